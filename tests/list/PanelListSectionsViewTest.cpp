@@ -23,6 +23,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace brx::sections_view_test {
@@ -172,6 +173,84 @@ TEST_F(PanelListSectionsView, ALeavingCardWashesOutBeforeItsRowGoes) {
     EXPECT_TRUE(leaving->property("leaving").toBool());
     EXPECT_TRUE(QTest::qWaitFor([&] { return find("cardRow:v1") == nullptr; }, 3000));
     EXPECT_TRUE(find("cardRow:v2")) << "the cards that stay keep their rows";
+}
+
+// Rows scrolled out of the view are taken over by the rows that come in:
+// each drawn row shows its own card, and a card whose waiting row still
+// holds it can leave the list, with no QML warning.
+TEST_F(PanelListSectionsView, RowsTakenOverShowTheirOwnCards) {
+    std::vector<Loop> loops;
+    for (int i = 0; i < 60; ++i) {
+        Loop l = viewCard(i);
+        l.counterpart = QStringLiteral("Person %1").arg(i);
+        loops.push_back(l);
+    }
+    model.core().setLoops(loops);
+    state.showAll = true;
+    follow();
+    test::QmlWindow scrolled{R"(import QtQuick
+import Brenvix
+Window {
+    id: win
+    width: 420; height: 500; visible: true
+    property var sections: null
+    property alias position: flick.contentY
+    Flickable {
+        id: flick
+        anchors.fill: parent
+        contentHeight: list.height
+        PanelListSections { id: list; width: 400; sections: win.sections; scroller: flick }
+    }
+})"};
+    ASSERT_TRUE(scrolled.window) << scrolled.error;
+    scrolled.window->setProperty("sections", QVariant::fromValue(sections.get()));
+    const auto drawnRows = [&] {
+        std::vector<QQuickItem*> rows;
+        std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+            if (item->objectName().startsWith(u"cardRow:") && item->isVisible() && item->objectName() != "cardRow:")
+                rows.push_back(item);
+            for (QQuickItem* child : item->childItems())
+                walk(child);
+        };
+        walk(scrolled.window->contentItem());
+        return rows;
+    };
+    const auto cardOf = [](QQuickItem* row) -> QObject* {
+        std::function<QObject*(QQuickItem*)> walk = [&](QQuickItem* item) -> QObject* {
+            if (QObject* card = item->property("card").value<QObject*>())
+                return card;
+            for (QQuickItem* child : item->childItems())
+                if (QObject* card = walk(child))
+                    return card;
+            return nullptr;
+        };
+        return walk(row);
+    };
+    const auto eachRowShowsItsCard = [&](const char* when) {
+        const std::vector<QQuickItem*> rows = drawnRows();
+        EXPECT_FALSE(rows.empty()) << when;
+        for (QQuickItem* row : rows) {
+            const QString id = row->objectName().mid(8);
+            QObject* card = cardOf(row);
+            ASSERT_TRUE(card) << when << " " << str(id);
+            EXPECT_EQ(card->property("loopId").toString(), id) << when;
+        }
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !drawnRows().empty(); }));
+    for (int y : {600, 1500, 3000, 1200, 0, 2400}) {
+        scrolled.window->setProperty("position", y);
+        QTest::qWait(20);
+        eachRowShowsItsCard("scrolled");
+    }
+    // Cards above the view, whose rows went waiting, leave the list.
+    for (int i = 0; i < 20; ++i)
+        model.changeLoop(QStringLiteral("v%1").arg(i), [](Loop& l) { l.status = Loop::Status::done; });
+    follow();
+    QTest::qWait(1200);
+    scrolled.window->setProperty("position", 0);
+    QTest::qWait(20);
+    eachRowShowsItsCard("after the cards left");
+    EXPECT_TRUE(scrolled.warnings.isEmpty()) << str(scrolled.warnings.join(u'\n'));
 }
 
 // With a meeting still to come, the rest of today is drawn by its strip,
