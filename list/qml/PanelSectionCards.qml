@@ -64,10 +64,8 @@ Item {
     // The row of the run's first card while it is made: the list view's
     // origin is then exactly where that row stands (or is going to).
     property Item firstRow: null
-    // The ids of the cards whose rows are made, and how many rows waiting
-    // to be taken over still hold each card.
+    // The ids of the cards whose rows are made.
     property var made: ({})
-    property var held: ({})
     onFirstRowChanged: takeOriginSoon()
     function takeOrigin() {
         if (firstRow && Math.abs(cards.originY - origin) > 0.25)
@@ -111,10 +109,6 @@ Item {
         topMargin: 100000
         bottomMargin: 100000
         cacheBuffer: 200
-        // A row that goes out of the view is kept for the next row that
-        // comes in, which takes it over (onPooled, onReused): a card moving
-        // or scrolling into the view costs its new texts, not a new row.
-        reuseItems: true
         currentIndex: -1
         keyNavigationEnabled: false
         highlightFollowsCurrentItem: false
@@ -141,11 +135,6 @@ Item {
             // card shows once it has stood there a while, so that a card
             // passing through (moving, scrolling by) costs only its head.
             property bool rested: false
-            // While the row waits to be taken over: the card it still holds
-            // (let go once another takes its place), and whether it let go
-            // of what it drew, its card's item having left the list.
-            property string pooledId: ""
-            property bool parked: false
             Timer {
                 interval: root.list && root.list.sections ? root.list.sections.metrics.prepareAfterMs : 0
                 running: !cardRow.leaving && !cardRow.rested && cardRow.model.prepared === true
@@ -207,61 +196,12 @@ Item {
             }
             // Scrolled away: the row reports nothing more, and the card's
             // view stops following the list until the row is drawn again.
-            function letGoOf(id) {
-                if (root.stack && id !== "" && !root.made[id] && !root.held[id])
-                    root.stack.releaseCard(id)
-            }
-            function unhold() {
-                const id = pooledId
-                pooledId = ""
-                if (id === "")
-                    return ""
-                if (--root.held[id] <= 0)
-                    delete root.held[id]
-                return id
-            }
             Component.onDestruction: {
                 if (leaving)
                     return
                 forget()
-                letGoOf(rowId !== "" ? rowId : unhold())
-            }
-            ListView.onPooled: {
-                appear.complete()
-                if (!leaving) {
-                    forget()
-                    pooledId = rowId
-                    root.held[rowId] = (root.held[rowId] || 0) + 1
-                }
-                if (root.firstRow === cardRow)
-                    root.firstRow = null
-                rowId = ""
-                parkIfGone()
-            }
-            ListView.onReused: {
-                leaving = false
-                rested = false
-                wash = 0
-                parked = false
-                rowId = model.id
-                root.made[rowId] = true
-                report()
-                claimFirst()
-                const old = unhold()
-                if (old !== rowId)
-                    letGoOf(old)
-            }
-            // A waiting row whose card's item left the list lets go of what
-            // it drew before the card's view goes.
-            function parkIfGone() {
-                if (rowId === "" && (pooledId === "" || !root.stack || root.stack.indexOf(pooledId) < 0))
-                    parked = true
-            }
-            Connections {
-                target: root.stack
-                enabled: cardRow.rowId === "" && !cardRow.parked
-                function onRowsRemoved() { cardRow.parkIfGone() }
-                function onModelReset() { cardRow.parkIfGone() }
+                if (root.stack && rowId !== "")
+                    root.stack.releaseCard(rowId)
             }
             Connections {
                 target: root
@@ -272,7 +212,7 @@ Item {
                 id: shown
                 y: cardRow.model.spaceAbove
                 width: cardRow.width
-                sourceComponent: cardRow.parked ? null : cardRow.model.simple ? simpleRow : loopCard
+                sourceComponent: cardRow.model.simple ? simpleRow : loopCard
                 height: item ? item.implicitHeight : 0
                 transform: Translate { id: slide }
             }

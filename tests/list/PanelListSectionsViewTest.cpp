@@ -175,10 +175,9 @@ TEST_F(PanelListSectionsView, ALeavingCardWashesOutBeforeItsRowGoes) {
     EXPECT_TRUE(find("cardRow:v2")) << "the cards that stay keep their rows";
 }
 
-// Rows scrolled out of the view are taken over by the rows that come in:
-// each drawn row shows its own card, and a card whose waiting row still
-// holds it can leave the list, with no QML warning.
-TEST_F(PanelListSectionsView, RowsTakenOverShowTheirOwnCards) {
+// Rows come and go as the list scrolls: each drawn row shows its own card,
+// also after cards scrolled away left the list, with no QML warning.
+TEST_F(PanelListSectionsView, ScrolledRowsShowTheirOwnCards) {
     std::vector<Loop> loops;
     for (int i = 0; i < 60; ++i) {
         Loop l = viewCard(i);
@@ -242,7 +241,7 @@ Window {
         QTest::qWait(20);
         eachRowShowsItsCard("scrolled");
     }
-    // Cards above the view, whose rows went waiting, leave the list.
+    // Cards above the view leave the list.
     for (int i = 0; i < 20; ++i)
         model.changeLoop(QStringLiteral("v%1").arg(i), [](Loop& l) { l.status = Loop::Status::done; });
     follow();
