@@ -208,6 +208,8 @@ Item {
             required property string rowId
             required property string kind
             required property var row
+            required property bool selected
+            required property bool chosen
             width: rows.width - 16
             sourceComponent: kind === "item" ? itemRow : kind === "fold" ? foldRow
                              : kind === "divider" ? divider : reading
@@ -233,6 +235,8 @@ Item {
         id: itemRow
         SimpleRow {
             row: parent ? parent.rowData : ({})
+            selected: parent ? parent.selected : false
+            chosen: parent ? parent.chosen : false
             onClicked: root.list.focus(row.id)
         }
     }
