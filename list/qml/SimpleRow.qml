@@ -129,28 +129,31 @@ Item {
             width: parent.width
             sourceComponent: RowWorkLabel { work: root.row.work }
         }
-        Row {
-            visible: root.row.watching !== ""
-            spacing: 4
-            Text {
-                text: Kit.glyph("clock")
-                textFormat: Text.PlainText
-                color: Theme.inkSecondary
-                font.pointSize: 12.5 * Theme.pointScale
+        // What the system watches for, made only for a row that has it.
+        Loader {
+            active: root.row.watching !== ""
+            visible: active
+            sourceComponent: Row {
+                spacing: 4
+                Text {
+                    text: Kit.glyph("clock")
+                    textFormat: Text.PlainText
+                    color: Theme.inkSecondary
+                    font.pointSize: 12.5 * Theme.pointScale
+                }
+                Text {
+                    text: root.row.watching
+                    textFormat: Text.PlainText
+                    color: Theme.inkSecondary
+                    font.pointSize: 12.5 * Theme.pointScale
+                    maximumLineCount: 1
+                    elide: Text.ElideRight
+                }
+                HoverHandler { id: watchHover }
+                C.ToolTip.visible: watchHover.hovered
+                C.ToolTip.text: root.row.watchingHelp
+                C.ToolTip.delay: 500
             }
-            Text {
-                text: root.row.watching
-                textFormat: Text.PlainText
-                color: Theme.inkSecondary
-                font.pointSize: 12.5 * Theme.pointScale
-                maximumLineCount: 1
-                elide: Text.ElideRight
-                onWidthChanged: askRun.forceLayout()
-            }
-            HoverHandler { id: watchHover }
-            C.ToolTip.visible: watchHover.hovered
-            C.ToolTip.text: root.row.watchingHelp
-            C.ToolTip.delay: 500
         }
     }
     Text {

@@ -227,8 +227,13 @@ Item {
     }
     function showFocused() {
         const at = root.list.focusedRow
-        if (at >= 0)
-            rows.positionViewAtIndex(at, ListView.Contain)
+        if (at < 0)
+            return
+        // A row already wholly in view stays where it is.
+        const shown = rows.itemAtIndex(at)
+        if (shown && shown.y >= rows.contentY && shown.y + shown.height <= rows.contentY + rows.height)
+            return
+        rows.positionViewAtIndex(at, ListView.Contain)
     }
 
     Component {
