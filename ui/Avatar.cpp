@@ -51,6 +51,8 @@ QString avatarInitials(const QString& name) {
 
 AvatarPhoto::AvatarPhoto(QQuickItem* parent) : QQuickPaintedItem(parent) {
     setAntialiasing(true);
+    // Nothing to draw until a photo came: no canvas is made for it.
+    setFlag(ItemHasContents, false);
 }
 
 AvatarPhoto::~AvatarPhoto() {
@@ -84,6 +86,7 @@ void AvatarPhoto::setSource(const QString& source) {
 void AvatarPhoto::show(QImage image) {
     const bool was = loaded();
     image_ = std::move(image);
+    setFlag(ItemHasContents, loaded());
     if (was != loaded())
         emit loadedChanged();
     update();
