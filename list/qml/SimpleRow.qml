@@ -74,14 +74,17 @@ Item {
         }
     }
 
-    Column {
+    // The line, then under it the agent's work and what is watched for,
+    // each 3 apart when shown.
+    Item {
         id: texts
         anchors.left: face.right
         anchors.leftMargin: 12
         anchors.right: when.visible ? when.left : parent.right
         anchors.rightMargin: 12
         y: 10
-        spacing: 3
+        implicitHeight: watchLine.active ? watchLine.y + watchLine.height
+                        : workLine.active ? workLine.y + workLine.height : firstLine.height
         // Who and what they ask as one wrapping line: the name in the
         // row's medium weight, the ask going on after it. Two plain runs, so
         // no text of the item can add markup.
@@ -124,6 +127,8 @@ Item {
             }
         }
         Loader {
+            id: workLine
+            y: firstLine.height + 3
             active: root.row.hasWork
             visible: active
             width: parent.width
@@ -131,6 +136,8 @@ Item {
         }
         // What the system watches for, made only for a row that has it.
         Loader {
+            id: watchLine
+            y: (workLine.active ? workLine.y + workLine.height : firstLine.height) + 3
             active: root.row.watching !== ""
             visible: active
             sourceComponent: Row {
