@@ -86,7 +86,9 @@ void AvatarPhoto::setSource(const QString& source) {
 void AvatarPhoto::show(QImage image) {
     const bool was = loaded();
     image_ = std::move(image);
-    setFlag(ItemHasContents, loaded());
+    // Once drawn, the canvas stays: an emptied photo paints it clear.
+    if (loaded())
+        setFlag(ItemHasContents, true);
     if (was != loaded())
         emit loadedChanged();
     update();
