@@ -51,8 +51,6 @@ QString avatarInitials(const QString& name) {
 
 AvatarPhoto::AvatarPhoto(QQuickItem* parent) : QQuickPaintedItem(parent) {
     setAntialiasing(true);
-    // Nothing to draw until a photo came: no canvas is made for it.
-    setFlag(ItemHasContents, false);
 }
 
 AvatarPhoto::~AvatarPhoto() {
@@ -86,9 +84,6 @@ void AvatarPhoto::setSource(const QString& source) {
 void AvatarPhoto::show(QImage image) {
     const bool was = loaded();
     image_ = std::move(image);
-    // Once drawn, the canvas stays: an emptied photo paints it clear.
-    if (loaded())
-        setFlag(ItemHasContents, true);
     if (was != loaded())
         emit loadedChanged();
     update();
