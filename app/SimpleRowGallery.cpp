@@ -25,7 +25,13 @@ Item {
         x: 12; y: 12; width: root.width - 24; spacing: 2
         Repeater {
             model: root.rows
-            SimpleRow { required property var modelData; width: parent.width; row: modelData }
+            SimpleRow {
+                required property var modelData
+                width: parent.width
+                row: modelData
+                selected: modelData.selected === true
+                chosen: modelData.chosen === true
+            }
         }
     }
 }
@@ -63,8 +69,12 @@ QVariantList workStates() {
     started.work = brx::list::rowWorkLook(QStringLiteral("Started in Codex"),
                                           {State::started, brx::LoopSource::codex, since, {}});
     QVariantList out;
-    for (const SimpleRowContent& r : {running, ready, stopped, started})
-        out << brx::list::simpleRowMap(r);
+    for (const SimpleRowContent& r : {running, ready, stopped, started}) {
+        QVariantMap shown = brx::list::simpleRowMap(r);
+        shown.insert(QStringLiteral("selected"), r.selected);
+        shown.insert(QStringLiteral("chosen"), r.chosen);
+        out << shown;
+    }
     return out;
 }
 

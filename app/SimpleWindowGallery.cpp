@@ -9,6 +9,7 @@
 
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "windows/SimpleList.h"
 #include "windows/SimpleWindow.h"
 
 namespace {
@@ -63,6 +64,9 @@ QVariantMap simpleWindowFixture(QObject& owner, SimpleWindowSetting s) {
         });
         model->core().setFocusedLoopID(loops[1].id);
     }
+    // Both settle now, as the window would within the turn, so the picture
+    // holds no row halfway out.
+    window->list()->refresh();
     window->refresh();
     if (s.shortcuts)
         window->showShortcuts();

@@ -5,6 +5,7 @@
 
 #include "bench/ViewBench.h"
 #include "list/ItemPanel.h"
+#include "list/ItemSkyHeader.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
@@ -14,6 +15,7 @@
 #include "tests/support/ModelEnv.h"
 #include "windows/ItemBody.h"
 
+#include <QElapsedTimer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -84,6 +86,113 @@ Shown show(AppModel& model, QQmlEngine& engine) {
         waitForFrame(*shown.window);
     return shown;
 }
+
+// The simple window's pane alone: its 739 by 652 points beside the list,
+// over 500 short replies from 40 people, 200 of them still open.
+void fillManyReplies(AppModel& model) {
+    const Timestamp now = model.core().exactNow;
+    std::vector<Loop> loops;
+    loops.reserve(500);
+    for (int i = 0; i < 500; ++i) {
+        Loop l = test::rankedReply(QStringLiteral("gmail:%1").arg(i), 0.9 - i * 0.001,
+                                   Timestamp{now.seconds - double(i) * 300});
+        l.title = QStringLiteral("Answer about the plan, number %1").arg(i);
+        l.counterpart = QStringLiteral("Person %1").arg(i % 40);
+        l.counterpartEmail = QStringLiteral("person%1@example.com").arg(i % 40);
+        if (i >= 200) {
+            l.status = Loop::Status::done;
+            l.resolution = QStringLiteral("Marked done");
+            l.closedAt = Timestamp{now.seconds - double(i % 50) * 60};
+        }
+        loops.push_back(std::move(l));
+    }
+    model.core().setLoops(std::move(loops));
+}
+
+const char* const kPaneQml = R"(import QtQuick
+import Brenvix
+Window {
+    width: 739; height: 652; visible: true
+    property alias panel: view.panel
+    ItemPanel { id: view; anchors.fill: parent }
+})";
+
+Shown showPane(AppModel& model, QQmlEngine& engine, const QString& id) {
+    Shown shown;
+    shown.panel = std::make_unique<ItemPanelModel>(model);
+    shown.panel->setLoopId(id);
+    shown.panel->body().setChosen(true);
+    QQmlComponent component(&engine);
+    component.setData(kPaneQml, QUrl(QStringLiteral("file:///item-pane-bench.qml")));
+    shown.made.reset(component.createWithInitialProperties(
+        {{QStringLiteral("panel"), QVariant::fromValue(shown.panel.get())}}));
+    shown.window = qobject_cast<QQuickWindow*>(shown.made.get());
+    if (shown.window)
+        waitForFrame(*shown.window);
+    return shown;
+}
+
+struct PaneBench {
+    PaneBench() {
+        model.core().savingStopped = true;
+        fillManyReplies(model);
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        shell::restrictToLocalFiles(engine);
+    }
+    test::ModelWorld world;
+    AppModel model{world.env()};
+    QQmlEngine engine;
+};
+
+// The pane made, with its model, to its first frame.
+void BM_OpenThePane(benchmark::State& state) {
+    PaneBench bench;
+    (void)showPane(bench.model, bench.engine, QStringLiteral("gmail:0")); // the engine's first load of the types
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        Shown shown = showPane(bench.model, bench.engine, QStringLiteral("gmail:0"));
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        if (!shown.window) {
+            state.SkipWithError("the pane did not load");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_OpenThePane)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The pane moved to the next open item, to the next frame.
+void BM_StepThePane(benchmark::State& state) {
+    PaneBench bench;
+    Shown shown = showPane(bench.model, bench.engine, QStringLiteral("gmail:0"));
+    if (!shown.window) {
+        state.SkipWithError("the pane did not load");
+        return;
+    }
+    int next = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        shown.panel->setLoopId(QStringLiteral("gmail:%1").arg(++next % 200));
+        waitForFrame(*shown.window);
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+    }
+}
+BENCHMARK(BM_StepThePane)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// The pane's models and the sky header over it moved to the next open item,
+// without drawing.
+void BM_StepThePaneViewsOnly(benchmark::State& state) {
+    PaneBench bench;
+    ItemPanelModel panel(bench.model);
+    ItemSkyHeaderView sky(panel.body());
+    sky.setWidth(739);
+    panel.body().setChosen(true);
+    int next = 0;
+    for (auto _ : state)
+        panel.setLoopId(QStringLiteral("gmail:%1").arg(++next % 200));
+}
+BENCHMARK(BM_StepThePaneViewsOnly)->Unit(benchmark::kMillisecond);
 
 // A panel in a window over the four mails, loaded and drawn once.
 struct Bench {

@@ -113,9 +113,11 @@ ItemContextShown itemContextShown(const AppModel& model, const Loop& card, bool 
 
 ItemContextSectionsView::ItemContextSectionsView(windows::ItemBody& body, QObject* parent)
     : QObject(parent), body_(body) {
-    const auto again = [this] { refresh(); };
-    connect(&body, &windows::ItemBody::changed, this, again);
-    list::onContextChange(body.model(), this, again);
+    connect(&body, &windows::ItemBody::changed, this, &ItemContextSectionsView::refresh);
+    list::onContextChange(body.model(), this, [this] {
+        stale_ = true;
+        refresh();
+    });
     refresh();
 }
 
@@ -227,13 +229,22 @@ void ItemContextSectionsView::openRow(int section, int row) {
 }
 
 void ItemContextSectionsView::refresh() {
-    const Loop* card = body_.loop();
+    // The sections read the item and the model's loops, meetings and clock;
+    // the body's other changes (its measured sizes, the Later picker) leave
+    // them as they are. Outside the glass look the panel shows none, so
+    // nothing is worked out until it does.
+    const bool glassSea = body_.glassSea();
+    if (!stale_ && body_.loopId() == shownFor_ && glassSea == glassSea_)
+        return;
+    stale_ = false;
+    shownFor_ = body_.loopId();
+    const Loop* card = glassSea ? body_.loop() : nullptr;
     list::ItemContextShown next =
         card ? list::itemContextShown(body_.model(), *card, list::messageAbove(body_)) : list::ItemContextShown{};
-    if (next == shown_ && body_.glassSea() == glassSea_)
+    if (next == shown_ && glassSea == glassSea_)
         return;
     shown_ = std::move(next);
-    glassSea_ = body_.glassSea();
+    glassSea_ = glassSea;
     emit changed();
 }
 

@@ -296,6 +296,10 @@ class ItemContextSectionsView : public QObject {
     windows::ItemBody& body_;
     list::ItemContextShown shown_;
     bool glassSea_ = false;
+    // The item the sections were worked out for, and whether the model
+    // changed since.
+    QString shownFor_;
+    bool stale_ = true;
 };
 
 } // namespace brx

@@ -97,12 +97,19 @@ ItemPanelModel::ItemPanelModel(AppModel& model, QObject* parent)
     connect(body_, &windows::ItemBody::draftChanged, this, [this] {
         actionRow_->setReason(body_->loop() ? list::lookFirstNote(*body_) : std::nullopt);
     });
-    connect(body_, &windows::ItemBody::loopIdChanged, this, &ItemPanelModel::remakePicker);
+    // The picker's choices are worked out when it first opens for the item.
+    connect(body_, &windows::ItemBody::loopIdChanged, this, &ItemPanelModel::dropPicker);
     connect(body_, &windows::ItemBody::loopIdChanged, this, [this] {
         holdPreview_->setLoopId(body_->loopId());
         movePreview_->setLoopId(body_->loopId());
     });
-    connect(body_, &windows::ItemBody::motionAsked, this, &ItemPanelModel::motionAsked);
+    connect(body_, &windows::ItemBody::motionAsked, this, [this] {
+        // Later opens with the motion: its picker is there before the panel
+        // places it.
+        if (body_->laterOpen() && !picker_)
+            remakePicker();
+        emit motionAsked();
+    });
     connect(body_, &windows::ItemBody::refocusListAsked, this, &ItemPanelModel::refocusListAsked);
     connect(body_, &windows::ItemBody::chosenAsked, this, &ItemPanelModel::chosenAsked);
     DayState& day = model_.day();
@@ -238,6 +245,15 @@ void ItemPanelModel::runErrands(const Loop& card) {
     }
 }
 
+void ItemPanelModel::dropPicker() {
+    LaterPickerModel* old = picker_;
+    if (!old)
+        return;
+    picker_ = nullptr;
+    emit pickerChanged();
+    old->deleteLater();
+}
+
 void ItemPanelModel::remakePicker() {
     LaterPickerModel* old = picker_;
     picker_ = nullptr;
@@ -277,6 +293,8 @@ void ItemPanelModel::refresh() {
     actionRow_->notice()->setClash(clash);
     if (card)
         runErrands(*card);
+    if (card && body_->laterOpen() && !picker_)
+        remakePicker();
     const list::LaterPickerPlace place =
         list::laterPickerPlace(body_->laterOpen(), shown.cluster, body_->glassActions(), body_->laterAnchor(),
                                body_->laterPickerSize(), body_->laterPanelSize());

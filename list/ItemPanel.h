@@ -270,6 +270,7 @@ class ItemPanelModel : public QObject {
   private:
     void refresh();
     void remakePicker();
+    void dropPicker();
     // The panel's two errands for the item it shows: its meeting's notes,
     // and an invitation's clash with the calendar; each run again only when
     // what it is for changes.

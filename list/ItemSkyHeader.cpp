@@ -23,8 +23,10 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QLocale>
 #include <algorithm>
+#include <memory>
 
 namespace brx {
 
@@ -41,12 +43,31 @@ QString everythingWithWords(const QString& firstName) { return QStringLiteral("E
 } // namespace
 
 TextWidth systemTextWidth() {
-    return [](const QString& text, double size, int weight) {
-        QFont font;
+    // The header measures the same few words in a handful of sizes again and
+    // again: the widths are kept while the system font stays the same.
+    struct Widths {
+        QFont base;
+        QHash<QString, double> known;
+    };
+    auto widths = std::make_shared<Widths>();
+    return [widths](const QString& text, double size, int weight) {
+        const QFont system;
+        if (system != widths->base) {
+            widths->base = system;
+            widths->known.clear();
+        }
+        const QString key = QString::number(size) + u'|' + QString::number(weight) + u'|' + text;
+        if (const auto found = widths->known.constFind(key); found != widths->known.cend())
+            return *found;
+        QFont font = system;
         // Sizes are pixels; fonts take points, as Theme.pointScale says.
         font.setPointSizeF(size * 0.75);
         font.setWeight(QFont::Weight(weight));
-        return QFontMetricsF(font).horizontalAdvance(text);
+        const double width = QFontMetricsF(font).horizontalAdvance(text);
+        if (widths->known.size() >= 1024)
+            widths->known.clear();
+        widths->known.insert(key, width);
+        return width;
     };
 }
 
@@ -204,10 +225,13 @@ SkyHeaderFit skyHeaderFit(double width, const SkyHeaderTexts& texts, bool glassS
 
 ItemSkyHeaderView::ItemSkyHeaderView(windows::ItemBody& body, QObject* parent, list::TextWidth width)
     : QObject(parent), body_(body), measure_(width ? std::move(width) : list::systemTextWidth()) {
-    const auto again = [this] { refresh(); };
+    const auto again = [this] {
+        stale_ = true;
+        refresh();
+    };
     AppModel& model = body.model();
-    connect(&body, &windows::ItemBody::changed, this, again);
-    connect(&body, &windows::ItemBody::loopIdChanged, this, again);
+    connect(&body, &windows::ItemBody::changed, this, &ItemSkyHeaderView::refresh);
+    connect(&body, &windows::ItemBody::loopIdChanged, this, &ItemSkyHeaderView::refresh);
     connect(&model.core(), &CoreState::loopsChanged, this, again);
     connect(&model.core(), &CoreState::prefsChanged, this, again);
     // The shown time moves on each new minute, and the sky with it.
@@ -220,6 +244,7 @@ void ItemSkyHeaderView::setGlassSeaHeader(bool on) {
     if (on == glassSeaHeader_)
         return;
     glassSeaHeader_ = on;
+    stale_ = true;
     refresh();
     refit();
     emit changed();
@@ -234,6 +259,14 @@ void ItemSkyHeaderView::setWidth(double width) {
 }
 
 void ItemSkyHeaderView::refresh() {
+    // The header reads the item, the model's loops, settings and clock and
+    // the appearance; the body's other changes (the sizes the panel
+    // measures, the Later picker) leave it as it is.
+    if (!stale_ && body_.loopId() == valuesFor_ && body_.glassSea() == glassSea_)
+        return;
+    stale_ = false;
+    valuesFor_ = body_.loopId();
+    glassSea_ = body_.glassSea();
     Values next;
     AppModel& model = body_.model();
     const Timestamp now = model.core().exactNow;

@@ -323,6 +323,11 @@ class ItemSkyHeaderView : public QObject {
     double width_ = 0;
     Values values_;
     list::SkyHeaderFit fit_;
+    // The item and look the values were worked out for, and whether the
+    // model or the appearance changed since.
+    QString valuesFor_;
+    bool glassSea_ = false;
+    bool stale_ = true;
 };
 
 } // namespace brx

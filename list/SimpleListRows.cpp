@@ -46,12 +46,16 @@ void toggleCanWait(AppModel& model) {
 }
 
 void revealCanWaitFocus(AppModel& model) {
+    if (model.list().canWaitOpen() || !model.core().focusedLoopID())
+        return;
+    revealCanWaitFocus(model, simpleListSplit(model).canWait);
+}
+
+void revealCanWaitFocus(AppModel& model, const std::vector<Loop>& canWait) {
     if (model.list().canWaitOpen())
         return;
     const std::optional<QString> focused = model.core().focusedLoopID();
-    if (!focused)
-        return;
-    if (holds(simpleListSplit(model).canWait, *focused))
+    if (focused && holds(canWait, *focused))
         model.list().setCanWaitOpen(true);
 }
 

@@ -28,6 +28,8 @@ QString foldLabel(qint64 count, bool open);
 void toggleCanWait(AppModel& model);
 // Opens the fold when the focused item is one of the folded ones.
 void revealCanWaitFocus(AppModel& model);
+// The same with the folded items already read.
+void revealCanWaitFocus(AppModel& model, const std::vector<Loop>& canWait);
 
 // ---- The free stretch row.
 // "Free until <end>" once the stretch has begun, else "Free <start> to <end>".

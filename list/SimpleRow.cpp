@@ -20,18 +20,15 @@ SimpleLineText simpleLineText(const QString& name, const QString& ask) {
     SimpleLineText t{name, ask, {}, {}};
     if (name.isEmpty()) {
         t.plain = ask;
-        t.rich = ask.toHtmlEscaped();
+        t.rest = ask;
         return t;
     }
-    const QString bold = QStringLiteral("<span style=\"font-weight:500\">") + name.toHtmlEscaped() +
-                         QStringLiteral("</span>");
     if (ask.isEmpty()) {
         t.plain = name;
-        t.rich = bold;
         return t;
     }
-    t.plain = name + kDot + ask;
-    t.rich = bold + kDot + ask.toHtmlEscaped();
+    t.rest = kDot + ask;
+    t.plain = name + t.rest;
     return t;
 }
 
@@ -79,7 +76,8 @@ SimpleRowContent simpleRowContent(const AppModel& model, const Loop& loop, const
 
 QVariantMap simpleRowMap(const SimpleRowContent& row) {
     return {{QStringLiteral("id"), row.id},
-            {QStringLiteral("line"), row.line.rich},
+            {QStringLiteral("name"), row.line.name},
+            {QStringLiteral("rest"), row.line.rest},
             {QStringLiteral("when"), row.when},
             {QStringLiteral("label"), row.label},
             {QStringLiteral("hasWork"), bool(row.work)},
@@ -90,8 +88,6 @@ QVariantMap simpleRowMap(const SimpleRowContent& row) {
             {QStringLiteral("faceSymbol"), row.faceSymbol},
             {QStringLiteral("facePhoto"), row.facePhoto},
             {QStringLiteral("badge"), row.badge},
-            {QStringLiteral("selected"), row.selected},
-            {QStringLiteral("chosen"), row.chosen},
             {QStringLiteral("muted"), row.muted}};
 }
 

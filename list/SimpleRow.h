@@ -20,13 +20,14 @@ struct Loop;
 namespace brx::list {
 
 // The line's text: the name and the ask joined by " · ", the name in the
-// row's medium weight. `rich` is our own markup of the escaped parts, so no
-// text of the item can add a tag; `plain` is the same text without it.
+// row's medium weight. Drawn as two plain runs, `name` and `rest` (the
+// joint and the ask, or the ask alone), so no text of the item can add
+// markup; `plain` is the whole line.
 struct SimpleLineText {
     QString name;
     QString ask;
     QString plain;
-    QString rich;
+    QString rest;
 };
 SimpleLineText simpleLineText(const QString& name, const QString& ask);
 
@@ -51,7 +52,8 @@ struct SimpleRowContent {
 SimpleRowContent simpleRowContent(const AppModel& model, const Loop& loop, const QString& name, bool selected,
                                   bool chosen, bool muted);
 
-// The row as its QML reads it.
+// The row as its QML reads it, but for `selected` and `chosen`: a move of
+// the focus changes those alone, so a view takes them on their own.
 QVariantMap simpleRowMap(const SimpleRowContent& row);
 
 } // namespace brx::list

@@ -174,9 +174,12 @@ std::vector<PastEntry> shownPast(const AppModel& model, const Loop& card, bool g
 
 ThenTrayView::ThenTrayView(windows::ItemBody& body, QObject* parent, list::ThenSources sources)
     : QObject(parent), body_(body), sources_(std::move(sources)) {
-    const auto again = [this] { refresh(); };
+    const auto again = [this] {
+        stale_ = true;
+        refresh();
+    };
     AppModel& model = body.model();
-    connect(&body, &windows::ItemBody::changed, this, again);
+    connect(&body, &windows::ItemBody::changed, this, &ThenTrayView::refresh);
     connect(&model.core(), &CoreState::loopsChanged, this, again);
     // The elapsed times and day words follow the clock.
     connect(&model.core(), &CoreState::shownNowChanged, this, again);
@@ -254,30 +257,42 @@ void ThenTrayView::setTrayHeight(double height) {
 }
 
 void ThenTrayView::refresh() {
-    const Loop* card = body_.loop();
-    std::vector<PastEntry> past;
-    std::vector<NextStep> steps;
-    std::vector<list::ThenRow> rows;
-    QString label;
-    if (card) {
-        const AppModel& model = body_.model();
-        steps = sources_.steps(model, *card);
-        past = sources_.past(model, *card, body_.glassSea());
-        rows = list::thenRows(model, *card, past, steps);
-        label = list::thenTrayLabel(*card);
-    }
-    const list::ThenLine line = list::thenLine(steps, qsizetype(past.size()));
-    const windows::ThenForm form = windows::thenForm(body_.thenFit(), !past.empty() || !steps.empty());
+    // The rows read the item, the model's loops and the clock; the body's
+    // other changes (the sizes the panel measures) only choose the form.
     const bool glass = body_.glassSea();
-    if (rows == rows_ && label == label_ && line == line_ && form == form_ && past == past_ && steps == steps_ &&
-        glass == glass_)
+    if (stale_ || body_.loopId() != rowsFor_ || glass != glass_) {
+        stale_ = false;
+        rowsFor_ = body_.loopId();
+        const Loop* card = body_.loop();
+        std::vector<PastEntry> past;
+        std::vector<NextStep> steps;
+        std::vector<list::ThenRow> rows;
+        QString label;
+        if (card) {
+            const AppModel& model = body_.model();
+            steps = sources_.steps(model, *card);
+            past = sources_.past(model, *card, glass);
+            rows = list::thenRows(model, *card, past, steps);
+            label = list::thenTrayLabel(*card);
+        }
+        const list::ThenLine line = list::thenLine(steps, qsizetype(past.size()));
+        const windows::ThenForm form = windows::thenForm(body_.thenFit(), !past.empty() || !steps.empty());
+        if (rows == rows_ && label == label_ && line == line_ && form == form_ && past == past_ &&
+            steps == steps_ && glass == glass_)
+            return;
+        glass_ = glass;
+        past_ = std::move(past);
+        steps_ = std::move(steps);
+        rows_ = std::move(rows);
+        label_ = label;
+        line_ = line;
+        form_ = form;
+        emit changed();
         return;
-    glass_ = glass;
-    past_ = std::move(past);
-    steps_ = std::move(steps);
-    rows_ = std::move(rows);
-    label_ = label;
-    line_ = line;
+    }
+    const windows::ThenForm form = windows::thenForm(body_.thenFit(), hasThen());
+    if (form == form_)
+        return;
     form_ = form;
     emit changed();
 }

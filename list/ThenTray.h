@@ -346,6 +346,10 @@ class ThenTrayView : public QObject {
     list::ThenLine line_;
     windows::ThenForm form_ = windows::ThenForm::none;
     bool glass_ = false;
+    // The item the rows were worked out for, and whether the model changed
+    // since.
+    QString rowsFor_;
+    bool stale_ = true;
 };
 
 } // namespace brx

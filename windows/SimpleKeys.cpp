@@ -75,7 +75,8 @@ bool moveFocus(AppModel& model, SimpleKeyWindow& window, int step) {
         window.heldSend.reset();
         return true;
     }
-    const std::optional<QString> to = list::steppedRowID(list::simpleRowIDs(model), focused, step);
+    const std::optional<QString> to =
+        list::steppedRowID(window.rowIds ? window.rowIds() : list::simpleRowIDs(model), focused, step);
     if (!to)
         return false;
     list::focusLoop(model, *to);

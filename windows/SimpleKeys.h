@@ -13,6 +13,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace brx {
@@ -37,6 +38,8 @@ struct SimpleKeyWindow {
     bool showsShortcuts = false;
     int laterAsked = 0;     // each rise asks the pane for its Later picker
     bool textFocused = false; // a text input or text edit has the key focus
+    // The ids a step walks, as the window keeps them; read afresh when unset.
+    std::function<QStringList()> rowIds;
 };
 
 // The list takes keys: no settings panel, no draft being edited, no page

@@ -29,10 +29,21 @@ std::optional<Meeting> simpleNextMeeting(const AppModel& model) {
     return std::nullopt;
 }
 
-std::vector<SimpleListRow> simpleListRows(AppModel& model) { return simpleListRows(model, list::simpleListSplit(model)); }
+std::vector<SimpleListRow> simpleListRows(AppModel& model) {
+    return simpleListRows(model, list::simpleListSplit(model), list::simpleWatchedRows(model));
+}
 
-std::vector<SimpleListRow> simpleListRows(AppModel& model, const list::SimpleListSplit& split) {
-    const std::vector<Loop> watched = list::simpleWatchedRows(model);
+SimpleListRead readSimpleList(AppModel& model) {
+    SimpleListRead read{list::simpleListSplit(model), list::simpleWatchedRows(model), {}};
+    read.ids.reserve(qsizetype(read.split.now.size() + read.split.canWait.size() + read.watched.size()));
+    for (const std::vector<Loop>* part : {&read.split.now, &read.split.canWait, &read.watched})
+        for (const Loop& loop : *part)
+            read.ids << loop.id;
+    return read;
+}
+
+std::vector<SimpleListRow> simpleListRows(AppModel& model, const list::SimpleListSplit& split,
+                                          const std::vector<Loop>& watched) {
     std::vector<Loop> named = split.now;
     named.insert(named.end(), split.canWait.begin(), split.canWait.end());
     const bool anyItem = !named.empty();
@@ -49,7 +60,8 @@ std::vector<SimpleListRow> simpleListRows(AppModel& model, const list::SimpleLis
         const QString shownName = name != names.end() ? name->second : loop.counterpartLabel();
         const bool selected = focused && *focused == loop.id;
         rows.push_back({loop.id, SimpleListRow::Kind::item,
-                        list::simpleRowMap(list::simpleRowContent(model, loop, shownName, selected, chosen, muted))});
+                        list::simpleRowMap(list::simpleRowContent(model, loop, shownName, selected, chosen, muted)),
+                        selected, selected && chosen});
     };
     for (const Loop& loop : split.now)
         add(loop, false);
@@ -94,13 +106,34 @@ QVariant SimpleListRows::data(const QModelIndex& index, int role) const {
         return {};
     case RowRole:
         return r.row;
+    case SelectedRole:
+        return r.selected;
+    case ChosenRole:
+        return r.chosen;
     default:
         return {};
     }
 }
 
 QHash<int, QByteArray> SimpleListRows::roleNames() const {
-    return {{IdRole, "rowId"}, {KindRole, "kind"}, {RowRole, "row"}};
+    return {{IdRole, "rowId"}, {KindRole, "kind"}, {RowRole, "row"}, {SelectedRole, "selected"}, {ChosenRole, "chosen"}};
+}
+
+void SimpleListRows::setFocusFlags(const std::optional<QString>& focused, bool chosen) {
+    static const QList<int> kFlagRoles{SelectedRole, ChosenRole};
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        SimpleListRow& r = rows_[i];
+        if (r.kind != SimpleListRow::Kind::item)
+            continue;
+        const bool selected = focused && *focused == r.id;
+        const bool rowChosen = selected && chosen;
+        if (r.selected == selected && r.chosen == rowChosen)
+            continue;
+        r.selected = selected;
+        r.chosen = rowChosen;
+        const QModelIndex at = index(int(i));
+        emit dataChanged(at, at, kFlagRoles);
+    }
 }
 
 SimpleListModel::SimpleListModel(AppModel& model, std::function<void()> openSettings, QObject* parent)
@@ -152,9 +185,14 @@ int SimpleListModel::focusedRow() const {
     return -1;
 }
 
+std::shared_ptr<const SimpleListRead> SimpleListModel::read() {
+    return read_.valueOrCompute([this] { return std::make_shared<const SimpleListRead>(readSimpleList(model_)); });
+}
+
 void SimpleListModel::refresh() {
-    const list::SimpleListSplit split = list::simpleListSplit(model_);
-    rows_->follow(simpleListRows(model_, split));
+    const std::shared_ptr<const SimpleListRead> read = this->read();
+    const list::SimpleListSplit& split = read->split;
+    rows_->follow(simpleListRows(model_, split, read->watched));
     paletteOpen_ = model_.list().paletteOpen();
     const std::optional<bool> override = list::shutdownOverrideForToday(model_);
     const bool woundDown = override ? *override : model_.core().exactNow >= list::shutdownToday(model_);
@@ -172,22 +210,7 @@ void SimpleListModel::refresh() {
 void SimpleListModel::refreshFocus() {
     const std::optional<QString>& focused = model_.core().focusedLoopID();
     const std::optional<QString>& shown = model_.list().shownLoopID();
-    const bool chosen = focused && (!shown || *shown != *focused);
-    std::vector<SimpleListRow> rows = rows_->rows();
-    bool changed = false;
-    for (SimpleListRow& r : rows) {
-        if (r.kind != SimpleListRow::Kind::item)
-            continue;
-        const bool selected = focused && *focused == r.id;
-        if (r.row.value(QStringLiteral("selected")).toBool() == selected &&
-            r.row.value(QStringLiteral("chosen")).toBool() == chosen)
-            continue;
-        r.row.insert(QStringLiteral("selected"), selected);
-        r.row.insert(QStringLiteral("chosen"), chosen);
-        changed = true;
-    }
-    if (changed)
-        rows_->follow(std::move(rows));
+    rows_->setFocusFlags(focused, focused && (!shown || *shown != *focused));
 }
 
 void SimpleListModel::refreshClock() {

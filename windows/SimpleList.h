@@ -7,7 +7,9 @@
 // follow the model by id with inserts, removes and moves, never a reset;
 // only the meeting and the free stretch read the clock.
 
+#include "foundation/Kept.h"
 #include "foundation/SoonOnce.h"
+#include "list/SimpleRows.h"
 #include "ui/FollowingRows.h"
 
 #include <QObject>
@@ -15,17 +17,14 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace brx {
 
 class AppModel;
-struct Loop;
 struct Meeting;
-namespace list {
-struct SimpleListSplit;
-} // namespace list
 
 namespace windows {
 
@@ -39,21 +38,37 @@ struct SimpleListRow {
     QString id; // the item's id, or "fold", "divider", "reading"
     Kind kind = Kind::item;
     QVariantMap row; // an item's row content, the fold's texts
+    bool selected = false; // an item's focus flags, apart from its content
+    bool chosen = false;
     friend bool operator==(const SimpleListRow&, const SimpleListRow&) = default;
 };
 
 // The rows of the scrolling part, in order.
 std::vector<SimpleListRow> simpleListRows(AppModel& model);
-// The same over the list already split.
-std::vector<SimpleListRow> simpleListRows(AppModel& model, const list::SimpleListSplit& split);
+// The same over the list already split and its watched rows.
+std::vector<SimpleListRow> simpleListRows(AppModel& model, const list::SimpleListSplit& split,
+                                          const std::vector<Loop>& watched);
+
+// The list as read once for its rows, the keys and the window: what shows
+// now, what can wait, the watched rows, and the ids in the order a step
+// walks them (folded or not, then the watched rows).
+struct SimpleListRead {
+    list::SimpleListSplit split;
+    std::vector<Loop> watched;
+    QStringList ids;
+};
+SimpleListRead readSimpleList(AppModel& model);
 
 class SimpleListRows : public FollowingRows<SimpleListRow> {
     Q_OBJECT
   public:
-    enum Role { IdRole = Qt::UserRole + 1, KindRole, RowRole };
+    enum Role { IdRole = Qt::UserRole + 1, KindRole, RowRole, SelectedRole, ChosenRole };
     using FollowingRows::FollowingRows;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
+    // The item rows' focus flags for the focused id; only the rows whose
+    // flags changed are told, and only of those two roles.
+    void setFocusFlags(const std::optional<QString>& focused, bool chosen);
 };
 
 class SimpleListModel : public QObject {
@@ -86,6 +101,10 @@ class SimpleListModel : public QObject {
     static QVariantMap texts();
     QString focusedId() const;
     int focusedRow() const;
+    // The list read, kept until a field the reading used changes (the
+    // items, the meetings, the prefs, the clock's minute...). Shared, so a
+    // holder's copy stays whole while a change drops the kept one.
+    std::shared_ptr<const SimpleListRead> read();
 
     Q_INVOKABLE void focus(const QString& id);
     Q_INVOKABLE void toggleFold();
@@ -117,6 +136,7 @@ class SimpleListModel : public QObject {
     QString snoozedLine_;
     QString meetingJoin_;
     QString stretchFirst_;
+    Kept<std::shared_ptr<const SimpleListRead>> read_;
     SoonOnce refreshSoon_{this, [this] { refresh(); }};
 };
 

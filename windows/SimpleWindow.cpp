@@ -105,8 +105,9 @@ SimpleWindowModel::SimpleWindowModel(AppModel& model, QObject* parent)
     list::revealCanWaitFocus(model_);
     hadFocusedLoop_ = bool(simpleFocusedLoop(model_));
     canWaitIds_.clear();
-    for (const Loop& l : list::simpleListSplit(model_).canWait)
+    for (const Loop& l : list_->read()->split.canWait)
         canWaitIds_ << l.id;
+    keys_.rowIds = [list = list_] { return list->read()->ids; };
     refresh();
 }
 
@@ -200,7 +201,7 @@ void SimpleWindowModel::focusMoved() {
         emit keysChanged();
     if (!list::pageIsOpen(model_))
         emit focusListAsked();
-    list::revealCanWaitFocus(model_);
+    list::revealCanWaitFocus(model_, list_->read()->split.canWait);
     refreshSoon_.ask();
 }
 
@@ -211,18 +212,30 @@ void SimpleWindowModel::pageMaybeClosed() {
     pageWasOpen_ = open;
 }
 
+std::optional<Loop> SimpleWindowModel::focusedIn(const SimpleListRead& read) const {
+    const std::optional<QString>& id = model_.core().focusedLoopID();
+    if (!id)
+        return std::nullopt;
+    for (const std::vector<Loop>* part : {&read.split.now, &read.split.canWait, &read.watched})
+        for (const Loop& l : *part)
+            if (l.id == *id)
+                return l;
+    // Not a row of the list: a card of the team inbox, say.
+    return simpleFocusedLoop(model_, {});
+}
+
 void SimpleWindowModel::refresh() {
     pageMaybeClosed();
-    // The list is read and split once for everything below.
-    const std::vector<Loop> items = list::simpleListItems(model_);
-    const list::SimpleListSplit split = list::splitSimpleList(model_, items);
+    // The list is read once for everything below, as the list keeps it.
+    const std::shared_ptr<const SimpleListRead> read = list_->read();
+    const list::SimpleListSplit& split = read->split;
     // The focused item went (closed, say): the first item takes the focus.
-    std::optional<Loop> focused = simpleFocusedLoop(model_, items);
+    std::optional<Loop> focused = focusedIn(*read);
     if (bool(focused) != hadFocusedLoop_) {
         hadFocusedLoop_ = bool(focused);
         if (!focused) {
             simpleFirstToFocus(model_);
-            focused = simpleFocusedLoop(model_, items);
+            focused = focusedIn(*read);
         }
     }
     QStringList canWait;

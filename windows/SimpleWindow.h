@@ -35,6 +35,7 @@ Q_MOC_INCLUDE("windows/SimpleList.h")
 namespace brx::windows {
 
 class SimpleListModel;
+struct SimpleListRead;
 
 // "Brenvix" on a day the app names so; else "Wind-down" once the day is
 // past its wind-down (the override for today first), else the greeting.
@@ -127,6 +128,8 @@ class SimpleWindowModel : public QObject {
     void focusListAsked();
 
   private:
+    // The focused item among the list's rows, else as the keys find it.
+    std::optional<Loop> focusedIn(const SimpleListRead& read) const;
     void focusMoved();
     void pageMaybeClosed();
     void giveHeader();

@@ -107,14 +107,17 @@ Item {
                         view: root.panel.keyFacts
                     }
                     // 4: the reply, or "Writing a draft…".
-                    Item {
-                        visible: root.panel.replySlot === "writing"
+                    Kept {
+                        wanted: root.panel.replySlot === "writing"
                         width: column.width
-                        height: Math.max(root.panel.writingMinHeight, writing.implicitHeight)
-                        ThinkingPill {
-                            id: writing
-                            anchors.centerIn: parent
-                            text: root.panel.writingText
+                        sourceComponent: Item {
+                            width: column.width
+                            height: Math.max(root.panel.writingMinHeight, writing.implicitHeight)
+                            ThinkingPill {
+                                id: writing
+                                anchors.centerIn: parent
+                                text: root.panel.writingText
+                            }
                         }
                     }
                     Kept {
@@ -124,17 +127,25 @@ Item {
                     }
                     // 6, 7: the calendar hold and the move being offered,
                     // each coming in with a fade.
-                    HoldPreviewView {
+                    Kept {
+                        wanted: root.panel.holdPreview.shown
                         width: column.width
-                        view: root.panel.holdPreview
                         onVisibleChanged: if (visible) holdFade.restart()
                         NumberAnimation on opacity { id: holdFade; running: false; from: 0; to: 1; duration: Theme.changeDuration }
+                        sourceComponent: HoldPreviewView {
+                            width: column.width
+                            view: root.panel.holdPreview
+                        }
                     }
-                    MovePreviewView {
+                    Kept {
+                        wanted: root.panel.movePreview.shown
                         width: column.width
-                        view: root.panel.movePreview
                         onVisibleChanged: if (visible) moveFade.restart()
                         NumberAnimation on opacity { id: moveFade; running: false; from: 0; to: 1; duration: Theme.changeDuration }
+                        sourceComponent: MovePreviewView {
+                            width: column.width
+                            view: root.panel.movePreview
+                        }
                     }
                     // 9: who the reply goes to.
                     Kept {

@@ -39,12 +39,16 @@ Item {
         function onChanged() { root.reportFrame() }
     }
 
-    PanelWorkPill {
+    // Made only for a doing button, and kept while the word stays one.
+    Loader {
         id: pill
         x: root.entry.lead
-        visible: root.isPill
-        view: root.view
-        entry: root.entry
+        active: root.isPill
+        visible: active
+        sourceComponent: PanelWorkPill {
+            view: root.view
+            entry: root.entry
+        }
     }
 
     GlassWordButton {

@@ -8,6 +8,9 @@ import Brenvix
 Item {
     id: root
     required property var row
+    // The focus flags change alone, apart from the row's content.
+    property bool selected: false
+    property bool chosen: false
     signal clicked()
 
     readonly property color textInk: row.muted ? Theme.secondary : Theme.primary
@@ -16,20 +19,20 @@ Item {
 
     Accessible.role: Accessible.Button
     Accessible.name: row.label
-    Accessible.selected: row.selected
+    Accessible.selected: root.selected
     Accessible.onPressAction: root.clicked()
 
     Rectangle {
         id: plate
         anchors.fill: parent
         radius: 8
-        color: root.row.selected ? Theme.solidFill : hover.hovered ? Theme.subtleFill : "transparent"
-        border.width: root.row.selected ? 1 : 0
-        border.color: root.row.chosen ? Qt.rgba(Paper.sea.r, Paper.sea.g, Paper.sea.b, 0.45) : Theme.hairline
+        color: root.selected ? Theme.solidFill : hover.hovered ? Theme.subtleFill : "transparent"
+        border.width: root.selected ? 1 : 0
+        border.color: root.chosen ? Qt.rgba(Paper.sea.r, Paper.sea.g, Paper.sea.b, 0.45) : Theme.hairline
     }
     // The faint shadow under a selected row, in light looks only.
     Rectangle {
-        visible: root.row.selected && !Paper.dark
+        visible: root.selected && !Paper.dark
         anchors.fill: plate
         anchors.topMargin: 1
         anchors.bottomMargin: -1
@@ -71,53 +74,93 @@ Item {
         }
     }
 
-    Column {
+    // The line, then under it the agent's work and what is watched for,
+    // each 3 apart when shown.
+    Item {
         id: texts
         anchors.left: face.right
         anchors.leftMargin: 12
         anchors.right: when.visible ? when.left : parent.right
         anchors.rightMargin: 12
         y: 10
-        spacing: 3
-        Text {
+        implicitHeight: watchLine.active ? watchLine.y + watchLine.height
+                        : workLine.active ? workLine.y + workLine.height : firstLine.height
+        // Who and what they ask as one wrapping line: the name in the
+        // row's medium weight, the ask going on after it. Two plain runs, so
+        // no text of the item can add markup.
+        Item {
             id: firstLine
             width: parent.width
-            // Our own markup of escaped parts (the name's weight), never the item's.
-            text: root.row.line
-            textFormat: Text.RichText
-            color: root.textInk
-            font.pointSize: 14 * Theme.pointScale
-            wrapMode: Text.Wrap
-            maximumLineCount: 2
-            elide: Text.ElideRight
+            height: askRun.height
+            Text {
+                id: nameRun
+                width: Math.max(0, Math.min(implicitWidth, parent.width))
+                text: root.row.name
+                textFormat: Text.PlainText
+                color: root.textInk
+                font.pointSize: 14 * Theme.pointScale
+                font.weight: Font.Medium
+                maximumLineCount: 1
+                elide: Text.ElideRight
+                onWidthChanged: askRun.forceLayout()
+            }
+            Text {
+                id: askRun
+                width: parent.width
+                text: root.row.rest
+                textFormat: Text.PlainText
+                color: root.textInk
+                font.pointSize: 14 * Theme.pointScale
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+                // The first line starts where the name ends. A new width is
+                // always laid out again: the text's own shortcut for a wider
+                // box does not know of the indent.
+                onWidthChanged: forceLayout()
+                onLineLaidOut: (line) => {
+                    if (line.number === 0 && nameRun.text !== "") {
+                        line.x = nameRun.width
+                        line.width = width - nameRun.width
+                    }
+                }
+            }
         }
         Loader {
+            id: workLine
+            y: firstLine.height + 3
             active: root.row.hasWork
             visible: active
             width: parent.width
             sourceComponent: RowWorkLabel { work: root.row.work }
         }
-        Row {
-            visible: root.row.watching !== ""
-            spacing: 4
-            Text {
-                text: Kit.glyph("clock")
-                textFormat: Text.PlainText
-                color: Theme.inkSecondary
-                font.pointSize: 12.5 * Theme.pointScale
+        // What the system watches for, made only for a row that has it.
+        Loader {
+            id: watchLine
+            y: (workLine.active ? workLine.y + workLine.height : firstLine.height) + 3
+            active: root.row.watching !== ""
+            visible: active
+            sourceComponent: Row {
+                spacing: 4
+                Text {
+                    text: Kit.glyph("clock")
+                    textFormat: Text.PlainText
+                    color: Theme.inkSecondary
+                    font.pointSize: 12.5 * Theme.pointScale
+                }
+                Text {
+                    text: root.row.watching
+                    textFormat: Text.PlainText
+                    color: Theme.inkSecondary
+                    font.pointSize: 12.5 * Theme.pointScale
+                    maximumLineCount: 1
+                    elide: Text.ElideRight
+                }
+                HoverHandler { id: watchHover }
+                C.ToolTip.visible: watchHover.hovered
+                C.ToolTip.text: root.row.watchingHelp
+                C.ToolTip.delay: 500
             }
-            Text {
-                text: root.row.watching
-                textFormat: Text.PlainText
-                color: Theme.inkSecondary
-                font.pointSize: 12.5 * Theme.pointScale
-                maximumLineCount: 1
-                elide: Text.ElideRight
-            }
-            HoverHandler { id: watchHover }
-            C.ToolTip.visible: watchHover.hovered
-            C.ToolTip.text: root.row.watchingHelp
-            C.ToolTip.delay: 500
         }
     }
     Text {
@@ -125,7 +168,7 @@ Item {
         visible: root.row.when !== ""
         anchors.right: parent.right
         anchors.rightMargin: 12
-        y: texts.y + firstLine.y + firstLine.baselineOffset - baselineOffset
+        y: texts.y + askRun.baselineOffset - baselineOffset
         text: root.row.when
         textFormat: Text.PlainText
         color: Theme.inkSecondary

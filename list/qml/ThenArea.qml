@@ -38,13 +38,16 @@ Item {
         onImplicitHeightChanged: root.view.setTrayHeight(implicitHeight)
         Component.onCompleted: root.view.setTrayHeight(implicitHeight)
 
-        IconButton {
-            visible: root.view.form === "foldableTray"
+        // Made only while an unfolded tray does not fit.
+        Loader {
+            active: root.view.form === "foldableTray"
             x: parent.width - width - root.view.foldTrailing - tray.inset
             y: root.view.foldTop
-            symbol: root.view.foldSymbol
-            help: root.view.foldHelp
-            onClicked: root.view.fold()
+            sourceComponent: IconButton {
+                symbol: root.view.foldSymbol
+                help: root.view.foldHelp
+                onClicked: root.view.fold()
+            }
         }
     }
 }

@@ -161,7 +161,8 @@ Item {
                         visible: row.entry.kind === "past"
                         y: root.view.contentPadY
                         width: parent.width
-                        text: row.entry.text
+                        // Each form lays out the text only while it is the row's.
+                        text: row.entry.kind === "past" ? row.entry.text : ""
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         maximumLineCount: 3
@@ -191,7 +192,7 @@ Item {
                         visible: row.entry.kind === "now"
                         y: root.view.nowContentTop
                         width: parent.width
-                        text: row.entry.text
+                        text: row.entry.kind === "now" ? row.entry.text : ""
                         textFormat: Text.PlainText
                         color: Theme.primary
                         font.pointSize: root.textSize(root.view.textType)
@@ -219,7 +220,7 @@ Item {
                             spacing: root.view.textSpacing
                             Text {
                                 width: parent.width
-                                text: row.entry.text
+                                text: row.entry.kind === "step" ? row.entry.text : ""
                                 textFormat: Text.PlainText
                                 wrapMode: Text.Wrap
                                 maximumLineCount: 3
@@ -230,7 +231,7 @@ Item {
                             Text {
                                 visible: text !== ""
                                 width: parent.width
-                                text: row.entry.line
+                                text: row.entry.kind === "step" ? row.entry.line : ""
                                 textFormat: Text.PlainText
                                 wrapMode: Text.Wrap
                                 maximumLineCount: 2

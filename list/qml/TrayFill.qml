@@ -13,13 +13,16 @@ Item {
     property real inset: 0
     property real radius: 0
 
-    GlassTint {
-        visible: root.glassSea
+    // Made only in the glass look.
+    Loader {
+        active: root.glassSea
         x: root.inset
         width: root.width - 2 * root.inset
         height: root.height - root.inset
-        kind: GlassSurface.Tray
-        radius: root.radius
+        sourceComponent: GlassTint {
+            kind: GlassSurface.Tray
+            radius: root.radius
+        }
     }
 
     Rectangle {

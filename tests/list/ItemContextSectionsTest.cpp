@@ -300,6 +300,41 @@ TEST_F(ItemContextSections, ClickingARowOpensTheOtherItem) {
     EXPECT_EQ(model.core().focusedLoopID(), q("o1"));
 }
 
+TEST_F(ItemContextSections, SectionsAreRightWhenShownAgainAfterThePersonsItemsChanged) {
+    const Loop shown = fromAnn(q("shown"), 1);
+    model.core().setLoops({shown, fromAnn(q("o1"), 10)});
+    windows::ItemBody body(model);
+    body.setGlassSea(true);
+    body.setLoopId(shown.id);
+    ItemContextSectionsView view(body);
+    const auto rowTitles = [&] {
+        QStringList titles;
+        for (const QVariant& section : view.sections())
+            for (const QVariant& row : section.toMap()[q("rows")].toList())
+                titles << row.toMap()[q("title")].toString();
+        return titles;
+    };
+    const QStringList before = rowTitles();
+    ASSERT_EQ(before.size(), 1);
+
+    // Out of the glass look the panel shows no context, and the view has none.
+    body.setGlassSea(false);
+    EXPECT_FALSE(view.shown());
+    // Ann's items change meanwhile; shown again, the view has them.
+    model.core().setLoops({shown, fromAnn(q("o1"), 10), fromAnn(q("o2"), 3)});
+    EXPECT_FALSE(view.shown());
+    body.setGlassSea(true);
+    const QStringList after = rowTitles();
+    ASSERT_EQ(after.size(), 2);
+    EXPECT_TRUE(after.contains(q("Can you send the deck for o2?"))) << after.join(u',').toStdString();
+
+    // Another item and back: the sections follow the item shown.
+    body.setLoopId(q("o1"));
+    EXPECT_FALSE(rowTitles().contains(before[0])) << rowTitles().join(u',').toStdString();
+    body.setLoopId(shown.id);
+    EXPECT_EQ(rowTitles(), after);
+}
+
 TEST(FullDateShortTime, WritesTheCompleteDateAndTheShortTime) {
     const Timestamp at =
         Timestamp::fromUnixSeconds(double(QDateTime(QDate(2024, 3, 5), QTime(15, 4), Qt::UTC).toSecsSinceEpoch()));

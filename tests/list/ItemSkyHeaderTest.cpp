@@ -279,5 +279,38 @@ TEST(ItemSkyHeader, TheViewCutsAnAddressInTheMiddleAndActsOnTheItem) {
     EXPECT_EQ(view.nameElide(), int(Qt::ElideMiddle));
 }
 
+TEST(ItemSkyHeader, TheViewFollowsTheItemsChangesButNotThePanelsMeasures) {
+    test::ActingModel w;
+    Loop card = test::gmailReply(q("gmail:1"));
+    w.model->core().setLoops({card});
+    windows::ItemBody body(*w.model);
+    int measured = 0;
+    ItemSkyHeaderView view(body, nullptr, [&](const QString& text, double size, int weight) {
+        ++measured;
+        return tenEach(text, size, weight);
+    });
+    body.setLoopId(card.id);
+    view.setWidth(800);
+    ASSERT_EQ(view.name(), q("Ann Smith"));
+    const QColor plainInk = view.ink();
+
+    // What the panel reports of its sizes leaves the header as it was.
+    measured = 0;
+    windows::ThenFit fit = body.thenFit();
+    fit.content = 420;
+    body.setThenFit(fit);
+    body.setClusterWidth(180);
+    EXPECT_EQ(measured, 0);
+
+    // The item's own change, and the glass look, are followed.
+    card.counterpart = q("Bea Lin");
+    card.counterpartEmail = q("bea@lin.org");
+    w.model->core().setLoops({card});
+    EXPECT_EQ(view.name(), q("Bea Lin"));
+    EXPECT_EQ(view.nameTip(), q("bea@lin.org"));
+    body.setGlassSea(true);
+    EXPECT_NE(view.ink(), plainInk);
+}
+
 } // namespace
 } // namespace brx

@@ -44,12 +44,14 @@ TEST(SimpleRowText, LinesJoinNameAndAskAndEscapeBoth) {
     EXPECT_EQ(list::simpleLineText(q("Ana"), {}).plain, q("Ana"));
     EXPECT_EQ(list::simpleLineText({}, {}).plain, QString());
     EXPECT_EQ(list::simpleLineText(q("Ana"), q("Can you look?")).plain, q("Ana · Can you look?"));
-    // Markup in a name or an ask shows as text: no tag but our own weight.
+    // The line is drawn as two plain runs: the name, then the joint and the
+    // ask; markup in either stays as typed, to be shown as text.
     const list::SimpleLineText t = list::simpleLineText(q("a & <b>"), q("<img src=http://127.0.0.1:1/x>"));
-    EXPECT_FALSE(t.rich.contains(q("<img"))) << t.rich.toStdString();
-    EXPECT_FALSE(t.rich.contains(q("<b>"))) << t.rich.toStdString();
-    EXPECT_TRUE(t.rich.contains(q("a &amp; &lt;b&gt;"))) << t.rich.toStdString();
-    EXPECT_FALSE(list::simpleLineText({}, q("x")).rich.contains(q("span")));
+    EXPECT_EQ(t.name, q("a & <b>"));
+    EXPECT_EQ(t.rest, q(" · <img src=http://127.0.0.1:1/x>"));
+    EXPECT_EQ(t.name + t.rest, t.plain);
+    EXPECT_EQ(list::simpleLineText({}, q("x")).rest, q("x"));
+    EXPECT_EQ(list::simpleLineText(q("Ana"), {}).rest, QString());
 }
 
 TEST(SimpleRowWork, EachStateHasItsMarkColourAndSentence) {

@@ -85,9 +85,11 @@ TEST(SimpleListRowsFollow, TicksChangeNoRowAndAClosedItemIsOneRemove) {
     EXPECT_EQ(removes.count(), 1);
     EXPECT_EQ(resets.count(), 0);
     EXPECT_EQ(rows->rowCount(), 4);
-    // The name with markup is escaped text in the row.
-    const QString line = rows->data(rows->index(0, 0), windows::SimpleListRows::RowRole).toMap().value(q("line")).toString();
-    EXPECT_FALSE(line.contains(q("<img"))) << line.toStdString();
+    // The name with markup reaches the row as its own plain run, as typed,
+    // and the row keeps no markup of its own.
+    const QVariantMap row = rows->data(rows->index(0, 0), windows::SimpleListRows::RowRole).toMap();
+    EXPECT_EQ(row.value(q("name")).toString(), q("<img src=http://127.0.0.1:9/x> a & <b>"));
+    EXPECT_FALSE(row.contains(q("line")));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/SourcesState.h"
+#include "model/records/Moment.h"
 #include "model/records/GoogleAccount.h"
 #include "model/records/Person.h"
 #include "state/Preferences.h"
@@ -17,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QQuickItem>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -154,6 +156,52 @@ TEST_F(SimpleWindowWorld, TheFirstItemTakesAFocusThatWentAndAnEmptyListFocusesNo
     model.core().setFocusedLoopID(std::nullopt);
     settle();
     EXPECT_FALSE(model.core().focusedLoopID());
+}
+
+// The window keeps the list it read for its steps; a change within the
+// same turn (before anything refreshes) must still be walked as it is now.
+TEST_F(SimpleWindowWorld, AStepWalksTheListAsItIsNowNotAsItWasKept) {
+    const auto step = [this] { return window->key(nullptr, Qt::Key_J, 0, q("j"), false); };
+    ASSERT_EQ(focused(), q("a"));
+    ASSERT_TRUE(step());
+    ASSERT_EQ(focused(), q("b"));
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        const char* from;
+        const char* want;
+    };
+    const Timestamp now = model.core().exactNow;
+    const Case cases[] = {
+        {"an item added between", [this] {
+             model.core().mutateLoops([](std::vector<Loop>& all) { all.push_back(test::rankedReply(q("n"), 0.75)); });
+         }, "b", "n"},
+        {"the next item closed", [this] {
+             model.core().mutateLoops([](std::vector<Loop>& all) {
+                 for (Loop& l : all)
+                     if (l.id == q("n"))
+                         l.status = Loop::Status::done;
+             });
+         }, "b", "c"},
+        {"a snoozed item back with the minute", [this, now, &step] {
+             model.core().mutateLoops([now](std::vector<Loop>& all) {
+                 Loop back = test::rankedReply(q("s"), 0.6);
+                 back.snoozedUntil = Timestamp{now.seconds + 60};
+                 all.push_back(back);
+             });
+             settle();
+             ASSERT_TRUE(step()); // c is the last: held there, s is not back yet
+             ASSERT_EQ(focused(), q("c"));
+             list::advanceClock(model, Timestamp{now.seconds + 61});
+         }, "c", "s"},
+    };
+    for (const Case& c : cases) {
+        model.core().setFocusedLoopID(q(c.from));
+        settle();
+        c.change();
+        EXPECT_TRUE(step()) << c.what;
+        EXPECT_EQ(focused(), q(c.want)) << c.what;
+    }
 }
 
 TEST_F(SimpleWindowWorld, AnInboxReadForTheFirstTimeHidesTheShells) {

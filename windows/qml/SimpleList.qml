@@ -44,79 +44,82 @@ Item {
                 onClicked: root.list.leaveForTomorrow()
             }
         }
-        // The meeting about to start.
-        Item {
-            visible: root.list.meeting.title !== undefined
+        // The meeting about to start, made while there is one.
+        Loader {
+            active: root.list.meeting.title !== undefined
+            visible: active
             width: parent.width
-            height: visible ? meetingBox.height + 6 : 0
-            Rectangle {
-                id: meetingBox
-                x: 8
-                width: parent.width - 16
-                height: Math.max(44, meetingTexts.implicitHeight + 16)
-                radius: 8
-                color: Qt.alpha(Paper.sea, 0.10)
-                Text {
-                    id: calendarMark
-                    x: 12
-                    width: 28
-                    anchors.verticalCenter: parent.verticalCenter
-                    horizontalAlignment: Text.AlignHCenter
-                    text: Kit.glyph("calendar")
-                    textFormat: Text.PlainText
-                    color: Paper.sea
-                    font.pointSize: 15 * Theme.pointScale
-                    font.weight: Font.Medium
-                    Accessible.ignored: true
-                }
-                Column {
-                    id: meetingTexts
-                    anchors.left: calendarMark.right
-                    anchors.leftMargin: 12
-                    anchors.right: joinButton.visible ? joinButton.left : parent.right
-                    anchors.rightMargin: joinButton.visible ? 8 : 12
-                    anchors.verticalCenter: parent.verticalCenter
-                    spacing: 2
+            sourceComponent: Item {
+                height: meetingBox.height + 6
+                Rectangle {
+                    id: meetingBox
+                    x: 8
+                    width: parent.width - 16
+                    height: Math.max(44, meetingTexts.implicitHeight + 16)
+                    radius: 8
+                    color: Qt.alpha(Paper.sea, 0.10)
                     Text {
-                        width: parent.width
-                        text: root.list.meeting.title || ""
+                        id: calendarMark
+                        x: 12
+                        width: 28
+                        anchors.verticalCenter: parent.verticalCenter
+                        horizontalAlignment: Text.AlignHCenter
+                        text: Kit.glyph("calendar")
                         textFormat: Text.PlainText
-                        color: Theme.primary
-                        font.pointSize: 14 * Theme.pointScale
+                        color: Paper.sea
+                        font.pointSize: 15 * Theme.pointScale
                         font.weight: Font.Medium
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
+                        Accessible.ignored: true
                     }
-                    Text {
-                        visible: root.list.meeting.itemText !== undefined
-                        width: parent.width
-                        text: root.list.meeting.itemText || ""
-                        textFormat: Text.PlainText
-                        color: root.list.meeting.itemTone === "coral" ? Paper.coral : Paper.sea
-                        font.pointSize: 12.5 * Theme.pointScale
-                        wrapMode: Text.Wrap
-                        maximumLineCount: 2
-                        elide: Text.ElideRight
-                        HoverHandler { id: itemHover; cursorShape: Qt.PointingHandCursor }
-                        TapHandler { onTapped: root.list.focus(root.list.meeting.itemId) }
-                        C.ToolTip.visible: itemHover.hovered
-                        C.ToolTip.text: root.texts.itemHelp
-                        C.ToolTip.delay: 500
-                        Accessible.role: Accessible.Button
-                        Accessible.name: text
-                        Accessible.onPressAction: root.list.focus(root.list.meeting.itemId)
+                    Column {
+                        id: meetingTexts
+                        anchors.left: calendarMark.right
+                        anchors.leftMargin: 12
+                        anchors.right: joinButton.visible ? joinButton.left : parent.right
+                        anchors.rightMargin: joinButton.visible ? 8 : 12
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 2
+                        Text {
+                            width: parent.width
+                            text: root.list.meeting.title || ""
+                            textFormat: Text.PlainText
+                            color: Theme.primary
+                            font.pointSize: 14 * Theme.pointScale
+                            font.weight: Font.Medium
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                        }
+                        Text {
+                            visible: root.list.meeting.itemText !== undefined
+                            width: parent.width
+                            text: root.list.meeting.itemText || ""
+                            textFormat: Text.PlainText
+                            color: root.list.meeting.itemTone === "coral" ? Paper.coral : Paper.sea
+                            font.pointSize: 12.5 * Theme.pointScale
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 2
+                            elide: Text.ElideRight
+                            HoverHandler { id: itemHover; cursorShape: Qt.PointingHandCursor }
+                            TapHandler { onTapped: root.list.focus(root.list.meeting.itemId) }
+                            C.ToolTip.visible: itemHover.hovered
+                            C.ToolTip.text: root.texts.itemHelp
+                            C.ToolTip.delay: 500
+                            Accessible.role: Accessible.Button
+                            Accessible.name: text
+                            Accessible.onPressAction: root.list.focus(root.list.meeting.itemId)
+                        }
                     }
-                }
-                PrimaryButton {
-                    id: joinButton
-                    visible: root.list.meeting.join === true
-                    anchors.right: parent.right
-                    anchors.rightMargin: 12
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: root.texts.join
-                    help: root.texts.joinHelp
-                    tint: Paper.sea
-                    onClicked: root.list.join()
+                    PrimaryButton {
+                        id: joinButton
+                        visible: root.list.meeting.join === true
+                        anchors.right: parent.right
+                        anchors.rightMargin: 12
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: root.texts.join
+                        help: root.texts.joinHelp
+                        tint: Paper.sea
+                        onClicked: root.list.join()
+                    }
                 }
             }
         }
@@ -208,6 +211,8 @@ Item {
             required property string rowId
             required property string kind
             required property var row
+            required property bool selected
+            required property bool chosen
             width: rows.width - 16
             sourceComponent: kind === "item" ? itemRow : kind === "fold" ? foldRow
                              : kind === "divider" ? divider : reading
@@ -225,14 +230,21 @@ Item {
     }
     function showFocused() {
         const at = root.list.focusedRow
-        if (at >= 0)
-            rows.positionViewAtIndex(at, ListView.Contain)
+        if (at < 0)
+            return
+        // A row already wholly in view stays where it is.
+        const shown = rows.itemAtIndex(at)
+        if (shown && shown.y >= rows.contentY && shown.y + shown.height <= rows.contentY + rows.height)
+            return
+        rows.positionViewAtIndex(at, ListView.Contain)
     }
 
     Component {
         id: itemRow
         SimpleRow {
             row: parent ? parent.rowData : ({})
+            selected: parent ? parent.selected : false
+            chosen: parent ? parent.chosen : false
             onClicked: root.list.focus(row.id)
         }
     }
