@@ -4,6 +4,7 @@
 #include "context/ChatFiles.h"
 #include "foundation/AppFolder.h"
 #include "model/AppModel.h"
+#include "platform/FreedMemory.h"
 #include "platform/OpenFilesLimit.h"
 #include "platform/SecretStore.h"
 #include "platform/SingleInstance.h"
@@ -19,6 +20,7 @@
 #include <QSystemTrayIcon>
 
 int main(int argc, char** argv) {
+    brx::keepFreedMemoryForReuse();
     // Every socket, pipe and file counts against the limit; at a desktop's
     // usual 1,024 a burst of connections could leave none to save with.
     brx::raiseOpenFilesLimit();

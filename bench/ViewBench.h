@@ -6,6 +6,7 @@
 // the caller chose a platform).
 
 #include "model/AppModel.h"
+#include "platform/FreedMemory.h"
 #include "model/CoreState.h"
 #include "shell/LocalOnlyNetwork.h"
 #include "shell/WindowRegistry.h"
@@ -118,6 +119,7 @@ struct WindowBenchWorld {
 };
 
 inline int runViewBenchmarks(int argc, char** argv) {
+    keepFreedMemoryForReuse(); // as the app's main does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Qt holds each window's update request for 5 ms of idle time, to gather
