@@ -20,6 +20,7 @@
 #include "model/ListState.h"
 #include "model/LoopAsk.h"
 #include "model/SourcesState.h"
+#include "model/SyncState.h"
 #include "model/records/Person.h"
 #include "people/OpenPerson.h"
 #include "sending/OpenInSource.h"
@@ -175,9 +176,12 @@ LoopCardView::LoopCardView(AppModel& model, QString loopId, QObject* parent)
 void LoopCardView::loopsChanged() {
     // A change of other cards leaves this one as it was: of the other cards
     // it reads only the people they bring (the names table, a new table
-    // when they differ). The objects behind its rows still read again.
+    // when they differ). The Graph account, read by a promise's parts, tells
+    // of no change itself, so it is compared here too. The objects behind
+    // its rows still read again.
     const Loop* stored = model_.findLoop(loopId_);
-    if (!stored || !loop_ || !(*stored == *loop_) || model_.namesByAddressTable() != names_) {
+    if (!stored || !loop_ || !(*stored == *loop_) || model_.namesByAddressTable() != names_ ||
+        model_.sync().graph.accountID != graphAccount_) {
         refresh();
         return;
     }
@@ -196,10 +200,12 @@ void LoopCardView::refresh() {
         slots_.clear();
         newerNote_ = noNewerNote();
         names_.reset();
+        graphAccount_.reset();
     } else {
         loop_ = *stored;
         const Loop& loop = *loop_;
         names_ = model_.namesByAddressTable();
+        graphAccount_ = model_.sync().graph.accountID;
         const TextMap<QString>& names = *names_;
         avatar_ = list::cardAvatar(loop, model_);
         name_ = list::cardText(list::headName(loop, names), 500);

@@ -337,7 +337,7 @@ class LoopCardView : public QObject {
   private:
     void refresh();
     // A change of the stored cards: the card is read again when its own
-    // item or the names it shows by changed.
+    // item, the names it shows by or the Graph account changed.
     void loopsChanged();
     // The detail content, the one part that reads how the card is shown
     // (focused, its layout), and the signals of a change.
@@ -359,6 +359,8 @@ class LoopCardView : public QObject {
     std::optional<Loop> loop_;
     // The names table the card was last read with.
     std::shared_ptr<const TextMap<QString>> names_;
+    // The Graph account the card was last read with.
+    std::optional<QString> graphAccount_;
     QPointer<QObject> contextMenu_;
     list::CardAvatar avatar_;
     QString name_;

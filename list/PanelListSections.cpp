@@ -244,6 +244,15 @@ void addTeamInbox(std::vector<ListSection>& out, const list::PanelListFacts& fac
         out.push_back(*toggle);
 }
 
+// The rows a fold shows: the list itself when it shows whole, so that a
+// long list is not copied on every change.
+const std::vector<Loop>& shownRows(const std::vector<Loop>& items, bool showAll, std::vector<Loop>& folded) {
+    if (list::shownCount(items.size(), showAll) >= items.size())
+        return items;
+    folded = list::foldedRows(items, showAll);
+    return folded;
+}
+
 void addList(std::vector<ListSection>& out, const list::PanelListFacts& facts, const PanelViewState& state,
              const list::PanelListInputs& in) {
     if (in.needsYou.empty()) {
@@ -280,7 +289,8 @@ void addList(std::vector<ListSection>& out, const list::PanelListFacts& facts, c
             }
             // What the user owes folds; the other groups show whole.
             const bool owe = group.direction == PromiseLens::Direction::youOwe;
-            s.rows = list::cardStack(owe ? list::foldedRows(group.loops, state.showAll) : group.loops,
+            std::vector<Loop> folded;
+            s.rows = list::cardStack(owe ? shownRows(group.loops, state.showAll, folded) : group.loops,
                                      in.planDueHere, facts.focusedId, place);
             out.push_back(s);
             if (owe)
@@ -290,8 +300,9 @@ void addList(std::vector<ListSection>& out, const list::PanelListFacts& facts, c
         return;
     }
     ListSection cards = list::listPart(ListPart::cards, PartMotion::none);
+    std::vector<Loop> folded;
     cards.rows =
-        list::cardStack(list::foldedRows(in.needsYou, state.showAll), in.planDueHere, facts.focusedId, place);
+        list::cardStack(shownRows(in.needsYou, state.showAll, folded), in.planDueHere, facts.focusedId, place);
     out.push_back(cards);
     addCanWaitFold(out, facts, state, in, in.needsYou);
 }
