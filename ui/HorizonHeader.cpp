@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <tuple>
 
 namespace brx::header {
 
@@ -44,6 +45,15 @@ std::vector<Shell> shellsShown(const AppModel& model) {
     if (!model.sources().googleAccounts().empty() && model.sources().readingFirstInbox())
         return {};
     return ui::todaysShells(model);
+}
+
+bool operator==(const HorizonHeaderLook& a, const HorizonHeaderLook& b) {
+    const auto fields = [](const HorizonHeaderLook& l) {
+        return std::tie(l.skyPhase, l.dayPhase, l.ink, l.sky, l.haze, l.whiteInk, l.fireworks, l.body, l.bodyAt,
+                        l.sun.core, l.sun.glow, l.moonPhase, l.southern, l.moonLabel, l.horizonLine,
+                        l.accessibleValue, l.sea, l.seaSky, l.seaStartsOut, l.bottomPadding);
+    };
+    return fields(a) == fields(b);
 }
 
 HorizonHeaderLook horizonHeaderLook(const HorizonHeaderInputs& in) {
@@ -117,7 +127,7 @@ HorizonHeaderModel::HorizonHeaderModel(AppModel& model, UserDefaults* defaults, 
     draw_ = [this](Timestamp now, DayPhase phase, bool stillWater, bool seaOnly) {
         return pickSurprise({now, phase, stillWater, seaOnly}, defaults_);
     };
-    connect(&model_.core(), &CoreState::shownNowChanged, this, &HorizonHeaderModel::refresh);
+    connect(&model_.core(), &CoreState::shownNowChanged, this, [this] { refresh(); });
     refresh();
 }
 
@@ -127,7 +137,7 @@ void HorizonHeaderModel::give(Given given) {
     const bool wasStill = given_.stillWater;
     const bool wasMorning = given_.morning;
     given_ = std::move(given);
-    refresh();
+    refresh(true);
     if (!shown_)
         return;
     // The sea turning still brings a visitor of the sea, when one comes.
@@ -153,6 +163,7 @@ void HorizonHeaderModel::setWidth(double width) {
     if (width == width_ || !std::isfinite(width))
         return;
     width_ = width;
+    emit viewSet();
     refresh();
 }
 
@@ -160,6 +171,7 @@ void HorizonHeaderModel::setTextEnd(double end) {
     if (end == textEnd_ || !std::isfinite(end))
         return;
     textEnd_ = end;
+    emit viewSet();
     refresh();
 }
 
@@ -167,6 +179,7 @@ void HorizonHeaderModel::setDark(bool on) {
     if (on == dark_)
         return;
     dark_ = on;
+    emit viewSet();
     refresh();
 }
 
@@ -174,6 +187,7 @@ void HorizonHeaderModel::setIncreaseContrast(bool on) {
     if (on == increaseContrast_)
         return;
     increaseContrast_ = on;
+    emit viewSet();
     refresh();
 }
 
@@ -181,7 +195,7 @@ void HorizonHeaderModel::setReduceMotion(bool on) {
     if (on == reduceMotion_)
         return;
     reduceMotion_ = on;
-    emit changed();
+    emit viewSet();
 }
 
 QDateTime HorizonHeaderModel::now() const {
@@ -235,7 +249,7 @@ int HorizonHeaderModel::season() const {
 
 void HorizonHeaderModel::appeared() {
     shown_ = true;
-    refresh();
+    relook();
     maybeRise();
     surprise_ = draw_(now_, look_.dayPhase, given_.stillWater, false);
     emit changed();
@@ -266,7 +280,8 @@ void HorizonHeaderModel::sunClicked() {
     emit dipsChanged();
 }
 
-void HorizonHeaderModel::refresh() {
+bool HorizonHeaderModel::relook() {
+    const Timestamp was = now_;
     now_ = model_.core().exactNow;
     header::HorizonHeaderInputs in;
     in.now = now_;
@@ -280,8 +295,15 @@ void HorizonHeaderModel::refresh() {
     in.textEnd = textEnd_;
     in.place = Sky::place();
     header::HorizonHeaderLook next = header::horizonHeaderLook(in);
-    look_ = std::move(next);
-    emit changed();
+    const bool moved = now_ != was || next != look_;
+    if (moved)
+        look_ = std::move(next);
+    return moved;
+}
+
+void HorizonHeaderModel::refresh(bool force) {
+    if (relook() || force)
+        emit changed();
 }
 
 HorizonSun::HorizonSun(QQuickItem* parent) : QQuickPaintedItem(parent) { setAntialiasing(true); }

@@ -106,6 +106,7 @@ struct HorizonHeaderLook {
     Paper::RGBA seaSky;
     bool seaStartsOut = true;
     double bottomPadding = 0;      // below the band: the sea's room
+    friend bool operator==(const HorizonHeaderLook&, const HorizonHeaderLook&);
 };
 HorizonHeaderLook horizonHeaderLook(const HorizonHeaderInputs& in);
 
@@ -136,12 +137,13 @@ class HorizonHeaderModel : public QObject {
     // The words block's widest, its side paddings taken off; -1 for none.
     Q_PROPERTY(double wordsLimit READ wordsLimit NOTIFY changed)
     Q_PROPERTY(QVariantList shells READ shells NOTIFY changed)
-    // Set by the view.
-    Q_PROPERTY(double width READ width WRITE setWidth NOTIFY changed)
-    Q_PROPERTY(double textEnd READ textEnd WRITE setTextEnd NOTIFY changed)
-    Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY changed)
-    Q_PROPERTY(bool increaseContrast READ increaseContrast WRITE setIncreaseContrast NOTIFY changed)
-    Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY changed)
+    // Set by the view; they tell `viewSet`, and `changed` only when what is
+    // drawn follows them.
+    Q_PROPERTY(double width READ width WRITE setWidth NOTIFY viewSet)
+    Q_PROPERTY(double textEnd READ textEnd WRITE setTextEnd NOTIFY viewSet)
+    Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY viewSet)
+    Q_PROPERTY(bool increaseContrast READ increaseContrast WRITE setIncreaseContrast NOTIFY viewSet)
+    Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY viewSet)
     // The header keeps its days in the user defaults (the sky's life keeps
     // its nights there only then).
     Q_PROPERTY(bool remembers READ remembers CONSTANT)
@@ -304,12 +306,18 @@ class HorizonHeaderModel : public QObject {
     void setDraw(Draw draw) { draw_ = std::move(draw); }
 
   signals:
+    // Something drawn changed: the look, the clock or the host's words.
     void changed();
+    void viewSet();
     void risesChanged();
     void dipsChanged();
 
   private:
-    void refresh();
+    // Works out the look again; tells `changed` only when it or the clock
+    // moved, or when `force`d (the host's words changed).
+    void refresh(bool force = false);
+    // The same without telling; true when the look or the clock moved.
+    bool relook();
     void maybeRise();
     AppModel& model_;
     UserDefaults* defaults_;

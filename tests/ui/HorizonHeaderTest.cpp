@@ -12,6 +12,8 @@
 #include <QDateTime>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <numbers>
 
@@ -316,6 +318,47 @@ TEST_F(HorizonHeaderShowing, FollowsTheModelsClockAndTheHostsWords) {
     g.wordsWidth.reset();
     h->give(g);
     EXPECT_DOUBLE_EQ(h->wordsLimit(), -1);
+}
+
+
+// The header's QML re-binds on each `changed`: it is told only when what is
+// drawn moved, yet never misses a new moment, a new look or new words.
+TEST_F(HorizonHeaderShowing, TellsChangesOnlyWhenWhatIsDrawnMoved) {
+    const Timestamp day = placePhase(DayPhase::day);
+    auto h = headerAt(day);
+    h->setWidth(1100);
+    h->setTextEnd(180);
+    QSignalSpy changed(h.get(), &HorizonHeaderModel::changed);
+    QSignalSpy viewSet(h.get(), &HorizonHeaderModel::viewSet);
+    HorizonHeaderModel::Given words;
+    words.title = QStringLiteral("Good afternoon");
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int changes;
+        int viewSets;
+    };
+    const Step steps[] = {
+        {"a tick at the same moment", [&] { emit model->core().shownNowChanged(); }, 0, 0},
+        {"a new minute", [&] { test::setNow(*model, day + 60); }, 1, 0},
+        {"the same width again", [&] { h->setWidth(1100); }, 0, 0},
+        {"a new width moves the sun", [&] { h->setWidth(900); }, 1, 1},
+        {"reduced motion draws nothing new", [&] { h->setReduceMotion(true); }, 0, 1},
+        {"the dark scheme", [&] { h->setDark(true); }, 1, 1},
+        {"new words with the same look", [&] { h->give(words); }, 1, 0},
+        {"the same words again", [&] { h->give(words); }, 0, 0},
+    };
+    for (const Step& step : steps) {
+        changed.clear();
+        viewSet.clear();
+        step.act();
+        EXPECT_EQ(changed.count(), step.changes) << step.what;
+        EXPECT_EQ(viewSet.count(), step.viewSets) << step.what;
+    }
+    EXPECT_EQ(h->now().toMSecsSinceEpoch(), qint64(std::llround((day + 60).unixSeconds() * 1000)));
+    EXPECT_DOUBLE_EQ(h->width(), 900);
+    EXPECT_TRUE(h->dark());
+    EXPECT_EQ(h->title(), QStringLiteral("Good afternoon"));
 }
 
 } // namespace
