@@ -6,8 +6,8 @@
 // the caller chose a platform).
 
 #include "model/AppModel.h"
-#include "platform/FreedMemory.h"
 #include "model/CoreState.h"
+#include "platform/FreedMemory.h"
 #include "shell/LocalOnlyNetwork.h"
 #include "shell/WindowRegistry.h"
 #include "tests/support/ModelEnv.h"
