@@ -3,6 +3,7 @@
 // frame, and from a key typed in its reply to the next frame.
 // Run by hand: QT_QPA_PLATFORM=offscreen ./build/bench/bench_ItemPanelBench
 
+#include "bench/ManyReplies.h"
 #include "bench/ViewBench.h"
 #include "list/ItemPanel.h"
 #include "list/ItemSkyHeader.h"
@@ -74,41 +75,28 @@ struct Shown {
     QQuickWindow* window = nullptr;
 };
 
-Shown show(AppModel& model, QQmlEngine& engine) {
+// The panel's window from `qml`, with its model showing `id` as the chosen
+// item when one is given, once its first frame showed.
+Shown showIn(AppModel& model, QQmlEngine& engine, const char* qml, const QString& url, const QString& id = {}) {
     Shown shown;
     shown.panel = std::make_unique<ItemPanelModel>(model);
-    QQmlComponent component(&engine);
-    component.setData(kPanelQml, QUrl(QStringLiteral("file:///item-panel-bench.qml")));
-    shown.made.reset(component.createWithInitialProperties(
-        {{QStringLiteral("panel"), QVariant::fromValue(shown.panel.get())}}));
-    shown.window = qobject_cast<QQuickWindow*>(shown.made.get());
-    if (shown.window)
-        waitForFrame(*shown.window);
+    if (!id.isEmpty()) {
+        shown.panel->setLoopId(id);
+        shown.panel->body().setChosen(true);
+    }
+    bench::MadeWindow made =
+        bench::makeWindow(engine, qml, url, {{QStringLiteral("panel"), QVariant::fromValue(shown.panel.get())}});
+    shown.made = std::move(made.made);
+    shown.window = made.window;
     return shown;
+}
+
+Shown show(AppModel& model, QQmlEngine& engine) {
+    return showIn(model, engine, kPanelQml, QStringLiteral("file:///item-panel-bench.qml"));
 }
 
 // The simple window's pane alone: its 739 by 652 points beside the list,
 // over 500 short replies from 40 people, 200 of them still open.
-void fillManyReplies(AppModel& model) {
-    const Timestamp now = model.core().exactNow;
-    std::vector<Loop> loops;
-    loops.reserve(500);
-    for (int i = 0; i < 500; ++i) {
-        Loop l = test::rankedReply(QStringLiteral("gmail:%1").arg(i), 0.9 - i * 0.001,
-                                   Timestamp{now.seconds - double(i) * 300});
-        l.title = QStringLiteral("Answer about the plan, number %1").arg(i);
-        l.counterpart = QStringLiteral("Person %1").arg(i % 40);
-        l.counterpartEmail = QStringLiteral("person%1@example.com").arg(i % 40);
-        if (i >= 200) {
-            l.status = Loop::Status::done;
-            l.resolution = QStringLiteral("Marked done");
-            l.closedAt = Timestamp{now.seconds - double(i % 50) * 60};
-        }
-        loops.push_back(std::move(l));
-    }
-    model.core().setLoops(std::move(loops));
-}
-
 const char* const kPaneQml = R"(import QtQuick
 import Brenvix
 Window {
@@ -118,30 +106,11 @@ Window {
 })";
 
 Shown showPane(AppModel& model, QQmlEngine& engine, const QString& id) {
-    Shown shown;
-    shown.panel = std::make_unique<ItemPanelModel>(model);
-    shown.panel->setLoopId(id);
-    shown.panel->body().setChosen(true);
-    QQmlComponent component(&engine);
-    component.setData(kPaneQml, QUrl(QStringLiteral("file:///item-pane-bench.qml")));
-    shown.made.reset(component.createWithInitialProperties(
-        {{QStringLiteral("panel"), QVariant::fromValue(shown.panel.get())}}));
-    shown.window = qobject_cast<QQuickWindow*>(shown.made.get());
-    if (shown.window)
-        waitForFrame(*shown.window);
-    return shown;
+    return showIn(model, engine, kPaneQml, QStringLiteral("file:///item-pane-bench.qml"), id);
 }
 
-struct PaneBench {
-    PaneBench() {
-        model.core().savingStopped = true;
-        fillManyReplies(model);
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        shell::restrictToLocalFiles(engine);
-    }
-    test::ModelWorld world;
-    AppModel model{world.env()};
-    QQmlEngine engine;
+struct PaneBench : bench::WindowBenchWorld {
+    PaneBench() { bench::fillManyReplies(model, 500, 200); }
 };
 
 // The pane made, with its model, to its first frame.

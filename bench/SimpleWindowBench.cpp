@@ -4,6 +4,7 @@
 // nothing on screen.
 // Run by hand: QT_QPA_PLATFORM=offscreen ./build/bench/bench_SimpleWindowBench
 
+#include "bench/ManyReplies.h"
 #include "bench/ViewBench.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -34,26 +35,6 @@ using bench::WindowBenchWorld;
 constexpr int kSimpleItems = 500;
 constexpr int kSimpleOpen = 200;
 
-void fillSimpleList(AppModel& model) {
-    const Timestamp now = model.core().exactNow;
-    std::vector<Loop> loops;
-    loops.reserve(std::size_t(kSimpleItems));
-    for (int i = 0; i < kSimpleItems; ++i) {
-        Loop l = test::rankedReply(QStringLiteral("gmail:%1").arg(i), 0.9 - i * 0.001,
-                                   Timestamp{now.seconds - double(i) * 300});
-        l.title = QStringLiteral("Answer about the plan, number %1").arg(i);
-        l.counterpart = QStringLiteral("Person %1").arg(i % 40);
-        l.counterpartEmail = QStringLiteral("person%1@example.com").arg(i % 40);
-        if (i >= kSimpleOpen) {
-            l.status = Loop::Status::done;
-            l.resolution = QStringLiteral("Marked done");
-            l.closedAt = Timestamp{now.seconds - double(i % 50) * 60};
-        }
-        loops.push_back(std::move(l));
-    }
-    model.core().setLoops(std::move(loops));
-}
-
 const char* const kSimpleWindowQml = R"(import QtQuick
 import Brenvix
 Window {
@@ -74,7 +55,7 @@ SimpleShown showSimple(AppModel& model, QQmlEngine& engine) {
 struct SimpleBenchWorld : WindowBenchWorld {
     SimpleBenchWorld() {
         test::setNow(model, test::local(test::kWednesday, 10, 0));
-        fillSimpleList(model);
+        bench::fillManyReplies(model, kSimpleItems, kSimpleOpen);
     }
 };
 

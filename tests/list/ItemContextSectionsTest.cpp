@@ -32,6 +32,16 @@ class ItemContextSections : public list::ItemContextFixture {
   protected:
     ItemContextSections() : ItemContextFixture(march6Noon()) {}
 
+    // A pane's body showing `id` in the glass look, the one look that
+    // shows these sections.
+    struct GlassBody {
+        windows::ItemBody body;
+        GlassBody(AppModel& model, const QString& id) : body(model) {
+            body.setGlassSea(true);
+            body.setLoopId(id);
+        }
+    };
+
     // Ann's item from `source`, with a greeting and a signature.
     Loop fromAnnIn(const QString& id, Loop::Source source, double minutes = 5) {
         Loop l = fromAnn(id, minutes);
@@ -283,10 +293,8 @@ TEST_F(ItemContextSections, SectionsCallThePersonByFirstName) {
 TEST_F(ItemContextSections, ClickingARowOpensTheOtherItem) {
     const Loop shown = fromAnn(q("shown"), 1);
     model.core().setLoops({shown, fromAnn(q("o1"), 10)});
-    windows::ItemBody body(model);
-    body.setGlassSea(true);
-    body.setLoopId(shown.id);
-    ItemContextSectionsView view(body);
+    GlassBody glass(model, shown.id);
+    ItemContextSectionsView view(glass.body);
     const QVariantList sections = view.sections();
     ASSERT_EQ(sections.size(), 1);
     const QVariantList rows = sections[0].toMap()[q("rows")].toList();
@@ -303,10 +311,8 @@ TEST_F(ItemContextSections, ClickingARowOpensTheOtherItem) {
 TEST_F(ItemContextSections, SectionsAreRightWhenShownAgainAfterThePersonsItemsChanged) {
     const Loop shown = fromAnn(q("shown"), 1);
     model.core().setLoops({shown, fromAnn(q("o1"), 10)});
-    windows::ItemBody body(model);
-    body.setGlassSea(true);
-    body.setLoopId(shown.id);
-    ItemContextSectionsView view(body);
+    GlassBody glass(model, shown.id);
+    ItemContextSectionsView view(glass.body);
     const auto rowTitles = [&] {
         QStringList titles;
         for (const QVariant& section : view.sections())
@@ -318,20 +324,20 @@ TEST_F(ItemContextSections, SectionsAreRightWhenShownAgainAfterThePersonsItemsCh
     ASSERT_EQ(before.size(), 1);
 
     // Out of the glass look the panel shows no context, and the view has none.
-    body.setGlassSea(false);
+    glass.body.setGlassSea(false);
     EXPECT_FALSE(view.shown());
     // Ann's items change meanwhile; shown again, the view has them.
     model.core().setLoops({shown, fromAnn(q("o1"), 10), fromAnn(q("o2"), 3)});
     EXPECT_FALSE(view.shown());
-    body.setGlassSea(true);
+    glass.body.setGlassSea(true);
     const QStringList after = rowTitles();
     ASSERT_EQ(after.size(), 2);
     EXPECT_TRUE(after.contains(q("Can you send the deck for o2?"))) << after.join(u',').toStdString();
 
     // Another item and back: the sections follow the item shown.
-    body.setLoopId(q("o1"));
+    glass.body.setLoopId(q("o1"));
     EXPECT_FALSE(rowTitles().contains(before[0])) << rowTitles().join(u',').toStdString();
-    body.setLoopId(shown.id);
+    glass.body.setLoopId(shown.id);
     EXPECT_EQ(rowTitles(), after);
 }
 
