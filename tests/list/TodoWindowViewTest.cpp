@@ -11,14 +11,12 @@
 #include "model/records/MenuState.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/QmlWindow.h"
 
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace brx {
 namespace {
@@ -41,12 +39,7 @@ TEST(TodoWindowView, KeyboardWalksTicksDismissesUndoesAndAdds) {
     MenuBar::shared().bind(model);
     list::TodoWindowModel todo(model);
 
-    QQmlEngine engine;
-    QList<QQmlError> warnings;
-    QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& w) { warnings += w; });
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QQmlComponent component(&engine);
-    component.setData(R"(import QtQuick
+    test::QmlWindow shown(R"(import QtQuick
 import Brenvix
 Window {
     width: 900; height: 700; visible: true
@@ -54,13 +47,9 @@ Window {
     MainMenuBar { id: bar; width: parent.width }
     TodoWindow { id: view; anchors.fill: parent; anchors.topMargin: bar.height }
 })",
-                      QUrl(QStringLiteral("file:///todo-window.qml")));
-    std::unique_ptr<QObject> made(component.createWithInitialProperties(
-        {{QStringLiteral("todo"), QVariant::fromValue(&todo)}}));
-    ASSERT_TRUE(made) << component.errorString().toStdString();
-    auto* window = qobject_cast<QQuickWindow*>(made.get());
-    ASSERT_TRUE(window);
-    window->requestActivate();
+                          {{QStringLiteral("todo"), QVariant::fromValue(&todo)}});
+    ASSERT_TRUE(shown.window) << shown.error;
+    QQuickWindow* window = shown.window;
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     const auto settle = [] {
         for (int i = 0; i < 5; ++i)
@@ -126,39 +115,33 @@ Window {
     EXPECT_EQ(todo.addField()->line(), QString());
     EXPECT_EQ(todo.focus(), list::TodoWindowModel::ListField);
 
-    made.reset();
-    for (const QQmlError& w : warnings)
-        ADD_FAILURE() << w.toString().toStdString();
+    shown.made.reset();
+    for (const QString& w : shown.warnings)
+        ADD_FAILURE() << w.toStdString();
 }
 
 // The to-do window alone in a window of `size`, shown and settled.
 struct ShownTodoWindow {
-    ShownTodoWindow(list::TodoWindowModel& todo, QSize size) {
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& w) { warnings += w; });
-        QQmlComponent component(&engine);
-        component.setData(QStringLiteral(R"(import QtQuick
+    ShownTodoWindow(list::TodoWindowModel& todo, QSize size)
+        : shown(QStringLiteral(R"(import QtQuick
 import Brenvix
 Window {
     width: %1; height: %2; visible: true
     property alias todo: view.todo
     TodoWindow { id: view; anchors.fill: parent }
 })")
-                              .arg(size.width())
-                              .arg(size.height())
-                              .toUtf8(),
-                          QUrl(QStringLiteral("file:///todo-window.qml")));
-        made.reset(component.createWithInitialProperties({{QStringLiteral("todo"), QVariant::fromValue(&todo)}}));
-        window = qobject_cast<QQuickWindow*>(made.get());
-        error = component.errorString();
-        if (window)
-            exposed = QTest::qWaitForWindowExposed(window);
+                    .arg(size.width())
+                    .arg(size.height())
+                    .toUtf8()
+                    .constData(),
+                {{QStringLiteral("todo"), QVariant::fromValue(&todo)}}),
+          window(shown.window) {
         settle();
     }
     ~ShownTodoWindow() {
-        made.reset();
-        for (const QQmlError& w : warnings)
-            ADD_FAILURE() << w.toString().toStdString();
+        shown.made.reset();
+        for (const QString& w : shown.warnings)
+            ADD_FAILURE() << w.toStdString();
     }
     static void settle() {
         for (int i = 0; i < 10; ++i)
@@ -179,12 +162,8 @@ Window {
         return found;
     }
 
-    QQmlEngine engine;
-    QList<QQmlError> warnings;
-    std::unique_ptr<QObject> made;
+    test::QmlWindow shown;
     QQuickWindow* window = nullptr;
-    bool exposed = false;
-    QString error;
 };
 
 // A list taller than the window is cut at its foot: it fades out there, and
@@ -199,7 +178,7 @@ TEST(TodoWindowView, ALongListFadesWhereItsRowsAreCut) {
     model.core().setLoops(loops);
     list::TodoWindowModel todo(model);
     ShownTodoWindow shown(todo, QSize(900, 560));
-    ASSERT_TRUE(shown.window && shown.exposed) << shown.error.toStdString();
+    ASSERT_TRUE(shown.window) << shown.shown.error;
 
     const std::vector<QQuickItem*> lists = shown.items("QQuickListView");
     ASSERT_EQ(lists.size(), 1u);
@@ -236,7 +215,7 @@ TEST(TodoWindowView, TheOpenItemsPaneIsRoundAtItsFoot) {
     list::TodoWindowModel todo(model);
     todo.open(QStringLiteral("lead"));
     ShownTodoWindow shown(todo, QSize(1200, 800));
-    ASSERT_TRUE(shown.window && shown.exposed) << shown.error.toStdString();
+    ASSERT_TRUE(shown.window) << shown.shown.error;
     ASSERT_TRUE(todo.detailShown());
 
     // The pane beside the list.

@@ -14,14 +14,11 @@
 #include "tests/service/StoredSession.h"
 #include "tests/support/Async.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/QmlWindow.h"
 
 #include <QLoggingCategory>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickWindow>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace brx {
 namespace {
@@ -266,10 +263,7 @@ TEST_F(Link, EscapeAndReturnInTheConfirmationBothCancel) {
         w.server.clearRequests();
         redeem(linkSessionAnswer("NEW", "acc", "ann@x.com"));
         SignInHandoffPrompt prompt(model);
-        QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(&engine);
-        component.setData(R"(import QtQuick
+        test::QmlWindow shown(R"(import QtQuick
 import Brenvix
 Window {
     id: window
@@ -277,14 +271,9 @@ Window {
     required property SignInHandoffPrompt prompt
     SignInHandoffDialog { prompt: window.prompt }
 })",
-                          QUrl(QStringLiteral("file:///handoff.qml")));
-        std::unique_ptr<QObject> made(component.createWithInitialProperties(
-            {{QStringLiteral("prompt"), QVariant::fromValue(&prompt)}}));
-        ASSERT_TRUE(made) << component.errorString().toStdString();
-        auto* window = qobject_cast<QQuickWindow*>(made.get());
-        window->requestActivate();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        QTest::keyClick(window, key);
+                              {{QStringLiteral("prompt"), QVariant::fromValue(&prompt)}});
+        ASSERT_TRUE(shown.window) << shown.error;
+        QTest::keyClick(shown.window, key);
         EXPECT_FALSE(model.sources().pendingHandoff()) << key;
         EXPECT_FALSE(model.hasSecret(Keychain::brenvixSession));
         EXPECT_EQ(revoked(), (std::vector<QByteArray>{"Bearer NEW"}));
