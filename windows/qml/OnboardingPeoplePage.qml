@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic as C
 import Brenvix
 
 // The people page: the field to name someone, the people already put
@@ -45,27 +44,11 @@ Item {
             }
         }
 
-        C.TextField {
+        PersonNameField {
             id: field
             width: parent.width
-            text: page.flow.typedPerson
-            placeholderText: people.placeholder
-            Accessible.name: people.fieldLabel
-            leftPadding: people.fieldPaddingX
-            rightPadding: people.fieldPaddingX
-            topPadding: people.fieldPaddingY
-            bottomPadding: people.fieldPaddingY
-            font.pointSize: people.fieldTextSize * Theme.pointScale
-            color: Theme.primary
-            placeholderTextColor: Theme.tertiary
-            onTextEdited: page.flow.typedPerson = text
-            onActiveFocusChanged: page.flow.personFieldFocused = activeFocus
-            background: Rectangle {
-                radius: people.fieldRadius
-                color: Theme.hoverWash
-                border.width: 1
-                border.color: Qt.rgba(Paper.sea.r, Paper.sea.g, Paper.sea.b, field.activeFocus ? 0.6 : 0.3)
-            }
+            flow: page.flow
+            words: people
         }
 
         FlowLayout {
