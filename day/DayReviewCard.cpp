@@ -148,23 +148,27 @@ void day::DayReviewCardModel::refresh() {
     if (!pinned_)
         review_ = dayReview(model_);
     const DayReview review = review_.value_or(DayReview{});
-    const bool toSettle = storedFirstThingLoop(model_).has_value() || !tomorrowLoops(model_).empty();
-    parts_ = dayReviewCardParts(review, triage::isAllClear(model_), toSettle);
-    traffic_ = dayTrafficLine(review).value_or(QString());
-    stats_ = reviewStatList(reviewStats(review.replies, review.promisesKept, review.heardBack));
+    const bool toSettle = storedFirstThingLoop(model_).has_value() || !tomorrowLoopPointers(model_).empty();
+    Shown shown;
+    shown.hasReview = review_.has_value();
+    shown.parts = dayReviewCardParts(review, triage::isAllClear(model_), toSettle);
+    shown.traffic = dayTrafficLine(review).value_or(QString());
+    shown.stats = reviewStatList(reviewStats(review.replies, review.promisesKept, review.heardBack));
     const qsizetype closed = qsizetype(review.closedItems.size());
-    closedCount_ = reviewCount(closed);
-    closedRows_.clear();
+    shown.closedCount = reviewCount(closed);
     for (qsizetype i = 0; i < closed && i < kReviewClosedShown; ++i) {
         const ClosedItem& item = review.closedItems[size_t(i)];
-        closedRows_.push_back(QVariantMap{{QStringLiteral("id"), item.id},
-                                          {QStringLiteral("line"), item.line},
-                                          {QStringLiteral("detail"), item.detail}});
+        shown.closedRows.push_back(QVariantMap{{QStringLiteral("id"), item.id},
+                                               {QStringLiteral("line"), item.line},
+                                               {QStringLiteral("detail"), item.detail}});
     }
-    moreLine_ = dayCloseMoreLine(closed);
-    onItsOwn_ = closedOnItsOwnLine(review.closedItems).value_or(QString());
-    meetingLine_ = tomorrowMeetingLine(review.tomorrow).value_or(QString());
-    dueLine_ = dueTomorrowLine(review.dueTomorrow).value_or(QString());
+    shown.moreLine = dayCloseMoreLine(closed);
+    shown.onItsOwn = closedOnItsOwnLine(review.closedItems).value_or(QString());
+    shown.meetingLine = tomorrowMeetingLine(review.tomorrow).value_or(QString());
+    shown.dueLine = dueTomorrowLine(review.dueTomorrow).value_or(QString());
+    if (shown == shown_)
+        return;
+    shown_ = std::move(shown);
     emit changed();
 }
 

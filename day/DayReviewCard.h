@@ -119,51 +119,60 @@ class DayReviewCardModel : public QObject {
     // Draws `review` from now on, instead of the app model's own.
     void setReview(const DayReview& review);
 
-    bool hasReview() const { return review_.has_value(); }
-    bool showsTraffic() const { return parts_.traffic; }
-    QString trafficText() const { return traffic_; }
+    bool hasReview() const { return shown_.hasReview; }
+    bool showsTraffic() const { return shown_.parts.traffic; }
+    QString trafficText() const { return shown_.traffic; }
     static QString trafficSymbol() { return QStringLiteral("water.waves"); }
-    bool showsLeftOut() const { return parts_.leftOut; }
+    bool showsLeftOut() const { return shown_.parts.leftOut; }
     triage::LeftOutLineModel* leftOut() const { return leftOut_; }
-    bool showsToday() const { return parts_.today; }
+    bool showsToday() const { return shown_.parts.today; }
     static QString todayTitle() { return QStringLiteral("Today"); }
-    QVariantList stats() const { return stats_; }
-    bool showsClosed() const { return parts_.closed; }
-    bool closedDivider() const { return parts_.closedDivider; }
+    QVariantList stats() const { return shown_.stats; }
+    bool showsClosed() const { return shown_.parts.closed; }
+    bool closedDivider() const { return shown_.parts.closedDivider; }
     static QString closedTitle() { return QStringLiteral("Closed today"); }
-    QString closedCount() const { return closedCount_; }
-    QVariantList closedRows() const { return closedRows_; }
+    QString closedCount() const { return shown_.closedCount; }
+    QVariantList closedRows() const { return shown_.closedRows; }
     static QString closedSymbol() { return QStringLiteral("checkmark"); }
-    QString moreLine() const { return moreLine_; }
-    QString onItsOwnLine() const { return onItsOwn_; }
-    bool showsTomorrow() const { return parts_.tomorrow; }
-    bool tomorrowDivider() const { return parts_.tomorrowDivider; }
+    QString moreLine() const { return shown_.moreLine; }
+    QString onItsOwnLine() const { return shown_.onItsOwn; }
+    bool showsTomorrow() const { return shown_.parts.tomorrow; }
+    bool tomorrowDivider() const { return shown_.parts.tomorrowDivider; }
     static QString tomorrowTitle() { return QStringLiteral("Tomorrow"); }
     static QString tomorrowSymbol() { return QStringLiteral("sunrise.fill"); }
-    QString meetingLine() const { return meetingLine_; }
-    QString dueLine() const { return dueLine_; }
+    QString meetingLine() const { return shown_.meetingLine; }
+    QString dueLine() const { return shown_.dueLine; }
     static QVariantMap layout() { return reviewCardLayout(); }
 
   signals:
     void changed();
 
   private:
+    // Works out what the card shows; `changed` goes out only when that
+    // differs from what it showed (a change of some other card is no news).
     void refresh();
+
+    // Everything the card's properties show.
+    struct Shown {
+        bool hasReview = false;
+        DayReviewCardParts parts;
+        QString traffic;
+        QVariantList stats;
+        QString closedCount;
+        QVariantList closedRows;
+        QString moreLine;
+        QString onItsOwn;
+        QString meetingLine;
+        QString dueLine;
+        friend bool operator==(const Shown&, const Shown&) = default;
+    };
 
     AppModel& model_;
     triage::LeftOutLineModel* leftOut_;
     bool pinned_ = false;
     SoonOnce refreshSoon_{this, [this] { refresh(); }};
     std::optional<DayReview> review_;
-    DayReviewCardParts parts_;
-    QString traffic_;
-    QVariantList stats_;
-    QString closedCount_;
-    QVariantList closedRows_;
-    QString moreLine_;
-    QString onItsOwn_;
-    QString meetingLine_;
-    QString dueLine_;
+    Shown shown_;
 };
 
 } // namespace brx::day

@@ -6,13 +6,14 @@
 #include "model/ListState.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/Deck.h"
+#include "model/records/ListPointers.h"
 #include "model/records/LocalTime.h"
-#include "model/records/Moment.h"
 #include "sending/PutOff.h"
 #include "state/Preferences.h"
 
 #include <QDateTime>
 #include <QHash>
+#include <algorithm>
 
 namespace brx {
 
@@ -22,15 +23,13 @@ namespace {
 constexpr double kDeckOldSeconds = 7 * 24 * 3600;
 
 // The open list: the needs-you cards, then the follow-ups that need the
-// user, keeping the open ones.
-std::vector<Loop> deckOpenList(AppModel& model) {
-    std::vector<Loop> out;
-    for (const Loop& loop : model.needsYou())
-        if (loop.status == Loop::Status::open)
-            out.push_back(loop);
-    for (Loop& loop : list::followUpsNeedingYou(model))
-        if (loop.status == Loop::Status::open)
-            out.push_back(std::move(loop));
+// user, keeping the open ones; pointers into `loops`, copying no card.
+std::vector<const Loop*> deckOpenList(AppModel& model) {
+    std::vector<const Loop*> out;
+    for (const std::vector<const Loop*>& part : {model.needsYouPointers(), list::followUpPointers(model)})
+        for (const Loop* loop : part)
+            if (loop->status == Loop::Status::open)
+                out.push_back(loop);
     return out;
 }
 
@@ -41,16 +40,10 @@ template <typename Take> void walkDeckCards(AppModel& model, Take take) {
     const std::optional<Deck>& deck = model.list().deck();
     if (!deck)
         return;
-    const std::vector<Loop> followUps = list::followUpsNeedingYou(model);
     QHash<QString, const Loop*> byId;
-    const auto add = [&](const Loop& loop) {
-        if (loop.status == Loop::Status::open && !byId.contains(loop.id))
-            byId.insert(loop.id, &loop);
-    };
-    for (const Loop& loop : model.needsYou())
-        add(loop);
-    for (const Loop& loop : followUps)
-        add(loop);
+    for (const Loop* loop : deckOpenList(model))
+        if (!byId.contains(loop->id))
+            byId.insert(loop->id, loop);
     for (const QString& id : deck->queue) {
         if (deck->skipped.contains(id))
             continue;
@@ -58,6 +51,12 @@ template <typename Take> void walkDeckCards(AppModel& model, Take take) {
             if (!take(**found))
                 return;
     }
+}
+
+// Whether the open card `loop` has waited long enough for the week review's
+// deck.
+bool isOldDeckCard(const Loop& loop, Timestamp now) {
+    return !loop.isFromCodingAgent() && now - loop.receivedAt > kDeckOldSeconds;
 }
 
 // Focuses the deck's current card, or nothing when no card is left.
@@ -74,16 +73,23 @@ void deckBegin(AppModel& model, TextList queue) {
 std::vector<Loop> day::oldDeckCards(AppModel& model) {
     const Timestamp now = model.core().exactNow;
     std::vector<Loop> out;
-    for (Loop& loop : deckOpenList(model))
-        if (!loop.isFromCodingAgent() && now - loop.receivedAt > kDeckOldSeconds)
-            out.push_back(std::move(loop));
+    for (const Loop* loop : deckOpenList(model))
+        if (isOldDeckCard(*loop, now))
+            out.push_back(*loop);
     return out;
 }
 
+qsizetype day::oldDeckCount(AppModel& model) {
+    const Timestamp now = model.core().exactNow;
+    return qsizetype(std::ranges::count_if(deckOpenList(model), [now](const Loop* loop) { return isOldDeckCard(*loop, now); }));
+}
+
 void day::startDeck(AppModel& model, bool oldOnly) {
+    const Timestamp now = model.core().exactNow;
     TextList queue;
-    for (const Loop& loop : oldOnly ? oldDeckCards(model) : deckOpenList(model))
-        queue.push_back(loop.id);
+    for (const Loop* loop : deckOpenList(model))
+        if (!oldOnly || isOldDeckCard(*loop, now))
+            queue.push_back(loop->id);
     if (queue.empty())
         return;
     deckBegin(model, std::move(queue));

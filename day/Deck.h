@@ -23,6 +23,8 @@ namespace brx::day {
 // The cards of the open list waiting more than a week (604800 seconds since
 // they came; exactly that is not old), leaving out the coding agents' cards.
 std::vector<Loop> oldDeckCards(AppModel& model);
+// How many cards oldDeckCards gives, copying none.
+qsizetype oldDeckCount(AppModel& model);
 // Starts a deck over oldDeckCards (`oldOnly`) or the whole open list, and
 // focuses its first card. With no card to go through nothing changes: a
 // running deck stays, and so do the focus and the card being edited.

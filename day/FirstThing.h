@@ -36,6 +36,9 @@ std::optional<Loop> tomorrowsFirstThing(AppModel& model);
 // then the snoozed cards back by tomorrow morning; no coding-agent turns,
 // and sample cards only in demo mode.
 std::vector<Loop> tomorrowLoops(AppModel& model);
+// The same cards as pointers into `loops`, copying none: good until the next
+// change of the list.
+std::vector<const Loop*> tomorrowLoopPointers(AppModel& model);
 
 // ---- Storing (day/FirstThingSave.cpp).
 

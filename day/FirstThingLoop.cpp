@@ -5,8 +5,8 @@
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/records/CalendarDayNumber.h"
+#include "model/records/ListPointers.h"
 #include "model/records/LocalTime.h"
-#include "model/records/Moment.h"
 #include "model/records/NeedsYou.h"
 #include "sending/RestForTomorrow.h"
 
@@ -69,15 +69,17 @@ std::optional<Loop> day::tomorrowsFirstThing(AppModel& model) {
     return day::suggestedFirstThing(model);
 }
 
-std::vector<Loop> day::tomorrowLoops(AppModel& model) {
-    std::vector<Loop> cards = model.needsYou();
+std::vector<const Loop*> day::tomorrowLoopPointers(AppModel& model) {
+    std::vector<const Loop*> cards = model.needsYouPointers();
     if (const std::optional<Timestamp> morning = sending::tomorrowMorning(model))
-        for (Loop& loop : list::snoozedLoops(model))
-            if (loop.snoozedUntil && *loop.snoozedUntil <= *morning) cards.push_back(std::move(loop));
+        for (const Loop* loop : list::snoozedPointers(model))
+            if (loop->snoozedUntil && *loop->snoozedUntil <= *morning) cards.push_back(loop);
     const bool demoMode = model.core().prefs().demoMode;
     std::erase_if(cards,
-                  [&](const Loop& loop) { return loop.isCodingAgentTurn() || (loop.isDemo && !demoMode); });
+                  [&](const Loop* loop) { return loop->isCodingAgentTurn() || (loop->isDemo && !demoMode); });
     return cards;
 }
+
+std::vector<Loop> day::tomorrowLoops(AppModel& model) { return list::copiesOf(tomorrowLoopPointers(model)); }
 
 } // namespace brx

@@ -13,15 +13,19 @@ namespace {
 
 constexpr std::size_t kBusyList = 11;
 
+const Loop& foldCardOf(const Loop& loop) { return loop; }
+const Loop& foldCardOf(const Loop* loop) { return *loop; }
+
 } // namespace
 
-// The ids of the cards of `cards` that keep a fold from reading "that can
-// wait", the calendar found once.
-static QSet<QString> foldLeadsAmong(const AppModel& model, const std::vector<Loop>& cards) {
+// The ids of the cards of `cards` (loops or pointers to them) that keep a
+// fold from reading "that can wait", the calendar found once.
+template <class Cards> static QSet<QString> foldLeadsAmong(const AppModel& model, const Cards& cards) {
     QSet<QString> leads;
     const Calendar calendar = Calendar::current();
     const qint64 today = calendar.dayNumber(model.core().exactNow);
-    for (const Loop& loop : cards) {
+    for (const auto& card : cards) {
+        const Loop& loop = foldCardOf(card);
         if (day::leadsOrRecapOfTodayOn(model, loop, today, calendar))
             leads.insert(loop.id);
     }
@@ -38,6 +42,12 @@ QSet<QString> day::foldLeads(const AppModel& model, const std::vector<Loop>& nee
     return foldLeadsAmong(model, needs);
 }
 
+QSet<QString> day::foldLeads(const AppModel& model, const std::vector<const Loop*>& needs) {
+    if (needs.size() < kBusyList)
+        return {};
+    return foldLeadsAmong(model, needs);
+}
+
 QString day::foldLabelFor(const std::vector<Loop>& hidden, std::size_t needsYouCount, const QSet<QString>& leads) {
     if (hidden.empty())
         return QStringLiteral("Show more");
@@ -48,7 +58,7 @@ QString day::foldLabelFor(const std::vector<Loop>& hidden, std::size_t needsYouC
 }
 
 QString day::showMoreTitle(AppModel& model, const std::vector<Loop>& hidden) {
-    const std::size_t needs = model.needsYou().size();
+    const std::size_t needs = model.needsYouPointers().size();
     return foldLabelFor(hidden, needs, needs < kBusyList ? QSet<QString>() : foldLeadsAmong(model, hidden));
 }
 

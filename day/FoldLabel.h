@@ -27,6 +27,7 @@ bool leadsOrRecapOfTodayOn(const AppModel& model, const Loop& loop, qint64 today
 // only when the list holds 11 cards or more (below that every fold reads
 // "more").
 QSet<QString> foldLeads(const AppModel& model, const std::vector<Loop>& needs);
+QSet<QString> foldLeads(const AppModel& model, const std::vector<const Loop*>& needs);
 
 // "Show more" for an empty rest; "Show N more" when the needs-you list has
 // fewer than 11 cards or a hidden card is one of `leads`; else

@@ -12,6 +12,7 @@
 #include "shell/TickSteps.h"
 
 #include <QStringList>
+#include <tuple>
 
 namespace brx {
 
@@ -142,6 +143,10 @@ void day::RestOfTodayStripModel::toggle() {
 }
 
 void day::RestOfTodayStripModel::refresh() {
+    // What the strip shows, told to its view only when it changed: most
+    // changes of the cards leave the rest of today as it was.
+    const auto shownNow = [this] { return std::tuple(shown(), summary_, expanded_, due(), rowMaps_); };
+    const auto before = shownNow();
     tracking_ = withTracking(
         [this] {
             // The minute is read so that the summary and rows follow the clock.
@@ -162,7 +167,8 @@ void day::RestOfTodayStripModel::refresh() {
             }
         },
         [this] { refreshSoon_.ask(); });
-    emit changed();
+    if (shownNow() != before)
+        emit changed();
 }
 
 } // namespace brx

@@ -33,11 +33,11 @@ QString startingWithText(const QString& title) {
     return QStringLiteral("Starting with \u201C") + firstThingShortTitle(title) + QStringLiteral("\u201D");
 }
 
-std::vector<FirstThingChoice> firstThingChoices(const std::vector<Loop>& cards) {
+std::vector<FirstThingChoice> firstThingChoices(const std::vector<const Loop*>& cards) {
     std::vector<FirstThingChoice> out;
-    for (const Loop& card : cards) {
+    for (const Loop* card : cards) {
         if (out.size() == kMenuEntries) break;
-        out.push_back({card.id, menuTitle(card.displayTitle()), card.counterpartLabel()});
+        out.push_back({card->id, menuTitle(card->displayTitle()), card->counterpartLabel()});
     }
     return out;
 }
@@ -80,7 +80,7 @@ void TomorrowFirstThingModel::refresh() {
     tracking_ = withTracking(
         [this] {
             const std::optional<Loop> stored = storedFirstThingLoop(model_);
-            const std::vector<Loop> cards = tomorrowLoops(model_);
+            const std::vector<const Loop*> cards = tomorrowLoopPointers(model_);
             shown_ = stored          ? FirstThingShown::chosen
                      : cards.empty() ? FirstThingShown::nothing
                                      : FirstThingShown::pick;

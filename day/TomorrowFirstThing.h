@@ -47,7 +47,7 @@ struct FirstThingChoice {
 };
 
 // The menu's entries: the first 8 of `cards`, in their order.
-std::vector<FirstThingChoice> firstThingChoices(const std::vector<Loop>& cards);
+std::vector<FirstThingChoice> firstThingChoices(const std::vector<const Loop*>& cards);
 
 class TomorrowFirstThingModel : public QObject {
     Q_OBJECT

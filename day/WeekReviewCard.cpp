@@ -48,12 +48,17 @@ void day::WeekReviewCardModel::refresh() {
     if (!pinned_)
         review_ = weekReview(model_);
     const WeekReview review = review_.value_or(WeekReview{});
-    caughtLine_ = review.caughtLine().value_or(QString());
-    stats_ = reviewStatList(reviewStats(review.replies, review.promisesKept, review.heardBack));
-    showsStrip_ = weekStripShows(review);
-    stripDays_ = weekVeskDayList(review.vesk);
-    habitsLine_ = review.habitsLine(model_.core().exactNow).value_or(QString());
-    waited_ = model_.core().prefs().classicLook ? 0 : qsizetype(oldDeckCards(model_).size());
+    Shown shown;
+    shown.hasReview = review_.has_value();
+    shown.caughtLine = review.caughtLine().value_or(QString());
+    shown.stats = reviewStatList(reviewStats(review.replies, review.promisesKept, review.heardBack));
+    shown.showsStrip = weekStripShows(review);
+    shown.stripDays = weekVeskDayList(review.vesk);
+    shown.habitsLine = review.habitsLine(model_.core().exactNow).value_or(QString());
+    shown.waited = model_.core().prefs().classicLook ? 0 : oldDeckCount(model_);
+    if (shown == shown_)
+        return;
+    shown_ = std::move(shown);
     emit changed();
 }
 

@@ -63,16 +63,16 @@ class WeekReviewCardModel : public QObject {
     // Draws `review` from now on, instead of the app model's own.
     void setReview(const WeekReview& review);
 
-    bool hasReview() const { return review_.has_value(); }
+    bool hasReview() const { return shown_.hasReview; }
     static QString title() { return QStringLiteral("Your week"); }
-    QString caughtLine() const { return caughtLine_; }
+    QString caughtLine() const { return shown_.caughtLine; }
     static int caughtType();
-    QVariantList stats() const { return stats_; }
-    bool showsStrip() const { return showsStrip_; }
-    QVariantList stripDays() const { return stripDays_; }
-    QString habitsLine() const { return habitsLine_; }
-    bool showsWalk() const { return waited_ > 0; }
-    QString walkText() const { return waitedOverAWeekText(waited_); }
+    QVariantList stats() const { return shown_.stats; }
+    bool showsStrip() const { return shown_.showsStrip; }
+    QVariantList stripDays() const { return shown_.stripDays; }
+    QString habitsLine() const { return shown_.habitsLine; }
+    bool showsWalk() const { return shown_.waited > 0; }
+    QString walkText() const { return waitedOverAWeekText(shown_.waited); }
     static QString walkSymbol() { return QStringLiteral("rectangle.stack"); }
     static QString walkHelp() {
         return QStringLiteral(
@@ -92,18 +92,27 @@ class WeekReviewCardModel : public QObject {
     void changed();
 
   private:
+    // Works out what the card shows; `changed` goes out only when that
+    // differs from what it showed (a change of some other card is no news).
     void refresh();
+
+    // Everything the card's properties show.
+    struct Shown {
+        bool hasReview = false;
+        QString caughtLine;
+        QVariantList stats;
+        bool showsStrip = false;
+        QVariantList stripDays;
+        QString habitsLine;
+        qsizetype waited = 0;
+        friend bool operator==(const Shown&, const Shown&) = default;
+    };
 
     AppModel& model_;
     bool pinned_ = false;
     SoonOnce refreshSoon_{this, [this] { refresh(); }};
     std::optional<WeekReview> review_;
-    QString caughtLine_;
-    QVariantList stats_;
-    bool showsStrip_ = false;
-    QVariantList stripDays_;
-    QString habitsLine_;
-    qsizetype waited_ = 0;
+    Shown shown_;
 };
 
 } // namespace brx::day

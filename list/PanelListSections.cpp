@@ -132,7 +132,7 @@ list::PanelListFacts list::panelListFacts(AppModel& model, bool simpleRows) {
     f.putAwayCount = sending::setAsideCount(model);
     f.teamInboxName = triage::teamInboxTitle(model);
     f.teamInboxOpen = model.list().teamInboxOpen();
-    f.foldLeads = day::foldLeads(model, model.needsYou());
+    f.foldLeads = day::foldLeads(model, model.needsYouPointers());
     const std::optional<QString>& focused = model.core().focusedLoopID();
     f.simpleLookHasChoice = focused && focused != model.list().shownLoopID();
     // The compact list's simple rows name their people from the simple

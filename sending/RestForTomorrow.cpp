@@ -66,8 +66,8 @@ std::vector<Loop> sending::cardsForTomorrow(AppModel& model) {
 
 bool sending::editingLoopIsListed(AppModel& model) {
     const std::optional<QString> editing = model.core().editingLoopID();
-    const std::vector<Loop>& needs = model.needsYou();
-    return std::any_of(needs.begin(), needs.end(), [&](const Loop& l) { return !leftWhereItIs(l, editing); });
+    const std::vector<const Loop*> needs = model.needsYouPointers();
+    return std::any_of(needs.begin(), needs.end(), [&](const Loop* l) { return !leftWhereItIs(*l, editing); });
 }
 
 void sending::leaveForTomorrow(AppModel& model) {

@@ -93,7 +93,7 @@ QString triage::checkedText(const AppModel& model) {
 }
 
 bool triage::isAllClear(AppModel& model) {
-    if (!model.needsYou().empty())
+    if (!model.needsYouPointers().empty())
         return false;
     if (!model.core().prefs().demoMode && list::connectedSourceNames(model).empty())
         return false;

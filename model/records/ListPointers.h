@@ -19,6 +19,10 @@ namespace brx::list {
 // The open follow-ups, earliest received first (followUpsNeedingYou).
 std::vector<const Loop*> followUpPointers(const AppModel& model);
 
+// The loops not done that are snoozed past now or are reminders whose
+// moment has not come, soonest snooze end first (snoozedLoops).
+std::vector<const Loop*> snoozedPointers(const AppModel& model);
+
 // The promise groups of the needs-you list and the follow-ups
 // (AppModel::promiseGroups), worked out afresh.
 struct PromiseGroupPointers {

@@ -36,17 +36,19 @@ std::vector<const Loop*> list::followUpPointers(const AppModel& model) {
 
 std::vector<Loop> list::followUpsNeedingYou(const AppModel& model) { return list::copiesOf(followUpPointers(model)); }
 
-std::vector<Loop> list::snoozedLoops(const AppModel& model) {
-    std::vector<Loop> out;
+std::vector<const Loop*> list::snoozedPointers(const AppModel& model) {
+    std::vector<const Loop*> out;
     for (const Loop& loop : model.core().loops()) {
         if (loop.status == Loop::Status::done)
             continue;
         if ((loop.snoozedUntil && *loop.snoozedUntil > model.core().exactNow) || loop.reminderPending())
-            out.push_back(loop);
+            out.push_back(&loop);
     }
-    sortStably(out, snoozeOrder);
+    sortStably(out, [](const Loop* a, const Loop* b) { return snoozeOrder(*a, *b); });
     return out;
 }
+
+std::vector<Loop> list::snoozedLoops(const AppModel& model) { return list::copiesOf(snoozedPointers(model)); }
 
 Timestamp list::shutdownToday(const AppModel& model) {
     (void)model.core().shownNow(); // a read of now
