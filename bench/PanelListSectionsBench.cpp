@@ -14,12 +14,13 @@
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 
+#include <QElapsedTimer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
-#include <QElapsedTimer>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -146,6 +147,79 @@ void BM_OneCardChangesItsPlace(benchmark::State& state) {
         state.SkipWithError("the list was reset");
 }
 BENCHMARK(BM_OneCardChangesItsPlace)->Unit(benchmark::kMillisecond);
+
+// One card row made as the list makes it when a card comes into view: a
+// resting card in the card layout over the card's real view, not yet
+// prepared for the focus, laid out and drawn to the next frame, then let
+// go. Counts the objects a row makes.
+const char* const kRowQml = R"(import QtQuick
+import Brenvix
+WashRow {
+    id: row
+    property var card
+    width: 400
+    height: shown.height
+    still: true
+    Loader {
+        id: shown
+        width: row.width
+        height: item ? item.implicitHeight : 0
+        sourceComponent: LoopCard {
+            layout: "card"
+            position: "middle"
+            prepared: false
+            card: row.card
+        }
+    }
+})";
+
+int objectsUnder(const QObject* object) { return int(object->findChildren<QObject*>().size()) + 1; }
+
+void BM_OneCardRowMade(benchmark::State& state) {
+    ListBench bench;
+    if (!bench.root || !waitForFrame(bench.window)) {
+        state.SkipWithError("the list drew no frame");
+        return;
+    }
+    CardStackModel* cards = bench.sections->stack(QStringLiteral("cards"));
+    // A card far below the fold, whose row the list has not made.
+    const QModelIndex index = cards ? cards->index(400, 0) : QModelIndex();
+    auto* card = index.isValid() ? index.data(CardStackModel::CardRole).value<QObject*>() : nullptr;
+    if (!card) {
+        state.SkipWithError("no card view for the row");
+        return;
+    }
+    QQmlComponent component(&bench.engine);
+    component.setData(kRowQml, QUrl(QStringLiteral("qrc:/bench/PanelListSectionsRowBench.qml")));
+    double makeMs = 0;
+    int objects = 0;
+    QElapsedTimer t;
+    for (auto _ : state) {
+        t.start();
+        std::unique_ptr<QQuickItem> row(qobject_cast<QQuickItem*>(
+            component.createWithInitialProperties({{QStringLiteral("card"), QVariant::fromValue(card)}})));
+        makeMs += t.nsecsElapsed() / 1e6;
+        if (!row) {
+            state.SkipWithError(component.errorString().toStdString().c_str());
+            return;
+        }
+        // Away from the window's corner, where a pointer would rest on it.
+        row->setPosition(QPointF(10, 400));
+        row->setParentItem(bench.window.contentItem());
+        objects = objectsUnder(row.get());
+        if (!waitForFrame(bench.window)) {
+            state.SkipWithError("no frame with the row");
+            return;
+        }
+        state.PauseTiming();
+        row.reset();
+        waitForFrame(bench.window);
+        state.ResumeTiming();
+    }
+    state.counters["make"] = makeMs / std::max<int64_t>(1, state.iterations());
+    state.counters["objects"] = objects;
+}
+BENCHMARK(BM_OneCardRowMade)->Unit(benchmark::kMillisecond);
 
 // A frame of the list with nothing changed, for comparison.
 void BM_AFrameWithoutAChange(benchmark::State& state) {

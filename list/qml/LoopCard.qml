@@ -64,26 +64,28 @@ Item {
     Accessible.onPressAction: if (root.drawn && root.card.opensForScreenReader) root.card.open()
 
     // Without its object the card shows who and what it is about.
-    Column {
-        visible: !root.drawn
+    Loader {
+        active: !root.drawn
         anchors.fill: parent
         anchors.margins: 16
-        spacing: 4
-        Text {
-            width: parent.width
-            elide: Text.ElideRight
-            text: root.counterpart
-            textFormat: Text.PlainText
-            color: Theme.inkSecondary
-            font.pointSize: Theme.captionSize * Theme.pointScale
-        }
-        Text {
-            width: parent.width
-            wrapMode: Text.WordWrap
-            text: root.title
-            textFormat: Text.PlainText
-            color: Paper.ink
-            font.pointSize: Theme.bodySize * Theme.pointScale
+        sourceComponent: Column {
+            spacing: 4
+            Text {
+                width: parent.width
+                elide: Text.ElideRight
+                text: root.counterpart
+                textFormat: Text.PlainText
+                color: Theme.inkSecondary
+                font.pointSize: Theme.captionSize * Theme.pointScale
+            }
+            Text {
+                width: parent.width
+                wrapMode: Text.WordWrap
+                text: root.title
+                textFormat: Text.PlainText
+                color: Paper.ink
+                font.pointSize: Theme.bodySize * Theme.pointScale
+            }
         }
     }
 
@@ -117,7 +119,7 @@ Item {
 
             Column {
                 id: stack
-                width: frame.width - 2 * frameLook.padX
+                width: frame.width - 2 * frame.padX
                 spacing: root.card.stackSpacing
                 Accessible.ignored: !root.card.childrenExposed
 
@@ -191,12 +193,6 @@ Item {
                         }
                     }
                 }
-            }
-            CardLook {
-                id: frameLook
-                focused: frame.focused
-                finalList: root.finalList
-                glassSea: root.glassSea
             }
         }
     }

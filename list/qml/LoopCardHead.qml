@@ -26,40 +26,59 @@ Item {
             photo: root.card.avatarPhoto
             size: parent.width
         }
-        SourceLogo {
-            visible: root.card.badge === LoopCardView.LogoAlone
+        // The logo in the avatar's place, or the badge at its corner: made
+        // only for the cards that show one.
+        Loader {
+            active: root.card.badge === LoopCardView.LogoAlone
             anchors.fill: parent
-            size: parent.width
-            asset: root.card.logo
-            ink: root.card.logoInk
-        }
-        Rectangle {
-            visible: root.card.badge === LoopCardView.KindBadge || root.card.badge === LoopCardView.LogoBadge
-            width: root.card.badge === LoopCardView.LogoBadge ? 18 : 14
-            height: width
-            radius: width / 2
-            x: parent.width - width + (root.card.badge === LoopCardView.LogoBadge ? 5 : 4)
-            y: parent.height - height + (root.card.badge === LoopCardView.LogoBadge ? 4 : 3)
-            color: root.card.badge === LoopCardView.LogoBadge ? Paper.card : Theme.cardSurface
-            border.color: root.card.badge === LoopCardView.LogoBadge ? Paper.rule : Theme.hairline
-            border.width: 0.75
-            Accessible.ignored: true
-            Text {
-                visible: root.card.badge === LoopCardView.KindBadge
-                anchors.centerIn: parent
-                text: Kit.glyph(root.card.kindSymbol)
-                textFormat: Text.PlainText
-                color: Theme.primary
-                opacity: 0.75
-                font.pointSize: 7 * Theme.pointScale
-                font.bold: true
-            }
-            SourceLogo {
-                visible: root.card.badge === LoopCardView.LogoBadge
-                anchors.centerIn: parent
-                size: 11
+            sourceComponent: SourceLogo {
+                size: parent ? parent.width : 0
                 asset: root.card.logo
                 ink: root.card.logoInk
+            }
+        }
+        Loader {
+            readonly property bool logoBadge: root.card.badge === LoopCardView.LogoBadge
+            active: logoBadge || root.card.badge === LoopCardView.KindBadge
+            width: logoBadge ? 18 : 14
+            height: width
+            x: parent.width - width + (logoBadge ? 5 : 4)
+            y: parent.height - height + (logoBadge ? 4 : 3)
+            sourceComponent: root.card.badge === LoopCardView.LogoBadge ? logoBadgeShape : kindBadgeShape
+        }
+        Component {
+            id: kindBadgeShape
+            Rectangle {
+                radius: width / 2
+                color: Theme.cardSurface
+                border.color: Theme.hairline
+                border.width: 0.75
+                Accessible.ignored: true
+                Text {
+                    anchors.centerIn: parent
+                    text: Kit.glyph(root.card.kindSymbol)
+                    textFormat: Text.PlainText
+                    color: Theme.primary
+                    opacity: 0.75
+                    font.pointSize: 7 * Theme.pointScale
+                    font.bold: true
+                }
+            }
+        }
+        Component {
+            id: logoBadgeShape
+            Rectangle {
+                radius: width / 2
+                color: Paper.card
+                border.color: Paper.rule
+                border.width: 0.75
+                Accessible.ignored: true
+                SourceLogo {
+                    anchors.centerIn: parent
+                    size: 11
+                    asset: root.card.logo
+                    ink: root.card.logoInk
+                }
             }
         }
     }
@@ -107,37 +126,44 @@ Item {
                 id: where
                 anchors.verticalCenter: parent.verticalCenter
                 visible: root.card.showsSourceTag || root.card.whereFrom !== ""
-                implicitWidth: root.card.showsSourceTag ? fullTag.implicitWidth : whereText.implicitWidth
+                implicitWidth: root.card.showsSourceTag ? (tags.item ? tags.item.fullWidth : 0) : whereText.implicitWidth
                 width: Math.min(implicitWidth, Math.max(0, titleLine.width - nameText.width - 5))
-                height: root.card.showsSourceTag ? tag.implicitHeight : whereText.implicitHeight
+                height: root.card.showsSourceTag ? (tags.item ? tags.item.implicitHeight : 0) : whereText.implicitHeight
                 clip: true
-                SourceTag {
-                    id: tag
-                    visible: root.card.showsSourceTag
-                    symbol: root.card.sourceSymbol
-                    // The widest tag that fits: with the detail, without it,
-                    // the symbol alone.
-                    readonly property real room: where.width + 1
-                    name: fullTag.implicitWidth <= room || nameTag.implicitWidth <= room ? root.card.sourceLabel : ""
-                    detail: fullTag.implicitWidth <= room ? root.card.sourceDetail : ""
-                    Accessible.name: root.card.sourceTagHelp
-                    HoverHandler { id: tagHover }
-                    C.ToolTip.visible: tagHover.hovered
-                    C.ToolTip.text: root.card.sourceTagHelp
-                    C.ToolTip.delay: 300
-                }
-                SourceTag {
-                    id: fullTag
-                    visible: false
-                    symbol: root.card.sourceSymbol
-                    name: root.card.sourceLabel
-                    detail: root.card.sourceDetail
-                }
-                SourceTag {
-                    id: nameTag
-                    visible: false
-                    symbol: root.card.sourceSymbol
-                    name: root.card.sourceLabel
+                // The source tag, made only while the card shows it.
+                Loader {
+                    id: tags
+                    active: root.card.showsSourceTag
+                    sourceComponent: SourceTag {
+                        id: tag
+                        symbol: root.card.sourceSymbol
+                        // The widest tag that fits: with the detail, without
+                        // it, the symbol alone.
+                        readonly property real fullWidth: fullTag.implicitWidth
+                        readonly property real room: where.width + 1
+                        name: fullTag.implicitWidth <= room || nameTag.implicitWidth <= room ? root.card.sourceLabel : ""
+                        detail: fullTag.implicitWidth <= room ? root.card.sourceDetail : ""
+                        Accessible.name: root.card.sourceTagHelp
+                        HoverHandler { id: tagHover }
+                        C.ToolTip.visible: tagHover.hovered
+                        C.ToolTip.text: root.card.sourceTagHelp
+                        C.ToolTip.delay: 300
+                        // Measured only: the tag with its detail, and with
+                        // its name alone.
+                        SourceTag {
+                            id: fullTag
+                            visible: false
+                            symbol: root.card.sourceSymbol
+                            name: root.card.sourceLabel
+                            detail: root.card.sourceDetail
+                        }
+                        SourceTag {
+                            id: nameTag
+                            visible: false
+                            symbol: root.card.sourceSymbol
+                            name: root.card.sourceLabel
+                        }
+                    }
                 }
                 Text {
                     id: whereText
@@ -187,53 +213,64 @@ Item {
 
     Item {
         id: trailing
+        readonly property int kind: root.card.trailing
         anchors.right: parent.right
         y: root.card.headTop ? 0 : (root.height - height) / 2
-        implicitWidth: root.card.trailing === LoopCardView.RestingButtons ? buttons.implicitWidth
-                     : root.card.trailing === LoopCardView.StepsRing ? ring.width : date.implicitWidth
-        implicitHeight: root.card.trailing === LoopCardView.RestingButtons ? buttons.implicitHeight
-                      : root.card.trailing === LoopCardView.StepsRing ? ring.height + ring.y : date.implicitHeight
+        implicitWidth: kind === LoopCardView.DateArea ? date.implicitWidth : shownPart.implicitWidth
+        implicitHeight: kind === LoopCardView.DateArea ? date.implicitHeight
+                      : kind === LoopCardView.StepsRing ? shownPart.implicitHeight + shownPart.y : shownPart.implicitHeight
         width: implicitWidth
         height: implicitHeight
 
-        Row {
+        // The resting buttons or the steps ring, made only while shown.
+        Loader {
+            id: shownPart
+            active: trailing.kind !== LoopCardView.DateArea
+            y: trailing.kind === LoopCardView.StepsRing && (root.card.isFocused || root.card.isSelected) ? 2 : 0
+            sourceComponent: trailing.kind === LoopCardView.StepsRing ? stepsRing : buttons
+        }
+        Component {
             id: buttons
-            visible: root.card.trailing === LoopCardView.RestingButtons
-            spacing: 2
-            Repeater {
-                model: root.card.restingButtons
-                IconButton {
-                    required property var modelData
-                    symbol: modelData.symbol
-                    help: modelData.help
-                    glassSea: root.card.glassSea
-                    onClicked: root.card.rest(modelData.action)
+            Row {
+                spacing: 2
+                Repeater {
+                    model: root.card.restingButtons
+                    IconButton {
+                        required property var modelData
+                        symbol: modelData.symbol
+                        help: modelData.help
+                        glassSea: root.card.glassSea
+                        onClicked: root.card.rest(modelData.action)
+                    }
                 }
             }
         }
-        CountdownRing {
-            id: ring
-            visible: root.card.trailing === LoopCardView.StepsRing
-            y: root.card.isFocused || root.card.isSelected ? 2 : 0
-            size: 18
-            fraction: root.card.stepsTotal > 0 ? root.card.stepsDone / root.card.stepsTotal : 0
-            Accessible.name: root.card.stepsDone + " of " + root.card.stepsTotal
+        Component {
+            id: stepsRing
+            CountdownRing {
+                size: 18
+                fraction: root.card.stepsTotal > 0 ? root.card.stepsDone / root.card.stepsTotal : 0
+                Accessible.name: root.card.stepsDone + " of " + root.card.stepsTotal
+            }
         }
         Row {
             id: date
-            visible: root.card.trailing === LoopCardView.DateArea
+            visible: trailing.kind === LoopCardView.DateArea
             spacing: 5
-            Rectangle {
-                visible: root.card.isNew
+            Loader {
+                active: root.card.isNew
+                visible: active
                 anchors.verticalCenter: parent.verticalCenter
-                width: 6
-                height: 6
-                radius: 3
-                color: Paper.sea
-                Accessible.name: "new"
-                HoverHandler { id: dotHover }
-                C.ToolTip.visible: dotHover.hovered
-                C.ToolTip.text: root.card.newHelp
+                sourceComponent: Rectangle {
+                    width: 6
+                    height: 6
+                    radius: 3
+                    color: Paper.sea
+                    Accessible.name: "new"
+                    HoverHandler { id: dotHover }
+                    C.ToolTip.visible: dotHover.hovered
+                    C.ToolTip.text: root.card.newHelp
+                }
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter

@@ -40,9 +40,14 @@ Item {
     function place() {
         const top = windowed ? Math.min(Math.max(viewTop - runTop - rowsTop, 0), rowsHeight) : 0
         const bottom = windowed ? Math.min(Math.max(viewTop + viewHeight - runTop - rowsTop, 0), rowsHeight) : rowsHeight
-        cards.y = rowsTop + top
-        cards.height = Math.max(0, bottom - top)
-        cards.contentY = origin + top
+        const height = Math.max(0, bottom - top)
+        // Only what moved: each of these relayouts the list view.
+        if (cards.y !== rowsTop + top)
+            cards.y = rowsTop + top
+        if (cards.height !== height)
+            cards.height = height
+        if (cards.contentY !== origin + top)
+            cards.contentY = origin + top
     }
     // Timers rather than Qt.callLater: they go with the run when it goes.
     function placeSoon() { placing.restart() }
@@ -147,20 +152,13 @@ Item {
 
             // A row that comes once the list stands fades in; a card row
             // also moves in from the top edge.
-            ParallelAnimation {
-                id: appear
-                PanelAnimation { target: shown; property: "opacity"; from: 0; to: 1 }
-                PanelAnimation {
-                    target: slide
-                    property: "y"
-                    from: cardRow.model.simple || !root.list || !root.list.sections
-                          ? 0 : -root.list.sections.metrics.enterOffset
-                    to: 0
-                }
-            }
             ListView.onAdd: {
                 if (root.list && root.list.settled)
-                    appear.start()
+                    appearing.createObject(cardRow, {
+                        content: shown,
+                        slide: slide,
+                        fromY: cardRow.model.simple || !root.list.sections ? 0 : -root.list.sections.metrics.enterOffset
+                    }).start()
             }
             ListView.onRemove: {
                 leaving = true
@@ -260,12 +258,27 @@ Item {
                     }
                 }
             }
-            Component {
-                id: rowMenu
-                RowMenu {
-                    onClosed: destroy()
-                }
-            }
+        }
+    }
+    // A row's coming in, made only for the rows that come once the list
+    // stands: it fades in, a card row moving in from the top edge.
+    Component {
+        id: appearing
+        ParallelAnimation {
+            id: appear
+            property Item content
+            property Translate slide
+            property real fromY: 0
+            onFinished: destroy()
+            PanelAnimation { target: appear.content; property: "opacity"; from: 0; to: 1 }
+            PanelAnimation { target: appear.slide; property: "y"; from: appear.fromY; to: 0 }
+        }
+    }
+    // The item's menu of a row, made on a right click.
+    Component {
+        id: rowMenu
+        RowMenu {
+            onClosed: destroy()
         }
     }
 }

@@ -17,6 +17,8 @@ Item {
     property bool glassSea: false
     property bool rowsInPane: false
     readonly property bool hovering: hover.hovered
+    // The card's padding at the sides, for content sized to fit inside.
+    readonly property real padX: look.padX
     default property alias content: body.data
 
     implicitWidth: body.childrenRect.width + 2 * look.padX
