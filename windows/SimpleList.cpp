@@ -59,9 +59,10 @@ std::vector<SimpleListRow> simpleListRows(AppModel& model, const list::SimpleLis
         const auto name = names.find(loop.id);
         const QString shownName = name != names.end() ? name->second : loop.counterpartLabel();
         const bool selected = focused && *focused == loop.id;
-        rows.push_back({loop.id, SimpleListRow::Kind::item,
-                        list::simpleRowMap(list::simpleRowContent(model, loop, shownName, selected, chosen, muted)),
-                        selected, selected && chosen});
+        SimpleListRow row{loop.id, SimpleListRow::Kind::item, {}, selected, selected && chosen,
+                          std::make_shared<const SimpleRowSource>(SimpleRowSource{loop, shownName, muted})};
+        row.made = false;
+        rows.push_back(std::move(row));
     };
     for (const Loop& loop : split.now)
         add(loop, false);
@@ -85,10 +86,37 @@ std::vector<SimpleListRow> simpleListRows(AppModel& model, const list::SimpleLis
     return rows;
 }
 
+void SimpleListRows::make(const SimpleListRow& row) const {
+    if (row.made)
+        return;
+    row.made = true;
+    if (row.source)
+        row.row = list::simpleRowMap(list::simpleRowContent(model_, row.source->loop, row.source->name, row.selected,
+                                                            row.chosen, row.source->muted));
+}
+
+void SimpleListRows::followRows(std::vector<SimpleListRow> fresh) {
+    QSet<QString> read;
+    for (const SimpleListRow& r : rows_)
+        if (r.made && r.kind == SimpleListRow::Kind::item)
+            read.insert(r.id);
+    if (!read.isEmpty())
+        for (const SimpleListRow& r : fresh)
+            if (read.contains(r.id))
+                make(r);
+    follow(std::move(fresh));
+}
+
+void SimpleListRows::rowChanged(int row) {
+    if (rows_[std::size_t(row)].made)
+        FollowingRows::rowChanged(row);
+}
+
 QVariant SimpleListRows::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
     const SimpleListRow& r = rows()[std::size_t(index.row())];
+    make(r);
     switch (role) {
     case IdRole:
         return r.id;
@@ -137,7 +165,7 @@ void SimpleListRows::setFocusFlags(const std::optional<QString>& focused, bool c
 }
 
 SimpleListModel::SimpleListModel(AppModel& model, std::function<void()> openSettings, QObject* parent)
-    : QObject(parent), model_(model), openSettings_(std::move(openSettings)), rows_(new SimpleListRows(this)) {
+    : QObject(parent), model_(model), openSettings_(std::move(openSettings)), rows_(new SimpleListRows(model, this)) {
     CoreState& core = model_.core();
     ListState& list = model_.list();
     SourcesState& sources = model_.sources();
@@ -192,7 +220,7 @@ std::shared_ptr<const SimpleListRead> SimpleListModel::read() {
 void SimpleListModel::refresh() {
     const std::shared_ptr<const SimpleListRead> read = this->read();
     const list::SimpleListSplit& split = read->split;
-    rows_->follow(simpleListRows(model_, split, read->watched));
+    rows_->followRows(simpleListRows(model_, split, read->watched));
     paletteOpen_ = model_.list().paletteOpen();
     const std::optional<bool> override = list::shutdownOverrideForToday(model_);
     const bool woundDown = override ? *override : model_.core().exactNow >= list::shutdownToday(model_);

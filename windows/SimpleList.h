@@ -10,6 +10,7 @@
 #include "foundation/Kept.h"
 #include "foundation/SoonOnce.h"
 #include "list/SimpleRows.h"
+#include "model/Loop.h"
 #include "ui/FollowingRows.h"
 
 #include <QObject>
@@ -33,14 +34,31 @@ namespace windows {
 // hour from now.
 std::optional<Meeting> simpleNextMeeting(const AppModel& model);
 
+// What an item's row is made from: the item, its shown name, and whether
+// it is a watched row drawn muted.
+struct SimpleRowSource {
+    Loop loop;
+    QString name;
+    bool muted = false;
+};
+
 struct SimpleListRow {
     enum class Kind { item, fold, divider, reading };
     QString id; // the item's id, or "fold", "divider", "reading"
     Kind kind = Kind::item;
-    QVariantMap row; // an item's row content, the fold's texts
+    // The fold's texts; an item's row content, made from `source` the first
+    // time the row is read (`made`), as a list of hundreds shows a dozen.
+    mutable QVariantMap row;
     bool selected = false; // an item's focus flags, apart from its content
     bool chosen = false;
-    friend bool operator==(const SimpleListRow&, const SimpleListRow&) = default;
+    std::shared_ptr<const SimpleRowSource> source = nullptr;
+    mutable bool made = true;
+    // Rows are alike when both are made and show the same; an item not yet
+    // made is always taken anew.
+    friend bool operator==(const SimpleListRow& a, const SimpleListRow& b) {
+        return a.made && b.made && a.id == b.id && a.kind == b.kind && a.selected == b.selected &&
+               a.chosen == b.chosen && a.row == b.row;
+    }
 };
 
 // The rows of the scrolling part, in order.
@@ -63,12 +81,24 @@ class SimpleListRows : public FollowingRows<SimpleListRow> {
     Q_OBJECT
   public:
     enum Role { IdRole = Qt::UserRole + 1, KindRole, RowRole, SelectedRole, ChosenRole };
-    using FollowingRows::FollowingRows;
+    explicit SimpleListRows(const AppModel& model, QObject* parent = nullptr)
+        : FollowingRows(parent), model_(model) {}
+    // Any read of a row makes its content.
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
     // The item rows' focus flags for the focused id; only the rows whose
     // flags changed are told, and only of those two roles.
     void setFocusFlags(const std::optional<QString>& focused, bool chosen);
+    // Follows `fresh`. A row that was read is made again to tell whether it
+    // changed; a row never read is only taken anew, told to no one.
+    void followRows(std::vector<SimpleListRow> fresh);
+
+  protected:
+    void rowChanged(int row) override;
+
+  private:
+    void make(const SimpleListRow& row) const;
+    const AppModel& model_;
 };
 
 class SimpleListModel : public QObject {

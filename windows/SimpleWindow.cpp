@@ -99,13 +99,23 @@ SimpleWindowModel::SimpleWindowModel(AppModel& model, QObject* parent)
 
     // On appear: the list takes the keys unless a page is open, the first
     // item is focused when nothing is, and the fold opens over a folded focus.
+    // The list is read as the list keeps it, not walked again for each step.
     lastFocused_ = core.focusedLoopID();
     pageWasOpen_ = list::pageIsOpen(model_);
-    simpleFirstToFocus(model_);
-    list::revealCanWaitFocus(model_);
-    hadFocusedLoop_ = bool(simpleFocusedLoop(model_));
+    if (!pageWasOpen_ && !focusedIn(*list_->read())) {
+        const std::shared_ptr<const SimpleListRead> read = list_->read();
+        const std::vector<Loop>& first = read->split.now.empty() ? read->split.canWait : read->split.now;
+        if (!first.empty()) {
+            const QString id = first.front().id;
+            core.setFocusedLoopID(id);
+            list.setShownLoopID(id);
+        }
+    }
+    const std::shared_ptr<const SimpleListRead> read = list_->read();
+    list::revealCanWaitFocus(model_, read->split.canWait);
+    hadFocusedLoop_ = bool(focusedIn(*read));
     canWaitIds_.clear();
-    for (const Loop& l : list_->read()->split.canWait)
+    for (const Loop& l : read->split.canWait)
         canWaitIds_ << l.id;
     keys_.rowIds = [list = list_] { return list->read()->ids; };
     refresh();

@@ -92,5 +92,41 @@ TEST(SimpleListRowsFollow, TicksChangeNoRowAndAClosedItemIsOneRemove) {
     EXPECT_FALSE(row.contains(q("line")));
 }
 
+// A row's content is made the first time the row is read: a change to a row
+// that was read is told, and a row never read shows the change once read.
+TEST(SimpleListRowsFollow, ARowReadIsToldOfAChangeAndARowNotReadShowsItWhenRead) {
+    AppModel model{test::modelEnv()};
+    test::setNow(model, kListNow);
+    std::vector<Loop> loops;
+    for (int i = 0; i < 3; ++i) {
+        Loop l = test::rankedReply(q("r") + QString::number(i), 0.9 - i * 0.01);
+        l.counterpart = q("Ana");
+        loops.push_back(l);
+    }
+    model.core().setLoops(loops);
+    windows::SimpleListModel list(model, {});
+    QAbstractItemModel* rows = list.rowList();
+    ASSERT_EQ(rows->rowCount(), 3);
+    const auto nameAt = [rows](int row) {
+        return rows->data(rows->index(row, 0), windows::SimpleListRows::RowRole).toMap().value(q("name")).toString();
+    };
+    EXPECT_EQ(nameAt(0), q("Ana"));
+    QSignalSpy changes(rows, &QAbstractItemModel::dataChanged);
+
+    // Nothing changed: the row read is not told again.
+    list.refresh();
+    EXPECT_EQ(changes.count(), 0);
+
+    std::vector<Loop> after = model.core().loops();
+    for (Loop& l : after)
+        l.counterpart = q("Bea");
+    model.core().setLoops(after);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_EQ(changes[0][0].value<QModelIndex>().row(), 0);
+    EXPECT_EQ(nameAt(0), q("Bea"));
+    EXPECT_EQ(nameAt(2), q("Bea"));
+}
+
 } // namespace
 } // namespace brx
