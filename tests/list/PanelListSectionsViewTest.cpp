@@ -168,11 +168,43 @@ TEST_F(PanelListSectionsView, ALeavingCardWashesOutBeforeItsRowGoes) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return find("cardRow:v1") != nullptr; }));
     model.changeLoop(q("v1"), [](Loop& l) { l.status = Loop::Status::done; });
     follow();
+    // The view takes the removal on its next pass; the row stays drawn.
     QQuickItem* leaving = find("cardRow:v1");
     ASSERT_TRUE(leaving) << "the leaving card is still drawn";
-    EXPECT_TRUE(leaving->property("leaving").toBool());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return leaving->property("leaving").toBool(); }));
+    EXPECT_EQ(find("cardRow:v1"), leaving);
     EXPECT_TRUE(QTest::qWaitFor([&] { return find("cardRow:v1") == nullptr; }, 3000));
     EXPECT_TRUE(find("cardRow:v2")) << "the cards that stay keep their rows";
+}
+
+// A shown round button of a row whose help starts with `help`.
+QQuickItem* restingButton(QQuickItem* from, const QString& help) {
+    if (!from || !from->isVisible())
+        return nullptr;
+    if (QString::fromLatin1(from->metaObject()->className()).startsWith(QLatin1String("IconButton")) &&
+        from->property("help").toString().startsWith(help))
+        return from;
+    for (QQuickItem* child : from->childItems())
+        if (QQuickItem* found = restingButton(child, help))
+            return found;
+    return nullptr;
+}
+
+// A resting card's Later and Done come only under the pointer, and Done
+// there marks the item done.
+TEST_F(PanelListSectionsView, ARestingCardsButtonsComeUnderThePointerAndDoneThereActs) {
+    show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find("cardRow:v1") != nullptr; }));
+    QQuickItem* row = find("cardRow:v1");
+    EXPECT_FALSE(restingButton(row, q("Done"))) << "no buttons away from the pointer";
+    QTest::mouseMove(window.window, row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return restingButton(row, q("Done")) != nullptr; }));
+    EXPECT_TRUE(restingButton(row, q("Later")));
+    clickItem(window.window, restingButton(row, q("Done")));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const Loop* loop = model.findLoop(q("v1"));
+        return loop && loop->status == Loop::Status::done;
+    }));
 }
 
 // Rows come and go as the list scrolls: each drawn row shows its own card,
