@@ -85,27 +85,6 @@ TextMap<QString> withKnownNames(const std::vector<Person>& people,
 
 } // namespace
 
-namespace {
-
-// What the known people were last gathered from (the wiring's gatherer reads
-// only these), kept with the model.
-class PeopleSources : public QObject {
-  public:
-    using QObject::QObject;
-    static PeopleSources& of(const AppModel& model) {
-        static const QString name = QStringLiteral("brenvix.peopleSources");
-        auto& owner = const_cast<AppModel&>(model);
-        if (QObject* kept = owner.findChild<QObject*>(name, Qt::FindDirectChildrenOnly))
-            return *static_cast<PeopleSources*>(kept);
-        auto* kept = new PeopleSources(&owner);
-        kept->setObjectName(name);
-        return *kept;
-    }
-    std::vector<Person> people;
-};
-
-} // namespace
-
 const AppModel::KeptNames& AppModel::keptNames() const {
     KeptNames& kept = keptNames_;
     // The open cards depend on the time (a put-off card comes back).
@@ -115,7 +94,7 @@ const AppModel::KeptNames& AppModel::keptNames() const {
         // Most changes of the cards leave their people as they were (a card
         // put off, moved or done among others of the same people): the
         // tables stay while what they are gathered from is the same.
-        std::vector<Person>& gatheredFrom = PeopleSources::of(*this).people;
+        std::vector<Person>& gatheredFrom = kept.gatheredFrom;
         std::vector<Person> sources = list::knownPeopleSources(*this);
         const bool same = kept.names && kept.setDirectly == knownDisplayNames && sources == gatheredFrom;
         gatheredFrom = std::move(sources);

@@ -661,6 +661,8 @@ class AppModel : public QObject, private StateHooks {
         TextMap<QString> setDirectly;
         std::shared_ptr<const TextMap<QString>> names;
         std::shared_ptr<const TextMap<QString>> displayNames;
+        // The people the tables were last gathered from.
+        std::vector<Person> gatheredFrom;
     };
     const KeptNames& keptNames() const;
     mutable KeptNames keptNames_;
