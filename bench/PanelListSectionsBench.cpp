@@ -99,15 +99,26 @@ struct ListBench {
     std::unique_ptr<QQuickItem> root;
 };
 
-void BM_OneCardChangesItsPlace(benchmark::State& state) {
-    ListBench bench;
+// The list's card stack once the list has drawn its first frame; null, with
+// the bench skipped, when it drew none or has no stack.
+CardStackModel* drawnCards(ListBench& bench, benchmark::State& state) {
     if (!bench.root || !waitForFrame(bench.window)) {
         state.SkipWithError("the list drew no frame");
-        return;
+        return nullptr;
     }
     CardStackModel* cards = bench.sections->stack(QStringLiteral("cards"));
-    if (!cards || cards->rowCount() != kCards) {
-        state.SkipWithError(QStringLiteral("the list shows %1 of its 500 cards (%2 need the user)").arg(cards ? cards->rowCount() : -1).arg(bench.model.needsYou().size()).toStdString().c_str());
+    if (!cards)
+        state.SkipWithError("the list has no card stack");
+    return cards;
+}
+
+void BM_OneCardChangesItsPlace(benchmark::State& state) {
+    ListBench bench;
+    CardStackModel* cards = drawnCards(bench, state);
+    if (!cards)
+        return;
+    if (cards->rowCount() != kCards) {
+        state.SkipWithError(QStringLiteral("the list shows %1 of its 500 cards (%2 need the user)").arg(cards->rowCount()).arg(bench.model.needsYou().size()).toStdString().c_str());
         return;
     }
     QSignalSpy resets(cards, &QAbstractItemModel::modelReset);
@@ -177,13 +188,11 @@ int objectsUnder(const QObject* object) { return int(object->findChildren<QObjec
 
 void BM_OneCardRowMade(benchmark::State& state) {
     ListBench bench;
-    if (!bench.root || !waitForFrame(bench.window)) {
-        state.SkipWithError("the list drew no frame");
+    CardStackModel* cards = drawnCards(bench, state);
+    if (!cards)
         return;
-    }
-    CardStackModel* cards = bench.sections->stack(QStringLiteral("cards"));
     // A card far below the fold, whose row the list has not made.
-    const QModelIndex index = cards ? cards->index(400, 0) : QModelIndex();
+    const QModelIndex index = cards->index(400, 0);
     auto* card = index.isValid() ? index.data(CardStackModel::CardRole).value<QObject*>() : nullptr;
     if (!card) {
         state.SkipWithError("no card view for the row");

@@ -21,6 +21,17 @@ using test::q;
 
 const Timestamp kListNow = test::local(test::kWednesday, 10, 0);
 
+// `count` replies, best first, each from `who`, set on the model.
+void setReplies(AppModel& model, int count, const QString& who) {
+    std::vector<Loop> loops;
+    for (int i = 0; i < count; ++i) {
+        Loop l = test::rankedReply(q("r") + QString::number(i), 0.9 - i * 0.01);
+        l.counterpart = who;
+        loops.push_back(l);
+    }
+    model.core().setLoops(loops);
+}
+
 TEST(SimpleListMeeting, TheWindowRunsFromTenMinutesAgoToAnHourAhead) {
     AppModel model{test::modelEnv()};
     test::setNow(model, kListNow);
@@ -57,13 +68,7 @@ TEST(SimpleListMeeting, OnlyAWebLinkWithAHostGetsJoin) {
 TEST(SimpleListRowsFollow, TicksChangeNoRowAndAClosedItemIsOneRemove) {
     AppModel model{test::modelEnv()};
     test::setNow(model, kListNow);
-    std::vector<Loop> loops;
-    for (int i = 0; i < 5; ++i) {
-        Loop l = test::rankedReply(q("r") + QString::number(i), 0.9 - i * 0.01);
-        l.counterpart = q("<img src=http://127.0.0.1:9/x> a & <b>");
-        loops.push_back(l);
-    }
-    model.core().setLoops(loops);
+    setReplies(model, 5, q("<img src=http://127.0.0.1:9/x> a & <b>"));
     windows::SimpleListModel list(model, {});
     QAbstractItemModel* rows = list.rowList();
     ASSERT_EQ(rows->rowCount(), 5);
@@ -97,13 +102,7 @@ TEST(SimpleListRowsFollow, TicksChangeNoRowAndAClosedItemIsOneRemove) {
 TEST(SimpleListRowsFollow, ARowReadIsToldOfAChangeAndARowNotReadShowsItWhenRead) {
     AppModel model{test::modelEnv()};
     test::setNow(model, kListNow);
-    std::vector<Loop> loops;
-    for (int i = 0; i < 3; ++i) {
-        Loop l = test::rankedReply(q("r") + QString::number(i), 0.9 - i * 0.01);
-        l.counterpart = q("Ana");
-        loops.push_back(l);
-    }
-    model.core().setLoops(loops);
+    setReplies(model, 3, q("Ana"));
     windows::SimpleListModel list(model, {});
     QAbstractItemModel* rows = list.rowList();
     ASSERT_EQ(rows->rowCount(), 3);
