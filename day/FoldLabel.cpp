@@ -37,9 +37,11 @@ bool day::leadsOrRecapOfTodayOn(const AppModel& model, const Loop& loop, qint64 
 }
 
 QSet<QString> day::foldLeads(const AppModel& model, const std::vector<Loop>& needs) {
-    if (needs.size() < kBusyList)
-        return {};
-    return foldLeadsAmong(model, needs);
+    std::vector<const Loop*> pointers;
+    pointers.reserve(needs.size());
+    for (const Loop& loop : needs)
+        pointers.push_back(&loop);
+    return foldLeads(model, pointers);
 }
 
 QSet<QString> day::foldLeads(const AppModel& model, const std::vector<const Loop*>& needs) {

@@ -44,7 +44,7 @@ Item {
             height: width
             x: parent.width - width + (logoBadge ? 5 : 4)
             y: parent.height - height + (logoBadge ? 4 : 3)
-            sourceComponent: root.card.badge === LoopCardView.LogoBadge ? logoBadgeShape : kindBadgeShape
+            sourceComponent: logoBadge ? logoBadgeShape : kindBadgeShape
         }
         Component {
             id: kindBadgeShape
