@@ -170,6 +170,11 @@ class OnceBody final : public QIODevice {
     qint64 taken_ = 0;
 };
 
+// GET and HEAD only read: Qt may send them again on a fresh connection.
+bool isReadOnly(const QByteArray& method) {
+    return method.compare("GET", Qt::CaseInsensitive) == 0 || method.compare("HEAD", Qt::CaseInsensitive) == 0;
+}
+
 bool isRedirect(int status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
@@ -277,7 +282,7 @@ std::unique_ptr<QNetworkAccessManager> newManager() {
 } // namespace
 
 // What follows the end of an exchange, done a few pieces to a turn of the
-// event loop: the code awaiting the answer, and letting a POST's manager go
+// event loop: the code awaiting the answer, and letting a write's own manager go
 // (which waits for its network thread to end, a quarter of a millisecond or
 // more). A burst of answers ends many exchanges in one turn; done there and
 // then, the loop would not turn again before all of them had gone on. Here
@@ -341,7 +346,7 @@ class Answered {
     std::weak_ptr<AnswerTurns> turns_;
 };
 
-// A POST's own manager, let go in a turn of the answers when the exchange
+// A write's own manager, let go in a turn of the answers when the exchange
 // ends or a redirect needs a new one (at once when the client has gone
 // meanwhile).
 class OwnManager {
@@ -403,15 +408,16 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequest request, CancelToken cancel
 
     QByteArray method = request.method;
     QByteArray body = request.body;
-    // A POST creates something on the other side (a message, a post, a
-    // claim, a model's answer): it reaches the server at most once. It gets a
+    // Every request but a GET or a HEAD creates or changes something on the
+    // other side (a message, a post, a claim, an answer to an invitation, a
+    // moved or deleted event): it reaches the server at most once. It gets a
     // manager, and so a connection, of its own: no connection kept alive
     // from earlier requests (which the server may have closed meanwhile)
     // carries it, and its body cannot be sent twice (OnceBody). A connection
     // lost after it went is "may have gone" (connectionLost); one lost before
     // any of it left is "nothing was sent" (cannotConnect).
     OwnManager ownManager(turns_);
-    const bool once = request.method.compare("POST", Qt::CaseInsensitive) == 0;
+    const bool once = !isReadOnly(request.method);
     for (int hop = 0;; ++hop) {
         QNetworkRequest nr(url);
         nr.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
@@ -443,7 +449,7 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequest request, CancelToken cancel
         const QNetworkReply::NetworkError error = reply->error();
         // Errors below 200 are the transport's; above, Qt only labels an
         // HTTP status, which is an answer like any other. The one exception:
-        // the network layer wanted to send a POST again, either after its
+        // the network layer wanted to send a write again, either after its
         // connection dropped (so it had gone out) or to follow a 307 or 308
         // itself (an answer: the redirect is followed below).
         const bool redirected = statusAttribute.isValid() && isRedirect(statusAttribute.toInt());

@@ -9,7 +9,10 @@
 //   machine), and a redirect is followed only to the same origin;
 // - a time-out is told apart from a cancel, so "maybe sent" and "surely not
 //   sent" are never confused;
-// - no secret ends up in a URL, a log line or an error text.
+// - no secret ends up in a URL, a log line or an error text;
+// - every request but GET and HEAD reaches the server at most once: the
+//   network layer never sends it again by itself, and a connection lost
+//   after it went is "may have gone" (connectionLost), never "not sent".
 
 #include "foundation/Clock.h"
 

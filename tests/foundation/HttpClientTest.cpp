@@ -102,18 +102,23 @@ TEST(HttpClientTest, TransportFailuresAreToldApart) {
     EXPECT_EQ(refused.error().kind, HttpError::Kind::cannotConnect);
 }
 
-// A request that creates something on the other side reaches the server at
-// most once, wherever the connection breaks: the network layer must not send
-// it again by itself, and once it went it is never "nothing was sent".
-TEST(HttpClientTest, ARequestThatCreatesSomethingReachesTheServerAtMostOnce) {
+// A request that creates or changes something on the other side (every
+// method but GET and HEAD) reaches the server at most once, wherever the
+// connection breaks: the network layer must not send it again by itself, and
+// once it went it is never "nothing was sent".
+TEST(HttpClientTest, ARequestThatCreatesOrChangesSomethingReachesTheServerAtMostOnce) {
     using Kind = HttpError::Kind;
     struct Sent {
         const char* what;
+        QByteArray method;
         QByteArray body;
     };
     const Sent requests[] = {
-        {"a POST", R"({"text":"On it."})"},
-        {"a POST without a body", ""},
+        {"a POST", "POST", R"({"text":"On it."})"},
+        {"a POST without a body", "POST", ""},
+        {"a PATCH", "PATCH", R"({"attendees":[{"email":"me@x.com","responseStatus":"accepted"}]})"},
+        {"a PUT", "PUT", R"({"vault":"sealed"})"},
+        {"a DELETE", "DELETE", ""},
     };
     enum class Break { beforeReading, afterReading, midAnswer };
     struct Point {
@@ -136,13 +141,21 @@ TEST(HttpClientTest, ARequestThatCreatesSomethingReachesTheServerAtMostOnce) {
             test::FakeClock clock;
             HttpClient client(clock);
             const FakeHttpServer::Reply answer = FakeHttpServer::Reply::json(200, R"({"ok":true,"ts":"1.0002"})");
-            server.on("POST", "/create",
+            server.on(r.method, "/create",
                       p.at == Break::afterReading ? FakeHttpServer::Reply::close()
                       : p.at == Break::midAnswer  ? FakeHttpServer::Reply::cutShort(answer)
                                                   : answer);
             server.closeConnectionsUnread(p.at == Break::beforeReading);
+            // A GET first leaves a connection kept alive, which a later
+            // request must not take (the server may close it meanwhile).
+            server.on("GET", "/before", FakeHttpServer::Reply::json(200, "{}"));
+            HttpRequest before;
+            before.url = server.url("/before");
+            if (p.at != Break::beforeReading) {
+                ASSERT_TRUE(test::finish(client.send(before)).has_value());
+            }
             HttpRequest request;
-            request.method = "POST";
+            request.method = r.method;
             request.url = server.url("/create");
             request.body = r.body;
             const HttpResult result = test::finish(client.send(request));
