@@ -88,14 +88,20 @@ struct Link : ::testing::Test {
         w.server.on("POST", kLinkCodePath, Reply::json(status, answer));
         test::finish(service::receiveSignInLink(model, kLinkCode));
     }
-    // The tokens the service was asked to revoke, in order.
-    std::vector<QByteArray> revoked() {
-        std::vector<QByteArray> tokens;
+    // The tokens the service was asked to revoke, in order, once `awaited`
+    // of them came (each revoke has a connection of its own, which takes a
+    // while on a busy machine) and a moment more passed for any other.
+    std::vector<QByteArray> revoked(std::size_t awaited) {
+        auto tokens = [&] {
+            std::vector<QByteArray> found;
+            for (const auto& r : w.server.requests())
+                if (r.method == "DELETE" && r.path == kLinkSession)
+                    found.push_back(r.header("Authorization"));
+            return found;
+        };
+        test::spinUntil([&] { return tokens().size() >= awaited; });
         test::spinUntil([] { return false; }, 50);
-        for (const auto& r : w.server.requests())
-            if (r.method == "DELETE" && r.path == kLinkSession)
-                tokens.push_back(r.header("Authorization"));
-        return tokens;
+        return tokens();
     }
     std::optional<QString> problem() const { return model.currentProblem(); }
 };
@@ -112,7 +118,7 @@ TEST_F(Link, SignedOutItAsksFirstAndCancelStoresNothing) {
 
     service::answerHandoff(model, *model.sources().pendingHandoff(), false);
     EXPECT_FALSE(model.sources().pendingHandoff());
-    EXPECT_EQ(revoked(), (std::vector<QByteArray>{"Bearer NEW"}));
+    EXPECT_EQ(revoked(1), (std::vector<QByteArray>{"Bearer NEW"}));
     EXPECT_FALSE(model.hasSecret(Keychain::brenvixSession));
     EXPECT_FALSE(problem());
 }
@@ -125,7 +131,7 @@ TEST_F(Link, SignInTakesTheSessionOver) {
     EXPECT_EQ(model.sources().brenvixSignInAttempt, before + 1);
     EXPECT_EQ(model.secret(Keychain::brenvixSession), "NEW");
     EXPECT_EQ(BrenvixSession::Renewal::loadStored(model)->accountID, "acc");
-    EXPECT_TRUE(revoked().empty());
+    EXPECT_TRUE(revoked(0).empty());
 }
 
 TEST_F(Link, ALinkOfTheSameAccountIsTakenAtOnceAndTheOldSessionGoes) {
@@ -133,7 +139,7 @@ TEST_F(Link, ALinkOfTheSameAccountIsTakenAtOnceAndTheOldSessionGoes) {
     redeem(linkSessionAnswer("NEW", "acc", ""));
     EXPECT_FALSE(model.sources().pendingHandoff());
     EXPECT_EQ(model.secret(Keychain::brenvixSession), "NEW");
-    EXPECT_EQ(revoked(), (std::vector<QByteArray>{"Bearer OLD"}));
+    EXPECT_EQ(revoked(1), (std::vector<QByteArray>{"Bearer OLD"}));
 }
 
 TEST_F(Link, ASessionTheKeychainDoesNotTakeIsGivenBackAndTheEarlierOneStays) {
@@ -145,7 +151,7 @@ TEST_F(Link, ASessionTheKeychainDoesNotTakeIsGivenBackAndTheEarlierOneStays) {
     w.store.setWritesFail(true);
     redeem(linkSessionAnswer("NEW", "acc", "ann@x.com"));
     EXPECT_EQ(problem(), problemText);
-    EXPECT_EQ(revoked(), (std::vector<QByteArray>{"Bearer NEW"}));
+    EXPECT_EQ(revoked(1), (std::vector<QByteArray>{"Bearer NEW"}));
     EXPECT_EQ(model.secret(Keychain::brenvixSession), "OLD");
     ASSERT_TRUE(BrenvixSession::Renewal::loadStored(model));
     EXPECT_EQ(BrenvixSession::Renewal::loadStored(model)->refreshToken, "REFRESH");
@@ -172,7 +178,7 @@ TEST_F(Link, ALinkOfAnotherAccountIsRefusedAndGivenBack) {
     redeem(linkSessionAnswer("NEW", "other", "bob@x.com"));
     EXPECT_EQ(problem(), text);
     EXPECT_EQ(model.secret(Keychain::brenvixSession), "OLD");
-    EXPECT_EQ(revoked(), (std::vector<QByteArray>{"Bearer NEW"}));
+    EXPECT_EQ(revoked(1), (std::vector<QByteArray>{"Bearer NEW"}));
 
     // A token whose account is not known counts as another account's.
     w.server.clearRequests();
@@ -180,7 +186,7 @@ TEST_F(Link, ALinkOfAnotherAccountIsRefusedAndGivenBack) {
     EXPECT_EQ(service::signedInAccountID(model), QString());
     redeem(linkSessionAnswer("NEW2", "acc", "ann@x.com"));
     EXPECT_EQ(model.secret(Keychain::brenvixSession), "OLD");
-    EXPECT_EQ(revoked(), (std::vector<QByteArray>{"Bearer NEW2"}));
+    EXPECT_EQ(revoked(1), (std::vector<QByteArray>{"Bearer NEW2"}));
 }
 
 TEST_F(Link, ANewerLinkReplacesTheOlderWhoseAnswerThenDoesNothing) {
@@ -191,19 +197,19 @@ TEST_F(Link, ANewerLinkReplacesTheOlderWhoseAnswerThenDoesNothing) {
     service::answerHandoff(model, first, true);
     EXPECT_EQ(model.sources().pendingHandoff()->session.accessToken, "SECOND");
     EXPECT_FALSE(model.hasSecret(Keychain::brenvixSession));
-    EXPECT_EQ(revoked(), (std::vector<QByteArray>{"Bearer FIRST"}));
+    EXPECT_EQ(revoked(1), (std::vector<QByteArray>{"Bearer FIRST"}));
 
     // Signed in meanwhile another way: "Sign In" gives the session back.
     test::storeServiceSession(w, QStringLiteral("acc"), true, QStringLiteral("BROWSER"));
     service::answerHandoff(model, *model.sources().pendingHandoff(), true);
     EXPECT_EQ(model.secret(Keychain::brenvixSession), "BROWSER");
-    EXPECT_EQ(revoked(), (std::vector<QByteArray>{"Bearer FIRST", "Bearer SECOND"}));
+    EXPECT_EQ(revoked(2), (std::vector<QByteArray>{"Bearer FIRST", "Bearer SECOND"}));
 }
 
 TEST_F(Link, ASessionWithoutAnAddressIsNeverOfferedSignedOut) {
     redeem(linkSessionAnswer("NEW", "acc", nullptr));
     EXPECT_FALSE(model.sources().pendingHandoff());
-    EXPECT_EQ(revoked(), (std::vector<QByteArray>{"Bearer NEW"}));
+    EXPECT_EQ(revoked(1), (std::vector<QByteArray>{"Bearer NEW"}));
     EXPECT_TRUE(problem()->startsWith("Couldn't sign in to Brenvix: "));
 }
 
@@ -252,7 +258,7 @@ TEST_F(Link, TheLinkAndItsCodeNeverReachALogLine) {
     w.server.on("POST", kLinkCodePath, Reply::json(500, "{}"));
     shell::openLink(model, QStringLiteral("brenvix://signin?code=") + kLinkCode);
     ASSERT_TRUE(test::spinUntil([&] { return model.currentProblem().has_value(); }));
-    revoked();
+    revoked(1);
     QLoggingCategory::setFilterRules(QString());
     EXPECT_FALSE(log.all().contains(kLinkCode)) << log.all().toStdString();
     EXPECT_FALSE(log.all().contains(QStringLiteral("NEW")));
@@ -276,7 +282,7 @@ Window {
         QTest::keyClick(shown.window, key);
         EXPECT_FALSE(model.sources().pendingHandoff()) << key;
         EXPECT_FALSE(model.hasSecret(Keychain::brenvixSession));
-        EXPECT_EQ(revoked(), (std::vector<QByteArray>{"Bearer NEW"}));
+        EXPECT_EQ(revoked(1), (std::vector<QByteArray>{"Bearer NEW"}));
     }
 }
 
