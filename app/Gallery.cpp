@@ -400,13 +400,25 @@ int main(int argc, char** argv) {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     qInstallMessageHandler(collectWarnings);
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: brenvix-gallery <folder>\n");
+    // Qt has taken its own options out of the arguments by now.
+    const QStringList arguments = QCoreApplication::arguments();
+    constexpr const char* usage = "usage: brenvix-gallery <folder>\n"
+                                  "Draws every view in its states and looks into <folder> as\n"
+                                  "<View>-<state>-<look>.png, and fails on any QML warning and on\n"
+                                  "text or controls below their contrast.\n";
+    if (arguments.size() == 2 && (arguments[1] == u"--help" || arguments[1] == u"-h")) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    if (arguments.size() != 2 || arguments[1].startsWith(u'-')) {
+        if (arguments.size() == 2)
+            std::fprintf(stderr, "brenvix-gallery: unknown option %s\n", qPrintable(arguments[1]));
+        std::fputs(usage, stderr);
         return 2;
     }
-    const QDir out(QString::fromLocal8Bit(argv[1]));
+    const QDir out(arguments[1]);
     if (!out.mkpath(QStringLiteral("."))) {
-        std::fprintf(stderr, "brenvix-gallery: cannot make %s\n", argv[1]);
+        std::fprintf(stderr, "brenvix-gallery: cannot make %s\n", qPrintable(arguments[1]));
         return 2;
     }
 
