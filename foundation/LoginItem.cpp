@@ -1,6 +1,7 @@
 #include "foundation/LoginItem.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/SmallFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -74,6 +75,9 @@ QByteArray desktopEntry(const QString& programPath) {
 
 namespace {
 
+// An entry is a few lines; one far larger is not read.
+constexpr qint64 kMaxEntrySize = 64 << 10;
+
 // True when the entry's main group holds Hidden=true (spaces around "="
 // ignored, as entry files allow).
 bool saysHidden(const QByteArray& text) {
@@ -107,12 +111,15 @@ bool opensAtLogin() {
     const QString path = autostartFilePath();
     if (path.isEmpty())
         return false;
-    QFile file(path);
-    if (!file.exists())
-        return false;
-    if (!file.open(QIODevice::ReadOnly))
-        return true; // there, and nothing in it that we can see says hidden
-    return !saysHidden(file.readAll());
+    // Read as a small file: a FIFO, a device or a huge file in the entry's
+    // place is never waited on or read whole.
+    const auto text = readSmallFile(path, kMaxEntrySize);
+    if (text)
+        return !saysHidden(*text);
+    // A link whose target is gone, or a file where the folder should be, is
+    // no entry; anything else at the path is there, and nothing in it that we
+    // can see says hidden.
+    return text.error().kind != SmallFileFailure::Kind::missing && text.error().error != ENOTDIR;
 }
 
 std::expected<void, QString> setOpensAtLogin(bool on) {

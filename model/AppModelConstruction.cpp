@@ -21,8 +21,11 @@
 #include "platform/UserDefaults.h"
 #include "model/records/BrenvixServiceAddress.h"
 #include "model/records/PrepStepsFile.h"
+#include "state/JSONFileStore.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QStringDecoder>
 
 namespace brx {
@@ -116,6 +119,16 @@ void AppModel::construct() {
         core().stateFile.url = *env_.folder + QLatin1Char('/') + QLatin1String(StateFile::fileName);
         sync().sendReportsURL =
             Url{QUrl::fromLocalFile(*env_.folder + QStringLiteral("/send-reports.json")).toString()};
+        // A data file grown too large to be read back is not saved over the
+        // one there; the user hears of it once per file, as a problem.
+        JSONFileStore::setTooLargeNotice([self = QPointer<AppModel>(this)](const QString& sentence) {
+            if (QCoreApplication* app = QCoreApplication::instance())
+                QMetaObject::invokeMethod(
+                    app, [self, sentence] {
+                        if (self) self->recordProblemWithoutSource(sentence);
+                    },
+                    Qt::QueuedConnection);
+        });
     }
     // The service's own Google sign-in client, from the build's information
     // keys; none when either is missing.

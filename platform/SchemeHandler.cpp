@@ -1,12 +1,14 @@
 #include "platform/SchemeHandler.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/SmallFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThreadPool>
 
 #include <algorithm>
 
@@ -15,6 +17,9 @@ namespace brx {
 Q_LOGGING_CATEGORY(lcSchemeHandler, "brenvix.scheme")
 
 namespace {
+
+// An entry is a few lines; one far larger is not read.
+constexpr qint64 kMaxEntrySize = 64 << 10;
 
 // The program's path as one argument of an Exec key: as it is when it holds
 // none of the characters the desktop entry format reserves (simple launchers
@@ -58,9 +63,12 @@ QString installSchemeHandler(const QString& executable) {
     const QString applications = folder + QStringLiteral("/applications");
     const QString path = applications + QStringLiteral("/brenvix.desktop");
     const QByteArray entry = schemeHandlerEntry(executable).toUtf8();
-    QFile existing(path);
-    if (existing.open(QIODevice::ReadOnly) && existing.readAll() == entry) return path;
-    existing.close();
+    // Read as a small file: a FIFO, a device or a huge file in the entry's
+    // place is never waited on or read whole. It is not an entry of ours, and
+    // the new one replaces it: the rename takes the name itself, so a link's
+    // target is never written. A folder there cannot be replaced and stays.
+    const auto existing = readSmallFile(path, kMaxEntrySize);
+    if (existing && *existing == entry) return path;
 
     QString error;
     if (!QDir().mkpath(applications) ||
@@ -74,6 +82,10 @@ QString installSchemeHandler(const QString& executable) {
     const QString refresh = QStandardPaths::findExecutable(QStringLiteral("update-desktop-database"));
     if (!refresh.isEmpty()) QProcess::startDetached(refresh, {applications});
     return path;
+}
+
+void installSchemeHandlerInBackground(const QString& executable) {
+    QThreadPool::globalInstance()->start([executable] { installSchemeHandler(executable); });
 }
 
 } // namespace brx

@@ -29,7 +29,7 @@ Q_LOGGING_CATEGORY(lcDefaults, "brenvix.settings")
 const QString kDataKey = QStringLiteral("data");
 constexpr int kMaxNameTries = 100;
 // The settings document and a few small values: a file far larger is not
-// ours and is not read.
+// ours and is not read, nor written.
 constexpr qint64 kMaxFileSize = qint64(16) << 20;
 
 std::mutex& fileLock() {
@@ -110,10 +110,19 @@ Contents readLocked(const QString& path) {
 }
 
 bool writeLocked(const QString& path, const QJsonObject& values) {
+    const QByteArray bytes = QJsonDocument(values).toJson(QJsonDocument::Indented);
+    // A file past the limit would be set aside unread at the next start, and
+    // every value with it: the file there stays instead.
+    if (bytes.size() > kMaxFileSize) {
+        qCWarning(lcDefaults).noquote()
+            << QStringLiteral("Brenvix: failed to save user defaults: %1 bytes, more than the %2 bytes they are "
+                              "read back at; the file saved before is kept")
+                   .arg(bytes.size())
+                   .arg(kMaxFileSize);
+        return false;
+    }
     QString error;
-    if (writeFileAtomically(path, QJsonDocument(values).toJson(QJsonDocument::Indented),
-                            QFile::ReadOwner | QFile::WriteOwner, &error))
-        return true;
+    if (writeFileAtomically(path, bytes, QFile::ReadOwner | QFile::WriteOwner, &error)) return true;
     qCWarning(lcDefaults).noquote() << "Brenvix: failed to save user defaults:" << error;
     return false;
 }

@@ -37,7 +37,9 @@ std::unique_ptr<SingleInstance> claimInstance(const QStringList& arguments) {
     auto instance = std::make_unique<SingleInstance>(SingleInstance::defaultSocketPath());
     if (!instance->claim(startRequest(arguments))) return nullptr;
     instance->listen();
-    installSchemeHandler(QCoreApplication::applicationFilePath());
+    // Off the way to the first window: the entry's file work waits on the
+    // disk.
+    installSchemeHandlerInBackground(QCoreApplication::applicationFilePath());
     return instance;
 }
 

@@ -31,8 +31,8 @@ void showMainOrWelcome(AppModel& model, const WindowOpener& openWindow);
 // of the user (it holds the lock from then on), else hands this start's
 // request to the running copy. None when that copy took it (this process
 // then ends); else this process's instance, serving later starts when its
-// socket could be made, with the link handler installed for the user's
-// desktop.
+// socket could be made, with the link handler being installed for the
+// user's desktop on a worker thread.
 std::unique_ptr<SingleInstance> claimInstance(const QStringList& arguments);
 
 // Once the model runs: opens this start's own link, then serves later starts

@@ -7,9 +7,11 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QLoggingCategory>
 #include <QSet>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -48,9 +50,37 @@ QString systemError(const QString& what, const QString& path, int err) {
     return QStringLiteral("%1 %2: %3").arg(what, path, qt_error_string(err));
 }
 
-// The saved state, the largest of these files, runs to a few megabytes; a
-// file far larger is not one of ours and is not read.
-constexpr qint64 kMaxFileSize = qint64(256) << 20;
+std::atomic<qint64> sizeLimit{kMaxFileSize};
+
+// Who tells the user of a file too large to save, and the files told of.
+std::mutex noticeLock;
+std::function<void(const QString&)>& tooLargeNotice() {
+    static std::function<void(const QString&)> notice;
+    return notice;
+}
+QSet<QString>& toldTooLarge() {
+    static QSet<QString> paths;
+    return paths;
+}
+
+// Logs why a save of `bytes` sealed bytes is refused and, the first time for
+// this file, tells the user.
+void refuseTooLarge(const QString& path, const QString& label, qint64 bytes, qint64 limit) {
+    log(QStringLiteral("Brenvix: failed to save %1: %2 bytes sealed, more than the %3 bytes it reads back; "
+                       "the file saved before is kept")
+            .arg(label, QString::number(bytes), QString::number(limit)));
+    std::function<void(const QString&)> notice;
+    {
+        std::lock_guard lock(noticeLock);
+        if (!tooLargeNotice() || toldTooLarge().contains(keyOf(path))) return;
+        toldTooLarge().insert(keyOf(path));
+        notice = tooLargeNotice();
+    }
+    const QString size = QLocale().formattedDataSize(limit, 0, QLocale::DataSizeTraditionalFormat);
+    notice(QStringLiteral("Brenvix can't save %1 any more: it would be larger than %2, more than Brenvix reads "
+                          "back. The copy saved before is kept; changes since then aren't saved.")
+               .arg(QFileInfo(path).fileName(), size));
+}
 
 // Renames `from` to `to` unless something already has that name (EEXIST).
 int moveWithoutReplacing(const QByteArray& from, const QByteArray& to) {
@@ -69,6 +99,15 @@ int moveWithoutReplacing(const QByteArray& from, const QByteArray& to) {
 
 } // namespace
 
+qint64 maxFileSize() { return sizeLimit.load(); }
+
+void setMaxFileSizeForTesting(qint64 bytes) { sizeLimit = bytes > 0 ? bytes : kMaxFileSize; }
+
+void setTooLargeNotice(std::function<void(const QString& sentence)> notice) {
+    std::lock_guard lock(noticeLock);
+    tooLargeNotice() = std::move(notice);
+}
+
 bool isRefused(const QString& path) {
     const QString key = keyOf(path);
     std::lock_guard lock(refusedLock);
@@ -80,7 +119,7 @@ void logEncodeFailure(const QString& label, const QString& description) {
 }
 
 std::optional<QByteArray> read(const QString& path, const QString& label, bool setAside) {
-    auto bytes = readSmallFile(path, kMaxFileSize);
+    auto bytes = readSmallFile(path, maxFileSize());
     if (!bytes) {
         if (bytes.error().kind != SmallFileFailure::Kind::missing)
             discardUnreadable(path, label, setAside,
@@ -102,6 +141,14 @@ bool write(QByteArrayView plain, const QString& path, const QString& label) {
     if (isRefused(path)) {
         log(QStringLiteral("Brenvix: not saving %1: the file there couldn't be read or set aside")
                 .arg(label));
+        return false;
+    }
+    // Refused before sealing: what would be on disk is known from the plain
+    // size, and a file too large to read back must not replace a good one.
+    const qint64 sealedSize =
+        plain.size() + LocalCipher::header.size() + LocalCipher::nonceSize + LocalCipher::tagSize;
+    if (const qint64 limit = maxFileSize(); sealedSize > limit) {
+        refuseTooLarge(path, label, sealedSize, limit);
         return false;
     }
     auto fail = [&](const QString& description) {

@@ -18,20 +18,41 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace brx::JSONFileStore {
 
+// The largest file, sealed, that the store writes, and so the largest it
+// reads back. Each file is read whole, opened and decoded at start, which
+// takes about four times its size in memory. The saved state, the largest
+// of these files, holds the open cards and those closed in the last two
+// days: 5,000 cards with every field filled come to about 70 MB.
+inline constexpr qint64 kMaxFileSize = qint64(256) << 20;
+
+// The limit in force: kMaxFileSize, unless a test set a smaller one.
+qint64 maxFileSize();
+// `bytes` in place of kMaxFileSize for both writing and reading; zero puts
+// kMaxFileSize back. For tests.
+void setMaxFileSizeForTesting(qint64 bytes);
+
+// Who tells the user when a file could not be saved because it would pass
+// the limit: called with the sentence to show, once per file and run, on the
+// thread that saved. None set: the log alone says it.
+void setTooLargeNotice(std::function<void(const QString& sentence)> notice);
+
 // The file's plain bytes; none when it is missing (silently), unreadable or
-// cannot be opened. What is not a regular file, or is far larger than any
-// file of ours, counts as unreadable and is never read. An unreadable file is
-// moved aside (and made 0600) when `setAside` is true, else deleted. With the cipher key unavailable the file is left as it
-// is and its path refused for the run.
+// cannot be opened. What is not a regular file, or is larger than the limit,
+// counts as unreadable and is never read. An unreadable file is moved aside
+// (and made 0600) when `setAside` is true, else deleted. With the cipher key
+// unavailable the file is left as it is and its path refused for the run.
 std::optional<QByteArray> read(const QString& path, const QString& label, bool setAside);
 
 // Seals `plain` and writes it in place of the file, making missing folders.
 // True only when the sealed bytes are on disk; false (and logged) when the
 // path is refused or anything fails, and the old file is then untouched.
+// Sealed bytes past the limit are not written at all: the file saved before
+// stays, since one past it would not be read back.
 bool write(QByteArrayView plain, const QString& path, const QString& label);
 
 // Moves an unreadable file aside and logs `failure` (why it was unreadable).

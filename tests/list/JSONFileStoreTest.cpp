@@ -37,6 +37,8 @@ class JSONFileStoreTest : public test::TempHome {
         path_ = folder_ + QStringLiteral("/state.json");
     }
     void TearDown() override {
+        JSONFileStore::setMaxFileSizeForTesting(0);
+        JSONFileStore::setTooLargeNotice({});
         LocalCipher::resetKeyCacheForTesting();
         TempHome::TearDown();
     }
@@ -238,6 +240,61 @@ TEST_F(JSONFileStoreTest, KeyUnavailableLeavesTheFileAndRefusesEveryLaterWrite) 
     EXPECT_EQ(log.lines.back(), "Brenvix: not saving state: the file there couldn't be read or set aside");
     EXPECT_EQ(contents(path_), sealed);
     EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("state.json")});
+}
+
+// What the store writes it reads back: sealed bytes up to the limit are
+// written and read; one byte more writes nothing, keeps the file saved
+// before, logs why and tells the user, once per file.
+TEST_F(JSONFileStoreTest, UpToTheLimitAFileIsWrittenAndReadBackAndPastItTheOneBeforeIsKept) {
+    constexpr qint64 limit = 4096;
+    constexpr qint64 sealing = 32;
+    JSONFileStore::setMaxFileSizeForTesting(limit);
+    QStringList told;
+    JSONFileStore::setTooLargeNotice([&](const QString& sentence) { told.append(sentence); });
+    const QString label = QStringLiteral("state");
+
+    struct Case {
+        qint64 sealed;
+        bool written;
+    };
+    for (const Case& c : {Case{limit - 1, true}, Case{limit, true}, Case{limit + 1, false}}) {
+        SCOPED_TRACE(c.sealed);
+        ASSERT_TRUE(JSONFileStore::write("{}", path_, label));
+        const QByteArray before = contents(path_);
+        const QByteArray plain(c.sealed - sealing, 'x');
+        LogCapture log;
+        EXPECT_EQ(JSONFileStore::write(plain, path_, label), c.written);
+        if (c.written) {
+            EXPECT_EQ(QFileInfo(path_).size(), c.sealed);
+            EXPECT_EQ(JSONFileStore::read(path_, label, true), plain);
+            EXPECT_TRUE(log.empty());
+            continue;
+        }
+        EXPECT_EQ(contents(path_), before);
+        EXPECT_EQ(JSONFileStore::read(path_, label, true), QByteArray("{}"));
+        EXPECT_EQ(log.lines, std::vector<std::string>{
+                                 "Brenvix: failed to save state: 4097 bytes sealed, more than the 4096 bytes it "
+                                 "reads back; the file saved before is kept"});
+    }
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told[0].toStdString(),
+              "Brenvix can't save state.json any more: it would be larger than 4 kB, more than Brenvix reads back. "
+              "The copy saved before is kept; changes since then aren't saved.");
+
+    // Told once per file.
+    const QByteArray tooLarge(limit, 'x');
+    EXPECT_FALSE(JSONFileStore::write(tooLarge, path_, label));
+    EXPECT_EQ(told.size(), 1);
+    EXPECT_FALSE(JSONFileStore::write(tooLarge, folder_ + QStringLiteral("/activity.json"),
+                                      QStringLiteral("activity")));
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_TRUE(told[1].startsWith(QStringLiteral("Brenvix can't save activity.json any more"))) << told[1].toStdString();
+
+    // The reader holds to the same limit.
+    put(path_, QByteArray(limit, ' '));
+    EXPECT_TRUE(JSONFileStore::read(path_, label, true));
+    put(path_, QByteArray(limit + 1, ' '));
+    EXPECT_FALSE(JSONFileStore::read(path_, label, true));
 }
 
 TEST_F(JSONFileStoreTest, FailedWritesAreLoggedAndLeaveTheOldFile) {

@@ -407,6 +407,20 @@ TEST_F(UserDefaultsTest, JsonValuesOfNoKnownKindReadAsAnotherType) {
         QJsonDocument::fromJson(readFile(d.filePath())).object().value(QStringLiteral("a")).isArray());
 }
 
+// A file past what is read back would be set aside, every value with it, at
+// the next start: such a write is refused and the file saved before stays.
+TEST_F(UserDefaultsTest, AWriteTooLargeToReadBackKeepsTheFileSavedBefore) {
+    UserDefaults d = UserDefaults::standard();
+    ASSERT_TRUE(d.set(QStringLiteral("b"), true));
+    const QByteArray before = readFile(d.filePath());
+    LogCapture log;
+    // As Base64 it passes the 16 MiB a defaults file is read back at.
+    EXPECT_FALSE(d.set(QStringLiteral("d"), QByteArray(qsizetype(12) << 20, 'x')));
+    EXPECT_TRUE(log.all().contains(QStringLiteral("Brenvix: failed to save user defaults: "))) << log.all().toStdString();
+    EXPECT_EQ(readFile(d.filePath()), before);
+    EXPECT_EQ(d.boolValue(QStringLiteral("b")), true);
+}
+
 TEST_F(UserDefaultsTest, AnUnreadableFileIsMovedAsideNotWrittenOver) {
     UserDefaults d = UserDefaults::standard();
     for (const QByteArray& damaged :

@@ -2,11 +2,15 @@
 
 #include "foundation/AppFolder.h"
 #include "foundation/LocalCipher.h"
+#include "model/AppModel.h"
+#include "model/ListState.h"
 #include "state/JSONFileStore.h"
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
 #include "tests/support/TempHome.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -150,6 +154,7 @@ class StateFileTest : public test::TempHome {
         file_.url = path_;
     }
     void TearDown() override {
+        JSONFileStore::setMaxFileSizeForTesting(0);
         LocalCipher::resetKeyCacheForTesting();
         resetAppSupportFolderForTests();
         TempHome::TearDown();
@@ -463,6 +468,44 @@ TEST_F(StateFileTest, SnapshotThatCannotBeEncodedIsLoggedAndTheNextSaveWrites) {
 
     file_.save(good); // same as on disk, but nothing is known to be written
     EXPECT_EQ(file_.writes, 2);
+}
+
+// A state grown past what is read back must not replace the saved one: the
+// next start would set it aside and begin with an empty list.
+TEST_F(StateFileTest, AStateTooLargeToReadBackLeavesTheSavedOneAndTheUserIsToldOnce) {
+    test::ModelWorld world(folder_);
+    AppModel model(world.env());
+    const auto save = [&] {
+        model.scheduleSave();
+        model.saveIfScheduled();
+        QCoreApplication::processEvents(); // the notice comes through the event loop
+    };
+    model.addLoop(test::loop(t("kept")));
+    save();
+    const QByteArray saved = contents(path_);
+    JSONFileStore::setMaxFileSizeForTesting(saved.size() + 64);
+
+    LogCapture log;
+    Loop large = test::loop(t("large"));
+    large.message = QString(qsizetype(saved.size()), u'x');
+    model.addLoop(large);
+    save();
+    EXPECT_EQ(contents(path_), saved);
+    ASSERT_TRUE(model.currentProblem());
+    EXPECT_TRUE(model.currentProblem()->startsWith(t("Brenvix can't save state.json any more: it would be larger")))
+        << model.currentProblem()->toStdString();
+    EXPECT_TRUE(log.all().contains(t("Brenvix: failed to save state: "))) << log.all().toStdString();
+
+    model.list().setLastError(std::nullopt);
+    model.addLoop(test::loop(t("later")));
+    save();
+    EXPECT_FALSE(model.currentProblem());
+    EXPECT_EQ(contents(path_), saved);
+
+    restart();
+    const Snapshot loaded = StateFile::load(path_);
+    ASSERT_EQ(loaded.loops.size(), 1u);
+    EXPECT_EQ(loaded.loops[0].id, t("kept"));
 }
 
 TEST_F(StateFileTest, NoURLSavesNothing) {
