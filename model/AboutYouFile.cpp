@@ -4,6 +4,7 @@
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
 #include "platform/AtomicFile.h"
+#include "platform/SmallFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -149,20 +150,23 @@ const QString& aboutYouTemplate() {
 
 namespace AboutYouFile {
 
+namespace {
+// A note the user writes about themselves: far below this.
+constexpr qint64 kLargestProfile = qint64(4) << 20;
+} // namespace
+
 AboutYouRead read(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Read as a small file: a FIFO, a device or a huge file in its place
+    // never holds the start up.
+    std::expected<QByteArray, SmallFileFailure> bytes = readSmallFile(path, kLargestProfile);
+    if (!bytes) {
         // A link whose target is gone is not missing: writing would replace the link.
-        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymbolicLink()) return AboutYouRead::missing();
-        logReadFailure(file.errorString());
+        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymbolicLink())
+            return AboutYouRead::missing();
+        logReadFailure(bytes.error().reason.isEmpty() ? QStringLiteral("it isn't there") : bytes.error().reason);
         return AboutYouRead::unreadable();
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        logReadFailure(file.errorString());
-        return AboutYouRead::unreadable();
-    }
-    std::optional<QString> text = decodeProfile(bytes);
+    std::optional<QString> text = decodeProfile(*bytes);
     if (!text) {
         logReadFailure(QStringLiteral("the text is in an encoding Brenvix doesn't know"));
         return AboutYouRead::unreadable();

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -179,12 +180,18 @@ TEST(AboutYouFile, ReadsUnicodeFilesAndRefusesOthers) {
         EXPECT_TRUE(log.all().contains(q("Brenvix: couldn't read about-you.md: ")));
     }
 
-    // A folder where the file should be cannot be read either.
+    // A folder, a FIFO or an endless device where the file should be cannot
+    // be read either, and none of them holds the read up.
     const QString folderPath = dir.filePath(q("folder.md"));
     ASSERT_TRUE(QDir().mkpath(folderPath));
-    {
+    const QString fifoPath = dir.filePath(q("fifo.md"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifoPath).constData(), 0600), 0);
+    const QString zeroPath = dir.filePath(q("zero.md"));
+    ASSERT_TRUE(QFile::link(q("/dev/zero"), zeroPath));
+    for (const QString& odd : {folderPath, fifoPath, zeroPath}) {
+        SCOPED_TRACE(odd.toStdString());
         test::LogCapture log;
-        EXPECT_EQ(AboutYouFile::read(folderPath).kind, AboutYouRead::Kind::unreadable);
+        EXPECT_EQ(AboutYouFile::read(odd).kind, AboutYouRead::Kind::unreadable);
     }
 }
 
