@@ -36,14 +36,20 @@ bool signsIn(const AppModel& model, const QString& address) {
                                [&](const BrenvixAccount::SignIn& s) { return lowercased(s.email) == wanted; });
 }
 
-// After a change whose answer never came, the account is read back: whether
-// `address` signs in to it now, or none when it can't be read.
-QCoro::Task<std::optional<bool>> signsInWhenReadBack(AppModel& model, QString address) {
+// After a change of `address` whose answer never came, the account is read
+// back and the note says what it shows: `done` when `address` signs in (or
+// not) as the change wanted, `notDone` when it doesn't, and that the change
+// may have been made when the account can't be read.
+QCoro::Task<void> noteUnansweredChange(AppModel& model, QString address, bool signsInWhenDone, QString done,
+                                       QString notDone, QString mayHave) {
     QPointer<AppModel> self(&model);
     const std::optional<bool> read = co_await service::refreshBrenvixAccount(model);
-    if (!self || read != true)
-        co_return std::nullopt;
-    co_return signsIn(*self, address);
+    if (!self) co_return;
+    if (read != true)
+        note(*self, QStringLiteral("Brenvix's server didn't answer, so ") + address + u' ' + mayHave +
+                        QStringLiteral(" Check again in a moment."));
+    else
+        note(*self, signsIn(*self, address) == signsInWhenDone ? done : notDone);
 }
 
 } // namespace
@@ -87,17 +93,11 @@ QCoro::Task<void> service::addSignInIdentity(AppModel& model, QString address) {
     const BrenvixServer::Result<bool> taken = co_await std::move(adding);
     if (!self) co_return;
     if (!taken && answerNeverCame(taken.error())) {
-        // It may have been added: the account says.
-        const std::optional<bool> added = co_await signsInWhenReadBack(*self, address);
-        if (!self) co_return;
-        if (added == true)
-            note(*self, address + QStringLiteral(" signs in to your Brenvix account now."));
-        else if (added == false)
-            note(*self, QStringLiteral("Couldn't add ") + address + QStringLiteral(". Try again in a moment."));
-        else
-            note(*self, QStringLiteral("Brenvix's server didn't answer, so ") + address +
-                            QStringLiteral(" may already sign in to your Brenvix account. Check again in a "
-                                           "moment."));
+        co_await noteUnansweredChange(*self, address, true,
+                                      address + QStringLiteral(" signs in to your Brenvix account now."),
+                                      QStringLiteral("Couldn't add ") + address +
+                                          QStringLiteral(". Try again in a moment."),
+                                      QStringLiteral("may already sign in to your Brenvix account."));
         co_return;
     }
     if (!taken) {
@@ -128,17 +128,10 @@ QCoro::Task<void> service::removeSignInIdentity(AppModel& model, QString address
     const BrenvixServer::Result<void> removed = co_await std::move(removing);
     if (!self) co_return;
     if (!removed && answerNeverCame(removed.error())) {
-        // It may have been removed: the account says.
-        const std::optional<bool> still = co_await signsInWhenReadBack(*self, address);
-        if (!self) co_return;
-        if (still == false)
-            note(*self, address + QStringLiteral(" no longer signs in to your Brenvix account."));
-        else if (still == true)
-            note(*self, QStringLiteral("Couldn't change that. Try again in a moment."));
-        else
-            note(*self, QStringLiteral("Brenvix's server didn't answer, so ") + address +
-                            QStringLiteral(" may no longer sign in to your Brenvix account. Check again in a "
-                                           "moment."));
+        co_await noteUnansweredChange(*self, address, false,
+                                      address + QStringLiteral(" no longer signs in to your Brenvix account."),
+                                      QStringLiteral("Couldn't change that. Try again in a moment."),
+                                      QStringLiteral("may no longer sign in to your Brenvix account."));
         co_return;
     }
     if (!removed) {

@@ -164,7 +164,8 @@ TEST(HttpClientTest, ARequestThatCreatesOrChangesSomethingReachesTheServerAtMost
             QCoreApplication::processEvents();
             EXPECT_EQ(server.count("/create"), p.arrived);
             if (p.arrived == 1) {
-                EXPECT_EQ(server.requests().front().body, r.body);
+                EXPECT_EQ(server.requests().back().path, "/create");
+                EXPECT_EQ(server.requests().back().body, r.body);
             }
         }
     }

@@ -40,18 +40,6 @@ Loop mailCard() {
 
 Loop slackCard() { return test::slackReply(q("1.0001"), q("Tuesday works.")); }
 
-// A reply to Ann's comment on a Linear issue, posted by the service.
-Loop linearCard() {
-    Loop card;
-    card.id = kLinearId;
-    card.source = Loop::Source::linear;
-    card.kind = Loop::Kind::reply;
-    card.counterpart = q("Ann Smith");
-    card.draft = q("Tuesday works.");
-    card.conversation = *JSONValue::parse(R"({"channel":"linear","issueId":"ENG-1"})");
-    return card;
-}
-
 enum class Break { beforeReading, afterReading, midAnswer };
 
 // The fake's answer to the request that breaks: a whole answer (never read
@@ -136,7 +124,7 @@ std::vector<Channel> channels() {
              s.share(kLinearId);
              s.w.server.on("POST", serviceSendPath(kLinearId),
                            breaking(at, Reply::json(200, R"({"sent":"c-1","resolution":"Commented on ENG-1"})")));
-             s.addSending(linearCard());
+             s.addSending(test::linearReply(q("Tuesday works.")));
          },
          [](test::SendingWorld& s) {
              return sending::commentInLinear(s.model, s.card(kLinearId), q("Tuesday works."));
