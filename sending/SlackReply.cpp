@@ -128,8 +128,9 @@ QCoro::Task<> sending::sendSlackReply(AppModel& model, Loop card) {
 
     const std::optional<std::function<bool()>> stillHeld = sending::claimStillHeld(model, card.id);
     const SlackRef slack = *card.slack;
-    // Written before the post goes: a post cut off by the app's end is
-    // settled as one that may have gone after the restart.
+    // Under a claim, the record of a post that may have gone is written
+    // before it goes: one cut off by the app's end is settled as such after
+    // the restart, with the claim's name.
     const Timestamp postedFrom = model.core().exactNow;
     sending::recordClaimMayHaveGone(model, card.id, std::nullopt, postedFrom);
     const auto posted = co_await SlackClient::of(model, *token)
