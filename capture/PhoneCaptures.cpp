@@ -175,6 +175,8 @@ QCoro::Task<capture::CaptureKeyOutcome> capture::makeCaptureKey(AppModel& model)
     if (!made) {
         if (isHttpError(made.error(), QStringLiteral("Brenvix"), 503))
             co_return CaptureKeyOutcome{CaptureKeyOutcome::NotSwitchedOn{}};
+        if (answerNeverCame(made.error()))
+            co_return CaptureKeyOutcome{CaptureKeyOutcome::Unanswered{}};
         co_return CaptureKeyOutcome{CaptureKeyOutcome::Failed{describe(made.error())}};
     }
     if (self) {

@@ -40,7 +40,12 @@ struct CaptureKeyOutcome {
         QString description;
         friend bool operator==(const Failed&, const Failed&) = default;
     };
-    std::variant<Made, SignedOut, NotSwitchedOn, Failed> value;
+    // The request went and no answer came: the service may have made a key
+    // in place of the old one.
+    struct Unanswered {
+        friend bool operator==(const Unanswered&, const Unanswered&) = default;
+    };
+    std::variant<Made, SignedOut, NotSwitchedOn, Failed, Unanswered> value;
     friend bool operator==(const CaptureKeyOutcome&, const CaptureKeyOutcome&) = default;
 };
 

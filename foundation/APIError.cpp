@@ -294,10 +294,11 @@ QString describeForLog(const RequestError& error) {
     return describe(error);
 }
 
-bool isTransientError(const RequestError& error) {
-    if (const auto* api = std::get_if<APIError>(&error))
-        return api->kind == APIError::Kind::http && api->status > 499;
-    switch (std::get<HttpError>(error).kind) {
+bool answerNeverCame(const RequestError& error) {
+    const auto* http = std::get_if<HttpError>(&error);
+    if (!http)
+        return false;
+    switch (http->kind) {
     case HttpError::Kind::timedOut:
     case HttpError::Kind::connectionLost:
     case HttpError::Kind::badServerResponse:
@@ -305,6 +306,12 @@ bool isTransientError(const RequestError& error) {
     default:
         return false;
     }
+}
+
+bool isTransientError(const RequestError& error) {
+    if (const auto* api = std::get_if<APIError>(&error))
+        return api->kind == APIError::Kind::http && api->status > 499;
+    return answerNeverCame(error);
 }
 
 bool isTemporaryFailure(const RequestError& error) {

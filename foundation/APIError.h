@@ -49,6 +49,10 @@ QString describe(const RequestError& error);
 // (mail, messages), so a refusal is named by its service and status only.
 QString describeForLog(const RequestError& error);
 
+// A failure after the request went out, with no answer read: a time-out, a
+// lost connection or an unreadable answer. What it asked may have been done.
+bool answerNeverCame(const RequestError& error);
+
 // A failure after which the request may still have been carried out: a
 // server error (status above 499), a time-out, a lost connection or an
 // unreadable answer.

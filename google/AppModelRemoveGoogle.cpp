@@ -52,13 +52,18 @@ QCoro::Task<void> AppModel::removeGoogleAccount(QString address, bool revoke) {
     }
     if (auth) {
         if (revoke) {
-            QCoro::Task<bool> revoking = auth->revoke();
-            const bool revoked = co_await std::move(revoking);
+            QCoro::Task<GoogleAuth::Revoked> revoking = auth->revoke();
+            const GoogleAuth::Revoked revoked = co_await std::move(revoking);
             if (!self)
                 co_return;
-            if (!revoked)
+            if (revoked == GoogleAuth::Revoked::failed)
                 recordProblem(QStringLiteral("Brenvix couldn't reach Google to remove its access to ") + address +
                                   QStringLiteral(". You can remove Brenvix at ") + kPermissionsPage + u'.',
+                              ErrorSource{ErrorSource::Kind::googleSignIn, {}});
+            else if (revoked == GoogleAuth::Revoked::unanswered)
+                recordProblem(QStringLiteral("Google didn't answer whether it removed Brenvix's access to ") +
+                                  address + QStringLiteral(". You can check, and remove Brenvix, at ") +
+                                  kPermissionsPage + u'.',
                               ErrorSource{ErrorSource::Kind::googleSignIn, {}});
         }
         // The tokens go, and with them their keychain item. The item name
@@ -101,6 +106,12 @@ QCoro::Task<void> AppModel::stopServerReading(QString address) {
         co_return;
     if (isHttpError(stopped.error(), QStringLiteral("Brenvix"), 503))
         co_return;
+    if (answerNeverCame(stopped.error())) {
+        recordProblem(QStringLiteral("Brenvix's server didn't answer whether it stopped reading ") + address +
+                          QStringLiteral(". You can remove Brenvix's access at ") + kPermissionsPage + u'.',
+                      ErrorSource{ErrorSource::Kind::googleSignIn, {}});
+        co_return;
+    }
     recordProblem(QStringLiteral("Brenvix couldn't reach its server to stop it reading ") + address +
                       QStringLiteral(". You can remove Brenvix's access at ") + kPermissionsPage + u'.',
                   ErrorSource{ErrorSource::Kind::googleSignIn, {}});

@@ -416,9 +416,9 @@ QCoro::Task<GoogleAuth::SignInResult> GoogleAuth::signIn(std::optional<QString> 
     co_return SignInResult(answer->id_token);
 }
 
-QCoro::Task<bool> GoogleAuth::revoke() {
+QCoro::Task<GoogleAuth::Revoked> GoogleAuth::revoke() {
     if (!tokens_)
-        co_return true;
+        co_return Revoked::done;
     // The refresh token takes the whole grant with it; without one the
     // access token is what there is to revoke.
     const QString token = tokens_->refreshToken && !tokens_->refreshToken->isEmpty() ? *tokens_->refreshToken
@@ -426,7 +426,9 @@ QCoro::Task<bool> GoogleAuth::revoke() {
     QCoro::Task<HttpResult> sent = http().send(
         formPost(services_.revokeEndpoint, {{QStringLiteral("token"), token}}, kRevokeTimeoutSeconds));
     const HttpResult answer = co_await std::move(sent);
-    co_return answer && (answer->status == 200 || answer->status == 400);
+    if (!answer)
+        co_return answerNeverCame(answer.error()) ? Revoked::unanswered : Revoked::failed;
+    co_return answer->status == 200 || answer->status == 400 ? Revoked::done : Revoked::failed;
 }
 
 GoogleQuota::Budget& GoogleAuth::budget(GoogleQuota::API api) {

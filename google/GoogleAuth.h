@@ -191,10 +191,13 @@ class GoogleAuth {
     QCoro::Task<SignInResult> signIn(std::optional<QString> loginHint, QStringList extraScopes,
                                      bool idTokenOnly);
 
-    // Takes the account's access back at Google. True when there is nothing
-    // to revoke or Google answered 200 or 400 (the token is no longer good);
-    // false for any other answer or a failed request. The tokens stay.
-    QCoro::Task<bool> revoke();
+    // How taking the access back ended: done when there was nothing to
+    // revoke or Google answered 200 or 400 (the token is no longer good);
+    // failed for any other answer or a request that never went; unanswered
+    // when the request went and no answer came (it may have been done).
+    enum class Revoked { done, failed, unanswered };
+    // Takes the account's access back at Google. The tokens stay.
+    QCoro::Task<Revoked> revoke();
 
     // Request pacing (google/GoogleAPI.h): waits until a request of `cost`
     // may go to `api`, queued behind every earlier reservation and any pause

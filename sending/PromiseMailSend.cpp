@@ -17,6 +17,7 @@
 #include "sending/SendFailure.h"
 #include "sending/SendOutcome.h"
 #include "sending/SentCheck.h"
+#include "sending/ServerSend.h"
 #include "state/Preferences.h"
 #include "triage/IntrosOwed.h"
 #include "triage/PromiseAccount.h"
@@ -96,11 +97,13 @@ QCoro::Task<> sending::sendPromiseMail(AppModel& model, Loop card) {
         const SendCheckError& error = sent.error();
         if (std::holds_alternative<SendUnderWay>(error))
             co_return;
-        if (const RequestError* request = std::get_if<RequestError>(&error)) {
+        if (const RequestError* request = std::get_if<RequestError>(&error);
+            request && errorMeansNotSent(*request)) {
             notSent(describeGoogleError(*request));
             co_return;
         }
-        // It may have gone: the mark of the mail being written stays.
+        // It may have gone (Gmail took it and its answer couldn't be read,
+        // say): the mark of the mail being written stays.
         sendFailureMessage(model, card.id, ask ? introducedFirst : counterpartFirst, error);
         co_return;
     }

@@ -2,6 +2,7 @@
 
 #include "model/records/FirstName.h"
 #include "model/Loop.h"
+#include "sending/LinearCommentReply.h"
 
 namespace brx {
 
@@ -17,6 +18,9 @@ QString sending::mayHaveGoneMessage(const QString& firstName, bool slack, bool f
 }
 
 QString sending::mayHaveGoneMessage(const Loop& card, bool slack, bool fromMac) {
+    if (isLinearCommentReply(card))
+        return QStringLiteral("Didn't comment in Linear. It may have been posted already. Check Linear, then "
+                              "press Send again to post it anyway.");
     return sending::mayHaveGoneMessage(firstName(card.counterpart, QString()), slack, fromMac);
 }
 

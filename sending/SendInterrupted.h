@@ -17,7 +17,8 @@ namespace brx::sending {
 // gone ("been posted" for Slack), " from a Mac" when `fromMac`, with what to
 // check before pressing Send again.
 QString mayHaveGoneMessage(const QString& firstName, bool slack, bool fromMac);
-// The same for the card's counterpart.
+// The same for the card's counterpart; for a comment on a Linear issue, that
+// it may have been posted there.
 QString mayHaveGoneMessage(const Loop& card, bool slack, bool fromMac);
 
 } // namespace brx::sending

@@ -293,6 +293,12 @@ QCoro::Task<> sending::commentInLinear(AppModel& model, Loop card, QString draft
     if (!self)
         co_return;
     if (!answer) {
+        if (!sending::errorMeansNotSent(answer.error())) {
+            // The service may have posted it: the user looks before sending
+            // again (the service answers "already sent" to a second send).
+            sending::sendUnconfirmed(model, card.id, sending::mayHaveGoneMessage(card, false, false));
+            co_return;
+        }
         model.releaseLoopState(card.id);
         if (model.hasLoop(card.id))
             model.recordProblem(tryAgainMessage(headline, describeGoogleError(answer.error())), sendingSource());

@@ -4,6 +4,7 @@
 
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/SourcesState.h"
 
 #include "ai/WritingMemoryActions.h"
 #include "data/ActivityLog.h"
@@ -14,7 +15,9 @@
 #include "sending/SendFailure.h"
 #include "sending/SendInterrupted.h"
 #include "sending/SendOutcome.h"
+#include "sending/SendReports.h"
 #include "sending/ServerSend.h"
+#include "slack/SlackCatchUpReading.h"
 #include "slack/SlackClient.h"
 
 #include <QPointer>
@@ -33,6 +36,24 @@ void postNotSent(AppModel& model, const Loop& card, const std::optional<QString>
     model.releaseLoopState(card.id);
     if (model.hasLoop(card.id))
         model.recordProblem(sending::didntSendMessage(card.counterpart, detail), slackSendProblem());
+}
+
+// How far before the post the read-back looks, for a clock that differs
+// from Slack's.
+constexpr double kReadBackLeeway = 60;
+
+// The ts of the user's message reading `text` in the card's conversation
+// since `from`: the post whose answer never came, found. None when it isn't
+// there, Slack can't be read, or the user's Slack id isn't known.
+QCoro::Task<std::optional<QString>> postFoundInSlack(AppModel& model, QString token, SlackRef slack,
+                                                     QString text, Timestamp from) {
+    const std::optional<SlackIdentity>& me = model.sources().slackIdentity;
+    if (!me)
+        co_return std::nullopt;
+    const auto found = co_await SlackClient::of(model, std::move(token))
+                           .postedMessage(slack.channel, slack.replyThread, me->userId, std::move(text),
+                                          slack::slackOldestText(from - kReadBackLeeway));
+    co_return found ? *found : std::nullopt;
 }
 
 // Through the service; true when this computer is to post it instead.
@@ -107,24 +128,36 @@ QCoro::Task<> sending::sendSlackReply(AppModel& model, Loop card) {
 
     const std::optional<std::function<bool()>> stillHeld = sending::claimStillHeld(model, card.id);
     const SlackRef slack = *card.slack;
+    // Under a claim, the record of a post that may have gone is written
+    // before it goes: one cut off by the app's end is settled as such after
+    // the restart, with the claim's name.
+    const Timestamp postedFrom = model.core().exactNow;
+    sending::recordClaimMayHaveGone(model, card.id, std::nullopt, postedFrom);
     const auto posted = co_await SlackClient::of(model, *token)
                             .postMessage(text, slack.channel, slack.replyThread, false, broadcast,
                                          stillHeld.value_or(SlackClient::KeepGoing{}));
     if (!self)
         co_return;
-    if (posted) {
-        card.draft = draft;
-        co_await sending::finishSend(model, *posted, card.id, sending::sentConfirmation(card, model), broadcast,
-                                     slack, card, text);
-        co_return;
-    }
-    if (sending::errorMeansNotSent(posted.error())) {
+    if (!posted && sending::errorMeansNotSent(posted.error())) {
+        sending::clearSendMayHaveGone(model, card.id, std::nullopt);
         sending::endHeldClaim(model, card.id, SendReport::Step::release);
         postNotSent(model, card, describeGoogleError(posted.error()));
         co_return;
     }
-    // It may have been posted.
-    sending::recordClaimMayHaveGone(model, card.id, std::nullopt, model.core().exactNow);
+    // It may have been posted without its answer reaching us: the
+    // conversation is read back once before the user is told.
+    std::optional<QString> sentTs = posted ? *posted : std::nullopt;
+    if (!posted) {
+        sentTs = co_await postFoundInSlack(model, *token, slack, text, postedFrom);
+        if (!self)
+            co_return;
+    }
+    if (posted || sentTs) {
+        card.draft = draft;
+        co_await sending::finishSend(model, sentTs, card.id, sending::sentConfirmation(card, model), broadcast,
+                                     slack, card, text);
+        co_return;
+    }
     sending::endHeldClaim(model, card.id, SendReport::Step::unconfirmed);
     sending::sendUnconfirmed(model, card.id, sending::mayHaveGoneMessage(card, true, false));
     model.replaySlackRepliesDuringSend(card.id);

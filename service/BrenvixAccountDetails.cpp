@@ -189,8 +189,7 @@ QVariantList BrenvixAccountDetails::devices() const {
 
 bool BrenvixAccountDetails::signOutShown() const {
     if (!account() || !account()->devices || account()->devices->size() < 2) return false;
-    return std::ranges::any_of(*account()->devices,
-                               [](const BrenvixAccount::Device& d) { return !d.current && d.signedIn; });
+    return service::othersSignedIn(*account());
 }
 
 QString BrenvixAccountDetails::signOutTitle() const {

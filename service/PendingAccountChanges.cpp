@@ -77,7 +77,7 @@ QCoro::Task<bool> send(AppModel& model, service::PendingAccountChange change) {
     if (sent)
         service::setPending(*self, change, false);
     else
-        service::changeFailed(*self, change);
+        service::changeFailed(*self, change, sent.error());
     co_return bool(sent);
 }
 
@@ -99,9 +99,10 @@ void service::setPending(AppModel& model, PendingAccountChange change, bool pend
     }
 }
 
-void service::changeFailed(AppModel& model, PendingAccountChange change) {
+void service::changeFailed(AppModel& model, PendingAccountChange change, const RequestError& error) {
     setPending(model, change, true);
-    model.recordProblem(pendingChangeText(change), ErrorSource{ErrorSource::Kind::ai, {}});
+    model.recordProblem(answerNeverCame(error) ? unansweredChangeText(change) : pendingChangeText(change),
+                        ErrorSource{ErrorSource::Kind::ai, {}});
 }
 
 QString service::pendingChangeText(PendingAccountChange change) {
@@ -112,6 +113,18 @@ QString service::pendingChangeText(PendingAccountChange change) {
             "when it's online.");
     case PendingAccountChange::signOutOthers:
         return QStringLiteral("Couldn't sign out your other computers yet. Brenvix tries again when it's online.");
+    }
+    return {};
+}
+
+QString service::unansweredChangeText(PendingAccountChange change) {
+    switch (change) {
+    case PendingAccountChange::eraseVault:
+        return QStringLiteral("Brenvix's server didn't answer, so your connections may already be removed from "
+                              "your Brenvix account. Brenvix asks again when it's online.");
+    case PendingAccountChange::signOutOthers:
+        return QStringLiteral("Brenvix's server didn't answer, so your other computers may already be signed "
+                              "out. Brenvix asks again when it's online.");
     }
     return {};
 }

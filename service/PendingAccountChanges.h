@@ -6,6 +6,8 @@
 // take stays pending (kept in the user defaults), the user is told, and the
 // sync cycle tries it again until the service takes it.
 
+#include "foundation/APIError.h"
+
 #include <QCoro/QCoroTask>
 #include <QString>
 
@@ -29,10 +31,13 @@ QCoro::Task<void> retryPendingAccountChanges(AppModel& model);
 
 // What the user reads while a change is pending.
 QString pendingChangeText(PendingAccountChange change);
+// What the user reads when a change went out and no answer came back.
+QString unansweredChangeText(PendingAccountChange change);
 
 // Marks `change` pending or done, silently.
 void setPending(AppModel& model, PendingAccountChange change, bool pending);
-// The service did not take `change`: it stays pending and the user is told.
-void changeFailed(AppModel& model, PendingAccountChange change);
+// The service did not take `change` (`error`): it stays pending and the user
+// is told; when no answer came, that it may have been done already.
+void changeFailed(AppModel& model, PendingAccountChange change, const RequestError& error);
 
 } // namespace brx::service

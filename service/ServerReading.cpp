@@ -75,16 +75,21 @@ QCoro::Task<std::optional<std::vector<BrenvixServer::ServerInbox>>> service::ser
     co_return std::move(*inboxes);
 }
 
-QCoro::Task<bool> service::disconnectServerInbox(AppModel& model, QString address) {
+QCoro::Task<std::optional<QString>> service::disconnectServerInbox(AppModel& model, QString address) {
     QPointer<AppModel> self(&model);
     co_await renewBrenvixSession(model);
     if (!self)
-        co_return false;
+        co_return serviceUnreachableText();
     const QString token = self->secret(Keychain::brenvixSession).value_or(QString());
     const BrenvixServer server = self->sources().brenvixServer;
     QCoro::Task<BrenvixServer::Result<void>> asking = server.stopReading(serviceHttp(*self), address, token);
     BrenvixServer::Result<void> answer = co_await std::move(asking);
-    co_return answer.has_value();
+    if (answer)
+        co_return std::nullopt;
+    if (answerNeverCame(answer.error()))
+        co_return QStringLiteral("Brenvix's server didn't answer, so it may already have stopped reading ") +
+            address + u'.';
+    co_return serviceUnreachableText();
 }
 
 QCoro::Task<std::optional<std::vector<service::ServerDifferenceRow>>>

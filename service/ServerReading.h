@@ -27,9 +27,10 @@ QCoro::Task<std::optional<QString>> connectServerReading(AppModel& model);
 QCoro::Task<std::optional<std::vector<BrenvixServer::ServerInbox>>> serverInboxes(AppModel& model);
 
 // Asks the service to stop reading the mailbox `address`
-// (BrenvixServer::stopReading) after renewing the session. True when the
-// service said so.
-QCoro::Task<bool> disconnectServerInbox(AppModel& model, QString address);
+// (BrenvixServer::stopReading) after renewing the session. None when the
+// service said so, else the sentence to show: that it couldn't be reached,
+// or, when the request went and no answer came, that it may have stopped.
+QCoro::Task<std::optional<QString>> disconnectServerInbox(AppModel& model, QString address);
 
 // The rows of the differences of the mailbox `address` (exactly that text,
 // letter case too), in the service's order; none as for the status.

@@ -345,6 +345,11 @@ QCoro::Task<std::optional<QString>> service::deleteBrenvixAccount(AppModel& mode
                                      "Try again in a moment.");
         }
     }
+    // A request that went out unanswered may have deleted the account; a
+    // second try deletes whatever is left.
+    if (answerNeverCame(error))
+        co_return QStringLiteral("Brenvix's server didn't answer, so your Brenvix account may already be "
+                                 "deleted. Try again in a moment.");
     co_return QStringLiteral("Brenvix's server didn't answer, so nothing was deleted. Try again in a moment.");
 }
 

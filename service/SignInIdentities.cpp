@@ -26,6 +26,32 @@ void note(AppModel& model, std::optional<QString> text) {
     model.sources().setBrenvixSignInNote(std::move(text));
 }
 
+// Whether `address` signs in to the account as last read.
+bool signsIn(const AppModel& model, const QString& address) {
+    const std::optional<BrenvixAccount>& account = model.sources().brenvixAccount();
+    if (!account || !account->signIns)
+        return false;
+    const QString wanted = lowercased(address);
+    return std::ranges::any_of(*account->signIns,
+                               [&](const BrenvixAccount::SignIn& s) { return lowercased(s.email) == wanted; });
+}
+
+// After a change of `address` whose answer never came, the account is read
+// back and the note says what it shows: `done` when `address` signs in (or
+// not) as the change wanted, `notDone` when it doesn't, and that the change
+// may have been made when the account can't be read.
+QCoro::Task<void> noteUnansweredChange(AppModel& model, QString address, bool signsInWhenDone, QString done,
+                                       QString notDone, QString mayHave) {
+    QPointer<AppModel> self(&model);
+    const std::optional<bool> read = co_await service::refreshBrenvixAccount(model);
+    if (!self) co_return;
+    if (read != true)
+        note(*self, QStringLiteral("Brenvix's server didn't answer, so ") + address + u' ' + mayHave +
+                        QStringLiteral(" Check again in a moment."));
+    else
+        note(*self, signsIn(*self, address) == signsInWhenDone ? done : notDone);
+}
+
 } // namespace
 
 TextList service::addableSignInIdentities(const AppModel& model) {
@@ -66,6 +92,14 @@ QCoro::Task<void> service::addSignInIdentity(AppModel& model, QString address) {
         server.addIdentity(service::serviceHttp(*self), *idToken, service::storedSessionToken(*self));
     const BrenvixServer::Result<bool> taken = co_await std::move(adding);
     if (!self) co_return;
+    if (!taken && answerNeverCame(taken.error())) {
+        co_await noteUnansweredChange(*self, address, true,
+                                      address + QStringLiteral(" signs in to your Brenvix account now."),
+                                      QStringLiteral("Couldn't add ") + address +
+                                          QStringLiteral(". Try again in a moment."),
+                                      QStringLiteral("may already sign in to your Brenvix account."));
+        co_return;
+    }
     if (!taken) {
         const QString host = QUrl(BrenvixServer::builtInAddress()).host();
         note(*self,
@@ -93,6 +127,13 @@ QCoro::Task<void> service::removeSignInIdentity(AppModel& model, QString address
         server.removeIdentity(service::serviceHttp(*self), address, service::storedSessionToken(*self));
     const BrenvixServer::Result<void> removed = co_await std::move(removing);
     if (!self) co_return;
+    if (!removed && answerNeverCame(removed.error())) {
+        co_await noteUnansweredChange(*self, address, false,
+                                      address + QStringLiteral(" no longer signs in to your Brenvix account."),
+                                      QStringLiteral("Couldn't change that. Try again in a moment."),
+                                      QStringLiteral("may no longer sign in to your Brenvix account."));
+        co_return;
+    }
     if (!removed) {
         note(*self, QStringLiteral("Couldn't change that. Try again when you're online."));
         co_return;
@@ -113,12 +154,29 @@ QCoro::Task<void> service::signOutOtherMacs(AppModel& model) {
     const BrenvixServer::Result<void> signedOut = co_await std::move(signingOut);
     if (!self) co_return;
     // A Mac that may be lost stays signed in until the service takes it: the
-    // user is told, and the sync cycle sends it again.
-    if (signedOut)
+    // user is told, and the sync cycle sends it again. When no answer came,
+    // the account read again says whether it was taken.
+    if (signedOut) {
         setPending(*self, PendingAccountChange::signOutOthers, false);
-    else
-        changeFailed(*self, PendingAccountChange::signOutOthers);
+    } else if (!answerNeverCame(signedOut.error())) {
+        changeFailed(*self, PendingAccountChange::signOutOthers, signedOut.error());
+    } else {
+        const std::optional<bool> read = co_await service::refreshBrenvixAccount(*self);
+        if (!self) co_return;
+        const std::optional<BrenvixAccount>& account = self->sources().brenvixAccount();
+        if (read == true && account && !othersSignedIn(*account))
+            setPending(*self, PendingAccountChange::signOutOthers, false);
+        else
+            changeFailed(*self, PendingAccountChange::signOutOthers, signedOut.error());
+        co_return;
+    }
     co_await service::refreshBrenvixAccount(*self);
+}
+
+bool service::othersSignedIn(const BrenvixAccount& account) {
+    return account.devices && std::ranges::any_of(*account.devices, [](const BrenvixAccount::Device& d) {
+               return !d.current && d.signedIn;
+           });
 }
 
 } // namespace brx

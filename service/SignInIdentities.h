@@ -12,6 +12,7 @@
 
 namespace brx {
 class AppModel;
+struct BrenvixAccount;
 } // namespace brx
 
 namespace brx::service {
@@ -28,7 +29,12 @@ QCoro::Task<void> removeSignInIdentity(AppModel& model, QString address);
 
 // Ends every session of the account but this Mac's, then reads the account
 // again. When the service did not take it, the user is told and the sync
-// cycle tries again until it does.
+// cycle tries again until it does; when its answer never came, the account
+// read again tells whether it did.
 QCoro::Task<void> signOutOtherMacs(AppModel& model);
+
+// Whether the account lists another computer still signed in (this Mac's
+// aside).
+bool othersSignedIn(const BrenvixAccount& account);
 
 } // namespace brx::service

@@ -83,6 +83,15 @@ SlackClient::Parameters listingPage(const QString& types, const std::optional<QS
     return parameters;
 }
 
+// A message text with Slack's escapes undone and its ends trimmed, for
+// telling whether a message is the one posted.
+QString postedText(QString text) {
+    text.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+    text.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+    text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    return trimmedText(text);
+}
+
 // Cuts an answer short on failure: a task's failure carries on as its result.
 template <class T> std::unexpected<RequestError> failed(std::expected<T, RequestError>& result) {
     return std::unexpected(std::move(result.error()));
@@ -257,6 +266,35 @@ SlackClient::Result<std::optional<QString>> SlackClient::postMessage(QString tex
     if (!answer)
         co_return failed(answer);
     co_return sj::text(*answer, key("ts"));
+}
+
+SlackClient::Result<std::optional<QString>> SlackClient::postedMessage(QString channel,
+                                                                       std::optional<QString> thread, QString user,
+                                                                       QString text, QString oldest) const {
+    // A copy: the client may be a temporary gone before the answer is in.
+    const SlackClient self = *this;
+    const double since = slackTimeValue(oldest);
+    Parameters parameters{{key("channel"), std::move(channel)}, {key("oldest"), std::move(oldest)},
+                          {key("limit"), key("100")}};
+    QString method = key("conversations.history");
+    if (thread) {
+        method = key("conversations.replies");
+        parameters.append({key("ts"), *thread});
+    }
+    auto answer = co_await self.call(std::move(method), std::move(parameters));
+    if (!answer)
+        co_return failed(answer);
+    const QString wanted = postedText(std::move(text));
+    // A thread's parent always comes first, whatever its age: only what is
+    // newer counts.
+    for (const JSONValue& message : listOf(*answer, "messages")) {
+        const std::optional<QString> ts = sj::text(message, key("ts"));
+        if (!ts || slackTimeValue(*ts) <= since || sj::text(message, key("user")) != user)
+            continue;
+        if (postedText(sj::text(message, key("text")).value_or(QString())) == wanted)
+            co_return ts;
+    }
+    co_return std::optional<QString>();
 }
 
 SlackClient::Result<std::optional<QString>> SlackClient::permalink(QString channel, QString ts) const {

@@ -142,6 +142,13 @@ public:
     // a thread.
     Result<std::optional<QString>> postMessage(QString text, QString channel, std::optional<QString> thread,
                                                bool unfurl, bool broadcast, KeepGoing keepGoing = {}) const;
+    // The read-back of a post whose answer never came: the ts of `user`'s
+    // message reading `text` in `channel` (in the thread `thread` when
+    // given) after `oldest`, from one page of the conversation; none when
+    // there is no such message. Slack's escapes of "&", "<" and ">" count as
+    // the characters.
+    Result<std::optional<QString>> postedMessage(QString channel, std::optional<QString> thread, QString user,
+                                                 QString text, QString oldest) const;
     // "chat.getPermalink".
     Result<std::optional<QString>> permalink(QString channel, QString ts) const;
     // The direct message with `user`, looked for in the first five pages of

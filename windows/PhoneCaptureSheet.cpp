@@ -43,6 +43,9 @@ std::optional<QString> captureKeyProblem(const capture::CaptureKeyOutcome& outco
         return QStringLiteral("Adding from your phone isn't switched on at %1 yet.").arg(host);
     if (const auto* failed = std::get_if<Outcome::Failed>(&outcome.value))
         return QStringLiteral("Couldn't make a key: ") + failed->description;
+    if (std::holds_alternative<Outcome::Unanswered>(outcome.value))
+        return QStringLiteral("Brenvix's server didn't answer, so a new key may have replaced your phone's old "
+                              "one. Make a key again.");
     return std::nullopt;
 }
 

@@ -89,14 +89,11 @@ void ServerReadingSection::disconnectInbox(const QString& address) {
     QPointer<ServerReadingSection> self(this);
     handOff(
         [](QPointer<ServerReadingSection> self, QPointer<AppModel> model, QString address) -> QCoro::Task<> {
-            QCoro::Task<bool> asking = service::disconnectServerInbox(*model, address);
-            const bool done = co_await std::move(asking);
+            QCoro::Task<std::optional<QString>> asking = service::disconnectServerInbox(*model, address);
+            std::optional<QString> problem = co_await std::move(asking);
             if (!self || !model)
                 co_return;
-            if (done)
-                self->message_.reset();
-            else
-                self->message_ = service::serviceUnreachableText();
+            self->message_ = std::move(problem);
             emit self->changed();
             // The list again either way: a row the service still reads stays.
             QCoro::Task<bool> fetching = self->fetch();

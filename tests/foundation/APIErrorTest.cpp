@@ -74,6 +74,12 @@ TEST(APIErrorTest, DailyLimitAndTransientFailures) {
     // Nothing left the machine: sending again is safe.
     EXPECT_FALSE(isTransientError(HttpError{HttpError::Kind::cannotConnect, {}}));
     EXPECT_FALSE(isTransientError(HttpError{HttpError::Kind::refused, {}}));
+    // Only a request that went and got no answer at all: an error answer is
+    // an answer.
+    EXPECT_TRUE(answerNeverCame(HttpError{HttpError::Kind::timedOut, {}}));
+    EXPECT_TRUE(answerNeverCame(HttpError{HttpError::Kind::connectionLost, {}}));
+    EXPECT_FALSE(answerNeverCame(APIError::http("Brenvix", 502, "")));
+    EXPECT_FALSE(answerNeverCame(HttpError{HttpError::Kind::cannotConnect, {}}));
 }
 
 TEST(APIErrorTest, AnAnswerOtherThan2xxIsAnErrorWithoutTheCredential) {

@@ -165,6 +165,7 @@ TEST(HttpClientTest, ARequestThatCreatesOrChangesSomethingReachesTheServerAtMost
             EXPECT_EQ(server.count("/create"), p.arrived);
             if (p.arrived == 1) {
                 EXPECT_EQ(server.requests().back().method, r.method);
+                EXPECT_EQ(server.requests().back().path, "/create");
                 EXPECT_EQ(server.requests().back().body, r.body);
             }
         }

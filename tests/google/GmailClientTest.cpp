@@ -500,27 +500,33 @@ TEST_F(GmailClientTest, AConfirmedSendLooksInSentOnlyAfterAFailureThatMayHaveLet
     const QString messageID = QStringLiteral("<5f3a@brenvix.app>");
     struct Case {
         const char* what;
-        int sendStatus;
+        int sendStatus; // 0: the request is read whole and the connection closed unanswered
         std::optional<QByteArray> sentAnswer; // none: the look in Sent fails
         std::optional<QString> id;            // none: fails
         bool unconfirmed;
         int looks;
     };
+    const QByteArray hit = R"({"messages":[{"id":"hit","threadId":"t"}]})";
     for (const Case& c : {
              Case{"sent", 200, QByteArray("{}"), QStringLiteral("s1"), false, 0},
-             Case{"503 and in Sent", 503, QByteArray(R"({"messages":[{"id":"hit","threadId":"t"}]})"),
-                  QStringLiteral("hit"), false, 1},
+             Case{"503 and in Sent", 503, hit, QStringLiteral("hit"), false, 1},
              Case{"503 and not in Sent", 503, QByteArray("{}"), std::nullopt, true, 1},
              // A look that fails with a 500 is tried again three times.
              Case{"503 and Sent unreadable", 503, std::nullopt, std::nullopt, true, 4},
              Case{"400 is a refusal", 400, QByteArray("{}"), std::nullopt, false, 0},
              Case{"401 is a refusal", 401, QByteArray("{}"), std::nullopt, false, 0},
+             Case{"no answer, and in Sent", 0, hit, QStringLiteral("hit"), false, 1},
+             Case{"no answer, and not in Sent", 0, QByteArray("{}"), std::nullopt, true, 1},
          }) {
         SCOPED_TRACE(c.what);
         server.clearRequests();
-        server.on("POST", kGmailSendPath, Reply::json(c.sendStatus, c.sendStatus == 200 ? R"({"id":"s1"})" : "{}"));
+        server.on("POST", kGmailSendPath,
+                  c.sendStatus == 0 ? Reply::close()
+                                    : Reply::json(c.sendStatus, c.sendStatus == 200 ? R"({"id":"s1"})" : "{}"));
         server.on("GET", kGmailListPath, Reply::json(c.sentAnswer ? 200 : 500, c.sentAnswer.value_or("{}")));
         const auto sent = test::finish(gmail.sendConfirmed(QStringLiteral("cmF3"), std::nullopt, messageID));
+        // One send, whatever came of it: never a second by itself.
+        EXPECT_EQ(server.count(kGmailSendPath), 1);
         EXPECT_EQ(server.count(kGmailListPath), c.looks);
         if (c.looks) {
             EXPECT_EQ(server.requests().back().query.queryItemValue("q", QUrl::FullyDecoded),

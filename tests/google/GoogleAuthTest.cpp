@@ -293,18 +293,21 @@ TEST_F(GoogleAuthTest, RekeyWritesTheNewItemBeforeRemovingTheOld) {
 }
 
 TEST_F(GoogleAuthTest, RevokeTellsWhetherTheAccessIsGone) {
+    using Revoked = GoogleAuth::Revoked;
     // Nothing to revoke: done, without asking Google.
-    EXPECT_TRUE(test::finish(auth->revoke()));
+    EXPECT_EQ(test::finish(auth->revoke()), Revoked::done);
     EXPECT_EQ(server.count(kGoogleRevokePath), 0);
 
     struct Case {
-        int status;
-        bool revoked;
+        int status; // 0: read whole, then the connection closed unanswered
+        Revoked revoked;
     };
-    for (const Case& c : {Case{200, true}, Case{400, true}, Case{500, false}, Case{503, false}}) {
+    for (const Case& c : {Case{200, Revoked::done}, Case{400, Revoked::done}, Case{500, Revoked::failed},
+                          Case{503, Revoked::failed}, Case{0, Revoked::unanswered}}) {
         SCOPED_TRACE(c.status);
         server.clearRequests();
-        server.on("POST", kGoogleRevokePath, FakeHttpServer::Reply::json(c.status, "{}"));
+        server.on("POST", kGoogleRevokePath,
+                  c.status ? FakeHttpServer::Reply::json(c.status, "{}") : FakeHttpServer::Reply::close());
         auth->setTokens(GoogleAuth::Tokens{QStringLiteral("access"), QStringLiteral("1//refresh")});
         EXPECT_EQ(test::finish(auth->revoke()), c.revoked);
         ASSERT_EQ(server.count(kGoogleRevokePath), 1);
@@ -314,16 +317,16 @@ TEST_F(GoogleAuthTest, RevokeTellsWhetherTheAccessIsGone) {
     // Without a refresh token the access token is revoked.
     auth->setTokens(GoogleAuth::Tokens{QStringLiteral("access")});
     server.on("POST", kGoogleRevokePath, FakeHttpServer::Reply::json(200, "{}"));
-    EXPECT_TRUE(test::finish(auth->revoke()));
+    EXPECT_EQ(test::finish(auth->revoke()), Revoked::done);
     EXPECT_EQ(server.requests().back().body, "token=access");
 
-    // Google that doesn't answer in 15 seconds: not revoked.
+    // Google that doesn't answer in 15 seconds: it may have been revoked.
     server.on("POST", kGoogleRevokePath, FakeHttpServer::Reply::hang());
     const int asked = server.count(kGoogleRevokePath);
-    QCoro::Task<bool> revoking = auth->revoke();
+    QCoro::Task<Revoked> revoking = auth->revoke();
     ASSERT_TRUE(test::spinUntil([&] { return server.count(kGoogleRevokePath) == asked + 1; }));
     clock.advance(GoogleAuth::kRevokeTimeoutSeconds);
-    EXPECT_FALSE(test::finish(std::move(revoking)));
+    EXPECT_EQ(test::finish(std::move(revoking)), Revoked::unanswered);
 }
 
 

@@ -129,10 +129,13 @@ TEST(RemoveGoogleAccount, RemovedHereTellsTheOtherComputersAndTheService) {
     const QString serverProblem = QStringLiteral(
         "Brenvix couldn't reach its server to stop it reading a@x.com. You can remove Brenvix's access at "
         "myaccount.google.com/permissions.");
+    const QString serverUnanswered = QStringLiteral(
+        "Brenvix's server didn't answer whether it stopped reading a@x.com. You can remove Brenvix's access at "
+        "myaccount.google.com/permissions.");
     struct Case {
         const char* what;
         bool signedIn;
-        int status;
+        int status; // 0: read whole, then the connection closed unanswered
         int calls;
         QString lastError;
     };
@@ -141,12 +144,15 @@ TEST(RemoveGoogleAccount, RemovedHereTellsTheOtherComputersAndTheService) {
              Case{"service stops reading", true, 200, 1, googleProblem},
              Case{"service busy: silent", true, 503, 1, googleProblem},
              Case{"service fails", true, 500, 1, serverProblem},
+             Case{"service's answer never came", true, 0, 1, serverUnanswered},
          }) {
         SCOPED_TRACE(c.what);
         RemovalWorld w;
         if (c.signedIn)
             w.signInToService();
-        w.server.on("DELETE", kServerPath, test::FakeHttpServer::Reply::json(c.status, "{}"));
+        w.server.on("DELETE", kServerPath,
+                    c.status ? test::FakeHttpServer::Reply::json(c.status, "{}")
+                             : test::FakeHttpServer::Reply::close());
 
         test::finish(w.model->removeGoogleAccount(kA, true));
 

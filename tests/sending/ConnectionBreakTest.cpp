@@ -2,9 +2,11 @@
 // breaks at each point of the exchange: before the request was read, after it
 // was read whole, and after the answer began. At most one request reaches the
 // fake, and a card that did not provably go comes back open with its draft
-// and the note that fits.
+// and the note that fits: one that may have gone says so, and never that it
+// failed.
 
 #include "sending/GmailReply.h"
+#include "sending/ServerSend.h"
 #include "sending/SlackReply.h"
 
 #include "foundation/Keychain.h"
@@ -24,7 +26,11 @@ using Reply = test::FakeHttpServer::Reply;
 
 const QString kGmailId = QStringLiteral("gmail:1");
 const QString kSlackId = QStringLiteral("slack:C1:1.0001");
+const QString kLinearId = QStringLiteral("linear:c1");
 const QString kPostPath = QStringLiteral("/slack/api/chat.postMessage");
+
+// The service's own send of a card's reply.
+QString serviceSendPath(const QString& card) { return QStringLiteral("/brenvix/api/cards/") + card + "/send"; }
 
 Loop mailCard() {
     Loop card = test::gmailReply(kGmailId, q("Tuesday works."));
@@ -62,6 +68,9 @@ const Ending kGmailNotSent{false, q("Didn't send to Ann.")};
 const Ending kSlackUnsure{true, q("Didn't send to Ann. It may have been posted already.")};
 const Ending kSlackNotSent{false, q("Didn't send to Ann.")};
 const Ending kClaimFailed{false, q("Didn't send to Ann. Couldn't reach Brenvix")};
+const Ending kServiceUnsure{true, q("Didn't send to Ann. It may have gone already. Check Sent")};
+const Ending kLinearUnsure{true, q("Didn't comment in Linear. It may have been posted already. Check Linear")};
+const Ending kLinearNotSent{false, q("Didn't comment in Linear.")};
 
 struct Channel {
     const char* what;
@@ -101,6 +110,26 @@ std::vector<Channel> channels() {
              s.addSending(mailCard());
          },
          sendMail, {kClaimFailed}, {kClaimFailed}},
+        {"a Gmail reply the service sends", kGmailId, serviceSendPath(kGmailId),
+         [](test::SendingWorld& s, Break at) {
+             s.share(kGmailId);
+             s.w.server.on("POST", serviceSendPath(kGmailId),
+                           breaking(at, Reply::json(200, R"({"sent":"g-1","resolution":"Replied to Ann"})")));
+             s.addSending(mailCard());
+         },
+         [](test::SendingWorld& s) { return sending::sendGmailReplyThroughService(s.model, s.card(kGmailId)); },
+         {kServiceUnsure}, {kServiceUnsure, kGmailNotSent}},
+        {"a Linear comment the service posts", kLinearId, serviceSendPath(kLinearId),
+         [](test::SendingWorld& s, Break at) {
+             s.share(kLinearId);
+             s.w.server.on("POST", serviceSendPath(kLinearId),
+                           breaking(at, Reply::json(200, R"({"sent":"c-1","resolution":"Commented on ENG-1"})")));
+             s.addSending(test::linearReply(q("Tuesday works.")));
+         },
+         [](test::SendingWorld& s) {
+             return sending::commentInLinear(s.model, s.card(kLinearId), q("Tuesday works."));
+         },
+         {kLinearUnsure}, {kLinearUnsure, kLinearNotSent}},
     };
 }
 

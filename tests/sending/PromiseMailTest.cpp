@@ -198,6 +198,13 @@ TEST(PromiseMailSend, EachMailAndAnswerEndsTheCard) {
          std::nullopt, false, false, q("Didn't send to Bo."), {}},
         {"may have gone", [](Loop&) {}, Reply::json(503, "{}"), none, Loop::Status::open, std::nullopt, true, true,
          q("Didn't send to Ann. It may have gone already. Check Sent, then press Send again to send it anyway."), {}},
+        {"no answer, and in Sent", [](Loop&) {}, Reply::close(),
+         Reply::json(200, R"({"messages":[{"id":"g-1","threadId":"t-1"}]})"), Loop::Status::done,
+         q("Emailed Ann"), false, false, {}, q("Emailed Ann")},
+        {"no answer, and not in Sent", [](Loop&) {}, Reply::close(), none, Loop::Status::open, std::nullopt, true,
+         true, q("Didn't send to Ann. It may have gone already. Check Sent"), {}},
+        {"taken, its answer unreadable", [](Loop&) {}, Reply::json(200, "[]"), none, Loop::Status::open,
+         std::nullopt, true, true, q("Didn't send to Ann. It may have gone already. Check Sent"), {}},
         {"no address to write to", [](Loop& c) { c.counterpartEmail.reset(); }, sent, none, Loop::Status::open,
          std::nullopt, false, false, q("Didn't send to Ann. Connect a Google account to send this email."), {}},
         {"account not connected", [](Loop& c) { c.promise->account = QStringLiteral("old@acme.com"); }, sent, none,
@@ -213,6 +220,7 @@ TEST(PromiseMailSend, EachMailAndAnswerEndsTheCard) {
         c.change(card);
         s.addSending(card);
         test::finish(sending::sendPromiseMail(s.model, s.card(QStringLiteral("promise:1"))));
+        EXPECT_LE(s.w.server.count(test::kGmailSendPath), 1); // never a second send by itself
         const Loop& after = s.card(QStringLiteral("promise:1"));
         EXPECT_EQ(after.status, c.status);
         EXPECT_EQ(after.resolution, c.resolution);

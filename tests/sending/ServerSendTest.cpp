@@ -445,13 +445,7 @@ TEST_F(ServerSending, ServiceSendOutcomesShownOnTheCard) {
 }
 
 TEST_F(ServerSending, LinearComments) {
-    Loop linear;
-    linear.id = QStringLiteral("linear:c1");
-    linear.source = LoopSource::linear;
-    linear.kind = LoopKind::reply;
-    linear.counterpart = QStringLiteral("Ann Smith");
-    linear.draft = QStringLiteral("Fixed in 1.2");
-    linear.conversation = *JSONValue::parse(R"({"channel":"linear","issueId":"ENG-1"})");
+    Loop linear = test::linearReply(QStringLiteral("Fixed in 1.2"));
     const QString path = QStringLiteral("/brenvix/api/cards/linear:c1/send");
     struct Row {
         const char* name;

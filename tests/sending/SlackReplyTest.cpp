@@ -43,6 +43,13 @@ TEST(SlackReply, TextAndBroadcastOfAPost) {
     EXPECT_EQ(sending::slackReplyText(card, QStringLiteral("On it.")), QStringLiteral("<@U7> On it."));
 }
 
+// A thread holding the user's reply, as Slack stores it.
+Reply threadWithReply() {
+    return Reply::json(200, R"({"ok":true,"messages":[)"
+                            R"({"ts":"1.0000","user":"U2","text":"Launch?"},)"
+                            R"({"ts":"4102444800.000100","user":"U1","text":"<@U7> On it."}]})");
+}
+
 TEST(SlackReply, EachAnswerOfSlackEndsTheCard) {
     struct Case {
         const char* what;
@@ -51,6 +58,8 @@ TEST(SlackReply, EachAnswerOfSlackEndsTheCard) {
         bool interrupted;
         QString problem; // how the shown problem begins; empty: none
         QStringList steps;
+        // The thread as read back after a post whose answer never came.
+        Reply thread = Reply::json(200, R"({"ok":true,"messages":[]})");
     };
     const std::vector<Case> cases = {
         {"posted", Reply::json(200, R"({"ok":true,"ts":"1.0002"})"), Loop::Status::done, false, {}, {"sent"}},
@@ -64,6 +73,14 @@ TEST(SlackReply, EachAnswerOfSlackEndsTheCard) {
          {"unconfirmed"}},
         {"server error", Reply::json(500, R"({"ok":false})"), Loop::Status::open, true,
          q("Didn't send to Ann. It may have been posted already."), {"unconfirmed"}},
+        {"dropped after it was read, and in its thread", Reply::close(), Loop::Status::done, false, {}, {"sent"},
+         threadWithReply()},
+        {"dropped after it was read, and not in its thread", Reply::close(), Loop::Status::open, true,
+         q("Didn't send to Ann. It may have been posted already. Check Slack, then press Send again to post it "
+           "anyway."),
+         {"unconfirmed"}},
+        {"dropped after it was read, and its thread unreadable", Reply::close(), Loop::Status::open, true,
+         q("Didn't send to Ann. It may have been posted already."), {"unconfirmed"}, Reply::json(500, "{}")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -71,7 +88,9 @@ TEST(SlackReply, EachAnswerOfSlackEndsTheCard) {
         s.share(kSlackId);
         s.claims.push_back(Reply::json(200, R"({"send":"s1","expiresIn":90,"op":"op-1"})"));
         s.model.saveSecret(QStringLiteral("xoxp-1"), Keychain::slackUserToken);
+        s.model.sources().slackIdentity = SlackClient::Identity{QStringLiteral("U1"), QStringLiteral("T1"), {}};
         s.w.server.on("POST", kPostPath, c.answer);
+        s.w.server.on("GET", QStringLiteral("/slack/api/conversations.replies"), c.thread);
         Loop card = slackCard();
         card.slack->mention = QStringLiteral("U7");
         s.addSending(card);
@@ -87,6 +106,9 @@ TEST(SlackReply, EachAnswerOfSlackEndsTheCard) {
         EXPECT_TRUE(test::spinUntil([&] { return s.reportedSteps(kSlackId) == c.steps; }))
             << test::str(s.reportedSteps(kSlackId).join(u','));
         EXPECT_EQ(s.mayHaveGone().size(), c.interrupted ? 1u : 0u);
+        // A post found in its thread is the app's own, as one answered is.
+        EXPECT_EQ(s.model.sync().sentByBrenvix.contains(QStringLiteral("4102444800.000100")),
+                  c.status == Loop::Status::done && c.answer.behaviour == Reply::Behaviour::close);
         ASSERT_EQ(s.requestsTo(kPostPath).size(), 1u);
         const QJsonObject posted = s.requestsTo(kPostPath).front().json();
         EXPECT_EQ(posted.value("channel").toString(), QStringLiteral("C1"));

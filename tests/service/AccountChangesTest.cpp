@@ -249,6 +249,98 @@ TEST_F(Account, AddingAndRemovingIdentitiesEndWithOneSentence) {
     EXPECT_EQ(note(), u"b@x.com no longer signs in to your Brenvix account.");
 }
 
+// The service reads the whole request, then closes the connection
+// unanswered: each change went out once, the account read back says whether
+// it was taken where it can, and the user is told what is known.
+TEST_F(Account, AChangeWhoseAnswerNeverCameIsReadBackBeforeTheUserIsTold) {
+    connectGoogle(QStringLiteral("B@x.com"));
+    w.server.on("POST", test::kGoogleTokenPath,
+                Reply::json(200, R"({"access_token":"g","expires_in":3600,"id_token":"ID"})"));
+    const auto account = [](const QByteArray& more) {
+        return Reply::json(200, R"({"id":"acc","email":"a@x.com","usage":{"sort":1,"draft":0},)"
+                                R"("limits":{"sort":2,"draft":3})" +
+                                    more + "}");
+    };
+    const QByteArray one = R"(,"signIns":[{"provider":"google","email":"a@x.com"}])";
+    const QByteArray both =
+        R"(,"signIns":[{"provider":"google","email":"a@x.com"},{"provider":"google","email":"b@x.com"}])";
+    const auto devices = [](const char* otherSignedIn) {
+        const QByteArray seen = R"("lastSeenAt":"2025-03-04T09:15:30Z")";
+        return R"(,"devices":[{"id":"d1","name":"Desk","platform":"mac",)" + seen +
+               R"(,"signedIn":true,"current":true},{"id":"d2","name":"Old","platform":"mac",)" + seen +
+               R"(,"signedIn":)" + otherSignedIn + R"(,"current":false}])";
+    };
+    enum class Change { add, remove, signOut, eraseVault };
+    struct Case {
+        const char* what;
+        Change change;
+        Reply readBack;
+        std::optional<QString> told; // the note, or for a pending change the problem
+        bool pending;
+    };
+    const QString unknown = QStringLiteral("Brenvix's server didn't answer, so ");
+    const std::vector<Case> cases = {
+        {"added", Change::add, account(both), QStringLiteral("B@x.com signs in to your Brenvix account now."),
+         false},
+        {"not added", Change::add, account(one), QStringLiteral("Couldn't add B@x.com. Try again in a moment."),
+         false},
+        {"maybe added", Change::add, Reply::json(500, "{}"),
+         unknown + "B@x.com may already sign in to your Brenvix account. Check again in a moment.", false},
+        {"removed", Change::remove, account(one),
+         QStringLiteral("b@x.com no longer signs in to your Brenvix account."), false},
+        {"not removed", Change::remove, account(both),
+         QStringLiteral("Couldn't change that. Try again in a moment."), false},
+        {"maybe removed", Change::remove, Reply::json(500, "{}"),
+         unknown + "b@x.com may no longer sign in to your Brenvix account. Check again in a moment.", false},
+        {"others signed out", Change::signOut, account(devices("false")), std::nullopt, false},
+        {"another still signed in", Change::signOut, account(devices("true")),
+         service::unansweredChangeText(service::PendingAccountChange::signOutOthers), true},
+        {"kept connections maybe forgotten", Change::eraseVault, account({}),
+         service::unansweredChangeText(service::PendingAccountChange::eraseVault), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        storeSession();
+        holdAccount({QStringLiteral("a@x.com"), QStringLiteral("b@x.com")});
+        service::setPending(model, service::PendingAccountChange::signOutOthers, false);
+        service::setPending(model, service::PendingAccountChange::eraseVault, false);
+        w.server.clearRequests();
+        w.server.on("GET", kMe, c.readBack);
+        QString path = kIdentities;
+        switch (c.change) {
+        case Change::add:
+            holdAccount({QStringLiteral("a@x.com")});
+            w.server.on("POST", path, Reply::close());
+            test::finish(service::addSignInIdentity(model, QStringLiteral("B@x.com")));
+            break;
+        case Change::remove:
+            w.server.on("DELETE", path, Reply::close());
+            test::finish(service::removeSignInIdentity(model, QStringLiteral("b@x.com")));
+            break;
+        case Change::signOut:
+            path = kSession;
+            w.server.on("DELETE", path, Reply::close());
+            test::finish(service::signOutOtherMacs(model));
+            break;
+        case Change::eraseVault:
+            path = kVault;
+            w.server.on("DELETE", path, Reply::close());
+            test::finish(connectors::setKeepsConnections(model, false));
+            break;
+        }
+        EXPECT_EQ(w.server.count(path), 1);
+        if (c.change == Change::add || c.change == Change::remove) {
+            EXPECT_EQ(note(), c.told);
+            continue;
+        }
+        const service::PendingAccountChange change = c.change == Change::signOut
+                                                         ? service::PendingAccountChange::signOutOthers
+                                                         : service::PendingAccountChange::eraseVault;
+        EXPECT_EQ(service::isPending(model, change), c.pending);
+        EXPECT_EQ(model.currentProblem(), c.told);
+    }
+}
+
 TEST_F(Account, SigningOutOtherMacsThatFailsIsToldAndTriedAgain) {
     w.server.on("GET", kMe, Reply::json(500, "{}"));
     // No session: nothing is sent.

@@ -260,6 +260,7 @@ TEST_F(Deleting, WithoutASignInAgainNothingCountsAsDeleted) {
         int status;
         QByteArray body;
         QString problem;
+        bool dropped = false; // read whole, then the connection closed unanswered
     };
     const Row rows[] = {
         {"no Google account", QString(), 401, "{}", QStringLiteral("Sign in to Brenvix again to delete your account.")},
@@ -272,6 +273,10 @@ TEST_F(Deleting, WithoutASignInAgainNothingCountsAsDeleted) {
                         "moment.")},
         {"server trouble", QString(), 500, "{}",
          QStringLiteral("Brenvix's server didn't answer, so nothing was deleted. Try again in a moment.")},
+        {"no answer after the request went", QString(), 0, {},
+         QStringLiteral("Brenvix's server didn't answer, so your Brenvix account may already be deleted. Try "
+                        "again in a moment."),
+         true},
     };
     for (const Row& row : rows) {
         storeSession(1000);
@@ -279,8 +284,12 @@ TEST_F(Deleting, WithoutASignInAgainNothingCountsAsDeleted) {
             connectGoogle(QStringLiteral("a@x.com"), row.client);
         else
             model.sources().setGoogleAccounts({});
-        w.server.on("DELETE", QStringLiteral("/brenvix/api/me"), FakeHttpServer::Reply::json(row.status, row.body));
+        w.server.clearRequests();
+        w.server.on("DELETE", QStringLiteral("/brenvix/api/me"),
+                    row.dropped ? FakeHttpServer::Reply::close()
+                                : FakeHttpServer::Reply::json(row.status, row.body));
         EXPECT_EQ(test::finish(service::deleteBrenvixAccount(model)), row.problem) << row.name;
+        EXPECT_EQ(w.server.count(QStringLiteral("/brenvix/api/me")), 1) << row.name;
         // The session on this computer stays: it is the only way to the account.
         EXPECT_TRUE(model.hasSecret(Keychain::brenvixSession)) << row.name;
     }

@@ -5,6 +5,7 @@
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/LogCapture.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -288,6 +289,79 @@ TEST_F(SlackClientTest, PostingSendsAFlatJsonObjectWithTheThreadAndItsChoices) {
         EXPECT_EQ(server.requests()[0].header("Content-Type"), "application/json; charset=utf-8");
         EXPECT_TRUE(server.requests()[0].rawQuery.isEmpty());
     }
+}
+
+// Slack reads the whole request, then drops the connection: the write went
+// out once and may have been done, and nothing sends it again.
+TEST_F(SlackClientTest, AWriteWhoseAnswerIsLostGoesOnceAndMayHaveBeenDone) {
+    struct Case {
+        const char* method;
+        std::function<SlackClient::Result<std::optional<QString>>()> write;
+    };
+    const Case cases[] = {
+        {"chat.postMessage",
+         [&] {
+             return client().postMessage(QStringLiteral("hi"), QStringLiteral("C1"), QStringLiteral("1.0"), false,
+                                         false);
+         }},
+        {"conversations.open", [&] { return client().openDirectMessage(QStringLiteral("U2")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method);
+        server.clearRequests();
+        server.on("POST", path(c.method), Reply::close());
+        const auto written = run(c.write());
+        ASSERT_FALSE(written.has_value());
+        EXPECT_TRUE(answerNeverCame(written.error())) << describe(written.error()).toStdString();
+        EXPECT_EQ(server.count(path(c.method)), 1);
+    }
+}
+
+// The read-back of a post whose answer was lost: the user's own message with
+// the posted text, newer than the time asked, in the thread or else the
+// conversation.
+TEST_F(SlackClientTest, APostWhoseAnswerWasLostIsFoundByWriterTextAndTime) {
+    const QByteArray messages = R"(,"messages":[
+        {"ts":"1712000000.000100","user":"U1","text":"Tom & Ann <@U7>"},
+        {"ts":"1712000050.000100","user":"U2","text":"Tom & Ann <@U7>"},
+        {"ts":"1712000060.000100","user":"U1","text":"Tom &amp; Ann <@U7> "}])";
+    server.on("GET", path("conversations.replies"), ok(messages));
+    server.on("GET", path("conversations.history"), ok(messages));
+    struct Case {
+        const char* what;
+        std::optional<QString> thread;
+        QString user, text;
+        std::optional<QString> found;
+        const char* read;
+    };
+    const Case cases[] = {
+        {"a reply in its thread, Slack's escapes undone", QStringLiteral("1712000000.000100"),
+         QStringLiteral("U1"), QStringLiteral("Tom & Ann <@U7>"), QStringLiteral("1712000060.000100"),
+         "conversations.replies"},
+        {"a message in the conversation", std::nullopt, QStringLiteral("U1"), QStringLiteral("Tom & Ann <@U7>"),
+         QStringLiteral("1712000060.000100"), "conversations.history"},
+        {"another writer's only", std::nullopt, QStringLiteral("U3"), QStringLiteral("Tom & Ann <@U7>"),
+         std::nullopt, "conversations.history"},
+        {"another text", std::nullopt, QStringLiteral("U1"), QStringLiteral("Tom"), std::nullopt,
+         "conversations.history"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.clearRequests();
+        const auto found = run(client().postedMessage(QStringLiteral("C1"), c.thread, c.user, c.text,
+                                                      QStringLiteral("1712000010.000000")));
+        ASSERT_TRUE(found.has_value());
+        EXPECT_EQ(*found, c.found);
+        ASSERT_EQ(server.requests().size(), 1u);
+        const FakeHttpServer::Request& read = server.requests()[0];
+        EXPECT_EQ(read.path, path(c.read));
+        EXPECT_EQ(read.query.queryItemValue("oldest"), "1712000010.000000");
+        EXPECT_EQ(read.query.queryItemValue("ts"), c.thread.value_or(QString()));
+    }
+    server.on("GET", path("conversations.history"), Reply::json(500, "{}"));
+    EXPECT_FALSE(run(client().postedMessage(QStringLiteral("C1"), std::nullopt, QStringLiteral("U1"),
+                                            QStringLiteral("Tom"), QStringLiteral("0")))
+                     .has_value());
 }
 
 TEST_F(SlackClientTest, PeopleByAddressKeepAPlusAndAnUnknownAddressIsNone) {

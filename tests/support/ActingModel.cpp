@@ -52,4 +52,15 @@ Loop slackReply(const QString& ts, const QString& draft) {
     return card;
 }
 
+Loop linearReply(const QString& draft) {
+    Loop card;
+    card.id = QStringLiteral("linear:c1");
+    card.source = Loop::Source::linear;
+    card.kind = Loop::Kind::reply;
+    card.counterpart = QStringLiteral("Ann Smith");
+    card.draft = draft;
+    card.conversation = *JSONValue::parse(R"({"channel":"linear","issueId":"ENG-1"})");
+    return card;
+}
+
 } // namespace brx::test

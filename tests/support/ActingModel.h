@@ -34,5 +34,8 @@ Loop gmailReply(const QString& id, std::optional<QString> draft = std::nullopt);
 // Ann Smith's message at `ts` in channel C1 (id "slack:C1:<ts>"), to answer
 // with `draft`.
 Loop slackReply(const QString& ts, const QString& draft);
+// Ann Smith's comment on the Linear issue ENG-1 (id "linear:c1"), to answer
+// with `draft` through the service.
+Loop linearReply(const QString& draft);
 
 } // namespace brx::test

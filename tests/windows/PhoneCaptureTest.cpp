@@ -187,8 +187,11 @@ TEST(PhoneCaptureSheet, EachFailureHasItsSentenceAndSignedOutSendsNothing) {
         {"not offered", Reply::json(503, "{}"), "Adding from your phone isn't switched on at 127.0.0.1 yet."},
         {"no key in the answer", Reply::json(200, R"({"other":1})"), "Couldn't make a key: "},
         {"refused", Reply::json(500, "{}"), "Couldn't make a key: "},
-        // Read whole, then dropped: the key is not asked for twice.
-        {"dropped", Reply::close(), "Couldn't make a key: "},
+        // Read whole, then dropped: the key is not asked for twice, and it may
+        // have been made.
+        {"dropped", Reply::close(),
+         "Brenvix's server didn't answer, so a new key may have replaced your phone's old one. Make a key "
+         "again."},
     };
     for (const Row& row : rows) {
         PhoneWorld w;

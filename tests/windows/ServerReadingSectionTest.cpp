@@ -185,6 +185,17 @@ TEST(ServerReadingSection, DisconnectEncodesTheAddressItselfAndRefreshesTheListE
     ASSERT_TRUE(test::spinUntil([&] { return w.gets() == 2; }));
     ASSERT_TRUE(test::spinUntil([&] { return w.section.message() == kUnreachable; }));
     EXPECT_EQ(w.section.inboxes()->rows().at(0).title, "a+b@x.com");
+
+    // The request went and no answer came: it may have stopped, and the list
+    // read again shows what it reads.
+    w.server.clearRequests();
+    w.server.on("DELETE", kConnect, Reply::close());
+    w.section.disconnectInbox(QStringLiteral("a+b@x.com"));
+    ASSERT_TRUE(test::spinUntil([&] { return w.gets() == 1; }));
+    const QString mayHaveStopped =
+        QStringLiteral("Brenvix's server didn't answer, so it may already have stopped reading a+b@x.com.");
+    ASSERT_TRUE(test::spinUntil([&] { return w.section.message() == mayHaveStopped; }));
+    EXPECT_EQ(w.server.count(kConnect), 2); // the one stop, then the list
 }
 
 TEST(ServerReadingSection, AnOlderAnswerNeverReplacesANewerOne) {
