@@ -98,19 +98,7 @@ struct World : test::ServedModelWithSecrets {
         setUp();
     }
 
-    static Loop card() {
-        Loop c = test::loop(kCard);
-        c.counterpart = QStringLiteral("Ann Lima");
-        c.counterpartEmail = kAnn;
-        GmailRef mail;
-        mail.threadId = QStringLiteral("t1");
-        mail.messageId = QStringLiteral("m1");
-        mail.subject = QStringLiteral("Re: Roadmap chat");
-        mail.replyTo = kAnn;
-        c.gmail = mail;
-        c.proposedFree = kSlot;
-        return c;
-    }
+    static Loop card() { return test::proposedTimeReply(kCard, kAnn, kSlot); }
     const Loop& loop() const { return *model->findLoop(kCard); }
     void advance(double seconds) { test::setNow(*model, model->core().exactNow + seconds); }
     QString toastText() const { return model->core().toast() ? model->core().toast()->text : QString(); }

@@ -112,15 +112,7 @@ struct World : test::ServedModelWithSecrets {
         invite.status = Loop::Status::sending;
         invite.rsvp = RSVP::accepted;
         Loop clashing = test::loop(kClashing, Loop::Kind::review, Loop::Source::calendar);
-        Loop mail = test::loop(kMail);
-        mail.counterpart = QStringLiteral("Ann Lima");
-        mail.counterpartEmail = kAnn;
-        GmailRef ref;
-        ref.threadId = QStringLiteral("t1");
-        ref.messageId = QStringLiteral("m1");
-        ref.subject = QStringLiteral("Re: Roadmap chat");
-        mail.gmail = ref;
-        mail.proposedFree = kSlot;
+        const Loop mail = test::proposedTimeReply(kMail, kAnn, kSlot);
         Loop held = test::loop(kHeld);
         held.hold = HoldRef{QStringLiteral("ev1"), kMe, kEntry.start, kEntry.end()};
         model->core().setLoops({invite, clashing, mail, held});
