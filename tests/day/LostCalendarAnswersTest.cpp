@@ -271,5 +271,18 @@ TEST(LostCalendarAnswers, EachWriteGoesOnceAndWhatIsShownFollowsTheReadBack) {
     }
 }
 
+// A write that outlives the app model whose action it was: its answer is
+// not read back, nothing more goes out on its behalf.
+TEST(LostCalendarAnswers, NothingIsReadBackForAModelThatIsGone) {
+    World w;
+    w.server.on("DELETE", kEventPath, Reply::hang());
+    QCoro::Task<> removing = day::removeHold(w.model.get(), kHeld, /*announce=*/true);
+    ASSERT_TRUE(test::spinUntil([&] { return w.count("DELETE", kEventPath) == 1; }));
+    w.model.reset();
+    w.world.clock.advance(30);
+    test::finish(std::move(removing));
+    EXPECT_EQ(w.count("GET", kEventPath), 0);
+}
+
 } // namespace
 } // namespace brx::lost_calendar_answers_test
