@@ -29,7 +29,7 @@ const QString kAccount = QStringLiteral("me@acme.example");
 class InstantCalendar : public CalendarClient {
   public:
     using CalendarClient::CalendarClient;
-    Result<void> moveEvent(QString, Timestamp, Timestamp, bool) const override { co_return {}; }
+    Written<void> moveEvent(QString, Timestamp, Timestamp, bool) const override { co_return {}; }
 };
 
 // Half-hour holds over the next five work days, each overlapped by a meeting.

@@ -15,7 +15,9 @@
 #include "model/Toast.h"
 #include "model/records/FirstName.h"
 #include "model/records/GoogleAccount.h"
+#include "model/records/MayHaveGone.h"
 #include "model/records/SlotStartText.h"
+#include "sending/SendReports.h"
 #include "triage/InvitePromises.h"
 #include "ui/Sounds.h"
 
@@ -114,6 +116,52 @@ std::optional<QString> meetingHolder(const AppModel& model, const Meeting& meeti
 QString counterpartName(const Loop& loop, const QString& fallback) {
     const QString name = firstName(loop.counterpart);
     return name.isEmpty() ? fallback : name;
+}
+
+// The may-have-gone records of new bookings: "booking:" and the event id,
+// under the card. One is saved before the insert leaves and stays while the
+// insert may have been written unseen, so that no later booking of the card
+// (after a restart too) inserts before it has looked that event up.
+const QString kMaybeBooked = QStringLiteral("booking:");
+
+void noteMaybeBooked(AppModel& model, const QString& card, const QString& eventID) {
+    MayHaveGone entry;
+    entry.card = card;
+    entry.what = kMaybeBooked + eventID;
+    entry.since = model.core().exactNow;
+    sending::recordMayHaveGone(model, std::move(entry));
+}
+
+void forgetMaybeBooked(AppModel& model, const QString& card, const QString& eventID) {
+    sending::clearGuardedMayHaveGone(model, card, kMaybeBooked + eventID);
+}
+
+std::vector<QString> maybeBooked(AppModel& model, const QString& card) {
+    std::vector<QString> ids;
+    for (const MayHaveGone& entry : sending::loadedSendReports(model).mayHaveGone)
+        if (entry.card == card && entry.what && entry.what->startsWith(kMaybeBooked))
+            ids.push_back(entry.what->mid(kMaybeBooked.size()));
+    return ids;
+}
+
+bool liveAt(const CalendarEvent& event, const DateInterval& slot) {
+    return event.startTime() == slot.start && event.endTime() == slot.end();
+}
+
+QString invitationMayHaveGone(const Loop& loop, const QString& email) {
+    return QStringLiteral("The invitation to ") + counterpartName(loop, email) +
+           QStringLiteral(" may already have gone: ") + WriteFailure::unconfirmedReason();
+}
+
+// The card is booked as `event`: the promises the invitation keeps are
+// closed and the toast says so.
+void noteBooked(AppModel& model, const Loop& loop, const QString& email, const QString& title, const HoldRef& event) {
+    model.changeLoop(loop.id, [&](Loop& l) { l.booked = event; });
+    triage::keepInvitePromisesAfterBooking(model, email, title, loop);
+    showBookingToast(model,
+                     QStringLiteral("Invited ") + counterpartName(loop, email) + QStringLiteral(" to ") +
+                         slotStartText(DateInterval{event.start, event.end - event.start}),
+                     false);
 }
 
 } // namespace
@@ -234,12 +282,15 @@ QCoro::Task<> day::carryOutBooking(AppModel& model, QString card, DateInterval s
                 holder = a;
         const QString holderAddress = holder->email.value_or(QString());
         const std::shared_ptr<CalendarClient> client = calendarClient(model, *holder);
-        const std::expected<void, RequestError> moved = co_await client->moveEvent(moving->id, start, end, true);
+        const std::expected<void, WriteFailure> moved = co_await client->moveEvent(moving->id, start, end, true);
         if (!alive)
             co_return;
         if (!moved) {
-            alive->recordProblem(QStringLiteral("Couldn't move ") + moving->title + QStringLiteral(": ") +
-                                     describe(moved.error()),
+            alive->recordProblem(moved.error().mayHaveArrived
+                                     ? moving->title + QStringLiteral(" may already have moved on Google Calendar: ") +
+                                           WriteFailure::unconfirmedReason()
+                                     : QStringLiteral("Couldn't move ") + moving->title + QStringLiteral(": ") +
+                                           describe(moved.error().error),
                                  bookingProblemSource());
             co_return;
         }
@@ -251,6 +302,24 @@ QCoro::Task<> day::carryOutBooking(AppModel& model, QString card, DateInterval s
 
     const QString accountAddress = *account->email;
     const std::shared_ptr<CalendarClient> client = calendarClient(model, *account);
+    // An earlier insert of this card whose answer was lost may have been
+    // written: it is looked up before anything new goes out.
+    for (const QString& earlier : maybeBooked(model, card)) {
+        const std::expected<std::optional<CalendarEvent>, RequestError> found = co_await client->eventNow(earlier);
+        if (!alive)
+            co_return;
+        if (!found) {
+            alive->recordProblem(invitationMayHaveGone(loop, email), bookingProblemSource());
+            co_return;
+        }
+        forgetMaybeBooked(*alive, card, earlier);
+        const std::optional<Timestamp> start = *found ? (*found)->startTime() : std::nullopt;
+        const std::optional<Timestamp> end = *found ? (*found)->endTime() : std::nullopt;
+        if (start && end) {
+            noteBooked(*alive, loop, email, title, HoldRef{earlier, accountAddress, *start, *end});
+            co_return;
+        }
+    }
     if (loop.proposedFree && *loop.proposedFree == slot) {
         const std::optional<std::vector<DateInterval>> busy = co_await freshBusyOver(alive, slot, card, eventID);
         if (!alive)
@@ -268,6 +337,9 @@ QCoro::Task<> day::carryOutBooking(AppModel& model, QString card, DateInterval s
 
     const std::expected<QUrl, RequestError> events = client->eventsURL();
     std::optional<RequestError> failure;
+    // The insert may have been written though nothing showed it: its record
+    // stays for the next booking of the card to look up.
+    bool unsettled = false;
     QString booked = eventID;
     if (!events) {
         failure = events.error();
@@ -275,6 +347,7 @@ QCoro::Task<> day::carryOutBooking(AppModel& model, QString card, DateInterval s
         const QUrl url = withQuery(*events, {{QStringLiteral("sendUpdates"), QStringLiteral("all")}});
         const QByteArray body =
             CalendarClient::bookedEventBody(eventID, title, slot.start, slot.end(), {email}, card);
+        noteMaybeBooked(*alive, card, eventID);
         std::expected<calendarwire::Created, RequestError> created =
             co_await client->api.post<calendarwire::Created>(url, body);
         if (!alive)
@@ -289,30 +362,42 @@ QCoro::Task<> day::carryOutBooking(AppModel& model, QString card, DateInterval s
                 co_return;
             if (!marked) {
                 failure = marked.error();
+                unsettled = true;
             } else if (std::ranges::none_of(*marked, [&](const CalendarEvent& e) {
-                           return e.id == eventID && e.startTime() == slot.start && e.endTime() == slot.end();
+                           return e.id == eventID && liveAt(e, slot);
                        })) {
+                forgetMaybeBooked(*alive, card, eventID);
                 alive->recordProblem(QStringLiteral("Couldn't book it: the event for that time was removed or moved "
                                                     "on your calendar."),
                                      bookingProblemSource());
                 co_return;
             }
+        } else if (!created && CalendarClient::answerWasLost(created.error())) {
+            // Read back before anything is said: written at the slot is
+            // booked, not there is the insert's own failure.
+            const std::expected<std::optional<CalendarEvent>, RequestError> found = co_await client->eventNow(eventID);
+            if (!alive)
+                co_return;
+            if (!found) {
+                alive->recordProblem(invitationMayHaveGone(loop, email), bookingProblemSource());
+                co_return;
+            }
+            if (!*found || !liveAt(**found, slot))
+                failure = created.error();
         } else if (!created) {
             failure = created.error();
+            unsettled = isTransientError(*failure);
         } else if (!created->id.isEmpty()) {
             booked = created->id;
         }
     }
+    if (!unsettled)
+        forgetMaybeBooked(*alive, card, eventID);
     if (failure) {
         alive->recordProblem(QStringLiteral("Couldn't book it: ") + describe(*failure), bookingProblemSource());
         co_return;
     }
-    alive->changeLoop(card, [&](Loop& l) { l.booked = HoldRef{booked, accountAddress, slot.start, slot.end()}; });
-    triage::keepInvitePromisesAfterBooking(*alive, email, title, loop);
-    showBookingToast(*alive,
-                     QStringLiteral("Invited ") + counterpartName(loop, email) + QStringLiteral(" to ") +
-                         slotStartText(slot),
-                     false);
+    noteBooked(*alive, loop, email, title, HoldRef{booked, accountAddress, slot.start, slot.end()});
 }
 
 } // namespace brx

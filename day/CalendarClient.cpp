@@ -6,8 +6,10 @@
 #include "foundation/HttpClient.h"
 #include "foundation/JSONValue.h"
 #include "google/GoogleAuth.h"
+#include "model/AppModel.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <cmath>
 
 namespace brx {
@@ -259,12 +261,71 @@ CalendarClient::Result<std::vector<CalendarEvent>> CalendarClient::markedEvents(
     co_return Out(std::move(found));
 }
 
-CalendarClient::Result<void> CalendarClient::moveEvent(QString eventId, Timestamp start, Timestamp end,
-                                                       bool notify) const {
-    using Out = std::expected<void, RequestError>;
+namespace {
+
+const QString kEventNowFields = QStringLiteral("id,status,start,end");
+const QString kGuestFields = QStringLiteral("attendees(email,self,responseStatus)");
+
+using WriteOutcome = std::expected<void, WriteFailure>;
+
+WriteOutcome writeFailed(RequestError error, bool mayHaveArrived = false) {
+    return std::unexpected(WriteFailure(std::move(error), mayHaveArrived));
+}
+
+bool readBackWanted(const CalendarClient& client) { return !client.stillWanted || client.stillWanted(); }
+
+bool eventGone(const RequestError& error) {
+    return isHttpError(error, GoogleAPI::kService, 404) || isHttpError(error, GoogleAPI::kService, 410);
+}
+
+// How a write whose answer was lost ends, by what reading the event back
+// found: the change there (`there` of the read), not there, or a read that
+// failed too.
+template <class T, class There>
+WriteOutcome settledByReadBack(RequestError lost, const std::expected<T, RequestError>& read, There there) {
+    if (!read)
+        return writeFailed(std::move(lost), /*mayHaveArrived=*/true);
+    if (there(*read))
+        return {};
+    return writeFailed(std::move(lost));
+}
+
+// The first attendee standing for the user.
+const CalendarEvent::Attendee* ownEntry(const std::optional<CalendarEvent::Attendees>& attendees) {
+    if (!attendees)
+        return nullptr;
+    const auto self = std::ranges::find_if(*attendees, &CalendarEvent::Attendee::self);
+    return self == attendees->end() ? nullptr : &*self;
+}
+
+} // namespace
+
+QString WriteFailure::unconfirmedReason() {
+    return QStringLiteral("Google didn't confirm it and Brenvix couldn't check.");
+}
+
+bool CalendarClient::answerWasLost(const RequestError& error) {
+    const HttpError* http = std::get_if<HttpError>(&error);
+    return http && (http->kind == HttpError::Kind::connectionLost || http->kind == HttpError::Kind::timedOut ||
+                    http->kind == HttpError::Kind::badServerResponse);
+}
+
+CalendarClient::Result<std::optional<CalendarEvent>> CalendarClient::eventNow(QString eventId) const {
+    using Out = std::expected<std::optional<CalendarEvent>, RequestError>;
+    std::expected<CalendarEvent, RequestError> event =
+        co_await readFields<CalendarEvent>(api, eventURL(eventId), kEventNowFields);
+    if (!event)
+        co_return eventGone(event.error()) ? Out(std::nullopt) : Out(std::unexpected(std::move(event.error())));
+    if (event->isCancelled())
+        co_return Out(std::nullopt);
+    co_return Out(std::move(*event));
+}
+
+CalendarClient::Written<void> CalendarClient::moveEvent(QString eventId, Timestamp start, Timestamp end,
+                                                        bool notify) const {
     std::expected<QUrl, RequestError> url = eventURL(eventId);
     if (!url)
-        co_return Out(std::unexpected(url.error()));
+        co_return writeFailed(url.error());
     if (notify)
         *url = withQuery(*url, {{QStringLiteral("sendUpdates"), QStringLiteral("all")}});
     const JSONValue body =
@@ -272,48 +333,61 @@ CalendarClient::Result<void> CalendarClient::moveEvent(QString eventId, Timestam
     const GoogleAPI google = api;
     std::expected<calendarwire::Moved, RequestError> moved =
         co_await google.patch<calendarwire::Moved>(*url, body.toJson());
-    if (!moved)
-        co_return Out(std::unexpected(std::move(moved.error())));
-    co_return Out();
+    if (moved)
+        co_return WriteOutcome();
+    if (const bool lost = answerWasLost(moved.error()); !lost || !readBackWanted(*this))
+        co_return writeFailed(std::move(moved.error()), lost);
+    const std::expected<std::optional<CalendarEvent>, RequestError> now = co_await eventNow(eventId);
+    co_return settledByReadBack(std::move(moved.error()), now, [&](const std::optional<CalendarEvent>& e) {
+        // Times as they were sent: whole seconds.
+        const std::optional<Timestamp> from = e ? e->startTime() : std::nullopt;
+        const std::optional<Timestamp> until = e ? e->endTime() : std::nullopt;
+        return from && until && timeText(*from) == timeText(start) && timeText(*until) == timeText(end);
+    });
 }
 
-CalendarClient::Result<void> CalendarClient::deleteEvent(QString eventId) const {
-    using Out = std::expected<void, RequestError>;
+CalendarClient::Written<void> CalendarClient::deleteEvent(QString eventId) const {
     const std::expected<QUrl, RequestError> url = eventURL(eventId);
     if (!url)
-        co_return Out(std::unexpected(url.error()));
+        co_return writeFailed(url.error());
     const GoogleAPI google = api;
-    const GoogleAPI::Result answer = co_await google.send(QByteArrayLiteral("DELETE"), *url);
-    if (!answer && !isHttpError(answer.error(), GoogleAPI::kService, 404) &&
-        !isHttpError(answer.error(), GoogleAPI::kService, 410))
-        co_return Out(std::unexpected(answer.error()));
-    co_return Out();
+    GoogleAPI::Result answer = co_await google.send(QByteArrayLiteral("DELETE"), *url);
+    if (answer || eventGone(answer.error()))
+        co_return WriteOutcome();
+    if (const bool lost = answerWasLost(answer.error()); !lost || !readBackWanted(*this))
+        co_return writeFailed(std::move(answer.error()), lost);
+    const std::expected<std::optional<CalendarEvent>, RequestError> now = co_await eventNow(eventId);
+    co_return settledByReadBack(std::move(answer.error()), now, [](const std::optional<CalendarEvent>& e) { return !e; });
 }
 
-CalendarClient::Result<void> CalendarClient::respond(QString eventId, RSVP answer) const {
-    using Out = std::expected<void, RequestError>;
+CalendarClient::Written<void> CalendarClient::respond(QString eventId, RSVP answer) const {
     const std::expected<QUrl, RequestError> url = eventURL(eventId);
     if (!url)
-        co_return Out(std::unexpected(url.error()));
+        co_return writeFailed(url.error());
     const GoogleAPI google = api;
-    const std::expected<calendarwire::Guests, RequestError> guests = co_await readFields<calendarwire::Guests>(
-        google, *url, QStringLiteral("attendees(email,self,responseStatus)"));
+    const std::expected<calendarwire::Guests, RequestError> guests =
+        co_await readFields<calendarwire::Guests>(google, *url, kGuestFields);
     if (!guests)
-        co_return Out(std::unexpected(guests.error()));
-    std::optional<QString> address;
-    for (const CalendarEvent::Attendee& a : guests->attendees.value_or(CalendarEvent::Attendees{}))
-        if (a.self()) {
-            address = a.email;
-            break;
-        }
-    if (!address)
-        co_return Out(std::unexpected(APIError::of(APIError::Kind::badResponse, kNotAGuest)));
+        co_return writeFailed(guests.error());
+    const CalendarEvent::Attendee* own = ownEntry(guests->attendees);
+    if (!own || !own->email)
+        co_return writeFailed(APIError::of(APIError::Kind::badResponse, kNotAGuest));
     const QUrl answering = withQuery(*url, {{QStringLiteral("sendUpdates"), QStringLiteral("all")}});
-    const std::expected<JSONValue, RequestError> sent =
-        co_await google.patch<JSONValue>(answering, answerBody(*address, answer));
-    if (!sent)
-        co_return Out(std::unexpected(sent.error()));
-    co_return Out();
+    std::expected<JSONValue, RequestError> sent = co_await google.patch<JSONValue>(answering, answerBody(*own->email, answer));
+    if (sent)
+        co_return WriteOutcome();
+    if (const bool lost = answerWasLost(sent.error()); !lost || !readBackWanted(*this))
+        co_return writeFailed(std::move(sent.error()), lost);
+    // The answer is there when the user's own entry holds it; an event gone
+    // meanwhile holds no answer.
+    const std::expected<calendarwire::Guests, RequestError> after =
+        co_await readFields<calendarwire::Guests>(google, *url, kGuestFields);
+    if (!after && eventGone(after.error()))
+        co_return writeFailed(std::move(sent.error()));
+    co_return settledByReadBack(std::move(sent.error()), after, [&](const calendarwire::Guests& g) {
+        const CalendarEvent::Attendee* entry = ownEntry(g.attendees);
+        return entry && entry->responseStatus == enumText(answer);
+    });
 }
 
 CalendarClient::Result<bool> CalendarClient::isYoursAlone(QString eventId) const {
@@ -395,10 +469,12 @@ QByteArray CalendarClient::answerBody(const QString& email, RSVP answer) {
         .toJson();
 }
 
-std::shared_ptr<CalendarClient> calendarClient(AppModel&, const GoogleAccount& account) {
+std::shared_ptr<CalendarClient> calendarClient(AppModel& model, const GoogleAccount& account) {
     if (maker())
         return maker()(account);
-    return std::make_shared<CalendarClient>(account);
+    auto client = std::make_shared<CalendarClient>(account);
+    client->stillWanted = [alive = QPointer<AppModel>(&model)] { return !alive.isNull(); };
+    return client;
 }
 
 void setCalendarClientMaker(CalendarClientMaker made) { maker() = std::move(made); }

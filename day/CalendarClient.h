@@ -81,6 +81,22 @@ struct ReadInvitations {
     std::vector<SentInvite> sent;
 };
 
+// How a write of one event failed: `error` is the write's own failure. With
+// `mayHaveArrived` its answer was lost (the connection broke after the
+// request went, or no answer came in time) and reading the event back could
+// not tell whether the change is there: the user is told it may already be.
+// Without it the change surely did not take effect.
+struct WriteFailure {
+    WriteFailure(RequestError failure, bool arrived = false) : error(std::move(failure)), mayHaveArrived(arrived) {}
+    RequestError error;
+    bool mayHaveArrived = false;
+
+    // Why the user can't be told more of a write that may have arrived:
+    // "Google didn't confirm it and Brenvix couldn't check." (not the lost
+    // connection's words, which read as being offline).
+    static QString unconfirmedReason();
+};
+
 // Every operation acts on the account's primary calendar and fails with the
 // error of its first failing request, unchanged. An event id goes into an
 // address as one path segment only: an empty id, ".", "..", one holding "/"
@@ -89,6 +105,7 @@ struct ReadInvitations {
 class CalendarClient {
   public:
     template <class T> using Result = QCoro::Task<std::expected<T, RequestError>>;
+    template <class T> using Written = QCoro::Task<std::expected<T, WriteFailure>>;
 
     static constexpr int kDayPageSize = 50;
     static constexpr int kPageSize = 250;
@@ -99,6 +116,10 @@ class CalendarClient {
     virtual ~CalendarClient() = default;
 
     GoogleAPI api;
+    // Asked before a lost answer is read back: false once whoever asked for
+    // the write is gone, and nothing more is sent on its behalf (the write
+    // then ends as one that may have arrived). None: always read back.
+    std::function<bool()> stillWanted;
 
     // The events collection, and one event's address.
     std::expected<QUrl, RequestError> eventsURL() const;
@@ -129,14 +150,27 @@ class CalendarClient {
     // lost answer is found again before anything is written twice.
     virtual Result<std::vector<CalendarEvent>> markedEvents(QString key, QString value, Timestamp from,
                                                             Timestamp until) const;
+    // The writes of one event below go out once. When the answer of one is
+    // lost (answerWasLost), the event is read back before anything is
+    // reported: the change found there is a success as if the answer had
+    // come, one not found is the write's own failure, and a read that fails
+    // too is a failure that may have arrived. Nothing is sent again.
+    //
     // New times for an event; guests are told only with `notify`.
-    virtual Result<void> moveEvent(QString eventId, Timestamp start, Timestamp end, bool notify) const;
+    virtual Written<void> moveEvent(QString eventId, Timestamp start, Timestamp end, bool notify) const;
     // Deletes an event; one already gone (404 or 410) counts as deleted.
-    virtual Result<void> deleteEvent(QString eventId) const;
+    virtual Written<void> deleteEvent(QString eventId) const;
     // Answers the invitation `eventId` as the user's own attendee entry.
     // Fails with "You're not a guest on this invitation anymore" when the
     // event has no such attendee with an address, before anything is written.
-    virtual Result<void> respond(QString eventId, RSVP answer) const;
+    virtual Written<void> respond(QString eventId, RSVP answer) const;
+    // The event's id, status and times as the calendar has them now; none
+    // when it is gone (404, 410, or cancelled).
+    Result<std::optional<CalendarEvent>> eventNow(QString eventId) const;
+    // A write that failed so may still have been carried out: the
+    // connection broke after it went, no answer came in time, or the answer
+    // could not be read.
+    static bool answerWasLost(const RequestError& error);
     // The user organises the event and nobody but rooms is on it.
     virtual Result<bool> isYoursAlone(QString eventId) const;
     // Someone besides the user and rooms is on it, or it has a call.

@@ -58,7 +58,10 @@ QCoro::Task<> day::takeHoldOff(QPointer<AppModel> model, HoldRef hold, std::opti
     if (deleted)
         forgetHoldStillOut(*model, hold);
     else
-        noteHoldStillOut(*model, hold, title, isPermanentHoldFailure(deleted.error()));
+        // A delete whose answer was lost and could not be checked is a
+        // failure on the way: tried again, uncounted, until the event is
+        // seen gone.
+        noteHoldStillOut(*model, hold, title, isPermanentHoldFailure(deleted.error().error));
 }
 
 QCoro::Task<> day::releaseHold(QPointer<AppModel> model, HoldRef hold, std::optional<QString> title) {

@@ -75,6 +75,8 @@ QCoro::Task<bool> day::moveHold(QPointer<AppModel> model, QString eventID, QStri
     if (!connected)
         co_return false;
     const std::shared_ptr<CalendarClient> client = calendarClient(*model, *connected);
+    // A move whose answer was lost and could not be checked counts as not
+    // made: the next calendar read shows where the hold is.
     const auto moved = co_await client->moveEvent(eventID, span.start, span.end(), /*notify=*/false);
     if (!model || !moved)
         co_return false;

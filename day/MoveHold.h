@@ -22,7 +22,8 @@ namespace brx::day {
 // first connected account with that address) to `span`, guests not told;
 // on success notes the move (noteEventMoved). True when the calendar took
 // the move; false, with nothing changed, when no connected account has that
-// address or the calendar refused or could not be reached.
+// address, the calendar refused or could not be reached, or its answer was
+// lost and reading the event back did not show the move.
 QCoro::Task<bool> moveHold(QPointer<AppModel> model, QString eventID, QString account, DateInterval span);
 
 // The app model's copies show the event `eventID` of `account` at `to`: the

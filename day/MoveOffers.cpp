@@ -159,7 +159,14 @@ QCoro::Task<> day::confirmMove(QPointer<AppModel> model) {
     if (!model)
         co_return;
     if (!moved) {
-        setMoveOfferState(*model, offer.generation, MoveOffer::State::failed(moveFailureText(moved.error(), offer.title)));
+        const WriteFailure& failure = moved.error();
+        setMoveOfferState(*model, offer.generation,
+                          MoveOffer::State::failed(
+                              failure.mayHaveArrived
+                                  ? QStringLiteral("\u201C") + offer.title +
+                                        QStringLiteral("\u201D may already have moved on Google Calendar: ") +
+                                        WriteFailure::unconfirmedReason()
+                                  : moveFailureText(failure.error, offer.title)));
         co_return;
     }
     noteEventMoved(*model, offer.eventID, offer.account, to);

@@ -89,7 +89,8 @@ QCoro::Task<> day::sendOtherTimes(AppModel& model, Loop card) {
             resolution += answer == RSVP::declined ? QStringLiteral(", and declined") : QStringLiteral(", and said maybe");
         } else {
             answerWent = false;
-            model.recordProblem(triage::inviteAnswerProblemText(answered.error()), otherTimesProblem());
+            model.recordProblem(triage::inviteAnswerProblemText(answered.error().error, answered.error().mayHaveArrived),
+                                otherTimesProblem());
         }
     }
     model.closeLoop(card.id, resolution, false, true);

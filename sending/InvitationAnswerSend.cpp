@@ -32,14 +32,14 @@ QCoro::Task<> sending::answerInvitation(AppModel& model, Loop card) {
     }
     const RSVP answer = *card.rsvp;
     const std::shared_ptr<CalendarClient> client = calendarClient(model, *account);
-    const std::expected<void, RequestError> answered = co_await client->respond(parts->eventId, answer);
+    const std::expected<void, WriteFailure> answered = co_await client->respond(parts->eventId, answer);
 
     // The card may have gone, or been changed, while the answer was out.
     if (!answered) {
         const bool listed = model.hasLoop(card.id);
         model.releaseLoopState(card.id);
         if (listed)
-            model.recordProblem(triage::inviteAnswerProblemText(answered.error()),
+            model.recordProblem(triage::inviteAnswerProblemText(answered.error().error, answered.error().mayHaveArrived),
                                 ErrorSource{ErrorSource::Kind::sending, QString()});
         co_return;
     }

@@ -45,7 +45,10 @@ QString triage::invitationAnswerActivityText(RSVP answer) {
     return QStringLiteral("Accept");
 }
 
-QString triage::inviteAnswerProblemText(const RequestError& error) {
+QString triage::inviteAnswerProblemText(const RequestError& error, bool mayHaveArrived) {
+    if (mayHaveArrived)
+        return QStringLiteral("Your answer may already have reached Google Calendar: Google didn't confirm it and "
+                              "Brenvix couldn't check.");
     if (lacksGooglePermission(error))
         return QStringLiteral("Brenvix can't answer invitations yet: your Google connection only lets it read your "
                               "calendar. Reconnect Google in Settings \u2192 Accounts to allow it.");

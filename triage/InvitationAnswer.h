@@ -29,7 +29,9 @@ QString invitationAnsweredText(RSVP answer);
 QString invitationAnswerActivityText(RSVP answer);
 
 // The problem shown when answering an invitation failed: a missing calendar
-// write permission is explained in plain words.
-QString inviteAnswerProblemText(const RequestError& error);
+// write permission is explained in plain words. `mayHaveArrived`: no answer
+// came back and it could not be read whether the calendar took it, so the
+// user is told it may already be there.
+QString inviteAnswerProblemText(const RequestError& error, bool mayHaveArrived = false);
 
 } // namespace brx::triage

@@ -6,7 +6,9 @@
 #include "day/Booking.h"
 #include "day/PickedSlot.h"
 
+#include "foundation/Endpoints.h"
 #include "foundation/Iso8601.h"
+#include "foundation/LocalCipher.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -15,6 +17,7 @@
 #include "model/SourcesState.h"
 #include "model/Toast.h"
 #include "model/records/SlotStartText.h"
+#include "sending/SendReports.h"
 #include "shell/TickSteps.h"
 #include "tests/support/Async.h"
 #include "tests/support/GooglePaths.h"
@@ -27,6 +30,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <functional>
 
@@ -64,7 +68,15 @@ struct World : test::ServedModelWithSecrets {
     test::ScopedLocale locale;
     test::ScopedTimeZone zone{"America/Los_Angeles"};
 
-    World() {
+    // A model that ended: kept until the end of the test, its tasks with it.
+    std::unique_ptr<AppModel> ended;
+
+    explicit World(QString folder = {}) : test::ServedModelWithSecrets(std::move(folder)) {
+        setUp();
+        // The fresh busy read finds nothing over the slot.
+        server.on("GET", test::kCalendarEventsPath, Reply::json(200, R"({"items":[]})"));
+    }
+    void setUp() {
         model->core().mutatePrefs([](Preferences& p) {
             p.demoMode = false;
             p.softSounds = false;
@@ -74,23 +86,19 @@ struct World : test::ServedModelWithSecrets {
         model->sources().setGoogleAccounts(
             {test::signedInGoogleAccount(*model, kMe), test::signedInGoogleAccount(*model, kOther)});
         model->core().setLoops({card()});
-        // The fresh busy read finds nothing over the slot.
-        server.on("GET", test::kCalendarEventsPath, Reply::json(200, R"({"items":[]})"));
+    }
+    // The app starts again on the same folder and secrets, with the card as
+    // it was.
+    void restart() {
+        AppModel::Env env = world.env();
+        env.endpoints = Endpoints::under(server.baseUrl());
+        env.http = &http;
+        env.secrets = &store;
+        ended = std::exchange(model, std::make_unique<AppModel>(env));
+        setUp();
     }
 
-    static Loop card() {
-        Loop c = test::loop(kCard);
-        c.counterpart = QStringLiteral("Ann Lima");
-        c.counterpartEmail = kAnn;
-        GmailRef mail;
-        mail.threadId = QStringLiteral("t1");
-        mail.messageId = QStringLiteral("m1");
-        mail.subject = QStringLiteral("Re: Roadmap chat");
-        mail.replyTo = kAnn;
-        c.gmail = mail;
-        c.proposedFree = kSlot;
-        return c;
-    }
+    static Loop card() { return test::proposedTimeReply(kCard, kAnn, kSlot); }
     const Loop& loop() const { return *model->findLoop(kCard); }
     void advance(double seconds) { test::setNow(*model, model->core().exactNow + seconds); }
     QString toastText() const { return model->core().toast() ? model->core().toast()->text : QString(); }
@@ -418,6 +426,63 @@ TEST(Booking, ALostConnectionAfterTheCreateIsReadSendsItOnce) {
     EXPECT_EQ(w.posts(), 1u);
     EXPECT_FALSE(w.loop().booked);
     EXPECT_TRUE(w.problem().startsWith(QStringLiteral("Couldn't book it: ")));
+}
+
+// The data key of the sealed files comes from `store` while this lives.
+struct SealedWith {
+    explicit SealedWith(test::FakeSecretStore& store) {
+        LocalCipher::resetKeyCacheForTesting();
+        store.install();
+    }
+    ~SealedWith() { LocalCipher::resetKeyCacheForTesting(); }
+    SealedWith(const SealedWith&) = delete;
+    SealedWith& operator=(const SealedWith&) = delete;
+};
+
+// The app ends while the insert is out. After the restart, booking the card
+// again first looks up the event the insert may have written, and inserts
+// only when that event is surely not there.
+TEST(Booking, AnInsertCutOffByTheAppsEndIsLookedUpBeforeTheCardIsBookedAgain) {
+    const QString id = day::bookingEventID(kCard, kSlot.start);
+    const struct {
+        const char* name;
+        Reply lookup;
+        size_t posts;
+        bool booked;
+        QString problem;
+    } cases[] = {
+        {"it was written", Reply::json(200, event(id, "2025-03-13T15:00:00Z", "2025-03-13T16:00:00Z")), 1, true, {}},
+        {"nothing was written", Reply::json(404, "{}"), 2, true, {}},
+        {"the calendar can't be read", Reply::json(403, "{}"), 1, false,
+         QStringLiteral("The invitation to Ann may already have gone: Google didn't confirm it and Brenvix couldn't "
+                        "check.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        World w(folder.path());
+        const SealedWith sealed(w.store);
+        w.server.on("POST", test::kCalendarEventsPath, Reply::hang());
+        QCoro::Task<> cutOff = day::carryOutBooking(*w.model, kCard, kSlot, std::nullopt);
+        ASSERT_TRUE(test::spinUntil([&] { return w.posts() == 1; }));
+
+        w.restart();
+        w.server.on("GET", test::kCalendarEventsPath + u'/' + id, c.lookup);
+        w.server.on("POST", test::kCalendarEventsPath, Reply::json(200, R"({"id":")" + id.toUtf8() + R"("})"));
+        w.carryOut();
+        EXPECT_EQ(w.posts(), c.posts);
+        EXPECT_EQ(w.loop().booked.has_value(), c.booked);
+        EXPECT_EQ(test::str(w.problem()), test::str(c.problem));
+        if (c.booked) {
+            EXPECT_EQ(w.loop().booked, (HoldRef{id, kMe, kSlot.start, kSlot.end()}));
+            EXPECT_EQ(w.toastText(), QStringLiteral("Invited Ann to ") + slotStartText(kSlot));
+        }
+        // The record goes once the outcome is known.
+        EXPECT_EQ(sending::loadedSendReports(*w.model).mayHaveGone.empty(), c.booked);
+
+        w.world.clock.advance(30);
+        test::finish(std::move(cutOff));
+    }
 }
 
 TEST(Booking, AMoveKeepsTheMeetingsLengthOnTheCalendarThatHoldsIt) {

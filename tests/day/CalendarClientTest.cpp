@@ -7,6 +7,7 @@
 #include "foundation/Endpoints.h"
 #include "foundation/HttpClient.h"
 #include "foundation/Iso8601.h"
+#include "foundation/OfflineText.h"
 #include "google/GoogleAuth.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeClock.h"
@@ -405,10 +406,110 @@ TEST_F(CalendarClientTest, AnswersGoAsTheUsersOwnEntryOnly) {
         server.on("GET", path, Reply::json(200, guests));
         const auto answered = run(client->respond(q("ev 1"), RSVP::accepted));
         ASSERT_FALSE(answered);
-        EXPECT_EQ(describe(answered.error()), describe(APIError::of(APIError::Kind::badResponse,
+        EXPECT_EQ(describe(answered.error().error), describe(APIError::of(APIError::Kind::badResponse,
                                                                     q("You're not a guest on this invitation anymore"))));
         EXPECT_EQ(requests().size(), 1u);
     }
+}
+
+// A write whose connection is lost after the request was read goes once; the
+// event is read back, and what is found there decides how the write ends.
+TEST_F(CalendarClientTest, AWriteWhoseAnswerIsLostEndsByWhatReadingTheEventBackFinds) {
+    enum class Write { answer, move, remove };
+    enum class Ends { done, notDone, mayHaveArrived };
+    const QString path = kEvents + q("/ev1");
+    const auto guests = [](const char* status) {
+        return Reply::json(200, QStringLiteral(R"({"attendees":[{"email":"Me@X.com","self":true,"responseStatus":"%1"}]})")
+                                    .arg(q(status))
+                                    .toUtf8());
+    };
+    const auto start = [this](Write write) {
+        switch (write) {
+        case Write::answer: return client->respond(q("ev1"), RSVP::accepted);
+        case Write::move: return client->moveEvent(q("ev1"), at("2025-03-10T09:00:00Z"), at("2025-03-10T10:00:00Z"), true);
+        case Write::remove: break;
+        }
+        return client->deleteEvent(q("ev1"));
+    };
+    const struct {
+        const char* name;
+        Write write;
+        Reply writeReply;
+        Reply readBack;
+        Ends ends;
+    } cases[] = {
+        {"an answer that is there", Write::answer, Reply::close(), guests("accepted"), Ends::done},
+        {"an answer not there", Write::answer, Reply::close(), guests("needsAction"), Ends::notDone},
+        {"an answer to an event gone", Write::answer, Reply::close(), Reply::json(410, "{}"), Ends::notDone},
+        {"an answer that can't be read back", Write::answer, Reply::close(), Reply::json(403, "{}"), Ends::mayHaveArrived},
+        // The same instants written with another offset.
+        {"a move that is there", Write::move, Reply::close(),
+         Reply::json(200, timedEvent("ev1", "2025-03-10T10:00:00+01:00", "2025-03-10T11:00:00+01:00")), Ends::done},
+        {"a move not there", Write::move, Reply::close(),
+         Reply::json(200, timedEvent("ev1", "2025-03-10T09:00:00Z", "2025-03-10T11:00:00Z")), Ends::notDone},
+        {"a move of an event since cancelled", Write::move, Reply::close(),
+         Reply::json(200, timedEvent("ev1", "2025-03-10T09:00:00Z", "2025-03-10T10:00:00Z", R"(,"status":"cancelled")")),
+         Ends::notDone},
+        {"a move that can't be read back", Write::move, Reply::close(), Reply::close(), Ends::mayHaveArrived},
+        {"a deletion that is there", Write::remove, Reply::close(), Reply::json(404, "{}"), Ends::done},
+        {"a deletion seen as cancelled", Write::remove, Reply::close(),
+         Reply::json(200, R"({"id":"ev1","status":"cancelled"})"), Ends::done},
+        {"a deletion not there", Write::remove, Reply::close(),
+         Reply::json(200, timedEvent("ev1", "2025-03-10T09:00:00Z", "2025-03-10T10:00:00Z")), Ends::notDone},
+        {"a deletion that can't be read back", Write::remove, Reply::close(), Reply::json(403, "{}"),
+         Ends::mayHaveArrived},
+        // A refusal is an answer: nothing is read back.
+        {"a refused move", Write::move, Reply::json(400, "{}"), guests("accepted"), Ends::notDone},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray method = c.write == Write::remove ? "DELETE" : "PATCH";
+        server.clearRequests();
+        server.on(method, path, c.writeReply);
+        // An answer reads the attendees first.
+        server.on("GET", path, [&, n = std::make_shared<int>(0)](const FakeHttpServer::Request&) {
+            return c.write == Write::answer && (*n)++ == 0 ? guests("needsAction") : c.readBack;
+        });
+        const auto ended = run(start(c.write));
+        int writes = 0;
+        std::vector<QString> readFields;
+        for (const auto& r : requests()) {
+            writes += r.method == method;
+            if (r.method == "GET")
+                readFields.push_back(r.query.queryItemValue(q("fields"), QUrl::FullyDecoded));
+        }
+        EXPECT_EQ(writes, 1);
+        EXPECT_EQ(ended.has_value(), c.ends == Ends::done);
+        const bool lost = c.writeReply.behaviour == Reply::Behaviour::close;
+        if (!ended) {
+            EXPECT_EQ(ended.error().mayHaveArrived, c.ends == Ends::mayHaveArrived);
+            // The write's own failure is what a caller reports.
+            EXPECT_EQ(describe(ended.error().error),
+                      lost ? connectionLostSentence() : describe(APIError::http(q("Google"), 400, q("{}"))));
+        }
+        const qsizetype reads = (c.write == Write::answer ? 1 : 0) + (lost ? 1 : 0);
+        ASSERT_GE(readFields.size(), size_t(reads));
+        if (lost)
+            EXPECT_EQ(readFields.back(), c.write == Write::answer ? q("attendees(email,self,responseStatus)")
+                                                                  : q("id,status,start,end"));
+        else
+            EXPECT_EQ(readFields.size(), size_t(reads));
+    }
+}
+
+TEST_F(CalendarClientTest, AWriteWithoutAnAnswerInThirtySecondsIsReadBackToo) {
+    server.on("DELETE", kEvents + q("/ev1"), Reply::hang());
+    server.on("GET", kEvents + q("/ev1"), Reply::json(404, "{}"));
+    std::optional<std::expected<void, WriteFailure>> result;
+    auto keep = [](QCoro::Task<std::expected<void, WriteFailure>> t,
+                   std::optional<std::expected<void, WriteFailure>>& out) -> QCoro::Task<> { out = co_await std::move(t); };
+    QCoro::Task<> running = keep(client->deleteEvent(q("ev1")), result);
+    ASSERT_TRUE(test::spinUntil([&] { return server.requests().size() == 1; }));
+    clock.advance(30.1);
+    ASSERT_TRUE(test::spinUntil([&] { return result.has_value(); }));
+    EXPECT_TRUE(*result);
+    ASSERT_EQ(requests().size(), 2u);
+    EXPECT_EQ(requests()[1].method, "GET");
 }
 
 TEST_F(CalendarClientTest, AloneAndGuestOrCallChecks) {

@@ -71,7 +71,7 @@ Script* script = nullptr;
 class ScriptedCalendar : public CalendarClient {
   public:
     using CalendarClient::CalendarClient;
-    Result<void> moveEvent(QString eventId, Timestamp start, Timestamp end, bool notify) const override {
+    Written<void> moveEvent(QString eventId, Timestamp start, Timestamp end, bool notify) const override {
         script->patches.push_back({eventId, {start, end - start}, notify});
         co_return script->move;
     }

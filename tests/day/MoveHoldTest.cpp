@@ -49,7 +49,7 @@ struct CalendarScript {
 class FakeCalendar : public CalendarClient {
   public:
     FakeCalendar(GoogleAccount account, CalendarScript* script) : CalendarClient(std::move(account)), script_(script) {}
-    Result<void> moveEvent(QString eventId, Timestamp start, Timestamp end, bool notify) const override {
+    Written<void> moveEvent(QString eventId, Timestamp start, Timestamp end, bool notify) const override {
         script_->patches.push_back({account().email.value_or(QString()), eventId, start, end, notify});
         co_return script_->answer;
     }

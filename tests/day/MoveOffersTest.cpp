@@ -66,7 +66,7 @@ class ScriptedCalendar : public CalendarClient {
         co_await GateWait{&script_->checkGate};
         co_return script_->alone;
     }
-    Result<void> moveEvent(QString eventId, Timestamp start, Timestamp end, bool notify) const override {
+    Written<void> moveEvent(QString eventId, Timestamp start, Timestamp end, bool notify) const override {
         script_->moves.push_back({account().email.value_or(QString()), eventId, start, end, notify});
         co_await GateWait{&script_->moveGate};
         co_return script_->move;

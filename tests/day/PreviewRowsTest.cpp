@@ -172,7 +172,7 @@ class MovingCalendar : public CalendarClient {
   public:
     MovingCalendar(GoogleAccount account, int* moves) : CalendarClient(std::move(account)), moves_(moves) {}
     Result<bool> isYoursAlone(QString) const override { co_return true; }
-    Result<void> moveEvent(QString, Timestamp, Timestamp, bool) const override {
+    Written<void> moveEvent(QString, Timestamp, Timestamp, bool) const override {
         ++*moves_;
         co_return {};
     }

@@ -117,6 +117,9 @@ TEST(SendOtherTimes, EachAnswerOfGmailAndTheCalendarEndsTheCard) {
         // The mail went; the answer's failure stays on show.
         {"sent, the answer failed", RSVP::declined, sent, none, Reply::json(500, "{}"), q("Sent Ana other times"),
          q("Couldn't"), false, 2},
+        // The answer goes once; read back without it, it surely failed.
+        {"sent, the answer's connection lost", RSVP::declined, sent, none, Reply::close(), q("Sent Ana other times"),
+         q("Couldn't answer the invitation: "), false, 3},
         {"refused", RSVP::declined, Reply::json(400, "{}"), none, std::nullopt, std::nullopt, q("Didn't send to Ana."), false, 0},
         {"a 500 whose mail is in Sent", std::nullopt, Reply::json(500, "{}"), found, std::nullopt, q("Sent Ana other times"), {},
          false, 0},

@@ -405,6 +405,20 @@ Loop rankedReply(const QString& id, double rank, Timestamp received) {
     return l;
 }
 
+Loop proposedTimeReply(const QString& id, const QString& address, const DateInterval& proposed) {
+    Loop l = loop(id);
+    l.counterpart = QStringLiteral("Ann Lima");
+    l.counterpartEmail = address;
+    GmailRef mail;
+    mail.threadId = QStringLiteral("t1");
+    mail.messageId = QStringLiteral("m1");
+    mail.subject = QStringLiteral("Re: Roadmap chat");
+    mail.replyTo = address;
+    l.gmail = mail;
+    l.proposedFree = proposed;
+    return l;
+}
+
 std::vector<QString> ids(const std::vector<Loop>& loops) {
     std::vector<QString> out;
     out.reserve(loops.size());

@@ -25,6 +25,10 @@ Loop loop(const QString& id, Loop::Kind kind = Loop::Kind::reply, Loop::Source s
 // An open Gmail reply under `id`, ranked `rank`, that came at `received`.
 Loop rankedReply(const QString& id, double rank = 0.5, Timestamp received = Timestamp{760000000});
 
+// An open Gmail reply under `id` from Ann Lima at `address` ("Re: Roadmap
+// chat") in which she proposed `proposed`, a time the user is free.
+Loop proposedTimeReply(const QString& id, const QString& address, const DateInterval& proposed);
+
 // The ids of `loops`, in order.
 std::vector<QString> ids(const std::vector<Loop>& loops);
 

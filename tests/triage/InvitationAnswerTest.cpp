@@ -38,7 +38,7 @@ class AnsweringCalendar : public CalendarClient {
   public:
     AnsweringCalendar(GoogleAccount account, std::vector<Asked>* asked, std::expected<void, RequestError> result)
         : CalendarClient(std::move(account)), asked_(asked), result_(std::move(result)) {}
-    QCoro::Task<std::expected<void, RequestError>> respond(QString eventId, RSVP answer) const override {
+    Written<void> respond(QString eventId, RSVP answer) const override {
         asked_->push_back(Asked{account().email.value_or(QString()), eventId, answer});
         co_return result_;
     }
