@@ -119,9 +119,8 @@ CalendarClient::Result<EventsPage> CalendarClient::events(Timestamp from, Timest
         std::expected<calendarwire::Events, RequestError> answer = co_await std::move(asking);
         if (!answer)
             co_return Out(std::unexpected(std::move(answer.error())));
-        if (answer->items)
-            std::ranges::move(*answer->items, std::back_inserter(page.events));
         token = std::move(answer->nextPageToken);
+        std::ranges::move(calendarwire::eventsOfPage(std::move(*answer)), std::back_inserter(page.events));
         if (!token)
             break;
     }
@@ -255,7 +254,7 @@ CalendarClient::Result<std::vector<CalendarEvent>> CalendarClient::markedEvents(
     if (!answer)
         co_return Out(std::unexpected(std::move(answer.error())));
     std::vector<CalendarEvent> found;
-    for (CalendarEvent& event : answer->items.value_or(std::vector<CalendarEvent>{}))
+    for (CalendarEvent& event : calendarwire::eventsOfPage(std::move(*answer)))
         if (!event.isCancelled())
             found.push_back(std::move(event));
     co_return Out(std::move(found));

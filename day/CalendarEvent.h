@@ -20,14 +20,17 @@ inline const QString kHoldMarker = QStringLiteral("brenvixHold");
 inline const QString kEventMarker = QStringLiteral("brenvixEvent");
 
 // Every member but `id` is optional; keys the record does not name are
-// ignored, and a member of the wrong JSON type fails the decoding (and with
-// it the whole answer holding the event).
+// ignored, and a member of the wrong JSON type fails the decoding of the
+// event. In a page of events such an event is left out on its own
+// (`calendarwire::Events`).
 struct CalendarEvent {
     // `dateTime`: an RFC 3339 time of a timed event; `date`: "yyyy-MM-dd" of
-    // an all-day event, the end being the day after the last.
+    // an all-day event, the end being the day after the last; `timeZone`: an
+    // IANA zone name, in which a `dateTime` without an offset is read.
     struct Time {
         std::optional<QString> dateTime;
         std::optional<QString> date;
+        std::optional<QString> timeZone;
         friend bool operator==(const Time&, const Time&) = default;
     };
     // `isSelf` (JSON "self") stands for the calendar's owner, the user;
@@ -85,13 +88,19 @@ struct CalendarEvent {
     std::optional<QString> created;
     std::optional<QString> recurringEventId;
     std::optional<ExtendedProperties> extendedProperties;
+    // Not read from the event: the zone of the calendar it was listed from
+    // (the page's `timeZone`), for a `dateTime` without an offset whose own
+    // `timeZone` is absent.
+    std::optional<QString> calendarTimeZone;
 
     friend bool operator==(const CalendarEvent&, const CalendarEvent&) = default;
 
     bool isCancelled() const { return status == QStringLiteral("cancelled"); }
     bool isTransparent() const { return transparency == QStringLiteral("transparent"); }
-    // The timed start and end: the `dateTime` read as a time; none for an
-    // all-day event or a text that does not read.
+    // The timed start and end: the `dateTime` read as a time, one without an
+    // offset in the time's own zone, else in the calendar's; none for an
+    // all-day event, a text that does not read, or a time without an offset
+    // when no zone is known.
     std::optional<Timestamp> startTime() const;
     std::optional<Timestamp> endTime() const;
     std::optional<Timestamp> createdTime() const;
@@ -117,11 +126,21 @@ bool jsonRead(JsonReader& r, CalendarEvent& v, DecodeContext& c);
 // its request reads. `Moved` and `Created` need a text `id`.
 namespace calendarwire {
 
-// One page of the events list.
+// One page of the events list. Each item is read on its own: one that does
+// not decode as an event, or has an empty id, is left out and its id (empty
+// when it has none that reads as text) joins `skipped`; the page fails only
+// when it is not JSON or its own members have the wrong type. `timeZone` is
+// the calendar's zone.
 struct Events {
     std::optional<std::vector<CalendarEvent>> items;
     std::optional<QString> nextPageToken;
+    std::optional<QString> timeZone;
+    TextList skipped;
 };
+// The page's events, each given the calendar's zone, with a log line (the
+// event's id only) for every item left out and every event whose times do not
+// read.
+std::vector<CalendarEvent> eventsOfPage(Events&& page);
 // The attendees of one event, read before answering for the user.
 struct Guests {
     std::optional<CalendarEvent::Attendees> attendees;

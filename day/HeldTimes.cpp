@@ -33,4 +33,9 @@ void day::dropHeldTime(AppModel& model, const HoldRef& hold) {
     rebuildHeldTimes(model);
 }
 
+void day::saveBeforeCalendarWrite(AppModel& model) {
+    model.scheduleSave();
+    model.saveNow();
+}
+
 } // namespace brx

@@ -31,4 +31,9 @@ void noteNewHeldTime(AppModel& model, const QString& account, HeldTime held);
 // list, then the joined list is rebuilt. The calendar is not touched.
 void dropHeldTime(AppModel& model, const HoldRef& hold);
 
+// Writes the saved state at once (nothing without a data folder), so that a
+// record of a calendar write that may be made is on disk before the write
+// leaves.
+void saveBeforeCalendarWrite(AppModel& model);
+
 } // namespace brx::day

@@ -154,8 +154,9 @@ QCoro::Task<> day::confirmHold(QPointer<AppModel> model) {
     setHoldPreviewState(*model, id, HoldPreview::State::adding());
     const std::shared_ptr<CalendarClient> client = calendarClient(*model, *account);
 
-    // An earlier insert for this card whose answer was lost may have been
-    // written after all: it is looked for before anything is written again.
+    // An earlier insert for this card whose answer was lost, here or before
+    // a restart, may have been written after all: it is looked for before
+    // anything is written again.
     std::optional<WrittenHold> written;
     if (const auto unclear = model->day().holdsMaybeWritten.find(id); unclear != model->day().holdsMaybeWritten.end()) {
         const FoundHold earlier = co_await findMarkedHold(client, id, unclear->second);
@@ -168,30 +169,37 @@ QCoro::Task<> day::confirmHold(QPointer<AppModel> model) {
         }
         written = *earlier;
         model->day().holdsMaybeWritten.erase(id);
+        model->scheduleSave();
     }
     if (!written) {
+        // On disk before the insert leaves: an insert cut off by the app's
+        // end is looked for after the restart.
+        model->day().holdsMaybeWritten[id] = slot;
+        saveBeforeCalendarWrite(*model);
         const auto inserted = co_await client->placeHold(title, holdDescription(card), slot.start, slot.end(), id);
         if (!model)
             co_return;
+        bool settled = true;
         if (inserted) {
             written = WrittenHold{*inserted, slot};
-        } else {
-            if (isTransientError(inserted.error())) {
-                model->day().holdsMaybeWritten[id] = slot;
-                const FoundHold after = co_await findMarkedHold(client, id, slot);
-                if (!model)
-                    co_return;
-                if (after && *after) {
-                    written = **after;
-                    model->day().holdsMaybeWritten.erase(id);
-                }
-            }
-            if (!written) {
-                // A listing that failed too reports the insert's own failure.
-                if (holdPreviewIsFor(*model, id))
-                    setHoldPreviewState(*model, id, HoldPreview::State::failed(holdErrorText(inserted.error())));
+        } else if (isTransientError(inserted.error())) {
+            const FoundHold after = co_await findMarkedHold(client, id, slot);
+            if (!model)
                 co_return;
-            }
+            if (after && *after)
+                written = **after;
+            else
+                settled = false;
+        }
+        if (settled) {
+            model->day().holdsMaybeWritten.erase(id);
+            model->scheduleSave();
+        }
+        if (!written) {
+            // A listing that failed too reports the insert's own failure.
+            if (holdPreviewIsFor(*model, id))
+                setHoldPreviewState(*model, id, HoldPreview::State::failed(holdErrorText(inserted.error())));
+            co_return;
         }
     }
 

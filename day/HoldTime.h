@@ -33,9 +33,11 @@ double holdLength(double minutes);
 // with an address, changes nothing.
 QCoro::Task<> previewHold(QPointer<AppModel> model, QString id, std::optional<Timestamp> after);
 // Writes the hold the preview offers; the card records it and a notice with
-// Undo says when. An insert whose answer was lost is looked for by its
-// marker and, when found, taken as written: a card gets one event however
-// often its insert is tried.
+// Undo says when. Each insert is recorded with the saved state before it
+// leaves, and an insert whose answer was lost (or that the app's end cut
+// off) is looked for by its marker before the card's next insert and, when
+// found, taken as written: a card gets one event however often its insert
+// is tried.
 QCoro::Task<> confirmHold(QPointer<AppModel> model);
 
 } // namespace brx::day

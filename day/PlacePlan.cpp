@@ -10,12 +10,14 @@
 #include "foundation/Text.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/DayState.h"
 #include "model/SourcesState.h"
 #include "model/Toast.h"
 #include "day/DayTimeline.h"
 
 #include <QDateTime>
 #include <QLocale>
+#include <QStringList>
 #include <QUuid>
 #include <algorithm>
 #include <cmath>
@@ -65,20 +67,71 @@ QCoro::Task<std::expected<QString, RequestError>> writePlanEntry(std::shared_ptr
     co_return co_await client->addEvent(std::move(title), slot.start, slot.end(), std::move(planId));
 }
 
-// After a write whose answer never came (or came unreadable, or as a server
-// error) the entry may be on the calendar all the same: the slot's window is
-// listed for the plan's marker and an entry found there, not yet among those
-// made, is the one written. None when nothing is found or the listing fails.
-QCoro::Task<std::optional<QString>> findWrittenEntry(std::shared_ptr<CalendarClient> client, DateInterval slot,
-                                                     bool held, QString planId, std::vector<QString> madeIds) {
+// The plan's entry in the slot's window, not yet among those made: found by
+// the plan's marker. Listed after a write whose answer never came (or came
+// unreadable, or as a server error), and before each write of a plan asked
+// for again; none when nothing is found.
+QCoro::Task<std::expected<std::optional<QString>, RequestError>>
+findWrittenEntry(std::shared_ptr<CalendarClient> client, DateInterval slot, bool held, QString planId,
+                 std::vector<QString> madeIds) {
+    using Out = std::expected<std::optional<QString>, RequestError>;
     const auto found = co_await client->markedEvents(held ? kHoldMarker : kEventMarker, std::move(planId),
                                                      slot.start, slot.end());
     if (!found)
-        co_return std::nullopt;
+        co_return Out(std::unexpected(found.error()));
     for (const CalendarEvent& event : *found)
         if (!event.id.isEmpty() && std::ranges::find(madeIds, event.id) == madeIds.end())
-            co_return event.id;
-    co_return std::nullopt;
+            co_return Out(event.id);
+    co_return Out(std::nullopt);
+}
+
+// What a plan asks for, worded so that the same plan asked for again is
+// known: its title and its fixed time, or its title and its search.
+QString planWording(const day::CalendarPlan& plan) {
+    using day::CalendarPlan;
+    const auto number = [](double x) { return QString::number(x, 'g', 17); };
+    QStringList words{plan.title};
+    if (const auto* event = std::get_if<CalendarPlan::Event>(&plan.kind)) {
+        words << QStringLiteral("at") << number(event->interval.start.seconds) << number(event->interval.duration)
+              << (event->held ? QStringLiteral("held") : QStringLiteral("added"));
+    } else {
+        const auto& hold = std::get<CalendarPlan::Hold>(plan.kind);
+        words << QStringLiteral("hold") << QString::number(hold.times) << number(hold.length)
+              << CalendarPlan::partName(hold.part);
+        for (const Timestamp day : hold.days)
+            words << number(day.seconds);
+    }
+    return words.join(u'\n');
+}
+
+// The id of an earlier call for the same plan on `account` whose entries may
+// have been written, unless a call of this run is still writing it.
+std::optional<QString> unsettledPlan(const AppModel& model, const QString& wording, const QString& account) {
+    for (const auto& [id, record] : model.day().plansMaybeWritten)
+        if (record.plan == wording && record.account == account && !model.day().plansBeingWritten.contains(id))
+            return id;
+    return std::nullopt;
+}
+
+// Keeps `record` under `planId`, in place of the records whose times have
+// all passed, and saves before the first write leaves.
+void recordPlanWrite(AppModel& model, const QString& planId, PlanMaybeWritten record) {
+    DayState& day = model.day();
+    std::erase_if(day.plansMaybeWritten, [&](const auto& entry) {
+        return !day.plansBeingWritten.contains(entry.first) &&
+               std::ranges::all_of(entry.second.times, [&](const DateInterval& slot) { return slot.end() <= record.since; });
+    });
+    day.plansMaybeWritten.insert_or_assign(planId, std::move(record));
+    day.plansBeingWritten.insert(planId);
+    day::saveBeforeCalendarWrite(model);
+}
+
+// The call writing `planId` ends; its record goes when the plan is settled:
+// every entry written, or none that can have been.
+void endPlanWrite(AppModel& model, const QString& planId, bool settled) {
+    model.day().plansBeingWritten.erase(planId);
+    if (settled && model.day().plansMaybeWritten.erase(planId))
+        model.scheduleSave();
 }
 
 // The starts of several entries as the toast lists them: each as its short
@@ -115,10 +168,18 @@ QCoro::Task<> day::addToCalendar(QPointer<AppModel> model, CalendarPlan plan) {
     const std::shared_ptr<CalendarClient> client = calendarClient(*model, *account);
     const Calendar calendar = Calendar::current();
 
-    // 2-3. The times to write.
+    // 2-3. The times to write. A plan asked for again while an earlier call
+    // for it may have written some of its entries takes up that call: its
+    // plan id and its times, each looked for before it is written.
+    const QString wording = planWording(plan);
+    const std::optional<QString> earlier = unsettledPlan(*model, wording, address);
     std::vector<DateInterval> planned;
     bool held = true;
-    if (const auto* event = std::get_if<CalendarPlan::Event>(&plan.kind)) {
+    if (earlier) {
+        const PlanMaybeWritten& record = model->day().plansMaybeWritten.at(*earlier);
+        planned = record.times;
+        held = record.held;
+    } else if (const auto* event = std::get_if<CalendarPlan::Event>(&plan.kind)) {
         // A fixed time goes where it was asked for, even over other events.
         planned.push_back(event->interval);
         held = event->held;
@@ -144,34 +205,58 @@ QCoro::Task<> day::addToCalendar(QPointer<AppModel> model, CalendarPlan plan) {
     }
 
     // 4-5. One entry after the other, each known to the app as soon as it is
-    // written.
-    const QString planId = newPlanId();
+    // written. The plan is recorded on disk before its first write leaves.
+    const QString planId = earlier.value_or(newPlanId());
+    recordPlanWrite(*model, planId, PlanMaybeWritten{wording, address, held, planned, model->core().exactNow});
     std::vector<HoldRef> made;
+    const auto madeIds = [&made] {
+        std::vector<QString> ids;
+        for (const HoldRef& entry : made)
+            ids.push_back(entry.eventID);
+        return ids;
+    };
     for (const DateInterval& slot : planned) {
-        std::expected<QString, RequestError> written =
-            co_await writePlanEntry(client, plan.title, slot, held, planId);
-        if (!model)
-            co_return;
-        if (!written && isTransientError(written.error())) {
-            std::vector<QString> madeIds;
-            for (const HoldRef& entry : made)
-                madeIds.push_back(entry.eventID);
-            const std::optional<QString> found =
-                co_await findWrittenEntry(client, slot, held, planId, std::move(madeIds));
+        std::optional<QString> entry;
+        std::optional<RequestError> failure;
+        if (earlier) {
+            const auto found = co_await findWrittenEntry(client, slot, held, planId, madeIds());
             if (!model)
                 co_return;
             if (found)
-                written = *found;
+                entry = *found;
+            else
+                failure = found.error();
         }
-        if (!written) {
+        if (!entry && !failure) {
+            std::expected<QString, RequestError> written =
+                co_await writePlanEntry(client, plan.title, slot, held, planId);
+            if (!model)
+                co_return;
+            if (written) {
+                entry = *written;
+            } else if (isTransientError(written.error())) {
+                const auto found = co_await findWrittenEntry(client, slot, held, planId, madeIds());
+                if (!model)
+                    co_return;
+                if (found && *found)
+                    entry = *found;
+            }
+            if (!entry)
+                failure = written.error();
+        }
+        if (!entry) {
             // 7. The rest is not written; what was stays, and Undo lists it.
+            // Unless nothing can have been written, the same plan asked for
+            // again takes up from here.
+            endPlanWrite(*model, planId, made.empty() && !earlier && !isTransientError(*failure));
             rebuildHeldTimes(*model);
-            showPlanToast(*model, holdErrorText(written.error()), std::move(made));
+            showPlanToast(*model, holdErrorText(*failure), std::move(made));
             co_return;
         }
-        made.push_back(HoldRef{*written, address, slot.start, slot.end()});
-        noteNewHeldTime(*model, address, HeldTime{*written, plan.title, slot.start, slot.end(), planId, !held});
+        made.push_back(HoldRef{*entry, address, slot.start, slot.end()});
+        noteNewHeldTime(*model, address, HeldTime{*entry, plan.title, slot.start, slot.end(), planId, !held});
     }
+    endPlanWrite(*model, planId, true);
 
     // 6. Every entry written.
     rebuildHeldTimes(*model);

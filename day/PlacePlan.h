@@ -23,7 +23,11 @@ namespace brx::day {
 // "Added to your calendar: ..."), or why nothing or not everything was, with
 // an Undo of what was written before the failure. A write whose answer was
 // lost is looked for by its marker before it counts as failed, so nothing is
-// written twice and nothing written is left out of Undo.
+// written twice and nothing written is left out of Undo. The plan is
+// recorded with the saved state before its first write leaves and kept
+// until every entry is written (or none can have been): the same plan asked
+// for again, in this run or after a restart, takes up its id and its times
+// and looks for each entry before writing it.
 QCoro::Task<> addToCalendar(QPointer<AppModel> model, CalendarPlan plan);
 
 } // namespace brx::day

@@ -161,6 +161,8 @@ Snapshot AppModel::makeSnapshot() const {
     s.writtenPromisesLookedAt = unlessEmpty(day().writtenPromisesLookedAt);
     s.writtenPromisesReadAt = unlessEmpty(day().writtenPromisesReadAt);
     s.writtenPromiseFailures = unlessEmpty(day().writtenPromiseFailures);
+    s.holdsMaybeWritten = unlessEmpty(day().holdsMaybeWritten);
+    s.plansMaybeWritten = unlessEmpty(day().plansMaybeWritten);
 
     // Lists made from maps are sorted so that equal states give equal
     // snapshots (ties keep the maps' key order).
@@ -243,6 +245,8 @@ void AppModel::applySnapshot(Snapshot snapshot) {
     day().writtenPromisesLookedAt = snapshot.writtenPromisesLookedAt.value_or(TimestampMap{});
     day().writtenPromisesReadAt = snapshot.writtenPromisesReadAt.value_or(TimestampMap{});
     day().writtenPromiseFailures = snapshot.writtenPromiseFailures.value_or(CountMap{});
+    day().holdsMaybeWritten = snapshot.holdsMaybeWritten.value_or(IntervalMap{});
+    day().plansMaybeWritten = snapshot.plansMaybeWritten.value_or(PlanMaybeWrittenMap{});
     sources().slackQuestions.clear();
     for (SlackQuestion& q : snapshot.slackQuestions.value_or(SlackQuestionList{}))
         sources().slackQuestions.insert_or_assign(q.key(), std::move(q));

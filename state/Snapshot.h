@@ -12,6 +12,7 @@
 #include "model/records/FollowUpWait.h"
 #include "model/records/RuleJudged.h"
 #include "model/records/MeetingMove.h"
+#include "model/records/PlanMaybeWritten.h"
 #include "model/Loop.h"
 #include "model/records/GraphSyncState.h"
 #include "model/records/SlackCatchUpWork.h"
@@ -38,6 +39,8 @@ using MeetingMoveMap = TextMap<MeetingMove>;
 using SlackCatchUpMap = TextMap<SlackCatchUpWork>;
 using HoldStillOutList = std::vector<HoldStillOut>;
 using CountMap = TextMap<qint64>;
+using IntervalMap = TextMap<DateInterval>;
+using PlanMaybeWrittenMap = TextMap<PlanMaybeWritten>;
 
 // Reading: `processedMessageIDs` is required; `loops` and `leftOut` read a
 // missing key or null as empty and drop elements that fail to decode;
@@ -79,7 +82,9 @@ struct Snapshot {
     F(std::optional<HoldStillOutList>, holdsToRelease)                                                       \
     F(std::optional<TimestampMap>, writtenPromisesLookedAt)                                                  \
     F(std::optional<TimestampMap>, writtenPromisesReadAt)                                                    \
-    F(std::optional<CountMap>, writtenPromiseFailures)
+    F(std::optional<CountMap>, writtenPromiseFailures)                                                       \
+    F(std::optional<IntervalMap>, holdsMaybeWritten)                                                         \
+    F(std::optional<PlanMaybeWrittenMap>, plansMaybeWritten)
     BRX_FIELDS(BRX_SNAPSHOT_FIELDS)
 
     // Empty `loops`, `processedMessageIDs` and `leftOut`; every other field absent.
@@ -88,6 +93,6 @@ struct Snapshot {
     }
 };
 BRX_RECORD(Snapshot)
-static_assert(Snapshot::kFieldCount == 33);
+static_assert(Snapshot::kFieldCount == 35);
 
 } // namespace brx

@@ -146,8 +146,7 @@ TEST_F(CalendarClientTest, AFailingOrMisshapenPageFailsTheWholeRead) {
     } cases[] = {
         {"third page refused",
          {Reply::json(200, page({}, "t1")), Reply::json(200, page({}, "t2")), Reply::json(400, R"({"error":{}})")}, 3},
-        {"an item without id", {Reply::json(200, page({R"({"id":"a"})", R"({"summary":"x"})"}))}, 1},
-        {"a number for a title", {Reply::json(200, page({R"({"id":"a","summary":5})"}))}, 1},
+        {"items that are no list", {Reply::json(200, R"({"items":{"id":"a"}})")}, 1},
         {"not JSON", {Reply::json(200, "")}, 1},
     };
     for (const Case& c : cases) {
@@ -158,6 +157,28 @@ TEST_F(CalendarClientTest, AFailingOrMisshapenPageFailsTheWholeRead) {
         EXPECT_FALSE(read);
         EXPECT_EQ(int(requests().size()), c.requests);
     }
+}
+
+TEST_F(CalendarClientTest, ABadEventCostsOnlyItselfAndTimesWithoutOffsetReadInTheCalendarsZone) {
+    const QByteArray berlin =
+        R"({"timeZone":"Europe/Berlin","items":[{"id":"bad","summary":5},{"summary":"no id"},)"
+        R"({"id":"zoom","start":{"dateTime":"2025-03-10T10:00:00"},"end":{"dateTime":"2025-03-10T11:00:00"},)"
+        R"("description":"https://zoom.us/j/1","extendedProperties":{"private":{"brenvixHold":"c1"}}}]})";
+    listPages({Reply::json(200, berlin)});
+    const auto day = run(client->readDay(at("2025-03-10T08:00:00Z"), Calendar{QTimeZone::utc()}));
+    ASSERT_TRUE(day);
+    ASSERT_EQ(day->meetings.size(), 1u);
+    EXPECT_EQ(day->meetings[0].id, q("zoom"));
+    EXPECT_EQ(day->meetings[0].start, at("2025-03-10T09:00:00Z"));
+    ASSERT_EQ(day->heldTimes.size(), 1u);
+    EXPECT_EQ(day->heldTimes[0].end, at("2025-03-10T10:00:00Z"));
+
+    listPages({Reply::json(200, berlin)});
+    const auto found = run(client->markedEvents(q("brenvixHold"), q("c1"), at("2025-03-10T08:00:00Z"),
+                                                at("2025-03-10T11:00:00Z")));
+    ASSERT_TRUE(found);
+    ASSERT_EQ(found->size(), 1u);
+    EXPECT_EQ(found->front().startTime(), at("2025-03-10T09:00:00Z"));
 }
 
 TEST_F(CalendarClientTest, TheDayReadReachesToTheStartOfTheDayAfterTomorrow) {

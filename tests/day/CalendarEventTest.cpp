@@ -4,6 +4,7 @@
 #include "day/EventTimes.h"
 
 #include "foundation/Iso8601.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/Text.h"
 
 #include <QTimeZone>
@@ -22,7 +23,7 @@ CalendarEvent event(const char* json) {
 
 Timestamp at(const char* iso) { return *parseISO8601Date(q(iso)); }
 
-TEST(CalendarEventDecoding, OnlyTheIdIsNeededAndWrongTypesFailTheWholeAnswer) {
+TEST(CalendarEventDecoding, OnlyTheIdIsNeededAndWrongTypesFailTheEvent) {
     const CalendarEvent bare = event(R"({"id":"e1","unknown":{"deep":[1,2]}})");
     CalendarEvent onlyId;
     onlyId.id = q("e1");
@@ -41,19 +42,95 @@ TEST(CalendarEventDecoding, OnlyTheIdIsNeededAndWrongTypesFailTheWholeAnswer) {
     EXPECT_FALSE(full.marker(kHoldMarker));
     EXPECT_FALSE(full.startTime());
 
-    const auto page = [](const char* json) { return decodeJson<calendarwire::Events>(QByteArray(json)); };
-    const auto empty = page("{}");
-    ASSERT_TRUE(empty);
-    EXPECT_FALSE(empty->items);
-    EXPECT_FALSE(empty->nextPageToken);
-    for (const char* bad : {R"({"items":[{"id":"a"},{"summary":"no id"}]})", R"({"items":[{"id":"a","summary":5}]})",
-                            R"({"items":[{"id":"a","attendees":[{"self":"yes"}]}]})", R"({"items":{}})", ""})
-        EXPECT_FALSE(page(bad)) << bad;
-
+    for (const char* bad : {R"({"summary":"no id"})", R"({"id":"a","summary":5})", R"({"id":"a","attendees":[{"self":"yes"}]})"})
+        EXPECT_FALSE(decodeJson<CalendarEvent>(QByteArray(bad))) << bad;
     for (const char* bad : {R"({})", R"({"id":5})", R"({"ID":"h1"})", ""})
         EXPECT_FALSE(decodeJson<calendarwire::Created>(QByteArray(bad))) << bad;
     EXPECT_EQ(decodeJson<calendarwire::Created>(QByteArray(R"({"id":"h1","kind":"x"})"))->id, q("h1"));
     EXPECT_FALSE(decodeJson<calendarwire::Guests>(QByteArray(R"({"etag":"1"})"))->attendees);
+}
+
+TEST(CalendarEventsPage, AnEventThatDoesNotReadCostsOnlyItself) {
+    const struct {
+        const char* what;
+        const char* page;
+        std::vector<QString> kept;
+        TextList skipped;
+    } cases[] = {
+        {"no items", "{}", {}, {}},
+        {"a title of the wrong type among good events",
+         R"({"items":[{"id":"a"},{"id":"b","summary":5},{"id":"c"}]})", {"a", "c"}, {"b"}},
+        {"a wrong type deep inside", R"({"items":[{"id":"a","attendees":[{"self":"yes"}]},{"id":"c"}]})", {"c"}, {"a"}},
+        {"no id, an id that is no text, an empty id",
+         R"({"items":[{"summary":"x"},{"id":7,"summary":"y"},{"id":"","summary":"z"},{"id":"c"}]})", {"c"}, {"", "", ""}},
+        {"an item that is no object", R"({"items":["event",null,{"id":"c"}]})", {"c"}, {"", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto page = decodeJson<calendarwire::Events>(QByteArray(c.page));
+        ASSERT_TRUE(page) << page.error().message().toStdString();
+        EXPECT_EQ(page->skipped, c.skipped);
+        std::vector<QString> kept;
+        for (const CalendarEvent& e : page->items.value_or(std::vector<CalendarEvent>{}))
+            kept.push_back(e.id);
+        EXPECT_EQ(kept, c.kept);
+    }
+    // A page that is not JSON, or whose own members have the wrong type, is
+    // no page at all.
+    for (const char* bad : {R"({"items":{}})", R"({"items":[{"id":"a"},)", R"({"nextPageToken":3})", R"({"timeZone":[]})", ""})
+        EXPECT_FALSE(decodeJson<calendarwire::Events>(QByteArray(bad))) << bad;
+}
+
+TEST(CalendarEventsPage, ATimeWithoutAnOffsetIsReadInItsOwnZoneElseTheCalendars) {
+    const struct {
+        const char* what;
+        const char* pageZone; // none: the page names no zone
+        const char* start;    // the members of "start"
+        std::optional<Timestamp> read;
+    } cases[] = {
+        {"an offset wins over every zone", "America/New_York", R"("dateTime":"2025-03-12T09:00:00+01:00")",
+         at("2025-03-12T08:00:00Z")},
+        {"the calendar's zone", "America/New_York", R"("dateTime":"2025-03-12T09:00:00")", at("2025-03-12T13:00:00Z")},
+        {"with fractional seconds", "America/New_York", R"("dateTime":"2025-03-12T09:00:00.250")",
+         at("2025-03-12T13:00:00.250Z")},
+        {"the event's own zone first", "America/New_York",
+         R"("dateTime":"2025-03-12T09:00:00","timeZone":"Asia/Tokyo")", at("2025-03-12T00:00:00Z")},
+        {"an own zone nobody knows gives way to the calendar's", "America/New_York",
+         R"("dateTime":"2025-03-12T09:00:00","timeZone":"Mars/Olympus")", at("2025-03-12T13:00:00Z")},
+        {"only the event's own zone", nullptr, R"("dateTime":"2025-03-12T09:00:00","timeZone":"Europe/Berlin")",
+         at("2025-03-12T08:00:00Z")},
+        {"a wall time the clocks skip is taken when they jump", "America/New_York",
+         R"("dateTime":"2025-03-09T02:30:00")", at("2025-03-09T07:00:00Z")},
+        {"no zone at all", nullptr, R"("dateTime":"2025-03-12T09:00:00")", std::nullopt},
+        {"an all-day event", "America/New_York", R"("date":"2025-03-12")", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString json =
+            QStringLiteral(R"({%1"items":[{"id":"e","start":{%2}}]})")
+                .arg(c.pageZone ? QStringLiteral(R"("timeZone":"%1",)").arg(q(c.pageZone)) : QString(), q(c.start));
+        auto page = decodeJson<calendarwire::Events>(json.toUtf8());
+        ASSERT_TRUE(page) << page.error().message().toStdString();
+        const std::vector<CalendarEvent> events = calendarwire::eventsOfPage(std::move(*page));
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].startTime(), c.read);
+    }
+}
+
+TEST(CalendarEventsPage, WhatIsLeftOutIsLoggedByItsIdAlone) {
+    auto page = decodeJson<calendarwire::Events>(QByteArray(
+        R"({"items":[{"id":"bad1","summary":"Dinner with Ana","start":5},{"summary":"Therapy"},)"
+        R"({"id":"late1","summary":"Call","start":{"dateTime":"2025-03-12T09:00:00"}},{"id":"ok"}]})"));
+    ASSERT_TRUE(page);
+    test::LogCapture log;
+    const std::vector<CalendarEvent> events = calendarwire::eventsOfPage(std::move(*page));
+    ASSERT_EQ(events.size(), 2u);
+    const QString lines = log.all();
+    EXPECT_EQ(log.lines.size(), 3u) << lines.toStdString();
+    EXPECT_TRUE(lines.contains(u"bad1")) << lines.toStdString();
+    EXPECT_TRUE(lines.contains(u"late1")) << lines.toStdString();
+    for (const char* text : {"Dinner", "Therapy", "Call", "2025"})
+        EXPECT_FALSE(lines.contains(QLatin1String(text))) << text;
 }
 
 TEST(MeetingsFromEvents, WhoIsInItAndHowTheUserAnswered) {

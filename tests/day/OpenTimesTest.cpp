@@ -24,8 +24,8 @@ const Timestamp kNow = *parseISO8601Date(QStringLiteral("2025-06-10T14:00:00Z"))
 CalendarEvent timed(const char* start, const char* end) {
     CalendarEvent event;
     event.id = QString::fromLatin1(start);
-    event.start = CalendarEvent::Time{QString::fromLatin1(start), std::nullopt};
-    event.end = CalendarEvent::Time{QString::fromLatin1(end), std::nullopt};
+    event.start = CalendarEvent::Time{QString::fromLatin1(start), std::nullopt, std::nullopt};
+    event.end = CalendarEvent::Time{QString::fromLatin1(end), std::nullopt, std::nullopt};
     return event;
 }
 

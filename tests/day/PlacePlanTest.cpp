@@ -250,6 +250,37 @@ TEST(PlacePlan, ALostAnswerIsLookedForByItsMarkerBeforeItCountsAsFailed) {
     }
 }
 
+TEST(PlacePlan, ThePlanAskedForAgainAfterALostWriteTakesItUpAndWritesNothingTwice) {
+    PlanWorld w;
+    w.inserts = {Reply::json(200, R"({"id":"e1"})"), Reply::close(), Reply::json(200, R"({"id":"e3"})")};
+    w.place(kThreeMornings);
+    ASSERT_EQ(w.sent("POST").size(), 2u);
+    ASSERT_EQ(w.model->day().plansMaybeWritten.size(), 1u) << "the lost write may have been made";
+    const QString planId = markerOf(w.sent("POST")[0], "brenvixHold");
+
+    // The lost write turns out to have been made; the third never was.
+    const Timestamp starts[] = {ny(kNextMonday, 9), ny(kNextMonday.addDays(2), 9), ny(kNextMonday.addDays(4), 9)};
+    w.server.on("GET", test::kCalendarEventsPath, [&](const FakeHttpServer::Request& r) {
+        const QString from = r.query.queryItemValue(QStringLiteral("timeMin"), QUrl::FullyDecoded);
+        for (const auto& [start, id] : {std::pair{starts[0], "e1"}, std::pair{starts[1], "found2"}})
+            if (from == iso(start))
+                return Reply::json(200, QStringLiteral(R"({"items":[{"id":"%1"}]})").arg(QLatin1String(id)).toUtf8());
+        return Reply::json(200, R"({"items":[]})");
+    });
+    w.server.clearRequests();
+    w.place(kThreeMornings);
+    EXPECT_EQ(w.sent("GET", /*markedListing=*/true).size(), 3u) << "each entry looked for";
+    EXPECT_TRUE(w.sent("GET").empty()) << "no busy read: the times are those of the first call";
+    const auto posts = w.sent("POST");
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(markerOf(posts[0], "brenvixHold"), planId);
+    EXPECT_EQ(posts[0].json()[QStringLiteral("start")].toObject()[QStringLiteral("dateTime")].toString(), iso(starts[2]));
+    EXPECT_TRUE(w.toastText().startsWith(u"Held 3 times: ")) << w.toastText().toStdString();
+    EXPECT_EQ(w.undoIds(), (std::vector<QString>{"e1", "found2", "e3"}));
+    EXPECT_EQ(w.heldIds(), (std::vector<QString>{"e1", "found2", "e3"}));
+    EXPECT_TRUE(w.model->day().plansMaybeWritten.empty());
+}
+
 TEST(PlacePlan, ALostEventIsLookedForByTheEventMarker) {
     PlanWorld w;
     w.inserts = {Reply::close()};

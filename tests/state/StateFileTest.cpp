@@ -137,6 +137,13 @@ Snapshot fullSnapshot() {
     s.writtenPromisesLookedAt = TimestampMap{{t("me@example.com"), Timestamp{19}}};
     s.writtenPromisesReadAt = TimestampMap{{t("me@example.com"), Timestamp{20}}};
     s.writtenPromiseFailures = CountMap{{t("m1"), 2}};
+    s.holdsMaybeWritten = IntervalMap{{t("c1"), DateInterval{Timestamp{21}, 900}}};
+    s.plansMaybeWritten = PlanMaybeWrittenMap{{t("plan:1"),
+                                               {.plan = t("Writing"),
+                                                .account = t("me@example.com"),
+                                                .held = true,
+                                                .times = {DateInterval{Timestamp{22}, 3600}},
+                                                .since = Timestamp{23}}}};
     return s;
 }
 
