@@ -15,6 +15,7 @@
 #include "model/SourcesState.h"
 #include "model/TickGate.h"
 #include "model/records/SlackMessageEvent.h"
+#include "platform/FreedMemory.h"
 #include "shell/Notifier.h"
 #include "slack/SlackClient.h"
 #include "slack/SlackConnection.h"
@@ -279,6 +280,7 @@ void warmUp() {
 } // namespace brx
 
 int main(int argc, char** argv) {
+    brx::keepFreedMemoryForReuse(); // as the app's main does
     QCoreApplication app(argc, argv);
     brx::warmUp();
     benchmark::Initialize(&argc, argv);

@@ -21,8 +21,10 @@ bool textEqualsCanonically(QStringView a, QStringView b);
 // Text equality by Unicode canonical equivalence: equal raw text is equal; two
 // texts that are not both ASCII are compared again in NFC.
 inline bool textEquals(QStringView a, QStringView b) {
+    // Empty text may point at no characters at all (a null QString), which
+    // memcmp must never be given.
     if (a.size() == b.size() &&
-        (a.utf16() == b.utf16() || std::memcmp(a.utf16(), b.utf16(), size_t(a.size()) * 2) == 0))
+        (a.isEmpty() || a.utf16() == b.utf16() || std::memcmp(a.utf16(), b.utf16(), size_t(a.size()) * 2) == 0))
         return true;
     return textEqualsCanonically(a, b);
 }

@@ -1,24 +1,25 @@
 #include "slack/SlackPersonReads.h"
 
+#include "foundation/TaskHandle.h"
 #include "model/AppModel.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
-#include <QSet>
-#include <qcoro/qcorosignal.h>
 
 namespace brx {
 
 namespace {
 
-// The reads under way, kept by the model as a child object.
+// The reads under way, kept by the model as a child object: each has the
+// handle its waiters wait on. A waiter is woken once, through the event
+// loop, by the end of the read it waits for, whatever other reads end
+// meanwhile; a waiter that has gone by then is not woken.
 class SlackPersonReads : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
-    QSet<QString> reading;
-signals:
-    void ended(const QString& id);
+    QHash<QString, TaskHandle> reading;
 };
 
 SlackPersonReads& readsOf(AppModel& model) {
@@ -31,18 +32,21 @@ SlackPersonReads& readsOf(AppModel& model) {
 
 QCoro::Task<std::optional<std::expected<SlackClient::Person, RequestError>>>
 slack::readSlackPersonOnce(AppModel& model, SlackClient client, QString id) {
-    QPointer<SlackPersonReads> reads(&readsOf(model));
-    if (reads->reading.contains(id)) {
-        while (reads && reads->reading.contains(id))
-            co_await qCoro(reads.data(), &SlackPersonReads::ended);
+    SlackPersonReads& reads = readsOf(model);
+    if (const auto under = reads.reading.constFind(id); under != reads.reading.constEnd()) {
+        TaskHandle::FinishedAwaiter ended = under->finished();
+        co_await ended;
         co_return std::nullopt;
     }
-    reads->reading.insert(id);
+    TaskHandle read;
+    reads.reading.insert(id, read);
+    const QPointer<SlackPersonReads> kept(&reads);
     std::expected<SlackClient::Person, RequestError> person = co_await client.person(id);
-    if (reads) {
-        reads->reading.remove(id);
-        emit reads->ended(id);
-    }
+    if (kept)
+        kept->reading.remove(id);
+    // The waiters go on even when the model has gone meanwhile: each sees
+    // that for itself.
+    read.markFinished();
     co_return person;
 }
 

@@ -6,6 +6,7 @@
 #include "slack/SlackMessageHandling.h"
 
 #include "model/records/GoogleAccount.h"
+#include "slack/SlackPersonReads.h"
 #include "tests/slack/SlackMessageWorld.h"
 #include "tests/support/ModelEnv.h"
 
@@ -174,6 +175,50 @@ TEST(SlackMessageHandling, OverlappingHandlingsReadAPersonOnce) {
         EXPECT_EQ(w.model->sources().slackNames.at("U2"), "Ana");
         EXPECT_EQ(w.leftOut().size(), firstFails ? 2u : 3u);
     }
+}
+
+// A handling waiting for another's read of a person goes on once, when that
+// read ends, however many reads of other people end before it has had a turn
+// of the event loop (as a burst of answers ends them).
+TEST(SlackMessageHandling, AWaitForAPersonsReadEndsWithThatReadAlone) {
+    using Read = std::optional<std::expected<SlackClient::Person, RequestError>>;
+    HandlingWorld w;
+    w.people["U2"] = Reply::hang();
+    const SlackClient client = SlackClient::of(*w.model, QStringLiteral("xoxp-world-secret"));
+    QStringList ended;
+    auto keep = [](QCoro::Task<Read> read, QString who, QStringList& ends, Read& out) -> QCoro::Task<> {
+        out = co_await std::move(read);
+        ends << who;
+    };
+    Read first;
+    Read waited;
+    QCoro::Task<> reading = keep(slack::readSlackPersonOnce(*w.model, client, "U2"), "reader", ended, first);
+    QCoro::Task<> waiting = keep(slack::readSlackPersonOnce(*w.model, client, "U2"), "waiter", ended, waited);
+
+    // A stopped client's reads end there and then.
+    CancelToken stop;
+    stop.cancel();
+    const SlackClient stopped = SlackClient::of(*w.model, QStringLiteral("xoxp-world-secret"), stop);
+    std::vector<QCoro::Task<Read>> others;
+    for (const char* id : {"U3", "U4", "U5"})
+        others.push_back(slack::readSlackPersonOnce(*w.model, stopped, QString::fromLatin1(id)));
+    for (QCoro::Task<Read>& other : others)
+        EXPECT_TRUE(other.isReady());
+
+    ASSERT_TRUE(test::spinUntil([&] { return w.lookedUp() == QStringList{"U2"}; }));
+    for (int turn = 0; turn < 10; ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(ended.isEmpty());
+
+    // The read of U2 runs out of time: the waiter goes on after it, with
+    // nothing, to read for itself.
+    w.world.clock.advance(31);
+    ASSERT_TRUE(test::spinUntil([&] { return ended.size() == 2; }));
+    EXPECT_EQ(ended, (QStringList{"reader", "waiter"}));
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(*first);
+    EXPECT_FALSE(waited);
+    EXPECT_EQ(w.lookedUp(), QStringList{"U2"});
 }
 
 TEST(SlackMessageHandling, AFailedLookUpEndsTheHandlingAndComesBackOnlyWhenItMayPass) {
