@@ -4,6 +4,7 @@
 // inside the text, in text order, none overlapping another, a span never
 // shorter than nothing; the first detected date is firstDetectedDate's; and a
 // due day is always the start of a day in the calendar it was read in.
+#include "fuzz/FuzzCheck.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/DueDates.h"
 #include "model/records/LocalTime.h"
@@ -11,11 +12,11 @@
 
 #include <QDateTime>
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 
 using namespace brx;
+using fuzz::check;
 
 struct Setting {
     const char* zone;
@@ -37,11 +38,6 @@ const Setting kSettings[] = {
     {"Pacific/Apia", QLocale::German, QLocale::Germany, {2011, 12, 29}, 12},
     {"UTC", QLocale::C, QLocale::AnyTerritory, {2024, 2, 29}, 0},
 };
-
-void check(bool holds) {
-    if (!holds)
-        std::abort();
-}
 
 void checkDates(const std::vector<DetectedDate>& dates, QStringView text) {
     qsizetype end = 0;

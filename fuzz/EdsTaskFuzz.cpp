@@ -14,22 +14,18 @@
 #include <libical-glib/libical-glib.h>
 #pragma pop_macro("signals")
 
+#include "fuzz/FuzzCheck.h"
 #include "platform/EdsTaskFields.h"
 
 #include <QDateTime>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
 
 using namespace brx;
-
-void check(bool holds) {
-    if (!holds)
-        std::abort();
-}
+using fuzz::check;
 
 void readTask(ICalComponent* calendar, ICalComponent* component) {
     // The zones found, held until the task is read.

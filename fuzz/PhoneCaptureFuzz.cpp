@@ -3,22 +3,18 @@
 // mail (its first line the subject, the rest the body), to the reading of
 // the note. Nothing may crash; a line adds at most one card, with a title
 // that is neither empty nor padded; a note is never empty nor padded.
-#include "fuzz/FuzzModel.h"
 #include "foundation/Text.h"
+#include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzModel.h"
 #include "model/ListState.h"
 #include "model/records/WritingMemory.h"
 #include "triage/CaptureToSelf.h"
 
-#include <cstdlib>
 
 namespace {
 
 using namespace brx;
-
-void check(bool holds) {
-    if (!holds)
-        std::abort();
-}
+using fuzz::check;
 
 bool trimmedAndFilled(const QString& text) {
     return !text.isEmpty() && trimmedText(text) == text;

@@ -5,18 +5,14 @@
 // the part of the line that is read, in order, none overlapping another.
 #include "capture/OwedLines.h"
 #include "capture/QuickAddLine.h"
+#include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzModel.h"
 
-#include <cstdlib>
 
 namespace {
 
 using namespace brx;
-
-void check(bool holds) {
-    if (!holds)
-        std::abort();
-}
+using fuzz::check;
 
 } // namespace
 

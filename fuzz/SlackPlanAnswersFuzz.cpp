@@ -4,21 +4,17 @@
 // plan listed; the answers acted on name each card once, by its first answer;
 // and the thread's reply, with the answer itself for every card's title,
 // stays within Slack's limit and ends in the signature, no entity cut short.
+#include "fuzz/FuzzCheck.h"
 #include "slack/SlackPlanPost.h"
 #include "slack/SlackPlanReplies.h"
 #include "slack/SlackText.h"
 
 #include <QStringList>
-#include <cstdlib>
 
 namespace {
 
 using namespace brx;
-
-void check(bool holds) {
-    if (!holds)
-        std::abort();
-}
+using fuzz::check;
 
 } // namespace
 
