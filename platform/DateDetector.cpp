@@ -407,8 +407,6 @@ std::vector<DetectedDate> detectDateTimes(QStringView text, Timestamp now, const
 
 std::optional<Timestamp> firstDetectedDate(QStringView text, Timestamp now, const QTimeZone& zone,
                                            const QLocale& locale) {
-    if (std::none_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }))
-        return std::nullopt;
     const auto dates = detectDates(text, now, zone, locale);
     if (dates.empty())
         return std::nullopt;

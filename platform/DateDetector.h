@@ -47,8 +47,9 @@ std::vector<DetectedDate> detectDates(QStringView text, Timestamp now, const QTi
 std::vector<DetectedDate> detectDateTimes(QStringView text, Timestamp now, const QTimeZone& zone,
                                           const QLocale& locale);
 
-// The date of the first detected date; none when the text holds no digit
-// at all, or when nothing in it reads as a date.
+// The date of the first detected date, words without a digit ("next
+// month", "in a week") as well; none when nothing in the text reads as a
+// date.
 std::optional<Timestamp> firstDetectedDate(QStringView text, Timestamp now, const QTimeZone& zone,
                                            const QLocale& locale);
 

@@ -7,9 +7,8 @@
 #pragma pop_macro("signals")
 
 #include "platform/EdsReminders.h"
+#include "platform/EdsTaskFields.h"
 
-#include <QDate>
-#include <QDateTime>
 #include <QFuture>
 #include <QLoggingCategory>
 #include <QPromise>
@@ -32,55 +31,6 @@ QString takeMessage(GError* error) {
     QString text = error && error->message ? QString::fromUtf8(error->message) : QString();
     g_clear_error(&error);
     return text;
-}
-
-// When a task's DUE falls: a date alone is the start of that day here; a
-// floating time is read here; a time of a zone in that zone.
-std::optional<Timestamp> dueOf(ECalClient* client, ICalComponent* component) {
-    ICalTime* due = i_cal_component_get_due(component);
-    if (!due)
-        return std::nullopt;
-    std::optional<Timestamp> at;
-    if (!i_cal_time_is_null_time(due) && i_cal_time_is_valid_time(due)) {
-        const QDate day(i_cal_time_get_year(due), i_cal_time_get_month(due), i_cal_time_get_day(due));
-        if (i_cal_time_is_date(due)) {
-            if (day.isValid())
-                at = Timestamp::fromUnixSeconds(double(day.startOfDay().toSecsSinceEpoch()));
-        } else {
-            ICalTimezone* zone = nullptr;
-            if (i_cal_time_is_utc(due)) {
-                zone = i_cal_timezone_get_utc_timezone();
-            } else if (ICalProperty* property = i_cal_component_get_first_property(component, I_CAL_DUE_PROPERTY)) {
-                if (ICalParameter* tzid = i_cal_property_get_first_parameter(property, I_CAL_TZID_PARAMETER)) {
-                    const gchar* name = i_cal_parameter_get_tzid(tzid);
-                    if (name && !e_cal_client_get_timezone_sync(client, name, &zone, nullptr, nullptr))
-                        zone = i_cal_timezone_get_builtin_timezone(name);
-                    g_object_unref(tzid);
-                }
-                g_object_unref(property);
-            }
-            if (zone) {
-                at = Timestamp::fromUnixSeconds(double(i_cal_time_as_timet_with_zone(due, zone)));
-            } else {
-                const QDateTime local(day, QTime(i_cal_time_get_hour(due), i_cal_time_get_minute(due),
-                                                 i_cal_time_get_second(due)));
-                if (local.isValid())
-                    at = Timestamp::fromUnixSeconds(double(local.toSecsSinceEpoch()));
-            }
-        }
-    }
-    g_object_unref(due);
-    return at;
-}
-
-bool isDone(ICalComponent* component) {
-    if (i_cal_component_get_status(component) == I_CAL_STATUS_COMPLETED)
-        return true;
-    ICalProperty* completed = i_cal_component_get_first_property(component, I_CAL_COMPLETED_PROPERTY);
-    if (!completed)
-        return false;
-    g_object_unref(completed);
-    return true;
 }
 
 // One piece of work for the worker thread, answering through its promise.
@@ -167,18 +117,17 @@ struct EdsReminders::Worker {
                 qCInfo(lcEdsReminders) << "Brenvix: a task list can't be read:" << takeMessage(error);
                 return std::nullopt;
             }
+            const EdsZoneNamed listZone = [client](const char* tzid) {
+                ICalTimezone* zone = nullptr;
+                return e_cal_client_get_timezone_sync(client, tzid, &zone, nullptr, nullptr) ? zone : nullptr;
+            };
             for (GSList* c = components; c; c = c->next) {
-                ICalComponent* component = I_CAL_COMPONENT(c->data);
-                if (i_cal_component_isa(component) != I_CAL_VTODO_COMPONENT || isDone(component))
-                    continue;
-                const gchar* uid = i_cal_component_get_uid(component);
-                const std::optional<Timestamp> due = dueOf(client, component);
+                std::optional<Task> task = openEdsTask(I_CAL_COMPONENT(c->data), listZone);
                 // A task that repeats is listed once, by its uid.
-                if (!uid || !due || *due >= end || seen.contains(QString::fromUtf8(uid)))
+                if (!task || *task->due >= end || seen.contains(task->id))
                     continue;
-                const gchar* summary = i_cal_component_get_summary(component);
-                seen.insert(QString::fromUtf8(uid));
-                tasks.push_back({QString::fromUtf8(uid), summary ? QString::fromUtf8(summary) : QString(), due});
+                seen.insert(task->id);
+                tasks.push_back(std::move(*task));
             }
             g_slist_free_full(components, g_object_unref);
         }

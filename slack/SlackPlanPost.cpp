@@ -2,12 +2,14 @@
 
 #include "day/DaySummary.h"
 #include "foundation/SystemZone.h"
+#include "foundation/TextCharacters.h"
 #include "foundation/ZonedDateText.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/LoopProperties.h"
+#include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "model/records/Moment.h"
 #include "model/records/SlackPlanPost.h"
@@ -43,12 +45,34 @@ slack::SlackPlanLines planLines(AppModel& model) {
             day::daySummary(model), prepLine(model)};
 }
 
-void logFailure(const RequestError& error) {
+// Logged, and shown as a Slack problem: the user is away and would
+// otherwise miss that no plan came.
+void reportFailure(AppModel& model, const RequestError& error) {
+    const QString description = describe(error);
     qCWarning(lcSlackPlan).noquote() << QStringLiteral("Brenvix: couldn't send the morning plan to Slack: ") +
-                                            describe(error);
+                                            description;
+    model.recordProblem(QStringLiteral("Couldn't send the morning plan to Slack: ") + description,
+                        ErrorSource{ErrorSource::Kind::slack, {}});
 }
 
 } // namespace
+
+QString slack::signedSlackText(QStringView text) {
+    const QString tail = u'\n' + kSlackSignature;
+    const qsizetype room = kSlackTextLimit - tail.size();
+    if (text.size() <= room)
+        return text.toString() + tail;
+    // One unit is left for the ellipsis.
+    qsizetype end = characterBoundaryBefore(text, room - 1);
+    // Escaped text holds "&" only as the start of an entity ("&amp;" at the
+    // longest): one cut before its ";" goes whole.
+    for (qsizetype i = end - 1; i >= 0 && i >= end - 4 && text[i] != u';'; --i)
+        if (text[i] == u'&') {
+            end = i;
+            break;
+        }
+    return text.first(end).toString() + QChar(0x2026) + tail;
+}
 
 slack::SlackPlanCards slack::slackPlanCards(const std::vector<Loop>& needsYou, qsizetype most) {
     SlackPlanCards cards;
@@ -84,8 +108,7 @@ QString slack::slackPlanText(const SlackPlanLines& lines, const SlackPlanCards& 
             out.append(QStringLiteral("\u2026and ") + QString::number(cards.more) + QStringLiteral(" more in Brenvix."));
         out.append(QStringLiteral("Reply in this thread with *done 1*, *later 2* or *dismiss 3*."));
     }
-    out.append(kSlackSignature);
-    return out.join(u'\n');
+    return signedSlackText(out.join(u'\n'));
 }
 
 QString slack::slackPlanText(AppModel& model) {
@@ -120,7 +143,8 @@ QCoro::Task<bool> slack::postSlackPlan(AppModel& model) {
     const QPointer<AppModel> self(&model);
     auto channel = co_await openOwnSlackDM(model, *token, identity->userId);
     if (!channel) {
-        logFailure(channel.error());
+        if (self)
+            reportFailure(*self, channel.error());
         co_return false;
     }
     if (!self || !*channel)
@@ -136,7 +160,8 @@ QCoro::Task<bool> slack::postSlackPlan(AppModel& model) {
                       .postMessage(slackPlanText(lines, cards), **channel, std::nullopt, /*unfurl=*/true,
                                    /*broadcast=*/false);
     if (!posted) {
-        logFailure(posted.error());
+        if (self)
+            reportFailure(*self, posted.error());
         co_return false;
     }
     if (!self || !*posted)

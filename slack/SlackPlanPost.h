@@ -9,6 +9,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <QStringView>
 #include <expected>
 #include <optional>
 #include <vector>
@@ -21,6 +22,15 @@ namespace brx::slack {
 
 // The plan numbers at most this many cards.
 inline constexpr qsizetype kSlackPlanCards = 5;
+
+// The longest message text Slack takes, in characters (counted here in
+// UTF-16 units, which are never fewer).
+inline constexpr qsizetype kSlackTextLimit = 40000;
+
+// `text` (already escaped for Slack) with the signature on a line under it,
+// kSlackTextLimit at most: a longer text is cut short, before a character or
+// an entity it would split, and ends in "…".
+QString signedSlackText(QStringView text);
 
 // The cards a plan lists: the first five (or `most`) of the needs-you list
 // (in its order) that are not coding agents' cards, hand-offs excepted;
@@ -41,7 +51,7 @@ struct SlackPlanLines {
 
 // The plan's message: the header with the date, the escaped summary and
 // prepare lines, the numbered cards with the count of the rest and the reply
-// hint (when there are cards), and the signature.
+// hint (when there are cards), and the signature (signedSlackText).
 QString slackPlanText(const SlackPlanLines& lines, const SlackPlanCards& cards);
 // The same for the model as it is now.
 QString slackPlanText(AppModel& model);
@@ -60,8 +70,8 @@ QCoro::Task<std::expected<std::optional<QString>, RequestError>> openOwnSlackDM(
 // identity are known, demo mode is off and the user has been idle for 90
 // seconds or more (idle time that cannot be read counts as present). True
 // when it was posted: `slackPlan` then holds where it went and the ids of its
-// cards, replacing the earlier plan. A failed call is logged by its
-// description and keeps the earlier plan.
+// cards, replacing the earlier plan. A failed call keeps the earlier plan; it
+// is logged by its description and reported to the user as a Slack problem.
 QCoro::Task<bool> postSlackPlan(AppModel& model);
 
 } // namespace brx::slack

@@ -11,10 +11,13 @@
 #include "sending/PutOff.h"
 #include "sending/RestForTomorrow.h"
 #include "slack/SlackClient.h"
+#include "slack/SlackPlanPost.h"
 #include "slack/SlackText.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace brx {
 
@@ -51,9 +54,20 @@ std::optional<slack::SlackPlanAction> planKeyword(const QString& word) {
     return std::nullopt;
 }
 
+// A word of a clause; `negative` when a minus sign stands right before it
+// and is no hyphen between two words ("-1", not "1-2").
+struct PlanWord {
+    QString text;
+    bool negative = false;
+};
+
+bool isMinus(char32_t c) { return c == U'-' || c == U'\u2212'; }
+bool isWordCharacter(char32_t c) { return QChar::isLetter(c) || QChar::isDigit(c); }
+
 // The card number a word names: a whole decimal number from 1 to `listed`.
-std::optional<qsizetype> planCardNumber(const QString& word, qsizetype listed) {
-    if (word.isEmpty() || word.size() > 9)
+std::optional<qsizetype> planCardNumber(const PlanWord& planWord, qsizetype listed) {
+    const QString& word = planWord.text;
+    if (planWord.negative || word.isEmpty() || word.size() > 9)
         return std::nullopt;
     for (const QChar c : word)
         if (c < u'0' || c > u'9')
@@ -64,14 +78,15 @@ std::optional<qsizetype> planCardNumber(const QString& word, qsizetype listed) {
     return n;
 }
 
-void readPlanClause(const std::vector<QString>& words, qsizetype listed, std::vector<slack::SlackPlanCommand>& out) {
+void readPlanClause(const std::vector<PlanWord>& words, qsizetype listed,
+                    std::vector<slack::SlackPlanCommand>& out) {
     std::optional<slack::SlackPlanAction> action;
-    for (const QString& word : words)
-        if ((action = planKeyword(word)))
+    for (const PlanWord& word : words)
+        if ((action = planKeyword(word.text)))
             break;
     if (!action)
         return;
-    for (const QString& word : words)
+    for (const PlanWord& word : words)
         if (const std::optional<qsizetype> n = planCardNumber(word, listed))
             out.push_back({*action, *n});
 }
@@ -87,25 +102,46 @@ std::vector<slack::SlackPlanCommand> slack::slackPlanCommands(QStringView text, 
     std::vector<SlackPlanCommand> out;
     if (listed < 1)
         return out;
-    std::vector<QString> words;
-    QString word;
+    std::vector<PlanWord> words;
+    PlanWord word;
     const auto endWord = [&] {
-        if (!word.isEmpty())
-            words.push_back(std::exchange(word, QString()));
+        if (!word.text.isEmpty())
+            words.push_back(std::exchange(word, PlanWord{}));
     };
+    // The two characters before the current one in its clause (0: none).
+    char32_t before = 0, beforeThat = 0;
     for (const char32_t c : text.toString().toLower().toUcs4()) {
         if (isPlanClauseBreak(c)) {
             endWord();
             readPlanClause(words, listed, out);
             words.clear();
-        } else if (QChar::isLetter(c) || QChar::isDigit(c)) {
-            word.append(QString::fromUcs4(&c, 1));
+            before = beforeThat = 0;
+            continue;
+        }
+        if (isWordCharacter(c)) {
+            if (word.text.isEmpty())
+                word.negative = isMinus(before) && !isWordCharacter(beforeThat);
+            word.text.append(QString::fromUcs4(&c, 1));
         } else {
             endWord();
         }
+        beforeThat = std::exchange(before, c);
     }
     endWord();
     readPlanClause(words, listed, out);
+    return out;
+}
+
+std::vector<slack::SlackPlanCommand> slack::slackPlanAnswers(QStringView text, qsizetype listed) {
+    std::vector<SlackPlanCommand> out;
+    std::vector<bool> answered(size_t(std::max<qsizetype>(listed, 0)));
+    for (const SlackPlanCommand& command : slackPlanCommands(text, listed)) {
+        const size_t card = size_t(command.number - 1);
+        if (answered[card])
+            continue;
+        answered[card] = true;
+        out.push_back(command);
+    }
     return out;
 }
 
@@ -117,7 +153,7 @@ bool slack::handleSlackPlanReply(AppModel& model, const SlackMessageEvent& event
         return false;
 
     const QString reply = strippingInvisibles(slackPlainText(event.text, model.sources().slackNames));
-    const std::vector<SlackPlanCommand> commands = slackPlanCommands(reply, qsizetype(plan.ids.size()));
+    const std::vector<SlackPlanCommand> commands = slackPlanAnswers(reply, qsizetype(plan.ids.size()));
     std::optional<QString> token = list::slackUserToken(model);
     if (token && token->isEmpty())
         token.reset();
@@ -170,7 +206,7 @@ bool slack::handleSlackPlanReply(AppModel& model, const SlackMessageEvent& event
 
 QCoro::Task<> slack::replyInSlackPlanThread(AppModel& model, QString token, QString text, SlackPlanPost plan) {
     const SlackClient client = SlackClient::of(model, std::move(token));
-    auto posted = co_await client.postMessage(text + u'\n' + kSlackSignature, plan.channel, plan.ts,
+    auto posted = co_await client.postMessage(signedSlackText(text), plan.channel, plan.ts,
                                               /*unfurl=*/true, /*broadcast=*/false);
     Q_UNUSED(posted); // the answer's ts is not needed, and a failure is dropped
 }

@@ -30,19 +30,23 @@ struct SlackPlanCommand {
 // cut into clauses at line breaks, "," and ";"; a clause's action is its first
 // keyword (done, did, finished; later, snooze, tomorrow; dismiss, skip,
 // drop), and every whole number of it from 1 to `listed` names a card, in the
-// order written. Words are runs of letters and digits; a clause without a
-// keyword gives nothing.
+// order written; a number with a minus sign ("-1") names none. Words are runs
+// of letters and digits; a clause without a keyword gives nothing.
 std::vector<SlackPlanCommand> slackPlanCommands(QStringView text, qsizetype listed);
+
+// The answers acted on: those of slackPlanCommands, each card's first one
+// only, so that a reply acts on a card at most once.
+std::vector<SlackPlanCommand> slackPlanAnswers(QStringView text, qsizetype listed);
 
 // True when the message is a reply in the plan's thread and was acted on:
 // nothing else is done with it then. The numbered cards still open are
 // marked done, put off until tomorrow morning or dismissed at once, and,
-// with the user token, the thread is answered with a line per answer (or,
-// when no answer was understood, with how to answer).
+// with the user token, the thread is answered with a line per card answered
+// (slackPlanAnswers), or, when no answer was understood, with how to answer.
 bool handleSlackPlanReply(AppModel& model, const SlackMessageEvent& event);
 
-// Posts `text` and the signature in the thread of `plan`; a failure is
-// dropped.
+// Posts `text` and the signature in the thread of `plan`, within Slack's
+// limit (signedSlackText); a failure is dropped.
 QCoro::Task<> replyInSlackPlanThread(AppModel& model, QString token, QString text, SlackPlanPost plan);
 
 } // namespace brx::slack

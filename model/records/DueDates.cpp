@@ -77,6 +77,10 @@ int weekdayIn(const Tokens& tokens) {
     return 0;
 }
 
+bool holdsNumber(QStringView text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isNumber(); });
+}
+
 // The fixed patterns the reader tests the text with.
 bool writesYear(QStringView text) {
     static const IcuRegex r(QStringLiteral("\\d{4}|\\d+/\\d+/\\d+"));
@@ -190,8 +194,11 @@ std::optional<Timestamp> parseDueDate(std::optional<QStringView> given, Timestam
     const Tokens tokens{letterRuns(text)};
     const bool hasNext = tokens.has(u"next");
 
-    // Dates with a month name or written in numbers.
-    const bool monthWord = monthWordIn(tokens);
+    // Dates with a month name or written in numbers. A month name names a
+    // date only with a day in digits: without a number the detector is not
+    // asked here, so that "may" or "mar" as words do not let its readings of
+    // "next month" or "tomorrow" win over the steps below.
+    const bool monthWord = monthWordIn(tokens) && holdsNumber(text);
     if (monthWord || writesNumericDate(text)) {
         const DetectedDay read = readDetectedDay(text, now, *startOfToday, calendar);
         if (read.named)
@@ -343,8 +350,6 @@ bool mentionsSoonDeadline(QStringView text) {
 }
 
 std::optional<Timestamp> detectedDate(QStringView text, Timestamp now, const Calendar& calendar) {
-    if (std::none_of(text.begin(), text.end(), [](QChar c) { return c.isNumber(); }))
-        return std::nullopt;
     return firstDetectedDate(text, now, calendar.timeZone, QLocale());
 }
 

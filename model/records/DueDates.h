@@ -30,7 +30,8 @@ class AppModel;
 // it), a weekday ("next" a week later; "end of week", "eow" a Friday), the
 // end of this or next month ("eom"), "tomorrow", a word for today ("EOD",
 // "tonight", "close of business", "this afternoon"...), "next week" (a
-// week on), and last what else the date detector reads ("in 3 days").
+// week on), and last what else the date detector reads ("in 3 days",
+// "next month", "in a week").
 std::optional<Timestamp> parseDueDate(std::optional<QStringView> text, Timestamp now, const Calendar& calendar);
 
 // "Overdue", "Due today" or "Due tomorrow" for a due day, by calendar days
@@ -71,9 +72,9 @@ Timestamp nextWorkDay(Timestamp date, const Calendar& calendar);
 // case, anywhere in it.
 bool mentionsSoonDeadline(QStringView text);
 
-// The first date the date detector finds in the text, read against `now` in
-// the calendar's zone and the user's locale; none when the text holds no
-// number at all (the detector is then not asked).
+// The first date the date detector finds in the text ("March 3", "next
+// month", "in a week"), read against `now` in the calendar's zone and the
+// user's locale; none when nothing in it reads as a date.
 std::optional<Timestamp> detectedDate(QStringView text, Timestamp now, const Calendar& calendar);
 
 // The text with every day-month form ("3rd of march", "15 sept") written

@@ -108,6 +108,15 @@ TEST_F(DueDates, ReadsTheDueDayOutOfTheWords) {
         // day long past.
         {"in 3 days", kWednesday, {2024, 5, 18}},
         {"in 2 weeks", kFriday, {2024, 5, 31}},
+        // ... words without a digit too.
+        {"next month", kWednesday, {2024, 6, 15}},
+        {"I'll send it next month", kWednesday, {2024, 6, 15}},
+        {"back next month", kWednesday, {2024, 6, 15}},
+        {"in a week", kWednesday, {2024, 5, 22}},
+        {"in a day", kWednesday, {2024, 5, 16}},
+        // A month word without a day ("may") leaves the day to the steps
+        // after it.
+        {"end of next month, may slip", {2024, 1, 20}, {2024, 2, 29}},
         // The first reading in this order wins.
         {"next friday, end of month", kWednesday, {2024, 5, 24}},
         {"tomorrow or the 3rd", kWednesday, {2024, 6, 3}},
@@ -153,10 +162,10 @@ TEST_F(DueDates, WritesDayMonthFormsMonthFirst) {
     EXPECT_EQ(reorderDayMonth(u"march 3 and 2024"), u"march 3 and 2024");
 }
 
-TEST_F(DueDates, DetectsADateOnlyInTextWithNumbers) {
+TEST_F(DueDates, DetectsDatesInWordsAndNumbers) {
     const Timestamp now = at(kWednesday, 10);
     EXPECT_EQ(detectedDate(u"see you soon", now, Calendar::current()), std::nullopt);
-    EXPECT_EQ(detectedDate(u"see you tomorrow", now, Calendar::current()), std::nullopt);
+    EXPECT_EQ(detectedDate(u"see you next month", now, Calendar::current()), dayStart({2024, 6, 15}));
     EXPECT_EQ(detectedDate(u"March 3", now, Calendar::current()), dayStart({2024, 3, 3}));
     EXPECT_EQ(detectedDate(u"due 3/4, or 2024-06-01", now, Calendar::current()), dayStart({2024, 3, 4}));
 }

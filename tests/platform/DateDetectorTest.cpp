@@ -111,15 +111,21 @@ TEST(DateDetectorTest, DayStartsInTheZone) {
     EXPECT_EQ(start.time(), QTime(1, 0));
 }
 
-TEST(DateDetectorTest, FirstDetectedDateNeedsADigit) {
+// The first date, words without a digit read like the rest.
+TEST(DateDetectorTest, FirstDetectedDateReadsWordsAndNumbers) {
     struct Case {
         const char* text;
         QDate expected;
     };
     const Case cases[] = {
         {"", {}},
-        {"tomorrow", {}},
         {"soon, by 5", {}},
+        {"tomorrow", {2026, 3, 5}},
+        {"I'll send it next month", {2026, 4, 4}},
+        {"if Dana hasn't replied by next month", {2026, 4, 4}},
+        {"back next month", {2026, 4, 4}},
+        {"in a week", {2026, 3, 11}},
+        {"in a day", {2026, 3, 5}},
         {"tomorrow at 5", {2026, 3, 5}},
         {"the 3rd of March or tomorrow", {2026, 3, 3}},
     };

@@ -7,6 +7,8 @@
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/DayTextFormat.h"
+#include "model/ListState.h"
+#include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "sending/RestForTomorrow.h"
 #include "slack/SlackConnection.h"
@@ -129,10 +131,62 @@ TEST(SlackPlanCommands, ReadsKeywordAndNumbersOfEachClause) {
         // Words are runs of letters and digits: "#2" is 2, "done3" no keyword.
         {u"drop #2 (and 1)!, done3, ok 1", 2, {{dismiss, 2}, {dismiss, 1}}},
         {u"thanks, see you tomorrow 1st", 3, {}},
+        // A minus sign makes no card number; a hyphen between numbers parts them.
+        {u"later -1, done \u22122, skip (-3)", 3, {}},
+        {u"done 1-2", 3, {{done, 1}, {done, 2}}},
+        {u"later - 1", 3, {{later, 1}}},
     };
     for (const Case& c : cases) {
         const QString text = QString::fromUtf16(c.text);
         EXPECT_EQ(slack::slackPlanCommands(text, c.listed), c.expected) << text.toStdString();
+    }
+}
+
+// What a reply acts on: each card once, by the first answer naming it, and
+// only the numbers the plan showed.
+TEST(SlackPlanCommands, AReplyActsOnEachCardOnce) {
+    using C = slack::SlackPlanCommand;
+    constexpr auto done = SlackPlanAction::done;
+    constexpr auto later = SlackPlanAction::later;
+    constexpr auto dismiss = SlackPlanAction::dismiss;
+    const QString ones = QStringLiteral("done 1") + QString(QStringLiteral(" 1")).repeated(20000);
+    const struct {
+        QString text;
+        std::vector<C> expected;
+    } cases[] = {
+        {QStringLiteral("done 1, dismiss 1"), {{done, 1}}},
+        {QStringLiteral("later 2 2 2; skip 3, done 2, drop 3"), {{later, 2}, {dismiss, 3}}},
+        {QStringLiteral("done 4 0 3, later -2"), {{done, 3}}},
+        {ones, {{done, 1}}},
+        {QString(QStringLiteral("later 1 2 3 ")).repeated(10000), {{later, 1}, {later, 2}, {later, 3}}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(slack::slackPlanAnswers(c.text, 3), c.expected) << c.text.left(40).toStdString();
+}
+
+// A message and its signature stay within Slack's limit; a cut splits no
+// character and no entity, and ends in an ellipsis.
+TEST(SlackPlanText, ALongTextIsCutToSlacksLimit) {
+    const QString signature = QStringLiteral("\n_\u2014 Brenvix_");
+    const qsizetype room = slack::kSlackTextLimit - signature.size();
+    const QString x(room, u'x');
+    const struct {
+        const char* name;
+        QString text;
+        QString kept; // the text before the ellipsis; the text itself when it fits
+    } cases[] = {
+        {"fits", x, x},
+        {"one over", x + u'y', x.left(room - 1)},
+        {"an entity at the cut", x.left(room - 3) + QStringLiteral("&amp;"), x.left(room - 3)},
+        {"an entity before the cut", x.left(room - 6) + QStringLiteral("&amp;yy"), x.left(room - 6) + "&amp;"},
+        {"a pair of surrogates at the cut", x.left(room - 2) + QStringLiteral("\U0001F642z"), x.left(room - 2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString signedText = slack::signedSlackText(c.text);
+        EXPECT_LE(signedText.size(), slack::kSlackTextLimit);
+        const QString expected = c.kept == c.text ? c.text : c.kept + QChar(0x2026);
+        EXPECT_EQ(signedText, expected + signature);
     }
 }
 
@@ -227,7 +281,8 @@ TEST(SlackPlanPost, PostsTheTextToTheOwnConversationAndRemembersItsCards) {
     EXPECT_EQ(w.model->day().slackPlan, (SlackPlanPost{"D9", "1718186500.5", {"b", "c"}}));
 }
 
-TEST(SlackPlanPost, AFailureIsLoggedAndKeepsTheEarlierPlan) {
+// A failure is logged and shown to the user as a Slack problem.
+TEST(SlackPlanPost, AFailureIsReportedAndKeepsTheEarlierPlan) {
     const SlackPlanPost earlier{"D9", "1718000000.1", {"x"}};
     struct Case {
         const char* name;
@@ -251,6 +306,13 @@ TEST(SlackPlanPost, AFailureIsLoggedAndKeepsTheEarlierPlan) {
             return l.find("Brenvix: couldn't send the morning plan to Slack: ") != std::string::npos;
         });
         EXPECT_EQ(failed, c.logged ? 1 : 0);
+        const std::optional<QString> problem = w.model->list().lastError();
+        EXPECT_EQ(problem.has_value(), c.logged);
+        if (problem) {
+            EXPECT_TRUE(problem->startsWith(QStringLiteral("Couldn't send the morning plan to Slack: ")))
+                << problem->toStdString();
+            EXPECT_TRUE(w.model->list().lastErrorSource == (ErrorSource{ErrorSource::Kind::slack, {}}));
+        }
     }
 }
 
@@ -305,7 +367,11 @@ TEST(SlackPlanReplies, AnswersEachNumberOnceAndOnlyInThePlansThread) {
              QStringLiteral(": Budget\n1. Done: Send the &lt;deck&gt;"),
          {St::done, St::open, St::done}},
         {"twice the same card", PlanWorld::own(QStringLiteral("done 1\ndismiss 1")), true,
-         QStringLiteral("1. Done: Send the &lt;deck&gt;\n1. Already closed."), {St::done, St::open, St::open}},
+         QStringLiteral("1. Done: Send the &lt;deck&gt;"), {St::done, St::open, St::open}},
+        {"a number the plan never showed", PlanWorld::own(QStringLiteral("done 4 3")), true,
+         QStringLiteral("3. Done: Contract"), {St::open, St::open, St::done}},
+        {"a negative number", PlanWorld::own(QStringLiteral("snooze -1")), true, help,
+         {St::open, St::open, St::open}},
         {"closed in the app", PlanWorld::own(QStringLiteral("skip 2")), true, QStringLiteral("2. Already closed."),
          {St::open, St::done, St::open}, true, true},
         {"no answer understood", PlanWorld::own(QStringLiteral("done 4, thanks")), true, help,
@@ -344,6 +410,26 @@ TEST(SlackPlanReplies, AnswersEachNumberOnceAndOnlyInThePlansThread) {
             EXPECT_EQ(w.posts().size(), 1u);
         }
     }
+}
+
+// A flood of numbers and a card with a huge title still get one line per
+// card, cut to Slack's limit.
+TEST(SlackPlanReplies, AHugeAnswerIsAnsweredWithinSlacksLimit) {
+    PlanWorld w;
+    w.model->changeLoop(QStringLiteral("a"), [](Loop& l) { l.title = QString(QStringLiteral("<a> & ")).repeated(10000); });
+    ASSERT_TRUE(w.post());
+    const QString answer = QStringLiteral("done 1") + QString(QStringLiteral(" 1")).repeated(20000) +
+                           QStringLiteral(", dismiss 2 2 -3");
+    EXPECT_TRUE(slack::handleSlackPlanReply(*w.model, PlanWorld::own(answer)));
+    EXPECT_EQ(w.card(QStringLiteral("a"))->status, Loop::Status::done);
+    EXPECT_EQ(w.card(QStringLiteral("b"))->status, Loop::Status::done);
+    EXPECT_EQ(w.card(QStringLiteral("c"))->status, Loop::Status::open);
+    ASSERT_TRUE(test::spinUntil([&] { return w.posts().size() == 2; }));
+    const QString text = w.posts()[1].json().value("text").toString();
+    EXPECT_LE(text.size(), slack::kSlackTextLimit);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("1. Done: &lt;a&gt; &amp; &lt;a&gt;"))) << text.left(40).toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\u2026\n_\u2014 Brenvix_"))) << text.right(40).toStdString();
+    EXPECT_EQ(text.count(QStringLiteral(". Done: ")), 1);
 }
 
 } // namespace

@@ -373,15 +373,19 @@ TEST(AutoReplies, TheStatedReturnSnoozesTheCardUntilThePersonIsBack) {
     const struct {
         const char* name;
         const char* body;
-        std::optional<int> awayDay; // of March 2027
+        QDate away; // null: none
         Timestamp snoozed;
     } cases[] = {
-        {"back in 3 days", "I am out of the office, back on March 4.", 4, at(1804237200)},
-        {"30 days away: capped at 14 days", "I am away until March 31.", 31, at(1805104800)},
-        {"over 60 days: ignored", "I am on leave until May 15.", std::nullopt, at(1804064400)},
-        {"a day before the reply's: ignored", "I was away since February 20.", std::nullopt, at(1804064400)},
-        {"no date", "I am out of the office.", std::nullopt, at(1804064400)},
-        {"the earliest date counts", "Back March 8; before March 5 call Bo.", 5, at(1804323600)},
+        {"back in 3 days", "I am out of the office, back on March 4.", {2027, 3, 4}, at(1804237200)},
+        {"30 days away: capped at 14 days", "I am away until March 31.", {2027, 3, 31}, at(1805104800)},
+        {"over 60 days: ignored", "I am on leave until May 15.", {}, at(1804064400)},
+        {"a day before the reply's: ignored", "I was away since February 20.", {}, at(1804064400)},
+        {"no date", "I am out of the office.", {}, at(1804064400)},
+        {"the earliest date counts", "Back March 8; before March 5 call Bo.", {2027, 3, 5}, at(1804323600)},
+        // Words without a digit.
+        {"back next month", "I am out of the office, back next month.", {2027, 4, 1}, at(1805104800)},
+        {"back in a week", "Travelling, back in a week.", {2027, 3, 8}, at(1804582800)},
+        {"back in a day", "Out today, back in a day.", {2027, 3, 2}, at(1804064400)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -394,10 +398,9 @@ TEST(AutoReplies, TheStatedReturnSnoozesTheCardUntilThePersonIsBack) {
         reply.date = kReplyAt;
 
         const std::optional<Timestamp> back = triage::awayUntil(reply, Calendar::current());
-        ASSERT_EQ(back.has_value(), c.awayDay.has_value());
+        ASSERT_EQ(back.has_value(), c.away.isValid());
         if (back) {
-            EXPECT_EQ(QDateTime::fromSecsSinceEpoch(qint64(back->unixSeconds()), QTimeZone::utc()).date(),
-                      QDate(2027, 3, *c.awayDay));
+            EXPECT_EQ(QDateTime::fromSecsSinceEpoch(qint64(back->unixSeconds()), QTimeZone::utc()).date(), c.away);
         }
 
         triage::noteAutoReply(model, q("f1"), reply);

@@ -17,6 +17,7 @@
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/MailboxModel.h"
 #include "tests/support/ScopedLocale.h"
+#include "tests/support/ScopedTimeZone.h"
 #include "tests/support/Text.h"
 
 #include <QJsonArray>
@@ -69,6 +70,14 @@ struct Waits : test::MailboxModel {
     }
 
     QString start(const WaitFor& wait) { return test::finish(triage::startWait(*model, wait)); }
+
+    // Dana becomes someone the user deals with, through a card of hers.
+    void knowDana() {
+        Loop known = test::loop(QStringLiteral("reply:dana"));
+        known.counterpart = QStringLiteral("Dana Scully");
+        known.counterpartEmail = QStringLiteral("dana@acme.example");
+        model->takeIncomingLoop(known);
+    }
 
     const Loop* card(const char* thread) const {
         return model->findLoop(QStringLiteral("followup:") + QString::fromUtf8(thread));
@@ -245,10 +254,7 @@ TEST(StartWait, QuickAddReadsAWaitOnSomeoneKnownAndStartsIt) {
     const test::ScopedLocale english;
     Waits w;
     w.mailbox.add(w.sent("s1", "t1", 48));
-    Loop known = test::loop(QStringLiteral("reply:dana"));
-    known.counterpart = QStringLiteral("Dana Scully");
-    known.counterpartEmail = QStringLiteral("dana@acme.example");
-    w.model->takeIncomingLoop(known);
+    w.knowDana();
 
     EXPECT_TRUE(std::holds_alternative<capture::palette::Remember>(
         *capture::quickAddCommand(*w.model, QStringLiteral("if Sam hasn't replied by Friday"))));
@@ -261,6 +267,38 @@ TEST(StartWait, QuickAddReadsAWaitOnSomeoneKnownAndStartsIt) {
     EXPECT_TRUE(run.worked);
     EXPECT_EQ(run.said, "Waiting on Dana until Friday");
     EXPECT_NE(w.card("t1"), nullptr);
+}
+
+// Day words without a digit set the wait's day, and the card comes back at
+// 9:00 the morning after it; now is early on Saturday, 9 May 2026.
+TEST(StartWait, QuickAddWaitsUntilADayOfWordsWithoutADigit) {
+    const test::ScopedLocale english;
+    const test::ScopedTimeZone zone("America/New_York");
+    const struct {
+        const char* line;
+        QDate day;
+        const char* said;
+    } rows[] = {
+        {"if Dana hasn't replied by next month", {2026, 6, 9}, "Waiting on Dana until Next month"},
+        {"if Dana hasn't replied by in a week", {2026, 5, 16}, "Waiting on Dana until In a week"},
+        {"if Dana hasn't replied by in a day", {2026, 5, 10}, "Waiting on Dana until In a day"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.line);
+        Waits w;
+        w.mailbox.add(w.sent("s1", "t1", 48));
+        w.knowDana();
+        const std::vector<capture::PaletteItem> rows = capture::quickAddRows(*w.model, QString::fromUtf8(row.line));
+        ASSERT_FALSE(rows.empty());
+        ASSERT_TRUE(std::holds_alternative<capture::palette::WaitFor>(rows.front().command));
+        EXPECT_EQ(test::finish(capture::quickAddQuietly(*w.model, rows.front().command)).said, row.said);
+        const Loop* card = w.card("t1");
+        ASSERT_NE(card, nullptr);
+        const Timestamp by = Timestamp::fromUnixSeconds(double(row.day.startOfDay().toSecsSinceEpoch()));
+        EXPECT_EQ(card->askedBy, by);
+        EXPECT_EQ(card->snoozedUntil,
+                  Timestamp::fromUnixSeconds(double(QDateTime(row.day.addDays(1), QTime(9, 0)).toSecsSinceEpoch())));
+    }
 }
 
 } // namespace

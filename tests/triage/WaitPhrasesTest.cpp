@@ -64,6 +64,11 @@ TEST(WaitPhrases, ReadsTheTypedPhrase) {
         {"if Dana hasnt written back to us by Friday and then nudge", "Dana@FBI.example"},
         {"  if   Dana\n hasn't\treplied by   next tuesday  ", "Dana@FBI.example", QDate(2024, 5, 28), "Next tuesday"},
         {"if Dana hasn't replied by today", "Dana@FBI.example", QDate(2024, 5, 15), "Today"},
+        // Day words without a digit.
+        {"if Dana hasn't replied by next month", "Dana@FBI.example", QDate(2024, 6, 15), "Next month"},
+        {"if Dana hasn't replied by in a week", "Dana@FBI.example", QDate(2024, 5, 22), "In a week"},
+        {"if Dana hasn't replied by in a day", "Dana@FBI.example", QDate(2024, 5, 16), "In a day"},
+        {"if Dana hasn't replied in a week", nullptr},
         // Not a wait phrase.
         {"if Dana hasn't replied by Friday.", nullptr},
         {"if Dana hasn't replied by Friday, ping her", nullptr},

@@ -131,6 +131,9 @@ TEST(WrittenPromises, DueDaysRanksAndSharedWords) {
         {QStringLiteral("asap"), newYork(2026, 5, 11), 3.2},
         {QStringLiteral("next sprint"), std::nullopt, 2.4},         // kept as words, no day
         {QStringLiteral("tomorrow"), newYork(2026, 5, 9), 3.2},     // a day the words name
+        {QStringLiteral("next month"), newYork(2026, 6, 8), 2.4},   // ... with no digit in them
+        {QStringLiteral("in a week"), newYork(2026, 5, 15), 2.4},
+        {QStringLiteral("in a day"), newYork(2026, 5, 9), 2.4},
     };
     for (const auto& d : dues) {
         EXPECT_EQ(triage::writtenPromiseDueDate(d.due, friday), d.date) << d.due.value_or("none").toStdString();
@@ -618,8 +621,30 @@ struct SlackCase {
     bool card;
 };
 
+const QString kSlackTs = QStringLiteral("1778300000.000100");
+
+// Slack connected as UME, with a direct conversation D1 with Dana.
+void withSlack(Written& w) {
+    w.model->sources().slackIdentity = SlackIdentity{QStringLiteral("UME"), QStringLiteral("T1"), {}};
+    w.model->sources().slackDMPartners[QStringLiteral("D1")] = QStringLiteral("UDANA");
+    w.model->sources().slackNames[QStringLiteral("UDANA")] = QStringLiteral("Dana Reyes");
+    w.model->sources().slackNames[QStringLiteral("UBO")] = QStringLiteral("Bo Chen");
+    w.model->sources().slackEmails[QStringLiteral("UDANA")] = QStringLiteral("Dana@Acme.example");
+}
+
+// The user's direct message to Dana.
+SlackMessageEvent toDana(const QString& text) {
+    SlackMessageEvent e;
+    e.channel = QStringLiteral("D1");
+    e.channelType = QStringLiteral("im");
+    e.user = QStringLiteral("UME");
+    e.text = text;
+    e.ts = kSlackTs;
+    return e;
+}
+
 TEST(WrittenPromises, AUserDirectMessageMakesAPromiseCard) {
-    const QString ts = QStringLiteral("1778300000.000100");
+    const QString ts = kSlackTs;
     const auto none = [](SlackMessageEvent&) {};
     const std::vector<SlackCase> cases{
         {"a direct message", none, 1, true},
@@ -637,17 +662,8 @@ TEST(WrittenPromises, AUserDirectMessageMakesAPromiseCard) {
         w.probability = [](const QString&, const QString& input) -> std::optional<double> {
             return input.contains(QStringLiteral("deck")) ? 0.9 : 0.1;
         };
-        w.model->sources().slackIdentity = SlackIdentity{QStringLiteral("UME"), QStringLiteral("T1"), {}};
-        w.model->sources().slackDMPartners[QStringLiteral("D1")] = QStringLiteral("UDANA");
-        w.model->sources().slackNames[QStringLiteral("UDANA")] = QStringLiteral("Dana Reyes");
-        w.model->sources().slackNames[QStringLiteral("UBO")] = QStringLiteral("Bo Chen");
-        w.model->sources().slackEmails[QStringLiteral("UDANA")] = QStringLiteral("Dana@Acme.example");
-        SlackMessageEvent e;
-        e.channel = QStringLiteral("D1");
-        e.channelType = QStringLiteral("im");
-        e.user = QStringLiteral("UME");
-        e.text = QStringLiteral("Sure. I'll send <@UBO> the deck.");
-        e.ts = ts;
+        withSlack(w);
+        SlackMessageEvent e = toDana(QStringLiteral("Sure. I'll send <@UBO> the deck."));
         c.change(e);
         // The user's own messages reach it through the checks after them.
         test::finish(slack::afterOwnSlackMessage(*w.model, e));
@@ -674,6 +690,37 @@ TEST(WrittenPromises, AUserDirectMessageMakesAPromiseCard) {
         EXPECT_EQ(card->promise->meetingEnd, at) << c.name;
         EXPECT_EQ(card->promise->reworded, true) << c.name;
         EXPECT_FALSE(card->promise->account || card->promise->threadId || card->gmail || card->slack) << c.name;
+    }
+}
+
+// Due words without a digit give the card its due day, in sent mail and in
+// Slack alike; both were written early on Saturday, 9 May 2026.
+TEST(WrittenPromises, DueWordsWithoutADigitGiveTheCardsDueDay) {
+    const struct {
+        const char* text;
+        const char* due;
+        Timestamp day;
+    } rows[] = {
+        {"Thanks! I'll send you the deck next month.", "next month", newYork(2026, 6, 9)},
+        {"I'll send you the deck in a week.", "in a week", newYork(2026, 5, 16)},
+        {"I'll send you the deck in a day.", "in a day", newYork(2026, 5, 10)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        const QString text = QString::fromUtf8(row.text);
+        Written mail;
+        mail.mailbox.add(sent("m1", "t1", kAnaFrom, text, 2));
+        mail.scan();
+        Written slack;
+        withSlack(slack);
+        test::finish(slack::afterOwnSlackMessage(*slack.model, toDana(text)));
+        for (const Loop* card : {mail.card(QStringLiteral("promise:wrote:m1")),
+                                 slack.card(QStringLiteral("promise:slack:D1:") + kSlackTs)}) {
+            ASSERT_TRUE(card && card->promise);
+            EXPECT_EQ(card->promise->due, QString::fromUtf8(row.due));
+            EXPECT_EQ(card->promise->dueDate, row.day);
+            EXPECT_EQ(card->rank, 2.4);
+        }
     }
 }
 
