@@ -45,6 +45,7 @@ class MenuBar : public QObject {
     Q_PROPERTY(int highlightRadius READ highlightRadius CONSTANT)
     Q_PROPERTY(int keyGap READ keyGap CONSTANT)
     Q_PROPERTY(int menuWidth READ menuWidth CONSTANT)
+    Q_PROPERTY(int reasonDelay READ reasonDelay CONSTANT)
 
   public:
     static MenuBar& shared();
@@ -62,8 +63,8 @@ class MenuBar : public QObject {
 
     // The state of the command `tag` as of the last revision; a tag that is no
     // command, or no model, gives an empty, disabled, unchecked item. A
-    // command whose page is not built yet (shell/Built.h) stays disabled, and
-    // `reason` says why (empty otherwise).
+    // command whose page is not built yet (shell/Built.h) stays disabled.
+    // `reason` says why a command is off (empty while it is on).
     Q_INVOKABLE QString title(int tag) const;
     Q_INVOKABLE bool enabled(int tag) const;
     Q_INVOKABLE bool checked(int tag) const;
@@ -103,6 +104,9 @@ class MenuBar : public QObject {
     int keyGap() const { return 40; }
     // The least width of an open menu.
     int menuWidth() const { return 200; }
+    // How long the pointer rests on an entry that is off before its reason
+    // shows, in milliseconds.
+    int reasonDelay() const { return 300; }
 
   signals:
     void revisionChanged();

@@ -16,20 +16,51 @@ Item {
     // The bar itself, whose menus can be opened from outside.
     property alias menuBar: bar
 
-    // A menu of the bar, drawn on the window's raised paper.
+    // A menu of the bar, on the panel's opaque paper so that nothing behind
+    // it shows through. Its title's click closes it again (toggleMenu), so a
+    // press on the title leaves it open; a press anywhere else closes it. An
+    // entry that is off says why while the pointer rests on it.
     component BarMenu: Menu {
+        id: barMenu
+        // The entry under the pointer, or none.
+        property Item pointed: null
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
         background: Rectangle {
             implicitWidth: AppMenus.menuWidth
-            color: Theme.raisedFill
+            color: Paper.panelOpaqueSurface
             border.color: Theme.hairline
             radius: AppMenus.highlightRadius
         }
+        contentItem: ListView {
+            id: entries
+            implicitHeight: contentHeight
+            model: barMenu.contentModel
+            interactive: Window.window
+                         ? contentHeight + barMenu.topPadding + barMenu.bottomPadding > Window.window.height
+                         : false
+            clip: true
+            currentIndex: barMenu.currentIndex
+            // Off entries take no pointer of their own: the list finds the
+            // one under it.
+            HoverHandler {
+                id: over
+                onPointChanged: {
+                    const at = over.target.mapToItem(entries.contentItem, over.point.position.x,
+                                                     over.point.position.y)
+                    barMenu.pointed = over.hovered ? entries.itemAt(at.x, at.y) : null
+                }
+                onHoveredChanged: if (!over.hovered) barMenu.pointed = null
+            }
+        }
+        onClosed: pointed = null
     }
 
-    // An entry: its title, and its keys on the right.
+    // An entry: its title, and its keys on the right; when it is off, the
+    // reason shows as its tooltip.
     component BarMenuItem: MenuItem {
         id: entryItem
         property string keysText
+        property string reason
         background: Rectangle {
             color: entryItem.highlighted ? Theme.hoverWash : "transparent"
             radius: AppMenus.highlightRadius
@@ -57,6 +88,39 @@ Item {
                 font.pixelSize: Theme.bodySize
             }
         }
+        Accessible.description: reason
+        PlainToolTip {
+            visible: !entryItem.enabled && entryItem.reason !== "" && entryItem.menu !== null
+                     && entryItem.menu.pointed === entryItem
+            text: entryItem.reason
+            delay: AppMenus.reasonDelay
+        }
+    }
+
+    // Opens the menu of `title` under it, closing any other; closes it when
+    // it is the one open. The bar's own bookkeeping of which menu is open
+    // loses track when a menu closes by a press elsewhere or by Escape, after
+    // which a click on a title would open nothing.
+    function toggleMenu(title) {
+        const menu = title ? title.menu : null
+        if (!menu)
+            return
+        if (menu.visible) {
+            menu.close()
+            return
+        }
+        for (let i = 0; i < bar.count; ++i) {
+            const other = bar.menuAt(i)
+            if (other && other !== menu && other.visible)
+                other.close()
+        }
+        menu.popup(title, 0, title.height)
+    }
+    // Opens the bar's menu at `index` (nothing when it is open already).
+    function openMenu(index) {
+        const title = bar.itemAt(index)
+        if (title && title.menu && !title.menu.visible)
+            toggleMenu(title)
     }
 
     // Tells the menus whether the window is the active one, unless the
@@ -83,6 +147,7 @@ Item {
 
         delegate: MenuBarItem {
             id: barItem
+            readonly property bool menuOpen: barItem.menu !== null && barItem.menu.visible
             contentItem: Text {
                 text: barItem.text
                 textFormat: Text.PlainText
@@ -91,8 +156,15 @@ Item {
                 verticalAlignment: Text.AlignVCenter
             }
             background: Rectangle {
-                color: barItem.highlighted ? Theme.hoverWash : "transparent"
+                color: barItem.highlighted || barItem.menuOpen ? Theme.hoverWash : "transparent"
                 radius: AppMenus.highlightRadius
+            }
+            // The click is the bar's: it opens this title's menu, whatever
+            // was open before, or closes it.
+            MouseArea {
+                anchors.fill: parent
+                z: 1
+                onPressed: root.toggleMenu(barItem)
             }
         }
 
@@ -136,7 +208,7 @@ Item {
             readonly property int tag: entry.tag
             text: AppMenus.revision, AppMenus.title(tag)
             enabled: AppMenus.revision, AppMenus.enabled(tag)
-            Accessible.description: AppMenus.reason(tag)
+            reason: AppMenus.revision, AppMenus.reason(tag)
             checkable: entry.checkable
             checked: AppMenus.revision, AppMenus.checked(tag)
             onTriggered: {

@@ -20,6 +20,7 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 
 namespace brx {
@@ -145,6 +146,60 @@ TEST_F(MainMenuBarTest, SettingsComesFirstOnTheBarAndCtrlCommaOpensIt) {
     settle();
     EXPECT_EQ(opened, std::vector<QString>{QStringLiteral("settings")});
     setKeptOpenWindow({});
+}
+
+
+// The title of the bar's menu, the menu itself and where its title sits.
+struct BarMenu {
+    QQuickItem* title = nullptr;
+    QObject* menu = nullptr;
+};
+
+TEST_F(MainMenuBarTest, ATitleClickedOpensItsMenuWhateverWasOpenBefore) {
+    // No item in focus: the Item menu still opens, its entries off.
+    model.core().setFocusedLoopID(std::nullopt);
+    settle();
+    std::map<QString, BarMenu> bar;
+    for (QObject* o : made->findChildren<QObject*>())
+        if (o->inherits("QQuickMenuBarItem")) {
+            auto* title = qobject_cast<QQuickItem*>(o);
+            bar[o->property("text").toString()] = {title, qvariant_cast<QObject*>(o->property("menu"))};
+        }
+    ASSERT_EQ(bar.size(), 4u);
+    const auto openMenus = [&] {
+        QStringList open;
+        for (const auto& [title, m] : bar)
+            if (m.menu && m.menu->property("opened").toBool())
+                open << title;
+        return open.join(u',');
+    };
+    const auto click = [&](const QString& title) {
+        QQuickItem* t = bar[title].title;
+        const QPoint at = t->mapToScene(QPointF(t->width() / 2, t->height() / 2)).toPoint();
+        // The pointer comes to the title before it presses, as a hand's does.
+        QTest::mouseMove(window, at);
+        settle();
+        QTest::mouseClick(window, Qt::LeftButton, {}, at);
+        settle();
+        return openMenus();
+    };
+    const struct {
+        const char* click;
+        const char* open;
+    } steps[] = {
+        {"Item", "Item"}, {"Item", ""},  {"Item", "Item"}, {"Go", "Go"},    {"Item", "Item"},
+        {"Help", "Help"}, {"Go", "Go"},  {"Go", ""},       {"Brenvix", "Brenvix"},
+    };
+    for (const auto& s : steps)
+        EXPECT_EQ(click(QString::fromUtf8(s.click)).toStdString(), s.open) << "after a click on " << s.click;
+    // Escape closes it; the next click opens a menu again.
+    QTest::keyClick(window, Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(openMenus().toStdString(), "");
+    EXPECT_EQ(click(QStringLiteral("Item")).toStdString(), "Item");
+    QTest::keyClick(window, Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(click(QStringLiteral("Go")).toStdString(), "Go");
 }
 
 } // namespace
