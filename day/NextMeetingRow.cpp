@@ -105,23 +105,54 @@ void NextMeetingRowView::setMeeting(Meeting meeting) {
 }
 
 QVariantList NextMeetingRowView::lines() const {
+    const auto line = [](const QString& id, const QString& text, const char* tone, const QString& help) {
+        return QVariantMap{{QStringLiteral("id"), id},
+                           {QStringLiteral("text"), text},
+                           {QStringLiteral("tone"), QString::fromLatin1(tone)},
+                           {QStringLiteral("help"), help}};
+    };
+    if (card_)
+        return {line(card_->itemId.value_or(QString()), card_->timeLine, "soft",
+                     card_->itemId ? card_->itemHelp : QString())};
     QVariantList out;
     for (const day::MeetingItemLine& l : state_.lines)
-        out.push_back(QVariantMap{{QStringLiteral("id"), l.id},
-                                  {QStringLiteral("text"), l.text},
-                                  {QStringLiteral("sea"), l.sea}});
+        out.push_back(line(l.id, l.text, l.sea ? "sea" : "coral", itemHelp()));
     return out;
 }
 
-QVariantMap NextMeetingRowView::layout() {
-    // Glass type steps (ui/Theme.h): 12.5 row, 11 label, 14 fill.
-    return {{QStringLiteral("spacing"), 10},        {QStringLiteral("sidePadding"), 11},
-            {QStringLiteral("endPadding"), 9},      {QStringLiteral("timeWidth"), 50},
+QVariantMap NextMeetingRowView::layout() const {
+    // Glass type steps (ui/Theme.h): 0 label 11, 1 caption 11.5, 3 row 12.5,
+    // 4 body 13, 5 callout 13.5, 6 fill 14.
+    if (card_)
+        return {{QStringLiteral("spacing"), 10},         {QStringLiteral("leftPadding"), card_->inset},
+                {QStringLiteral("rightPadding"), card_->inset}, {QStringLiteral("topPadding"), 10},
+                {QStringLiteral("bottomPadding"), card_->bottom}, {QStringLiteral("timeWidth"), 34},
+                {QStringLiteral("timeSpacing"), 1},      {QStringLiteral("middleSpacing"), 1},
+                {QStringLiteral("timeType"), 4},         {QStringLiteral("sublineType"), 0},
+                {QStringLiteral("titleType"), 5},        {QStringLiteral("lineType"), 1},
+                {QStringLiteral("titleLines"), 1},       {QStringLiteral("surface"), false},
+                {QStringLiteral("timeAlign"), QStringLiteral("left")},
+                {QStringLiteral("startTone"), QStringLiteral("soft")}, {QStringLiteral("linesWrap"), false},
+                {QStringLiteral("glassRadius"), 14},     {QStringLiteral("radius"), 11},
+                {QStringLiteral("fillOpacity"), 0.09},   {QStringLiteral("tipDelay"), 100}};
+    return {{QStringLiteral("spacing"), 10},        {QStringLiteral("leftPadding"), 11},
+            {QStringLiteral("rightPadding"), 11},   {QStringLiteral("topPadding"), 9},
+            {QStringLiteral("bottomPadding"), 9},   {QStringLiteral("timeWidth"), 50},
             {QStringLiteral("timeSpacing"), 1},     {QStringLiteral("middleSpacing"), 2},
             {QStringLiteral("timeType"), 3},        {QStringLiteral("sublineType"), 0},
             {QStringLiteral("titleType"), 6},       {QStringLiteral("lineType"), 3},
-            {QStringLiteral("titleLines"), 2},      {QStringLiteral("glassRadius"), 14},
-            {QStringLiteral("radius"), 11},         {QStringLiteral("fillOpacity"), 0.09}};
+            {QStringLiteral("titleLines"), 2},      {QStringLiteral("surface"), true},
+            {QStringLiteral("timeAlign"), QStringLiteral("right")},
+            {QStringLiteral("startTone"), QStringLiteral("sea")}, {QStringLiteral("linesWrap"), true},
+            {QStringLiteral("glassRadius"), 14},    {QStringLiteral("radius"), 11},
+            {QStringLiteral("fillOpacity"), 0.09},  {QStringLiteral("tipDelay"), 100}};
+}
+
+void NextMeetingRowView::setDayCardRow(std::optional<day::DayCardRow> row) {
+    if (row == card_)
+        return;
+    card_ = std::move(row);
+    emit changed();
 }
 
 void NextMeetingRowView::openJoin() {
