@@ -45,7 +45,8 @@ class MenuBar : public QObject {
     Q_PROPERTY(int highlightRadius READ highlightRadius CONSTANT)
     Q_PROPERTY(int keyGap READ keyGap CONSTANT)
     Q_PROPERTY(int menuWidth READ menuWidth CONSTANT)
-    Q_PROPERTY(int reasonDelay READ reasonDelay CONSTANT)
+    Q_PROPERTY(int reasonGap READ reasonGap CONSTANT)
+    Q_PROPERTY(int reasonPadding READ reasonPadding CONSTANT)
 
   public:
     static MenuBar& shared();
@@ -104,9 +105,10 @@ class MenuBar : public QObject {
     int keyGap() const { return 40; }
     // The least width of an open menu.
     int menuWidth() const { return 200; }
-    // How long the pointer rests on an entry that is off before its reason
-    // shows, in milliseconds.
-    int reasonDelay() const { return 300; }
+    // The room between the reason of an entry that is off, shown beside
+    // the menu, and the menu; the reason's padding.
+    int reasonGap() const { return 4; }
+    int reasonPadding() const { return 8; }
 
   signals:
     void revisionChanged();

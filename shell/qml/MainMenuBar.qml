@@ -19,17 +19,42 @@ Item {
     // A menu of the bar, on the panel's opaque paper so that nothing behind
     // it shows through. Its title's click closes it again (toggleMenu), so a
     // press on the title leaves it open; a press anywhere else closes it. An
-    // entry that is off says why while the pointer rests on it.
+    // entry that is off says why, beside the menu, while the pointer is on
+    // it.
     component BarMenu: Menu {
         id: barMenu
         // The entry under the pointer, or none.
         property Item pointed: null
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
         background: Rectangle {
+            id: paper
             implicitWidth: AppMenus.menuWidth
             color: Paper.panelOpaqueSurface
             border.color: Theme.hairline
             radius: AppMenus.highlightRadius
+
+            // The reason of the entry under the pointer while it is off,
+            // beside that entry, at once.
+            Rectangle {
+                readonly property Item entry: barMenu.pointed
+                readonly property string reason: entry && !entry.enabled ? (entry.reason || "") : ""
+                visible: reason !== ""
+                x: paper.width + AppMenus.reasonGap
+                y: entry ? barMenu.topPadding + entry.y - entries.contentY : 0
+                width: why.implicitWidth + 2 * AppMenus.reasonPadding
+                height: Math.max(why.implicitHeight + AppMenus.reasonPadding, entry ? entry.height : 0)
+                color: Paper.panelOpaqueSurface
+                border.color: Theme.hairline
+                radius: AppMenus.highlightRadius
+                Text {
+                    id: why
+                    anchors.centerIn: parent
+                    text: parent.reason
+                    textFormat: Text.PlainText
+                    color: Paper.inkSoft
+                    font.pixelSize: Theme.captionSize
+                }
+            }
         }
         contentItem: ListView {
             id: entries
@@ -44,19 +69,20 @@ Item {
             // one under it.
             HoverHandler {
                 id: over
-                onPointChanged: {
+                function find() {
                     const at = over.target.mapToItem(entries.contentItem, over.point.position.x,
                                                      over.point.position.y)
                     barMenu.pointed = over.hovered ? entries.itemAt(at.x, at.y) : null
                 }
-                onHoveredChanged: if (!over.hovered) barMenu.pointed = null
+                onPointChanged: find()
+                onHoveredChanged: find()
             }
         }
         onClosed: pointed = null
     }
 
-    // An entry: its title, and its keys on the right; when it is off, the
-    // reason shows as its tooltip.
+    // An entry: its title, and its keys on the right; `reason` says why it
+    // is off.
     component BarMenuItem: MenuItem {
         id: entryItem
         property string keysText
@@ -89,12 +115,7 @@ Item {
             }
         }
         Accessible.description: reason
-        PlainToolTip {
-            visible: !entryItem.enabled && entryItem.reason !== "" && entryItem.menu !== null
-                     && entryItem.menu.pointed === entryItem
-            text: entryItem.reason
-            delay: AppMenus.reasonDelay
-        }
+
     }
 
     // Opens the menu of `title` under it, closing any other; closes it when
@@ -114,7 +135,12 @@ Item {
             if (other && other !== menu && other.visible)
                 other.close()
         }
-        menu.popup(title, 0, title.height)
+        // Right under the title, whatever entry was current: popup() would
+        // line the current entry up with the title instead.
+        menu.parent = title
+        menu.x = 0
+        menu.y = title.height
+        menu.open()
     }
     // Opens the bar's menu at `index` (nothing when it is open already).
     function openMenu(index) {
@@ -208,7 +234,9 @@ Item {
             readonly property int tag: entry.tag
             text: AppMenus.revision, AppMenus.title(tag)
             enabled: AppMenus.revision, AppMenus.enabled(tag)
-            reason: AppMenus.revision, AppMenus.reason(tag)
+            // Read anew at each revision (the comma form is not followed
+            // for a property of our own).
+            reason: AppMenus.revision >= 0 ? AppMenus.reason(tag) : ""
             checkable: entry.checkable
             checked: AppMenus.revision, AppMenus.checked(tag)
             onTriggered: {

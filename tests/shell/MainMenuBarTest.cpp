@@ -44,7 +44,7 @@ class MainMenuBarTest : public ::testing::Test {
 import QtQuick.Controls
 import Brenvix
 Window {
-    width: 400; height: 200; visible: true
+    width: 400; height: 520; visible: true
     property alias field: field
     property alias other: other
     MainMenuBar { id: bar; width: parent.width }
@@ -177,8 +177,6 @@ TEST_F(MainMenuBarTest, ATitleClickedOpensItsMenuWhateverWasOpenBefore) {
         QQuickItem* t = bar[title].title;
         const QPoint at = t->mapToScene(QPointF(t->width() / 2, t->height() / 2)).toPoint();
         // The pointer comes to the title before it presses, as a hand's does.
-        QTest::mouseMove(window, at);
-        settle();
         QTest::mouseClick(window, Qt::LeftButton, {}, at);
         settle();
         return openMenus();
@@ -192,6 +190,41 @@ TEST_F(MainMenuBarTest, ATitleClickedOpensItsMenuWhateverWasOpenBefore) {
     };
     for (const auto& s : steps)
         EXPECT_EQ(click(QString::fromUtf8(s.click)).toStdString(), s.open) << "after a click on " << s.click;
+
+    // The pointer on an entry that is off: its reason shows beside it.
+    EXPECT_EQ(click(QStringLiteral("Item")).toStdString(), "Item");
+    QObject* itemMenu = bar[QStringLiteral("Item")].menu;
+    QQuickItem* done = nullptr;
+    for (int i = 0; i < itemMenu->property("count").toInt() && !done; ++i) {
+        QQuickItem* entry = nullptr;
+        QMetaObject::invokeMethod(itemMenu, "itemAt", Q_RETURN_ARG(QQuickItem*, entry), Q_ARG(int, i));
+        if (entry && entry->property("text").toString() == u"Done")
+            done = entry;
+    }
+    ASSERT_TRUE(done);
+    EXPECT_FALSE(done->isEnabled());
+    // The menu lays its entries out under the title as the window draws it.
+    QQuickItem* itemTitle = bar[QStringLiteral("Item")].title;
+    const double underTitle = itemTitle->mapToScene(QPointF(0, itemTitle->height())).y();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return done->mapToScene(QPointF(0, 0)).y() > underTitle + done->height(); }));
+    QTest::mouseMove(window, done->mapToScene(QPointF(done->width() / 2, done->height() / 2)).toPoint());
+    // The reason is drawn beside the menu, level with the entry, once the
+    // window has followed the pointer.
+    auto* paper = itemMenu->property("background").value<QQuickItem*>();
+    ASSERT_TRUE(paper);
+    QQuickItem* why = nullptr;
+    const auto shownReason = [&] {
+        for (QQuickItem* item : paper->findChildren<QQuickItem*>())
+            if (item->inherits("QQuickText") && item->isVisible() &&
+                item->property("text").toString() == u"Pick an item in the list first")
+                why = item;
+        return why != nullptr;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(shownReason)) << "the reason shows";
+    EXPECT_NEAR(why->mapToScene(QPointF(0, why->height() / 2)).y(),
+                done->mapToScene(QPointF(0, done->height() / 2)).y(), 2);
+    click(QStringLiteral("Item"));
     // Escape closes it; the next click opens a menu again.
     QTest::keyClick(window, Qt::Key_Escape);
     settle();
