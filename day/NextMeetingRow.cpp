@@ -120,32 +120,39 @@ QVariantList NextMeetingRowView::lines() const {
     return out;
 }
 
+namespace {
+
+// What differs between the two forms of the row.
+struct RowForm {
+    double side, top, bottom, timeWidth, middleSpacing;
+    int timeType, titleType, lineType, titleLines;
+    bool surface;
+    const char* timeAlign;
+    const char* startTone;
+    bool linesWrap;
+};
+
+} // namespace
+
 QVariantMap NextMeetingRowView::layout() const {
     // Glass type steps (ui/Theme.h): 0 label 11, 1 caption 11.5, 3 row 12.5,
-    // 4 body 13, 5 callout 13.5, 6 fill 14.
-    if (card_)
-        return {{QStringLiteral("spacing"), 10},         {QStringLiteral("leftPadding"), card_->inset},
-                {QStringLiteral("rightPadding"), card_->inset}, {QStringLiteral("topPadding"), 10},
-                {QStringLiteral("bottomPadding"), card_->bottom}, {QStringLiteral("timeWidth"), 34},
-                {QStringLiteral("timeSpacing"), 1},      {QStringLiteral("middleSpacing"), 1},
-                {QStringLiteral("timeType"), 4},         {QStringLiteral("sublineType"), 0},
-                {QStringLiteral("titleType"), 5},        {QStringLiteral("lineType"), 1},
-                {QStringLiteral("titleLines"), 1},       {QStringLiteral("surface"), false},
-                {QStringLiteral("timeAlign"), QStringLiteral("left")},
-                {QStringLiteral("startTone"), QStringLiteral("soft")}, {QStringLiteral("linesWrap"), false},
-                {QStringLiteral("glassRadius"), 14},     {QStringLiteral("radius"), 11},
-                {QStringLiteral("fillOpacity"), 0.09},   {QStringLiteral("tipDelay"), 100}};
-    return {{QStringLiteral("spacing"), 10},        {QStringLiteral("leftPadding"), 11},
-            {QStringLiteral("rightPadding"), 11},   {QStringLiteral("topPadding"), 9},
-            {QStringLiteral("bottomPadding"), 9},   {QStringLiteral("timeWidth"), 50},
-            {QStringLiteral("timeSpacing"), 1},     {QStringLiteral("middleSpacing"), 2},
-            {QStringLiteral("timeType"), 3},        {QStringLiteral("sublineType"), 0},
-            {QStringLiteral("titleType"), 6},       {QStringLiteral("lineType"), 3},
-            {QStringLiteral("titleLines"), 2},      {QStringLiteral("surface"), true},
-            {QStringLiteral("timeAlign"), QStringLiteral("right")},
-            {QStringLiteral("startTone"), QStringLiteral("sea")}, {QStringLiteral("linesWrap"), true},
-            {QStringLiteral("glassRadius"), 14},    {QStringLiteral("radius"), 11},
-            {QStringLiteral("fillOpacity"), 0.09},  {QStringLiteral("tipDelay"), 100}};
+    // 4 body 13, 5 callout 13.5, 6 fill 14. The day card's form: inset as
+    // the card's rows, its start at least 34 wide, one line each.
+    const RowForm f = card_
+                          ? RowForm{card_->inset, 10, card_->bottom, 34, 1, 4, 5, 1, 1, false, "left", "soft", false}
+                          : RowForm{11, 9, 9, 50, 2, 3, 6, 3, 2, true, "right", "sea", true};
+    return {{QStringLiteral("spacing"), 10},           {QStringLiteral("leftPadding"), f.side},
+            {QStringLiteral("rightPadding"), f.side},  {QStringLiteral("topPadding"), f.top},
+            {QStringLiteral("bottomPadding"), f.bottom}, {QStringLiteral("timeWidth"), f.timeWidth},
+            {QStringLiteral("timeSpacing"), 1},        {QStringLiteral("middleSpacing"), f.middleSpacing},
+            {QStringLiteral("timeType"), f.timeType},  {QStringLiteral("sublineType"), 0},
+            {QStringLiteral("titleType"), f.titleType}, {QStringLiteral("lineType"), f.lineType},
+            {QStringLiteral("titleLines"), f.titleLines}, {QStringLiteral("surface"), f.surface},
+            {QStringLiteral("timeAlign"), QString::fromLatin1(f.timeAlign)},
+            {QStringLiteral("startTone"), QString::fromLatin1(f.startTone)},
+            {QStringLiteral("linesWrap"), f.linesWrap}, {QStringLiteral("glassRadius"), 14},
+            {QStringLiteral("radius"), 11},            {QStringLiteral("fillOpacity"), 0.09},
+            {QStringLiteral("tipDelay"), 100}};
 }
 
 void NextMeetingRowView::setDayCardRow(std::optional<day::DayCardRow> row) {

@@ -26,12 +26,7 @@ void findViews(QQuickItem* root, const char* type, std::vector<QQuickItem*>& out
 class SampleDayStart : public test::MainWindowTest {};
 
 TEST_F(SampleDayStart, LogsNoWarningOfTheViews) {
-    model.core().mutatePrefs([](Preferences& p) {
-        p.glassSea = true;
-        p.hasOnboarded = true;
-        p.demoMode = true;
-    });
-    model.loadDemoData();
+    test::useSampleDay(model);
     test::LogCapture log;
     ASSERT_TRUE(open());
     window->resize(1240, 820);
