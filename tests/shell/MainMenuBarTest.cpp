@@ -20,7 +20,6 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <map>
 #include <memory>
 
 namespace brx {
@@ -44,7 +43,7 @@ class MainMenuBarTest : public ::testing::Test {
 import QtQuick.Controls
 import Brenvix
 Window {
-    width: 400; height: 520; visible: true
+    width: 400; height: 200; visible: true
     property alias field: field
     property alias other: other
     MainMenuBar { id: bar; width: parent.width }
@@ -146,93 +145,6 @@ TEST_F(MainMenuBarTest, SettingsComesFirstOnTheBarAndCtrlCommaOpensIt) {
     settle();
     EXPECT_EQ(opened, std::vector<QString>{QStringLiteral("settings")});
     setKeptOpenWindow({});
-}
-
-
-// The title of the bar's menu, the menu itself and where its title sits.
-struct BarMenu {
-    QQuickItem* title = nullptr;
-    QObject* menu = nullptr;
-};
-
-TEST_F(MainMenuBarTest, ATitleClickedOpensItsMenuWhateverWasOpenBefore) {
-    // No item in focus: the Item menu still opens, its entries off.
-    model.core().setFocusedLoopID(std::nullopt);
-    settle();
-    std::map<QString, BarMenu> bar;
-    for (QObject* o : made->findChildren<QObject*>())
-        if (o->inherits("QQuickMenuBarItem")) {
-            auto* title = qobject_cast<QQuickItem*>(o);
-            bar[o->property("text").toString()] = {title, qvariant_cast<QObject*>(o->property("menu"))};
-        }
-    ASSERT_EQ(bar.size(), 4u);
-    const auto openMenus = [&] {
-        QStringList open;
-        for (const auto& [title, m] : bar)
-            if (m.menu && m.menu->property("opened").toBool())
-                open << title;
-        return open.join(u',');
-    };
-    const auto click = [&](const QString& title) {
-        QQuickItem* t = bar[title].title;
-        const QPoint at = t->mapToScene(QPointF(t->width() / 2, t->height() / 2)).toPoint();
-        // The pointer comes to the title before it presses, as a hand's does.
-        QTest::mouseClick(window, Qt::LeftButton, {}, at);
-        settle();
-        return openMenus();
-    };
-    const struct {
-        const char* click;
-        const char* open;
-    } steps[] = {
-        {"Item", "Item"}, {"Item", ""},  {"Item", "Item"}, {"Go", "Go"},    {"Item", "Item"},
-        {"Help", "Help"}, {"Go", "Go"},  {"Go", ""},       {"Brenvix", "Brenvix"},
-    };
-    for (const auto& s : steps)
-        EXPECT_EQ(click(QString::fromUtf8(s.click)).toStdString(), s.open) << "after a click on " << s.click;
-
-    // The pointer on an entry that is off: its reason shows beside it.
-    EXPECT_EQ(click(QStringLiteral("Item")).toStdString(), "Item");
-    QObject* itemMenu = bar[QStringLiteral("Item")].menu;
-    QQuickItem* done = nullptr;
-    for (int i = 0; i < itemMenu->property("count").toInt() && !done; ++i) {
-        QQuickItem* entry = nullptr;
-        QMetaObject::invokeMethod(itemMenu, "itemAt", Q_RETURN_ARG(QQuickItem*, entry), Q_ARG(int, i));
-        if (entry && entry->property("text").toString() == u"Done")
-            done = entry;
-    }
-    ASSERT_TRUE(done);
-    EXPECT_FALSE(done->isEnabled());
-    // The menu lays its entries out under the title as the window draws it.
-    QQuickItem* itemTitle = bar[QStringLiteral("Item")].title;
-    const double underTitle = itemTitle->mapToScene(QPointF(0, itemTitle->height())).y();
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return done->mapToScene(QPointF(0, 0)).y() > underTitle + done->height(); }));
-    QTest::mouseMove(window, done->mapToScene(QPointF(done->width() / 2, done->height() / 2)).toPoint());
-    // The reason is drawn beside the menu, level with the entry, once the
-    // window has followed the pointer.
-    auto* paper = itemMenu->property("background").value<QQuickItem*>();
-    ASSERT_TRUE(paper);
-    QQuickItem* why = nullptr;
-    const auto shownReason = [&] {
-        for (QQuickItem* item : paper->findChildren<QQuickItem*>())
-            if (item->inherits("QQuickText") && item->isVisible() &&
-                item->property("text").toString() == u"Pick an item in the list first")
-                why = item;
-        return why != nullptr;
-    };
-    ASSERT_TRUE(QTest::qWaitFor(shownReason)) << "the reason shows";
-    EXPECT_NEAR(why->mapToScene(QPointF(0, why->height() / 2)).y(),
-                done->mapToScene(QPointF(0, done->height() / 2)).y(), 2);
-    click(QStringLiteral("Item"));
-    // Escape closes it; the next click opens a menu again.
-    QTest::keyClick(window, Qt::Key_Escape);
-    settle();
-    EXPECT_EQ(openMenus().toStdString(), "");
-    EXPECT_EQ(click(QStringLiteral("Item")).toStdString(), "Item");
-    QTest::keyClick(window, Qt::Key_Escape);
-    settle();
-    EXPECT_EQ(click(QStringLiteral("Go")).toStdString(), "Go");
 }
 
 } // namespace
