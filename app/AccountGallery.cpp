@@ -67,7 +67,7 @@ std::vector<ComponentCase> accountGalleryCases() {
              auto* details = new brx::BrenvixAccountDetails(*model, {}, {}, &owner);
              return QVariantMap{{QStringLiteral("details"), QVariant::fromValue(details)}};
          },
-         size},
+         size, {}, {}, QStringLiteral("signed out, the section is not shown")},
         {QStringLiteral("AccountSection"), QStringLiteral("signedIn"), section, signedIn(3), size},
         {QStringLiteral("AccountSection"), QStringLiteral("termsToReview"), section, signedIn(2), size},
     };

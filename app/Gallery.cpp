@@ -209,9 +209,24 @@ struct WindowCase {
 // gives; objects the fixture makes are children of `owner`.
 constexpr int kMargin = 16;
 
+// Whether every pixel of the picture has one colour: the view drew nothing.
+bool oneFlatColour(const QImage& picture) {
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (line[x] != first)
+                return false;
+    }
+    return true;
+}
+
 // Pictures the window; measures its texts and switches unless `faintBecause`
-// says why they fade on purpose.
-bool waitAndSave(QQuickWindow* window, const QString& name, const QDir& out, const QString& faintBecause = {}) {
+// says why they fade on purpose. A picture of one flat colour fails unless
+// `emptyBecause` says why the state draws nothing.
+bool waitAndSave(QQuickWindow* window, const QString& name, const QDir& out, const QString& faintBecause = {},
+                 const QString& emptyBecause = {}) {
     QElapsedTimer waited;
     waited.start();
     while (!window->isExposed() && waited.elapsed() < 5000)
@@ -226,6 +241,10 @@ bool waitAndSave(QQuickWindow* window, const QString& name, const QDir& out, con
         return false;
     }
     std::printf("%s\n", qPrintable(out.filePath(name)));
+    if (emptyBecause.isEmpty() && oneFlatColour(image)) {
+        problems << name + QStringLiteral(": one flat colour: the view drew nothing");
+        return false;
+    }
     if (!faintBecause.isEmpty()) {
         std::printf("  contrast not measured: %s\n", qPrintable(faintBecause));
         return true;
@@ -295,7 +314,7 @@ bool picture(QQmlEngine& engine, const ComponentCase& c, Look look, const QDir& 
                QSize(2 * kMargin, 2 * kMargin);
     window.resize(size.expandedTo(QSize(2 * kMargin + 1, 2 * kMargin + 1)));
     window.show();
-    return waitAndSave(&window, name, out, c.faintBecause);
+    return waitAndSave(&window, name, out, c.faintBecause, c.emptyBecause);
 }
 
 // Every palette role and surface as a labelled swatch.

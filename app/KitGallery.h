@@ -23,6 +23,9 @@ struct ComponentCase {
     // Set when the picture catches texts fading on purpose (a frame of an
     // animation, say): why their contrast is not measured.
     QString faintBecause = {};
+    // Set when the state draws nothing by design: why a picture of one flat
+    // colour is right (any other such picture fails).
+    QString emptyBecause = {};
 };
 
 // Each gallery source registers its cases once, at start-up, with a

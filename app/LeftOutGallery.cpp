@@ -125,19 +125,19 @@ brx::triage::LeftOutLineModel* lineModel(QObject& owner, const std::vector<LeftO
 }
 
 ComponentCase lineCase(const char* state, std::function<std::vector<LeftOut>()> items, const char* lead, bool open,
-                       bool showingAll, int height) {
+                       bool showingAll, int height, const char* emptyBecause = "") {
     return {QStringLiteral("LeftOutLine"), QString::fromLatin1(state), QStringLiteral("LeftOutLine"),
             [=](QObject& owner) {
                 return QVariantMap{{QStringLiteral("line"),
                                     QVariant::fromValue(lineModel(owner, items(), QString::fromUtf8(lead), open,
                                                                   showingAll))}};
             },
-            QSize(552, height)};
+            QSize(552, height), {}, {}, QString::fromUtf8(emptyBecause)};
 }
 
 const GalleryCases leftOutCases{[] {
     return std::vector<ComponentCase>{
-        lineCase("none", [] { return entries(0); }, "", false, false, 60),
+        lineCase("none", [] { return entries(0); }, "", false, false, 60, "nothing was left out, and no lead"),
         lineCase("none-lead", [] { return entries(0); }, "Nothing needed you since last night", false, false, 60),
         lineCase("closed", [] { return entries(5); }, "", false, false, 60),
         lineCase("lead-closed", [] { return entries(5); }, "Checked 9:41 AM · 2 needed you since last night", false,

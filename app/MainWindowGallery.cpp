@@ -9,6 +9,7 @@
 #include "model/ListState.h"
 #include "model/records/Person.h"
 #include "shell/MainWindowState.h"
+#include "state/Preferences.h"
 
 namespace {
 
@@ -53,6 +54,13 @@ void items(brx::AppModel& model) {
                         QStringLiteral("Jonas"), QStringLiteral("jonas@example.com")));
 }
 
+// The items of a user with a connection (a coding agent's hooks): the beach
+// says how to open one.
+void itemsConnected(brx::AppModel& model) {
+    items(model);
+    model.core().mutatePrefs([](brx::Preferences& p) { p.agentHooksSeen = true; });
+}
+
 void focused(brx::AppModel& model) {
     items(model);
     model.core().setFocusedLoopID(QStringLiteral("gmail:1"));
@@ -71,20 +79,29 @@ void previousView(brx::AppModel& model) {
 }
 
 std::vector<ComponentCase> mainWindowCases() {
-    const QString source = galleryQml("SidePanel { width: 520; height: 560 }");
-    const auto c = [&](const char* state, std::function<QVariantMap(QObject&)> fixture) {
-        return ComponentCase{QStringLiteral("SidePanel"), QString::fromLatin1(state), QString(), std::move(fixture),
-                             QSize(), source};
+    const QString paper = galleryQml("SidePanel { width: 520; height: 560 }");
+    // In the glass look the pane lies over the window's sea and sky, as the
+    // window draws them behind it.
+    const QString glass = galleryQml(R"(Item {
+    id: root
+    required property MainWindowState view
+    width: 520; height: 560
+    GlassSeaSky { anchors.fill: parent; beach: root.view.beach }
+    SidePanel { anchors.fill: parent; view: root.view }
+})");
+    const auto c = [&](const char* state, bool inGlass, std::function<void(brx::AppModel&)> setUp) {
+        return ComponentCase{QStringLiteral("SidePanel"), QString::fromLatin1(state), QString(),
+                             pane(inGlass, std::move(setUp)), QSize(), inGlass ? glass : paper};
     };
     return {
-        c("paper-nothing-open", pane(false, [](brx::AppModel&) {})),
-        c("paper-pick-one", pane(false, items)),
-        c("paper-item", pane(false, focused)),
-        c("paper-card", pane(false, previousView)),
-        c("glass-beach", pane(true, items)),
-        c("glass-item", pane(true, focused)),
-        c("glass-from-person", pane(true, fromPersonPage)),
-        c("glass-history", pane(true, [](brx::AppModel& m) { m.list().setHistoryOpen(true); })),
+        c("paper-nothing-open", false, [](brx::AppModel&) {}),
+        c("paper-pick-one", false, items),
+        c("paper-item", false, focused),
+        c("paper-card", false, previousView),
+        c("glass-beach", true, itemsConnected),
+        c("glass-item", true, focused),
+        c("glass-from-person", true, fromPersonPage),
+        c("glass-history", true, [](brx::AppModel& m) { m.list().setHistoryOpen(true); }),
     };
 }
 

@@ -1,5 +1,6 @@
-// The main window's menu bar: closed, and with the Item menu open on an item
-// in focus.
+// The main window's menu bar: closed, and with each of its menus open over
+// a window's words (which must not show through), the Item menu with an
+// item in focus and with none.
 
 #include "app/KitGallery.h"
 
@@ -14,9 +15,9 @@
 
 namespace {
 
-// A model in the glass look with an item in focus in the item panel; the
-// menus read it.
-QVariantMap boundModel(QObject& owner) {
+// A model in the glass look with an item in focus in the item panel, or
+// with nothing picked; the menus read it.
+QVariantMap boundModel(QObject& owner, bool picked) {
     auto* model = new brx::AppModel(&owner);
     model->core().mutatePrefs([](brx::Preferences& p) { p.glassSea = true; });
     brx::Loop loop;
@@ -27,7 +28,8 @@ QVariantMap boundModel(QObject& owner) {
     loop.link = brx::Url(QStringLiteral("https://mail.google.com/mail/u/0/#inbox/1"));
     loop.draft = QStringLiteral("Looks good to me.");
     model->core().setLoops({loop});
-    model->core().setFocusedLoopID(loop.id);
+    if (picked)
+        model->core().setFocusedLoopID(loop.id);
     model->list().mutateMenu([](brx::MenuState& m) { m.itemPanel = m.listHasKeys = m.sidebarShown = true; });
     // The plan of the day has begun, whatever the time the gallery runs at.
     model->day().setPlanStartedDay(brx::Calendar::current().dayNumber(model->core().exactNow));
@@ -35,16 +37,34 @@ QVariantMap boundModel(QObject& owner) {
     return {};
 }
 
-// The bar, with the menu `open` (-1: none) opened once the window shows.
+QVariantMap withItem(QObject& owner) { return boundModel(owner, true); }
+QVariantMap nothingPicked(QObject& owner) { return boundModel(owner, false); }
+
+// The bar over a window's words, with the menu `open` (-1: none; the bar's
+// menus in order: the app's, Item, Go, Help) opened once the window shows.
 QString bar(int open) {
     return galleryQml(QStringLiteral(R"(Item {
     width: 520; height: %1
+    Column {
+        x: 8; y: menus.height + 8
+        spacing: 10
+        Repeater {
+            model: ["Today", "Email", "Meeting notes", "Voice typing", "Agents", "People"]
+            delegate: Text {
+                required property string modelData
+                text: modelData
+                textFormat: Text.PlainText
+                color: Paper.ink
+                font.pixelSize: Theme.bodySize
+            }
+        }
+    }
     MainMenuBar {
         id: menus
         width: parent.width
         Timer {
             interval: 0; running: %2
-            onTriggered: { AppMenus.setWindowKey(true); AppMenus.refresh(); menus.menuBar.menuAt(%3).open() }
+            onTriggered: { AppMenus.setWindowKey(true); AppMenus.refresh(); menus.openMenu(%3) }
         }
     }
 })")
@@ -56,10 +76,17 @@ QString bar(int open) {
 }
 
 std::vector<ComponentCase> menuGalleryCases() {
+    const auto c = [](const char* state, std::function<QVariantMap(QObject&)> fixture, int open) {
+        return ComponentCase{QStringLiteral("MainMenuBar"), QString::fromLatin1(state), {}, std::move(fixture), {},
+                             bar(open)};
+    };
     return {
-        {QStringLiteral("MainMenuBar"), QStringLiteral("closed"), {}, boundModel, {}, bar(-1)},
-        {QStringLiteral("MainMenuBar"), QStringLiteral("item-open"), {}, boundModel, {}, bar(0)},
-        {QStringLiteral("MainMenuBar"), QStringLiteral("go-open"), {}, boundModel, {}, bar(1)},
+        c("closed", withItem, -1),
+        c("app-open", withItem, 0),
+        c("item-open", withItem, 1),
+        c("item-open-nothing-picked", nothingPicked, 1),
+        c("go-open", withItem, 2),
+        c("help-open", withItem, 3),
     };
 }
 

@@ -2,8 +2,10 @@
 // six items and with seven (six and a button for the rest), a run of five
 // cards with the focused one in the middle, the head row with its bulk
 // actions after hours, the promise groups, a list folded at seven, the
-// team-inbox section opened, and the empty list's states: nothing
-// connected, the first read of the inbox, the end of the day and a calm day.
+// team-inbox section opened, the note after an update and the updated
+// policy's notice in its place above the cards, and the empty list's states:
+// nothing connected, the first read of the inbox, the end of the day and a
+// calm day.
 
 #include "app/GalleryMailReply.h"
 #include "app/KitGallery.h"
@@ -91,6 +93,11 @@ struct Setup {
     bool twoPanes = false;
     // The tray's compact list, in one-line rows.
     bool compact = false;
+    // The version the app was just updated to.
+    std::optional<QString> justUpdatedTo = std::nullopt;
+    // The data-sharing agreement's version, for an agreement at an earlier
+    // one (whose notice is then due).
+    std::optional<qint64> agreedAt = std::nullopt;
 };
 
 QVariantMap make(QObject& owner, const Setup& s) {
@@ -101,7 +108,12 @@ QVariantMap make(QObject& owner, const Setup& s) {
     model.core().setShownNow(at(s.hour));
     brx::Preferences prefs = model.core().prefs();
     prefs.demoMode = s.demo;
+    if (s.agreedAt) {
+        prefs.dataSharingAgreedAt = at(s.hour) - 30 * 86400.0;
+        prefs.dataSharingVersion = s.agreedAt;
+    }
     model.core().setPrefs(prefs);
+    model.list().setJustUpdatedTo(s.justUpdatedTo);
     if (s.reading) {
         brx::GoogleAccount account;
         account.email = QStringLiteral("sam@northwind.example");
@@ -188,6 +200,11 @@ const GalleryCases panelListSectionsCases{[] {
         team.push_back(teamReply(i));
     cases.push_back(listCase("PanelListSections", "team-inbox", 520,
                              {.needsYou = replies(1), .teamInbox = team, .teamOpen = true}));
+    cases.push_back(listCase("PanelListSections", "updated-note", 420,
+                             {.needsYou = replies(2), .justUpdatedTo = QStringLiteral("2.14.0")}));
+    cases.push_back(listCase("PanelListSections", "policy-notice", 620,
+                             {.demo = false, .needsYou = replies(2), .justUpdatedTo = QStringLiteral("2.14.0"),
+                              .agreedAt = 8}));
     cases.push_back(listCase("PanelListSections", "empty-setup", 220, {.demo = false}));
     cases.push_back(listCase("PanelListSections", "empty-reading", 160, {.reading = true}));
     cases.push_back(listCase("PanelListSections", "end-of-day", 200, {.hour = 19}));

@@ -16,7 +16,8 @@ ComponentCase lineCase(const char* state, std::optional<QString> line) {
                 auto* model = new WroteAgainLineModel({[line] { return line; }, [] {}}, 11.5, &owner);
                 return QVariantMap{{QStringLiteral("line"), QVariant::fromValue(model)}};
             },
-            QSize(820, 40)};
+            QSize(820, 40), {}, {},
+            line ? QString() : QStringLiteral("nobody wrote again")};
 }
 
 const GalleryCases wroteAgainCases{[] {

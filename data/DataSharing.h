@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QStringList>
+#include <QtGlobal>
+
 namespace brx {
 class AppModel;
 } // namespace brx
@@ -17,5 +20,17 @@ void agreeToDataSharing(AppModel& model);
 // data under an earlier consent version (or one not recorded), the samples
 // are not on, and the notice is not hidden past now.
 bool showsPolicyNotice(const AppModel& model);
+// "Not now" to the notice of the updated policy: it is due again in seven
+// days. The agreement is left as it is; the settings are saved.
+void askAgainInAWeek(AppModel& model);
+// The notice came on screen: the first time it does for an agreement at an
+// earlier version, that is recorded (search and chat may start from then
+// on) and the settings are saved.
+void markPolicyNoticeShown(AppModel& model);
+// The version the user agreed to: 0 while not agreed, 1 for an agreement
+// that recorded none.
+qint64 agreedDataSharingVersion(const AppModel& model);
+// What each version of the agreement after `since` added, oldest first.
+QStringList dataSharingChanges(qint64 since);
 
 } // namespace brx::data

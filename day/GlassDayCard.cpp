@@ -204,12 +204,10 @@ QString GlassDayCardView::layoutName() const {
 }
 
 QVariantMap GlassDayCardView::sizes() {
-    // Glass type steps (ui/Theme.h): 1 caption 11.5, 4 body 13, 5 callout
-    // 13.5; glyph step 2 chevron 9.
-    return {{QStringLiteral("radius"), 14},         {QStringLiteral("meetingTop"), 10},
-            {QStringLiteral("spacing"), 10},        {QStringLiteral("startWidth"), 34},
-            {QStringLiteral("startType"), 4},       {QStringLiteral("titleType"), 5},
-            {QStringLiteral("lineType"), 1},        {QStringLiteral("textSpacing"), 1},
+    // Glass type steps (ui/Theme.h): 1 caption 11.5; glyph step 2 chevron 9.
+    // The pinned meeting's row has its own (NextMeetingRowView::layout).
+    return {{QStringLiteral("radius"), 14},
+            {QStringLiteral("spacing"), 10},
             {QStringLiteral("headerBottom"), 5},    {QStringLiteral("barHeight"), 4},
             {QStringLiteral("barMinWidth"), 40},    {QStringLiteral("foldSpacing"), 4},
             {QStringLiteral("foldType"), 1},        {QStringLiteral("foldHeight"), 24},
@@ -273,6 +271,12 @@ bool GlassDayCardView::refresh() {
     day::DayCardState next;
     tracking_ = withTracking([&] { next = day::dayCardState(model_, pinned_, inPane_, showsDay_, kept_); },
                              [this] { refreshSoon_.ask(); });
+    // The pinned meeting's row draws it in the card's form.
+    if (meetingRow_ && next.meeting) {
+        const day::DayCardMeeting& m = *next.meeting;
+        meetingRow_->setDayCardRow(day::DayCardRow{m.startHelp, m.timeLine, m.itemId, m.itemHelp, m.joinSoft,
+                                                   next.rowInset, next.meetingBottom});
+    }
     if (next == state_)
         return false;
     state_ = std::move(next);

@@ -142,18 +142,8 @@ class GlassDayCardView : public QObject {
     Q_PROPERTY(bool inPane READ inPane NOTIFY changed)
     Q_PROPERTY(bool showsDay READ showsDay NOTIFY changed)
     Q_PROPERTY(double rowInset READ rowInset NOTIFY changed)
-    // The pinned meeting's row.
+    // A meeting is pinned; the meetingRow below draws it.
     Q_PROPERTY(bool pinned READ pinned NOTIFY changed)
-    Q_PROPERTY(QString startText READ startText NOTIFY changed)
-    Q_PROPERTY(QString startHelp READ startHelp NOTIFY changed)
-    Q_PROPERTY(QString title READ title NOTIFY changed)
-    Q_PROPERTY(QString timeLine READ timeLine NOTIFY changed)
-    Q_PROPERTY(bool timeLineOpens READ timeLineOpens NOTIFY changed)
-    Q_PROPERTY(QString itemHelp READ itemHelp NOTIFY changed)
-    Q_PROPERTY(bool join READ join NOTIFY changed)
-    Q_PROPERTY(bool joinSoft READ joinSoft NOTIFY changed)
-    Q_PROPERTY(QString meetingSpoken READ meetingSpoken NOTIFY changed)
-    Q_PROPERTY(double meetingBottom READ meetingBottom NOTIFY changed)
     // The header row, the rest of the day and the won't-fit row.
     Q_PROPERTY(bool header READ header NOTIFY changed)
     Q_PROPERTY(double headerTop READ headerTop NOTIFY changed)
@@ -168,13 +158,12 @@ class GlassDayCardView : public QObject {
     Q_PROPERTY(bool windDownOn READ windDownOn NOTIFY changed)
     Q_PROPERTY(QString windDownHelp READ windDownHelp NOTIFY changed)
     Q_PROPERTY(QString accessibleName READ accessibleName CONSTANT)
-    Q_PROPERTY(QString joinTitle READ joinTitle CONSTANT)
-    Q_PROPERTY(QString joinHelp READ joinHelp CONSTANT)
     Q_PROPERTY(QVariantMap sizes READ sizes CONSTANT)
     Q_PROPERTY(brx::DaySectionView* daySection READ daySection CONSTANT)
     Q_PROPERTY(brx::WontFitRowView* wontFitRow READ wontFitRow CONSTANT)
-    // The pinned meeting's row, whose work reads ahead for its brief; none
-    // before a meeting was first pinned.
+    // The pinned meeting's row (NextMeetingRow, in the card's form), whose
+    // work reads ahead for its brief; none before a meeting was first
+    // pinned.
     Q_PROPERTY(brx::NextMeetingRowView* meetingRow READ meetingRow NOTIFY meetingRowChanged)
 
   public:
@@ -217,8 +206,6 @@ class GlassDayCardView : public QObject {
     bool windDownOn() const { return state_.windDownOn; }
     QString windDownHelp() const { return state_.windDownHelp; }
     static QString accessibleName() { return QStringLiteral("Your day"); }
-    static QString joinTitle() { return QStringLiteral("Join"); }
-    static QString joinHelp() { return QStringLiteral("Open the meeting's video call"); }
     static QVariantMap sizes();
     DaySectionView* daySection() const { return daySection_; }
     WontFitRowView* wontFitRow() const;
@@ -229,9 +216,9 @@ class GlassDayCardView : public QObject {
     // Starts or ends wind-down for today.
     Q_INVOKABLE void toggleWindDown();
     // Opens the call through the link opener; nothing without a web link.
-    Q_INVOKABLE void openJoin();
+    void openJoin();
     // The time line's item opens in the list.
-    Q_INVOKABLE void openItem();
+    void openItem();
     // The fold's words for the width there is.
     Q_INVOKABLE QString foldText(double dayLineWidth, double available) const;
     // The day bar's fill for a track of `trackWidth`.

@@ -105,23 +105,61 @@ void NextMeetingRowView::setMeeting(Meeting meeting) {
 }
 
 QVariantList NextMeetingRowView::lines() const {
+    const auto line = [](const QString& id, const QString& text, const char* tone, const QString& help) {
+        return QVariantMap{{QStringLiteral("id"), id},
+                           {QStringLiteral("text"), text},
+                           {QStringLiteral("tone"), QString::fromLatin1(tone)},
+                           {QStringLiteral("help"), help}};
+    };
+    if (card_)
+        return {line(card_->itemId.value_or(QString()), card_->timeLine, "soft",
+                     card_->itemId ? card_->itemHelp : QString())};
     QVariantList out;
     for (const day::MeetingItemLine& l : state_.lines)
-        out.push_back(QVariantMap{{QStringLiteral("id"), l.id},
-                                  {QStringLiteral("text"), l.text},
-                                  {QStringLiteral("sea"), l.sea}});
+        out.push_back(line(l.id, l.text, l.sea ? "sea" : "coral", itemHelp()));
     return out;
 }
 
-QVariantMap NextMeetingRowView::layout() {
-    // Glass type steps (ui/Theme.h): 12.5 row, 11 label, 14 fill.
-    return {{QStringLiteral("spacing"), 10},        {QStringLiteral("sidePadding"), 11},
-            {QStringLiteral("endPadding"), 9},      {QStringLiteral("timeWidth"), 50},
-            {QStringLiteral("timeSpacing"), 1},     {QStringLiteral("middleSpacing"), 2},
-            {QStringLiteral("timeType"), 3},        {QStringLiteral("sublineType"), 0},
-            {QStringLiteral("titleType"), 6},       {QStringLiteral("lineType"), 3},
-            {QStringLiteral("titleLines"), 2},      {QStringLiteral("glassRadius"), 14},
-            {QStringLiteral("radius"), 11},         {QStringLiteral("fillOpacity"), 0.09}};
+namespace {
+
+// What differs between the two forms of the row.
+struct RowForm {
+    double side, top, bottom, timeWidth, middleSpacing;
+    int timeType, titleType, lineType, titleLines;
+    bool surface;
+    const char* timeAlign;
+    const char* startTone;
+    bool linesWrap;
+};
+
+} // namespace
+
+QVariantMap NextMeetingRowView::layout() const {
+    // Glass type steps (ui/Theme.h): 0 label 11, 1 caption 11.5, 3 row 12.5,
+    // 4 body 13, 5 callout 13.5, 6 fill 14. The day card's form: inset as
+    // the card's rows, its start at least 34 wide, one line each.
+    const RowForm f = card_
+                          ? RowForm{card_->inset, 10, card_->bottom, 34, 1, 4, 5, 1, 1, false, "left", "soft", false}
+                          : RowForm{11, 9, 9, 50, 2, 3, 6, 3, 2, true, "right", "sea", true};
+    return {{QStringLiteral("spacing"), 10},           {QStringLiteral("leftPadding"), f.side},
+            {QStringLiteral("rightPadding"), f.side},  {QStringLiteral("topPadding"), f.top},
+            {QStringLiteral("bottomPadding"), f.bottom}, {QStringLiteral("timeWidth"), f.timeWidth},
+            {QStringLiteral("timeSpacing"), 1},        {QStringLiteral("middleSpacing"), f.middleSpacing},
+            {QStringLiteral("timeType"), f.timeType},  {QStringLiteral("sublineType"), 0},
+            {QStringLiteral("titleType"), f.titleType}, {QStringLiteral("lineType"), f.lineType},
+            {QStringLiteral("titleLines"), f.titleLines}, {QStringLiteral("surface"), f.surface},
+            {QStringLiteral("timeAlign"), QString::fromLatin1(f.timeAlign)},
+            {QStringLiteral("startTone"), QString::fromLatin1(f.startTone)},
+            {QStringLiteral("linesWrap"), f.linesWrap}, {QStringLiteral("glassRadius"), 14},
+            {QStringLiteral("radius"), 11},            {QStringLiteral("fillOpacity"), 0.09},
+            {QStringLiteral("tipDelay"), 100}};
+}
+
+void NextMeetingRowView::setDayCardRow(std::optional<day::DayCardRow> row) {
+    if (row == card_)
+        return;
+    card_ = std::move(row);
+    emit changed();
 }
 
 void NextMeetingRowView::openJoin() {

@@ -75,12 +75,29 @@ bool showsMeetingPrep(const AppModel& model, const Meeting& meeting);
 // the next step once `cancel` is cancelled.
 QCoro::Task<> meetingRowReads(AppModel& model, Meeting meeting, CancelToken cancel);
 
+
+// What the glass day card shows in the row's place (day/GlassDayCard.h):
+// under the title one time line, which opens the first item with the
+// meeting's people when there is one; the Join pill soft until the meeting
+// is two minutes away; the row on the card's own glass, inset as the card's
+// rows are.
+struct DayCardRow {
+    QString startHelp; // the start in the short time style, as the start's tooltip
+    QString timeLine;
+    std::optional<QString> itemId;
+    QString itemHelp;
+    bool joinSoft = false;
+    double inset = 12;
+    double bottom = 10;
+    friend bool operator==(const DayCardRow&, const DayCardRow&) = default;
+};
+
 } // namespace brx::day
 
 namespace brx {
 
 // The row for QML: made by its host with the meeting, following the model's
-// clock and items.
+// clock and items. The day card gives it its own form (setDayCardRow).
 class NextMeetingRowView : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -90,15 +107,22 @@ class NextMeetingRowView : public QObject {
     Q_PROPERTY(QString startText READ startText NOTIFY changed)
     Q_PROPERTY(QString subline READ subline NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
-    // Each {id, text, sea}.
+    // The tooltips of the start and of the title; empty for none.
+    Q_PROPERTY(QString startHelp READ startHelp NOTIFY changed)
+    Q_PROPERTY(QString titleHelp READ titleHelp NOTIFY changed)
+    // Each {id, text, tone, help}: tone "sea", "coral" or "soft"; an empty
+    // id opens nothing.
     Q_PROPERTY(QVariantList lines READ lines NOTIFY changed)
     Q_PROPERTY(bool join READ join NOTIFY changed)
+    Q_PROPERTY(bool joinSoft READ joinSoft NOTIFY changed)
     Q_PROPERTY(bool prep READ prep NOTIFY changed)
     Q_PROPERTY(QString spoken READ spoken NOTIFY changed)
     Q_PROPERTY(QString joinTitle READ joinTitle CONSTANT)
     Q_PROPERTY(QString joinHelp READ joinHelp CONSTANT)
-    Q_PROPERTY(QString itemHelp READ itemHelp CONSTANT)
-    Q_PROPERTY(QVariantMap layout READ layout CONSTANT)
+    // The row's numbers, its fonts' steps and its choices (a surface of its
+    // own, the time's alignment, the start's and the lines' tone, whether
+    // the lines wrap); those of the day card's form while it has one.
+    Q_PROPERTY(QVariantMap layout READ layout NOTIFY changed)
 
   public:
     NextMeetingRowView(AppModel& model, Meeting meeting, QObject* parent = nullptr);
@@ -111,16 +135,23 @@ class NextMeetingRowView : public QObject {
 
     QString meetingId() const { return meeting_.id; }
     QString startText() const { return state_.startText; }
-    QString subline() const { return state_.subline; }
+    // How soon it starts; the day card says it in its time line instead.
+    QString subline() const { return card_ ? QString() : state_.subline; }
     QString title() const { return state_.title; }
+    QString startHelp() const { return card_ ? card_->startHelp : QString(); }
+    QString titleHelp() const { return card_ ? state_.title : QString(); }
     QVariantList lines() const;
     bool join() const { return state_.join; }
+    bool joinSoft() const { return card_ && card_->joinSoft; }
     bool prep() const { return state_.prep; }
     QString spoken() const { return state_.spoken; }
     static QString joinTitle() { return QStringLiteral("Join"); }
     static QString joinHelp() { return QStringLiteral("Open the meeting's video call"); }
     static QString itemHelp() { return QStringLiteral("Open it in the list"); }
-    static QVariantMap layout();
+    QVariantMap layout() const;
+
+    // The day card's form of the row; none gives back the row's own.
+    void setDayCardRow(std::optional<day::DayCardRow> row);
 
     // Opens the call through the link opener; nothing without a web link.
     Q_INVOKABLE void openJoin();
@@ -136,6 +167,7 @@ class NextMeetingRowView : public QObject {
     AppModel& model_;
     Meeting meeting_;
     day::NextMeetingRowState state_;
+    std::optional<day::DayCardRow> card_;
 };
 
 // The row's reads while it is on screen: started when the row's view is

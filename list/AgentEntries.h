@@ -26,7 +26,9 @@ struct AgentEntry {
 };
 
 // "Fix" when the card's title and gist share a whole word with the words of
-// trouble (fix, bug, broken, crash, error, failing …), else "Start".
+// trouble (fix, bug, broken, crash, error, failing …), else "Start". Words
+// are split at white space alone: one with punctuation stuck to it
+// ("crashes,") is not one of them.
 QString startVerb(const Loop& card);
 
 // The entries that ask `agent` to fix the card.

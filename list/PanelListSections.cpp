@@ -16,9 +16,11 @@
 #include "list/LetGoLine.h"
 #include "list/MeetingStrip.h"
 #include "list/PanelEmptyState.h"
+#include "list/PolicyNotice.h"
 #include "list/SimpleRows.h"
 #include "list/SnoozedLine.h"
 #include "list/UpdateNotice.h"
+#include "list/UpdatedNote.h"
 #include "list/WaitingSection.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -571,6 +573,7 @@ QVariantList buttonMaps(const std::vector<list::PartButton>& buttons) {
 PanelListSectionsModel::PanelListSectionsModel(AppModel& model, PanelViewState& state, QObject* parent)
     : FollowingRows(parent), model_(model), state_(state), letGoLine_(new LetGoLineModel(model, this)),
       snoozedLine_(new SnoozedLineModel(model, this)), updateNotice_(new UpdateNoticeModel(model, this)),
+      updatedNote_(new UpdatedNoteModel(model, this)), policyNotice_(new PolicyNoticeModel(model, this)),
       dayReviewCard_(new day::DayReviewCardModel(model, this)),
       weekReviewCard_(new day::WeekReviewCardModel(model, this)),
       tomorrowFirstThing_(new day::TomorrowFirstThingModel(model, this)),
@@ -621,6 +624,8 @@ void PanelListSectionsModel::setInputs(list::PanelListInputs inputs) {
 
 void PanelListSectionsModel::setOpenSettings(std::function<void()> open) {
     openSettings_ = std::move(open);
+    if (openSettings_)
+        policyNotice_->openSettings = openSettings_;
     for (int i = 0; i < int(rows_.size()); ++i) {
         if (rows_[std::size_t(i)].part == list::ListPart::setupState)
             emit dataChanged(index(i), index(i), {ButtonEnabledRole, DisabledBecauseRole});
@@ -725,6 +730,8 @@ QString delegateOf(ListPart part) {
     case ListPart::teamInboxCards: return QStringLiteral("cards");
     case ListPart::teamInbox: return QStringLiteral("teamInbox");
     case ListPart::updateReady: return QStringLiteral("update");
+    case ListPart::updatedNote: return QStringLiteral("updatedNote");
+    case ListPart::policyNotice: return QStringLiteral("policyNotice");
     case ListPart::letGoLine: return QStringLiteral("letGo");
     case ListPart::snoozedLine: return QStringLiteral("snoozed");
     case ListPart::dayReview: return QStringLiteral("dayReview");
@@ -745,9 +752,9 @@ QString delegateOf(ListPart part) {
     case ListPart::yourDay: return QStringLiteral("toggle");
     case ListPart::checkedLine:
     case ListPart::stillWaiting: return QStringLiteral("line");
-    // Still missing: the views of these parts (the just-updated and policy
-    // notices, the feeds, the book offer and sharing the clear day); each
-    // takes no room until its view is built.
+    // Still missing: the views of these parts (the workstreams feed, the
+    // book offer and sharing the clear day); each takes no room until its
+    // view is built.
     default: return QStringLiteral("placeholder");
     }
 }

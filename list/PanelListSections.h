@@ -37,6 +37,10 @@ class SnoozedLineModel;
 Q_MOC_INCLUDE("list/SnoozedLine.h")
 class UpdateNoticeModel;
 Q_MOC_INCLUDE("list/UpdateNotice.h")
+class UpdatedNoteModel;
+Q_MOC_INCLUDE("list/UpdatedNote.h")
+class PolicyNoticeModel;
+Q_MOC_INCLUDE("list/PolicyNotice.h")
 namespace day {
 class DayReviewCardModel;
 class WeekReviewCardModel;
@@ -146,11 +150,14 @@ class PanelListSectionsModel : public FollowingRows<list::ListSection> {
     // "prepareAfterMs" (how long a card row the focus may reach next stands
     // before it makes its focused part ahead).
     Q_PROPERTY(QVariantMap metrics READ metrics CONSTANT)
-    // The views of the two quiet lines and of the update notice, drawn by
-    // their parts' delegates.
+    // The views of the two quiet lines, of the update notice, of the note
+    // after an update and of the updated policy's notice, drawn by their
+    // parts' delegates.
     Q_PROPERTY(brx::LetGoLineModel* letGoLine READ letGoLine CONSTANT)
     Q_PROPERTY(brx::SnoozedLineModel* snoozedLine READ snoozedLine CONSTANT)
     Q_PROPERTY(brx::UpdateNoticeModel* updateNotice READ updateNotice CONSTANT)
+    Q_PROPERTY(brx::UpdatedNoteModel* updatedNote READ updatedNote CONSTANT)
+    Q_PROPERTY(brx::PolicyNoticeModel* policyNotice READ policyNotice CONSTANT)
     // The day's and the week's review cards, tomorrow's first thing inside
     // the day's card, and the closing notes of the two-pane list.
     Q_PROPERTY(brx::day::DayReviewCardModel* dayReviewCard READ dayReviewCard CONSTANT)
@@ -205,6 +212,8 @@ class PanelListSectionsModel : public FollowingRows<list::ListSection> {
     LetGoLineModel* letGoLine() const { return letGoLine_; }
     SnoozedLineModel* snoozedLine() const { return snoozedLine_; }
     UpdateNoticeModel* updateNotice() const { return updateNotice_; }
+    UpdatedNoteModel* updatedNote() const { return updatedNote_; }
+    PolicyNoticeModel* policyNotice() const { return policyNotice_; }
     day::DayReviewCardModel* dayReviewCard() const { return dayReviewCard_; }
     day::WeekReviewCardModel* weekReviewCard() const { return weekReviewCard_; }
     day::TomorrowFirstThingModel* tomorrowFirstThing() const { return tomorrowFirstThing_; }
@@ -216,7 +225,8 @@ class PanelListSectionsModel : public FollowingRows<list::ListSection> {
 
     // Taken by value: a caller done with its inputs moves them in.
     void setInputs(list::PanelListInputs inputs);
-    // The settings window's opener, given by the host ("Connect accounts").
+    // The settings window's opener, given by the host ("Connect accounts",
+    // the policy notice's "What changed").
     void setOpenSettings(std::function<void()> open);
 
     // A part's button was pressed (by its key).
@@ -257,6 +267,8 @@ class PanelListSectionsModel : public FollowingRows<list::ListSection> {
     LetGoLineModel* letGoLine_;
     SnoozedLineModel* snoozedLine_;
     UpdateNoticeModel* updateNotice_;
+    UpdatedNoteModel* updatedNote_;
+    PolicyNoticeModel* policyNotice_;
     day::DayReviewCardModel* dayReviewCard_;
     day::WeekReviewCardModel* weekReviewCard_;
     day::TomorrowFirstThingModel* tomorrowFirstThing_;

@@ -5,6 +5,7 @@
 #include "day/DayTexts.h"
 #include "day/GamePlan.h"
 #include "foundation/Observation.h"
+#include "list/GlanceDay.h"
 #include "list/ItemMenu.h"
 #include "list/PanelListArea.h"
 #include "list/PanelListSections.h"
@@ -40,11 +41,6 @@ namespace {
 // of the day; until they come it greets and says where the day stands.
 list::HeaderWords glassHeaderWords(AppModel& model) { return {day::greeting(model), day::statusLine(model)}; }
 
-// The day's one-line headline over the needs-you list. Still missing: the
-// glass look's counts of the day (what is late, won't fit, needs the user
-// today, which agents ask) that PromiseLens::dayHeadline words; until they
-// come, the count of what needs the user.
-QString dayHeadline(const AppModel& model) { return day::needsYouSummary(model); }
 
 // The plan's headline as the header shows it. Still missing: the plan's
 // own rewording; until it comes the headline stands as it is.
@@ -149,7 +145,7 @@ list::HeaderWords list::headerWords(AppModel& model, const PanelViewState& place
 
     HeaderWords words;
     if ((place.twoPanes || seaAround) && glass)
-        words.title = dayHeadline(model);
+        words.title = PromiseLens::dayHeadline(list::glanceDay(model, inputs.needsYou));
     else if (day::isBrenvixNow(model))
         words.title = QStringLiteral("Brenvix");
     else if (list::dayHasWoundDown(model))

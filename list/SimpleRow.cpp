@@ -1,6 +1,7 @@
 #include "list/SimpleRow.h"
 
 #include "model/AppModel.h"
+#include "model/CoreState.h"
 #include "model/LoopAsk.h"
 #include "model/records/FirstName.h"
 #include "model/records/Person.h"

@@ -1,6 +1,7 @@
 #include "list/SimpleRows.h"
 
 #include "model/AppModel.h"
+#include "model/CoreState.h"
 #include "model/LoopAsk.h"
 #include "model/records/MorningLead.h"
 #include "model/records/Moment.h"

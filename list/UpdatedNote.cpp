@@ -6,8 +6,6 @@
 #include "model/ListState.h"
 #include "model/SourcesState.h"
 #include "platform/LinkOpener.h"
-#include "shell/ShowMainWindow.h"
-#include "shell/WindowRegistry.h"
 #include "windows/OnboardingWelcome.h"
 
 namespace brx {
@@ -43,9 +41,7 @@ void list::reviewDataSharing(AppModel& model, const std::function<void()>& openS
         openSettings();
 }
 
-UpdatedNoteModel::UpdatedNoteModel(AppModel& model, QObject* parent)
-    : QObject(parent), openSettings([] { openKeptWindow(QString::fromLatin1(shell::kSettingsWindow)); }),
-      model_(model) {
+UpdatedNoteModel::UpdatedNoteModel(AppModel& model, QObject* parent) : QObject(parent), model_(model) {
     connect(&model.list(), &ListState::justUpdatedToChanged, this, &UpdatedNoteModel::changed);
     // The policy notice reads the settings and runs out with the clock.
     connect(&model.core(), &CoreState::prefsChanged, this, &UpdatedNoteModel::changed);
@@ -66,7 +62,5 @@ QString UpdatedNoteModel::whatsNewHelp() const {
 void UpdatedNoteModel::openWhatsNew() { list::openWhatsNew(model_); }
 
 void UpdatedNoteModel::putAway() { list::putUpdatedNoteAway(model_); }
-
-void UpdatedNoteModel::reviewDataSharing() { list::reviewDataSharing(model_, openSettings); }
 
 } // namespace brx

@@ -2,8 +2,8 @@
 
 // The quiet line above the list after the app has updated itself: the
 // version it now runs, a button to the what's-new page and one that puts the
-// line away. The review action of the policy notice, which stands in the
-// same place, is here too.
+// line away. The review action of the policy notice (list/PolicyNotice.h),
+// which stands in the same place, is here too.
 
 #include "foundation/Url.h"
 
@@ -69,11 +69,6 @@ class UpdatedNoteModel : public QObject {
 
     Q_INVOKABLE void openWhatsNew();
     Q_INVOKABLE void putAway();
-    Q_INVOKABLE void reviewDataSharing();
-
-    // Opens the settings window; the default asks the app's kept
-    // open-window action. Tests count the calls.
-    std::function<void()> openSettings;
 
   signals:
     void changed();

@@ -8,8 +8,11 @@
 // models alike. A step left empty is skipped.
 
 #include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
 #include "model/records/Person.h"
 
+#include <QCoro/QCoroTask>
+#include <QString>
 #include <functional>
 #include <vector>
 
@@ -72,6 +75,13 @@ struct AppWiring {
     // a person is not. Unset, the card's address among the settings'
     // priority people decides.
     std::function<bool(const AppModel&, const Loop&)> isPriorityCard;
+
+    // ---- What the notes to self read of the areas above them.
+    // Whether a captured line asks for time on the calendar, read at `now`.
+    std::function<bool(const QString& line, Timestamp now)> readsAsCalendarPlan;
+    // Places the time the line asks for on the calendar, read at the model's
+    // present moment; its notice tells the user what was placed.
+    std::function<QCoro::Task<void>(AppModel&, QString line)> placeCalendarPlan;
 
     // ---- The model's end: the tasks end at their next wait, and every agent
     // still waiting gets no answer rather than waiting for good.

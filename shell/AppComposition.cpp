@@ -12,6 +12,8 @@
 #include "capture/QuickAddPanel.h"
 #include "agents/HookToken.h"
 #include "data/ActivityLog.h"
+#include "day/CalendarPlan.h"
+#include "day/PlacePlan.h"
 #include "day/PriorityCard.h"
 #include "model/records/Today.h"
 #include "list/Closing.h"
@@ -151,6 +153,15 @@ AppWiring shell::composedAppWiring() {
     // What the model reads.
     w.knownPeople = list::knownPeople;
     w.isPriorityCard = day::isPriorityCard;
+    // A note to self that asks for time is read and placed as quick add
+    // places it.
+    w.readsAsCalendarPlan = [](const QString& line, Timestamp now) {
+        return day::CalendarPlan::parse(line, now).has_value();
+    };
+    w.placeCalendarPlan = [](AppModel& model, QString line) -> QCoro::Task<void> {
+        if (std::optional<day::CalendarPlan> plan = day::CalendarPlan::parse(line, model.core().exactNow))
+            co_await day::addToCalendar(QPointer<AppModel>(&model), std::move(*plan));
+    };
 
     // The end.
     w.stopTasks = shell::stopTasks;

@@ -133,7 +133,8 @@ void MainWindowState::recompute() {
             pane_ = look_ == Full && layout_.detailBeside ? sidePaneFor(model_, heldItem_) : SidePaneContent{};
             backPill_ = pane_.shows == SidePaneShows::glassItem && pane_.item ? backPillFor(model_, pane_.item->id)
                                                                                : std::nullopt;
-            emptyCaption_ = emptySceneCaption(model_.listLoops().empty());
+            const bool listEmpty = model_.listLoops().empty();
+            emptyCaption_ = emptySceneCaption(listEmpty);
             const auto closed = list::closedToday(model_);
             beachClosedToday_ = int(closed.size());
             beachShells_ = shellsToVariant(ui::todaysShells(model_));
@@ -144,6 +145,14 @@ void MainWindowState::recompute() {
                                                            model_.sources().readingFirstInbox(),
                                       .hasShells = !closed.empty()});
             chatOverBeach_ = data::contextSearchAllowed(model_) && !notBuiltYet(Unbuilt::todayChat);
+            beachHint_ = glassBeachHint({.person = model_.list().personOpen(),
+                                         .demoMode = model_.core().prefs().demoMode,
+                                         .connected = !list::connectedSourceNames(model_).empty(),
+                                         .readingFirstInbox = !model_.sources().googleAccounts().empty() &&
+                                                              model_.sources().readingFirstInbox(),
+                                         .listEmpty = listEmpty,
+                                         .chatShown = chatOverBeach_})
+                             .value_or(QString());
             // The glass sky draws its beach when nothing would stand in the
             // pane: what the pane shows without a held send is the beach.
             beach_ = layout_.detailBeside && layout_.showsToday && !model_.day().doneForTodayShown() &&
@@ -207,6 +216,13 @@ void MainWindowState::recompute() {
     if (pane_.identity() != identity)
         emit paneIdentityChanged();
     emit changed();
+}
+
+QVariantMap MainWindowState::beachHintLook() {
+    return {{QStringLiteral("padX"), 14},
+            {QStringLiteral("padY"), 7},
+            {QStringLiteral("side"), 24},
+            {QStringLiteral("below"), 18}};
 }
 
 void MainWindowState::writeMenu() {

@@ -158,6 +158,9 @@ class MainWindowState : public QObject {
     Q_PROPERTY(QString beachAbove READ beachAboveText NOTIFY changed)
     Q_PROPERTY(QVariantList beachShells READ beachShells NOTIFY changed)
     Q_PROPERTY(bool chatOverBeach READ chatOverBeach NOTIFY changed)
+    // The glass beach's hint pill (empty for none) and its numbers.
+    Q_PROPERTY(QString beachHint READ beachHint NOTIFY changed)
+    Q_PROPERTY(QVariantMap beachHintLook READ beachHintLook CONSTANT)
 
     Q_PROPERTY(brx::SignInHandoffPrompt* signInPrompt READ signInPrompt CONSTANT)
     // The item panel of the pane: its item, look and states.
@@ -241,6 +244,10 @@ class MainWindowState : public QObject {
     // The chat place over the beach: while the context may be searched, once
     // the chat about today is built (shell/Built.h).
     bool chatOverBeach() const { return chatOverBeach_; }
+    QString beachHint() const { return beachHint_; }
+    // The text's padding at the sides and above and below, and the pill's
+    // room at the sides and below.
+    static QVariantMap beachHintLook();
 
     SignInHandoffPrompt* signInPrompt() const { return signInPrompt_; }
     ItemPanelModel* itemBody() const { return itemBody_; }
@@ -329,6 +336,7 @@ class MainWindowState : public QObject {
     QVariantList beachShells_;
     BeachAbove beachAbove_ = BeachAbove::sky;
     bool chatOverBeach_ = false;
+    QString beachHint_;
 };
 
 } // namespace shell

@@ -129,7 +129,11 @@ bool MenuBar::enabled(int tag) const {
 
 QString MenuBar::reason(int tag) const {
     const std::optional<MenuCommand> c = menuCommandOf(tag);
-    return c ? notBuilt(*c).value_or(QString()) : QString();
+    if (!c)
+        return {};
+    if (const std::optional<QString> why = notBuilt(*c))
+        return *why;
+    return std::size_t(*c) < states_.size() ? states_[std::size_t(*c)].reason : QString();
 }
 
 bool MenuBar::checked(int tag) const {

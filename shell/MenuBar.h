@@ -45,6 +45,8 @@ class MenuBar : public QObject {
     Q_PROPERTY(int highlightRadius READ highlightRadius CONSTANT)
     Q_PROPERTY(int keyGap READ keyGap CONSTANT)
     Q_PROPERTY(int menuWidth READ menuWidth CONSTANT)
+    Q_PROPERTY(int reasonGap READ reasonGap CONSTANT)
+    Q_PROPERTY(int reasonPadding READ reasonPadding CONSTANT)
 
   public:
     static MenuBar& shared();
@@ -62,8 +64,8 @@ class MenuBar : public QObject {
 
     // The state of the command `tag` as of the last revision; a tag that is no
     // command, or no model, gives an empty, disabled, unchecked item. A
-    // command whose page is not built yet (shell/Built.h) stays disabled, and
-    // `reason` says why (empty otherwise).
+    // command whose page is not built yet (shell/Built.h) stays disabled.
+    // `reason` says why a command is off (empty while it is on).
     Q_INVOKABLE QString title(int tag) const;
     Q_INVOKABLE bool enabled(int tag) const;
     Q_INVOKABLE bool checked(int tag) const;
@@ -103,6 +105,10 @@ class MenuBar : public QObject {
     int keyGap() const { return 40; }
     // The least width of an open menu.
     int menuWidth() const { return 200; }
+    // The room between the reason of an entry that is off, shown beside
+    // the menu, and the menu; the reason's padding.
+    int reasonGap() const { return 4; }
+    int reasonPadding() const { return 8; }
 
   signals:
     void revisionChanged();

@@ -245,8 +245,89 @@ std::vector<std::optional<MenuCommand>> menuEntries(MenuOf menu) {
     return {};
 }
 
+namespace {
+
+// The title, enabled state and check mark of a command (below).
+MenuItemState validatedMenuCommand(MenuCommand command, const MenuInput& in);
+
+// Why a command of the item in focus is off while no item is in focus.
+QString noItemReason(const MenuInput& in) {
+    if (!in.glassLook)
+        return QStringLiteral("Works on the item open beside the list, in the glass look");
+    if (!in.windowKey)
+        return QStringLiteral("Works in the main window");
+    if (!in.itemPanel)
+        return QStringLiteral("Make the window wider to open an item beside the list");
+    return QStringLiteral("Pick an item in the list first");
+}
+
+// Why a page of the list's window is off.
+QString listWindowReason(const MenuInput& in) {
+    return in.glassLook ? QStringLiteral("Works in the main window") : QStringLiteral("Only in the glass look");
+}
+
+// Why a card key of the item in focus is off.
+QString listKeyReason(const MenuInput& in) {
+    if (!in.itemInFocus)
+        return noItemReason(in);
+    if (in.planDue)
+        return QStringLiteral("Start your day first");
+    if (!in.listHasKeys)
+        return QStringLiteral("Click the list first: its keys are elsewhere");
+    return QStringLiteral("Not offered for this item");
+}
+
+// Why `command` is off, for the state worked out so far.
+QString offReason(MenuCommand command, const MenuInput& in) {
+    const bool listWindow = in.glassLook && in.windowKey;
+    switch (command) {
+    case MenuCommand::send:
+        return in.itemInFocus ? QStringLiteral("Nothing to send or approve on this item now") : noItemReason(in);
+    case MenuCommand::edit:
+    case MenuCommand::done:
+    case MenuCommand::later:
+    case MenuCommand::putAway:
+        return listKeyReason(in);
+    case MenuCommand::openOriginal:
+        return in.itemInFocus ? QStringLiteral("This item has no place of its own to open") : noItemReason(in);
+    case MenuCommand::everything:
+        return in.itemInFocus ? QStringLiteral("This item is with nobody in particular") : noItemReason(in);
+    case MenuCommand::today:
+    case MenuCommand::people:
+    case MenuCommand::book:
+    case MenuCommand::ask:
+    case MenuCommand::find:
+        return listWindowReason(in);
+    case MenuCommand::doneForToday:
+        return listWindow ? QStringLiteral("It is open already") : listWindowReason(in);
+    case MenuCommand::checkForUpdates:
+        return QStringLiteral("Updates come through the system's package manager");
+    case MenuCommand::oneList:
+        return QStringLiteral("Only in the glass look");
+    case MenuCommand::inbox:
+    case MenuCommand::meetings:
+    case MenuCommand::voice:
+    case MenuCommand::agents:
+    case MenuCommand::here:
+        return listWindow ? QStringLiteral("Make the window wider to show the sidebar") : listWindowReason(in);
+    }
+    return {};
+}
+
+} // namespace
+
 MenuItemState validateMenuCommand(MenuCommand command, const MenuInput& in) {
-    MenuItemState state{menuCommandTitle(command), false, false};
+    MenuItemState state = validatedMenuCommand(command, in);
+    if (!state.enabled)
+        state.reason = offReason(command, in);
+    return state;
+}
+
+namespace {
+
+MenuItemState validatedMenuCommand(MenuCommand command, const MenuInput& in) {
+    MenuItemState state;
+    state.title = menuCommandTitle(command);
     const bool listWindow = in.glassLook && in.windowKey;
     switch (command) {
     case MenuCommand::send:
@@ -312,6 +393,8 @@ MenuItemState validateMenuCommand(MenuCommand command, const MenuInput& in) {
     }
     return state;
 }
+
+} // namespace
 
 bool shell::listWindowKey(const AppModel& model) {
     return list::usesGlassSea(model) && model.list().menu().windowKey;

@@ -104,10 +104,13 @@ struct MenuItemState {
     QString title;
     bool enabled = false;
     bool checked = false;
+    // Why the command is off; empty while it is on.
+    QString reason;
     friend bool operator==(const MenuItemState&, const MenuItemState&) = default;
 };
 
-// The title, enabled state and check mark of a command.
+// The title, enabled state and check mark of a command, and the reason when
+// it is off.
 MenuItemState validateMenuCommand(MenuCommand command, const MenuInput& input);
 
 namespace shell {

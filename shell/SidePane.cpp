@@ -92,6 +92,18 @@ QString emptySceneCaption(bool listIsEmpty) {
                        : QStringLiteral("Press ↓ or pick something from the list to open it here");
 }
 
+std::optional<QString> glassBeachHint(const BeachHintInput& in) {
+    if (in.person)
+        return QStringLiteral("Pick something with ") + in.person->firstName();
+    if (!in.demoMode && !in.connected)
+        return std::nullopt;
+    if (in.readingFirstInbox)
+        return QStringLiteral("Reading your inbox\u2026");
+    if (in.listEmpty || in.chatShown)
+        return std::nullopt;
+    return emptySceneCaption(false);
+}
+
 BeachAbove beachAbove(const BeachInput& in) {
     if (!in.listIsClearNow)
         return BeachAbove::sky;

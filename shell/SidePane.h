@@ -93,6 +93,26 @@ void backToPerson(AppModel& model);
 // else how to open something.
 QString emptySceneCaption(bool listIsEmpty);
 
+// What the glass beach's hint pill reads, from what the window knows.
+struct BeachHintInput {
+    // The person whose page is open.
+    std::optional<Person> person = std::nullopt;
+    bool demoMode = false;
+    bool connected = false;
+    // The first inbox of a connected Google account is still being read.
+    bool readingFirstInbox = false;
+    bool listEmpty = false;
+    // The chat about today stands over the beach in the pill's place.
+    bool chatShown = false;
+};
+
+// The first that applies: "Pick something with" and the person (a company's
+// whole name, else the first name) while a person's page is open; none with
+// neither the samples nor a connection; "Reading your inbox…" while the
+// first inbox is read; none for an empty list or under the chat; else how
+// to open something here.
+std::optional<QString> glassBeachHint(const BeachHintInput& input);
+
 // What the beach shows above the sand.
 enum class BeachAbove { sky, sea, sand };
 

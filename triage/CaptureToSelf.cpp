@@ -10,6 +10,7 @@
 #include "google/GoogleAccounts.h"
 #include "list/PersonStanding.h"
 #include "model/AppModel.h"
+#include "model/AppWiring.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/SourcesState.h"
@@ -71,11 +72,12 @@ qsizetype letterCount(QStringView text) {
 // phone only lines the user captured.
 const ai::OwnMailProof kOwnLine{.inSentLabel = true, .authenticationPassed = false};
 
-// A reminder tied to a person is read and added by quick capture's reader.
-// Still missing: reading time to place on the calendar out of a line and
-// placing it. Until then no line reads as that, and such a line becomes a
-// to-do card.
-triage::CaptureReaders withStandIns(triage::CaptureReaders readers) {
+// A reminder tied to a person is read and added by quick capture's reader;
+// time on the calendar is read and placed by the day's plan reader, which
+// the program hands over at its composition (model/AppWiring.h). A program
+// that hands none reads no line as time, and such a line becomes a to-do
+// card.
+triage::CaptureReaders withReaders(triage::CaptureReaders readers) {
     if (!readers.readsAsReminder)
         readers.readsAsReminder = [](const QString& line, const std::vector<Person>& people) {
             return capture::Reminder::parse(line, people).has_value();
@@ -85,10 +87,13 @@ triage::CaptureReaders withStandIns(triage::CaptureReaders readers) {
             if (const std::optional<capture::Reminder> reminder = capture::Reminder::parse(line, people))
                 capture::addReminder(model, *reminder, true);
         };
+    const AppWiring& wiring = appWiring();
+    const bool plans = wiring.readsAsCalendarPlan && wiring.placeCalendarPlan;
     if (!readers.readsAsPlan)
-        readers.readsAsPlan = [](const QString&, Timestamp) { return false; };
+        readers.readsAsPlan = plans ? wiring.readsAsCalendarPlan : [](const QString&, Timestamp) { return false; };
     if (!readers.placePlan)
-        readers.placePlan = [](AppModel&, QString) -> QCoro::Task<void> { co_return; };
+        readers.placePlan = plans ? wiring.placeCalendarPlan
+                                  : [](AppModel&, QString) -> QCoro::Task<void> { co_return; };
     return readers;
 }
 
@@ -136,7 +141,7 @@ std::optional<QString> triage::captureText(const QString& subject, const QString
 bool triage::isCaptureText(const QString& text, const std::vector<Person>& people, Timestamp now,
                            const CaptureReaders& given) {
     const QString trimmed = trimmedText(text);
-    const CaptureReaders readers = withStandIns(given);
+    const CaptureReaders readers = withReaders(given);
     return leadWordPattern().search(trimmed) || ruleFromInstruction(trimmed) ||
            readers.readsAsReminder(trimmed, people) || readers.readsAsPlan(trimmed, now) ||
            !capture::Owed::parse(trimmed, people, false).empty();
@@ -150,7 +155,7 @@ QCoro::Task<void> triage::takeCaptureWith(AppModel& model, QString text, Capture
     const QString line = captureLine(text);
     if (letterCount(line) < kFewestLetters)
         co_return;
-    const CaptureReaders readers = withStandIns(std::move(given));
+    const CaptureReaders readers = withReaders(std::move(given));
     const std::vector<Person> people = list::knownPeople(model);
     if (ai::teachRuleFromOwnNote(model, line, kOwnLine))
         co_return;

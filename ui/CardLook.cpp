@@ -134,15 +134,23 @@ WashOutEffect washOut(bool still, bool identity) {
     return {.opacity = 0, .offsetX = 26, .blur = 3};
 }
 
-CardLook::CardLook(QObject* parent) : QObject(parent) {
-    connect(&Appearance::shared(), &Appearance::changed, this, &CardLook::changed);
+CardLook::CardLook(QObject* parent) : QObject(parent), toldTracksHover_(tracksHover()) {
+    connect(&Appearance::shared(), &Appearance::changed, this, &CardLook::tell);
 }
 
 template <typename T> void CardLook::set(T& field, T value) {
     if (field == value)
         return;
     field = value;
+    tell();
+}
+
+void CardLook::tell() {
     emit changed();
+    if (const bool tracks = tracksHover(); tracks != toldTracksHover_) {
+        toldTracksHover_ = tracks;
+        emit tracksHoverChanged();
+    }
 }
 
 void CardLook::setFocused(bool on) { set(state_.focused, on); }

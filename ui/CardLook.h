@@ -126,7 +126,9 @@ class CardLook : public QObject {
     Q_PROPERTY(double separatorInset READ separatorInset NOTIFY changed)
     Q_PROPERTY(double separatorHeight READ separatorHeight NOTIFY changed)
     Q_PROPERTY(QColor separatorColor READ separatorColor NOTIFY changed)
-    Q_PROPERTY(bool tracksHover READ tracksHover NOTIFY changed)
+    // A signal of its own: the hover a view feeds back into `hovering` is
+    // read through it, and `hovering` changes the rest.
+    Q_PROPERTY(bool tracksHover READ tracksHover NOTIFY tracksHoverChanged)
 
   public:
     explicit CardLook(QObject* parent = nullptr);
@@ -165,10 +167,15 @@ class CardLook : public QObject {
 
   signals:
     void changed();
+    void tracksHoverChanged();
 
   private:
     CardStyle style() const;
     template <typename T> void set(T& field, T value);
+    // Says `changed`, and `tracksHoverChanged` when that changed too.
+    void tell();
+
+    bool toldTracksHover_ = false;
 
     CardState state_;
     bool finalList_ = false;

@@ -43,12 +43,16 @@ Item {
         id: stack
         width: root.width
 
+        // The pinned meeting, in the card's form of the meeting row.
         Loader {
             id: meeting
             width: parent.width
-            active: root.card.pinned
+            active: root.card.pinned && root.card.meetingRow !== null
             visible: active
-            sourceComponent: meetingRow
+            sourceComponent: NextMeetingRow {
+                view: root.card.meetingRow
+                glassSea: true
+            }
         }
 
         // The working day's header: the bar, the fold and the wind-down button.
@@ -200,103 +204,6 @@ Item {
                 x: root.inset
                 width: parent.width - 2 * root.inset
                 view: root.card.wontFitRow
-            }
-        }
-    }
-
-    Component {
-        id: meetingRow
-        Item {
-            id: row
-            implicitHeight: line.implicitHeight + root.size.meetingTop + root.card.meetingBottom
-            Accessible.role: Accessible.Grouping
-            Accessible.name: root.card.meetingSpoken
-
-            // Reads ahead for the meeting's brief while the row shows, once
-            // per meeting.
-            MeetingRowWork { row: root.card.meetingRow }
-
-            Row {
-                id: line
-                x: root.inset
-                y: root.size.meetingTop
-                width: row.width - 2 * root.inset
-                spacing: root.size.spacing
-
-                Text {
-                    id: start
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: Math.max(implicitWidth, root.size.startWidth)
-                    text: root.card.startText
-                    textFormat: Text.PlainText
-                    color: Paper.inkSoft
-                    font: Theme.glassFont(root.size.startType, Font.DemiBold, -1, Theme.typeSize)
-                    HoverHandler { id: startHover }
-                    PlainToolTip {
-                        visible: startHover.hovered
-                        text: root.card.startHelp
-                        delay: 100
-                    }
-                }
-
-                Column {
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: line.width - start.width - line.spacing - (join.visible ? join.width + line.spacing : 0)
-                    spacing: root.size.textSpacing
-
-                    Text {
-                        width: parent.width
-                        text: root.card.title
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
-                        color: Paper.ink
-                        font: Theme.glassFont(root.size.titleType, Font.DemiBold, -1, Theme.typeSize)
-                        HoverHandler { id: titleHover }
-                        PlainToolTip {
-                            visible: titleHover.hovered
-                            text: root.card.title
-                            delay: 100
-                        }
-                    }
-                    Text {
-                        width: Math.min(implicitWidth, parent.width)
-                        text: root.card.timeLine
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
-                        color: Paper.inkSoft
-                        font: Theme.glassFont(root.size.lineType, Font.Normal, -1, Theme.typeSize)
-                        Accessible.role: root.card.timeLineOpens ? Accessible.Button : Accessible.StaticText
-                        Accessible.name: text
-                        Accessible.description: root.card.itemHelp
-                        Accessible.onPressAction: root.card.openItem()
-                        HoverHandler {
-                            id: lineHover
-                            enabled: root.card.timeLineOpens
-                            cursorShape: Qt.PointingHandCursor
-                        }
-                        TapHandler {
-                            enabled: root.card.timeLineOpens
-                            onTapped: root.card.openItem()
-                        }
-                        PlainToolTip {
-                            visible: lineHover.hovered && root.card.timeLineOpens
-                            text: root.card.itemHelp
-                            delay: 100
-                        }
-                    }
-                }
-
-                FilledPill {
-                    id: join
-                    anchors.verticalCenter: parent.verticalCenter
-                    visible: root.card.join
-                    soft: root.card.joinSoft
-                    text: root.card.joinTitle
-                    help: root.card.joinHelp
-                    onClicked: root.card.openJoin()
-                }
             }
         }
     }

@@ -1,12 +1,12 @@
 import QtQuick
-import QtQuick.Controls.Basic as C
 import Brenvix
 
 // The next meeting: its start and, within the hour, how soon; its title and
 // up to two open items with its people (each opens the item in the list);
 // "Join" for its call. On a glass card in the glass look, else on a faint
-// wash of the sea. While the row is on screen it reads ahead for the
-// meeting's brief.
+// wash of the sea. On the glass day card it takes the card's form: one time
+// line under the title, on the card's own glass. While the row is on screen
+// it reads ahead for the meeting's brief.
 Item {
     id: root
 
@@ -14,8 +14,8 @@ Item {
     property bool glassSea: false
     readonly property var size: view.layout
 
-    implicitWidth: row.implicitWidth + 2 * size.sidePadding
-    implicitHeight: row.implicitHeight + 2 * size.endPadding
+    implicitWidth: row.implicitWidth + size.leftPadding + size.rightPadding
+    implicitHeight: row.implicitHeight + size.topPadding + size.bottomPadding
 
     Accessible.role: Accessible.Grouping
     Accessible.name: view.spoken
@@ -24,38 +24,45 @@ Item {
 
     GlassSurface {
         anchors.fill: parent
-        visible: root.glassSea
+        visible: root.size.surface && root.glassSea
         kind: GlassSurface.Card
         radius: root.size.glassRadius
     }
     Rectangle {
         anchors.fill: parent
-        visible: !root.glassSea
+        visible: root.size.surface && !root.glassSea
         radius: root.size.radius
         color: Qt.rgba(Paper.sea.r, Paper.sea.g, Paper.sea.b, root.size.fillOpacity)
     }
 
     Row {
         id: row
-        x: root.size.sidePadding
-        y: root.size.endPadding
-        width: root.width - 2 * root.size.sidePadding
+        x: root.size.leftPadding
+        y: root.size.topPadding
+        width: root.width - root.size.leftPadding - root.size.rightPadding
         spacing: root.size.spacing
 
         Column {
             id: time
             anchors.verticalCenter: parent.verticalCenter
-            width: root.size.timeWidth
+            width: Math.max(root.size.timeWidth, start.implicitWidth)
             spacing: root.size.timeSpacing
             Text {
-                anchors.right: parent.right
+                id: start
+                x: root.size.timeAlign === "right" ? parent.width - width : 0
                 text: root.view.startText
                 textFormat: Text.PlainText
-                color: Paper.sea
+                color: root.size.startTone === "sea" ? Paper.sea : Paper.inkSoft
                 font: Theme.glassFont(root.size.timeType, Font.DemiBold, -1, Theme.typeSize)
+                HoverHandler { id: startHover }
+                PlainToolTip {
+                    visible: startHover.hovered && root.view.startHelp !== ""
+                    text: root.view.startHelp
+                    delay: root.size.tipDelay
+                }
             }
             Text {
-                anchors.right: parent.right
+                x: root.size.timeAlign === "right" ? parent.width - width : 0
                 visible: root.view.subline !== ""
                 text: root.view.subline
                 textFormat: Text.PlainText
@@ -77,25 +84,39 @@ Item {
                 maximumLineCount: root.size.titleLines
                 elide: Text.ElideRight
                 font: Theme.glassFont(root.size.titleType, Font.DemiBold, -1, Theme.typeSize)
+                HoverHandler { id: titleHover }
+                PlainToolTip {
+                    visible: titleHover.hovered && root.view.titleHelp !== ""
+                    text: root.view.titleHelp
+                    delay: root.size.tipDelay
+                }
             }
             Repeater {
                 model: root.view.lines
                 delegate: Text {
+                    id: line
                     required property var modelData
-                    width: parent.width
+                    readonly property bool opens: modelData.id !== ""
+                    width: root.size.linesWrap ? parent.width : Math.min(implicitWidth, parent.width)
                     text: modelData.text
                     textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    color: modelData.sea ? Paper.sea : Paper.coral
+                    wrapMode: root.size.linesWrap ? Text.Wrap : Text.NoWrap
+                    elide: root.size.linesWrap ? Text.ElideNone : Text.ElideRight
+                    color: modelData.tone === "sea" ? Paper.sea
+                         : modelData.tone === "coral" ? Paper.coral
+                         : Paper.inkSoft
                     font: Theme.glassFont(root.size.lineType, Font.Normal, -1, Theme.typeSize)
-                    Accessible.role: Accessible.Button
+                    Accessible.role: opens ? Accessible.Button : Accessible.StaticText
                     Accessible.name: text
-                    Accessible.onPressAction: root.view.focusItem(modelData.id)
-                    HoverHandler { id: lineHover; cursorShape: Qt.PointingHandCursor }
-                    TapHandler { onTapped: root.view.focusItem(modelData.id) }
-                    C.ToolTip.visible: lineHover.hovered
-                    C.ToolTip.text: root.view.itemHelp
-                    C.ToolTip.delay: 100
+                    Accessible.description: modelData.help
+                    Accessible.onPressAction: if (opens) root.view.focusItem(modelData.id)
+                    HoverHandler { id: lineHover; enabled: line.opens; cursorShape: Qt.PointingHandCursor }
+                    TapHandler { enabled: line.opens; onTapped: root.view.focusItem(line.modelData.id) }
+                    PlainToolTip {
+                        visible: lineHover.hovered && line.modelData.help !== ""
+                        text: line.modelData.help
+                        delay: root.size.tipDelay
+                    }
                 }
             }
         }
@@ -104,6 +125,7 @@ Item {
             id: join
             anchors.verticalCenter: parent.verticalCenter
             visible: root.view.join
+            soft: root.view.joinSoft
             text: root.view.joinTitle
             help: root.view.joinHelp
             onClicked: root.view.openJoin()

@@ -39,6 +39,8 @@ Column {
                            : model.delegate === "letGo" ? letGo
                            : model.delegate === "snoozed" ? snoozed
                            : model.delegate === "update" ? update
+                           : model.delegate === "updatedNote" ? updatedNote
+                           : model.delegate === "policyNotice" ? policyNotice
                            : model.delegate === "gamePlan" ? gamePlan
                            : model.delegate === "dayReview" ? dayReview
                            : model.delegate === "weekReview" ? weekReview
@@ -105,6 +107,36 @@ Column {
                 y: parent.row ? parent.row.topPadding : 0
                 width: parent.width
                 notice: root.sections ? root.sections.updateNotice : null
+            }
+        }
+    }
+    // The note after an update, and the updated policy's notice in its
+    // place while that is due.
+    Component {
+        id: updatedNote
+        Item {
+            property var row
+            property Item list
+            implicitHeight: note.implicitHeight + (row ? row.topPadding : 0)
+            UpdatedNote {
+                id: note
+                y: parent.row ? parent.row.topPadding : 0
+                width: parent.width
+                note: root.sections.updatedNote
+            }
+        }
+    }
+    Component {
+        id: policyNotice
+        Item {
+            property var row
+            property Item list
+            implicitHeight: notice.implicitHeight + (row ? row.topPadding : 0)
+            PolicyNotice {
+                id: notice
+                y: parent.row ? parent.row.topPadding : 0
+                width: parent.width
+                notice: root.sections.policyNotice
             }
         }
     }

@@ -1,10 +1,12 @@
 import QtQuick
+import Qt5Compat.GraphicalEffects
 import Brenvix
 
 // The frame of one of the panel's parts, as its look says: the part on a
-// glass surface (a flat fill for now) with a shadow, or with a divider
-// across its top, and the padding around it; a look with none of these
-// leaves the part as it is. The part fills the frame less the padding.
+// glass surface (a flat fill for now) with a shadow, cut to its rounded
+// shape, or with a divider across its top, and the padding around it; a look
+// with none of these leaves the part as it is. The part fills the frame less
+// the padding.
 //   PanelSurfaceFrame { surface: PanelSurfaceLook.PageCard; glassSea: ...; Page { } }
 Item {
     id: root
@@ -42,9 +44,17 @@ Item {
         y: look.topPadding
         width: root.width - look.leadingPadding - look.trailingPadding
         height: root.height - look.topPadding - look.bottomPadding
-        // Still missing: the rounded clip of the glass shape; the part is
-        // cut at the square edge.
         clip: look.drawn
+        // Cut at the glass shape's round corners where the scene graph has
+        // shaders; the software renderer cuts it at the square edge.
+        layer.enabled: look.drawn && GraphicsInfo.api !== GraphicsInfo.Software
+        layer.effect: OpacityMask {
+            maskSource: Rectangle {
+                width: body.width
+                height: body.height
+                radius: look.radius
+            }
+        }
     }
     Rectangle {
         visible: look.topLine

@@ -16,20 +16,77 @@ Item {
     // The bar itself, whose menus can be opened from outside.
     property alias menuBar: bar
 
-    // A menu of the bar, drawn on the window's raised paper.
+    // A menu of the bar, on the panel's opaque paper so that nothing behind
+    // it shows through. Its title's click closes it again (toggleMenu), so a
+    // press on the title leaves it open; a press anywhere else closes it. An
+    // entry that is off says why, beside the menu, while the pointer is on
+    // it.
     component BarMenu: Menu {
+        id: barMenu
+        // The entry under the pointer, or none.
+        property Item pointed: null
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
         background: Rectangle {
+            id: paper
             implicitWidth: AppMenus.menuWidth
-            color: Theme.raisedFill
+            color: Paper.panelOpaqueSurface
             border.color: Theme.hairline
             radius: AppMenus.highlightRadius
+
+            // The reason of the entry under the pointer while it is off,
+            // beside that entry, at once.
+            Rectangle {
+                readonly property Item entry: barMenu.pointed
+                readonly property string reason: entry && !entry.enabled ? (entry.reason || "") : ""
+                visible: reason !== ""
+                x: paper.width + AppMenus.reasonGap
+                y: entry ? barMenu.topPadding + entry.y - entries.contentY : 0
+                width: why.implicitWidth + 2 * AppMenus.reasonPadding
+                height: Math.max(why.implicitHeight + AppMenus.reasonPadding, entry ? entry.height : 0)
+                color: Paper.panelOpaqueSurface
+                border.color: Theme.hairline
+                radius: AppMenus.highlightRadius
+                Text {
+                    id: why
+                    anchors.centerIn: parent
+                    text: parent.reason
+                    textFormat: Text.PlainText
+                    color: Paper.inkSoft
+                    font.pixelSize: Theme.captionSize
+                }
+            }
         }
+        contentItem: ListView {
+            id: entries
+            implicitHeight: contentHeight
+            model: barMenu.contentModel
+            interactive: Window.window
+                         ? contentHeight + barMenu.topPadding + barMenu.bottomPadding > Window.window.height
+                         : false
+            clip: true
+            currentIndex: barMenu.currentIndex
+            // Off entries take no pointer of their own: the list finds the
+            // one under it.
+            HoverHandler {
+                id: over
+                function find() {
+                    const at = over.target.mapToItem(entries.contentItem, over.point.position.x,
+                                                     over.point.position.y)
+                    barMenu.pointed = over.hovered ? entries.itemAt(at.x, at.y) : null
+                }
+                onPointChanged: find()
+                onHoveredChanged: find()
+            }
+        }
+        onClosed: pointed = null
     }
 
-    // An entry: its title, and its keys on the right.
+    // An entry: its title, and its keys on the right; `reason` says why it
+    // is off.
     component BarMenuItem: MenuItem {
         id: entryItem
         property string keysText
+        property string reason
         background: Rectangle {
             color: entryItem.highlighted ? Theme.hoverWash : "transparent"
             radius: AppMenus.highlightRadius
@@ -57,6 +114,39 @@ Item {
                 font.pixelSize: Theme.bodySize
             }
         }
+        Accessible.description: reason
+
+    }
+
+    // Opens the menu of `title` under it, closing any other; closes it when
+    // it is the one open. The bar's own bookkeeping of which menu is open
+    // loses track when a menu closes by a press elsewhere or by Escape, after
+    // which a click on a title would open nothing.
+    function toggleMenu(title) {
+        const menu = title ? title.menu : null
+        if (!menu)
+            return
+        if (menu.visible) {
+            menu.close()
+            return
+        }
+        for (let i = 0; i < bar.count; ++i) {
+            const other = bar.menuAt(i)
+            if (other && other !== menu && other.visible)
+                other.close()
+        }
+        // Right under the title, whatever entry was current: popup() would
+        // line the current entry up with the title instead.
+        menu.parent = title
+        menu.x = 0
+        menu.y = title.height
+        menu.open()
+    }
+    // Opens the bar's menu at `index` (nothing when it is open already).
+    function openMenu(index) {
+        const title = bar.itemAt(index)
+        if (title && title.menu && !title.menu.visible)
+            toggleMenu(title)
     }
 
     // Tells the menus whether the window is the active one, unless the
@@ -83,6 +173,7 @@ Item {
 
         delegate: MenuBarItem {
             id: barItem
+            readonly property bool menuOpen: barItem.menu !== null && barItem.menu.visible
             contentItem: Text {
                 text: barItem.text
                 textFormat: Text.PlainText
@@ -91,8 +182,15 @@ Item {
                 verticalAlignment: Text.AlignVCenter
             }
             background: Rectangle {
-                color: barItem.highlighted ? Theme.hoverWash : "transparent"
+                color: barItem.highlighted || barItem.menuOpen ? Theme.hoverWash : "transparent"
                 radius: AppMenus.highlightRadius
+            }
+            // The click is the bar's: it opens this title's menu, whatever
+            // was open before, or closes it.
+            MouseArea {
+                anchors.fill: parent
+                z: 1
+                onPressed: root.toggleMenu(barItem)
             }
         }
 
@@ -136,7 +234,9 @@ Item {
             readonly property int tag: entry.tag
             text: AppMenus.revision, AppMenus.title(tag)
             enabled: AppMenus.revision, AppMenus.enabled(tag)
-            Accessible.description: AppMenus.reason(tag)
+            // Read anew at each revision (the comma form is not followed
+            // for a property of our own).
+            reason: AppMenus.revision >= 0 ? AppMenus.reason(tag) : ""
             checkable: entry.checkable
             checked: AppMenus.revision, AppMenus.checked(tag)
             onTriggered: {

@@ -224,6 +224,7 @@ Item {
     Component {
         id: glassBeach
         GlassBeachWindow {
+            view: root.view
             TodayChatBeside {
                 anchors.centerIn: parent
                 visible: root.view.chatOverBeach

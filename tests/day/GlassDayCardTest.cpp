@@ -216,6 +216,20 @@ TEST(GlassDayCard, TimeLineOpensTheReminderFirst) {
     EXPECT_EQ(card.meetingSpoken(), QStringLiteral("Next: Pricing review at ") + shortTimeText(at(11, 0)));
     card.openItem();
     EXPECT_EQ(w.model->core().focusedLoopID(), std::optional<QString>(QStringLiteral("m1")));
+
+    // The meeting row draws it in the card's form: the time line alone under
+    // the title, opening the reminder, on the card's own glass.
+    const NextMeetingRowView* row = card.meetingRow();
+    ASSERT_TRUE(row);
+    ASSERT_EQ(row->lines().size(), 1);
+    const QVariantMap line = row->lines().front().toMap();
+    EXPECT_EQ(line[QStringLiteral("text")].toString(), card.timeLine());
+    EXPECT_EQ(line[QStringLiteral("id")].toString(), QStringLiteral("m1"));
+    EXPECT_EQ(line[QStringLiteral("help")].toString(), card.itemHelp());
+    EXPECT_TRUE(row->subline().isEmpty());
+    EXPECT_EQ(row->titleHelp(), row->title());
+    EXPECT_FALSE(row->layout()[QStringLiteral("surface")].toBool());
+    EXPECT_EQ(row->layout()[QStringLiteral("leftPadding")].toDouble(), card.rowInset());
 }
 
 // The pinned meeting's row is kept between ticks; it must still follow the

@@ -82,8 +82,11 @@ TEST(AgentEntries, TheStartVerbAndTheHomeFolderAsATilde) {
         {"The app crashes on launch", "", "Fix"},
         {"Tidy the settings page", "It fails on Safari", "Fix"},
         {"Tidy the settings page", "", "Start"},
-        // Punctuation parts words: "crashes," is "crashes".
-        {"Crashes, now and then", "", "Fix"},
+        // Words are split at spaces only: punctuation stuck to a word, or a
+        // longer word, is not one of them.
+        {"App crashes, on start", "", "Start"},
+        {"Crashes, now and then", "", "Start"},
+        {"The export: broken", "", "Fix"},
         {"Fixture for the demo", "", "Start"},
         {"BUG in the export", "", "Fix"},
     };

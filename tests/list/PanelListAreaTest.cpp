@@ -1,4 +1,5 @@
 #include "list/PanelListArea.h"
+#include "list/PolicyNotice.h"
 #include "list/UpdatedNote.h"
 
 #include "day/GlassDayCard.h"
@@ -410,23 +411,88 @@ TEST(UpdatedNoteTest, WhatsNewOpensTheServicesPageOverHttpsAndClearsTheNote) {
 TEST(UpdatedNoteTest, PuttingAwayOpensNothingAndThePolicyNoticeHidesTheNote) {
     NoteWorld w;
     UpdatedNoteModel note(w.model);
+    PolicyNoticeModel notice(w.model);
     w.model.core().mutatePrefs([](Preferences& p) {
+        p.demoMode = false;
         p.dataSharingAgreedAt = kNow - 86400;
         p.dataSharingVersion = 0;
     });
+    EXPECT_TRUE(notice.shown());
     EXPECT_FALSE(note.shown()) << "the policy notice stands in its place";
     int settingsOpened = 0;
-    note.openSettings = [&settingsOpened] { ++settingsOpened; };
-    note.reviewDataSharing();
+    notice.openSettings = [&settingsOpened] { ++settingsOpened; };
+    notice.review();
     EXPECT_EQ(settingsOpened, 1);
     EXPECT_EQ(w.model.list().settingsTab(), u"accounts");
     EXPECT_EQ(w.model.list().pendingSetup(), SetupSheet::sharing);
 
-    w.model.core().mutatePrefs([](Preferences& p) { p.policyNoticeHiddenUntil = kNow + 3600; });
+    notice.notNow();
+    EXPECT_FALSE(notice.shown());
     EXPECT_TRUE(note.shown()) << "the note comes back once the notice is no longer due";
     note.putAway();
     EXPECT_FALSE(w.model.list().justUpdatedTo());
     EXPECT_TRUE(w.opened.empty());
+}
+
+TEST(PolicyNoticeTest, TellsWhatIsNewSinceTheAgreementAndComesBackAWeekAfterNotNow) {
+    const struct {
+        const char* name;
+        std::optional<qint64> version;
+        qsizetype changes;
+        const char* agree;
+    } cases[] = {
+        {"agreed before versions were recorded", std::nullopt, 8, "Agree and turn on"},
+        {"agreed at the fifth", 5, 4, "Agree and turn on"},
+        {"agreed at the eighth", 8, 1, "Agree"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NoteWorld w;
+        w.model.core().mutatePrefs([&](Preferences& p) {
+            p.demoMode = false;
+            p.dataSharingAgreedAt = kNow - 86400;
+            p.dataSharingVersion = c.version;
+        });
+        PolicyNoticeModel notice(w.model);
+        ASSERT_TRUE(notice.shown());
+        EXPECT_EQ(notice.changes().size(), c.changes);
+        EXPECT_TRUE(notice.changes().back().contains(u"search index")) << "the newest change comes last";
+        EXPECT_EQ(notice.agreeTitle(), QString::fromUtf8(c.agree));
+        EXPECT_FALSE(notice.searchLine().isEmpty());
+
+        const auto at = [&](Timestamp t) {
+            w.model.core().exactNow = t;
+            w.model.core().setShownNow(t);
+        };
+        // On screen: recorded once, in time.
+        notice.markShown();
+        EXPECT_EQ(w.model.core().prefs().contextNoticeShownAt, kNow);
+        at(kNow + 60);
+        notice.markShown();
+        EXPECT_EQ(w.model.core().prefs().contextNoticeShownAt, kNow);
+
+        // Not now: due again exactly seven days later.
+        notice.notNow();
+        EXPECT_FALSE(notice.shown());
+        at(kNow + 60 + 7 * 86400 - 1);
+        EXPECT_FALSE(notice.shown());
+        at(kNow + 60 + 7 * 86400);
+        EXPECT_TRUE(notice.shown());
+
+        notice.agree();
+        EXPECT_FALSE(notice.shown());
+        EXPECT_EQ(w.model.core().prefs().dataSharingVersion, 9);
+    }
+    // The samples never show it, and then it is not recorded as shown.
+    NoteWorld w;
+    w.model.core().mutatePrefs([](Preferences& p) {
+        p.demoMode = true;
+        p.dataSharingAgreedAt = kNow - 86400;
+    });
+    PolicyNoticeModel notice(w.model);
+    EXPECT_FALSE(notice.shown());
+    notice.markShown();
+    EXPECT_FALSE(w.model.core().prefs().contextNoticeShownAt);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 // members, and what the panel's model writes back to the app model.
 #include "list/PanelView.h"
 
+#include "list/GlanceDay.h"
+
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -241,6 +243,63 @@ TEST_F(PanelRoot, TheHeaderGreetsOrSaysTheDayIsOver) {
         EXPECT_EQ(words.title, c.title);
         EXPECT_FALSE(words.subtitle.isEmpty());
     }
+}
+
+TEST_F(PanelRoot, TheDaysCountsAskWhoWaitsWhatIsOwedAndWhatIsLate) {
+    prefs([](Preferences& p) { p.demoMode = false; });
+    const Timestamp yesterday = model.core().exactNow - 86400;
+    const auto agentWait = [](const char* id, S source, const char* tool, const char* detail) {
+        Loop l = test::loop(QString::fromLatin1(id), Loop::Kind::waiting, source);
+        AgentRef agent;
+        agent.tool = QString::fromLatin1(tool);
+        agent.detail = QString::fromUtf8(detail);
+        l.agent = agent;
+        return l;
+    };
+    std::vector<Loop> cards{
+        test::loop(QStringLiteral("approve"), Loop::Kind::approval, S::claudeCode),
+        agentWait("asks", S::codex, "Bash", "Run the migration? (y/n)"),
+        agentWait("asks-quoted", S::cursor, "Edit", "Keep \u201cdraft?\u201d"),
+        agentWait("at-the-terminal", S::codex, "terminal", "Continue? "),
+        agentWait("no-question", S::cursor, "Edit", "what?now"),
+        test::loop(QStringLiteral("promise"), Loop::Kind::promise),
+        test::loop(QStringLiteral("reply-late"), Loop::Kind::reply),
+        test::loop(QStringLiteral("reply"), Loop::Kind::reply),
+        test::loop(QStringLiteral("closed"), Loop::Kind::reply),
+    };
+    cards[5].promise = PromiseRef{};
+    cards[5].promise->dueDate = yesterday;
+    cards[6].askedBy = yesterday;
+    cards[8].askedBy = yesterday;
+    cards[8].status = Loop::Status::done;
+
+    const PromiseLens::Day day = list::glanceDay(model, cards);
+    EXPECT_EQ(day.agentsAsking, 3);
+    EXPECT_EQ(day.firstAgent, QStringLiteral("Claude Code"));
+    EXPECT_EQ(day.owed, 3);
+    EXPECT_EQ(day.late, 2);
+    EXPECT_FALSE(day.connected);
+    // Nothing connected, but the agents ask: they come first.
+    EXPECT_EQ(PromiseLens::dayHeadline(day), QStringLiteral("Three agents need you."));
+}
+
+TEST_F(PanelRoot, TwoPanesOfTheGlassLookHeadTheListWithTheDaysHeadline) {
+    prefs([](Preferences& p) {
+        p.glassSea = true;
+        p.demoMode = false;
+    });
+    window.twoPanes = true;
+    const auto headline = [&] {
+        const list::PanelListInputs in = list::computeListInputs(model, window);
+        return list::headerWords(model, window, in).title;
+    };
+    EXPECT_EQ(headline(), QStringLiteral("Connect your first account."));
+    Loop late = test::loop(QStringLiteral("late"), Loop::Kind::reply);
+    late.askedBy = model.core().exactNow - 86400;
+    model.addLoop(late);
+    // A coding agent's hooks count as a connection.
+    prefs([](Preferences& p) { p.agentHooksSeen = true; });
+    EXPECT_EQ(headline(), QStringLiteral("One thing is late."));
 }
 
 TEST_F(PanelRoot, TheFrameIsFixedInTheTrayAndHasALeastSizeInTheWindow) {

@@ -49,12 +49,7 @@ class EverythingWithDemo : public test::MainWindowTest, public testing::WithPara
 // In demo mode, "Everything with" on a sample card opens the page of the
 // card's person beside the list, whichever way it is asked.
 TEST_P(EverythingWithDemo, OpensThatPersonsPage) {
-    model.core().mutatePrefs([](Preferences& p) {
-        p.glassSea = true;
-        p.hasOnboarded = true;
-        p.demoMode = true;
-    });
-    model.loadDemoData();
+    test::useSampleDay(model);
     const std::optional<Loop> card = demoCardWithSomeone(model);
     ASSERT_TRUE(card);
     const Person person = *card->person();

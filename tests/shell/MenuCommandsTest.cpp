@@ -159,6 +159,50 @@ TEST(MenuCommandsTest, ValidationTitlesEnablesAndChecksEveryCommand) {
                 << c.name << " / " << menuCommandTitle(command).toStdString();
 }
 
+TEST(MenuCommandsTest, ACommandThatIsOffSaysWhyAndOneThatIsOnSaysNothing) {
+    MenuInput noPanel = focused();
+    noPanel.itemInFocus = false;
+    noPanel.itemPanel = false;
+    MenuInput nothingPicked = focused();
+    nothingPicked.itemInFocus = false;
+    MenuInput planDue = focused();
+    planDue.planDue = true;
+    MenuInput noKeys = focused();
+    noKeys.listHasKeys = false;
+    noKeys.keysWithAction.erase(ListKey::Kind::later);
+    MenuInput narrow = focused();
+    narrow.sidebarShown = false;
+    MenuInput classic;
+    const struct {
+        const char* name;
+        const MenuInput& input;
+        C command;
+        const char* reason;
+    } cases[] = {
+        {"an item in focus", focused(), C::done, ""},
+        {"nothing picked", nothingPicked, C::send, "Pick an item in the list first"},
+        {"nothing picked", nothingPicked, C::everything, "Pick an item in the list first"},
+        {"no item panel", noPanel, C::edit, "Make the window wider to open an item beside the list"},
+        {"outside the glass look", classic, C::later, "Works on the item open beside the list, in the glass look"},
+        {"outside the glass look", classic, C::today, "Only in the glass look"},
+        {"the plan is due", planDue, C::done, "Start your day first"},
+        {"the list takes no keys", noKeys, C::later, "Click the list first: its keys are elsewhere"},
+        {"a narrow window", narrow, C::inbox, "Make the window wider to show the sidebar"},
+    };
+    for (const auto& c : cases) {
+        const MenuItemState state = validateMenuCommand(c.command, c.input);
+        EXPECT_EQ(state.reason, QString::fromUtf8(c.reason))
+            << c.name << " / " << menuCommandTitle(c.command).toStdString();
+        EXPECT_EQ(state.enabled, state.reason.isEmpty()) << c.name;
+    }
+    // Every command that is off has a reason.
+    for (const MenuInput* in : {&classic, &nothingPicked, &noPanel, &planDue, &noKeys, &narrow})
+        for (const C command : allMenuCommands()) {
+            const MenuItemState state = validateMenuCommand(command, *in);
+            EXPECT_EQ(state.enabled, state.reason.isEmpty()) << menuCommandTitle(command).toStdString();
+        }
+}
+
 class MenuModel : public ::testing::Test {
   protected:
     MenuModel() : model(test::modelEnv()) {

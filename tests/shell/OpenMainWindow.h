@@ -57,6 +57,16 @@ inline OpenedMainWindow openMainWindow(QQmlEngine& engine, shell::WindowRegistry
     return {window, qvariant_cast<shell::MainWindowState*>(window->property("view"))};
 }
 
+// The sample day of a user past the first run, in the glass look.
+inline void useSampleDay(AppModel& model) {
+    model.core().mutatePrefs([](Preferences& p) {
+        p.glassSea = true;
+        p.hasOnboarded = true;
+        p.demoMode = true;
+    });
+    model.loadDemoData();
+}
+
 // A test of the main window over a served model with secrets: `open()`
 // opens the window as the app does and fills in `window` and `state`.
 class MainWindowTest : public ::testing::Test {

@@ -86,6 +86,32 @@ TEST(SidePane, EmptySceneCaption) {
     EXPECT_EQ(emptySceneCaption(false), QStringLiteral("Press ↓ or pick something from the list to open it here"));
 }
 
+TEST(SidePane, TheGlassBeachsHintTakesTheFirstCaseThatApplies) {
+    const Person company{QStringLiteral("Acme Robotics"), std::nullopt, QStringLiteral("acme.example")};
+    const Person nameless{QString(), QStringLiteral("kim@example.com"), std::nullopt};
+    const QString open = QStringLiteral("Press \u2193 or pick something from the list to open it here");
+    const struct {
+        const char* what;
+        BeachHintInput input;
+        std::optional<QString> hint;
+    } cases[] = {
+        {"a person's page, even with nothing connected", {.person = ana()},
+         QStringLiteral("Pick something with Ana")},
+        {"a company's page", {.person = company, .demoMode = true},
+         QStringLiteral("Pick something with Acme Robotics")},
+        {"a person without a name", {.person = nameless}, QStringLiteral("Pick something with Kim")},
+        {"nothing connected, no samples", {}, std::nullopt},
+        {"the first inbox being read", {.connected = true, .readingFirstInbox = true},
+         QStringLiteral("Reading your inbox\u2026")},
+        {"an empty list", {.connected = true, .listEmpty = true}, std::nullopt},
+        {"the chat in its place", {.demoMode = true, .chatShown = true}, std::nullopt},
+        {"samples on the list", {.demoMode = true}, open},
+        {"a connection and a list", {.connected = true}, open},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(glassBeachHint(c.input), c.hint) << c.what;
+}
+
 TEST(SidePane, BeachAboveTheSand) {
     const auto above = [](bool clear, bool reading, bool shells) {
         return beachAbove({.listIsClearNow = clear, .readingFirstInbox = reading, .hasShells = shells});

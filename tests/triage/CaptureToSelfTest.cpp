@@ -7,9 +7,11 @@
 #include "google/GoogleSync.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Toast.h"
 #include "model/ListState.h"
 #include "model/SourcesState.h"
 #include "tests/support/Async.h"
+#include "tests/support/GooglePaths.h"
 #include "tests/support/MailboxModel.h"
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/Text.h"
@@ -99,11 +101,11 @@ TEST(IsCaptureText, LeadWordsRulesAndOwedLinesAreNotesToSelf) {
     ASSERT_FALSE(planSeenAt.empty());
     EXPECT_EQ(planSeenAt.front(), now);
     // Without readers a line reads as a reminder by quick capture's reader,
-    // and none as time to place.
+    // and as time to place by the day's plan reader.
     EXPECT_FALSE(triage::isCaptureText(QStringLiteral("dentist with Ann"), {kAnn}, now));
     EXPECT_TRUE(triage::isCaptureText(QStringLiteral("When Ann replies, mention the offsite"), {kAnn}, now));
     EXPECT_FALSE(triage::isCaptureText(QStringLiteral("When Ann replies, mention the offsite"), {}, now));
-    EXPECT_FALSE(triage::isCaptureText(QStringLiteral("two hours on the deck"), {kAnn}, now));
+    EXPECT_TRUE(triage::isCaptureText(QStringLiteral("block 2 hours for deep work"), {kAnn}, now));
 }
 
 struct Capture : test::MailboxModel {
@@ -266,6 +268,22 @@ TEST_F(CaptureMail, AFailedSearchWaitsItsFiveMinutesToo) {
     later(299);
     read();
     EXPECT_EQ(listings().size(), tries);
+}
+
+TEST_F(CaptureMail, APlanMailedToOneselfGoesOnTheCalendarNotOnTheList) {
+    server.on("GET", test::kCalendarEventsPath, FakeHttpServer::Reply::json(200, R"({"items":[]})"));
+    server.on("POST", test::kCalendarEventsPath, FakeHttpServer::Reply::json(200, R"({"id":"e1"})"));
+    mailbox.add(note(QStringLiteral("p1"), QStringLiteral("brenvix: block 2 hours tomorrow at 3pm for planning")));
+    read();
+    std::vector<QJsonObject> written;
+    for (const FakeHttpServer::Request& r : server.requests())
+        if (r.method == "POST" && r.path == test::kCalendarEventsPath)
+            written.push_back(r.json());
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(str(written.front()[QStringLiteral("summary")].toString()), "Planning");
+    ASSERT_TRUE(model->core().toast());
+    EXPECT_TRUE(model->core().toast()->text.startsWith(u"Held on your calendar")) << str(model->core().toast()->text);
+    EXPECT_TRUE(outcome().isEmpty()) << "no to-do card: " << str(outcome().join(u';'));
 }
 
 TEST_F(CaptureMail, TheAccountReadOfTheSyncTakesTheNotes) {
