@@ -478,5 +478,32 @@ TEST(SimpleOnboardingGmailRow, TheButtonWhileAnotherSourceIsConnected) {
     }
 }
 
+// The first name inside the day page's sentence: taking the focus selects
+// the name filled in from the account, so what is typed replaces it.
+TEST(SimpleOnboardingInlineName, TypingReplacesTheFilledInName) {
+    test::QmlWindow w(R"(import QtQuick
+import QtQuick.Window
+import Brenvix
+Window {
+    id: window
+    width: 300; height: 60; visible: true
+    property string typed
+    SimpleOnboardingInlineName {
+        name: "root"
+        prompt: "your name"
+        onEdited: (name) => window.typed = name
+    }
+})");
+    ASSERT_TRUE(w.window) << w.error;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.window));
+    QQuickItem* field = w.window->contentItem()->childItems().front()->childItems().back();
+    ASSERT_TRUE(field->property("placeholderText").isValid());
+    field->forceActiveFocus(Qt::TabFocusReason);
+    for (const char c : {'A', 'n', 'a'})
+        QTest::keyClick(w.window, c);
+    EXPECT_EQ(w.window->property("typed").toString(), u"Ana");
+    EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join(u'\n').toStdString();
+}
+
 } // namespace
 } // namespace brx::windows
