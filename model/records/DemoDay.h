@@ -20,6 +20,18 @@ namespace brx {
 // "demo:", the mail and meeting ids with "demo-"; every card has isDemo.
 std::vector<Loop> demoDayLoops(Timestamp now, const QString& firstName);
 
+// The sample person who asks for the pilot's start date: the sender of the
+// sample day's lead mail, the person the first run's sample cards lead with
+// and its sample draft answers, wherever a sample names them.
+struct DemoSender {
+    QString name;
+    // What the samples call them ("Hi Rhona,").
+    QString firstName;
+    // The subject of their mail.
+    QString subject;
+};
+DemoSender demoLeadSender();
+
 // The five sample meetings: three today from the next whole five minutes at
 // least three minutes ahead, then demoTomorrowMeetings. Ids begin "demo-".
 std::vector<Meeting> demoMeetings(Timestamp now);
