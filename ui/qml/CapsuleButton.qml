@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Templates as T
-import QtQuick.Controls.Basic as C
 import Brenvix
 
 // The item panel's capsule button: a label of an optional symbol and a title
@@ -28,9 +27,10 @@ T.AbstractButton {
     opacity: look.opacity
     scale: look.scale
     Accessible.name: text
-    C.ToolTip.visible: help !== "" && hovered
-    C.ToolTip.text: help
-    C.ToolTip.delay: 100
+    KitToolTip {
+        text: root.help
+        shown: root.hovered
+    }
     containmentMask: QtObject {
         function contains(point: point): bool { return look.contains(point.x, point.y, root.width, root.height) }
     }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Templates as T
-import QtQuick.Controls.Basic as C
 import Brenvix
 
 // A round button with only a symbol: 26 by 26, a circle behind it on hover
@@ -21,9 +20,10 @@ T.AbstractButton {
     padding: 0
     Accessible.name: help
     Accessible.selected: isActive
-    C.ToolTip.visible: help !== "" && hovered
-    C.ToolTip.text: help
-    C.ToolTip.delay: 100
+    KitToolTip {
+        text: root.help
+        shown: root.hovered
+    }
 
     KitLook {
         id: look

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Templates as T
-import QtQuick.Controls.Basic as C
 import Brenvix
 
 // The shared button: a label of an optional symbol, a title and an optional
@@ -22,9 +21,10 @@ T.AbstractButton {
     implicitHeight: contentItem.implicitHeight + 2 * look.paddingY
     scale: look.scale
     Accessible.name: text
-    C.ToolTip.visible: help !== "" && hovered
-    C.ToolTip.text: help
-    C.ToolTip.delay: 100
+    KitToolTip {
+        text: root.help
+        shown: root.hovered
+    }
 
     Behavior on scale {
         NumberAnimation { duration: Theme.pressDuration; easing.type: Theme.pressEasing }

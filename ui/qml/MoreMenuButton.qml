@@ -19,9 +19,10 @@ T.AbstractButton {
     padding: 0
     hoverEnabled: true
     Accessible.name: qsTr("More")
-    C.ToolTip.visible: help !== "" && hovered
-    C.ToolTip.text: help
-    C.ToolTip.delay: 100
+    KitToolTip {
+        text: root.help
+        shown: root.hovered
+    }
     // The menu's entries are made as it opens, not with every card that
     // shows the button.
     property bool filled: false

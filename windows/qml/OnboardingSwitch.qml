@@ -19,9 +19,11 @@ C.Switch {
     text: title
     Accessible.name: title
     Accessible.description: help
-    C.ToolTip.visible: help !== "" && hovered
-    C.ToolTip.text: help
-    C.ToolTip.delay: 500
+    KitToolTip {
+        text: root.help
+        shown: root.hovered
+        delay: 500
+    }
 
     indicator: Rectangle {
         KitLook {
