@@ -159,7 +159,8 @@ TEST(KitToolTip, GoesWithItsControl) {
 }
 
 // Every button of the kit shows its help through the kit's tooltip, as plain
-// text: a name from mail is never read as markup.
+// text (a name from mail is never read as markup); an off one too, as that
+// help says why it is off.
 TEST(KitToolTip, TheKitsButtonsShowTheirHelpThroughIt) {
     Appearance::shared().setSource(std::make_unique<FixedAppearance>());
     test::QmlWindow w(R"(import QtQuick
@@ -167,10 +168,11 @@ import QtQuick.Window
 import Brenvix
 Window {
     width: 400; height: 120; visible: true
-    property var buttons: [primary, quiet, icon]
+    property var buttons: [primary, quiet, icon, off]
     PrimaryButton { id: primary; x: 10; y: 10; text: "Send"; help: "Reply to <b>Ana</b>"; tint: Paper.sea }
     QuietButton { id: quiet; x: 120; y: 10; text: "Later"; help: "Reply to <b>Ana</b>" }
     IconButton { id: icon; x: 220; y: 10; symbol: "xmark"; help: "Reply to <b>Ana</b>" }
+    SoftButton { id: off; x: 10; y: 60; text: "Set up"; help: "Reply to <b>Ana</b>"; enabled: false }
 })");
     ASSERT_TRUE(w.window) << w.error;
     for (const QVariant& each : w.window->property("buttons").toList()) {

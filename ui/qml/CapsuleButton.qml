@@ -24,7 +24,6 @@ T.AbstractButton {
     hoverEnabled: true
     implicitWidth: contentItem.implicitWidth + 2 * look.paddingX
     implicitHeight: look.height > 0 ? look.height : contentItem.implicitHeight + 2 * look.paddingY
-    opacity: look.opacity
     scale: look.scale
     Accessible.name: text
     KitToolTip {
@@ -59,6 +58,7 @@ T.AbstractButton {
         radius: height / 2
         color: look.fill
         Behavior on color {
+            enabled: look.animates
             ColorAnimation { duration: Theme.pressDuration; easing.type: Theme.pressEasing }
         }
     }

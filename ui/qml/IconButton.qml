@@ -13,8 +13,6 @@ T.AbstractButton {
     property bool glassSea: false
 
     hoverEnabled: true
-    // Off (its help then says why): drawn faint.
-    opacity: enabled ? 1 : 0.45
     implicitWidth: 26
     implicitHeight: 26
     padding: 0
@@ -31,12 +29,15 @@ T.AbstractButton {
         hovering: root.hovered
         selected: root.isActive
         glassSea: root.glassSea
+        // Off (its help then says why): the disabled look.
+        enabled: root.enabled
     }
 
     background: Rectangle {
         radius: width / 2
         color: look.fill
         Behavior on color {
+            enabled: look.animates
             ColorAnimation { duration: Theme.pressDuration; easing.type: Theme.pressEasing }
         }
     }
@@ -49,6 +50,7 @@ T.AbstractButton {
         font.pointSize: 13 * Theme.pointScale
         font.weight: look.weight
         Behavior on color {
+            enabled: look.animates
             ColorAnimation { duration: Theme.pressDuration; easing.type: Theme.pressEasing }
         }
     }

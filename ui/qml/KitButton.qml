@@ -4,7 +4,8 @@ import Brenvix
 
 // The shared button: a label of an optional symbol, a title and an optional
 // key hint on a capsule drawn as its style says (KitLook). Presses shrink
-// and hovers wash with the shared press motion.
+// and hovers wash with the shared press motion; an off button wears the
+// disabled look, and its help (the reason) shows under the pointer.
 T.AbstractButton {
     id: root
 
@@ -38,6 +39,7 @@ T.AbstractButton {
         pressed: root.down
         selected: root.selected
         glassSea: root.glassSea
+        enabled: root.enabled
     }
 
     background: Rectangle {
@@ -46,6 +48,7 @@ T.AbstractButton {
         border.color: look.stroke
         border.width: look.strokeWidth
         Behavior on color {
+            enabled: look.animates
             ColorAnimation { duration: Theme.pressDuration; easing.type: Theme.pressEasing }
         }
     }

@@ -31,12 +31,18 @@ T.AbstractButton {
         menu.popup()
     }
 
+    // Drawn as a round icon button: its ink, and the disabled look when off.
+    KitLook {
+        id: look
+        style: KitLook.Icon
+        enabled: root.enabled
+    }
     contentItem: Text {
         text: Kit.glyph("ellipsis")
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
-        color: Theme.secondary
+        color: look.ink
         font.pointSize: 13 * Theme.pointScale
         font.weight: Font.Medium
     }
