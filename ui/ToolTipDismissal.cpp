@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 
 #include <unordered_set>
 #include <vector>
@@ -10,8 +13,23 @@ namespace brx {
 
 namespace {
 
+// The tooltip that views share when they attach one to an item (Qt's
+// ToolTip.text and ToolTip.visible): made on first use as a child of the
+// window's engine. Closing it also cancels an opening it still waits out.
+void closeSharedToolTip(QObject* window) {
+    QQmlEngine* engine = qmlEngine(window);
+    if (!engine)
+        if (auto* quick = qobject_cast<QQuickWindow*>(window); quick && !quick->contentItem()->childItems().empty())
+            engine = qmlEngine(quick->contentItem()->childItems().front());
+    if (!engine)
+        return;
+    for (QObject* child : engine->findChildren<QObject*>(Qt::FindDirectChildrenOnly))
+        if (child->inherits("QQuickToolTip"))
+            QMetaObject::invokeMethod(child, "close");
+}
+
 // The user's presses and keys, seen once each as the app hands them to a
-// window, told to every tooltip that lives.
+// window, told to every tooltip that lives, and to the shared one.
 class InputWatch : public QObject {
   public:
     static InputWatch& shared() {
@@ -28,10 +46,12 @@ class InputWatch : public QObject {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched->isWindowType() && closesToolTips(*event))
-            for (ToolTipDismissal* tip : std::vector(tips.begin(), tips.end()))
-                if (tips.contains(tip))
-                    emit tip->dismiss();
+        if (!watched->isWindowType() || !closesToolTips(*event))
+            return false;
+        for (ToolTipDismissal* tip : std::vector(tips.begin(), tips.end()))
+            if (tips.contains(tip))
+                emit tip->dismiss();
+        closeSharedToolTip(watched);
         return false;
     }
 
@@ -66,6 +86,11 @@ bool closesToolTips(const QEvent& event) {
     default:
         return false;
     }
+}
+
+void closeToolTipsOnInput() {
+    if (QCoreApplication::instance())
+        (void)InputWatch::shared();
 }
 
 ToolTipDismissal::ToolTipDismissal(QObject* parent) : QObject(parent) {

@@ -23,6 +23,13 @@ namespace brx {
 // modifier alone.
 bool closesToolTips(const QEvent& event);
 
+// Watches, once for the app, for those presses and keys: each closes every
+// ToolTipDismissal's tooltip and the tooltip that views share by attaching
+// one to an item (Qt's ToolTip.visible), also one still waiting out its
+// delay. The first ToolTipDismissal installs it too; the app installs it as
+// it starts, for windows that use only the shared one.
+void closeToolTipsOnInput();
+
 class ToolTipDismissal : public QObject {
     Q_OBJECT
     QML_ELEMENT

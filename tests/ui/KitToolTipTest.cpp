@@ -158,6 +158,53 @@ TEST(KitToolTip, GoesWithItsControl) {
     EXPECT_EQ(shown, 0) << "nothing of it stays once the control is gone";
 }
 
+// A tooltip attached the Qt way (one instance shared by the window's views)
+// closes on a press or a key too, and stays closed while the pointer rests.
+TEST(KitToolTip, TheSharedAttachedOneClosesOnAPressOrAKey) {
+    closeToolTipsOnInput();
+    test::QmlWindow w(R"qml(import QtQuick
+import QtQuick.Window
+import QtQuick.Templates as T
+import QtQuick.Controls.Basic as C
+Window {
+    width: 300; height: 200; visible: true
+    property Item control: button
+    T.AbstractButton {
+        id: button
+        x: 20; y: 80; width: 120; height: 30
+        hoverEnabled: true
+        C.ToolTip.visible: hovered
+        C.ToolTip.text: "Open the meeting's video call"
+        C.ToolTip.delay: 0
+    }
+})qml");
+    ASSERT_TRUE(w.window) << w.error;
+    QQuickItem* button = w.item("control");
+    const QPoint on = button->mapToScene({button->width() / 2, button->height() / 2}).toPoint();
+    const auto shared = [&]() -> QObject* {
+        for (QObject* child : w.engine.findChildren<QObject*>(Qt::FindDirectChildrenOnly))
+            if (child->inherits("QQuickToolTip"))
+                return child;
+        return nullptr;
+    };
+    const auto showing = [&] { return shared() && shared()->property("visible").toBool(); };
+    const auto hover = [&] {
+        QTest::mouseMove(w.window, {280, 10});
+        QTest::mouseMove(w.window, on);
+        QCoreApplication::processEvents();
+    };
+    hover();
+    ASSERT_TRUE(showing());
+    QTest::mouseClick(w.window, Qt::LeftButton, {}, on);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(showing()) << "the press closes it";
+    hover();
+    ASSERT_TRUE(showing());
+    QTest::keyClick(w.window, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(showing()) << "a key closes it";
+}
+
 // Every button of the kit shows its help through the kit's tooltip, as plain
 // text (a name from mail is never read as markup); an off one too, as that
 // help says why it is off.
