@@ -119,6 +119,8 @@ DemoSender demoLeadSender() {
     return {name, name.section(u' ', 0, 0), demoText(kDemoPilotSubject)};
 }
 
+bool isSampleMeeting(const Meeting& meeting) { return meeting.id.startsWith(QLatin1String("demo-")); }
+
 Timestamp pilotMonday(Timestamp after, const Calendar& calendar) {
     const QDate today = localDate(after, calendar.timeZone);
     if (!today.isValid())

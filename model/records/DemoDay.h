@@ -38,6 +38,9 @@ std::vector<Meeting> demoMeetings(Timestamp now);
 // Tomorrow's two: the standup at 9:30 and the pricing review at 14:00.
 std::vector<Meeting> demoTomorrowMeetings(Timestamp now);
 
+// True for a meeting of the sample day: nobody waits behind its call link.
+bool isSampleMeeting(const Meeting& meeting);
+
 // The start of the pilot's first day: the first Monday at least 8 days after
 // the start of the day of `after`.
 Timestamp pilotMonday(Timestamp after, const Calendar& calendar = Calendar::current());
