@@ -57,6 +57,49 @@ const char* buttons(bool down) {
 })";
 }
 
+// Each kind of button on and off, side by side: off, every kind is drained
+// of its colour and its label still reads.
+const char* kDisabledButtons = R"(Grid {
+    columns: 2
+    columnSpacing: 16
+    rowSpacing: 8
+    verticalItemAlignment: Grid.AlignVCenter
+    PrimaryButton { text: "Send"; shortcut: "Ctrl+↩"; tint: Paper.paperAliasColorA }
+    PrimaryButton { text: "Send"; shortcut: "Ctrl+↩"; tint: Paper.paperAliasColorA; enabled: false }
+    PrimaryButton { text: "Reply"; symbol: "paperplane"; tint: Paper.kelp }
+    PrimaryButton { text: "Reply"; symbol: "paperplane"; tint: Paper.kelp; enabled: false }
+    SoftButton { text: "Set up"; tint: Paper.sea }
+    SoftButton { text: "Set up"; tint: Paper.sea; enabled: false }
+    QuietButton { text: "Dismiss" }
+    QuietButton { text: "Dismiss"; enabled: false }
+    QuietButton { text: "Snooze"; tint: Paper.paperAliasColorA }
+    QuietButton { text: "Snooze"; tint: Paper.paperAliasColorA; enabled: false }
+    QuietButton { text: "On glass"; glassSea: true }
+    QuietButton { text: "On glass"; glassSea: true; enabled: false }
+    LinkButton { text: "Open in Gmail" }
+    LinkButton { text: "Open in Gmail"; enabled: false }
+    Row {
+        spacing: 8
+        IconButton { symbol: "xmark"; help: "Close" }
+        IconButton { symbol: "star.fill"; help: "Starred"; isActive: true }
+        MoreMenuButton { help: "More" }
+    }
+    Row {
+        spacing: 8
+        IconButton { symbol: "xmark"; help: "Close"; enabled: false }
+        IconButton { symbol: "star.fill"; help: "Starred"; isActive: true; enabled: false }
+        MoreMenuButton { help: "More"; enabled: false }
+    }
+    ChoiceButton { width: 200; text: "Selected choice"; selected: true }
+    ChoiceButton { width: 200; text: "Selected choice"; selected: true; enabled: false }
+    ChoiceButton { width: 200; text: "Another choice" }
+    ChoiceButton { width: 200; text: "Another choice"; enabled: false }
+    ModelSwitch { width: 200; title: "Heads-up"; caption: "A card where you are"; on: true }
+    ModelSwitch { width: 200; title: "Heads-up"; caption: "A card where you are"; on: true; enabled: false }
+    OnboardingSwitch { title: "Show where you are"; on: false }
+    OnboardingSwitch { title: "Show where you are"; on: false; enabled: false }
+})";
+
 const char* extras(int width, bool single) {
     static QByteArray text;
     text = QStringLiteral(R"(Item {
@@ -137,6 +180,7 @@ std::vector<ComponentCase> kitGalleryCases() {
     return {
         {QStringLiteral("Buttons"), QStringLiteral("rest"), {}, nullptr, {}, qml(buttons(false))},
         {QStringLiteral("Buttons"), QStringLiteral("pressed"), {}, nullptr, {}, qml(buttons(true))},
+        {QStringLiteral("Buttons"), QStringLiteral("disabled"), {}, nullptr, {}, qml(kDisabledButtons)},
         {QStringLiteral("Chips"), QStringLiteral("all"), {}, nullptr, {}, qml(R"(Column {
     spacing: 8
     Row {

@@ -11,7 +11,9 @@
 #include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/SourcesState.h"
+#include "model/Toast.h"
 #include "windows/OnboardingFlow.h"
+#include "windows/OnboardingPage.h"
 
 namespace {
 
@@ -112,6 +114,24 @@ const GalleryCases connectGalleryCases{[] {
                                                       brx::ErrorSource{brx::ErrorSource::Kind::googleSignIn, {}});
                            },
                            true),
+        // A build without a Google sign-in client of its own, and none of the
+        // user's: the Gmail row says so and leads to Settings, in both looks.
+        connectGalleryCase("ConnectPage", "no-client", [](ConnectGalleryModel&) {}),
+        connectGalleryCase("ConnectPage", "no-client-glass", [](ConnectGalleryModel&) {}, true),
+        // The whole window on the connect page, telling of a link the
+        // desktop could not open.
+        {QStringLiteral("WelcomeWindow"), QStringLiteral("link-not-opened"), {},
+         [](QObject& owner) {
+             ConnectGalleryModel made = connectGalleryModel(owner, true);
+             made.flow->go(brx::windows::OnboardingPage::connect);
+             brx::Toast toast = brx::Toast::plain(QStringLiteral("Your desktop couldn't open the link to example.com."),
+                                                  kConnectGalleryNow);
+             toast.needsAttention = true;
+             made.model->showToast(toast);
+             return QVariantMap{{QStringLiteral("flow"), QVariant::fromValue(made.flow)}};
+         },
+         {},
+         QStringLiteral("import Brenvix\nOnboardingView { width: 600; height: 708 }\n")},
         connectGalleryCase("PeoplePage", "chips",
                            [](ConnectGalleryModel& m) {
                                m.model->core().setLoops(

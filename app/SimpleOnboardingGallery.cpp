@@ -66,6 +66,9 @@ const GalleryCases simpleOnboardingGalleryCases{[] {
                                  m.sources().brenvixClient =
                                      brx::GoogleOAuthClient{QStringLiteral("service.apps"), QStringLiteral("s")};
                              }),
+        // A build without a Google sign-in of its own and none of the user's:
+        // the Gmail row says so and leads to Settings.
+        simpleOnboardingCase("connect-no-client", SimpleOnboardingPage::connect, [](brx::AppModel&) {}),
         simpleOnboardingCase("connect-welcome-back", SimpleOnboardingPage::connect,
                              [](brx::AppModel& m) {
                                  m.core().mutatePrefs([](brx::Preferences& p) {

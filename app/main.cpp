@@ -14,6 +14,7 @@
 #include "shell/Quit.h"
 #include "shell/Tray.h"
 #include "shell/WindowRegistry.h"
+#include "ui/ToolTipDismissal.h"
 
 #include <QApplication>
 #include <QQmlApplicationEngine>
@@ -57,6 +58,8 @@ int main(int argc, char** argv) {
     brx::shell::Quit quit(model);
     quit.install();
 
+    // A press or a key closes the tooltip under the pointer, in every window.
+    brx::closeToolTipsOnInput();
     brx::shell::WindowRegistry windows(engine, model);
     windows.openAtLaunch(defaults);
     const auto openWindow = [&windows](const QString& id) { windows.open(id); };

@@ -10,6 +10,7 @@
 #include "google/LookBack.h"
 #include "list/Focus.h"
 #include "list/LoopChanges.h"
+#include "model/MeetingCall.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -112,7 +113,8 @@ struct Runner {
     bool operator()(const palette::Join& c) const {
         const std::vector<Meeting>& meetings = model.core().meetings();
         const auto meeting = std::ranges::find_if(meetings, [&](const Meeting& m) { return m.id == c.id; });
-        if (meeting != meetings.end() && meeting->joinURL) openPaletteLink(model, *meeting->joinURL, false);
+        if (meeting != meetings.end() && meeting->joinURL && mayJoinCall(model, *meeting))
+            openPaletteLink(model, *meeting->joinURL, false);
         return true;
     }
     bool operator()(const palette::OpenPerson& c) const {

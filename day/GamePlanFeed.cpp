@@ -5,6 +5,7 @@
 #include "day/DayReviewCard.h"
 #include "day/EventMeetings.h"
 #include "meetings/OpenMeeting.h"
+#include "model/MeetingCall.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -253,7 +254,7 @@ void day::GamePlanFeedModel::leaveForTomorrow() {
 
 void day::GamePlanFeedModel::join(const QString& meetingID) {
     if (const Meeting* m = meeting(meetingID))
-        if (const std::optional<Url> link = meetingJoinLink(*m, model_.core().exactNow))
+        if (const std::optional<Url> link = meetingJoinLink(*m, model_.core().exactNow); link && mayJoinCall(model_, *m))
             openLink(*link);
 }
 

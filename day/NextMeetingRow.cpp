@@ -5,6 +5,7 @@
 #include "foundation/Text.h"
 #include "list/Focus.h"
 #include "meetings/MeetingReads.h"
+#include "model/MeetingCall.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayTextFormat.h"
@@ -163,7 +164,7 @@ void NextMeetingRowView::setDayCardRow(std::optional<day::DayCardRow> row) {
 }
 
 void NextMeetingRowView::openJoin() {
-    if (const std::optional<Url> link = day::nextMeetingJoinLink(meeting_))
+    if (const std::optional<Url> link = day::nextMeetingJoinLink(meeting_); link && mayJoinCall(model_, meeting_))
         openLink(*link);
 }
 

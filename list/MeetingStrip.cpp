@@ -1,6 +1,7 @@
 #include "list/MeetingStrip.h"
 
 #include "foundation/Text.h"
+#include "model/MeetingCall.h"
 #include "model/records/FirstName.h"
 #include "list/Focus.h"
 #include "model/AppModel.h"
@@ -100,7 +101,7 @@ void MeetingStripView::refresh() {
 void MeetingStripView::openItem(const QString& id) { list::focusLoop(model_, id); }
 
 void MeetingStripView::join() {
-    if (hasJoin())
+    if (hasJoin() && mayJoinCall(model_, meeting_))
         openLink(*meeting_.joinURL);
 }
 

@@ -53,7 +53,8 @@ struct AppWiring {
     // 9. The global hot keys, dictation key, meeting reminder and note
     // taking, as the settings say (AppModel::registerHotKeys).
     Step registerHotKeys;
-    // 10. The notifier's questions and answers, and the updater's notices.
+    // 10. The notifier's questions and answers, the updater's notices, and
+    // the toast for a link the desktop could not open.
     Step connectNotifier;
     // 12. The long-running tasks, in their order.
     Step startTasks;

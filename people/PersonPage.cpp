@@ -6,6 +6,7 @@
 #include "list/PersonStanding.h"
 #include "list/ShortDateStamp.h"
 #include "meetings/MeetingStore.h"
+#include "model/MeetingCall.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
@@ -426,7 +427,8 @@ QObject* PersonPageModel::contextMenu(const QString& id) {
 }
 
 void PersonPageModel::join() {
-    if (firstMeeting_ && joinVisible(*firstMeeting_, model_.core().exactNow)) openSecureLink(firstMeeting_->joinURL);
+    if (firstMeeting_ && joinVisible(*firstMeeting_, model_.core().exactNow) && mayJoinCall(model_, *firstMeeting_))
+        openSecureLink(firstMeeting_->joinURL);
 }
 
 void PersonPageModel::openThread(const QString& entry) {

@@ -3,6 +3,7 @@
 #include "list/Focus.h"
 #include "list/LoopChanges.h"
 #include "list/PersonStanding.h"
+#include "model/MeetingCall.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
@@ -277,7 +278,8 @@ void PersonViewModel::close() {
 void PersonViewModel::togglePriority() { list::togglePriorityPerson(model_, person_); }
 
 void PersonViewModel::join() {
-    if (ledger_.nextMeeting && people::joinVisible(*ledger_.nextMeeting, model_.core().exactNow))
+    if (ledger_.nextMeeting && people::joinVisible(*ledger_.nextMeeting, model_.core().exactNow) &&
+        mayJoinCall(model_, *ledger_.nextMeeting))
         people::openSecureLink(ledger_.nextMeeting->joinURL);
 }
 

@@ -3,7 +3,7 @@
 #include "foundation/Url.h"
 
 #include <QLoggingCategory>
-#include <QtGui/QDesktopServices>
+#include <QProcess>
 #include <QtGui/QGuiApplication>
 
 namespace brx {
@@ -48,12 +48,61 @@ bool isOpenableLink(const QUrl& url) {
 
 LinkHandler& linkHandler() {
     static LinkHandler handler = [](const QUrl& url) {
-        // The desktop services need the GUI application (the tray app has one).
-        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        // Only the app with windows hands links to the desktop; the
+        // offscreen platform (tests, the gallery) has no desktop to take them.
+        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ||
+            QGuiApplication::platformName() == QLatin1String("offscreen"))
             return false;
-        return QDesktopServices::openUrl(url);
+        return openWithDesktop(url);
     };
     return handler;
+}
+
+LinkFailure& linkFailureHandler() {
+    static LinkFailure failure;
+    return failure;
+}
+
+QString linkFailureText(const QUrl& url) {
+    if (!url.host().isEmpty())
+        return QStringLiteral("Your desktop couldn't open the link to ") + url.host() + u'.';
+    if (url.scheme() == QLatin1String("mailto"))
+        return QStringLiteral("Your desktop couldn't open the mail link.");
+    return QStringLiteral("Your desktop couldn't open the link.");
+}
+
+bool openWithDesktop(const QUrl& url, std::function<void(bool opened)> answered) {
+    // Left without a parent, so that quitting the app does not end it (and
+    // the browser it may have started); it goes once it has answered.
+    auto* process = new QProcess;
+    process->setProgram(QStringLiteral("xdg-open"));
+    process->setArguments({url.toString(QUrl::FullyEncoded)});
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    const auto done = [process, url, answered = std::move(answered)](const char* failure) {
+        if (failure) {
+            qCWarning(lcLinks) << "the desktop could not open a link to" << url.host().left(64) << failure;
+            if (const LinkFailure& tell = linkFailureHandler())
+                tell(url);
+        }
+        if (answered)
+            answered(!failure);
+        process->deleteLater();
+    };
+    QObject::connect(process, &QProcess::finished, process, [done](int code, QProcess::ExitStatus status) {
+        if (status != QProcess::NormalExit)
+            done("(xdg-open crashed)");
+        else if (code != 0)
+            done(code == 3 ? "(no program for it)" : "(xdg-open gave up)");
+        else
+            done(nullptr);
+    });
+    QObject::connect(process, &QProcess::errorOccurred, process, [done](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            done("(no xdg-open)");
+    });
+    process->start();
+    return true;
 }
 
 bool openLink(const Url& url) {

@@ -18,10 +18,27 @@ struct Url;
 // brenvix, claude-cli, codex, cursor, grokbot.
 bool isOpenableLink(const QUrl& url);
 
-// Hands a link to the desktop. The default asks QDesktopServices; tests
-// replace it with a fake that records the link.
+// Hands a link to the desktop. The default is openWithDesktop; tests replace
+// it with a fake that records the link.
 using LinkHandler = std::function<bool(const QUrl&)>;
 LinkHandler& linkHandler();
+
+// Runs xdg-open on the link, which finds the program that opens its kind.
+// True once it is on its way; xdg-open's answer comes later: when it cannot
+// be run, or gives up (no program for the link, or that program failed),
+// linkFailureHandler hears of it, and then `answered` with whether the link
+// opened. xdg-open is not ended with the app: it may be the browser's parent
+// until the browser closes.
+bool openWithDesktop(const QUrl& url, std::function<void(bool opened)> answered = {});
+
+// Told of each link the desktop could not open, after the log line; the
+// composition root tells the user (linkFailureText). Empty: the log alone.
+using LinkFailure = std::function<void(const QUrl&)>;
+LinkFailure& linkFailureHandler();
+
+// What the user reads when the desktop could not open `url`: "Your desktop
+// couldn't open the link to zoom.us.", naming the host where it has one.
+QString linkFailureText(const QUrl& url);
 
 // Opens the link when its scheme is allowed; false when it is refused, cannot
 // be parsed, or the desktop does not accept it. A mail link goes out with its

@@ -32,6 +32,7 @@
 #include "shell/NotifierKind.h"
 #include "shell/SyncCycles.h"
 #include "shell/Tasks.h"
+#include "platform/LinkOpener.h"
 #include "trackers/LinearSync.h"
 
 #include <QPointer>
@@ -87,8 +88,21 @@ void registerHotKeys(AppModel& model) {
     recordRegistered();
 }
 
+// A link the desktop could not open is told on the toast, not only logged.
+void tellLinkFailures(AppModel& model) {
+    const QPointer<AppModel> self(&model);
+    linkFailureHandler() = [self](const QUrl& url) {
+        if (!self)
+            return;
+        Toast toast = Toast::plain(linkFailureText(url), self->core().exactNow);
+        toast.needsAttention = true;
+        self->showToast(std::move(toast));
+    };
+}
+
 // The notifier's questions (in a meeting, the kinds muted) and the route of
-// the answers to our notifications; the updater posts through the notifier.
+// the answers to our notifications; the updater posts through the notifier;
+// the desktop's failures to open links reach the toast.
 void connectNotifier(AppModel& model) {
     const QPointer<AppModel> self(&model);
     model.list().notifier->inMeeting = [self] { return self && day::isInMeeting(*self); };
@@ -107,6 +121,7 @@ void connectNotifier(AppModel& model) {
     answers.onAgentChoice = [self](const QString& id, qsizetype index) {
         if (self) self->agentChoiceFromNotification(id, index);
     };
+    tellLinkFailures(model);
 }
 
 // Set once, as the core library loads.

@@ -23,6 +23,7 @@ std::optional<QString> notBuiltYet(Unbuilt what) {
     case Unbuilt::connectLinear: return notInThisVersion("Connecting Linear here");
     case Unbuilt::connectGranola: return notInThisVersion("Connecting Granola here");
     case Unbuilt::agentHooks: return notInThisVersion("Adding Brenvix to a coding agent");
+    case Unbuilt::googleSetup: return notInThisVersion("The walk-through to a Google sign-in of your own");
     case Unbuilt::connectOther: return notInThisVersion("Connecting this here");
     }
     return std::nullopt;

@@ -9,10 +9,20 @@ namespace brx {
 
 namespace {
 
-// The disabled looks: the panel buttons fade less than the word buttons.
-constexpr double kPanelDisabledOpacity = 0.45;
-constexpr double kWordDisabledOpacity = 0.4;
 constexpr double kCapsulePressedScale = 0.97;
+// The label of a disabled capsule: the ink thinned so that it reads at 3:1
+// or better on the sand and on glass in every look, and stands apart from
+// every enabled label (KitLook.h's disabledInk for the shared controls).
+constexpr double kDisabledInk = 0.58;
+
+// A disabled capsule is drained of its colour, not faded: the label in the
+// thinned ink on the neutral sand (on glass, no fill unless it stands for
+// the chosen state).
+void disable(CapsuleAppearance& a, bool filled) {
+    a.ink = CapsuleColor::paper(Paper::Role::ink, kDisabledInk);
+    a.symbolInk = a.ink;
+    a.fill = filled ? CapsuleColor::paper(Paper::Role::sand) : CapsuleColor::none();
+}
 
 Qt::CursorShape capsulePointer(bool enabled) {
     return enabled ? Qt::PointingHandCursor : Qt::ArrowCursor;
@@ -84,7 +94,8 @@ CapsuleAppearance panelButtonLook(PanelButtonKind kind, PanelButtonSize size, bo
         a.fill = Color::paper(Role::seaTint);
         break;
     }
-    a.opacity = enabled ? 1 : kPanelDisabledOpacity;
+    if (!enabled)
+        disable(a, true);
     a.scale = down ? kCapsulePressedScale : 1;
     a.cursor = capsulePointer(enabled);
     return a;
@@ -109,7 +120,8 @@ CapsuleAppearance glassWordLook(GlassActions place, bool active, bool enabled, b
     }
     // The button's own label: a symbol takes the word's colour.
     a.symbolInk = a.ink;
-    a.opacity = enabled ? 1 : kWordDisabledOpacity;
+    if (!enabled)
+        disable(a, active);
     a.scale = enabled && pressed ? kCapsulePressedScale : 1;
     a.cursor = capsulePointer(enabled);
     return a;
@@ -142,13 +154,21 @@ bool capsuleContains(QSizeF size, QPointF point) {
 }
 
 CapsuleLook::CapsuleLook(QObject* parent) : QObject(parent) {
-    connect(&Appearance::shared(), &Appearance::changed, this, &CapsuleLook::changed);
+    connect(&Appearance::shared(), &Appearance::changed, this, [this] { changeBy(false); });
 }
 
-template <class T> void CapsuleLook::set(T& field, const T& value) {
+void CapsuleLook::changeBy(bool byPointer) {
+    if (byPointer != animates_) {
+        animates_ = byPointer;
+        emit animatesChanged();
+    }
+    emit changed();
+}
+
+template <class T> void CapsuleLook::set(T& field, const T& value, bool byPointer) {
     if (field == value) return;
     field = value;
-    emit changed();
+    changeBy(byPointer);
 }
 
 void CapsuleLook::setBody(Body body) {
@@ -170,10 +190,10 @@ void CapsuleLook::setEnabled(bool on) {
     set(enabled_, on);
 }
 void CapsuleLook::setHovering(bool on) {
-    set(hovering_, on);
+    set(hovering_, on, true);
 }
 void CapsuleLook::setPressed(bool on) {
-    set(pressed_, on);
+    set(pressed_, on, true);
 }
 
 CapsuleAppearance CapsuleLook::appearance() const {

@@ -4,7 +4,7 @@
 // from quiet to primary, in three sizes), the small word buttons that sit on
 // glass (in a bar of actions or on the page itself) and the panel's pills,
 // which are one or the other by where the actions sit. The font, padding,
-// colours, opacity, press scale and pointer come from here; the views
+// colours, press scale and pointer come from here; the views
 // (PanelButton, GlassWordButton, ItemPill) only draw them.
 //   CapsuleLook { body: CapsuleLook.Panel; kind: CapsuleLook.Primary; hovering: root.hovered; ... }
 
@@ -57,19 +57,18 @@ struct CapsuleAppearance {
     // The label's symbol, whatever the kind.
     CapsuleColor symbolInk = CapsuleColor::paper(Paper::Role::sea);
     CapsuleColor fill;
-    double opacity = 1;
     double scale = 1;
     Qt::CursorShape cursor = Qt::ArrowCursor;
     friend bool operator==(const CapsuleAppearance&, const CapsuleAppearance&) = default;
 };
 
 // A panel button: active (the deeper fill) when enabled and hovered or
-// pressed; a disabled one keeps its resting fill, never shrinks, and is
-// drawn at 45 %.
+// pressed; a disabled one, of any kind, is its label in the thinned ink on
+// the sand, and never shrinks.
 CapsuleAppearance panelButtonLook(PanelButtonKind kind, PanelButtonSize size, bool enabled, bool hovered,
                                   bool pressed);
 // A word button on glass; `hot` is hovered or pressed. A disabled one is
-// never hot and is drawn at 40 %.
+// never hot: its label in the thinned ink, on the sand while active.
 CapsuleAppearance glassWordLook(GlassActions place, bool active, bool enabled, bool hot, bool pressed);
 // The panel's pill: on the page, the word button (active when chosen);
 // elsewhere a regular panel button, chosen or quiet.
@@ -111,10 +110,13 @@ class CapsuleLook : public QObject {
     Q_PROPERTY(QColor ink READ ink NOTIFY changed)
     Q_PROPERTY(QColor symbolInk READ symbolInk NOTIFY changed)
     Q_PROPERTY(QColor fill READ fill NOTIFY changed)
-    Q_PROPERTY(double opacity READ opacity NOTIFY changed)
     Q_PROPERTY(double scale READ scale NOTIFY changed)
     // A Qt::CursorShape.
     Q_PROPERTY(int cursor READ cursor NOTIFY changed)
+    // Whether the last change came from the pointer (a hover or a press)
+    // and moves with the press motion; turning on or off, a change of kind
+    // or of look, jumps. Told before the colours change (KitLook's too).
+    Q_PROPERTY(bool animates READ animates NOTIFY animatesChanged)
 
   public:
     explicit CapsuleLook(QObject* parent = nullptr);
@@ -145,17 +147,19 @@ class CapsuleLook : public QObject {
     QColor ink() const;
     QColor symbolInk() const;
     QColor fill() const;
-    double opacity() const { return appearance().opacity; }
     double scale() const { return appearance().scale; }
     int cursor() const { return int(appearance().cursor); }
+    bool animates() const { return animates_; }
     // The capsule's hit test for an item of that size (containmentMask).
     Q_INVOKABLE bool contains(double x, double y, double width, double height) const;
 
   signals:
+    void animatesChanged();
     void changed();
 
   private:
-    template <class T> void set(T& field, const T& value);
+    template <class T> void set(T& field, const T& value, bool byPointer = false);
+    void changeBy(bool byPointer);
 
     Body body_ = Panel;
     Kind kind_ = Quiet;
@@ -165,6 +169,7 @@ class CapsuleLook : public QObject {
     bool enabled_ = true;
     bool hovering_ = false;
     bool pressed_ = false;
+    bool animates_ = false;
 };
 
 } // namespace brx

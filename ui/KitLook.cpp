@@ -13,9 +13,53 @@ QColor withAlpha(QColor c, double alpha) {
     return c;
 }
 
+// The disabled look over a style's own: the sizes stay, the colour goes.
+// Chips, source tags and key hints take no press and have none; a switch's
+// track fades in its row (ModelSwitch).
+void disable(KitStyle style, const KitState& s, const Paper::Look& look, KitAppearance& a) {
+    const QColor plain = look.dark ? QColor(Qt::white) : QColor(Qt::black);
+    const QColor wash = withAlpha(plain, look.dark ? 0.09 : 0.07);
+    switch (style) {
+    case KitStyle::primary:
+    case KitStyle::soft:
+        a.ink = disabledInk(look);
+        a.fill = wash;
+        break;
+    case KitStyle::quiet:
+    case KitStyle::link:
+        a.ink = disabledInk(look);
+        a.fill = Qt::transparent;
+        break;
+    case KitStyle::choice:
+        a.ink = disabledInk(look);
+        a.fill = toQColor(themeColor(ThemeColor::hoverWash, look));
+        a.stroke = s.selected ? withAlpha(plain, 0.3) : toQColor(themeColor(ThemeColor::hairline, look));
+        break;
+    case KitStyle::icon:
+        a.ink = disabledInk(look);
+        a.fill = s.selected ? wash : QColor(Qt::transparent);
+        break;
+    case KitStyle::chip:
+    case KitStyle::sourceTag:
+    case KitStyle::keyHint:
+    case KitStyle::toggle:
+        break;
+    }
+    a.scale = 1;
+}
+
 } // namespace
 
-KitAppearance kitLook(KitStyle style, const KitState& s, const Paper::Look& look) {
+QColor disabledInk(const Paper::Look& look) {
+    const double strength = look.highContrast ? (look.dark ? 0.6 : 0.65) : (look.dark ? 0.45 : 0.5);
+    return withAlpha(look.dark ? QColor(Qt::white) : QColor(Qt::black), strength);
+}
+
+KitAppearance kitLook(KitStyle style, const KitState& given, const Paper::Look& look) {
+    // An off control answers no pointer.
+    KitState s = given;
+    if (!s.enabled)
+        s.hovering = s.pressed = false;
     const auto theme = [&](ThemeColor c) { return toQColor(themeColor(c, look)); };
     const auto paper = [&](Paper::Role r) { return toQColor(Paper::resolve(r, look)); };
     const QColor sea = paper(Paper::paperAliasColorA);
@@ -117,27 +161,33 @@ KitAppearance kitLook(KitStyle style, const KitState& s, const Paper::Look& look
         a.paddingY = 1;
         break;
     }
+    if (!s.enabled)
+        disable(style, s, look, a);
     return a;
 }
 
 KitLook::KitLook(QObject* parent) : QObject(parent), look_(appearance()) {
-    connect(&Appearance::shared(), &Appearance::changed, this, &KitLook::refresh);
+    connect(&Appearance::shared(), &Appearance::changed, this, [this] { refresh(false); });
 }
 
-template <class T> void KitLook::set(T& field, const T& value) {
+template <class T> void KitLook::set(T& field, const T& value, bool byPointer) {
     if (field == value)
         return;
     field = value;
-    refresh();
+    refresh(byPointer);
 }
 
 // The bindings of a control read a dozen of these at once, and a control
 // sets its state one property at a time as it is made: the appearance is
 // worked out once a change and told only when it differs.
-void KitLook::refresh() {
+void KitLook::refresh(bool byPointer) {
     const KitAppearance now = appearance();
     if (now == look_)
         return;
+    if (byPointer != animates_) {
+        animates_ = byPointer;
+        emit animatesChanged();
+    }
     look_ = now;
     emit changed();
 }
@@ -146,11 +196,12 @@ void KitLook::setStyle(Style style) { set(style_, style); }
 void KitLook::setTint(const QVariant& tint) {
     set(state_.tint, tint.isValid() && tint.canConvert<QColor>() ? tint.value<QColor>() : QColor());
 }
-void KitLook::setHovering(bool on) { set(state_.hovering, on); }
-void KitLook::setPressed(bool on) { set(state_.pressed, on); }
-void KitLook::setSelected(bool on) { set(state_.selected, on); }
+void KitLook::setHovering(bool on) { set(state_.hovering, on, true); }
+void KitLook::setPressed(bool on) { set(state_.pressed, on, true); }
+void KitLook::setSelected(bool on) { set(state_.selected, on, true); }
 void KitLook::setGlassSea(bool on) { set(state_.glassSea, on); }
 void KitLook::setShowsName(bool on) { set(state_.showsName, on); }
+void KitLook::setEnabled(bool on) { set(state_.enabled, on); }
 
 KitAppearance KitLook::appearance() const {
     const AppearanceSettings& s = Appearance::shared().settings();

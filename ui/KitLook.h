@@ -29,6 +29,9 @@ struct KitState {
     bool glassSea = false;
     // A source tag shows a name beside its symbol.
     bool showsName = false;
+    // Off: the control takes no press (its help says why). It answers no
+    // hover, and wears the disabled look.
+    bool enabled = true;
 };
 
 struct KitAppearance {
@@ -48,7 +51,16 @@ struct KitAppearance {
     bool operator==(const KitAppearance&) const = default;
 };
 
+// A disabled control is drained of its colour rather than faded: its label
+// in the disabled ink (disabledInk) on, for the filled kinds, a neutral
+// wash, never hovered or pressed. So it reads as off in every look and its
+// label still reads at 3:1 (ReadingContrast.h).
 KitAppearance kitLook(KitStyle style, const KitState& state, const Paper::Look& look);
+
+// The label of a disabled control: the desktop's text colour, thinned so
+// that it stands apart from every enabled label yet reads at 3:1 or better
+// on the kit's surfaces and washes; stronger in the high-contrast looks.
+QColor disabledInk(const Paper::Look& look);
 
 class KitLook : public QObject {
     Q_OBJECT
@@ -66,6 +78,7 @@ class KitLook : public QObject {
     Q_PROPERTY(bool selected READ selected WRITE setSelected NOTIFY changed)
     Q_PROPERTY(bool glassSea READ glassSea WRITE setGlassSea NOTIFY changed)
     Q_PROPERTY(bool showsName READ showsName WRITE setShowsName NOTIFY changed)
+    Q_PROPERTY(bool enabled READ enabled WRITE setEnabled NOTIFY changed)
     Q_PROPERTY(QColor ink READ ink NOTIFY changed)
     Q_PROPERTY(QColor fill READ fill NOTIFY changed)
     Q_PROPERTY(QColor stroke READ stroke NOTIFY changed)
@@ -76,6 +89,11 @@ class KitLook : public QObject {
     Q_PROPERTY(double paddingY READ paddingY NOTIFY changed)
     Q_PROPERTY(double width READ width NOTIFY changed)
     Q_PROPERTY(double height READ height NOTIFY changed)
+    // Whether the last change of colours came from the pointer (a hover, a
+    // press, a choice) and moves with the shared press motion; a control
+    // turning on or off, being made, or a change of look, jumps. Told before
+    // the colours change, so a view's Behavior reads it in time.
+    Q_PROPERTY(bool animates READ animates NOTIFY animatesChanged)
 
   public:
     explicit KitLook(QObject* parent = nullptr);
@@ -94,6 +112,8 @@ class KitLook : public QObject {
     void setGlassSea(bool on);
     bool showsName() const { return state_.showsName; }
     void setShowsName(bool on);
+    bool enabled() const { return state_.enabled; }
+    void setEnabled(bool on);
 
     QColor ink() const { return look_.ink; }
     QColor fill() const { return look_.fill; }
@@ -105,18 +125,21 @@ class KitLook : public QObject {
     double paddingY() const { return look_.paddingY; }
     double width() const { return look_.width; }
     double height() const { return look_.height; }
+    bool animates() const { return animates_; }
 
   signals:
+    void animatesChanged();
     void changed();
 
   private:
     KitAppearance appearance() const;
-    void refresh();
-    template <class T> void set(T& field, const T& value);
+    void refresh(bool byPointer);
+    template <class T> void set(T& field, const T& value, bool byPointer = false);
 
     Style style_ = Quiet;
     KitState state_;
     KitAppearance look_;
+    bool animates_ = false;
 };
 
 } // namespace brx

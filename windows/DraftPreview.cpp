@@ -1,13 +1,17 @@
 #include "windows/DraftPreview.h"
 
+#include "model/records/DemoDay.h"
+
 namespace brx::windows {
 
 SampleSender sampleSender() {
-    return {QStringLiteral("Ines Halvorsen"), QStringLiteral("Can you confirm the pilot start date?"),
-            QStringLiteral("LogoGmail")};
+    DemoSender lead = demoLeadSender();
+    return {std::move(lead.name), std::move(lead.firstName), std::move(lead.subject), QStringLiteral("LogoGmail")};
 }
 
-QString draftPreviewSpokenLabel(const QString& text) { return QStringLiteral("Sample draft to Ines: ") + text; }
+QString draftPreviewSpokenLabel(const QString& text) {
+    return QStringLiteral("Sample draft to ") + sampleSender().firstName + QStringLiteral(": ") + text;
+}
 
 void DraftPreviewLook::setText(const QString& text) {
     if (text == text_)

@@ -11,15 +11,17 @@
 namespace brx::windows {
 
 // The sample sender's name and the subject of their mail: the two lines of
-// the head of the first run's sample cards.
+// the head of the first run's sample cards. One person wherever the first
+// run shows a sample: the sender of the sample day's lead mail.
 struct SampleSender {
     QString name;
+    QString firstName; // what the sample reply calls them
     QString subject;
     QString logo; // the asset of the mark beside the name
 };
 SampleSender sampleSender();
 
-// What a screen reader says of the card: "Sample draft to Ines: " and the
+// What a screen reader says of the card: "Sample draft to Rhona: " and the
 // reply.
 QString draftPreviewSpokenLabel(const QString& text);
 

@@ -7,6 +7,7 @@
 #include "model/CoreState.h"
 #include "model/SourcesState.h"
 #include "model/records/Moment.h"
+#include "shell/Built.h"
 #include "state/Preferences.h"
 #include "windows/OnboardingConnect.h"
 #include "windows/OnboardingFlow.h"
@@ -82,9 +83,7 @@ std::pair<BarButton, BarAction> primaryButton(const BarInputs& in) {
                                        QStringLiteral("Sign in with your own Google account, not a shared one, in "
                                                       "your browser (Return)"))
                           : !in.hasGoogleClient
-                              ? button(QStringLiteral("Set up Gmail"),
-                                       QStringLiteral("Walk through the one-time Gmail setup, about 10 minutes "
-                                                      "(Return)"))
+                              ? button(QStringLiteral("Set up Gmail"), gmailSetupHelp(in.googleSetupBuilt))
                               : button(QStringLiteral("Connect Gmail"),
                                        QStringLiteral("Sign in with Google in your browser (Return)"));
             if (in.signingInToGoogle)
@@ -156,6 +155,7 @@ BarInputs barInputs(const OnboardingFlow& flow) {
         in.serviceClientWithoutSession =
             model.sources().brenvixClient.has_value() && !model.hasSecret(QString(Keychain::brenvixSession));
         in.hasGoogleClient = google::googleOAuthClient(model).has_value();
+        in.googleSetupBuilt = !shell::notBuiltYet(shell::Unbuilt::googleSetup);
         in.somethingConnected = !list::connectedSourceNames(model).empty();
     }
     in.priorityPeopleEmpty = prefs.priorityPeople.empty();

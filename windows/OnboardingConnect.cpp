@@ -15,6 +15,8 @@
 #include "model/TickGate.h"
 #include "model/records/Moment.h"
 #include "shell/Built.h"
+#include "shell/ShowMainWindow.h"
+#include "shell/WindowRegistry.h"
 #include "windows/OnboardingFlow.h"
 #include "windows/OnboardingPageView.h"
 #include "windows/OnboardingWelcome.h"
@@ -97,6 +99,7 @@ GoogleFacts googleFacts(const AppModel& model, bool glass) {
     facts.client = google::googleOAuthClient(model).has_value();
     facts.builtInClient = model.sources().brenvixClient.has_value();
     facts.serviceSession = model.hasSecret(QString(Keychain::brenvixSession));
+    facts.setupBuilt = !shell::notBuiltYet(shell::Unbuilt::googleSetup);
     if (const auto& accounts = model.sources().googleAccounts(); !accounts.empty())
         facts.account = accounts.front().email;
     return facts;
@@ -116,7 +119,10 @@ bool signsInWithGoogle(const OnboardingFlow& flow) {
 void startGoogleSignIn(OnboardingFlow& flow) {
     AppModel& model = flow.model();
     if (!google::googleOAuthClient(model)) {
-        flow.setSetup(QStringLiteral("google"));
+        if (shell::notBuiltYet(shell::Unbuilt::googleSetup))
+            openOwnClientSettings(model);
+        else
+            flow.setSetup(QStringLiteral("google"));
         return;
     }
     signInWithGoogle(model);
@@ -132,6 +138,8 @@ void signInWithGoogle(AppModel& model) {
 QString gmailRowDetail(const GoogleFacts& facts) {
     if (facts.account)
         return facts.account->isEmpty() ? QStringLiteral("Connected") : *facts.account;
+    if (!facts.client && !facts.setupBuilt)
+        return ownClientWay().detail;
     if (firstServiceSignIn(facts))
         return QStringLiteral("Your own Google account, not a shared one. It's how you sign in to Brenvix");
     if (facts.glass)
@@ -144,12 +152,32 @@ QString gmailRowDetail(const GoogleFacts& facts) {
 GmailTrailing gmailRowTrailing(const GoogleFacts& facts, bool signsIn) {
     if (facts.account)
         return GmailTrailing::connected;
+    if (!facts.client && !facts.setupBuilt)
+        return GmailTrailing::ownClient;
     if (signsIn || (facts.glass && !facts.client))
         return GmailTrailing::none;
     return facts.client ? GmailTrailing::signIn : GmailTrailing::setUp;
 }
 
-bool offersOtherWaysToConnect(const GoogleFacts& facts) { return facts.glass && !facts.account; }
+bool offersOtherWaysToConnect(const GoogleFacts& facts) { return facts.glass && !facts.account && facts.setupBuilt; }
+
+OwnClientWay ownClientWay() {
+    return {QStringLiteral("This build has no Google sign-in of its own. Add your own sign-in client in Settings "
+                           "\u2192 Advanced \u2192 Developer, then connect here."),
+            QStringLiteral("Add a client\u2026"),
+            QStringLiteral("Open Settings \u2192 Advanced, where your own Google sign-in client goes. ") +
+                shell::notBuiltYet(shell::Unbuilt::googleSetup).value_or(QString())};
+}
+
+QString gmailSetupHelp(bool setupBuilt) {
+    return setupBuilt ? QStringLiteral("Walk through the one-time Gmail setup, about 10 minutes (Return)")
+                      : QStringLiteral("Add your own Google sign-in client in Settings \u2192 Advanced (Return)");
+}
+
+void openOwnClientSettings(AppModel& model) {
+    model.list().setSettingsTab(QStringLiteral("advanced"));
+    openKeptWindow(QString::fromLatin1(shell::kSettingsWindow));
+}
 
 QString agreementOpening(bool signingIn) {
     return signingIn ? QStringLiteral("By signing in, you agree to Brenvix's")
@@ -231,6 +259,7 @@ void ConnectRowView::refresh() {
     QVariantList agents;
     QString note;
     bool noteSucceeded = false;
+    bool opensSettings = false;
 
     // A place that is connected shows the Connected label; else the one
     // button that connects it.
@@ -275,6 +304,13 @@ void ConnectRowView::refresh() {
             title = QStringLiteral("Set up");
             help = QStringLiteral("Walk through the one-time Gmail setup, about 10 minutes");
             break;
+        case GmailTrailing::ownClient: {
+            const OwnClientWay way = ownClientWay();
+            title = way.title;
+            help = way.help;
+            opensSettings = true;
+            break;
+        }
         }
     } else if (key_ == u"slack") {
         place(list::slackUserToken(model).has_value(), "Direct messages and mentions", "Set up",
@@ -337,6 +373,7 @@ void ConnectRowView::refresh() {
     agents_ = agents;
     note_ = note;
     noteSucceeded_ = noteSucceeded;
+    opensSettings_ = opensSettings;
     if (!same || key_ == u"headsUp")
         emit changed();
 }
@@ -347,6 +384,8 @@ void ConnectRowView::press() {
     if (key_ == kConnectEmail) {
         if (buttonPrimary_)
             startGoogleSignIn(flow_);
+        else if (opensSettings_)
+            openOwnClientSettings(flow_.model());
         else
             flow_.setSetup(QStringLiteral("google"));
     } else if (key_ == u"meetings") {

@@ -55,6 +55,9 @@ struct GoogleFacts {
     bool client = false;
     bool builtInClient = false;
     bool serviceSession = false;
+    // The one-time Gmail setup (the walk-through to a sign-in client of the
+    // user's own) is built.
+    bool setupBuilt = false;
     // The first connected account's address ("" for one without); none
     // while no account is connected.
     std::optional<QString> account;
@@ -77,10 +80,29 @@ void startGoogleSignIn(OnboardingFlow& flow);
 void signInWithGoogle(AppModel& model);
 
 QString gmailRowDetail(const GoogleFacts& facts);
-enum class GmailTrailing { connected, none, signIn, setUp };
+// ownClient: no sign-in client at hand and no setup to make one: the way
+// that works in this build, a client of the user's own (ownClientWay).
+enum class GmailTrailing { connected, none, signIn, setUp, ownClient };
 GmailTrailing gmailRowTrailing(const GoogleFacts& facts, bool signsIn);
-// "Other ways to connect" under the Gmail row.
+// "Other ways to connect" under the Gmail row: the setup, while it is built.
 bool offersOtherWaysToConnect(const GoogleFacts& facts);
+
+// Without a Google sign-in client of the build's own or the user's, Gmail
+// connects here only once the user adds a client of their own in Settings
+// (Advanced, under Developer): the Gmail row's words, and its button that
+// opens Settings there. The walk-through to making one is still to come;
+// the button's help says so (shell/Built).
+struct OwnClientWay {
+    QString detail;
+    QString title;
+    QString help;
+};
+OwnClientWay ownClientWay();
+void openOwnClientSettings(AppModel& model);
+// The help of the page's "Set up Gmail" (the bar's, the simple footer's):
+// the setup's walk-through, or, while it is still to come, where a client
+// of one's own goes, which is what the button then opens.
+QString gmailSetupHelp(bool setupBuilt);
 
 // "By signing in, you agree to Brenvix's" or "By connecting, …".
 QString agreementOpening(bool signingIn);
@@ -203,6 +225,8 @@ class ConnectRowView : public QObject {
     QVariantList agents_;
     QString note_;
     bool noteSucceeded_ = false;
+    // The button opens Settings, where a sign-in client of one's own goes.
+    bool opensSettings_ = false;
 };
 
 // The page's texts, rows and actions for the view.

@@ -3,6 +3,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "state/Preferences.h"
+#include "windows/DraftPreview.h"
 
 namespace brx::windows {
 
@@ -26,6 +27,10 @@ void OnboardingName::setName(const QString& typed) {
     if (AppModel* m = model())
         setFirstName(*m, typed);
 }
+
+QString OnboardingName::senderName() const { return sampleSender().name; }
+QString OnboardingName::senderSubject() const { return sampleSender().subject; }
+QString OnboardingName::senderLogo() const { return sampleSender().logo; }
 
 QVariantMap OnboardingName::layout() const {
     return {

@@ -46,9 +46,10 @@ class OnboardingName : public OnboardingPageView {
     QString placeholder() const { return QStringLiteral("Your first name"); }
     QString greeting() const { return greetingLine(name()); }
     QString greetingDetail() const { return QStringLiteral("3 things need you · about 9 min"); }
-    QString senderName() const { return QStringLiteral("Rhona Vale"); }
-    QString senderSubject() const { return QStringLiteral("Can you confirm the pilot start date?"); }
-    QString senderLogo() const { return QStringLiteral("LogoGmail"); }
+    // The sample sender of every first-run page (DraftPreview.h).
+    QString senderName() const;
+    QString senderSubject() const;
+    QString senderLogo() const;
     QString senderAge() const { return QStringLiteral("18h"); }
     QVariantMap layout() const;
 };

@@ -8,6 +8,7 @@
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/DemoDay.h"
 #include "shell/Onboarding.h"
+#include "windows/DraftPreview.h"
 #include "windows/OnboardingRoles.h"
 #include "state/Preferences.h"
 #include "windows/OnboardingFlow.h"
@@ -268,7 +269,8 @@ QString VoiceChoice::sampleReply(const QString& firstName) const {
         signOff = QStringLiteral("Best regards,");
     }
     const QString name = trimmedText(firstName);
-    const QString greeting = tone == Tone::direct ? QStringLiteral("Rhona,") : QStringLiteral("Hi Rhona,");
+    const QString sender = sampleSender().firstName;
+    const QString greeting = tone == Tone::direct ? sender + u',' : QStringLiteral("Hi ") + sender + u',';
     const QString bodyLine = opening.isEmpty() ? body : opening + QLatin1Char(' ') + body;
     const QString signature = (signOff.isEmpty() ? QString() : signOff + QLatin1Char('\n')) +
                               (name.isEmpty() ? QStringLiteral("Ilka") : name);
@@ -448,8 +450,8 @@ void VoicePage::setFlow(OnboardingFlow* flow) {
 }
 
 QString VoicePage::detail() {
-    return QStringLiteral("Pick what feels like you, and watch the reply to Rhona change. Every draft follows it, "
-                          "and Brenvix keeps learning from what you change.");
+    return QStringLiteral("Pick what feels like you, and watch the reply to ") + sampleSender().firstName +
+           QStringLiteral(" change. Every draft follows it, and Brenvix keeps learning from what you change.");
 }
 
 QVariantMap VoicePage::metrics() {

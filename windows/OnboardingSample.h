@@ -78,8 +78,8 @@ struct VoiceChoice {
     // The lower-case words of the choice ("short", "warm"); usual and no tone
     // give none.
     TextList words() const;
-    // The reply to Rhona in this voice, signed with the trimmed first name,
-    // or "Ilka" without one.
+    // The reply to the sample sender (DraftPreview.h) in this voice, signed
+    // with the trimmed first name, or "Ilka" without one.
     QString sampleReply(const QString& firstName) const;
     // The choice after a pill: a length key sets the length; a tone key sets
     // the tone, or clears it when it is the tone chosen. Other keys change

@@ -9,6 +9,7 @@
 #include "list/SimpleRow.h"
 #include "list/SimpleRows.h"
 #include "list/SnoozedLine.h"
+#include "model/MeetingCall.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
@@ -279,7 +280,8 @@ void SimpleListModel::toggleFold() { list::toggleCanWait(model_); }
 void SimpleListModel::leaveForTomorrow() { sending::leaveForTomorrow(model_); }
 
 void SimpleListModel::join() {
-    if (const std::optional<Url> link = webLink(meetingJoin_))
+    const std::optional<Meeting> next = simpleNextMeeting(model_);
+    if (const std::optional<Url> link = webLink(meetingJoin_); link && next && mayJoinCall(model_, *next))
         openLink(*link);
 }
 

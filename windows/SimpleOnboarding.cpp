@@ -13,6 +13,7 @@
 #include "model/ListState.h"
 #include "model/TickGate.h"
 #include "model/records/Moment.h"
+#include "shell/Built.h"
 #include "shell/Notifier.h"
 #include "shell/Onboarding.h"
 #include "state/Preferences.h"
@@ -50,8 +51,7 @@ void connectPrimary(const SimpleFooterInputs& in, SimpleFooter& f) {
                                                "browser (Return)"));
         f.action = SimpleFooterAction::googleSignIn;
     } else if (!in.googleClient) {
-        f.primary = shownButton(QStringLiteral("Set up Gmail"),
-                                QStringLiteral("Walk through the one-time Gmail setup, about 10 minutes (Return)"));
+        f.primary = shownButton(QStringLiteral("Set up Gmail"), gmailSetupHelp(in.googleSetupBuilt));
         f.action = SimpleFooterAction::googleSetup;
     } else {
         f.primary = shownButton(QStringLiteral("Connect Gmail"), QStringLiteral("Sign in with Google in your browser (Return)"));
@@ -188,6 +188,7 @@ SimpleFooter SimpleOnboardingFlow::footer() const {
     in.builtInClient = facts.builtInClient;
     in.serviceSession = facts.serviceSession;
     in.googleClient = facts.client;
+    in.googleSetupBuilt = facts.setupBuilt;
     in.typedPerson = typedPerson_;
     in.priorityPeopleEmpty = prefs.priorityPeople.empty();
     in.requestingNotifications = requestingNotifications_;
@@ -299,7 +300,12 @@ void SimpleOnboardingFlow::pressPrimary() {
     switch (f.action) {
     case SimpleFooterAction::advance: advance(); return;
     case SimpleFooterAction::googleSignIn: signInWithGoogle(model_); return;
-    case SimpleFooterAction::googleSetup: setSetup(QStringLiteral("google")); return;
+    case SimpleFooterAction::googleSetup:
+        if (shell::notBuiltYet(shell::Unbuilt::googleSetup))
+            openOwnClientSettings(model_);
+        else
+            setSetup(QStringLiteral("google"));
+        return;
     case SimpleFooterAction::addTypedPerson:
         addPriorityPerson(model_, typedPerson_);
         setTypedPerson(QString());

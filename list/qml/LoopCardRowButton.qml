@@ -16,6 +16,5 @@ KitButton {
     shortcut: button.shortcut || ""
     help: button.help || ""
     enabled: button.enabled !== false
-    opacity: enabled ? 1 : 0.5
     onClicked: if (rowView) rowView.press(button.id)
 }

@@ -51,7 +51,8 @@ Item {
                     text: root.view.sendKeyText
                     textFormat: Text.PlainText
                     color: primary.look.ink
-                    opacity: root.view.keyOpacity
+                    // Off, the label is already thinned: the key takes it whole.
+                    opacity: enabled ? root.view.keyOpacity : 1
                     font.pointSize: Theme.textSize(root.view.keyType, Theme.typeSize) * Theme.pointScale
                     font.weight: Font.DemiBold
                     Accessible.ignored: true

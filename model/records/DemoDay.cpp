@@ -19,12 +19,14 @@ struct DemoPerson {
     const char* name;
     const char* address;
 };
-constexpr DemoPerson kDemoNoor{"Noor Vance", "noor.vance@example.com"};
+constexpr DemoPerson kDemoRhona{"Rhona Vale", "rhona.vale@example.com"};
 constexpr DemoPerson kDemoIlse{"Ilse Marlow", "ilse.marlow@example.com"};
 constexpr DemoPerson kDemoTeo{"Teo Brandt", "teo.brandt@example.com"};
 constexpr DemoPerson kDemoJuno{"Juno Hale", "juno.hale@example.com"};
 constexpr DemoPerson kDemoCasimir{"Casimir Webb", "casimir.webb@example.com"};
 constexpr DemoPerson kDemoRhea{"Rhea Dunmore", "rhea.dunmore@example.com"};
+
+constexpr const char* kDemoPilotSubject = "Can you confirm the pilot start date?";
 
 QString demoText(const char* text) { return QString::fromUtf8(text); }
 
@@ -112,6 +114,13 @@ Timestamp demoQuarterHour(double seconds) { return Timestamp{std::round(seconds 
 
 } // namespace
 
+DemoSender demoLeadSender() {
+    const QString name = demoText(kDemoRhona.name);
+    return {name, name.section(u' ', 0, 0), demoText(kDemoPilotSubject)};
+}
+
+bool isSampleMeeting(const Meeting& meeting) { return meeting.id.startsWith(QLatin1String("demo-")); }
+
 Timestamp pilotMonday(Timestamp after, const Calendar& calendar) {
     const QDate today = localDate(after, calendar.timeZone);
     if (!today.isValid())
@@ -133,19 +142,21 @@ std::vector<Loop> demoDayLoops(Timestamp now, const QString& firstName) {
     std::vector<Loop> out;
     out.reserve(9);
 
-    Loop noor = demoCard("noor", Source::gmail, Kind::reply, "Can you confirm the pilot start date?", kDemoNoor.name, 3.9,
-                         now - 64800);
-    noor.message = greeting +
-                   QStringLiteral("\n\nLegal signed off on the pilot agreement yesterday, so we're ready on our side. "
-                                  "Can you confirm the start date? We've been planning around ") +
-                   pilotDay + QStringLiteral(", but can move it a week if that's easier for your team.\n\nThanks,\nNoor");
-    noor.draft = QStringLiteral("Hi Noor, confirmed: the pilot kicks off ") + pilotDay +
-                 QStringLiteral(". I'll send the invite and onboarding checklist today.") + signOff;
-    noor.why = QStringLiteral("Asked you directly · Noor is waiting on this · takes a minute");
-    noor.gist = QStringLiteral("Noor needs the pilot start date.");
-    demoMail(noor, "noor", kDemoNoor);
-    noor.judgment = demoJudgment(0.97, 0.94, 2.6, 0.2, "reply");
-    out.push_back(std::move(noor));
+    const DemoSender lead = demoLeadSender();
+    Loop rhona = demoCard("rhona", Source::gmail, Kind::reply, kDemoPilotSubject, kDemoRhona.name, 3.9, now - 64800);
+    rhona.message = greeting +
+                    QStringLiteral("\n\nLegal signed off on the pilot agreement yesterday, so we're ready on our side. "
+                                   "Can you confirm the start date? We've been planning around ") +
+                    pilotDay + QStringLiteral(", but can move it a week if that's easier for your team.\n\nThanks,\n") +
+                    lead.firstName;
+    rhona.draft = QStringLiteral("Hi ") + lead.firstName + QStringLiteral(", confirmed: the pilot kicks off ") +
+                  pilotDay + QStringLiteral(". I'll send the invite and onboarding checklist today.") + signOff;
+    rhona.why =
+        QStringLiteral("Asked you directly · ") + lead.firstName + QStringLiteral(" is waiting on this · takes a minute");
+    rhona.gist = lead.firstName + QStringLiteral(" needs the pilot start date.");
+    demoMail(rhona, "rhona", kDemoRhona);
+    rhona.judgment = demoJudgment(0.97, 0.94, 2.6, 0.2, "reply");
+    out.push_back(std::move(rhona));
 
     Loop ilse = demoCard("ilse", Source::gmail, Kind::reply, "Feedback on the Q4 roadmap doc?", kDemoIlse.name, 2.4,
                          now - 93600);
@@ -207,10 +218,10 @@ std::vector<Loop> demoDayLoops(Timestamp now, const QString& firstName) {
     demoMail(casimir, "casimir", kDemoCasimir);
     out.push_back(std::move(casimir));
 
-    Loop promise = demoCard("promise", Source::granola, Kind::promise, "Send the onboarding checklist", kDemoNoor.name, 3.2,
-                            now - 72000);
+    Loop promise = demoCard("promise", Source::granola, Kind::promise, "Send the onboarding checklist", kDemoRhona.name,
+                            3.2, now - 72000);
     promise.why = QStringLiteral("From \u201CPilot planning\u201D");
-    promise.counterpartEmail = demoText(kDemoNoor.address);
+    promise.counterpartEmail = demoText(kDemoRhona.address);
     PromiseRef made;
     made.meeting = QStringLiteral("Pilot planning");
     made.meetingEnd = now - 72000;
@@ -256,7 +267,7 @@ std::vector<Meeting> demoMeetings(Timestamp now) {
         demoMeeting("demo-design-review", "Design review", demoQuarterHour(base + 9000), demoQuarterHour(base + 11700),
                     "https://meet.google.com/dmo-dsgn-rvw", {kDemoTeo, kDemoJuno, kDemoRhea}),
         demoMeeting("demo-kickoff", "Pilot kickoff with Brackwell", demoQuarterHour(base + 18000),
-                    demoQuarterHour(base + 20700), "https://zoom.us/j/5550100102", {kDemoNoor, kDemoCasimir}),
+                    demoQuarterHour(base + 20700), "https://zoom.us/j/5550100102", {kDemoRhona, kDemoCasimir}),
     };
     for (Meeting& m : demoTomorrowMeetings(now))
         out.push_back(std::move(m));
@@ -269,7 +280,7 @@ std::vector<Meeting> demoTomorrowMeetings(Timestamp now) {
         demoMeeting("demo-standup", "Team standup", tomorrow + 34200, tomorrow + 35100,
                     "https://meet.google.com/dmo-stnd-upx", {kDemoTeo, kDemoJuno}),
         demoMeeting("demo-pricing", "Pricing review with Brackwell", tomorrow + 50400, tomorrow + 53100,
-                    "https://zoom.us/j/5550100103", {kDemoNoor}),
+                    "https://zoom.us/j/5550100103", {kDemoRhona}),
     };
 }
 

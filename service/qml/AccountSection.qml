@@ -181,7 +181,6 @@ Item {
                 visible: root.details.reviewShown
                 text: root.details.reviewTitle
                 enabled: root.details.reviewEnabled
-                opacity: enabled ? 1 : 0.5
                 help: enabled ? root.details.reviewHelp : root.details.reviewReason
                 Accessible.description: root.details.reviewReason
                 onClicked: root.details.review()
@@ -261,7 +260,6 @@ Item {
                 QuietButton {
                     text: root.details.connectTitle
                     enabled: modelData.enabled
-                    opacity: enabled ? 1 : 0.5
                     help: enabled ? modelData.help : modelData.reason
                     Accessible.description: modelData.reason
                     onClicked: root.details.connectHere(index)

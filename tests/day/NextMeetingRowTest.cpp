@@ -10,6 +10,7 @@
 #include "model/CoreState.h"
 #include "model/DayTextFormat.h"
 #include "model/SourcesState.h"
+#include "model/records/DemoDay.h"
 #include "model/records/GoogleAccount.h"
 #include "tests/support/DayWorld.h"
 #include "tests/support/LogCapture.h"
@@ -120,6 +121,27 @@ TEST(NextMeetingRow, JoinOpensOnlyWebLinksOnce) {
         row.openJoin();
         EXPECT_EQ(links.opened, c.join ? QStringList{*c.link} : QStringList{});
     }
+}
+
+// The sample day's meeting shows its Join, but a sample's call is no real
+// call: it opens nothing and says so. A real meeting's Join says nothing.
+TEST(NextMeetingRow, JoinOnASampleMeetingOpensNothingAndSaysSo) {
+    RowWorld w;
+    const test::OpenedLinks links;
+    const Meeting sample = demoMeetings(at(10, 0)).front();
+    ASSERT_TRUE(sample.joinURL);
+    NextMeetingRowView row(*w.model, sample);
+    EXPECT_TRUE(row.join());
+    row.openJoin();
+    EXPECT_EQ(links.opened, QStringList{});
+    ASSERT_TRUE(w.model->core().toast());
+    EXPECT_EQ(w.model->core().toast()->text, u"Sample only. There's no call to join.");
+
+    w.model->core().setToast(std::nullopt);
+    NextMeetingRowView real(*w.model, w.meeting(QStringLiteral("https://meet.example.com/abc-defg")));
+    real.openJoin();
+    EXPECT_EQ(links.opened, QStringList{QStringLiteral("https://meet.example.com/abc-defg")});
+    EXPECT_FALSE(w.model->core().toast());
 }
 
 // The reads each row starts, recorded with the token that stops them.

@@ -342,9 +342,9 @@ Window {
     EXPECT_FALSE(body.laterOpen());
 }
 
-// The drawn primary button: the sea while it takes presses, the sea at 45 %
-// over the page while its draft is being written again.
-TEST_F(ActionRow, ThePrimaryFillFadesWhileItIsOff) {
+// The drawn primary button: the sea while it takes presses, the neutral sand
+// (the kit's disabled look) while its draft is being written again.
+TEST_F(ActionRow, ThePrimaryFillDrainsWhileItIsOff) {
     Appearance::shared().setSource(std::make_unique<FixedAppearance>());
     model.core().setLoops({card(kPlainDraft, "on"), card(kPlainDraft, "off")});
     model.list().setRewritingLoopID(q("off"));
@@ -405,8 +405,7 @@ Window {
     };
     const QColor sea = toQColor(Paper::resolve(Paper::Role::sea, {}));
     EXPECT_TRUE(near(sample(primaries[0]), sea)) << sample(primaries[0]).name().toStdString();
-    const auto faded = [](int channel) { return int(std::lround(255 + (channel - 255) * 0.45)); };
-    const QColor want(faded(sea.red()), faded(sea.green()), faded(sea.blue()));
+    const QColor want = toQColor(Paper::over(Paper::resolve(Paper::Role::sand, {}), {1, 1, 1, 1}));
     EXPECT_TRUE(near(sample(primaries[1]), want))
         << sample(primaries[1]).name().toStdString() << " wanted " << want.name().toStdString();
 }

@@ -13,6 +13,7 @@
 #include "model/SourcesState.h"
 #include "state/StateFile.h"
 #include "model/AppModel.h"
+#include "platform/LinkOpener.h"
 #include "platform/QuitSignals.h"
 #include "platform/UserDefaults.h"
 #include "shell/GlobalHotKey.h"
@@ -256,6 +257,20 @@ TEST_F(Start, DemoModeBringsTheSampleDayInEachStartAndKeepsTheUsersCards) {
     model->start();
     EXPECT_TRUE(model->core().loops().empty());
     EXPECT_TRUE(model->core().meetings().empty());
+}
+
+// A started app tells of a link the desktop could not open on the toast;
+// once that model is gone, nothing is told.
+TEST_F(Start, ALinkTheDesktopCouldNotOpenIsToldOnTheToast) {
+    model->start();
+    ASSERT_TRUE(linkFailureHandler());
+    linkFailureHandler()(QUrl(QStringLiteral("https://zoom.us/j/5550100102")));
+    ASSERT_TRUE(model->core().toast());
+    EXPECT_EQ(model->core().toast()->text, u"Your desktop couldn't open the link to zoom.us.");
+    EXPECT_TRUE(model->core().toast()->needsAttention);
+    model.reset();
+    linkFailureHandler()(QUrl(QStringLiteral("https://example.com/")));
+    linkFailureHandler() = {};
 }
 
 // ---- Notification answers

@@ -35,13 +35,13 @@ TEST_P(DemoDay, NineCardsInTheirOrderEachASampleAndTheSameTwice) {
         double age;
     };
     const Row rows[] = {
-        {"demo:noor", Loop::Source::gmail, Loop::Kind::reply, "Noor Vance", 3.9, 64800},
+        {"demo:rhona", Loop::Source::gmail, Loop::Kind::reply, "Rhona Vale", 3.9, 64800},
         {"demo:ilse", Loop::Source::gmail, Loop::Kind::reply, "Ilse Marlow", 2.4, 93600},
         {"demo:teo", Loop::Source::gmail, Loop::Kind::reply, "Teo Brandt", 2.9, 2400},
         {"demo:juno", Loop::Source::slack, Loop::Kind::reply, "Juno Hale", 2.6, 1500},
         {"demo:pr482", Loop::Source::github, Loop::Kind::review, "Teo Brandt", 2.7, 10800},
         {"demo:casimir", Loop::Source::gmail, Loop::Kind::followUp, "Casimir Webb", 0, 266400},
-        {"demo:promise", Loop::Source::granola, Loop::Kind::promise, "Noor Vance", 3.2, 72000},
+        {"demo:promise", Loop::Source::granola, Loop::Kind::promise, "Rhona Vale", 3.2, 72000},
         {"demo:agent-approval", Loop::Source::claudeCode, Loop::Kind::approval, "Claude Code", 0, 120},
         {"demo:agent-question", Loop::Source::claudeCode, Loop::Kind::question, "Claude Code", 0, 360},
     };
@@ -97,9 +97,9 @@ TEST_P(DemoDay, TheNameGreetsAndSignsOnlyWhenGiven) {
                   q(named ? "Hi Mo," : "Hi,") +
                       q("\n\nLegal signed off on the pilot agreement yesterday, so we're ready on our side. Can you "
                         "confirm the start date? We've been planning around Monday, Jun 24, but can move it a week "
-                        "if that's easier for your team.\n\nThanks,\nNoor"));
+                        "if that's easier for your team.\n\nThanks,\nRhona"));
         EXPECT_TRUE(cards[1].message->startsWith(q(named ? "Hi Mo,\n\nThe Q4" : "Hi,\n\nThe Q4")));
-        EXPECT_EQ(*cards[0].draft, q("Hi Noor, confirmed: the pilot kicks off Monday, Jun 24. I'll send the invite "
+        EXPECT_EQ(*cards[0].draft, q("Hi Rhona, confirmed: the pilot kicks off Monday, Jun 24. I'll send the invite "
                                      "and onboarding checklist today.") +
                                        q(named ? "\n\nMo" : ""));
         EXPECT_EQ(*cards[1].draft, cards[1].draft->section(u'\n', 0, 0) + q(named ? "\n\nMo" : ""));

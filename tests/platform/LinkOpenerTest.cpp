@@ -3,6 +3,10 @@
 #include "foundation/Url.h"
 #include "tests/support/LogCapture.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace brx {
@@ -83,6 +87,66 @@ TEST_F(LinkOpenerTest, MailLinksKeepOnlyMessageFields) {
         ASSERT_TRUE(openLink(Url(QString::fromUtf8(c.url))));
         ASSERT_EQ(opened.size(), 1u);
         EXPECT_EQ(opened[0].toString(QUrl::FullyEncoded).toStdString(), c.handed);
+    }
+}
+
+// The desktop's own opener, run for real: xdg-open is a stand-in on PATH that
+// writes down what it was given and answers as a real one would.
+TEST(LinkOpenerDesktop, TellsOfALinkTheDesktopCouldNotOpen) {
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    // Only the stand-in is on PATH: the desktop's own xdg-open never runs.
+    struct Path {
+        const QByteArray saved = qgetenv("PATH");
+        ~Path() { qputenv("PATH", saved); }
+    } const path;
+    qputenv("PATH", bin.path().toUtf8());
+    struct Case {
+        const char* what;
+        // The stand-in's exit code; none: no xdg-open at all.
+        std::optional<int> exit;
+        const char* url;
+        const char* told; // "" when nothing is told
+    };
+    const Case cases[] = {
+        {"opened", 0, "https://zoom.us/j/1?pwd=a%20b", ""},
+        {"no program for the link", 3, "https://zoom.us/j/1", "Your desktop couldn't open the link to zoom.us."},
+        {"the program failed", 4, "mailto:ann@example.com", "Your desktop couldn't open the mail link."},
+        {"no xdg-open", std::nullopt, "https://example.com/terms", "Your desktop couldn't open the link to example.com."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString script = bin.filePath(QStringLiteral("xdg-open"));
+        const QString given = bin.filePath(QStringLiteral("given"));
+        QFile::remove(script);
+        QFile::remove(given);
+        if (c.exit) {
+            QFile file(script);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QStringLiteral("#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '%1'\nexit %2\n")
+                           .arg(given)
+                           .arg(*c.exit)
+                           .toUtf8());
+            file.close();
+            file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        std::optional<QString> told;
+        std::optional<bool> opened;
+        linkFailureHandler() = [&](const QUrl& url) { told = linkFailureText(url); };
+        test::LogCapture log;
+        const QUrl url(QString::fromUtf8(c.url));
+        EXPECT_TRUE(openWithDesktop(url, [&](bool answer) { opened = answer; })) << "on its way; the answer comes later";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return opened.has_value(); }, 10000));
+        EXPECT_EQ(*opened, *c.told == '\0');
+        EXPECT_EQ(log.empty(), *c.told == '\0') << "a failure is logged too";
+        EXPECT_EQ(told.value_or(QString()), QString::fromUtf8(c.told));
+        if (c.exit) {
+            QFile file(given);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(QString::fromUtf8(file.readAll()), QStringLiteral("1|") + url.toString(QUrl::FullyEncoded))
+                << "the link goes as one argument";
+        }
+        linkFailureHandler() = {};
     }
 }
 

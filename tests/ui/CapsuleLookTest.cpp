@@ -76,42 +76,42 @@ TEST(PanelButtonLook, SizesSetTheFontAndPaddingAndKindsTheWeight) {
         }
 }
 
-TEST(PanelButtonLook, FillInkOpacityScaleAndPointerByKindAndState) {
+TEST(PanelButtonLook, FillInkScaleAndPointerByKindAndState) {
     struct Case {
         PanelKind kind;
         bool enabled, hovered, pressed;
         Capsule ink, fill;
-        double opacity, scale;
+        double scale;
         Qt::CursorShape cursor;
     };
+    // Off, every kind is its label in the thinned ink on the sand.
+    const Capsule off = Capsule::paper(Role::ink, 0.58);
+    const Capsule sand = Capsule::paper(Role::sand);
     const Capsule sandInk = Capsule::paper(Role::sandInk);
     const Capsule sea = Capsule::paper(Role::sea);
     const Capsule tintInk = Capsule::paper(Role::seaTintInk);
     const Capsule tint = Capsule::paper(Role::seaTint);
     const Case cases[] = {
-        {PanelKind::quiet, true, false, false, sandInk, Capsule::paper(Role::sand), 1, 1, kHand},
-        {PanelKind::quiet, true, true, false, sandInk, Capsule::paper(Role::sandHover), 1, 1, kHand},
-        {PanelKind::quiet, true, false, true, sandInk, Capsule::paper(Role::sandHover), 1, 0.97, kHand},
-        {PanelKind::quiet, false, true, true, sandInk, Capsule::paper(Role::sand), 0.45, 1, kArrow},
-        {PanelKind::tint, true, false, false, sea, Capsule::paper(Role::seaWash), 1, 1, kHand},
-        {PanelKind::tint, true, true, false, sea, Capsule::paper(Role::seaWashHover), 1, 1, kHand},
-        {PanelKind::tint, false, true, false, sea, Capsule::paper(Role::seaWash), 0.45, 1, kArrow},
-        {PanelKind::primary, true, false, false, Capsule::cardSurface(), Capsule::paper(Role::sea, 1), 1, 1,
-         kHand},
-        {PanelKind::primary, true, true, false, Capsule::cardSurface(), Capsule::paper(Role::sea, 0.92), 1, 1,
-         kHand},
+        {PanelKind::quiet, true, false, false, sandInk, sand, 1, kHand},
+        {PanelKind::quiet, true, true, false, sandInk, Capsule::paper(Role::sandHover), 1, kHand},
+        {PanelKind::quiet, true, false, true, sandInk, Capsule::paper(Role::sandHover), 0.97, kHand},
+        {PanelKind::quiet, false, true, true, off, sand, 1, kArrow},
+        {PanelKind::tint, true, false, false, sea, Capsule::paper(Role::seaWash), 1, kHand},
+        {PanelKind::tint, true, true, false, sea, Capsule::paper(Role::seaWashHover), 1, kHand},
+        {PanelKind::tint, false, true, false, off, sand, 1, kArrow},
+        {PanelKind::primary, true, false, false, Capsule::cardSurface(), Capsule::paper(Role::sea, 1), 1, kHand},
+        {PanelKind::primary, true, true, false, Capsule::cardSurface(), Capsule::paper(Role::sea, 0.92), 1, kHand},
         // The press wins over the hover.
-        {PanelKind::primary, true, true, true, Capsule::cardSurface(), Capsule::paper(Role::sea, 0.82), 1,
-         0.97, kHand},
-        {PanelKind::primary, true, false, true, Capsule::cardSurface(), Capsule::paper(Role::sea, 0.82), 1,
-         0.97, kHand},
-        // Disabled: the plain fill, no brightening, no shrinking.
-        {PanelKind::primary, false, true, true, Capsule::cardSurface(), Capsule::paper(Role::sea, 1), 0.45, 1,
-         kArrow},
+        {PanelKind::primary, true, true, true, Capsule::cardSurface(), Capsule::paper(Role::sea, 0.82), 0.97,
+         kHand},
+        {PanelKind::primary, true, false, true, Capsule::cardSurface(), Capsule::paper(Role::sea, 0.82), 0.97,
+         kHand},
+        // Disabled: no sea, no brightening, no shrinking.
+        {PanelKind::primary, false, true, true, off, sand, 1, kArrow},
         // Chosen does not answer the pointer; only the press shows.
-        {PanelKind::chosen, true, true, false, tintInk, tint, 1, 1, kHand},
-        {PanelKind::chosen, true, true, true, tintInk, tint, 1, 0.97, kHand},
-        {PanelKind::chosen, false, false, false, tintInk, tint, 0.45, 1, kArrow},
+        {PanelKind::chosen, true, true, false, tintInk, tint, 1, kHand},
+        {PanelKind::chosen, true, true, true, tintInk, tint, 0.97, kHand},
+        {PanelKind::chosen, false, false, false, off, sand, 1, kArrow},
     };
     for (const Case& c : cases) {
         for (const PanelSize size : {PanelSize::regular, PanelSize::mini}) {
@@ -121,7 +121,6 @@ TEST(PanelButtonLook, FillInkOpacityScaleAndPointerByKindAndState) {
                                    " pressed " + std::to_string(c.pressed);
             EXPECT_EQ(a.ink, c.ink) << at;
             EXPECT_EQ(a.fill, c.fill) << at;
-            EXPECT_EQ(a.opacity, c.opacity) << at;
             EXPECT_EQ(a.scale, c.scale) << at;
             EXPECT_EQ(a.cursor, c.cursor) << at;
         }
@@ -134,29 +133,28 @@ TEST(GlassWordLook, BarAndPageByActiveEnabledHotAndPressed) {
         G place;
         bool active, enabled, hot, pressed;
         Capsule ink, fill;
-        double opacity, scale;
+        double scale;
         Qt::CursorShape cursor;
     };
     const Capsule sea = Capsule::paper(Role::sea);
     const Capsule wash = Capsule::paper(Role::seaWash);
+    const Capsule off = Capsule::paper(Role::ink, 0.58);
     const Case cases[] = {
         // In a bar a resting word has no fill at all; under the pointer, sand.
-        {G::bar, false, true, false, false, Capsule::paper(Role::sandInk), Capsule::none(), 1, 1, kHand},
-        {G::bar, false, true, true, false, Capsule::paper(Role::sandInk), Capsule::paper(Role::sand), 1, 1,
-         kHand},
-        {G::bar, false, true, true, true, Capsule::paper(Role::sandInk), Capsule::paper(Role::sand), 1, 0.97,
-         kHand},
-        // Disabled: never hot, 40 %, the default pointer.
-        {G::bar, false, false, true, true, Capsule::paper(Role::sandInk), Capsule::none(), 0.4, 1, kArrow},
+        {G::bar, false, true, false, false, Capsule::paper(Role::sandInk), Capsule::none(), 1, kHand},
+        {G::bar, false, true, true, false, Capsule::paper(Role::sandInk), Capsule::paper(Role::sand), 1, kHand},
+        {G::bar, false, true, true, true, Capsule::paper(Role::sandInk), Capsule::paper(Role::sand), 0.97, kHand},
+        // Disabled: never hot, the thinned ink, the default pointer.
+        {G::bar, false, false, true, true, off, Capsule::none(), 1, kArrow},
         // Active keeps its wash and the sea whether hot or not.
-        {G::bar, true, true, false, false, sea, wash, 1, 1, kHand},
-        {G::bar, true, true, true, true, sea, wash, 1, 0.97, kHand},
-        {G::onPage, false, true, false, false, Capsule::paper(Role::ink), Capsule::none(), 1, 1, kHand},
-        {G::onPage, false, true, true, false, Capsule::paper(Role::ink), Capsule::paper(Role::ink, 0.06), 1,
-         1, kHand},
-        {G::onPage, false, false, true, false, Capsule::paper(Role::ink), Capsule::none(), 0.4, 1, kArrow},
-        {G::onPage, true, true, true, false, sea, wash, 1, 1, kHand},
-        {G::onPage, true, false, false, false, sea, wash, 0.4, 1, kArrow},
+        {G::bar, true, true, false, false, sea, wash, 1, kHand},
+        {G::bar, true, true, true, true, sea, wash, 0.97, kHand},
+        {G::onPage, false, true, false, false, Capsule::paper(Role::ink), Capsule::none(), 1, kHand},
+        {G::onPage, false, true, true, false, Capsule::paper(Role::ink), Capsule::paper(Role::ink, 0.06), 1, kHand},
+        {G::onPage, false, false, true, false, off, Capsule::none(), 1, kArrow},
+        {G::onPage, true, true, true, false, sea, wash, 1, kHand},
+        // Off while it stands for the chosen state: the sand, not the sea.
+        {G::onPage, true, false, false, false, off, Capsule::paper(Role::sand), 1, kArrow},
     };
     for (const Case& c : cases) {
         const CapsuleAppearance a = glassWordLook(c.place, c.active, c.enabled, c.hot, c.pressed);
@@ -166,7 +164,6 @@ TEST(GlassWordLook, BarAndPageByActiveEnabledHotAndPressed) {
         EXPECT_EQ(a.ink, c.ink) << at;
         EXPECT_EQ(a.symbolInk, c.ink) << at;
         EXPECT_EQ(a.fill, c.fill) << at;
-        EXPECT_EQ(a.opacity, c.opacity) << at;
         EXPECT_EQ(a.scale, c.scale) << at;
         EXPECT_EQ(a.cursor, c.cursor) << at;
         const bool onPage = c.place == G::onPage;
@@ -198,7 +195,22 @@ TEST(ItemPillLook, OnThePageTheWordLookElseAChosenOrQuietRegularButton) {
     EXPECT_EQ(chosen.height, 32);
     EXPECT_EQ(itemPillLook(false, GlassActions::onPage, true, false, false).symbolInk,
               Capsule::paper(Role::sea));
-    EXPECT_EQ(itemPillLook(false, GlassActions::onPage, false, true, false).opacity, 0.4);
+    EXPECT_EQ(itemPillLook(false, GlassActions::onPage, false, true, false).ink, Capsule::paper(Role::ink, 0.58));
+}
+
+// Off, a capsule's label reads at 3:1 on its sand and on glass in the three
+// looks (the panel's surface stands for the glass).
+TEST(CapsuleLook, DisabledLabelsStillRead) {
+    for (const Paper::Look look : {Paper::Look{}, Paper::Look{.dark = true}, Paper::Look{.dark = true, .highContrast = true}})
+        for (const CapsuleAppearance& a : {panelButtonLook(PanelKind::primary, PanelSize::regular, false, false, false),
+                                           glassWordLook(GlassActions::bar, false, false, false, false)}) {
+            const auto rgba = [&](const Capsule& c) {
+                const QColor q = resolveCapsuleColor(c, look);
+                return Paper::RGBA{q.redF(), q.greenF(), q.blueF(), q.alphaF()};
+            };
+            const Paper::RGBA under = Paper::over(rgba(a.fill), Paper::opaqueSurfaceColor(Paper::Surface::panel, look));
+            EXPECT_GE(Paper::contrastRatio(Paper::over(rgba(a.ink), under), under), 3.0) << look.dark << look.highContrast;
+        }
 }
 
 TEST(CapsuleLook, TheCapsuleIsTheHitArea) {
@@ -241,13 +253,13 @@ TEST(CapsuleLook, TheViewObjectPicksTheBodyAndFollowsTheAppearance) {
     EXPECT_EQ(changes, before) << "an equal value announces nothing";
     fixed->set({.dark = true});
     EXPECT_GT(changes, before);
-    EXPECT_EQ(look.fill(), toQColor(Paper::resolve(Role::seaWash, {.dark = true})));
+    // Off, the chosen pill sits on the sand of the dark look.
+    EXPECT_EQ(look.fill(), toQColor(Paper::resolve(Role::sand, {.dark = true})));
     fixed->set({});
 }
 
-// The drawn primary button: the sea itself, and at 45 % over the page
-// behind it when disabled.
-TEST(PanelButtonView, ThePrimaryFillIsTheSeaAndFadesWhenDisabled) {
+// The drawn primary button: the sea itself, and the sand when disabled.
+TEST(PanelButtonView, ThePrimaryFillIsTheSeaAndTheSandWhenDisabled) {
     Appearance::shared().setSource(std::make_unique<FixedAppearance>());
     test::QmlWindow w(R"(import QtQuick
 import QtQuick.Window
@@ -282,9 +294,8 @@ Window {
     };
     const QColor on = sample("enabledButton");
     EXPECT_TRUE(near(on, sea)) << on.name().toStdString();
-    const auto faded = [&](int channel) { return int(std::lround(255 + (channel - 255) * 0.45)); };
     const QColor off = sample("disabledButton");
-    const QColor want(faded(sea.red()), faded(sea.green()), faded(sea.blue()));
+    const QColor want = toQColor(Paper::over(Paper::resolve(Role::sand, {}), {1, 1, 1, 1}));
     EXPECT_TRUE(near(off, want)) << off.name().toStdString() << " wanted " << want.name().toStdString();
 }
 
@@ -321,7 +332,6 @@ Window {
     QTest::mouseMove(w.window, centre("disabledButton"));
     EXPECT_FALSE(quiet->hovering());
     EXPECT_EQ(word->fill().alpha(), 0);
-    EXPECT_EQ(word->opacity(), 0.4);
     EXPECT_EQ(word->cursor(), int(Qt::ArrowCursor));
 }
 

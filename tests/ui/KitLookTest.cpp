@@ -69,6 +69,53 @@ TEST(KitLook, FilledButtonsShrinkAndDimWhenPressed) {
     EXPECT_EQ(kitLook(KitStyle::sourceTag, {.showsName = true}, dark).paddingX, 6);
 }
 
+// Off, every kind of button reads at 3:1 on the window's surfaces in the
+// three looks, and its label stands 1.3:1 apart from the enabled one, so an
+// off button can be told from an on one; it answers no pointer.
+TEST(KitLook, DisabledButtonsStillReadAndLookOff) {
+    const QColor sea = toQColor(Paper::resolve(Paper::Role::sea, {}));
+    const struct {
+        const char* what;
+        KitStyle style;
+        KitState state;
+    } buttons[] = {
+        {"primary", KitStyle::primary, {.tint = sea}},
+        {"soft", KitStyle::soft, {.tint = toQColor(Paper::resolve(Paper::Role::coral, {}))}},
+        {"quiet", KitStyle::quiet, {}},
+        {"quiet in a tint", KitStyle::quiet, {.tint = sea}},
+        {"quiet on glass", KitStyle::quiet, {.glassSea = true}},
+        {"choice", KitStyle::choice, {}},
+        {"chosen choice", KitStyle::choice, {.selected = true}},
+        {"link", KitStyle::link, {}},
+        {"icon", KitStyle::icon, {}},
+        {"icon that is on", KitStyle::icon, {.selected = true}},
+    };
+    const Paper::Look looks[] = {{}, {.dark = true}, {.dark = true, .highContrast = true}};
+    const auto rgba = [](const QColor& c) { return Paper::RGBA{c.redF(), c.greenF(), c.blueF(), c.alphaF()}; };
+    for (const auto& b : buttons)
+        for (const Paper::Look& look : looks)
+            for (const Paper::Surface surface : {Paper::Surface::panel, Paper::Surface::list}) {
+                const std::string at = std::string(b.what) + (look.dark ? " dark" : " light") +
+                                       (look.highContrast ? " contrast" : "") + " surface " +
+                                       std::to_string(int(surface));
+                const Paper::RGBA ground = Paper::opaqueSurfaceColor(surface, look);
+                KitState off = b.state;
+                off.enabled = false;
+                off.hovering = true;
+                const KitAppearance on = kitLook(b.style, b.state, look);
+                const KitAppearance disabled = kitLook(b.style, off, look);
+                const Paper::RGBA onFill = Paper::over(rgba(on.fill), ground);
+                const Paper::RGBA offFill = Paper::over(rgba(disabled.fill), ground);
+                const Paper::RGBA onLabel = Paper::over(rgba(on.ink), onFill);
+                const Paper::RGBA offLabel = Paper::over(rgba(disabled.ink), offFill);
+                EXPECT_GE(Paper::contrastRatio(offLabel, offFill), 3.0) << at;
+                EXPECT_GE(Paper::contrastRatio(offLabel, onLabel), 1.3) << at;
+                const KitState pressed{
+                    .tint = off.tint, .pressed = true, .selected = off.selected, .glassSea = off.glassSea, .enabled = false};
+                EXPECT_EQ(disabled, kitLook(b.style, pressed, look)) << at << ": the pointer changes nothing";
+            }
+}
+
 TEST(Theme, ReducedMotionEasesInsteadOfTheSpring) {
     EXPECT_EQ(pressAnimation(true), (Motion{150, QEasingCurve::InOutQuad}));
     EXPECT_EQ(pressAnimation(false).milliseconds, 200);

@@ -4,12 +4,16 @@
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/SourcesState.h"
+#include "model/Toast.h"
+#include "shell/ShowMainWindow.h"
+#include "state/Preferences.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeBrowser.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ServedModel.h"
 #include "windows/OnboardingConnect.h"
 #include "windows/OnboardingFlow.h"
+#include "windows/WelcomeToast.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -116,7 +120,10 @@ TEST(OnboardingConnect, GmailRowDetailAndTrailingFollowTheirFirstMatchingRule) {
         bool signsIn;
         const char* detail;
         GmailTrailing trailing;
+        bool setupBuilt = true;
     };
+    const char* const ownClient = "This build has no Google sign-in of its own. Add your own sign-in client in "
+                                  "Settings → Advanced → Developer, then connect here.";
     for (const Row& r : {
              Row{"connected", true, true, true, false, "ann@x.com", false, "ann@x.com", GmailTrailing::connected},
              Row{"connected, no address", false, false, false, false, "", false, "Connected",
@@ -131,6 +138,16 @@ TEST(OnboardingConnect, GmailRowDetailAndTrailingFollowTheirFirstMatchingRule) {
                  GmailTrailing::signIn},
              Row{"plain, no client", false, false, false, false, {}, false, "A one-time setup, about 10 minutes",
                  GmailTrailing::setUp},
+             // Without a client and the setup to make one, the row says so and
+             // leads to where a client of one's own goes, in either look.
+             Row{"glass, no client, no setup", true, false, false, false, {}, false, ownClient,
+                 GmailTrailing::ownClient, false},
+             Row{"plain, no client, no setup, page signs in", false, false, false, false, {}, true, ownClient,
+                 GmailTrailing::ownClient, false},
+             Row{"no setup, own client", false, true, false, false, {}, false, "Opens your browser to sign in",
+                 GmailTrailing::signIn, false},
+             Row{"no setup, connected", true, false, false, false, "ann@x.com", false, "ann@x.com",
+                 GmailTrailing::connected, false},
          }) {
         SCOPED_TRACE(r.what);
         GoogleFacts facts;
@@ -138,11 +155,12 @@ TEST(OnboardingConnect, GmailRowDetailAndTrailingFollowTheirFirstMatchingRule) {
         facts.client = r.client;
         facts.builtInClient = r.builtIn;
         facts.serviceSession = r.session;
+        facts.setupBuilt = r.setupBuilt;
         if (r.account)
             facts.account = QString::fromUtf8(*r.account);
         EXPECT_EQ(gmailRowDetail(facts), connectTestText(r.detail));
         EXPECT_EQ(gmailRowTrailing(facts, r.signsIn), r.trailing);
-        EXPECT_EQ(offersOtherWaysToConnect(facts), r.glass && !r.account);
+        EXPECT_EQ(offersOtherWaysToConnect(facts), r.glass && !r.account && r.setupBuilt);
     }
 }
 
@@ -259,20 +277,37 @@ TEST(OnboardingConnect, RowButtonsOpenTheirSheetsAndTheAgentConfirmation) {
     };
     w.flow->setPicked(placeKeys());
 
-    // Glass look without a client: no sign-in starts; the other ways open the
-    // setup sheet, which says why.
+    // Glass look without a client, and no setup yet to make one: the row
+    // says why and its button opens Settings on Advanced, where a client of
+    // one's own goes; no sign-in starts and no sheet opens. The other ways
+    // (the setup) are not offered.
+    QStringList windowsOpened;
+    setKeptOpenWindow([&](const QString& id) { windowsOpened << id; });
     ConnectRowView* gmail = row("email");
-    EXPECT_EQ(gmail->trailing(), u"none");
-    EXPECT_TRUE(gmail->otherWays());
-    gmail->pressOtherWays();
-    EXPECT_EQ(w.flow->setup(), u"google");
-    EXPECT_TRUE(page.setupText().contains(u"no Google sign-in client"));
-    EXPECT_FALSE(data::dataSharingAgreed(*w.model));
-    page.closeSetup();
+    EXPECT_EQ(gmail->trailing(), u"button");
+    EXPECT_EQ(gmail->buttonTitle(), u"Add a client…");
+    EXPECT_TRUE(gmail->buttonEnabled());
+    EXPECT_TRUE(gmail->detail().contains(u"Settings → Advanced → Developer"));
+    EXPECT_TRUE(gmail->buttonHelp().endsWith(u"isn't available in this version yet.")) << "the reason, from what is built";
+    EXPECT_FALSE(gmail->otherWays());
+    gmail->press();
+    EXPECT_EQ(windowsOpened, QStringList{QStringLiteral("settings")});
+    EXPECT_EQ(w.model->list().settingsTab(), u"advanced");
     EXPECT_TRUE(w.flow->setup().isEmpty());
     startGoogleSignIn(*w.flow);
-    EXPECT_EQ(w.flow->setup(), u"google");
+    EXPECT_EQ(windowsOpened.size(), 2);
+    EXPECT_TRUE(w.flow->setup().isEmpty());
     EXPECT_FALSE(w.model->sources().signingInToGoogle());
+    EXPECT_FALSE(data::dataSharingAgreed(*w.model));
+    setKeptOpenWindow({});
+
+    // With a client of the user's own in the settings, the page signs in.
+    w.model->core().mutatePrefs([](Preferences& p) { p.googleClientID = QStringLiteral("mine.apps"); });
+    w.secret(Keychain::googleClientSecret, "s");
+    EXPECT_EQ(gmail->trailing(), u"none");
+    EXPECT_EQ(gmail->detail(), u"Replies, meetings and promises, in one list");
+    EXPECT_TRUE(signsInWithGoogle(*w.flow));
+    w.model->core().mutatePrefs([](Preferences& p) { p.googleClientID.clear(); });
 
     // Connecting Slack, GitHub and Linear from here is not built: their
     // buttons are off, with why, and a press opens nothing.
@@ -307,6 +342,29 @@ TEST(OnboardingConnect, RowButtonsOpenTheirSheetsAndTheAgentConfirmation) {
     EXPECT_FALSE(codex[QStringLiteral("help")].toString().isEmpty());
     agents->pressAgent(codex[QStringLiteral("source")].toString());
     EXPECT_TRUE(w.flow->confirmingAgent().isEmpty());
+}
+
+// The first run's window shows a toast that needs the user's eye while it is
+// up (a link the desktop could not open, say), and no longer once its time
+// is past; a quiet one stays with the list.
+TEST(WelcomeToast, ShowsTheToastWhileItIsUp) {
+    ConnectTestWorld w(true);
+    WelcomeToast notice;
+    notice.setFlow(w.flow.get());
+    EXPECT_FALSE(notice.shown());
+    w.model->showToast(Toast::plain(QStringLiteral("Sent"), w.model->core().exactNow));
+    EXPECT_FALSE(notice.shown());
+    Toast toast = Toast::plain(QStringLiteral("Your desktop couldn't open the link to example.com."),
+                               w.model->core().exactNow);
+    toast.needsAttention = true;
+    w.model->showToast(toast);
+    EXPECT_TRUE(notice.shown());
+    EXPECT_EQ(notice.text(), u"Your desktop couldn't open the link to example.com.");
+    const Timestamp later{w.model->core().exactNow.seconds + toast.lifetime() + 1};
+    w.model->core().exactNow = later;
+    w.model->core().setShownNow(later);
+    EXPECT_FALSE(notice.shown());
+    EXPECT_TRUE(notice.text().isEmpty());
 }
 
 // Two presses, then the browser comes back to the first attempt: its

@@ -256,6 +256,34 @@ TEST(OnboardingNamePage, TypedTextLivesInTheSettingsAndComesBackWithThePage) {
     EXPECT_EQ(field->property("text").toString(), u" Dana") << "a page made again shows what was typed";
 }
 
+// The page takes the focus as it comes, with the name filled in from the
+// account selected: what the user types replaces it, not appended to it.
+TEST(OnboardingNamePage, TypingReplacesTheNameFilledInFromTheAccount) {
+    OnboardingIntroPagesWorld w;
+    w.change([](Preferences& p) { p.firstName = QStringLiteral("root"); });
+    OnboardingIntroPagesNameWindow page(w.flow);
+    ASSERT_TRUE(page.window);
+    page.window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.window));
+    QQuickItem* field = OnboardingIntroPagesNameWindow::field(page.window->contentItem());
+    ASSERT_TRUE(field);
+    ASSERT_TRUE(field->hasActiveFocus()) << "the page puts the keys in the field";
+    const auto type = [&](const char* text) {
+        for (const char* c = text; *c; ++c)
+            QTest::keyClick(page.window, *c);
+    };
+    type("Ana");
+    EXPECT_EQ(w.model.core().prefs().firstName, u"Ana");
+
+    // Back in the field after the focus went elsewhere, the name is whole
+    // again under the keys.
+    field->setFocus(false);
+    page.window->contentItem()->forceActiveFocus();
+    field->forceActiveFocus();
+    type("Bo");
+    EXPECT_EQ(w.model.core().prefs().firstName, u"Bo");
+}
+
 TEST(OnboardingRoles, EachRoleTicksItsUsualPlaces) {
     struct Row {
         WorkRole role;

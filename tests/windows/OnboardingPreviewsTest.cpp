@@ -132,8 +132,8 @@ TEST(PersonChipWords, ToolTipLabelAndFace) {
 }
 
 TEST(DraftPreviewTexts, SenderAndSpokenLabel) {
-    EXPECT_EQ(sampleSender().name, QStringLiteral("Ines Halvorsen"));
-    EXPECT_EQ(draftPreviewSpokenLabel(QStringLiteral("Hi Rhona,")), QStringLiteral("Sample draft to Ines: Hi Rhona,"));
+    EXPECT_EQ(sampleSender().name, QStringLiteral("Rhona Vale"));
+    EXPECT_EQ(draftPreviewSpokenLabel(QStringLiteral("Hi Rhona,")), QStringLiteral("Sample draft to Rhona: Hi Rhona,"));
     DraftPreviewLook look;
     look.setGlass(true);
     EXPECT_EQ(look.faceLogo(), QStringLiteral("LogoGmail"));

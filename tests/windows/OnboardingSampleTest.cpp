@@ -13,7 +13,9 @@
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ServedModel.h"
 #include "tests/support/TempHome.h"
+#include "windows/DraftPreview.h"
 #include "windows/OnboardingFlow.h"
+#include "windows/OnboardingName.h"
 #include "windows/OnboardingSample.h"
 
 #include <QQmlComponent>
@@ -224,6 +226,34 @@ Window {
     EXPECT_TRUE(flow.sampleSent());
     for (const QQmlError& w : warnings)
         ADD_FAILURE() << w.toString().toStdString();
+}
+
+// One sample person through the first run: the sample page leads with the
+// sample day's pilot mail, and the name page's preview, the voice page's
+// words, its sample reply and the sample draft's head all name its sender.
+TEST_F(OnboardingSamplePageFixture, TheSamplesNameOnePersonOnEveryPage) {
+    ASSERT_TRUE(page.hasLead());
+    const Loop lead = page.cards().front();
+    EXPECT_EQ(lead.counterpart, u"Rhona Vale");
+    const SampleSender sender = sampleSender();
+    EXPECT_EQ(sender.name, lead.counterpart);
+    EXPECT_EQ(sender.subject, lead.title);
+    EXPECT_TRUE(lead.draft->startsWith(u"Hi Rhona,"));
+
+    OnboardingName name;
+    name.setFlow(&flow);
+    EXPECT_EQ(name.senderName(), lead.counterpart);
+    EXPECT_EQ(name.senderSubject(), lead.title);
+
+    EXPECT_TRUE(VoicePage::detail().contains(u"the reply to Rhona change"));
+    EXPECT_TRUE(VoiceChoice{}.sampleReply(QString()).startsWith(u"Hi Rhona,\n"));
+    EXPECT_TRUE(draftPreviewSpokenLabel(QStringLiteral("x")).startsWith(u"Sample draft to Rhona: "));
+    // The sample day's other cards from her give the same address.
+    for (const Loop& card : model.core().loops()) {
+        if (card.counterpart == lead.counterpart) {
+            EXPECT_EQ(card.counterpartEmail, lead.counterpartEmail) << card.id.toStdString();
+        }
+    }
 }
 
 TEST(OnboardingVoice, SampleReplyGoldens) {

@@ -10,6 +10,7 @@
 #include "platform/AccountName.h"
 #include "platform/UserDefaults.h"
 #include "shell/Notifier.h"
+#include "shell/ShowMainWindow.h"
 #include "shell/WindowRegistry.h"
 #include "state/Preferences.h"
 #include "tests/support/LogCapture.h"
@@ -153,11 +154,12 @@ TEST_F(SimpleRun, AppearingFillsAnEmptyFirstNameAndReportsThePage) {
 }
 
 TEST(SimpleOnboardingFooter, TheConnectPageByGoogleSituation) {
-    const auto connect = [](bool builtIn, bool session, bool client) {
+    const auto connect = [](bool builtIn, bool session, bool client, bool setupBuilt = true) {
         SimpleFooterInputs in;
         in.builtInClient = builtIn;
         in.serviceSession = session;
         in.googleClient = client;
+        in.googleSetupBuilt = setupBuilt;
         return in;
     };
     const struct {
@@ -176,6 +178,8 @@ TEST(SimpleOnboardingFooter, TheConnectPageByGoogleSituation) {
          "Sign in with Google in your browser (Return)", SimpleFooterAction::googleSignIn},
         {"no client at all", connect(false, false, false), "Set up Gmail",
          "Walk through the one-time Gmail setup, about 10 minutes (Return)", SimpleFooterAction::googleSetup},
+        {"no client, no setup yet", connect(false, false, false, false), "Set up Gmail",
+         "Add your own Google sign-in client in Settings → Advanced (Return)", SimpleFooterAction::googleSetup},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -234,10 +238,17 @@ TEST_F(SimpleRun, ReturnWalksThePagesAndFinishes) {
     prefs([](Preferences& p) { p.notificationsDeclined = true; });
     SimpleOnboardingFlow& run = start();
     run.appeared();
-    // No Google client: Return on the connect page opens the setup sheet,
-    // and keys go to the sheet while it shows.
+    // No Google client, and no setup yet to make one: Return on the connect
+    // page opens Settings on Advanced, where a client of one's own goes.
+    QStringList windowsOpened;
+    setKeptOpenWindow([&](const QString& id) { windowsOpened << id; });
     EXPECT_TRUE(run.pressKey(Qt::Key_Return, Qt::NoModifier));
-    EXPECT_EQ(run.setup(), QStringLiteral("google"));
+    EXPECT_EQ(windowsOpened, QStringList{QStringLiteral("settings")});
+    EXPECT_EQ(model->list().settingsTab(), u"advanced");
+    EXPECT_TRUE(run.setup().isEmpty());
+    setKeptOpenWindow({});
+    // Keys go to a sheet while it shows.
+    run.setSetup(QStringLiteral("google"));
     EXPECT_FALSE(run.pressKey(Qt::Key_Escape, Qt::NoModifier));
     run.setSetup(QString());
     EXPECT_FALSE(run.pressKey(Qt::Key_BracketLeft, Qt::ControlModifier)); // no Back on the first page
@@ -439,8 +450,9 @@ TEST_F(SimpleRun, TheConnectPageFollowsTheSituation) {
     SimpleOnboardingConnect page;
     page.setFlow(&run);
     EXPECT_EQ(page.title(), QStringLiteral("Let's find what's waiting for you."));
-    EXPECT_EQ(page.gmailTrailing(), QStringLiteral("none"));
-    EXPECT_TRUE(page.gmailDetail().isEmpty());
+    // No client and no setup yet: the row says so, with the way that works.
+    EXPECT_EQ(page.gmailTrailing(), QStringLiteral("setUp"));
+    EXPECT_TRUE(page.gmailDetail().contains(u"Settings → Advanced → Developer"));
     EXPECT_EQ(page.termsOpening(), QStringLiteral("By connecting Google, you agree to Brenvix's"));
 
     prefs([](Preferences& p) {
@@ -462,11 +474,15 @@ TEST(SimpleOnboardingGmailRow, TheButtonWhileAnotherSourceIsConnected) {
         const char* button;
         const char* detail;
     } cases[] = {
-        {"built-in client, no session", {{}, std::nullopt, true, true, false, true}, SimpleGmailTrailing::signIn,
+        {"built-in client, no session", {{}, std::nullopt, true, true, false, true, false}, SimpleGmailTrailing::signIn,
          "Sign in", "Your own Google account, not a shared one"},
-        {"a session", {{}, std::nullopt, true, true, true, true}, SimpleGmailTrailing::signIn, "Connect", ""},
-        {"no client", {{}, std::nullopt, true, false, false, false}, SimpleGmailTrailing::setUp, "Set up", ""},
-        {"an account without an address", {{}, QString(), true, false, false, true}, SimpleGmailTrailing::connected,
+        {"a session", {{}, std::nullopt, true, true, true, true, false}, SimpleGmailTrailing::signIn, "Connect", ""},
+        {"no client", {{}, std::nullopt, true, false, false, false, true}, SimpleGmailTrailing::setUp, "Set up", ""},
+        {"no client, no setup yet", {{}, std::nullopt, false, false, false, false, false}, SimpleGmailTrailing::setUp,
+         "Add a client…",
+         "This build has no Google sign-in of its own. Add your own sign-in client in Settings → Advanced → "
+         "Developer, then connect here."},
+        {"an account without an address", {{}, QString(), true, false, false, true, false}, SimpleGmailTrailing::connected,
          "", "Connected"},
     };
     for (const auto& c : cases) {
@@ -476,6 +492,33 @@ TEST(SimpleOnboardingGmailRow, TheButtonWhileAnotherSourceIsConnected) {
         EXPECT_EQ(row.buttonTitle, QString::fromUtf8(c.button));
         EXPECT_EQ(row.detail, QString::fromUtf8(c.detail));
     }
+}
+
+// The first name inside the day page's sentence: taking the focus selects
+// the name filled in from the account, so what is typed replaces it.
+TEST(SimpleOnboardingInlineName, TypingReplacesTheFilledInName) {
+    test::QmlWindow w(R"(import QtQuick
+import QtQuick.Window
+import Brenvix
+Window {
+    id: window
+    width: 300; height: 60; visible: true
+    property string typed
+    SimpleOnboardingInlineName {
+        name: "root"
+        prompt: "your name"
+        onEdited: (name) => window.typed = name
+    }
+})");
+    ASSERT_TRUE(w.window) << w.error;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.window));
+    QQuickItem* field = w.window->contentItem()->childItems().front()->childItems().back();
+    ASSERT_TRUE(field->property("placeholderText").isValid());
+    field->forceActiveFocus(Qt::TabFocusReason);
+    for (const char c : {'A', 'n', 'a'})
+        QTest::keyClick(w.window, c);
+    EXPECT_EQ(w.window->property("typed").toString(), u"Ana");
+    EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join(u'\n').toStdString();
 }
 
 } // namespace

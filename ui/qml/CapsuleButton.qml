@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Templates as T
-import QtQuick.Controls.Basic as C
 import Brenvix
 
 // The item panel's capsule button: a label of an optional symbol and a title
@@ -25,12 +24,12 @@ T.AbstractButton {
     hoverEnabled: true
     implicitWidth: contentItem.implicitWidth + 2 * look.paddingX
     implicitHeight: look.height > 0 ? look.height : contentItem.implicitHeight + 2 * look.paddingY
-    opacity: look.opacity
     scale: look.scale
     Accessible.name: text
-    C.ToolTip.visible: help !== "" && hovered
-    C.ToolTip.text: help
-    C.ToolTip.delay: 100
+    KitToolTip {
+        text: root.help
+        shown: root.hovered
+    }
     containmentMask: QtObject {
         function contains(point: point): bool { return look.contains(point.x, point.y, root.width, root.height) }
     }
@@ -59,6 +58,7 @@ T.AbstractButton {
         radius: height / 2
         color: look.fill
         Behavior on color {
+            enabled: look.animates
             ColorAnimation { duration: Theme.pressDuration; easing.type: Theme.pressEasing }
         }
     }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic as C
 import Brenvix
 
 // The stance row under a card's draft, with the swap that fits: "Hold
@@ -50,9 +49,11 @@ Item {
             Accessible.name: text
             Accessible.description: root.stance.swapHelp
             Accessible.onPressAction: root.stance.swap()
-            C.ToolTip.visible: swapHover.hovered
-            C.ToolTip.text: root.stance.swapHelp
-            C.ToolTip.delay: 500
+            KitToolTip {
+                text: root.stance.swapHelp
+                shown: swapHover.hovered
+                delay: 500
+            }
 
             // The underline: solid, in the soft ink at half strength.
             Rectangle {

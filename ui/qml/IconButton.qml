@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Templates as T
-import QtQuick.Controls.Basic as C
 import Brenvix
 
 // A round button with only a symbol: 26 by 26, a circle behind it on hover
@@ -14,16 +13,15 @@ T.AbstractButton {
     property bool glassSea: false
 
     hoverEnabled: true
-    // Off (its help then says why): drawn faint.
-    opacity: enabled ? 1 : 0.45
     implicitWidth: 26
     implicitHeight: 26
     padding: 0
     Accessible.name: help
     Accessible.selected: isActive
-    C.ToolTip.visible: help !== "" && hovered
-    C.ToolTip.text: help
-    C.ToolTip.delay: 100
+    KitToolTip {
+        text: root.help
+        shown: root.hovered
+    }
 
     KitLook {
         id: look
@@ -31,12 +29,15 @@ T.AbstractButton {
         hovering: root.hovered
         selected: root.isActive
         glassSea: root.glassSea
+        // Off (its help then says why): the disabled look.
+        enabled: root.enabled
     }
 
     background: Rectangle {
         radius: width / 2
         color: look.fill
         Behavior on color {
+            enabled: look.animates
             ColorAnimation { duration: Theme.pressDuration; easing.type: Theme.pressEasing }
         }
     }
@@ -49,6 +50,7 @@ T.AbstractButton {
         font.pointSize: 13 * Theme.pointScale
         font.weight: look.weight
         Behavior on color {
+            enabled: look.animates
             ColorAnimation { duration: Theme.pressDuration; easing.type: Theme.pressEasing }
         }
     }

@@ -1,11 +1,11 @@
 import QtQuick
 import QtQuick.Templates as T
-import QtQuick.Controls.Basic as C
 import Brenvix
 
 // The shared button: a label of an optional symbol, a title and an optional
 // key hint on a capsule drawn as its style says (KitLook). Presses shrink
-// and hovers wash with the shared press motion.
+// and hovers wash with the shared press motion; an off button wears the
+// disabled look, and its help (the reason) shows under the pointer.
 T.AbstractButton {
     id: root
 
@@ -22,9 +22,10 @@ T.AbstractButton {
     implicitHeight: contentItem.implicitHeight + 2 * look.paddingY
     scale: look.scale
     Accessible.name: text
-    C.ToolTip.visible: help !== "" && hovered
-    C.ToolTip.text: help
-    C.ToolTip.delay: 100
+    KitToolTip {
+        text: root.help
+        shown: root.hovered
+    }
 
     Behavior on scale {
         NumberAnimation { duration: Theme.pressDuration; easing.type: Theme.pressEasing }
@@ -38,6 +39,7 @@ T.AbstractButton {
         pressed: root.down
         selected: root.selected
         glassSea: root.glassSea
+        enabled: root.enabled
     }
 
     background: Rectangle {
@@ -46,6 +48,7 @@ T.AbstractButton {
         border.color: look.stroke
         border.width: look.strokeWidth
         Behavior on color {
+            enabled: look.animates
             ColorAnimation { duration: Theme.pressDuration; easing.type: Theme.pressEasing }
         }
     }

@@ -4,5 +4,5 @@ import Brenvix
 // An inline text button drawn as a link.
 KitButton {
     kitStyle: KitLook.Link
-    HoverHandler { cursorShape: Qt.PointingHandCursor }
+    HoverHandler { cursorShape: parent.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor }
 }

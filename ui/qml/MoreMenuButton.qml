@@ -19,9 +19,10 @@ T.AbstractButton {
     padding: 0
     hoverEnabled: true
     Accessible.name: qsTr("More")
-    C.ToolTip.visible: help !== "" && hovered
-    C.ToolTip.text: help
-    C.ToolTip.delay: 100
+    KitToolTip {
+        text: root.help
+        shown: root.hovered
+    }
     // The menu's entries are made as it opens, not with every card that
     // shows the button.
     property bool filled: false
@@ -30,12 +31,18 @@ T.AbstractButton {
         menu.popup()
     }
 
+    // Drawn as a round icon button: its ink, and the disabled look when off.
+    KitLook {
+        id: look
+        style: KitLook.Icon
+        enabled: root.enabled
+    }
     contentItem: Text {
         text: Kit.glyph("ellipsis")
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
-        color: Theme.secondary
+        color: look.ink
         font.pointSize: 13 * Theme.pointScale
         font.weight: Font.Medium
     }

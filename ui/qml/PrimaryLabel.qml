@@ -39,7 +39,8 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         text: root.shortcut
         textFormat: Text.PlainText
-        opacity: 0.85
+        // Off, the label is already thinned: the hint takes it whole.
+        opacity: enabled ? 0.85 : 1
         color: root.color
         font.pointSize: 10.5 * Theme.pointScale
         font.weight: Font.DemiBold

@@ -2,6 +2,7 @@
 
 #include "day/GamePlan.h"
 #include "foundation/ZonedDateText.h"
+#include "model/MeetingCall.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/records/FirstName.h"
@@ -284,7 +285,7 @@ void ComingUpRowView::open() {
 
 bool ComingUpRowView::openJoinLink() {
     const std::optional<QUrl> link = joinLink(meeting_);
-    if (!link)
+    if (!link || !mayJoinCall(model_, meeting_))
         return false;
     const bool ok = openLink && openLink(*link);
     const QString problem = ok ? QString() : QStringLiteral("Couldn't open the call link");

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Templates as T
-import QtQuick.Controls.Basic as C
 import Brenvix
 
 // A large choice of the first run: the symbol in a small rounded square, the
@@ -26,9 +25,11 @@ T.AbstractButton {
     Accessible.name: ChoiceBlocks.tileSpokenName(root.title, root.detail)
     Accessible.checkable: true
     Accessible.checked: root.selected
-    C.ToolTip.visible: hovered
-    C.ToolTip.text: ChoiceBlocks.tileToolTip(root.title, root.number)
-    C.ToolTip.delay: 600
+    KitToolTip {
+        text: ChoiceBlocks.tileToolTip(root.title, root.number)
+        shown: root.hovered
+        delay: 600
+    }
 
     NumberKey {
         number: root.number

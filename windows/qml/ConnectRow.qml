@@ -152,8 +152,10 @@ Column {
                     padding: 0
                     checked: root.row.switchOn
                     Accessible.name: root.row.title
-                    C.ToolTip.visible: hovered
-                    C.ToolTip.text: root.row.switchHelp
+                    KitToolTip {
+                        text: root.row.switchHelp
+                        shown: headsUp.hovered
+                    }
                     indicator: Rectangle {
                         KitLook {
                             id: toggleLook

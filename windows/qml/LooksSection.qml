@@ -30,9 +30,8 @@ Column {
                 detail: line.modelData.detail
                 help: line.modelData.help
                 on: line.modelData.on
+                // Off, keeping its value, while another look rules it out.
                 enabled: line.modelData.enabled
-                // Dimmed, keeping its value, while another look rules it out.
-                opacity: enabled ? 1 : 0.45
                 onFlipped: (on) => root.rows.setSwitch(line.modelData.key, on)
             }
             LinkButton {

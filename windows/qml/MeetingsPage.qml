@@ -201,7 +201,6 @@ Item {
                                 symbol: "chevron.left"
                                 help: root.page.earlierDayLabel
                                 enabled: root.page.canStepEarlier
-                                opacity: enabled ? 1 : 0.3
                                 onClicked: root.page.stepEarlier()
                             }
                             IconButton {
@@ -211,7 +210,6 @@ Item {
                                 symbol: "chevron.right"
                                 help: root.page.laterDayLabel
                                 enabled: root.page.canStepLater
-                                opacity: enabled ? 1 : 0.3
                                 onClicked: root.page.stepLater()
                             }
                         }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Controls.Basic as C
 import Brenvix
 
 // When the day starts and ends: the sun's path over the day, the times of
@@ -113,9 +112,11 @@ Column {
                         Accessible.name: tile.modelData.help
                         onPicked: (hour, minute) => view.pickTime(tile.modelData.key, hour, minute)
                         HoverHandler { id: timeHover }
-                        C.ToolTip.visible: timeHover.hovered
-                        C.ToolTip.text: tile.modelData.help
-                        C.ToolTip.delay: 500
+                        KitToolTip {
+                            text: tile.modelData.help
+                            shown: timeHover.hovered
+                            delay: 500
+                        }
                     }
                 }
             }

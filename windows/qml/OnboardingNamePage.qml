@@ -38,8 +38,11 @@ Column {
         topPadding: page.layout.fieldPadY
         bottomPadding: page.layout.fieldPadY
         selectByMouse: true
-        // What the user types as the page appears goes into the name.
+        // What the user types as the page appears goes into the name: the
+        // name filled in from the account is selected as the field takes
+        // the focus, so the first key replaces it.
         Component.onCompleted: forceActiveFocus()
+        onActiveFocusChanged: if (activeFocus) selectAll()
         Accessible.name: page.placeholder
         background: Rectangle {
             radius: page.layout.fieldRadius

@@ -19,9 +19,11 @@ C.Switch {
     text: title
     Accessible.name: title
     Accessible.description: help
-    C.ToolTip.visible: help !== "" && hovered
-    C.ToolTip.text: help
-    C.ToolTip.delay: 500
+    KitToolTip {
+        text: root.help
+        shown: root.hovered
+        delay: 500
+    }
 
     indicator: Rectangle {
         KitLook {
@@ -35,6 +37,8 @@ C.Switch {
         implicitHeight: look.height
         radius: height / 2
         color: look.fill
+        // Off: the track faint, the knob keeping the value.
+        opacity: root.enabled ? 1 : 0.5
         Rectangle {
             x: root.checked ? parent.width - width - look.paddingX : look.paddingX
             y: look.paddingY
@@ -51,7 +55,7 @@ C.Switch {
         Text {
             text: root.title
             textFormat: Text.PlainText
-            color: Theme.primary
+            color: root.enabled ? Theme.primary : Theme.secondary
             font.pointSize: Theme.textSize(4, Theme.typeSize) * Theme.pointScale
         }
         Text {

@@ -209,6 +209,20 @@ Item {
         }
     }
 
+    // What the app tells meanwhile (a link the desktop could not open).
+    WelcomeToast {
+        id: notice
+        flow: root.flow
+    }
+    ToastView {
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: bar.y - height - notice.gap
+        maxWidth: parent.width - 2 * notice.side
+        visible: notice.shown
+        text: notice.text
+        needsAttention: true
+    }
+
     // ---- Dialogs over the page
     AgentHooksPrompt {
         id: hooksPrompt

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Templates as T
-import QtQuick.Controls.Basic as C
 import Brenvix
 
 // The first page of the first run. In the glass look a column of its own
@@ -37,9 +36,10 @@ Item {
         Accessible.role: Accessible.Link
         Accessible.name: text
         Accessible.description: help
-        C.ToolTip.visible: hovered
-        C.ToolTip.text: help
-        C.ToolTip.delay: 100
+        KitToolTip {
+            text: link.help
+            shown: link.hovered
+        }
         contentItem: Text {
             id: linkText
             text: link.text

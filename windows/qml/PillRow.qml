@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Templates as T
-import QtQuick.Controls.Basic as C
 import Brenvix
 
 // A labelled row of capsules, one per option; the chosen one is filled with
@@ -46,9 +45,11 @@ Row {
             Accessible.name: ChoiceBlocks.pill(root.label, modelData.title)
             Accessible.checkable: true
             Accessible.checked: chosenHere
-            C.ToolTip.visible: hovered
-            C.ToolTip.text: ChoiceBlocks.pill(root.label, modelData.title)
-            C.ToolTip.delay: 600
+            KitToolTip {
+                text: ChoiceBlocks.pill(root.label, pill.modelData.title)
+                shown: pill.hovered
+                delay: 600
+            }
 
             background: Rectangle {
                 radius: height / 2

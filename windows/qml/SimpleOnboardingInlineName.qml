@@ -37,5 +37,9 @@ Item {
         background: null
         Accessible.name: root.label
         onTextEdited: root.edited(text)
+        // The name filled in from the account is selected as the field
+        // takes the focus, so typing replaces it (a click still places the
+        // cursor where it lands).
+        onActiveFocusChanged: if (activeFocus) selectAll()
     }
 }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Templates as T
-import QtQuick.Controls.Basic as C
 import Brenvix
 
 // A place on the places page: its symbol in a badge, its title over what it
@@ -24,9 +23,10 @@ T.AbstractButton {
     Accessible.name: title + ", " + detail
     Accessible.checkable: true
     Accessible.checked: selected
-    C.ToolTip.visible: hovered
-    C.ToolTip.text: help
-    C.ToolTip.delay: 100
+    KitToolTip {
+        text: root.help
+        shown: root.hovered
+    }
 
     background: Rectangle {
         radius: root.layout.tileRadius
