@@ -74,16 +74,16 @@ void postFirstReadNotice(AppModel& model, const QString& address) {
 
 } // namespace
 
-// Still missing, in the pass's order: releasing the calendar holds waiting to
-// come off, moving holds that clash with the day's meetings and the
-// Gmail-based checks of meeting notes and sent recaps. Until they exist the
-// pass goes from the aliases to the day's calendar (a failed read skips the
-// invitations and the calendar details), the invitations of the next two
-// weeks, the calendar details shared with the service, and then to the mail:
-// the inbox, the sent mail, the recheck of the open mail cards, the answers
-// to Slack cards, the promises kept by mail, the bills paid already, the
-// promises written in sent mail, the notes mailed to oneself and the
-// investor updates due.
+// The pass, in order: the aliases, the calendar holds still waiting to come
+// off, the day's calendar (whose read moves the holds that clash with the
+// day's meetings; a failed read skips the invitations and the calendar
+// details), the invitations of the next two weeks, the calendar details
+// shared with the service, and then the mail: the inbox, the sent mail, the
+// recheck of the open mail cards, the answers to Slack cards, the promises
+// kept by mail, the bills paid already, the promises written in sent mail,
+// the notes mailed to oneself and the investor updates due.
+// Still missing: the Gmail-based checks of meeting notes and sent recaps,
+// which come with the meeting notes.
 QCoro::Task<void> google::syncGoogleAccount(AppModel& model, std::shared_ptr<GoogleAuth> auth) {
     QPointer<AppModel> self(&model);
     const GoogleAccount* found = accountOfAuth(model, auth.get());

@@ -315,8 +315,8 @@ std::vector<DetailEntry> detailContent(const Loop& loop, const AppModel& model, 
         add(textEntry(DetailSlot::paidHint,
                       QStringLiteral("They may have paid: \u201C") + cardText(*loop.paidHint, 1000) + QStringLiteral("\u201D"),
                       QStringLiteral("checkmark.seal"), 1));
-    // Still missing: the picked-times row of offered, proposed and booked
-    // times, which the booking views draw.
+    // The picked-times row of offered, proposed and booked times follows the
+    // detail in the card itself (LoopCardPickedTimeRow).
     add(agentDetailSlot(loop, isFocused));
     for (DetailEntry& entry : draftSlots(loop, model, layout))
         out.push_back(std::move(entry));

@@ -262,10 +262,9 @@ QString PanelPagesModel::transition() const {
     return QStringLiteral("none");
 }
 
-// Still missing: the pages themselves (the day book and its index, history,
-// ask, people, the meeting's follow-up work and the deck
-// walk) belong to subsystems still to come; until then each page's place
-// shows its title.
+// Still missing: the pages of the day book and its index, history, the
+// meeting's follow-up work and the deck walk; until they come each of those
+// places shows its title.
 QString PanelPagesModel::pageTitle() const {
     using A = list::PanelMainArea;
     switch (choice_.area) {

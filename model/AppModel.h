@@ -258,9 +258,8 @@ class AppModel : public QObject, private StateHooks {
     PowerSource* powerSource = nullptr;
 
     // Own addresses besides those of the connected accounts, which
-    // ownAddresses() reads itself (tests set them directly). Still missing:
-    // the people book fills the names of known people; until it exists,
-    // callers and tests set them directly.
+    // ownAddresses() reads itself (tests set them directly), and names of
+    // known people set directly beside those the people book gives.
     TextList connectedAddresses;
     TextMap<QString> knownDisplayNames;
 
@@ -487,8 +486,8 @@ class AppModel : public QObject, private StateHooks {
     // Asks the desktop to allow our notifications (freedesktop servers ask no
     // permission: nothing to do by default).
     std::function<void()> askNotificationPermission = [] {};
-    // Shrinks the closing main window toward the tray icon.
-    // Still missing: the animation and the note explaining where the window went.
+    // Shrinks the closing main window toward the tray icon and explains soon
+    // after where the window went.
     std::function<void()> animateMainWindowClose = [] {};
     // The hot keys start registers; none means the process's shared object.
     class GlobalHotKey* hotKeys = nullptr;

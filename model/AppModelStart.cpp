@@ -104,8 +104,6 @@ void AppModel::start() {
 
     // 10. The notifier's questions and answers, then the application's
     // activation and end.
-    // Still missing: the main window reports its closing through
-    // mainWindowWillClose.
     runStep(wiring.connectNotifier, *this);
     whenApplicationBecomesActive(this, [self] {
         if (self) self->didBecomeActive();

@@ -77,8 +77,7 @@ class MenuBar : public QObject {
     Q_INVOKABLE bool trigger(int tag);
     // Takes back what Undo would take back now; true when there was something.
     Q_INVOKABLE bool undo();
-    // "Brenvix Help": the keyboard-shortcuts sheet, in the main window; off
-    // (with its reason) until the sheet is built.
+    // "Brenvix Help": the keyboard-shortcuts sheet, in the main window.
     Q_INVOKABLE void showHelp();
     // "Settings…" (Ctrl+,) in the app's own menu, first on the bar: the
     // desktop has no application menu to hold it. Opens the settings window

@@ -11,8 +11,6 @@
 namespace brx::windows {
 
 const std::vector<SettingsTab>& settingsTabs() {
-    // Still missing: the pages themselves; each tab holds a stand-in that
-    // says what it will hold, and the Accounts tab the account section.
     static const std::vector<SettingsTab> tabs{
         {QStringLiteral("General"), QStringLiteral("sun.horizon"), QStringLiteral("general"),
          QStringLiteral("GeneralSettings"), 540, 560,

@@ -24,8 +24,7 @@ class AppModel;
 namespace brx::windows {
 
 // One tab: its title beside its symbol, the tag stored in `settingsTab`, the
-// page view it holds, the page's size in points and, while the page is still
-// to come, a line of what it will hold.
+// page view it holds, the page's size in points and a line of what it holds.
 struct SettingsTab {
     QString title;
     QString symbol;

@@ -8,9 +8,6 @@ namespace brx {
 
 // `provider`: the kind of source (e.g. "slack"); `externalId`: the source's
 // own id of the connection; `label`: the words shown for it.
-//
-// Still missing: the connections report builds these from the connected
-// sources and sends them to the account.
 struct ConnectionReport {
 #define BRX_CONNECTIONREPORT_FIELDS(F) F(QString, provider) F(QString, externalId) F(QString, label)
     BRX_FIELDS(BRX_CONNECTIONREPORT_FIELDS)

@@ -13,9 +13,8 @@ namespace brx {
 // `knownAddress`: the address the user writes to that person with, lowercased;
 // `knownChosen`: true while the draft goes to `knownAddress`.
 //
-// The choices of a card come from triage/KnownAddress.h.
-// Still missing: the item panel that shows them beside the draft's
-// recipients, and its actions that offer each choice's other address.
+// The choices of a card come from triage/KnownAddress.h; the item panel shows
+// them beside the draft's recipients and offers each choice's other address.
 struct KnownAddressChoice {
 #define BRX_KNOWNADDRESSCHOICE_FIELDS(F)                                                                     \
     F(qint64, index) F(QString, newAddress) F(QString, name) F(QString, knownAddress) F(bool, knownChosen)

@@ -14,8 +14,8 @@ namespace brx {
 // `needsReply` and `bar`: the needs-reply score and the bar it was held
 // against; `byRules`: judged by the triage rules rather than the model.
 //
-// Still missing: the mail reading records a judgement per message, and the
-// graph sync pushes and pulls them.
+// The mail reading records a judgement per message. Still missing: the graph
+// sync pushes and pulls them.
 struct MailJudged {
     enum class Outcome { card, noReply, bulk, answered, filtered, muted, elsewhere };
 

@@ -2,9 +2,8 @@
 
 // A send whose outcome is open: the message may have left the mailbox. The
 // next attempt on the same card looks in Sent first, so that one message is
-// not sent twice. Kept in the send-reports file for seven days.
-//
-// Still missing: recording, finding and clearing entries, and the age rule.
+// not sent twice. Kept in the send-reports file for seven days
+// (sending/AppModelMayHaveGone.cpp records, finds and clears them).
 
 #include "foundation/Codec.h"
 #include "foundation/Timestamp.h"

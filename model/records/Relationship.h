@@ -3,8 +3,8 @@
 // How the exchanges with one person have gone: how their items ended, how
 // promises to them went, and the typical reply times both ways (seconds).
 //
-// Still missing: building the table of relationships from the recorded
-// interactions, and the reply-time statistics.
+// The table is built from the recorded interactions
+// (list/AppModelRelationships.cpp). Still missing: the reply-time statistics.
 
 #include "foundation/Codec.h"
 

@@ -2,8 +2,6 @@
 
 // One ending of a send made under a claim, kept in the send-reports file until
 // the service has taken it.
-//
-// Still missing: recording reports and delivering them to the service.
 
 #include "foundation/Codec.h"
 #include "foundation/Enum.h"

@@ -2,9 +2,6 @@
 
 // The whole send-reports file: the reports the service has not taken yet and
 // the sends that may have gone, each in the order they were recorded.
-//
-// Still missing: reading and writing the sealed file and the operations that
-// change the two lists.
 
 #include "foundation/Codec.h"
 #include "model/records/MayHaveGone.h"

@@ -11,9 +11,7 @@
 namespace brx {
 
 // `text`: the new text, absent for a deletion; `at`: when the edit came.
-//
-// Still missing: the Slack reader keeps these and applies them to the card
-// once it is made.
+// The Slack reader keeps these and applies them to the card once it is made.
 struct SlackPendingChange {
 #define BRX_SLACKPENDINGCHANGE_FIELDS(F) F(std::optional<QString>, text) F(Timestamp, at)
     BRX_FIELDS(BRX_SLACKPENDINGCHANGE_FIELDS)

@@ -203,8 +203,7 @@ QString ProductHomesView::pageTitle() const { return home_ == ProductHome::today
 QString ProductHomesView::pageNote() const {
     if (hasPage(home_))
         return {};
-    // Still missing: the pages of Email, Voice typing, Agents and Heads-up;
-    // each shows this until it is built.
+    // Meetings has no page without a meeting store to read.
     return productHomeTitle(home_) + QStringLiteral(" isn't available in this version yet.");
 }
 
