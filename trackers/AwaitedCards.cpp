@@ -1,6 +1,6 @@
-#include "triage/AwaitedCards.h"
+#include "trackers/AwaitedCards.h"
 
-#include "google/MailReads.h"
+#include "data/MailAndClosing.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"

@@ -1,7 +1,7 @@
 // What a Gmail read asks for, and closing a card that something outside the
 // app settled.
 
-#include "google/MailReads.h"
+#include "data/MailAndClosing.h"
 
 #include "data/ActivityLog.h"
 #include "model/AppModel.h"
