@@ -1,5 +1,4 @@
-// The AI clients of the model: the drafter and the sorting engine, built
-// afresh for every use.
+// The AI clients of the model: the drafter, built afresh for every use.
 
 #include "ai/AIClients.h"
 
@@ -18,11 +17,9 @@
 #include "data/DataSharing.h"
 #include "foundation/HttpClient.h"
 #include "foundation/Keychain.h"
-#include "people/AboutYou.h"
+#include "ai/AboutYou.h"
 #include "service/HostedAI.h"
-#include "service/SessionCheck.h"
-#include "triage/Triage.h"
-#include "windows/WorkRole.h"
+#include "state/WorkRole.h"
 
 #include <QPointer>
 
@@ -91,37 +88,6 @@ std::optional<Drafter> ai::drafter(const AppModel& appModel) {
     d.about = ai::workRoleSentence(settings.role);
     d.currentNote = [self = QPointer<const AppModel>(&appModel)] { return currentAboutYou(self); };
     return d;
-}
-
-Triage ai::makeTriage(AppModel& model) {
-    Triage t;
-    if (!ai::modelPaused(model))
-        t.decisions = ai::decisionsClient(model);
-    const QPointer<AppModel> self(&model);
-    // The session is renewed in a task of its own, after the sorting's turn.
-    t.brenvixSignedOut = [self] {
-        if (!self)
-            return;
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self] {
-                if (self)
-                    handOff(service::checkBrenvixSession(*self), "session check");
-            },
-            Qt::QueuedConnection);
-    };
-    t.unavailable = [self](const RequestError& error) {
-        if (self)
-            ai::serviceUnavailable(*self, error);
-    };
-    t.answered = [self] {
-        if (self)
-            ai::modelAnswered(*self);
-    };
-    t.failed = [self](const QString& id) { return self ? ai::sortingFailed(*self, id) : false; };
-    t.about = people::sharedAboutYou(model);
-    t.todoMode = model.core().prefs().todoMode;
-    return t;
 }
 
 } // namespace brx

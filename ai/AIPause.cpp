@@ -13,7 +13,6 @@
 
 #include "model/records/UsageEvent.h"
 
-#include "triage/Triage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +24,7 @@ namespace {
 constexpr double kOutagePause = 900;
 // A UTC day: the service counts its daily allowance from 00:00:00 UTC.
 const QString kService = QStringLiteral("Brenvix");
+const QString kDecisionsAPI = QStringLiteral("Decisions API");
 
 ErrorSource aiSource() { return ErrorSource{ErrorSource::Kind::ai, {}}; }
 
@@ -78,7 +78,7 @@ void ai::modelAnswered(AppModel& model) {
     model.sync().modelAnsweredAt = model.core().exactNow;
     const auto& table = model.list().health();
     const auto entry = table.find(aiSource());
-    if (entry != table.end() && entry->second.reason == Triage::SortingDown::description())
+    if (entry != table.end() && entry->second.reason == ai::sortingDownText())
         model.recordHealth(aiSource(), kDistantFuture);
 }
 
@@ -88,7 +88,7 @@ bool ai::sortingFailed(AppModel& model, const QString& id) {
         return false;
     model.sync().triageMisses.clear();
     // Sorting being down is no daily limit.
-    startSortingPause(model, Triage::SortingDown::description(), false);
+    startSortingPause(model, ai::sortingDownText(), false);
     return true;
 }
 
@@ -150,6 +150,34 @@ void ai::rejudgeAfterModelPause(AppModel& model) {
 
     model.sources().ruleJudged.clear();
     model.scheduleSave();
+}
+
+QString ai::sortingDownText() { return QStringLiteral("AI sorting isn't working. Brenvix will try again shortly."); }
+
+bool ai::isServiceOutage(const RequestError& error) {
+    if (const auto* api = std::get_if<APIError>(&error)) {
+        if (api->kind != APIError::Kind::http)
+            return false;
+        if (api->service == kService)
+            return api->status == 401 || api->status == 429 || api->status >= 500;
+        if (api->service == kDecisionsAPI)
+            return api->status == 401 || api->status == 403 || api->status == 429 || api->status >= 500;
+        return false;
+    }
+    // No answer in time, no connection made (no host, no network), or the
+    // connection lost: the service cannot be reached.
+    switch (std::get<HttpError>(error).kind) {
+    case HttpError::Kind::timedOut:
+    case HttpError::Kind::cannotConnect:
+    case HttpError::Kind::connectionLost:
+        return true;
+    case HttpError::Kind::cancelled:
+    case HttpError::Kind::badServerResponse:
+    case HttpError::Kind::refused:
+    case HttpError::Kind::outOfTime:
+        return false;
+    }
+    return false;
 }
 
 } // namespace brx

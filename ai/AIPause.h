@@ -31,6 +31,12 @@ Timestamp nextDailyReset(Timestamp t);
 // The service's refusal because today's allowance is used up: a 429 of the
 // service whose body holds "daily_limit".
 bool isDailyLimitAnswer(const RequestError& error);
+// The sentence of sorting that failed message after message, which pauses
+// it (Triage::SortingDown).
+QString sortingDownText();
+// The failure means the AI service is out rather than the answer bad
+// (Triage::isServiceUnavailable).
+bool isServiceOutage(const RequestError& error);
 
 // The service or the model is out: pauses AI sorting until the next daily
 // reset for the daily limit, else for 15 minutes, and reports the error as a

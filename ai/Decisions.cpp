@@ -10,7 +10,6 @@
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "service/HostedAI.h"
-#include "triage/Triage.h"
 
 #include "foundation/HttpClient.h"
 #include "foundation/Keychain.h"
@@ -65,7 +64,7 @@ ai::askDecisions(AppModel& model, QString input, std::vector<DecisionsClient::Qu
         co_return std::optional<DecisionsClient::Outcome>(std::move(*result));
     }
     qCInfo(lcDecisions).noquote() << "decision request failed:" << describeForLog(result.error());
-    if (Triage::isServiceUnavailable(result.error()))
+    if (ai::isServiceOutage(result.error()))
         ai::serviceUnavailable(*self, result.error());
     co_return std::nullopt;
 }

@@ -5,11 +5,10 @@
 #include "ai/Drafter.h"
 
 #include "ai/DraftingBlocks.h"
-#include "day/GistLine.h"
+#include "ai/DraftGist.h"
 #include "foundation/Text.h"
 #include "model/records/FirstName.h"
 #include "list/TodoLine.h"
-#include "triage/ProposedTimeLine.h"
 
 #include <QSet>
 #include <algorithm>
@@ -380,6 +379,18 @@ Drafted Drafted::parse(QStringView answer, const QString& senderFirstName, bool 
             out.stance = Stance{QStringLiteral("Holds it for now"), false, out.text, yesSplit.yes};
     }
     return out;
+}
+
+std::optional<QString> proposedTimeLine(const std::optional<Drafter::ProposedTime>& time) {
+    if (!time) return std::nullopt;
+    return QStringLiteral("They proposed ") + time->words +
+           (time->free
+                ? QStringLiteral(". The user's calendar is free then: if the reply is about meeting, accept "
+                                 "that time as proposed rather than offering others.")
+                : QStringLiteral(
+                      ". The user's calendar is busy then: don't agree to it. Say that time doesn't "
+                      "work and offer the open times listed, or ask for another time if none are "
+                      "listed."));
 }
 
 } // namespace brx

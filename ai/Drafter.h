@@ -207,4 +207,8 @@ struct Drafter {
     static TextList parseNextPrompts(QStringView answer);
 };
 
+// None without a proposed time; else "They proposed <words>" and what the
+// user's calendar says of it.
+std::optional<QString> proposedTimeLine(const std::optional<Drafter::ProposedTime>& time);
+
 } // namespace brx

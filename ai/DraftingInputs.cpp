@@ -6,7 +6,7 @@
 
 #include "ai/DraftingBlocks.h"
 #include "foundation/Text.h"
-#include "meetings/MeetingRecapStep.h"
+#include "model/records/MeetingRecapStep.h"
 
 #include <QStringList>
 

@@ -8,7 +8,7 @@
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
 #include "foundation/TextCharacters.h"
-#include "meetings/MeetingRecord.h"
+#include "model/records/MeetingRecord.h"
 
 #include <QStringList>
 

@@ -19,7 +19,7 @@
 #include "state/Preferences.h"
 #include "shell/LocalOnlyNetwork.h"
 #include "shell/WindowRegistry.h"
-#include "day/DayPhase.h"
+#include "ui/DayPhase.h"
 #include "ui/Appearance.h"
 #include "ui/Paper.h"
 #include "ui/PaperColors.h"

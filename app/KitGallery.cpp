@@ -5,7 +5,7 @@
 #include "model/AppModel.h"
 #include "model/SourcesState.h"
 #include "model/records/PendingHandoff.h"
-#include "ui/AgentPrompts.h"
+#include "service/AgentPrompts.h"
 #include "ui/MessageQuote.h"
 
 #include <algorithm>

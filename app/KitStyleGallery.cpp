@@ -2,7 +2,7 @@
 
 #include "model/AppModel.h"
 #include "model/CoreState.h"
-#include "ui/StanceLines.h"
+#include "day/StanceLines.h"
 
 #include <QByteArray>
 

@@ -7,7 +7,7 @@
 #include "model/SourcesState.h"
 #include "model/records/PendingHandoff.h"
 #include "service/ServerReadingRows.h"
-#include "ui/AgentPrompts.h"
+#include "service/AgentPrompts.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/records/WritingMemory.h"
-#include "people/AboutYou.h"
+#include "ai/AboutYou.h"
 #include "state/Preferences.h"
 #include "windows/AboutYouSection.h"
 #include "windows/OwnKeys.h"

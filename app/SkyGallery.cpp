@@ -7,7 +7,7 @@
 #include "app/GalleryDay.h"
 #include "app/KitGallery.h"
 
-#include "day/DayLight.h"
+#include "ui/DayLight.h"
 #include "ui/HorizonHeader.h"
 #include "ui/Sky.h"
 #include "ui/SkyPhase.h"

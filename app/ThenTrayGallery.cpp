@@ -9,7 +9,7 @@
 #include "app/GalleryStillClock.h"
 #include "app/KitGallery.h"
 
-#include "agents/NextSteps.h"
+#include "people/NextSteps.h"
 #include "list/ItemPanel.h"
 #include "list/ThenTray.h"
 #include "model/ListState.h"

@@ -6,8 +6,8 @@
 // no cap on how many are read, to show the cost per message stays flat.
 #include "foundation/Keychain.h"
 #include "google/GoogleConnect.h"
-#include "google/GoogleSync.h"
-#include "google/InboxRead.h"
+#include "shell/GoogleSync.h"
+#include "triage/InboxRead.h"
 #include "google/MailReads.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

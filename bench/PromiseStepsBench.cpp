@@ -20,7 +20,7 @@
 #include "tests/support/FakeMailbox.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ServerThread.h"
-#include "triage/GranolaNotes.h"
+#include "connectors/GranolaNotes.h"
 #include "triage/MeetingNotesScan.h"
 #include "triage/PromiseChecks.h"
 #include "triage/PromisePlans.h"

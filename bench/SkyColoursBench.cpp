@@ -1,7 +1,7 @@
 // One sample of the sky for a moment, as the sky views redraw it while the
 // clock moves: the phase of the day, the sky's stops and the horizon colour
 // with its veil. Budget: 20 µs each.
-#include "day/DayLight.h"
+#include "ui/DayLight.h"
 
 #include "tests/support/Moments.h"
 

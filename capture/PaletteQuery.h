@@ -12,7 +12,7 @@
 #include "foundation/Kept.h"
 #include "foundation/Observation.h"
 #include "foundation/SoonOnce.h"
-#include "meetings/MeetingRecord.h"
+#include "model/records/MeetingRecord.h"
 #include "model/Activity.h"
 #include "model/records/Meeting.h"
 #include "model/records/Person.h"

@@ -7,7 +7,7 @@
 
 #include "capture/OwedLines.h"
 #include "capture/PaletteItem.h"
-#include "meetings/MeetingRecord.h"
+#include "model/records/MeetingRecord.h"
 #include "model/Activity.h"
 #include "model/Loop.h"
 #include "model/records/Meeting.h"

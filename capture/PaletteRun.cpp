@@ -7,7 +7,7 @@
 #include "day/EventTimes.h"
 #include "day/PlacePlan.h"
 #include "google/GoogleConnect.h"
-#include "google/LookBack.h"
+#include "triage/LookBack.h"
 #include "list/Focus.h"
 #include "list/LoopChanges.h"
 #include "model/MeetingCall.h"

@@ -21,12 +21,8 @@ function(brenvix_area name)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
   target_link_libraries(${target} PUBLIC Qt6::Core QCoro6::Core ${A_LIBS})
   add_dependencies(${target} brenvix_model_fields)
-  # The layers' include checks (top CMakeLists.txt) pass before they compile.
-  if(name STREQUAL "foundation" OR name STREQUAL "platform")
-    add_dependencies(${target} brenvix_base_includes)
-  elseif(name STREQUAL "model" OR name STREQUAL "state")
-    add_dependencies(${target} brenvix_model_includes)
-  endif()
+  # The area's include check (top CMakeLists.txt) passes before it compiles.
+  add_dependencies(${target} brenvix_${name}_includes)
   set_property(GLOBAL APPEND PROPERTY BRENVIX_AREAS ${target})
   if(A_QML)
     target_link_libraries(${target} PUBLIC Qt6::Qml Qt6::Quick)
@@ -76,6 +72,8 @@ function(brenvix_core_library)
   get_property(areas GLOBAL PROPERTY BRENVIX_AREAS)
   add_library(brenvix_core SHARED)
   target_link_libraries(brenvix_core PUBLIC ${areas})
+  # Also the areas without objects of their own (app/).
+  add_dependencies(brenvix_core brenvix_area_includes)
   # A test or a benchmark reaching an undefined symbol should fail at link
   # time, not when the library is loaded. Under the sanitizers the library
   # leaves their run-time functions to the program, which links them.

@@ -12,7 +12,8 @@
 #include "model/FieldIds.h"
 #include "model/SourcesState.h"
 #include "service/CrossMacSync.h"
-#include "shell/ManagedSettings.h"
+#include "service/ApplyManagedSettings.h"
+#include "state/ManagedSettings.h"
 
 #include <algorithm>
 

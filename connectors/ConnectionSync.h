@@ -1,6 +1,6 @@
 #pragma once
 
-#include "service/ConnectionCredential.h"
+#include "model/records/ConnectionCredential.h"
 
 #include <QCoro/QCoroTask>
 #include <vector>

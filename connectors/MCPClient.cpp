@@ -1,7 +1,7 @@
 #include "connectors/MCPClient.h"
 
 #include "foundation/Text.h"
-#include "triage/GranolaNotes.h"
+#include "connectors/GranolaNotes.h"
 
 namespace brx {
 

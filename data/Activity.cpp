@@ -7,7 +7,6 @@
 
 #include "model/ActivityFile.h"
 #include "model/LoopProperties.h"
-#include "triage/LeftOutStore.h"
 
 #include <QFileInfo>
 
@@ -68,7 +67,6 @@ void data::forgetSlackHistory(AppModel& model) {
     std::vector<Activity> entries = model.list().activity();
     if (std::erase_if(entries, [](const Activity& a) { return a.source == LoopSource::slack; }) > 0)
         replaceActivity(model, std::move(entries));
-    triage::forgetLeftOut(model, QStringLiteral("slack"), true);
 }
 
 std::optional<QString> data::recordActivity(AppModel& model, Activity::Kind kind, const Loop& card,

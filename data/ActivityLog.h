@@ -32,7 +32,8 @@ QString appendActivity(AppModel& model, Activity entry);
 // and writes the file.
 void replaceActivity(AppModel& model, std::vector<Activity> entries);
 // Forgets what the history holds of Slack: every entry about a Slack item
-// (the file written only when one went) and every left-out Slack message.
+// (the file written only when one went). The left-out Slack messages are
+// forgotten beside it, where the areas' forgetting of Slack is wired.
 void forgetSlackHistory(AppModel& model);
 // Records one action on one card: a new entry with the card's source,
 // counterpart, title, place and references, and a kept copy of the card

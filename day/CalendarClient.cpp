@@ -5,7 +5,7 @@
 #include "day/EventTimes.h"
 #include "foundation/HttpClient.h"
 #include "foundation/JSONValue.h"
-#include "google/GoogleAuth.h"
+#include "service/GoogleAuth.h"
 #include "model/AppModel.h"
 
 #include <QDateTime>

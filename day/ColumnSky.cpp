@@ -1,6 +1,6 @@
 #include "day/ColumnSky.h"
 
-#include "day/DayLight.h"
+#include "ui/DayLight.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"

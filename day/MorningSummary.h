@@ -9,7 +9,7 @@
 #include "foundation/Codec.h"
 #include "model/Loop.h"
 #include "model/records/GoogleAccount.h"
-#include "slack/SlackPlanPost.h"
+#include "day/SlackPlanPost.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

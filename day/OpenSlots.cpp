@@ -8,7 +8,7 @@
 #include "model/ListState.h"
 #include "model/Problems.h"
 #include "sending/DraftReply.h"
-#include "sending/DraftResult.h"
+#include "model/records/DraftResult.h"
 
 #include <QLoggingCategory>
 

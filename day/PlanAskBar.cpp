@@ -3,7 +3,7 @@
 #include "model/AppModel.h"
 #include "model/ListState.h"
 #include "shell/Built.h"
-#include "shell/MenuKey.h"
+#include "ui/MenuKey.h"
 
 namespace brx {
 

@@ -5,8 +5,8 @@
 // and the thread's reply, with the answer itself for every card's title,
 // stays within Slack's limit and ends in the signature, no entity cut short.
 #include "fuzz/FuzzCheck.h"
-#include "slack/SlackPlanPost.h"
-#include "slack/SlackPlanReplies.h"
+#include "day/SlackPlanPost.h"
+#include "day/SlackPlanReplies.h"
 #include "slack/SlackText.h"
 
 #include <QStringList>

@@ -8,7 +8,7 @@
 #include "model/records/GoogleAccount.h"
 #include "day/CalendarDayRead.h"
 #include "day/HeldTimes.h"
-#include "google/GoogleAuth.h"
+#include "service/GoogleAuth.h"
 #include "google/MergedMeetings.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

@@ -8,7 +8,7 @@
 #include "foundation/HttpClient.h"
 #include "foundation/Keychain.h"
 #include "google/GmailClient.h"
-#include "google/GoogleAuth.h"
+#include "service/GoogleAuth.h"
 #include "google/MailReads.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -19,7 +19,7 @@
 #include "platform/UserDefaults.h"
 #include "model/TickGate.h"
 #include "service/BrenvixSignIn.h"
-#include "shell/SyncCycles.h"
+#include "model/AppWiring.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -67,14 +67,6 @@ std::optional<GoogleOAuthClient> google::googleOAuthClient(const AppModel& model
                                  model.secret(QString(Keychain::googleClientSecret)).value_or(QString())};
     }
     return model.sources().brenvixClient;
-}
-
-std::shared_ptr<GoogleAuth> google::makeGoogleAuth(const AppModel& model) {
-    GoogleAuth::Services services = GoogleAuth::Services::of(model.env().endpoints);
-    services.http = model.env().http;
-    services.clock = model.env().clock;
-    services.keychain = model.env().secrets;
-    return std::make_shared<GoogleAuth>(std::move(services));
 }
 
 QCoro::Task<void> google::connectGoogle(AppModel& model, std::optional<QString> loginHint,
@@ -166,7 +158,7 @@ QCoro::Task<void> google::connectGoogle(AppModel& model, std::optional<QString> 
         google::setDemoMode(model, false); // which reads the new account at once itself
     else
         QMetaObject::invokeMethod(
-            &model, [&model] { shell::startSyncPass(model); }, Qt::QueuedConnection);
+            &model, [&model] { runStep(appWiring().startSyncPass, model); }, Qt::QueuedConnection);
     if (attempt == model.sources().googleSignInAttempt) model.sources().setSigningInToGoogle(false);
 }
 

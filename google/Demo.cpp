@@ -10,7 +10,7 @@
 #include "model/DayState.h"
 #include "model/SourcesState.h"
 #include "platform/UserDefaults.h"
-#include "shell/SyncCycles.h"
+#include "model/AppWiring.h"
 
 #include <QMetaObject>
 #include <algorithm>
@@ -56,8 +56,8 @@ void google::setDemoMode(AppModel& model, bool on) {
         model.core().setFocusedLoopID(std::nullopt);
 
     // The user's own data is read at once rather than at the next cycle.
-    QMetaObject::invokeMethod(&model, [&model] { shell::startSyncPass(model); }, Qt::QueuedConnection);
-    QMetaObject::invokeMethod(&model, [&model] { shell::startTrackerCycle(model); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&model, [&model] { runStep(appWiring().startSyncPass, model); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&model, [&model] { runStep(appWiring().startTrackerCycle, model); }, Qt::QueuedConnection);
 }
 
 

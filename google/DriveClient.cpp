@@ -4,7 +4,7 @@
 #include "foundation/HttpClient.h"
 #include "foundation/Iso8601.h"
 #include "foundation/Text.h"
-#include "google/GoogleAuth.h"
+#include "service/GoogleAuth.h"
 
 #include <QSet>
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "google/DriveClient.h"
 #include "google/DriveSearch.h"
 #include "google/GmailClient.h"
-#include "google/GoogleAuth.h"
+#include "service/GoogleAuth.h"
 #include "google/GoogleConnect.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

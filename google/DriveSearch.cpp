@@ -3,7 +3,7 @@
 #include "foundation/TaskGroup.h"
 #include "foundation/Text.h"
 #include "google/DriveClient.h"
-#include "google/GoogleAuth.h"
+#include "service/GoogleAuth.h"
 #include "google/GoogleConnect.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

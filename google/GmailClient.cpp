@@ -6,7 +6,7 @@
 #include "foundation/Text.h"
 #include "google/GmailMessageResource.h"
 #include "google/GoogleAPI.h"
-#include "google/GoogleAuth.h"
+#include "service/GoogleAuth.h"
 #include "google/MessageDecoding.h"
 #include "model/EmailAddress.h"
 

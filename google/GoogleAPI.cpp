@@ -1,7 +1,7 @@
 #include "google/GoogleAPI.h"
 
 #include "foundation/HttpDate.h"
-#include "google/GoogleAuth.h"
+#include "service/GoogleAuth.h"
 #include "model/records/GoogleQuota.h"
 
 #include <QLoggingCategory>

@@ -3,7 +3,7 @@
 #include "foundation/Keychain.h"
 #include "foundation/Text.h"
 #include "google/GmailClient.h"
-#include "google/GoogleAuth.h"
+#include "service/GoogleAuth.h"
 #include "google/GoogleConnect.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -11,7 +11,7 @@
 #include "model/Loop.h"
 #include "model/SourcesState.h"
 #include "model/records/EmailPromise.h"
-#include "triage/PromiseAccount.h"
+#include "google/PromiseAccount.h"
 
 #include <QPointer>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "google/GoogleAuth.h"
+#include "service/GoogleAuth.h"
 #include "model/SourcesTypes.h"
 
 #include <QCoro/QCoroTask>
@@ -33,8 +33,6 @@ QCoro::Task<void> addGoogleAccount(AppModel& model, std::shared_ptr<GoogleAuth> 
 // settings (trimmed) with the "google_client_secret" secret, else the
 // service's own client; none when neither exists.
 std::optional<GoogleOAuthClient> googleOAuthClient(const AppModel& model);
-// A new authorisation with no tokens, wired to the model's HTTP client,
-// clock, Google addresses and keychain.
-std::shared_ptr<GoogleAuth> makeGoogleAuth(const AppModel& model);
+// A new authorisation with no tokens: makeGoogleAuth (service/GoogleAuth.h).
 
 } // namespace brx::google

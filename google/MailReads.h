@@ -1,8 +1,6 @@
 #pragma once
 
-#include "foundation/Timestamp.h"
-#include "model/records/Interaction.h"
-#include "model/MailScan.h"
+#include "data/MailAndClosing.h"
 
 #include <QString>
 #include <optional>
@@ -13,33 +11,8 @@ class AppModel;
 
 namespace brx::google {
 
-// ---- What a Gmail read asks for, closing a card on its own
-// (google/MailAndClosing.cpp) and the demo switch
-// (google/Demo.cpp).
-
-// Where an account's inbox read starts: a week back for an account never
-// read; else an hour before the last read (an hour of clock difference is
-// tolerated), but never more than two weeks back.
-Timestamp inboxReadStart(std::optional<Timestamp> last, Timestamp now);
-// What one Gmail read of an account asks for (model/MailScan.h).
-MailScan mailScan(std::optional<Timestamp> last, Timestamp now);
-
-// The evidence time of what has no time of its own (a deletion, an archive,
-// a thread gone from Gmail): it never overrides the user's bringing a card
-// back.
-using brx::kDistantPast;
-
-// False when no card has the id or it is done; true when it was never
-// brought back or no evidence time is given; otherwise true only when the
-// evidence is later than the moment the card was brought back.
-bool mayCloseOnItsOwn(const AppModel& model, const QString& id, std::optional<Timestamp> evidence);
-// Closes the card `id` quietly because something outside settled it at
-// `evidence` (a reply or an archive in Gmail), unless the user brought it
-// back after that (without an evidence time it closes all the same); its
-// parked incoming copy is dropped and the history gets a "closed on its own"
-// entry with `text` (none for a coding agent's card).
-void closeOnItsOwn(AppModel& model, const QString& id, const QString& text, std::optional<Timestamp> evidence,
-                   std::optional<Interaction::Outcome> outcome);
+// ---- The demo switch (google/Demo.cpp); what a Gmail read asks for and
+// closing a card on its own are in data/MailAndClosing.h.
 
 // Switches demo mode on or off: the sample cards and all meetings go, and
 // then the sample day comes in (on) or the user's own sources are read at

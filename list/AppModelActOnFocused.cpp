@@ -9,7 +9,7 @@
 
 #include "agents/AgentAsks.h"
 #include "agents/Handoff.h"
-#include "ai/Drafting.h"
+#include "sending/Drafting.h"
 #include "list/Answers.h"
 #include "list/Focus.h"
 #include "model/LookFirst.h"

@@ -2,7 +2,7 @@
 
 #include "agents/AgentExtras.h"
 #include "agents/CloudRunStop.h"
-#include "ai/Drafting.h"
+#include "sending/Drafting.h"
 #include "day/CalendarHolds.h"
 #include "day/HoldTime.h"
 #include "day/OpenSlots.h"

@@ -2,7 +2,7 @@
 #include "model/records/DueDates.h"
 
 #include "foundation/Text.h"
-#include "google/AccountTag.h"
+#include "model/AccountTag.h"
 #include "model/records/FirstName.h"
 #include "model/records/ShortLabels.h"
 #include "list/CardNames.h"

@@ -11,7 +11,7 @@
 #include "list/Focus.h"
 #include "list/StillWaiting.h"
 #include "list/WorkSlots.h"
-#include "meetings/RecapRecipients.h"
+#include "sending/RecapRecipients.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"

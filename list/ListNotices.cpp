@@ -17,7 +17,7 @@
 #include "model/records/CalendarDayNumber.h"
 #include "platform/LinkOpener.h"
 #include "triage/GmailClosers.h"
-#include "ui/SourceProblemFix.h"
+#include "google/SourceProblemFix.h"
 
 #include <QLocale>
 #include <QTimeZone>

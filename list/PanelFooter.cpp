@@ -19,7 +19,7 @@
 #include "sending/CardActions.h"
 #include "sending/UndoLast.h"
 #include "shell/AppUpdater.h"
-#include "shell/MenuKey.h"
+#include "ui/MenuKey.h"
 #include "state/Preferences.h"
 
 #include <QVariantMap>

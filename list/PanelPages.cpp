@@ -11,7 +11,7 @@
 #include "people/PeopleColumn.h"
 #include "people/PeoplePage.h"
 #include "shell/GlobalHotKey.h"
-#include "shell/MenuKey.h"
+#include "ui/MenuKey.h"
 
 namespace brx {
 

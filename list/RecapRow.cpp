@@ -2,7 +2,7 @@
 
 #include "ai/DraftingBlocks.h"
 #include "foundation/Text.h"
-#include "meetings/RecapClose.h"
+#include "sending/RecapClose.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"

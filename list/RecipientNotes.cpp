@@ -1,6 +1,6 @@
 #include "list/RecipientNotes.h"
 
-#include "google/AccountTag.h"
+#include "model/AccountTag.h"
 #include "model/records/FirstName.h"
 #include "model/records/GoogleAccount.h"
 #include "list/CardDetail.h"

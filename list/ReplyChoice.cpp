@@ -13,7 +13,7 @@
 #include "sending/RecipientLines.h"
 #include "sending/ReplyRecipients.h"
 #include "triage/Intros.h"
-#include "triage/PromiseAccount.h"
+#include "google/PromiseAccount.h"
 
 #include <QLocale>
 #include <algorithm>

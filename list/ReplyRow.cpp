@@ -1,7 +1,7 @@
 #include "list/ReplyRow.h"
 
 #include "agents/AgentLaunch.h"
-#include "ai/Drafting.h"
+#include "sending/Drafting.h"
 #include "foundation/Text.h"
 #include "model/records/AddressList.h"
 #include "list/ActionRow.h"

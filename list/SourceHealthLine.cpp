@@ -9,7 +9,7 @@
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "service/CrossMacSync.h"
-#include "ui/SourceProblemFix.h"
+#include "google/SourceProblemFix.h"
 
 namespace brx {
 

@@ -10,7 +10,7 @@
 #include "foundation/Text.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
-#include "people/AboutYou.h"
+#include "ai/AboutYou.h"
 #include "model/records/SlackMessageEvent.h"
 #include "triage/Triage.h"
 

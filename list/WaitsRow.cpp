@@ -1,6 +1,6 @@
 #include "list/WaitsRow.h"
 
-#include "ai/Drafting.h"
+#include "sending/Drafting.h"
 #include "list/Answers.h"
 #include "list/CardNames.h"
 #include "model/AppModel.h"

@@ -6,7 +6,7 @@
 #include "foundation/Codec.h"
 #include "model/LoopEnums.h"
 #include "model/records/Meeting.h"
-#include "triage/GranolaNotes.h"
+#include "connectors/GranolaNotes.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

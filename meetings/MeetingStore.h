@@ -9,7 +9,7 @@
 // through the event loop, so it never opens a meeting file. The index keeps
 // each record's search text beside it, worked out once per record.
 
-#include "meetings/MeetingRecord.h"
+#include "model/records/MeetingRecord.h"
 #include "model/records/Person.h"
 
 #include <QObject>

@@ -9,11 +9,13 @@
 
 #include "foundation/Codec.h"
 #include "foundation/Timestamp.h"
+#include "model/records/ConnectionCredential.h"
 #include "model/records/Person.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace brx {
@@ -67,6 +69,30 @@ struct AppWiring {
     // interactions, the writing memory's edits and the history, left-out
     // messages included.
     Step forgetSlackLearned;
+
+    // ---- The shell's cycles, started at once by the areas below it.
+    // A sync pass (a Google account connected, demo mode switched).
+    Step startSyncPass;
+    // A read of the trackers (demo mode switched).
+    Step startTrackerCycle;
+    // Slack's connection again, now that this copy holds Slack's lease.
+    Step restartSlackAfterLease;
+    // Demo mode on or off (google/MailReads.h), for the service's mailboxes.
+    std::function<void(AppModel&, bool on)> setDemoMode;
+
+    // ---- What the areas below hand the sending and drafting above them.
+    // A card's reply drafted again (sending/Drafting.h), as a Slack edit asks.
+    std::function<QCoro::Task<>(AppModel&, QString id)> requestDraft;
+    // The send reports still pending, sent with the old token before the
+    // service's session ends (sending/SendReports.h).
+    std::function<QCoro::Task<>(AppModel&, QString token, std::optional<QString> accountID)>
+        deliverSendReportsBeforeSignOut;
+
+    // ---- What the service reads and sets of the connections (connectors/).
+    // The secrets of this computer's connections.
+    std::function<QCoro::Task<std::vector<ConnectionCredential>>(AppModel&)> connectionCredentials;
+    // Keeping the connections in the service account switched on or off.
+    std::function<QCoro::Task<void>(AppModel&, bool keeps)> setKeepsConnections;
 
     // ---- What the model reads of the areas above it.
     // The people the system knows, first met first (the names by address

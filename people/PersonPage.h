@@ -12,7 +12,7 @@
 
 #include "foundation/Url.h"
 #include "list/ItemContext.h"
-#include "meetings/MeetingRecord.h"
+#include "model/records/MeetingRecord.h"
 #include "model/Activity.h"
 #include "model/records/Meeting.h"
 #include "model/records/Person.h"

@@ -14,7 +14,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/SourcesState.h"
-#include "sending/DraftResult.h"
+#include "model/records/DraftResult.h"
 #include "sending/ReplyRecipients.h"
 #include "slack/SlackPartner.h"
 #include "triage/Intros.h"

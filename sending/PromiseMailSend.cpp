@@ -20,7 +20,7 @@
 #include "sending/ServerSend.h"
 #include "state/Preferences.h"
 #include "triage/IntrosOwed.h"
-#include "triage/PromiseAccount.h"
+#include "google/PromiseAccount.h"
 
 #include <QPointer>
 

@@ -11,7 +11,7 @@
 #include "model/SyncState.h"
 #include "trackers/FixNoteProblem.h"
 #include "triage/InvestorUpdates.h"
-#include "triage/PromiseAccount.h"
+#include "google/PromiseAccount.h"
 
 #include "sending/LinearCommentReply.h"
 #include "sending/SendFailure.h"

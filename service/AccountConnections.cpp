@@ -2,7 +2,7 @@
 
 #include "service/AccountConnections.h"
 
-#include "connectors/SlackWorkspaceLabel.h"
+#include "service/SlackWorkspaceLabel.h"
 #include "foundation/Keychain.h"
 #include "foundation/Text.h"
 #include "model/AppModel.h"

@@ -2,7 +2,7 @@
 
 #include "service/BrenvixAccountDetails.h"
 
-#include "connectors/KeepConnections.h"
+#include "model/AppWiring.h"
 #include "data/DataSharing.h"
 #include "foundation/RelativeTime.h"
 #include "foundation/Text.h"
@@ -245,7 +245,8 @@ void BrenvixAccountDetails::removeIdentity(const QString& address) {
 }
 
 void BrenvixAccountDetails::setKeeps(bool on) {
-    if (model_ && keepEnabled()) handOff(connectors::setKeepsConnections(*model_, on), "keeping connections");
+    if (model_ && keepEnabled() && appWiring().setKeepsConnections)
+        handOff(appWiring().setKeepsConnections(*model_, on), "keeping connections");
     // The switch shows the model's value again, whatever came of it.
     emit changed();
 }

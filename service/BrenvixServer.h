@@ -325,7 +325,7 @@ public:
     // sign-in page from Brenvix" without a usable one).
     QCoro::Task<Result<QUrl>> gmailConnectPage(HttpClient& http, QString token) const;
 
-    // ---- agent starts (service/AgentStartsTick.h) ----
+    // ---- agent starts (agents/AgentStartsTick.h) ----
     struct AgentStartRequest;
     // The starts waiting for the user's Macs.
     QCoro::Task<Result<std::vector<AgentStartRequest>>> waitingAgentStarts(HttpClient& http, QString token) const;

@@ -4,14 +4,14 @@
 
 #include "foundation/HttpClient.h"
 #include "foundation/Keychain.h"
-#include "google/GoogleAuth.h"
-#include "google/GoogleConnect.h"
+#include "service/GoogleAuth.h"
+#include "model/SourcesTypes.h"
 #include "model/AppModel.h"
 #include "model/FieldIds.h"
 #include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "model/TickGate.h"
-#include "sending/SendReports.h"
+#include "model/AppWiring.h"
 #include "model/records/BrenvixAccount.h"
 #include "service/BrenvixServer.h"
 #include "model/records/BrenvixSession.h"
@@ -222,8 +222,8 @@ std::optional<TaskHandle> service::signOutOfBrenvix(AppModel& model) {
     // before it ends.
     const auto telling = [](QPointer<AppModel> model, BrenvixServer server, HttpClient& http, QString token,
                             std::optional<QString> accountID, TaskHandle handle) -> QCoro::Task<> {
-        if (model)
-            co_await sending::deliverSendReportsBeforeSignOut(*model, token, std::move(accountID));
+        if (model && appWiring().deliverSendReportsBeforeSignOut)
+            co_await appWiring().deliverSendReportsBeforeSignOut(*model, token, std::move(accountID));
         co_await server.revokeSession(http, token);
         handle.markFinished();
     };

@@ -5,7 +5,7 @@
 #include "service/BrenvixServer.h"
 
 #include "service/BundleValues.h"
-#include "service/ConnectionCredential.h"
+#include "model/records/ConnectionCredential.h"
 
 #include <cmath>
 #include <limits>

@@ -17,7 +17,7 @@
 #include "model/TickGate.h"
 #include "service/BrenvixServer.h"
 #include "service/ServiceSession.h"
-#include "slack/SlackClient.h"
+#include "model/records/SlackIdentity.h"
 
 #include <QPointer>
 #include <QScopeGuard>
@@ -111,7 +111,7 @@ std::vector<QString> service::leaseScopes(const AppModel& model) {
         if (account.email && !account.email->isEmpty())
             scopes.push_back(QStringLiteral("google:") + account.email->toLower());
     }
-    if (const std::optional<SlackClient::Identity>& slack = model.sources().slackIdentity)
+    if (const std::optional<SlackIdentity>& slack = model.sources().slackIdentity)
         scopes.push_back(QStringLiteral("slack:") + slack->teamId);
     if (model.hasSecret(Keychain::githubToken))
         scopes.push_back(QStringLiteral("github"));

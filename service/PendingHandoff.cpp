@@ -1,6 +1,6 @@
 #include "service/PendingHandoff.h"
 
-#include "connectors/ConnectionSync.h"
+#include "model/AppWiring.h"
 #include "data/DataSharing.h"
 #include "foundation/Keychain.h"
 #include "foundation/TaskHandle.h"
@@ -65,9 +65,9 @@ void redemptionFailed(AppModel& model, const RequestError& error) {
 QCoro::Task<TextList> connectionsKeptInAccount(AppModel& model) {
     const Preferences& prefs = model.core().prefs();
     if (!prefs.keepsConnections || !data::dataSharingAgreed(model) || prefs.dataSharingVersion.value_or(0) < 3 ||
-        prefs.demoMode)
+        prefs.demoMode || !appWiring().connectionCredentials)
         co_return TextList{};
-    const std::vector<ConnectionCredential> credentials = co_await connectors::connectionCredentials(model);
+    const std::vector<ConnectionCredential> credentials = co_await appWiring().connectionCredentials(model);
     TextList providers;
     for (const ConnectionCredential& c : credentials)
         providers.push_back(c.provider);

@@ -1,7 +1,7 @@
 #include "service/ServerMailboxes.h"
 
 #include "foundation/Keychain.h"
-#include "google/MailReads.h"
+#include "model/AppWiring.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/SourcesState.h"
@@ -50,8 +50,8 @@ QCoro::Task<void> service::takeServerGmail(AppModel& model, BrenvixAccount accou
                     model.savePrefs();
             }
         }
-        if (model.core().prefs().demoMode)
-            google::setDemoMode(model, false);
+        if (model.core().prefs().demoMode && appWiring().setDemoMode)
+            appWiring().setDemoMode(model, false);
     }
 
     if (account.serverReads.value_or(false))

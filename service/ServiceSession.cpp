@@ -7,7 +7,7 @@
 #include "foundation/Keychain.h"
 #include "foundation/TaskHandle.h"
 #include "model/records/GoogleAccount.h"
-#include "google/GoogleAuth.h"
+#include "service/GoogleAuth.h"
 #include "model/AppModel.h"
 #include "model/FieldIds.h"
 #include "model/SourcesState.h"

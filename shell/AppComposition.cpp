@@ -11,7 +11,10 @@
 #include "capture/AskAnywherePanel.h"
 #include "capture/QuickAddPanel.h"
 #include "agents/HookToken.h"
+#include "connectors/ConnectionSync.h"
+#include "connectors/KeepConnections.h"
 #include "data/ActivityLog.h"
+#include "google/MailReads.h"
 #include "day/CalendarPlan.h"
 #include "day/PlacePlan.h"
 #include "day/PriorityCard.h"
@@ -19,21 +22,29 @@
 #include "list/Closing.h"
 #include "list/Interactions.h"
 #include "list/PersonStanding.h"
-#include "people/AboutYou.h"
+#include "ai/AboutYou.h"
+#include "sending/Drafting.h"
 #include "sending/SendReports.h"
 #include "service/BrenvixSignIn.h"
 #include "service/HostedAI.h"
 #include "service/SessionCheck.h"
 #include "shell/AppUpdater.h"
 #include "shell/GlobalHotKey.h"
-#include "shell/ManagedSettings.h"
+#include "service/ApplyManagedSettings.h"
+#include "state/ManagedSettings.h"
 #include "shell/NotificationDelegate.h"
 #include "shell/Notifier.h"
 #include "shell/NotifierKind.h"
 #include "shell/SyncCycles.h"
 #include "shell/Tasks.h"
 #include "platform/LinkOpener.h"
+#include "day/SlackPlanReplies.h"
+#include "slack/SlackConnection.h"
 #include "trackers/LinearSync.h"
+#include "triage/CaptureToSelf.h"
+#include "triage/SlackMessageHandling.h"
+#include "triage/SlackOwnMessageChecks.h"
+#include "triage/LeftOutStore.h"
 
 #include <QPointer>
 
@@ -124,9 +135,25 @@ void connectNotifier(AppModel& model) {
     tellLinkFailures(model);
 }
 
+// The handlers of Slack's dispatch that belong to the areas above it.
+slack::SlackHandlers slackHandlersAbove() {
+    slack::SlackHandlers h;
+    h.handleMessage = slack::handleSlackMessage;
+    h.handlePlanReply = slack::handleSlackPlanReply;
+    h.isCaptureText = [](AppModel& m, const QString& text) {
+        return triage::isCaptureText(text, list::knownPeople(m), m.core().exactNow);
+    };
+    h.takeCapture = triage::takeCapture;
+    h.afterOwnMessage = slack::afterOwnSlackMessage;
+    return h;
+}
+
 // Set once, as the core library loads.
 struct InstallAppWiring {
-    InstallAppWiring() { setAppWiring(shell::composedAppWiring()); }
+    InstallAppWiring() {
+        setAppWiring(shell::composedAppWiring());
+        slack::setSlackHandlersAbove(slackHandlersAbove());
+    }
 } const installAppWiring;
 
 } // namespace
@@ -158,11 +185,26 @@ AppWiring shell::composedAppWiring() {
     w.restartSlack = [](AppModel& model) { shell::restartSlack(model, false); };
     w.readGitHub = [](AppModel& model) { handOff(shell::syncGitHub(model), "GitHub step"); };
     w.readLinear = [](AppModel& model) { handOff(trackers::syncLinear(model), "Linear read"); };
+
+    // The cycles, at once.
+    w.startSyncPass = shell::startSyncPass;
+    w.startTrackerCycle = shell::startTrackerCycle;
+    w.restartSlackAfterLease = [](AppModel& model) { shell::restartSlack(model, true); };
+    w.setDemoMode = google::setDemoMode;
+
+    // The drafting and sending.
+    w.requestDraft = ai::requestDraft;
+    w.deliverSendReportsBeforeSignOut = sending::deliverSendReportsBeforeSignOut;
+
+    // The connections.
+    w.connectionCredentials = connectors::connectionCredentials;
+    w.setKeepsConnections = connectors::setKeepsConnections;
     w.forgetSlackLearned = [](AppModel& model) {
         const QString slack = QStringLiteral("slack");
         list::forgetAccountInteractions(model, slack);
         ai::forgetWritingEdits(model, slack);
         data::forgetSlackHistory(model);
+        triage::forgetLeftOut(model, slack, true);
     };
 
     // What the model reads.

@@ -5,7 +5,7 @@
 #include "foundation/LoginItem.h"
 #include "platform/SecretStore.h"
 #include "platform/UserDefaults.h"
-#include "shell/ManagedSettings.h"
+#include "state/ManagedSettings.h"
 #include "shell/Notifier.h"
 
 #include <QDir>

@@ -22,7 +22,7 @@
 #include "shell/PanelKeys.h"
 #include "shell/ShowMainWindow.h"
 #include "shell/WindowRegistry.h"
-#include "ui/AgentPrompts.h"
+#include "service/AgentPrompts.h"
 #include "ui/Shells.h"
 #include "ui/ShoreKit.h"
 #include "windows/ItemBody.h"

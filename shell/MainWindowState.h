@@ -17,7 +17,7 @@
 #include "shell/MainLayout.h"
 #include "model/records/MenuPress.h"
 #include "shell/SidePane.h"
-#include "ui/AgentPrompts.h"
+#include "service/AgentPrompts.h"
 
 #include <QObject>
 #include <QPointer>

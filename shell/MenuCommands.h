@@ -11,7 +11,7 @@
 
 #include "model/records/ListKey.h"
 #include "shell/EditUndo.h"
-#include "shell/MenuKey.h"
+#include "ui/MenuKey.h"
 #include "model/records/ProductHome.h"
 
 #include <QString>

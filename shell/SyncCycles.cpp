@@ -9,7 +9,7 @@
 #include "connectors/ConnectionSync.h"
 #include "foundation/Keychain.h"
 #include "google/AutomatedFollowUps.h"
-#include "google/GoogleSync.h"
+#include "shell/GoogleSync.h"
 #include "google/MergedMeetings.h"
 #include "list/LoopChanges.h"
 #include "meetings/MeetingMoves.h"

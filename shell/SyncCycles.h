@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/APIError.h"
-#include "google/GoogleAuth.h"
+#include "service/GoogleAuth.h"
 #include "model/Loop.h"
 #include "model/records/SyncSteps.h"
 

@@ -2,7 +2,6 @@
 
 #include "agents/AgentRelayAnswers.h"
 #include "foundation/TextCharacters.h"
-#include "list/PersonStanding.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Problems.h"
@@ -10,22 +9,19 @@
 #include "model/SyncState.h"
 #include "model/TickGate.h"
 #include "model/records/Moment.h"
-#include "sending/OwnSlackReply.h"
+#include "slack/OwnSlackReply.h"
 #include "slack/SlackCatchUp.h"
 #include "slack/SlackCatchUpReading.h"
 #include "slack/SlackClient.h"
 #include "slack/SlackEdits.h"
 #include "slack/SlackLease.h"
-#include "slack/SlackMessageHandling.h"
 #include "slack/SlackOwnMessages.h"
-#include "slack/SlackPlanReplies.h"
 #include "slack/SlackQuestions.h"
 #include "slack/SlackReplyMarks.h"
 #include "slack/SlackSocket.h"
 #include "slack/SlackText.h"
 #include "slack/SlackThreadReplies.h"
 #include "slack/SlackWorkspace.h"
-#include "triage/CaptureToSelf.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -89,8 +85,15 @@ SlackSocket::Notices socketNotices(AppModel& model) {
     return notices;
 }
 
+// The handlers of the areas above Slack, as the composition set them.
+slack::SlackHandlers& handlersAbove() {
+    static slack::SlackHandlers handlers;
+    return handlers;
+}
+
 // The handlers with the real one in every empty place.
 slack::SlackHandlers completed(slack::SlackHandlers h) {
+    const slack::SlackHandlers& above = handlersAbove();
     if (!h.isOpenReply)
         h.isOpenReply = slack::isOpenSlackReply;
     if (!h.messageDeleted)
@@ -105,28 +108,26 @@ slack::SlackHandlers completed(slack::SlackHandlers h) {
                                               SlackClient::of(m, userToken(m).value_or(QString())));
         };
     if (!h.handleMessage)
-        h.handleMessage = slack::handleSlackMessage;
+        h.handleMessage = above.handleMessage;
     if (!h.takeAgentRelayAnswer)
         h.takeAgentRelayAnswer = agents::takeAgentRelayAnswer;
     if (!h.handlePlanReply)
-        h.handlePlanReply = slack::handleSlackPlanReply;
+        h.handlePlanReply = above.handlePlanReply;
     if (!h.dmIsWith)
         h.dmIsWith = [](AppModel& m, QString channel, QString user) {
             return slack::slackDMIsWith(m, std::move(channel), std::move(user),
                                         SlackClient::of(m, userToken(m).value_or(QString())));
         };
     if (!h.isCaptureText)
-        h.isCaptureText = [](AppModel& m, const QString& text) {
-            return triage::isCaptureText(text, list::knownPeople(m), m.core().exactNow);
-        };
+        h.isCaptureText = above.isCaptureText;
     if (!h.takeCapture)
-        h.takeCapture = triage::takeCapture;
+        h.takeCapture = above.takeCapture;
     if (!h.noteQuestion)
         h.noteQuestion = slack::noteSlackQuestion;
     if (!h.noteOwnReply)
         h.noteOwnReply = sending::closeAnsweredInSlack;
     if (!h.afterOwnMessage)
-        h.afterOwnMessage = slack::afterOwnSlackMessage;
+        h.afterOwnMessage = above.afterOwnMessage;
     return h;
 }
 
@@ -228,6 +229,8 @@ QCoro::Task<void> slack::takeSlackEvent(AppModel& model, SlackMessageEvent event
         co_return;
     queueSlackRetry(model, taken, result);
 }
+
+void slack::setSlackHandlersAbove(SlackHandlers handlers) { handlersAbove() = std::move(handlers); }
 
 QCoro::Task<SlackHandling> slack::handleSlackEvent(AppModel& model, SlackMessageEvent event) {
     return handleSlackEvent(model, std::move(event), SlackHandlers{});

@@ -66,6 +66,14 @@ struct SlackHandlers {
     std::function<QCoro::Task<void>(AppModel&, SlackMessageEvent)> afterOwnMessage;
 };
 
+// The handlers that belong to the areas above Slack: the judging of others'
+// messages (handleMessage), the answers to the day's plan
+// (handlePlanReply), the notes to self (isCaptureText, takeCapture) and the
+// checks after the user's own message (afterOwnMessage). The
+// program's composition root (shell/AppComposition.cpp) sets them once, as
+// the core library loads; the dispatch takes them for the empty places.
+void setSlackHandlersAbove(SlackHandlers handlers);
+
 // The dispatch: deletions, edits, others' messages and the user's own.
 QCoro::Task<SlackHandling> handleSlackEvent(AppModel& model, SlackMessageEvent event);
 QCoro::Task<SlackHandling> handleSlackEvent(AppModel& model, SlackMessageEvent event, SlackHandlers handlers);

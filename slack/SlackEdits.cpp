@@ -1,6 +1,6 @@
 #include "slack/SlackEdits.h"
 
-#include "ai/Drafting.h"
+#include "model/AppWiring.h"
 #include "foundation/TextCharacters.h"
 #include "google/MailReads.h"
 #include "model/AppModel.h"
@@ -64,8 +64,8 @@ QCoro::Task<void> slack::slackMessageEdited(AppModel& model, QString channel, QS
     // A draft the user has taken in hand stays; the AI's own is written again.
     const bool redraft = card->draft && !model.hasLocalWork(*card);
     model.changeLoop(id, [&](Loop& l) { applySlackEdit(l, plain, previous, redraft); });
-    if (redraft)
-        co_await ai::requestDraft(model, id);
+    if (redraft && appWiring().requestDraft)
+        co_await appWiring().requestDraft(model, id);
 }
 
 } // namespace brx

@@ -10,7 +10,7 @@
 #include "service/BrenvixServer.h"
 #include "service/CrossMacSync.h"
 #include "service/ServiceSession.h"
-#include "shell/Tasks.h"
+#include "model/AppWiring.h"
 #include "slack/SlackCatchUp.h"
 
 #include <QLoggingCategory>
@@ -67,7 +67,7 @@ QCoro::Task<void> slack::checkSlackLease(AppModel& model) {
         co_return;
     if (held) {
         if (!model.sources().slackHolding)
-            shell::restartSlack(model, true);
+            runStep(appWiring().restartSlackAfterLease, model);
         co_return;
     }
     if (model.sources().slackHolding)

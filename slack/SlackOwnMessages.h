@@ -1,8 +1,8 @@
 #pragma once
 
-// Two services of the dispatch for the user's own Slack messages: who a
-// direct conversation is with, and the checks a message of the user's can
-// settle (kept promises, answers given elsewhere, promises written).
+// A service of the dispatch for the user's own Slack messages: who a direct
+// conversation is with. The checks a message of the user's can settle are
+// in triage/SlackOwnMessageChecks.h.
 
 #include "model/records/SlackMessageEvent.h"
 #include "slack/SlackClient.h"
@@ -21,10 +21,5 @@ namespace brx::slack {
 // or empty answer gives false and keeps nothing, so the next message asks
 // again.
 QCoro::Task<bool> slackDMIsWith(AppModel& model, QString channel, QString user, SlackClient client);
-
-// The checks after one of the user's messages, one after the other: the
-// promises it keeps, the card it answers later in its channel, the cards
-// waiting elsewhere it answers, the promises it makes.
-QCoro::Task<void> afterOwnSlackMessage(AppModel& model, SlackMessageEvent event);
 
 } // namespace brx::slack

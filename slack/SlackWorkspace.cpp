@@ -3,7 +3,8 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/SyncState.h"
-#include "shell/ManagedSettings.h"
+#include "service/ApplyManagedSettings.h"
+#include "state/ManagedSettings.h"
 
 #include <map>
 

@@ -8,7 +8,7 @@
 #include "model/FieldIds.h"
 #include "model/Loop.h"
 #include "list/LoopChanges.h"
-#include "triage/AwaitedCards.h"
+#include "trackers/AwaitedCards.h"
 
 #include <algorithm>
 #include <cstring>

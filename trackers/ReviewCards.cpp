@@ -4,7 +4,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
-#include "triage/AwaitedCards.h"
+#include "trackers/AwaitedCards.h"
 
 #include <algorithm>
 #include <array>

@@ -2,7 +2,7 @@
 
 #include "ai/Decisions.h"
 #include "foundation/Text.h"
-#include "google/AnsweredElsewhere.h"
+#include "triage/AnsweredElsewhere.h"
 #include "google/MailReads.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

@@ -7,7 +7,7 @@
 // message handed straight back to the Slack handling. Main thread.
 
 #include "model/records/SlackMessageEvent.h"
-#include "slack/SlackJudging.h"
+#include "triage/SlackJudging.h"
 #include "slack/SlackRetry.h"
 #include "model/records/LeftOut.h"
 

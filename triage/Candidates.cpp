@@ -4,7 +4,7 @@
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
 #include "foundation/ZonedDateText.h"
-#include "google/AnsweredElsewhere.h"
+#include "triage/AnsweredElsewhere.h"
 #include "google/GmailClient.h"
 #include "google/GmailQuery.h"
 #include "google/MailReads.h"

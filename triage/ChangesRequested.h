@@ -7,7 +7,7 @@
 
 #include "foundation/Codec.h"
 #include "model/records/ChangeRequest.h"
-#include "triage/AwaitedCards.h"
+#include "trackers/AwaitedCards.h"
 
 #include <QString>
 #include <QStringView>

@@ -11,7 +11,7 @@
 #include "model/records/PersonFirstName.h"
 #include "model/records/ShortLabels.h"
 #include "model/Toast.h"
-#include "triage/PromiseAccount.h"
+#include "google/PromiseAccount.h"
 
 namespace brx {
 

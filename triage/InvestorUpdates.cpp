@@ -22,7 +22,7 @@
 #include "model/records/FirstName.h"
 #include "model/records/GmailCompose.h"
 #include "platform/Clipboard.h"
-#include "triage/PromiseAccount.h"
+#include "google/PromiseAccount.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -8,7 +8,7 @@
 #include "model/DayState.h"
 #include "model/Loop.h"
 #include "model/records/FirstName.h"
-#include "triage/AwaitedCards.h"
+#include "trackers/AwaitedCards.h"
 #include "triage/AwaitedInvitations.h"
 #include "triage/InvitePromises.h"
 #include "triage/SnoozeOption.h"

@@ -6,7 +6,7 @@
 #include "model/CoreState.h"
 #include "model/SourcesState.h"
 #include "model/records/SlackMessageEvent.h"
-#include "slack/SlackJudging.h"
+#include "triage/SlackJudging.h"
 #include "slack/SlackReplyMarks.h"
 #include "triage/DayWindow.h"
 

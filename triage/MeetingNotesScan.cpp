@@ -2,7 +2,7 @@
 
 #include "data/DataSharing.h"
 #include "day/CalendarClient.h"
-#include "google/GoogleAuth.h"
+#include "service/GoogleAuth.h"
 #include "google/MergedMeetings.h"
 #include "meetings/MeetingRecap.h"
 #include "model/AppModel.h"
@@ -12,7 +12,7 @@
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "triage/MeetingPromiseCards.h"
-#include "triage/PromiseAccount.h"
+#include "google/PromiseAccount.h"
 #include "triage/SettledInMeetings.h"
 #include "triage/TheyPromised.h"
 

@@ -1,6 +1,7 @@
 #include "triage/MeetingPromiseCards.h"
 
 #include "ai/AIClients.h"
+#include "triage/TriageEngine.h"
 #include "foundation/HttpClient.h"
 #include "foundation/Text.h"
 #include "list/CardLabels.h"
@@ -13,7 +14,7 @@
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/DueDates.h"
 #include "model/records/TitleVoice.h"
-#include "people/SameTask.h"
+#include "triage/SameTask.h"
 #include "shell/NotifierKind.h"
 #include "triage/Triage.h"
 #include "triage/WrittenPromises.h"

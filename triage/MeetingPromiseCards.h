@@ -5,7 +5,7 @@
 
 #include "model/records/Meeting.h"
 #include "shell/Notifier.h"
-#include "triage/GranolaNotes.h"
+#include "connectors/GranolaNotes.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

@@ -5,7 +5,7 @@
 
 #include "ai/Decisions.h"
 #include "foundation/Text.h"
-#include "google/AnsweredElsewhere.h"
+#include "triage/AnsweredElsewhere.h"
 #include "google/MailReads.h"
 #include "google/MessageDecoding.h"
 #include "model/AppModel.h"

@@ -6,7 +6,7 @@
 #include "model/ListState.h"
 #include "model/records/EmailPromise.h"
 #include "trackers/FixNotes.h"
-#include "triage/PromiseAccount.h"
+#include "google/PromiseAccount.h"
 #include "triage/PromiseChecks.h"
 #include "triage/PromiseDrafts.h"
 

@@ -4,7 +4,7 @@
 #include "triage/PromiseChecks.h"
 
 #include "connectors/ConnectorWrites.h"
-#include "google/AnsweredElsewhere.h"
+#include "triage/AnsweredElsewhere.h"
 #include "google/GmailQuery.h"
 #include "google/GoogleAccounts.h"
 #include "google/MailReads.h"
@@ -18,7 +18,7 @@
 #include "model/records/GmailCompose.h"
 #include "trackers/FixCards.h"
 #include "triage/OwnPromises.h"
-#include "triage/PromiseAccount.h"
+#include "google/PromiseAccount.h"
 #include "triage/PromiseDrafts.h"
 #include "triage/PromiseKeeping.h"
 

@@ -15,7 +15,7 @@
 #include "model/records/DriveFile.h"
 #include "model/records/EmailPromise.h"
 #include "triage/IntrosOwed.h"
-#include "triage/PromiseAccount.h"
+#include "google/PromiseAccount.h"
 
 #include <QPointer>
 

@@ -7,7 +7,7 @@
 #include "ai/Decisions.h"
 #include "foundation/Text.h"
 #include "foundation/TextCharacters.h"
-#include "google/AnsweredElsewhere.h"
+#include "triage/AnsweredElsewhere.h"
 #include "google/GmailQuery.h"
 #include "google/MailReads.h"
 #include "model/AppModel.h"
@@ -16,7 +16,7 @@
 #include "model/SyncState.h"
 #include "slack/SlackPartner.h"
 #include "slack/SlackText.h"
-#include "triage/PromiseAccount.h"
+#include "google/PromiseAccount.h"
 
 #include <QPointer>
 #include <algorithm>

@@ -29,8 +29,7 @@ std::optional<Timestamp> findProposedTime(QStringView text, std::optional<Timest
 Drafter::ProposedTime proposedTimeAt(Timestamp at, const std::vector<DateInterval>& busy,
                                      const QLocale& locale, const QTimeZone& zone);
 
-// None without a proposed time; else "They proposed <words>" and what the
-// user's calendar says of it.
-std::optional<QString> proposedTimeLine(const std::optional<Drafter::ProposedTime>& time);
+// The sentence a reply draft is given about it: proposedTimeLine
+// (ai/Drafter.h).
 
 } // namespace brx

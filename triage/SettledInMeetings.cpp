@@ -5,7 +5,7 @@
 #include "foundation/SystemZone.h"
 #include "foundation/Text.h"
 #include "foundation/ZonedDateText.h"
-#include "google/AnsweredElsewhere.h"
+#include "triage/AnsweredElsewhere.h"
 #include "google/MailReads.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

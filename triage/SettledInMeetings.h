@@ -13,7 +13,7 @@
 #include "model/Loop.h"
 #include "model/records/Meeting.h"
 #include "shell/Notifier.h"
-#include "triage/GranolaNotes.h"
+#include "connectors/GranolaNotes.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

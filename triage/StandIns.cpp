@@ -5,7 +5,7 @@
 #include "foundation/Keychain.h"
 #include "model/AppModel.h"
 #include "model/FieldIds.h"
-#include "triage/GranolaNotes.h"
+#include "connectors/GranolaNotes.h"
 
 namespace brx {
 

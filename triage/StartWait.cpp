@@ -10,7 +10,7 @@
 #include "model/SourcesState.h"
 #include "model/records/DeadlinePhrases.h"
 #include "model/records/RecipientName.h"
-#include "triage/PromiseAccount.h"
+#include "google/PromiseAccount.h"
 
 #include <QPointer>
 #include <vector>

@@ -5,7 +5,7 @@
 #include "ai/Decisions.h"
 #include "data/DataSharing.h"
 #include "foundation/Text.h"
-#include "google/AnsweredElsewhere.h"
+#include "triage/AnsweredElsewhere.h"
 #include "google/GmailClient.h"
 #include "google/GmailQuery.h"
 #include "google/MailReads.h"

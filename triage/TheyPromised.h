@@ -8,7 +8,7 @@
 #include "model/LoopEnums.h"
 #include "model/records/Meeting.h"
 #include "model/records/Person.h"
-#include "triage/GranolaNotes.h"
+#include "connectors/GranolaNotes.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

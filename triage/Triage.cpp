@@ -23,7 +23,6 @@ constexpr qsizetype kBodyLimit = 3000;
 constexpr qsizetype kEarlierLimit = 300;
 constexpr qsizetype kAboutLimit = 1500;
 const QString kOwnService = QStringLiteral("Brenvix");
-const QString kDecisionsAPI = QStringLiteral("Decisions API");
 
 // The number, when it is finite, held to [low, high].
 std::optional<double> bounded(std::optional<double> value, double low, double high) {
@@ -361,31 +360,7 @@ QString Triage::whyLine(const Judgment& judgment, const EmailMessage& message, c
     return parts.join(QStringLiteral(" · "));
 }
 
-bool Triage::isServiceUnavailable(const RequestError& error) {
-    if (const auto* api = std::get_if<APIError>(&error)) {
-        if (api->kind != APIError::Kind::http)
-            return false;
-        if (api->service == kOwnService)
-            return api->status == 401 || api->status == 429 || api->status >= 500;
-        if (api->service == kDecisionsAPI)
-            return api->status == 401 || api->status == 403 || api->status == 429 || api->status >= 500;
-        return false;
-    }
-    // No answer in time, no connection made (no host, no network), or the
-    // connection lost: the service cannot be reached.
-    switch (std::get<HttpError>(error).kind) {
-    case HttpError::Kind::timedOut:
-    case HttpError::Kind::cannotConnect:
-    case HttpError::Kind::connectionLost:
-        return true;
-    case HttpError::Kind::cancelled:
-    case HttpError::Kind::badServerResponse:
-    case HttpError::Kind::refused:
-    case HttpError::Kind::outOfTime:
-        return false;
-    }
-    return false;
-}
+bool Triage::isServiceUnavailable(const RequestError& error) { return ai::isServiceOutage(error); }
 
 // ---- The judges
 

@@ -7,12 +7,13 @@
 // card: the reader compares the scores with the sender's bar. It reports the
 // AI's health through the model's four callbacks.
 
+#include "ai/AIPause.h"
 #include "ai/DecisionsClient.h"
 #include "foundation/APIError.h"
 #include "model/records/EmailMessage.h"
 #include "model/records/Meeting.h"
 #include "model/AgentRefs.h"
-#include "triage/GranolaNotes.h"
+#include "connectors/GranolaNotes.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -29,9 +30,7 @@ class HttpClient;
 struct Triage {
     // Sorting failed for message after message: the error that pauses it.
     struct SortingDown {
-        static QString description() {
-            return QStringLiteral("AI sorting isn't working. Brenvix will try again shortly.");
-        }
+        static QString description() { return ai::sortingDownText(); }
         // The failure handed to `unavailable`: its sentence is the
         // description.
         static RequestError error();

@@ -3,7 +3,7 @@
 #include "ai/Decisions.h"
 #include "data/DataSharing.h"
 #include "foundation/Text.h"
-#include "google/AnsweredElsewhere.h"
+#include "triage/AnsweredElsewhere.h"
 #include "google/FollowUps.h"
 #include "model/AppModel.h"
 #include "model/SyncState.h"

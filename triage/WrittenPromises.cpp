@@ -5,7 +5,7 @@
 #include "data/ActivityLog.h"
 #include "data/DataSharing.h"
 #include "foundation/Text.h"
-#include "google/AnsweredElsewhere.h"
+#include "triage/AnsweredElsewhere.h"
 #include "google/FollowUps.h"
 #include "google/GoogleAccounts.h"
 #include "google/MailReading.h"

@@ -1,6 +1,6 @@
 #include "ui/BeachScene.h"
 
-#include "day/DayLight.h"
+#include "ui/DayLight.h"
 #include "ui/OkLab.h"
 #include "ui/PaperSky.h"
 #include "ui/Sandpiper.h"

@@ -1,7 +1,7 @@
 #include "ui/CardSources.h"
 
 #include "foundation/Text.h"
-#include "google/AccountTag.h"
+#include "model/AccountTag.h"
 #include "model/records/ListPointers.h"
 #include "model/records/Moment.h"
 #include "model/AppModel.h"

@@ -11,7 +11,7 @@
 // played, and the surprise of this showing) and the once-a-day sunrise.
 // QML: HorizonHeader { header: <HorizonHeaderModel> }   (ui/qml)
 
-#include "day/DayLight.h"
+#include "ui/DayLight.h"
 #include "foundation/Timestamp.h"
 #include "model/records/CalendarDayNumber.h"
 #include "ui/Paper.h"

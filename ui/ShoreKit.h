@@ -8,7 +8,7 @@
 // Still missing: the glass surfaces' own shell, visitor and beach views;
 // until they are built these plain drawings stand in for them.
 
-#include "day/DayPhase.h"
+#include "ui/DayPhase.h"
 #include "ui/Paper.h"
 #include "ui/Shells.h"
 

@@ -1,6 +1,6 @@
 #include "ui/ShoreScene.h"
 
-#include "day/DayLight.h"
+#include "ui/DayLight.h"
 #include "model/DayTextFormat.h"
 #include "ui/PaperColors.h"
 #include "ui/PaperSky.h"

@@ -14,7 +14,7 @@
 // Still missing: the glass surfaces' sea visitors and the ripples under a
 // touch of the water; until they are built the sea shows neither.
 
-#include "day/DayPhase.h"
+#include "ui/DayPhase.h"
 #include "foundation/Timestamp.h"
 #include "model/records/Bottle.h"
 #include "ui/Paper.h"

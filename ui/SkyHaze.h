@@ -8,10 +8,10 @@
 //  - the sky glow is a soft wash in the colour of the lower sky at the top
 //    of a surface, 220 points high.
 // Each haze samples the sky where the words sit and takes the smallest wash
-// that gives the secondary ink enough contrast (skyVeil, day/DayLight.h).
+// that gives the secondary ink enough contrast (skyVeil, ui/DayLight.h).
 // QML: HorizonHaze, GlassSkyHaze and SkyGlow (ui/qml) over a SkyHazes.
 
-#include "day/DayLight.h"
+#include "ui/DayLight.h"
 #include "foundation/Timestamp.h"
 #include "ui/Paper.h"
 #include "ui/Sky.h"

@@ -1,6 +1,6 @@
 #include "ui/SkyLife.h"
 
-#include "day/DayLight.h"
+#include "ui/DayLight.h"
 #include "foundation/Clock.h"
 #include "platform/UserDefaults.h"
 #include "ui/SkyFireworks.h"

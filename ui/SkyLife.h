@@ -6,7 +6,7 @@
 // plain values, so the views only paint it; the once-a-night and
 // once-a-day rules read and write the user defaults.
 
-#include "day/DayPhase.h"
+#include "ui/DayPhase.h"
 #include "foundation/Timestamp.h"
 #include "model/records/CalendarDayNumber.h"
 #include "ui/SeededDraws.h"

@@ -1,6 +1,6 @@
 #include "ui/SkyPhase.h"
 
-#include "day/DayPhase.h"
+#include "ui/DayPhase.h"
 #include "model/records/LocalTime.h"
 
 #include <QTime>

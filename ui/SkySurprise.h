@@ -6,7 +6,7 @@
 // within 30 seconds of the last one handed out, a whale at most once in 30
 // days ("whaleDay") and a dolphin once in 7 ("dolphinDay").
 
-#include "day/DayPhase.h"
+#include "ui/DayPhase.h"
 #include "foundation/Timestamp.h"
 #include "model/records/CalendarDayNumber.h"
 #include "ui/ShoreKit.h"

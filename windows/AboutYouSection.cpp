@@ -2,7 +2,7 @@
 
 #include "model/AppModel.h"
 #include "model/ListState.h"
-#include "people/AboutYou.h"
+#include "ai/AboutYou.h"
 #include "platform/LinkOpener.h"
 
 #include <QGuiApplication>

@@ -15,7 +15,7 @@
 #include "foundation/SoonOnce.h"
 #include "list/SourceHealthLine.h"
 #include "model/records/SetupSheet.h"
-#include "data/YourData.h"
+#include "service/YourData.h"
 #include "windows/AccountRow.h"
 #include "windows/AccountRowList.h"
 #include "windows/AccountsConnectorRows.h"

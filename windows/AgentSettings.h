@@ -10,7 +10,7 @@
 #include "model/LoopEnums.h"
 #include "model/records/CodingAgent.h"
 #include "platform/AgentPresence.h"
-#include "ui/AgentPrompts.h"
+#include "service/AgentPrompts.h"
 #include "windows/SettingsView.h"
 
 #include <QObject>

@@ -8,13 +8,11 @@
 #include "state/Preferences.h"
 
 #include <algorithm>
-#include <array>
 
 namespace brx::windows {
 
 namespace {
 
-constexpr std::array<const char*, 6> kRoles{"founder", "engineer", "product", "manager", "sales", "other"};
 const QString kNameKey = QStringLiteral("name:");
 
 // Every run of white space (line breaks too) as one space.
@@ -59,15 +57,6 @@ std::optional<Person> onlyMatch(const std::vector<Person>& known, const QString&
 void saveSettings(AppModel& model) { saveSettingsSoon(model); }
 
 } // namespace
-
-QString workRoleName(WorkRole role) { return QString::fromLatin1(kRoles.at(std::size_t(role))); }
-
-std::optional<WorkRole> workRoleNamed(const QString& name) {
-    for (std::size_t i = 0; i < kRoles.size(); ++i)
-        if (name == QLatin1String(kRoles[i]))
-            return WorkRole(i);
-    return std::nullopt;
-}
 
 // The text lowercased with the fold of the people's keys (Person::key), so
 // that a typed address meets the key of the person who writes from it.

@@ -2,6 +2,8 @@
 
 // The user's role at work and the people who come first.
 
+#include "state/WorkRole.h"
+
 #include <QString>
 #include <optional>
 
@@ -10,12 +12,6 @@ class AppModel;
 } // namespace brx
 
 namespace brx::windows {
-
-enum class WorkRole { founder, engineer, product, manager, sales, other };
-
-QString workRoleName(WorkRole role);
-// The role stored as its case name; anything else is none.
-std::optional<WorkRole> workRoleNamed(const QString& name);
 
 // The person key of what the user typed, trimmed and lowercased: the text
 // itself for an address (one "@" between two parts, a dot somewhere);

@@ -1,7 +1,7 @@
 #pragma once
 
 // What became of an agent start that the service asked this Mac for, kept
-// until it is reported back (service/AgentStartsTick.h).
+// until it is reported back (agents/AgentStartsTick.h).
 
 #include "foundation/Codec.h"
 

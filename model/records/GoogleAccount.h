@@ -1,7 +1,7 @@
 #pragma once
 
 // One connected Google account. It holds the account's live authorisation
-// (google/GoogleAuth.h; the record only points at it), so two accounts are
+// (service/GoogleAuth.h; the record only points at it), so two accounts are
 // never compared and the record is never saved: only its tokens are kept, in
 // the keychain, by the authorisation itself.
 

@@ -5,6 +5,7 @@
 #include "model/SyncState.h"
 
 #include "ai/AIClients.h"
+#include "triage/TriageEngine.h"
 #include "ai/AIPause.h"
 #include "ai/ClaudeClient.h"
 #include "ai/Decisions.h"
@@ -12,7 +13,7 @@
 #include "ai/OpenAIClient.h"
 #include "foundation/HttpClient.h"
 #include "foundation/Keychain.h"
-#include "people/AboutYou.h"
+#include "ai/AboutYou.h"
 #include "tests/support/Async.h"
 #include "tests/support/ServedModel.h"
 #include "tests/support/ModelEnv.h"

@@ -3,7 +3,7 @@
 #include "model/SourcesState.h"
 
 #include "ai/Drafter.h"
-#include "ai/Drafting.h"
+#include "sending/Drafting.h"
 #include "foundation/Keychain.h"
 #include "tests/support/Async.h"
 #include "tests/support/GmailJson.h"

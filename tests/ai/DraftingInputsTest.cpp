@@ -1,6 +1,6 @@
 #include "ai/Drafter.h"
-#include "meetings/MeetingRecapStep.h"
-#include "meetings/MeetingRecord.h"
+#include "model/records/MeetingRecapStep.h"
+#include "model/records/MeetingRecord.h"
 
 #include "tests/support/GoldenText.h"
 

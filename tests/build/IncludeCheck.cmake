@@ -1,14 +1,17 @@
-# The layers' include check (cmake/CheckBaseIncludes.cmake) on small trees:
-# each case writes its files under WORK/<case>, runs the check at its level and
-# expects it to pass, or to fail naming exactly the listed lines (file:number:
-# the line, tabs shown as spaces) under the rule's sentence.
-#   cmake -DSCRIPT=<the check> -DAREAS=<all areas, comma-separated> -DWORK=<dir> -P IncludeCheck.cmake
+# The areas' include check (cmake/CheckAreaIncludes.cmake) on small trees:
+# each case writes its files under WORK/<case>, runs the check on the areas of
+# a level (or on every area, with no LEVEL), with a list of lines still to turn
+# if it has DEBTS, and expects it to pass, or to fail naming exactly the listed
+# lines (file:number: the line, tabs shown as spaces) under the rule's
+# sentence, each RULES sentence and each listed line no longer owed (PAID).
+#   cmake -DSCRIPT=<the check> -DWORK=<dir> -P IncludeCheck.cmake
 cmake_minimum_required(VERSION 3.25)
 set(failures "")
 
-# include_case(<name> LEVEL <level> FILES <path> <text>... (PASSES | FAILS_WITH <line>...))
+# include_case(<name> [LEVEL <level>] FILES <path> <text>... [DEBTS <text>]
+#              (PASSES | FAILS_WITH <line>... [RULES <sentence>...] [PAID <debt>...]))
 function(include_case name)
-  cmake_parse_arguments(C "PASSES" "LEVEL" "FILES;FAILS_WITH" ${ARGN})
+  cmake_parse_arguments(C "PASSES" "LEVEL;DEBTS" "FILES;FAILS_WITH;RULES;PAID" ${ARGN})
   set(root ${WORK}/${name})
   file(REMOVE_RECURSE ${root})
   set(files ${C_FILES})
@@ -16,10 +19,15 @@ function(include_case name)
     list(POP_FRONT files path text)
     file(WRITE ${root}/${path} "${text}")
   endwhile()
+  set(debts "")
+  if(DEFINED C_DEBTS)
+    set(debts ${root}.debts)
+    file(WRITE ${debts} "${C_DEBTS}")
+  endif()
   set(stamp ${root}.stamp)
   file(REMOVE ${stamp})
   execute_process(
-    COMMAND ${CMAKE_COMMAND} -DROOT=${root} -DLEVEL=${C_LEVEL} -DAREAS=${AREAS} -DSTAMP=${stamp} -P ${SCRIPT}
+    COMMAND ${CMAKE_COMMAND} -DROOT=${root} -DLEVEL=${C_LEVEL} -DDEBTS=${debts} -DSTAMP=${stamp} -P ${SCRIPT}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   string(REPLACE "\t" " " err "${err}")
   set(wrong "")
@@ -32,9 +40,15 @@ function(include_case name)
   else()
     # The rule, in the one sentence CMake wraps over lines.
     string(REGEX REPLACE "[ \n]+" " " flat "${err}")
-    if(NOT flat MATCHES " may include only [^;]*; these lines include another area:")
+    if(C_FAILS_WITH AND NOT flat MATCHES " may include only [^;]*; these lines include another area:")
       string(APPEND wrong "no rule in the message\n")
     endif()
+    foreach(rule IN LISTS C_RULES)
+      string(FIND "${flat}" " ${rule}; these lines include another area:" at)
+      if(at EQUAL -1)
+        string(APPEND wrong "no rule: ${rule}\n")
+      endif()
+    endforeach()
     foreach(line IN LISTS C_FAILS_WITH)
       string(FIND "${err}" "\n    ${line}\n" at)
       if(at EQUAL -1)
@@ -46,6 +60,21 @@ function(include_case name)
     list(LENGTH C_FAILS_WITH expected)
     if(NOT count EQUAL expected)
       string(APPEND wrong "${count} lines listed, ${expected} expected\n")
+    endif()
+    if(C_PAID AND NOT flat MATCHES " lists lines that no longer include against the order; take them out of it:")
+      string(APPEND wrong "no sentence for the lines no longer owed\n")
+    endif()
+    foreach(debt IN LISTS C_PAID)
+      string(FIND "${err}" "\n    ${debt}\n" at)
+      if(at EQUAL -1)
+        string(APPEND wrong "not told as no longer owed: ${debt}\n")
+      endif()
+    endforeach()
+    string(REGEX MATCHALL "\n    [^ \n:]+: [^\n]+" told "${err}")
+    list(LENGTH told count)
+    list(LENGTH C_PAID expected)
+    if(NOT count EQUAL expected)
+      string(APPEND wrong "${count} lines told as no longer owed, ${expected} expected\n")
     endif()
     if(wrong)
       string(APPEND wrong "in:\n${err}")
@@ -123,6 +152,78 @@ include_case(foundation-reaches-model LEVEL base
 ]=]
   FAILS_WITH
     [=[foundation/Text.h:2: #include "model/Loop.h"]=])
+
+# The feature areas, each against the areas after it: the kit drawing with the
+# day's phase, the mail reading through triage, a window reaching the shell,
+# and a folder that is no area.
+include_case(feature-areas-reach-up
+  FILES
+    ui/SkyLife.h [=[#pragma once
+#include "model/Loop.h"
+#include "day/DayPhase.h"
+]=]
+    google/MailCard.cpp [=[#include "google/MailCard.h"
+#include "service/ServiceSession.h"
+#include "triage/Triage.h"
+]=]
+    windows/pages/Settings.cpp [=[#include "capture/QuickAdd.h"
+#include "shell/Notifier.h"
+]=]
+    data/Export.cpp [=[#include "scratch/Thing.h"
+]=]
+    scratch/Thing.h "#pragma once\n"
+  FAILS_WITH
+    [=[ui/SkyLife.h:3: #include "day/DayPhase.h"]=]
+    [=[google/MailCard.cpp:3: #include "triage/Triage.h"]=]
+    [=[windows/pages/Settings.cpp:2: #include "shell/Notifier.h"]=]
+    [=[data/Export.cpp:1: #include "scratch/Thing.h"]=]
+  RULES
+    "ui/ may include only foundation/, platform/, model/, state/, shared/ and ui/"
+    "google/ may include only foundation/, platform/, model/, state/, shared/, ui/, data/, service/, ai/, trackers/, agents/ and google/")
+
+# Later areas including earlier ones, and areas of one rank each other: passes.
+include_case(later-includes-earlier-passes
+  FILES
+    day/DayPhase.h [=[#pragma once
+#include "ui/SkyPhase.h"
+#include "google/AccountTag.h"
+#include "triage/Triage.h"
+]=]
+    shell/Notifier.cpp [=[#include "windows/MainWindow.h"
+#include "../day/DayPhase.h"
+]=]
+    app/Gallery.cpp [=[#include "shell/Notifier.h"
+#include "widget/Widget.h"
+]=]
+    platform/Clock.h [=[#include "foundation/Time.h"
+]=]
+    foundation/Time.cpp [=[#include "platform/Clock.h"
+]=]
+  PASSES)
+
+# Lines listed as still to turn pass; a listed line no longer there (or no
+# longer against the order) fails, as does a line the list misses.
+include_case(listed-lines
+  FILES
+    ui/SkyLife.h [=[#pragma once
+#include "day/DayPhase.h"
+#include "day/DayLight.h"
+]=]
+    google/MailCard.cpp [=[#include "model/Loop.h"
+]=]
+  DEBTS "# still to turn\nui/SkyLife.h: day/DayPhase.h\ngoogle/MailCard.cpp: triage/Triage.h\ngoogle/MailCard.cpp: model/Loop.h\n"
+  FAILS_WITH
+    [=[ui/SkyLife.h:3: #include "day/DayLight.h"]=]
+  PAID
+    "google/MailCard.cpp: triage/Triage.h"
+    "google/MailCard.cpp: model/Loop.h")
+include_case(listed-lines-pass
+  FILES
+    ui/SkyLife.h [=[#pragma once
+#include "day/DayPhase.h"
+]=]
+  DEBTS "ui/SkyLife.h: day/DayPhase.h\n"
+  PASSES)
 
 if(failures)
   message(FATAL_ERROR "${failures}")

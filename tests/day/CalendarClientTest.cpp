@@ -8,7 +8,7 @@
 #include "foundation/HttpClient.h"
 #include "foundation/Iso8601.h"
 #include "foundation/OfflineText.h"
-#include "google/GoogleAuth.h"
+#include "service/GoogleAuth.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeHttpServer.h"

@@ -4,7 +4,7 @@
 
 #include "day/ColumnSky.h"
 
-#include "day/DayLight.h"
+#include "ui/DayLight.h"
 #include "ui/PaperSky.h"
 
 #include "tests/support/Moments.h"

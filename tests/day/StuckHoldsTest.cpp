@@ -4,7 +4,7 @@
 
 #include "day/StuckHolds.h"
 
-#include "google/GoogleSync.h"
+#include "shell/GoogleSync.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"

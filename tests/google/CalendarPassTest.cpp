@@ -3,7 +3,7 @@
 // invitations in the model; a failed day read is the account's problem and
 // skips the invitations.
 
-#include "google/GoogleSync.h"
+#include "shell/GoogleSync.h"
 #include "foundation/Iso8601.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

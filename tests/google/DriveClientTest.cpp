@@ -3,7 +3,7 @@
 #include "foundation/Endpoints.h"
 #include "foundation/HttpClient.h"
 #include "foundation/Iso8601.h"
-#include "google/GoogleAuth.h"
+#include "service/GoogleAuth.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeHttpServer.h"

@@ -3,7 +3,7 @@
 #include "google/DriveSearch.h"
 
 #include "foundation/Iso8601.h"
-#include "google/GoogleAuth.h"
+#include "service/GoogleAuth.h"
 #include "google/GoogleConnect.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

@@ -2,7 +2,7 @@
 
 #include "foundation/Endpoints.h"
 #include "foundation/HttpDate.h"
-#include "google/GoogleAuth.h"
+#include "service/GoogleAuth.h"
 #include "model/records/GoogleQuota.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeClock.h"

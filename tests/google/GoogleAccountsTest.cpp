@@ -2,7 +2,7 @@
 
 #include "foundation/CodecImpl.h"
 #include "foundation/Keychain.h"
-#include "google/AccountTag.h"
+#include "model/AccountTag.h"
 #include "google/GoogleConnect.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

@@ -2,7 +2,7 @@
 // the introducer to Bcc, and the answer to an owed introduction's ask lands
 // on its promise card instead of raising a card of its own.
 
-#include "google/MailCard.h"
+#include "triage/MailCard.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/SourcesState.h"

@@ -3,7 +3,7 @@
 // the calendar details it shares with the service.
 
 #include "day/CalendarClient.h"
-#include "google/GoogleSync.h"
+#include "shell/GoogleSync.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"

@@ -4,8 +4,8 @@
 
 #include "foundation/Endpoints.h"
 #include "foundation/HttpClient.h"
-#include "google/GoogleAuth.h"
-#include "google/InboxPredicates.h"
+#include "service/GoogleAuth.h"
+#include "triage/InboxPredicates.h"
 #include "google/MailReading.h"
 #include "google/StarredMail.h"
 #include "model/AppModel.h"

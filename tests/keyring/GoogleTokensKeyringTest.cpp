@@ -5,7 +5,7 @@
 
 #include "foundation/Endpoints.h"
 #include "foundation/HttpClient.h"
-#include "google/GoogleAuth.h"
+#include "service/GoogleAuth.h"
 #include "platform/SecretStore.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeBrowser.h"

@@ -3,7 +3,7 @@
 
 #include "day/HoldTexts.h"
 #include "foundation/OfflineText.h"
-#include "google/GoogleAuth.h"
+#include "service/GoogleAuth.h"
 #include "list/PanelViewState.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"

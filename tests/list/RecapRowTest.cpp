@@ -1,5 +1,5 @@
 #include "list/RecapRow.h"
-#include "meetings/RecapClose.h"
+#include "sending/RecapClose.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

@@ -4,7 +4,7 @@
 // hands the tray.
 #include "list/ThenTray.h"
 
-#include "agents/NextSteps.h"
+#include "people/NextSteps.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"

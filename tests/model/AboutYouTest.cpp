@@ -2,7 +2,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
-#include "people/AboutYou.h"
+#include "ai/AboutYou.h"
 
 #include "tests/support/Files.h"
 #include "tests/support/LogCapture.h"

@@ -5,7 +5,7 @@
 #include "model/SyncState.h"
 
 #include "ai/AIPause.h"
-#include "ai/Drafting.h"
+#include "sending/Drafting.h"
 #include "foundation/HttpClient.h"
 #include "foundation/Keychain.h"
 #include "tests/support/Async.h"

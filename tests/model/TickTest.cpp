@@ -5,7 +5,7 @@
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/SlotStartText.h"
 #include "foundation/Keychain.h"
-#include "service/AgentStartsTick.h"
+#include "agents/AgentStartsTick.h"
 #include "list/LoopChanges.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"

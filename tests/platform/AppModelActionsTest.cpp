@@ -6,7 +6,7 @@
 #include "foundation/Clock.h"
 #include "platform/LinkOpener.h"
 #include "platform/Terminal.h"
-#include "shell/ManagedSettings.h"
+#include "state/ManagedSettings.h"
 #include "tests/support/ModelEnv.h"
 
 #include <QFile>

@@ -5,14 +5,14 @@
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/SourcesState.h"
-#include "sending/DraftResult.h"
+#include "model/records/DraftResult.h"
 #include "tests/support/Async.h"
 #include "tests/support/GmailJson.h"
 #include "tests/support/GooglePaths.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/RecordingTextModel.h"
 #include "tests/support/ServedModel.h"
-#include "triage/PromiseAccount.h"
+#include "google/PromiseAccount.h"
 
 #include <QJsonArray>
 #include <functional>

@@ -10,7 +10,7 @@
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 
-#include "sending/OwnSlackReply.h"
+#include "slack/OwnSlackReply.h"
 #include "sending/PerformSend.h"
 #include "sending/SendChannels.h"
 #include "sending/SendFailure.h"

@@ -4,10 +4,10 @@
 // credentials (both retried until the service takes them).
 
 #include "connectors/KeepConnections.h"
-#include "connectors/SlackWorkspaceLabel.h"
+#include "service/SlackWorkspaceLabel.h"
 #include "foundation/Keychain.h"
 #include "model/records/GoogleAccount.h"
-#include "google/GoogleAuth.h"
+#include "service/GoogleAuth.h"
 #include "google/GoogleConnect.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"

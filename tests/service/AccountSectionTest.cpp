@@ -4,7 +4,7 @@
 #include "service/BrenvixAccountDetails.h"
 
 #include "foundation/Keychain.h"
-#include "google/GoogleAuth.h"
+#include "service/GoogleAuth.h"
 #include "model/records/GoogleAccount.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"

@@ -2,7 +2,7 @@
 // passes, which starts this computer leaves, the single claim, the hand-over
 // to the coding agent, and the reports.
 
-#include "service/AgentStartsTick.h"
+#include "agents/AgentStartsTick.h"
 
 #include "model/AgentsState.h"
 #include "model/CoreState.h"

@@ -5,7 +5,7 @@
 
 #include "foundation/Keychain.h"
 #include "model/records/GoogleAccount.h"
-#include "google/GoogleAuth.h"
+#include "service/GoogleAuth.h"
 #include "google/GoogleConnect.h"
 #include "model/ListState.h"
 #include "model/SourcesState.h"

@@ -9,7 +9,7 @@
 #include "model/SourcesState.h"
 #include "model/records/BrenvixAccount.h"
 #include "shell/AppLinks.h"
-#include "ui/AgentPrompts.h"
+#include "service/AgentPrompts.h"
 
 #include "tests/service/StoredSession.h"
 #include "tests/support/Async.h"

@@ -1,7 +1,7 @@
 // The account's credential vault against the fake service.
 
 #include "service/BrenvixServer.h"
-#include "service/ConnectionCredential.h"
+#include "model/records/ConnectionCredential.h"
 
 #include "tests/service/ServiceFake.h"
 #include "tests/support/LogCapture.h"

@@ -17,7 +17,7 @@
 #include "tests/support/Async.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
-#include "triage/GranolaNotes.h"
+#include "connectors/GranolaNotes.h"
 
 #include <gtest/gtest.h>
 

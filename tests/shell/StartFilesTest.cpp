@@ -8,7 +8,7 @@
 #include "platform/SchemeHandler.h"
 #include "platform/SingleInstance.h"
 #include "shell/LaterStarts.h"
-#include "shell/ManagedSettings.h"
+#include "state/ManagedSettings.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempHome.h"
 

@@ -2,7 +2,7 @@
 // as the message is handled, and a later direct message that delivers it
 // closes an owed card; a channel message does neither.
 
-#include "slack/SlackMessageHandling.h"
+#include "triage/SlackMessageHandling.h"
 
 #include "model/CoreState.h"
 #include "model/SyncState.h"

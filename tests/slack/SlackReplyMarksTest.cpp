@@ -6,7 +6,7 @@
 #include "model/CoreState.h"
 #include "model/SourcesState.h"
 
-#include "sending/OwnSlackReply.h"
+#include "slack/OwnSlackReply.h"
 #include "slack/SlackReplyMarks.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"

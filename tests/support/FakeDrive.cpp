@@ -2,7 +2,7 @@
 
 #include "google/DriveClient.h"
 #include "google/DriveSearch.h"
-#include "google/GoogleAuth.h"
+#include "service/GoogleAuth.h"
 #include "google/GoogleConnect.h"
 #include "model/SourcesState.h"
 

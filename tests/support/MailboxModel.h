@@ -8,7 +8,7 @@
 #include "foundation/Keychain.h"
 #include "google/GmailClient.h"
 #include "model/records/GoogleAccount.h"
-#include "google/GoogleAuth.h"
+#include "service/GoogleAuth.h"
 #include "model/CoreState.h"
 #include "model/SourcesState.h"
 #include "tests/support/FakeMailbox.h"

@@ -1,6 +1,6 @@
 #include "tests/support/ModelEnv.h"
 
-#include "google/GoogleAuth.h"
+#include "service/GoogleAuth.h"
 #include "google/GoogleConnect.h"
 #include "model/CoreState.h"
 #include "model/FieldIds.h"

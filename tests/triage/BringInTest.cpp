@@ -5,7 +5,7 @@
 
 #include "triage/BringIn.h"
 
-#include "google/GoogleSync.h"
+#include "shell/GoogleSync.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"

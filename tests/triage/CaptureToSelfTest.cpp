@@ -4,7 +4,7 @@
 
 #include "triage/CaptureToSelf.h"
 
-#include "google/GoogleSync.h"
+#include "shell/GoogleSync.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Toast.h"

@@ -5,6 +5,7 @@
 
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ListState.h"
 #include "model/Loop.h"
 #include "model/records/EmailMessage.h"
 #include "model/records/Relationship.h"

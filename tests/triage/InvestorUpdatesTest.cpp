@@ -7,7 +7,7 @@
 #include "triage/InvestorUpdates.h"
 
 #include "foundation/Keychain.h"
-#include "google/GoogleSync.h"
+#include "shell/GoogleSync.h"
 #include "model/Activity.h"
 #include "model/ListState.h"
 #include "model/Problems.h"

@@ -15,7 +15,7 @@
 #include "tests/support/ActingModel.h"
 #include "tests/support/Async.h"
 #include "tests/support/LoopFixtures.h"
-#include "triage/GranolaNotes.h"
+#include "connectors/GranolaNotes.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "triage/PaidAlready.h"
 
-#include "google/GoogleSync.h"
+#include "shell/GoogleSync.h"
 #include "model/AppModel.h"
 #include "tests/support/Async.h"
 #include "tests/support/MailboxModel.h"

@@ -3,7 +3,7 @@
 // changes the promise drafts make to it.
 
 #include "model/records/EmailPromise.h"
-#include "triage/PromiseAccount.h"
+#include "google/PromiseAccount.h"
 
 #include "model/AppModel.h"
 #include "model/ListState.h"

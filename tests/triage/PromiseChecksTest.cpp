@@ -6,7 +6,7 @@
 #include "triage/PromiseActs.h"
 #include "triage/PromiseChecks.h"
 
-#include "google/GoogleSync.h"
+#include "shell/GoogleSync.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "tests/support/Async.h"

@@ -4,7 +4,7 @@
 
 #include "triage/PromisesToYou.h"
 
-#include "google/InboxReadEnd.h"
+#include "triage/InboxReadEnd.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/SyncState.h"

@@ -4,7 +4,7 @@
 
 #include "triage/TheyPromised.h"
 
-#include "google/InboxReadEnd.h"
+#include "triage/InboxReadEnd.h"
 #include "model/ListState.h"
 #include "model/SyncState.h"
 #include "model/Toast.h"

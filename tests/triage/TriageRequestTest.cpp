@@ -4,6 +4,7 @@
 // messages and empty answers pause AI sorting.
 
 #include "ai/AIClients.h"
+#include "triage/TriageEngine.h"
 #include "ai/AIPause.h"
 #include "foundation/HttpClient.h"
 #include "foundation/Keychain.h"

@@ -5,7 +5,7 @@
 
 #include "triage/WaitEnded.h"
 
-#include "google/Recheck.h"
+#include "triage/Recheck.h"
 #include "model/Activity.h"
 #include "model/AppModel.h"
 #include "model/ListState.h"

@@ -5,7 +5,7 @@
 #include "triage/WrittenPromises.h"
 
 #include "foundation/Keychain.h"
-#include "google/GoogleSync.h"
+#include "shell/GoogleSync.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -14,7 +14,7 @@
 #include "model/records/SlackIdentity.h"
 #include "shell/Notifier.h"
 #include "sending/UndoLast.h"
-#include "slack/SlackOwnMessages.h"
+#include "triage/SlackOwnMessageChecks.h"
 #include "tests/support/Async.h"
 #include "tests/support/MailboxModel.h"
 #include "tests/support/ScopedLocale.h"

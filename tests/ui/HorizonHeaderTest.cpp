@@ -1,6 +1,6 @@
 #include "ui/HorizonHeader.h"
 
-#include "day/DayPhase.h"
+#include "ui/DayPhase.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "platform/UserDefaults.h"

@@ -1,4 +1,4 @@
-#include "day/DayLight.h"
+#include "ui/DayLight.h"
 #include "ui/BeachScene.h"
 #include "ui/OkLab.h"
 #include "ui/Sandpiper.h"

@@ -1,4 +1,4 @@
-#include "day/DayLight.h"
+#include "ui/DayLight.h"
 #include "platform/UserDefaults.h"
 #include "tests/support/FakeClock.h"
 #include "ui/SkyLife.h"

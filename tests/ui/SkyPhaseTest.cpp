@@ -1,4 +1,4 @@
-#include "day/DayPhase.h"
+#include "ui/DayPhase.h"
 #include "ui/Appearance.h"
 #include "ui/PaperSky.h"
 #include "ui/SkyColors.h"

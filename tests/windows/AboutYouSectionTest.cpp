@@ -7,7 +7,7 @@
 #include "model/AboutYouFile.h"
 #include "model/AppModel.h"
 #include "model/ListState.h"
-#include "people/AboutYou.h"
+#include "ai/AboutYou.h"
 
 #include "tests/support/Files.h"
 #include "tests/support/LogCapture.h"

@@ -4,7 +4,7 @@
 // links it opens.
 
 #include "data/DataSharing.h"
-#include "data/YourData.h"
+#include "service/YourData.h"
 #include "foundation/Keychain.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"

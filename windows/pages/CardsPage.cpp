@@ -1,6 +1,6 @@
 #include "windows/pages/CardsPage.h"
 
-#include "agents/NextSteps.h"
+#include "people/NextSteps.h"
 #include "day/DayClosed.h"
 #include "foundation/Observation.h"
 #include "list/CardNames.h"
@@ -17,7 +17,7 @@
 #include "model/records/Moment.h"
 #include "model/records/MorningLead.h"
 #include "model/records/ShortLabels.h"
-#include "ui/StanceLines.h"
+#include "day/StanceLines.h"
 #include "ui/Symbols.h"
 #include "windows/pages/PageBlocks.h"
 #include "windows/pages/ProductHomes.h"

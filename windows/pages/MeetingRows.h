@@ -6,7 +6,7 @@
 // the meeting recorder as far as these pages follow and drive it.
 
 #include "foundation/Timestamp.h"
-#include "meetings/MeetingRecord.h"
+#include "model/records/MeetingRecord.h"
 #include "model/Loop.h"
 #include "model/records/Meeting.h"
 

@@ -7,7 +7,7 @@
 // and the labels of moments that lists across the app show.
 
 #include "foundation/Timestamp.h"
-#include "meetings/MeetingRecord.h"
+#include "model/records/MeetingRecord.h"
 #include "model/Loop.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/Meeting.h"

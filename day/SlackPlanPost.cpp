@@ -1,0 +1,173 @@
+#include "day/SlackPlanPost.h"
+
+#include "day/DaySummary.h"
+#include "foundation/SystemZone.h"
+#include "foundation/TextCharacters.h"
+#include "foundation/ZonedDateText.h"
+#include "model/AgentsState.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/LoopProperties.h"
+#include "model/Problems.h"
+#include "model/SourcesState.h"
+#include "model/records/Moment.h"
+#include "model/records/SlackPlanPost.h"
+#include "slack/SlackClient.h"
+#include "slack/SlackText.h"
+
+#include <QLocale>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QStringList>
+
+namespace brx {
+
+Q_LOGGING_CATEGORY(lcSlackPlan, "brenvix.slack.plan")
+
+namespace {
+
+// The user counts as away from the computer after this long without input.
+constexpr double kAwayIdle = 90; // seconds
+
+// Still missing: the meetings-to-prepare sentence of meeting prep; until it
+// exists the plan has no prepare line.
+std::optional<QString> prepLine(const AppModel&) {
+    return std::nullopt;
+}
+
+bool listable(const Loop& card) {
+    return !isCodingAgent(card.source) || card.kind == Loop::Kind::handoff;
+}
+
+slack::SlackPlanLines planLines(AppModel& model) {
+    return {zonedSkeletonText(model.core().exactNow, QStringLiteral("EEEEMMMMd"), QLocale(), systemZone()),
+            day::daySummary(model), prepLine(model)};
+}
+
+// Logged, and shown as a Slack problem: the user is away and would
+// otherwise miss that no plan came.
+void reportFailure(AppModel& model, const RequestError& error) {
+    const QString description = describe(error);
+    qCWarning(lcSlackPlan).noquote() << QStringLiteral("Brenvix: couldn't send the morning plan to Slack: ") +
+                                            description;
+    model.recordProblem(QStringLiteral("Couldn't send the morning plan to Slack: ") + description,
+                        ErrorSource{ErrorSource::Kind::slack, {}});
+}
+
+} // namespace
+
+QString slack::signedSlackText(QStringView text) {
+    const QString tail = u'\n' + kSlackSignature;
+    const qsizetype room = kSlackTextLimit - tail.size();
+    if (text.size() <= room)
+        return text.toString() + tail;
+    // One unit is left for the ellipsis.
+    qsizetype end = characterBoundaryBefore(text, room - 1);
+    // Escaped text holds "&" only as the start of an entity ("&amp;" at the
+    // longest): one cut before its ";" goes whole.
+    for (qsizetype i = end - 1; i >= 0 && i >= end - 4 && text[i] != u';'; --i)
+        if (text[i] == u'&') {
+            end = i;
+            break;
+        }
+    return text.first(end).toString() + QChar(0x2026) + tail;
+}
+
+slack::SlackPlanCards slack::slackPlanCards(const std::vector<Loop>& needsYou, qsizetype most) {
+    SlackPlanCards cards;
+    for (const Loop& card : needsYou) {
+        if (!listable(card))
+            continue;
+        if (qsizetype(cards.listed.size()) < most)
+            cards.listed.push_back(card);
+        else
+            ++cards.more;
+    }
+    return cards;
+}
+
+QString slack::slackPlanCardName(const Loop& card) {
+    if (card.kind == Loop::Kind::promise && card.promise && card.promise->forMe.value_or(false))
+        return QStringLiteral("For you");
+    return card.counterpart;
+}
+
+QString slack::slackPlanText(const SlackPlanLines& lines, const SlackPlanCards& cards) {
+    QStringList out{QStringLiteral("*Your day, ") + lines.date + u'*', slackEscaped(lines.summary)};
+    if (lines.prep)
+        out.append(slackEscaped(*lines.prep));
+    if (!cards.listed.empty()) {
+        out.append(QString());
+        for (qsizetype n = 0; n < qsizetype(cards.listed.size()); ++n) {
+            const Loop& card = cards.listed[size_t(n)];
+            out.append(QString::number(n + 1) + QStringLiteral(". *") + slackEscaped(slackPlanCardName(card)) +
+                       QStringLiteral("*: ") + slackEscaped(card.displayTitle()));
+        }
+        if (cards.more > 0)
+            out.append(QStringLiteral("\u2026and ") + QString::number(cards.more) + QStringLiteral(" more in Brenvix."));
+        out.append(QStringLiteral("Reply in this thread with *done 1*, *later 2* or *dismiss 3*."));
+    }
+    return signedSlackText(out.join(u'\n'));
+}
+
+QString slack::slackPlanText(AppModel& model) {
+    return slackPlanText(planLines(model), slackPlanCards(model.needsYou()));
+}
+
+QCoro::Task<std::expected<std::optional<QString>, RequestError>> slack::openOwnSlackDM(AppModel& model, QString token,
+                                                                                        QString userId) {
+    if (const std::optional<QString>& known = model.sources().ownDMChannel)
+        co_return known;
+    for (const auto& [channel, partner] : model.sources().slackDMPartners) {
+        if (partner == userId) {
+            model.sources().ownDMChannel = channel;
+            co_return channel;
+        }
+    }
+    const QPointer<AppModel> self(&model);
+    auto opened = co_await SlackClient::of(model, std::move(token)).openDirectMessage(userId);
+    if (opened && *opened && self)
+        self->sources().ownDMChannel = **opened;
+    co_return opened;
+}
+
+QCoro::Task<bool> slack::postSlackPlan(AppModel& model) {
+    const std::optional<QString> token = list::slackUserToken(model);
+    const std::optional<SlackIdentity>& identity = model.sources().slackIdentity;
+    const auto& idle = model.agents().secondsIdle;
+    if (!model.core().prefs().slackWhenAway || !token || token->isEmpty() || !identity ||
+        model.core().prefs().demoMode || !idle || !(idle() >= kAwayIdle))
+        co_return false;
+
+    const QPointer<AppModel> self(&model);
+    auto channel = co_await openOwnSlackDM(model, *token, identity->userId);
+    if (!channel) {
+        if (self)
+            reportFailure(*self, channel.error());
+        co_return false;
+    }
+    if (!self || !*channel)
+        co_return false;
+
+    // The list and the text as they are now that the channel is known.
+    const SlackPlanCards cards = slackPlanCards(self->needsYou());
+    const SlackPlanLines lines = planLines(*self);
+    TextList ids;
+    for (const Loop& card : cards.listed)
+        ids.push_back(card.id);
+    auto posted = co_await SlackClient::of(*self, *token)
+                      .postMessage(slackPlanText(lines, cards), **channel, std::nullopt, /*unfurl=*/true,
+                                   /*broadcast=*/false);
+    if (!posted) {
+        if (self)
+            reportFailure(*self, posted.error());
+        co_return false;
+    }
+    if (!self || !*posted)
+        co_return false;
+    self->day().slackPlan = SlackPlanPost{**channel, **posted, std::move(ids)};
+    co_return true;
+}
+
+} // namespace brx

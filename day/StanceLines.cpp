@@ -1,0 +1,57 @@
+#include "day/StanceLines.h"
+
+#include "ai/StanceReadYes.h"
+#include "day/StanceSwaps.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+
+namespace brx {
+
+QString stanceSpokenLabel(const QString& text, bool commits) {
+    return (commits ? QStringLiteral("Your reply commits you: ") : QStringLiteral("Your reply: ")) + text;
+}
+
+QString reasonSpokenLabel(const QString& text) { return QStringLiteral("Why it's here: ") + text; }
+
+DraftStanceRow draftStanceRow(const Loop& loop) {
+    DraftStanceRow row;
+    if (loop.agentDraft || loop.status != LoopStatus::open)
+        return row;
+    const std::optional<Stance> stance = currentStance(loop);
+    if (!stance)
+        return row;
+    row.shown = true;
+    row.stance = *stance;
+    if (stance->commits) {
+        row.swap = StanceSwap::holdInstead;
+        row.swapTitle = QStringLiteral("Hold instead");
+        row.swapHelp = QStringLiteral("Swap the draft for one that checks first and comes back by a set day");
+    } else if (stance->yes) {
+        row.swap = StanceSwap::sayYesInstead;
+        row.swapTitle = QStringLiteral("Say yes instead");
+        row.swapHelp = QStringLiteral("Swap the draft for the reply that agrees, written beside it");
+    }
+    return row;
+}
+
+DraftStanceView::DraftStanceView(AppModel& model, QString loopId, QObject* parent)
+    : QObject(parent), model_(model), loopId_(std::move(loopId)) {
+    connect(&model_.core(), &CoreState::loopsChanged, this, &DraftStanceView::refresh);
+    refresh();
+}
+
+void DraftStanceView::refresh() {
+    const Loop* loop = model_.findLoop(loopId_);
+    row_ = loop ? draftStanceRow(*loop) : DraftStanceRow{};
+    emit changed();
+}
+
+void DraftStanceView::swap() {
+    switch (row_.swap) {
+    case StanceSwap::holdInstead: day::holdInstead(model_, loopId_); break;
+    case StanceSwap::sayYesInstead: day::sayYesInstead(model_, loopId_); break;
+    case StanceSwap::none: break;
+    }
+}
+
+} // namespace brx

@@ -1,0 +1,211 @@
+// Google's part of the sync pass: the per-account read and the pass's end.
+
+#include "shell/GoogleSync.h"
+
+#include "model/records/CalendarDayNumber.h"
+#include "day/CalendarClient.h"
+#include "day/CalendarFacts.h"
+#include "day/CalendarDayRead.h"
+#include "day/StuckHolds.h"
+#include "triage/AnsweredElsewhere.h"
+#include "google/GoogleAccounts.h"
+#include "triage/InboxRead.h"
+#include "google/MailReads.h"
+#include "google/PassThreads.h"
+#include "triage/Recheck.h"
+#include "google/Reread.h"
+#include "triage/SentMailCheck.h"
+#include "list/Closing.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/FieldIds.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
+#include "service/CrossMacSync.h"
+#include "shell/Notifier.h"
+#include "slack/WaitingSummary.h"
+#include "triage/CaptureToSelf.h"
+#include "triage/InvestorUpdates.h"
+#include "triage/Invitations.h"
+#include "triage/PaidAlready.h"
+#include "triage/PromiseChecks.h"
+#include "triage/WrittenPromises.h"
+
+#include <QPointer>
+#include <memory>
+
+namespace brx {
+
+namespace {
+
+const GoogleAccount* accountOfAuth(const AppModel& model, const GoogleAuth* auth) {
+    for (const GoogleAccount& account : model.sources().googleAccounts())
+        if (account.auth.get() == auth)
+            return &account;
+    return nullptr;
+}
+
+// A failure of the account with this authorisation, recorded when it is still
+// connected: under its address, or under the sign-in without one.
+void recordAccountFailure(AppModel& model, const GoogleAuth* auth, const RequestError& error) {
+    const GoogleAccount* account = accountOfAuth(model, auth);
+    if (!account)
+        return;
+    model.recordProblem(describe(error), account->email ? ErrorSource::google(*account->email)
+                                                        : ErrorSource{ErrorSource::Kind::googleSignIn, {}});
+}
+
+// The notice that a newly connected account's inbox has been read.
+void postFirstReadNotice(AppModel& model, const QString& address) {
+    if (!model.core().prefs().firstReadDay) {
+        const qint64 today = Calendar::current().dayNumber(model.core().exactNow);
+        model.core().mutatePrefs([&](Preferences& p) { p.firstReadDay = today; });
+        model.savePrefs();
+    }
+    const QString title = model.sources().googleAccounts().size() < 2 ? QStringLiteral("Your inbox is read")
+                                                                       : address + QStringLiteral(" is read");
+    QString body = list::needsYouSentence(qint64(model.needsYou().size()));
+    if (const std::optional<QString> waiting = slack::waitingSummary(model))
+        body += u' ' + *waiting;
+    if (model.list().notifier)
+        model.list().notifier->post(QStringLiteral("first-sync:") + address, {}, title, body,
+                                    Notifier::Weight::needsYou, std::nullopt, std::nullopt);
+}
+
+} // namespace
+
+// The pass, in order: the aliases, the calendar holds still waiting to come
+// off, the day's calendar (whose read moves the holds that clash with the
+// day's meetings; a failed read skips the invitations and the calendar
+// details), the invitations of the next two weeks, the calendar details
+// shared with the service, and then the mail: the inbox, the sent mail, the
+// recheck of the open mail cards, the answers to Slack cards, the promises
+// kept by mail, the bills paid already, the promises written in sent mail,
+// the notes mailed to oneself and the investor updates due.
+// Still missing: the Gmail-based checks of meeting notes and sent recaps,
+// which come with the meeting notes.
+QCoro::Task<void> google::syncGoogleAccount(AppModel& model, std::shared_ptr<GoogleAuth> auth) {
+    QPointer<AppModel> self(&model);
+    const GoogleAccount* found = accountOfAuth(model, auth.get());
+    if (!found)
+        co_return;
+    const std::optional<QString> knownAddress = found->email;
+
+    // Tokens that the keychain could not give yet are no reason to sign in
+    // again: the item is read afresh at the first request.
+    const bool noTokens = auth->tokenState() == GoogleAuth::TokenState::none ||
+                          (auth->tokens() && auth->tokens()->refreshToken && auth->refusedRefreshToken &&
+                           *auth->tokens()->refreshToken == *auth->refusedRefreshToken);
+    if (noTokens) {
+        if (knownAddress)
+            model.recordProblem(QStringLiteral("Google sign-in needs renewing. Reconnect in Settings → Accounts."),
+                                ErrorSource::google(*knownAddress));
+        co_return;
+    }
+
+    const Timestamp now = model.core().exactNow;
+    const QUrl base = model.env().endpoints.gmail;
+
+    auto address = co_await googleAccountEmail(model, auth, base);
+    if (!self)
+        co_return;
+    if (!address) {
+        recordAccountFailure(model, auth.get(), address.error());
+        co_return;
+    }
+    co_await refreshGoogleAliases(model, *address, base);
+    if (!self)
+        co_return;
+    // Holds that could not be taken off are tried again on every computer,
+    // before this account's mail is read.
+    co_await day::retryHoldsStillOut(self, *address);
+    if (!self)
+        co_return;
+
+    const ErrorSource source = ErrorSource::google(*address);
+    const bool readsHere = service::mayReadSource(model, QStringLiteral("google:") + address->toLower());
+    if (const GoogleAccount* account = accountOfAuth(model, auth.get())) {
+        const std::shared_ptr<CalendarClient> calendar = calendarClient(model, *account);
+        const bool dayRead = co_await readCalendarDay(model, calendar, *address);
+        if (!self)
+            co_return;
+        if (dayRead && hasGoogleAccount(model, *address)) {
+            co_await triage::checkInvitations(model, calendar, *address, readsHere);
+            if (!self || !hasGoogleAccount(model, *address))
+                co_return;
+            co_await day::readCalendarDetails(model, calendar, *address);
+            if (!self || !hasGoogleAccount(model, *address))
+                co_return;
+        }
+    }
+    if (!readsHere) {
+        co_await rereadCardMessages(model, auth, base, *address);
+        if (!self)
+            co_return;
+        model.recordHealth(source, now);
+        model.sources().announceFirstRead.erase(*address);
+        co_return;
+    }
+
+    const std::optional<Timestamp> readThrough = googleReadThrough(model, *address);
+    const Timestamp googleNow = Timestamp{model.core().exactNow.seconds - auth->macClockAhead.value_or(0)};
+    const MailScan scan = mailScan(readThrough, googleNow);
+    const auto threads = std::make_shared<PassThreads>();
+    const bool complete = co_await readInbox(model, auth, base, *address, scan, threads);
+    if (!self)
+        co_return;
+
+    if (!hasGoogleAccount(model, *address))
+        co_return;
+    const GmailClient gmail(auth, base);
+    co_await checkSentMail(model, gmail, *address, scan.sentMax, scan.draftWithin);
+    if (!self || !hasGoogleAccount(model, *address))
+        co_return;
+    co_await recheckOpenMailCards(model, gmail, *address, threads);
+    if (!self || !hasGoogleAccount(model, *address))
+        co_return;
+    co_await rereadCardMessages(model, auth, base, *address);
+    if (!self || !hasGoogleAccount(model, *address))
+        co_return;
+    QCoro::Task<void> answers = checkSentMailAnswers(model, gmail, *address);
+    co_await std::move(answers);
+    if (!self || !hasGoogleAccount(model, *address))
+        co_return;
+    QCoro::Task<void> promises = triage::checkPromisesByMail(model, gmail, *address);
+    co_await std::move(promises);
+    if (!self || !hasGoogleAccount(model, *address))
+        co_return;
+    co_await triage::checkPaidAlready(model, gmail, *address);
+    if (!self || !hasGoogleAccount(model, *address))
+        co_return;
+    QCoro::Task<void> written = triage::readWrittenPromises(model, gmail, *address);
+    co_await std::move(written);
+    if (!self || !hasGoogleAccount(model, *address))
+        co_return;
+    QCoro::Task<void> notes = triage::readCaptureMail(model, gmail, *address);
+    co_await std::move(notes);
+    if (!self || !hasGoogleAccount(model, *address))
+        co_return;
+    QCoro::Task<void> updates = triage::checkInvestorUpdates(model, gmail, *address);
+    co_await std::move(updates);
+    if (!self || !hasGoogleAccount(model, *address))
+        co_return;
+
+    if (!model.anySourceFailedSince({source}, now)) {
+        model.sources().setLastSync(model.env().clock->now());
+        stampGoogleSyncedAt(model, *address);
+    }
+    model.recordHealth(source, now);
+    if (model.sources().announceFirstRead.contains(*address) && complete &&
+        !model.anySourceFailedSince({source, ErrorSource{ErrorSource::Kind::ai, {}}}, now)) {
+        model.sources().announceFirstRead.erase(*address);
+        postFirstReadNotice(model, *address);
+    }
+}
+
+void google::endSyncPass(AppModel& model) {
+    model.sources().setSyncing(false);
+    model.sources().setReadingFirstInbox(false);
+}
+
+} // namespace brx

@@ -1,0 +1,82 @@
+#include "slack/OwnSlackReply.h"
+
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/SourcesState.h"
+#include "model/SyncState.h"
+
+#include "google/MailReads.h"
+#include "model/ProblemTexts.h"
+#include "slack/SlackReplyMarks.h"
+
+namespace brx {
+
+namespace {
+
+// The message's time, 0 when it has none that reads as a number.
+double timeOf(const std::optional<QString>& ts) {
+    return ts ? slackTimeValue(*ts) : 0.0;
+}
+
+bool isDirectConversation(const QString& channelType) {
+    return channelType == QLatin1String("im") || channelType == QLatin1String("mpim");
+}
+
+// The open card of a direct conversation's thread the message answers: the
+// card's own message or the thread it replies in is that thread.
+const Loop* directThreadCard(const AppModel& model, const QString& key, const QString& thread) {
+    for (const Loop& loop : model.core().loops()) {
+        if (loop.id != key || loop.status != Loop::Status::open || !loop.slack) continue;
+        if (loop.slack->ts == thread || (loop.slack->replyThread && *loop.slack->replyThread == thread))
+            return &loop;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void sending::closeAnsweredInSlack(AppModel& model, const SlackMessageEvent& event) {
+    const QString key = slackConversationKey(event);
+    if (model.sync().sentByBrenvix.contains(event.ts)) return;
+    if (const Loop* sending = model.findLoop(key); sending && sending->status == Loop::Status::sending) {
+        model.sources().slackRepliesDuringSend[key].push_back(event);
+        return;
+    }
+    slack::noteSlackReply(model, event);
+
+    const double at = slackTimeValue(event.ts);
+    const Loop* card = nullptr;
+    if (isDirectConversation(event.channelType) && event.threadTs) {
+        card = directThreadCard(model, key, *event.threadTs);
+    } else {
+        if (const auto held = model.core().deferredIncoming().find(key);
+            held != model.core().deferredIncoming().end()) {
+            const Loop& copy = held->second;
+            if (at > timeOf(copy.slack ? std::optional<QString>(copy.slack->ts) : std::nullopt))
+                (void)model.takeHeldCopy(key);
+        }
+        card = model.findLoop(key);
+        if (card && card->status != Loop::Status::open) card = nullptr;
+    }
+    if (!card) return;
+    const double cardAt = timeOf(card->slack ? std::optional<QString>(card->slack->ts) : std::nullopt);
+    if (!(at > cardAt)) return;
+    // A card the user brought back after this message stays open.
+    google::closeOnItsOwn(model, key, QStringLiteral("Replied in Slack"), Timestamp::fromUnixSeconds(at),
+                          Interaction::Outcome::answered);
+}
+
+void AppModel::replaySlackRepliesDuringSend(const QString& id) {
+    std::vector<SlackMessageEvent> held;
+    {
+        TextMap<std::vector<SlackMessageEvent>>& all = sources().slackRepliesDuringSend;
+        const auto it = all.find(id);
+        if (it == all.end()) return;
+        held = std::move(it->second);
+        all.erase(it);
+    }
+    for (const SlackMessageEvent& event : held)
+        sending::closeAnsweredInSlack(*this, event);
+}
+
+} // namespace brx

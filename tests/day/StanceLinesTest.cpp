@@ -1,0 +1,92 @@
+#include "day/StanceLines.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/ServedModel.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+Loop cardWith(const QString& draft, std::optional<Stance> stance) {
+    Loop l = test::requiredOnlyLoop();
+    l.id = "c";
+    l.draft = draft;
+    l.stance = std::move(stance);
+    return l;
+}
+
+const Stance holds{"Holds it for now", false, "Let me check.", QStringLiteral("Yes, the 3rd works.")};
+const Stance commitsWithYes{"Says yes to Friday", true, "Yes, Friday works.", QStringLiteral("Yes, Friday works!")};
+
+TEST(StanceLines, TheRowShowsOnlyForAnOpenDraftWithAStanceAndOffersTheFittingSwap) {
+    Loop agent = cardWith("Yes, Friday works.", std::nullopt);
+    agent.agentDraft = AgentDraft{};
+    Loop sending = cardWith("Yes, Friday works.", std::nullopt);
+    sending.status = LoopStatus::sending;
+    Loop done = cardWith("Yes, Friday works.", std::nullopt);
+    done.status = LoopStatus::done;
+    struct Case {
+        const char* name;
+        Loop loop;
+        bool shown;
+        StanceSwap swap;
+    };
+    for (const Case& c : {Case{"agent draft", agent, false, StanceSwap::none},
+                          Case{"sending", sending, false, StanceSwap::none},
+                          Case{"done", done, false, StanceSwap::none},
+                          Case{"empty draft", cardWith("  ", std::nullopt), false, StanceSwap::none},
+                          Case{"edited, says nothing", cardWith("Thanks, noted.", holds), false, StanceSwap::none},
+                          Case{"edited to a yes", cardWith("Hi,\nYes, Friday works.\nMo", holds), true, StanceSwap::holdInstead},
+                          Case{"holds with a yes", cardWith("Let me check.", holds), true, StanceSwap::sayYesInstead},
+                          Case{"commits and has a yes", cardWith("Yes, Friday works.", commitsWithYes), true,
+                               StanceSwap::holdInstead}}) {
+        const DraftStanceRow row = draftStanceRow(c.loop);
+        EXPECT_EQ(row.shown, c.shown) << c.name;
+        EXPECT_EQ(row.swap, c.swap) << c.name;
+    }
+    const DraftStanceRow hold = draftStanceRow(cardWith("Yes, Friday works.", commitsWithYes));
+    EXPECT_EQ(hold.swapTitle, "Hold instead");
+    EXPECT_EQ(hold.swapHelp, "Swap the draft for one that checks first and comes back by a set day");
+    const DraftStanceRow yes = draftStanceRow(cardWith("Let me check.", holds));
+    EXPECT_EQ(yes.swapTitle, "Say yes instead");
+    EXPECT_EQ(yes.swapHelp, "Swap the draft for the reply that agrees, written beside it");
+    EXPECT_EQ(yes.stance.text, "Holds it for now");
+}
+
+TEST(StanceLines, SpokenLabelsSayWhatTheReplyCommitsTo) {
+    EXPECT_EQ(stanceSpokenLabel("Says yes to Fri", true), "Your reply commits you: Says yes to Fri");
+    EXPECT_EQ(stanceSpokenLabel("Holds it", false), "Your reply: Holds it");
+    EXPECT_EQ(reasonSpokenLabel("You promised it"), "Why it's here: You promised it");
+}
+
+TEST(StanceLines, TheViewFollowsItsCardThroughBothSwaps) {
+    test::ServedModel w;
+    w.model->core().setLoops({cardWith("Let me check.", holds)});
+    DraftStanceView view(*w.model, "c");
+    ASSERT_TRUE(view.shown());
+    EXPECT_EQ(view.swapTitle(), "Say yes instead");
+    QSignalSpy changed(&view, &DraftStanceView::changed);
+
+    view.swap(); // says yes: the committing stance, with "Hold instead"
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_TRUE(view.commits());
+    EXPECT_EQ(view.text(), "Says yes to the 3rd");
+    EXPECT_EQ(view.swapTitle(), "Hold instead");
+
+    view.swap(); // holds: soft, no swap left
+    EXPECT_TRUE(view.shown());
+    EXPECT_FALSE(view.commits());
+    EXPECT_TRUE(view.text().startsWith("Holds it, back by "));
+    EXPECT_FALSE(view.hasSwap());
+
+    w.model->core().setLoops({});
+    EXPECT_FALSE(view.shown());
+    view.swap(); // no card: nothing happens
+}
+
+} // namespace
+} // namespace brx

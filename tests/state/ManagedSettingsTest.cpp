@@ -1,0 +1,285 @@
+#include "service/ApplyManagedSettings.h"
+#include "state/ManagedSettings.h"
+
+#include "foundation/AppFolder.h"
+#include "foundation/Endpoints.h"
+#include "foundation/HttpClient.h"
+#include "foundation/Keychain.h"
+#include "foundation/Codec.h"
+#include "model/ListState.h"
+#include "model/SyncState.h"
+#include "platform/UserDefaults.h"
+#include "model/records/BrenvixSession.h"
+#include "service/ServiceSession.h"
+#include "tests/support/Async.h"
+#include "tests/support/FakeHttpServer.h"
+#include "tests/support/FakeSecretStore.h"
+#include "tests/support/ModelEnv.h"
+#include "model/CoreState.h"
+#include "state/Preferences.h"
+#include "model/AppModel.h"
+#include "tests/support/TempHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include "tests/support/LogCapture.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace brx {
+namespace {
+
+using test::LogCapture;
+
+class ManagedSettingsTest : public test::TempHome {
+  protected:
+    void SetUp() override {
+        TempHome::SetUp();
+        saved_ = managedSettingsFile();
+        // A file of this test's user stands in for root's.
+        file_ = {home() + QStringLiteral("/managed.json"), ::getuid()};
+        managedSettingsFile() = file_;
+    }
+    void TearDown() override {
+        managedSettingsFile() = saved_;
+        TempHome::TearDown();
+    }
+    void writeManaged(const QByteArray& bytes, mode_t mode = 0644) {
+        QFile f(file_.path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        ASSERT_EQ(::chmod(QFile::encodeName(file_.path).constData(), mode), 0);
+    }
+
+    ManagedSettingsFile file_;
+    ManagedSettingsFile saved_;
+};
+
+TEST_F(ManagedSettingsTest, ReadsTheFourKeysAsTrueOrFalse) {
+    struct Case {
+        const char* json;
+        ManagedValues expected;
+    };
+    const Case cases[] = {
+        {"{}", {}},
+        {R"({"KeepConnectionsInAccount":false,"SlackWhenAway":true,"AgentsReadList":false,"ContextSearch":true})",
+         {false, true, false, true}},
+        {R"({"SlackWhenAway":1,"AgentsReadList":"false","ContextSearch":null,"keepConnectionsInAccount":false})",
+         {}},
+        {R"({"ContextSearch":false,"Other":true})", {std::nullopt, std::nullopt, std::nullopt, false}},
+        {"[true]", {}},
+        {"not json", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        writeManaged(c.json);
+        EXPECT_EQ(readManagedValues(file_), c.expected);
+    }
+}
+
+// Only a regular file of the owner that nobody else may write is trusted.
+TEST_F(ManagedSettingsTest, IgnoresFilesOthersCouldHaveWritten) {
+    const QByteArray json = R"({"SlackWhenAway":true})";
+    writeManaged(json, 0600);
+    EXPECT_EQ(readManagedValues(file_).slackWhenAway, true);
+    writeManaged(json, 0444);
+    EXPECT_EQ(readManagedValues(file_).slackWhenAway, true);
+
+    struct Case {
+        mode_t mode;
+        uid_t owner;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {0664, ::getuid(), "writable by group or others"},
+        {0646, ::getuid(), "writable by group or others"},
+        {0644, ::getuid() + 1, "not owned by user"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        // Each problem is logged once per file: a file of its own per case.
+        file_.path = home() + QStringLiteral("/managed-%1.json").arg(++n);
+        writeManaged(json, c.mode);
+        LogCapture log;
+        EXPECT_EQ(readManagedValues({file_.path, c.owner}), ManagedValues{});
+        EXPECT_TRUE(log.all().contains(QLatin1String(c.logged))) << log.all().toStdString();
+    }
+
+    QFile::remove(file_.path);
+    ASSERT_TRUE(QDir().mkpath(file_.path));
+    EXPECT_EQ(readManagedValues(file_), ManagedValues{});
+    ASSERT_TRUE(QDir().rmdir(file_.path));
+
+    LogCapture log;
+    EXPECT_EQ(readManagedValues(file_), ManagedValues{}); // no file: nothing forced, nothing logged
+    EXPECT_EQ(readManagedValues({home() + QStringLiteral("/no/such/folder/managed.json"), 0}),
+              ManagedValues{});
+    EXPECT_TRUE(log.all().isEmpty()) << log.all().toStdString();
+}
+
+TEST_F(ManagedSettingsTest, AppliesOnlyWhatDiffers) {
+    Preferences p;
+    EXPECT_FALSE(applyManagedValues(p, {}));
+    EXPECT_FALSE(applyManagedValues(p, {true, false, true, true})); // the defaults already
+    EXPECT_EQ(p, Preferences::defaults());
+
+    EXPECT_TRUE(applyManagedValues(p, {false, true, std::nullopt, false}));
+    EXPECT_FALSE(p.keepsConnections);
+    EXPECT_TRUE(p.slackWhenAway);
+    EXPECT_TRUE(p.agentsReadList);
+    EXPECT_FALSE(p.contextSearch);
+    Preferences expected;
+    expected.keepsConnections = false;
+    expected.slackWhenAway = true;
+    expected.contextSearch = false;
+    EXPECT_EQ(p, expected);
+}
+
+TEST_F(ManagedSettingsTest, TheModelTakesForcedValuesWithOneNotice) {
+    AppModel model;
+    QSignalSpy changed(&model.core(), &CoreState::prefsChanged);
+    shell::applyManagedSettings(model);
+    EXPECT_EQ(changed.count(), 0); // no file
+
+    writeManaged(R"({"AgentsReadList":false,"ContextSearch":false})");
+    shell::applyManagedSettings(model);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_FALSE(model.core().prefs().agentsReadList);
+    EXPECT_FALSE(model.core().prefs().contextSearch);
+    shell::applyManagedSettings(model);
+    EXPECT_EQ(changed.count(), 1);
+
+    // Setting the settings cannot undo what is forced.
+    model.core().setPrefs(Preferences::defaults());
+    EXPECT_FALSE(model.core().prefs().agentsReadList);
+    EXPECT_FALSE(model.core().prefs().contextSearch);
+}
+
+TEST_F(ManagedSettingsTest, WidgetFileIsInTheAppFolder) {
+    resetAppSupportFolderForTests();
+    const auto url = widgetFileURL();
+    ASSERT_TRUE(url);
+    EXPECT_EQ(url->toLocalFile(), dataHome() + QStringLiteral("/Brenvix/widget.json"));
+    resetAppSupportFolderForTests();
+}
+
+} // namespace
+} // namespace brx
+
+namespace brx {
+namespace {
+
+TEST(ManagedOffKeysTest, AreTheKeysForcedOffInTheirOrder) {
+    AppModel model;
+    EXPECT_TRUE(shell::managedOffKeys(model).empty()); // no profile at all
+    model.list().managed = [](const QString& key) -> std::optional<bool> {
+        if (key == u"ContextSearch" || key == u"HostedAI")
+            return false;
+        if (key == u"SlackWhenAway")
+            return true;
+        return std::nullopt;
+    };
+    EXPECT_EQ(shell::managedOffKeys(model), (TextList{QStringLiteral("HostedAI"), QStringLiteral("ContextSearch")}));
+    EXPECT_EQ(managedValue(ManagedValues{.hostedAI = false}, QStringLiteral("HostedAI")), false);
+    EXPECT_EQ(managedValue(ManagedValues{.hostedAI = false}, QStringLiteral("Other")), std::nullopt);
+    EXPECT_EQ(encodeJson(ManagedOff{{QStringLiteral("HostedAI"), QStringLiteral("ContextSearch")}}).value_or(QByteArray()),
+              QByteArray(R"({"off":["HostedAI","ContextSearch"]})"));
+}
+
+// Deleting the connections kept in the account, against a fake service.
+class ForgetConnections : public test::TempHome {
+  protected:
+    void SetUp() override {
+        TempHome::SetUp();
+        defaults.emplace(home() + QStringLiteral("/defaults.json"));
+        AppModel::Env env = world.env();
+        env.endpoints = Endpoints::under(server.baseUrl());
+        env.http = &http;
+        env.secrets = &secrets;
+        env.defaults = &*defaults;
+        model = std::make_unique<AppModel>(env);
+        model->core().exactNow = world.clock.now();
+        forbid(true);
+    }
+    void TearDown() override {
+        model.reset();
+        TempHome::TearDown();
+    }
+    void forbid(bool forbidden) {
+        model->list().managed = [forbidden](const QString& key) -> std::optional<bool> {
+            if (key == u"KeepConnectionsInAccount")
+                return !forbidden;
+            return std::nullopt;
+        };
+    }
+    void signIn() {
+        BrenvixSession::Renewal r;
+        r.refreshToken = QStringLiteral("REFRESH");
+        r.expiresAt = world.clock.now() + 3600;
+        r.accountID = QStringLiteral("acc");
+        service::saveBrenvixRenewal(*model, r);
+        model->saveSecret(QStringLiteral("ACCESS"), Keychain::brenvixSession);
+    }
+    int deletes() const { return server.count(kVault); }
+    bool forgot() const { return defaults->boolValue(QStringLiteral("managedForgotConnections")).value_or(false); }
+    void sync() { test::finish(shell::forgetConnectionsIfManaged(*model)); }
+
+    const QString kVault = QStringLiteral("/brenvix/api/vault");
+    test::ModelWorld world;
+    test::FakeHttpServer server;
+    HttpClient http{world.clock};
+    test::FakeSecretStore secrets;
+    std::optional<UserDefaults> defaults;
+    std::unique_ptr<AppModel> model;
+};
+
+TEST_F(ForgetConnections, DeletesOnceAndOnlyWhenTheServiceConfirms) {
+    signIn();
+    model->sync().connectionsSyncedAt = Timestamp{5};
+    struct Row {
+        int status;
+        const char* body;
+        bool done;
+    };
+    // A failure of any kind is tried again at the next sync, until one works.
+    const Row rows[] = {{500, "{}", false}, {401, "{}", false}, {200, "not json", false}, {200, "{}", true}};
+    int n = 0;
+    for (const Row& row : rows) {
+        server.on("DELETE", kVault, test::FakeHttpServer::Reply::json(row.status, row.body));
+        sync();
+        EXPECT_EQ(deletes(), ++n) << row.status << row.body;
+        EXPECT_EQ(forgot(), row.done) << row.status << row.body;
+    }
+    const auto& sent = server.requests().back();
+    EXPECT_EQ(sent.method, "DELETE");
+    EXPECT_EQ(sent.query.queryItemValue(QStringLiteral("all")), QStringLiteral("true"));
+    EXPECT_EQ(sent.header("Authorization"), "Bearer ACCESS");
+    EXPECT_EQ(model->sync().connectionsSyncedAt, std::nullopt);
+
+    // Done: later syncs send nothing, also when allowed and forbidden again.
+    sync();
+    forbid(false);
+    sync();
+    forbid(true);
+    sync();
+    EXPECT_EQ(deletes(), n);
+}
+
+TEST_F(ForgetConnections, NothingIsSentWhenAllowedOrNotSignedIn) {
+    server.on("DELETE", kVault, test::FakeHttpServer::Reply::json(200, "{}"));
+    sync(); // not signed in
+    signIn();
+    forbid(false);
+    sync();
+    model->list().managed = [](const QString&) { return std::optional<bool>(); };
+    sync();
+    EXPECT_EQ(deletes(), 0);
+    EXPECT_FALSE(forgot());
+}
+
+} // namespace
+} // namespace brx

@@ -1,0 +1,449 @@
+// The Gmail side of a sync pass against a fake mailbox and a fake decisions
+// server: new mail becomes cards, set-aside records and left-out entries;
+// the read mark moves only after a complete read; a failing message costs
+// only itself; the first read of a new account is announced once.
+
+#include "foundation/Keychain.h"
+#include "google/GoogleConnect.h"
+#include "shell/GoogleSync.h"
+#include "model/records/AddressList.h"
+#include "triage/InboxRead.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
+#include "model/SyncState.h"
+#include "model/records/SourceLease.h"
+#include "shell/Notifier.h"
+#include "tests/support/Async.h"
+#include "tests/support/FakeMailbox.h"
+#include "tests/support/ServedModel.h"
+#include "triage/NeverFrom.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+using test::FakeMail;
+
+const QString kMe = QStringLiteral("me@firm.example");
+// The fake clock's start, in seconds since 1970.
+constexpr qint64 kNowUnix = 1778307200;
+
+// A connected account on a fake mailbox, AI sorting on the fake decisions
+// server, the list shared with the service (so judgments are kept), and the
+// desktop notices recorded. Mail older than a day gets no draft (the fake has
+// no drafting model).
+struct MailWorld : test::ServedModelWithSecrets {
+    test::FakeMailbox mailbox{server, kMe};
+    std::shared_ptr<GoogleAuth> auth;
+    std::vector<Notifier::Notification> posted;
+
+    MailWorld() {
+        agree(true);
+        model->core().mutatePrefs([](Preferences& p) {
+            p.demoMode = false;
+            p.dataSharingVersion = 4;
+            p.firstName = QStringLiteral("Mo");
+            p.googleAccounts = {kMe};
+        });
+        model->sources().setSecrets({{QString(Keychain::openaiApiKey), QStringLiteral("sk-own")},
+                                     {QString(Keychain::brenvixSession), QStringLiteral("sess")},
+                                     {QString(Keychain::brenvixRenewal), QStringLiteral("renew")}});
+        test::serveDecisions(server, QStringLiteral("/openai/v1/decisions"));
+        model->core().exactNow = Timestamp::fromUnixSeconds(double(kNowUnix));
+        auth = google::makeGoogleAuth(*model);
+        // Pacing has its own tests; here requests go at once.
+        auth->paced = false;
+        auth->setTokens(GoogleAuth::Tokens{QStringLiteral("access"), QStringLiteral("refresh"),
+                                           Timestamp::fromUnixSeconds(double(kNowUnix) + 3600)});
+        GoogleAccount account;
+        account.auth = auth;
+        account.email = kMe;
+        account.aliasesReadAt = model->core().exactNow;
+        model->sources().setGoogleAccounts({account});
+        model->sources().announceFirstRead.insert(kMe);
+        model->list().notifier->deliver = [this](const Notifier::Notification& n) { posted.push_back(n); };
+    }
+
+    void sync() { test::finish(google::syncGoogleAccount(*model, auth)); }
+    // A minute goes by, as between two passes.
+    void minuteLater() { model->core().exactNow = Timestamp{model->core().exactNow.seconds + 60}; }
+    std::optional<Timestamp> readThrough() const {
+        return model->sources().googleAccounts().front().readThrough;
+    }
+    const Loop* card(const QString& id) const { return model->findLoop(id); }
+    qsizetype cards() const { return qsizetype(model->core().loops().size()); }
+};
+
+// Mail from `from`, `hoursAgo` before now, in its own thread.
+FakeMail inboxMail(const QString& id, const QString& from, const QString& subject, const QString& body,
+              double hoursAgo = 24, QStringList labels = {QStringLiteral("INBOX")}) {
+    return FakeMail{id,   QStringLiteral("t-") + id, from, kMe, subject, body, kNowUnix - qint64(hoursAgo * 3600),
+                    labels, {}, QStringLiteral("text/plain")};
+}
+
+TEST(InboxRead, NewMailBecomesCardsAndSetAsideRecordsOnce) {
+    MailWorld w;
+    w.mailbox.add(inboxMail("ask", "Ana Lima <ana@acme.example>", "Deck", "Can you send the deck by Friday?", 30));
+    w.mailbox.add(inboxMail("news", "Acme News <news@acme.example>", "Weekly", "All the news.\n\nUnsubscribe from this list.",
+                       20, {"INBOX", "CATEGORY_UPDATES"}));
+    FakeMail invite = inboxMail("invite", "Bo <bo@acme.example>", "Invitation: sync", "Join us", 10);
+    invite.mimeType = QStringLiteral("text/calendar");
+    w.mailbox.add(invite);
+    w.mailbox.add(inboxMail("fyi", "Cy <cy@acme.example>", "Notes", "Here are the notes from today.", 5));
+    const Timestamp before = w.model->core().exactNow;
+
+    w.sync();
+
+    // The question is a card; the rest is set aside with its reason.
+    ASSERT_EQ(w.cards(), 1);
+    const Loop* card = w.card(QStringLiteral("gmail:t-ask"));
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->counterpartEmail, QStringLiteral("ana@acme.example"));
+    EXPECT_NEAR(card->rank, 0.9 * 3 * 1.2 + 0.1 * 30 / 24, 1e-9);
+    EXPECT_EQ(card->why, QStringLiteral("Asked you directly · reply today · takes a minute"));
+    ASSERT_TRUE(card->gmail);
+    EXPECT_EQ(card->gmail->account, kMe);
+
+    const auto& judged = w.model->sources().mailJudged;
+    ASSERT_TRUE(judged.contains(QStringLiteral("ask")));
+    EXPECT_EQ(judged.at(QStringLiteral("ask")).outcome, MailJudged::Outcome::card);
+    EXPECT_EQ(judged.at(QStringLiteral("news")).outcome, MailJudged::Outcome::filtered);
+    EXPECT_EQ(judged.at(QStringLiteral("news")).rule, QStringLiteral("unsubscribe footer"));
+    EXPECT_EQ(judged.at(QStringLiteral("invite")).rule, QStringLiteral("calendar invitation"));
+    EXPECT_EQ(judged.at(QStringLiteral("fyi")).outcome, MailJudged::Outcome::noReply);
+
+    // The footer mail and the mail that needs no reply are on the left-out
+    // list; an invitation is not.
+    const std::vector<LeftOut>& leftOut = w.model->sources().leftOut();
+    const auto reasonOf = [&](const QString& id) -> std::optional<LeftOut::Reason> {
+        for (const LeftOut& entry : leftOut)
+            if (entry.id == id)
+                return entry.reason;
+        return std::nullopt;
+    };
+    EXPECT_EQ(reasonOf(QStringLiteral("news")), LeftOut::Reason::bulk);
+    EXPECT_EQ(reasonOf(QStringLiteral("fyi")), LeftOut::Reason::noReply);
+    EXPECT_EQ(reasonOf(QStringLiteral("invite")), std::nullopt);
+
+    // The read was complete: the mark moved to its start, every message is
+    // processed, nothing is in hand, and the first read was announced once.
+    EXPECT_EQ(w.readThrough(), before);
+    for (const char* id : {"ask", "news", "invite", "fyi"})
+        EXPECT_TRUE(w.model->sources().processedIDs.contains(QString::fromLatin1(id))) << id;
+    EXPECT_TRUE(w.model->sources().readingNow.empty());
+    ASSERT_EQ(w.posted.size(), 1u);
+    EXPECT_EQ(w.posted[0].identifier, QStringLiteral("first-sync:") + kMe);
+    EXPECT_EQ(w.posted[0].title, QStringLiteral("Your inbox is read"));
+    EXPECT_EQ(w.posted[0].body, QStringLiteral("1 thing needs you."));
+    EXPECT_TRUE(w.model->core().prefs().firstReadDay);
+
+    // A second pass fetches nothing again and adds nothing.
+    const auto leftBefore = w.model->sources().leftOut();
+    w.sync();
+    EXPECT_EQ(w.cards(), 1);
+    EXPECT_EQ(w.mailbox.fetches(QStringLiteral("ask")), 1);
+    EXPECT_EQ(w.model->sources().leftOut(), leftBefore);
+    EXPECT_EQ(w.posted.size(), 1u);
+}
+
+// On the day of the first read the notice also says what has waited
+// longest.
+TEST(InboxRead, TheFirstReadNoticeTellsWhatHasWaitedLongest) {
+    MailWorld w;
+    w.mailbox.add(inboxMail("ask", "Ana Lima <ana@acme.example>", "Deck", "Can you send the deck by Friday?", 50));
+    w.sync();
+    ASSERT_EQ(w.cards(), 1);
+    ASSERT_EQ(w.posted.size(), 1u);
+    EXPECT_EQ(w.posted[0].body, QStringLiteral("1 thing needs you. Ana Lima has waited 2 days for your reply."));
+}
+
+// Gmail answers 500 for one message (after its own retries) over more
+// passes than a message may fail for a fault of its own: an outage is not
+// the message's fault, so it stays unprocessed and is read once Gmail is
+// back.
+TEST(InboxRead, AFailedMessageKeepsTheMarkAndIsReadAgain) {
+    MailWorld w;
+    w.mailbox.add(inboxMail("a", "Ana <ana@acme.example>", "One", "Can we meet?", 40));
+    w.mailbox.add(inboxMail("b", "Bo <bo@acme.example>", "Two", "Could you check this?", 30));
+    w.mailbox.failing.insert(QStringLiteral("a"));
+
+    for (int pass = 0; pass < 4; ++pass) {
+        w.sync();
+        w.minuteLater();
+    }
+    EXPECT_TRUE(w.card(QStringLiteral("gmail:t-b")));
+    EXPECT_FALSE(w.card(QStringLiteral("gmail:t-a")));
+    EXPECT_FALSE(w.readThrough());
+    EXPECT_FALSE(w.model->sources().processedIDs.contains(QStringLiteral("a")));
+    EXPECT_TRUE(w.model->sources().leftOut().empty());
+    EXPECT_TRUE(w.model->sources().readingNow.empty());
+    EXPECT_TRUE(w.posted.empty()); // an incomplete first read is not announced
+
+    w.mailbox.failing.clear();
+    w.minuteLater();
+    w.sync();
+    EXPECT_TRUE(w.card(QStringLiteral("gmail:t-a")));
+    EXPECT_TRUE(w.readThrough());
+    EXPECT_EQ(w.posted.size(), 1u);
+}
+
+// Two new asks in one thread.
+void addPair(MailWorld& w) {
+    for (const auto& [id, hoursAgo] : {std::pair{"a", 30}, {"b", 20}}) {
+        FakeMail mail = inboxMail(id, "Ana <ana@acme.example>", "Deck", "Can you send the deck by Friday?", hoursAgo);
+        mail.threadId = QStringLiteral("t-pair");
+        w.mailbox.add(mail);
+    }
+}
+const QString kPairPath = QStringLiteral("/gmail/v1/users/me/threads/t-pair");
+
+TEST(InboxRead, APassReadsEachThreadOnceForItsMessagesAndTheRecheck) {
+    MailWorld w;
+    addPair(w);
+    w.sync();
+
+    // The thread is read once; both messages come from it, and the recheck
+    // of the new card works on that read. The older ask is seen as taken up
+    // by the newer one, as when each message read its thread.
+    EXPECT_EQ(w.server.count(kPairPath), 1);
+    EXPECT_EQ(w.mailbox.fetches(QStringLiteral("a")) + w.mailbox.fetches(QStringLiteral("b")), 0);
+    const auto& judged = w.model->sources().mailJudged;
+    ASSERT_TRUE(judged.contains(QStringLiteral("a")));
+    ASSERT_TRUE(judged.contains(QStringLiteral("b")));
+    EXPECT_EQ(judged.at(QStringLiteral("a")).outcome, MailJudged::Outcome::answered);
+    EXPECT_EQ(judged.at(QStringLiteral("b")).outcome, MailJudged::Outcome::card);
+    const Loop* card = w.card(QStringLiteral("gmail:t-pair"));
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->status, Loop::Status::open);
+
+    // The next pass reads the thread afresh.
+    w.minuteLater();
+    w.sync();
+    EXPECT_EQ(w.server.count(kPairPath), 2);
+}
+
+TEST(InboxRead, AThreadWhoseReadFailedIsReadAgainForItsNextMessage) {
+    MailWorld w;
+    addPair(w);
+    // The thread's first read fails (with an answer not tried again), later
+    // ones answer.
+    int reads = 0;
+    w.server.on("GET", kPairPath, [&](const test::FakeHttpServer::Request&) {
+        if (reads++ == 0)
+            return test::FakeHttpServer::Reply::json(400, R"({"error":{"code":400}})");
+        QJsonArray messages;
+        for (const char* id : {"a", "b"}) {
+            FakeMail mail = inboxMail(id, "Ana <ana@acme.example>", "Deck", "Can you send the deck by Friday?",
+                                      *id == 'a' ? 30 : 20);
+            mail.threadId = QStringLiteral("t-pair");
+            messages.append(test::FakeMailbox::resource(mail));
+        }
+        return test::FakeHttpServer::Reply::json(
+            200, QJsonDocument(QJsonObject{{"id", "t-pair"}, {"messages", messages}}).toJson());
+    });
+    w.sync();
+
+    // The newer message failed with the thread (and was fetched on its own);
+    // the older one read the thread again and came from that read.
+    EXPECT_EQ(w.server.count(kPairPath), 2);
+    EXPECT_EQ(w.mailbox.fetches(QStringLiteral("b")), 1);
+    EXPECT_EQ(w.mailbox.fetches(QStringLiteral("a")), 0);
+    EXPECT_EQ(w.model->sources().mailJudged.size(), 1u);
+    EXPECT_TRUE(w.model->sources().mailJudged.contains(QStringLiteral("a")));
+    EXPECT_FALSE(w.readThrough());
+}
+
+TEST(InboxRead, ProgressShowsFromTwentyMessagesAndIsClearedAtTheEnd) {
+    for (const int count : {19, 20}) {
+        MailWorld w;
+        FakeMail last;
+        for (int i = 0; i < count; ++i) {
+            last = inboxMail(QStringLiteral("m%1").arg(i), "Ana <ana@acme.example>", "Hi", "Notes.", i + 1);
+            w.mailbox.add(last);
+        }
+        // The progress as it stands while the last (oldest) message is fetched.
+        std::optional<ReadingProgress> seen;
+        w.server.on("GET", QStringLiteral("/gmail/v1/users/me/messages/") + last.id,
+                    [&](const test::FakeHttpServer::Request&) {
+                        seen = w.model->list().readingProgress();
+                        return test::FakeHttpServer::Reply::json(
+                            200, QJsonDocument(test::FakeMailbox::resource(last)).toJson());
+                    });
+        w.sync();
+        const std::optional<ReadingProgress> shown =
+            count == 20 ? std::optional(ReadingProgress{ReadingProgress::Kind::catchUp, 20, 20, false}) : std::nullopt;
+        EXPECT_EQ(seen, shown) << count;
+        EXPECT_FALSE(w.model->list().readingProgress());
+        EXPECT_TRUE(w.readThrough());
+    }
+}
+
+TEST(InboxRead, OneMessageThatAlwaysFailsCostsOnlyItself) {
+    MailWorld w;
+    for (int i = 0; i < 500; ++i)
+        w.mailbox.add(inboxMail(QStringLiteral("m%1").arg(i), QStringLiteral("P%1 <p%1@acme.example>").arg(i),
+                           QStringLiteral("Plans %1").arg(i),
+                           i == 250 ? QStringLiteral("POISON: the sorting always refuses this one.")
+                                    : QStringLiteral("Notes from today."),
+                           1 + i / 60.0));
+    const QString poison = QStringLiteral("m250");
+
+    // A read takes at most 300 new messages; the failing one is tried again
+    // by later reads until it is set aside, and every other one is judged.
+    int reads = 0;
+    while ((!w.model->sources().processedIDs.contains(poison) || !w.readThrough()) && reads < 6) {
+        w.sync();
+        ++reads;
+    }
+    EXPECT_LE(reads, 3);
+    const auto& judged = w.model->sources().mailJudged;
+    for (int i = 0; i < 500; ++i) {
+        const QString id = QStringLiteral("m%1").arg(i);
+        EXPECT_TRUE(w.model->sources().processedIDs.contains(id)) << i;
+        EXPECT_EQ(judged.contains(id), i != 250) << i;
+        EXPECT_EQ(w.mailbox.fetches(id), i == 250 ? 3 : 1) << i;
+    }
+    const auto& leftOut = w.model->sources().leftOut();
+    const auto setAside = std::ranges::find_if(leftOut, [&](const LeftOut& e) { return e.id == poison; });
+    ASSERT_NE(setAside, leftOut.end());
+    EXPECT_EQ(setAside->reason, LeftOut::Reason::automated);
+
+    // The next read goes on: it is complete and moves the mark.
+    w.mailbox.add(inboxMail(QStringLiteral("later"), "Ana <ana@acme.example>", "Later", "Can we talk?", 0.5));
+    w.sync();
+    EXPECT_TRUE(w.card(QStringLiteral("gmail:t-later")));
+    EXPECT_TRUE(w.readThrough());
+}
+
+TEST(InboxRead, WithoutTokensOneProblemAndNoRequest) {
+    MailWorld w;
+    w.auth->setTokens(std::nullopt);
+    w.server.clearRequests();
+    w.sync();
+    w.sync();
+    EXPECT_TRUE(w.server.requests().empty());
+    EXPECT_EQ(w.model->list().lastError(),
+              QStringLiteral("Google sign-in needs renewing. Reconnect in Settings → Accounts."));
+}
+
+TEST(InboxRead, AnotherMacReadingTheMailMeansNoReadAndNoNotice) {
+    MailWorld w;
+    w.mailbox.add(inboxMail("ask", "Ana <ana@acme.example>", "Deck", "Can you send the deck?"));
+    w.model->sync().setSourceLeases(
+        {{QStringLiteral("google:") + kMe, SourceLease{false, QStringLiteral("other"), Timestamp{1e12}, false}}});
+    w.sync();
+    EXPECT_EQ(w.cards(), 0);
+    EXPECT_EQ(w.mailbox.fetches(QStringLiteral("ask")), 0);
+    EXPECT_TRUE(w.posted.empty());
+    EXPECT_FALSE(w.model->sources().announceFirstRead.contains(kMe));
+    EXPECT_FALSE(w.readThrough());
+}
+
+TEST(InboxRead, NeverFromMutesByAddressAlwaysAndByCompanyOnlyStrangers) {
+    MailWorld w;
+    w.model->core().mutatePrefs([](Preferences& p) {
+        p.neverFrom = {QStringLiteral("ana@acme.example"), QStringLiteral("org:acme.example")};
+        p.priorityPeople = {QStringLiteral("ana@acme.example"), QStringLiteral("bo@eu.acme.example")};
+    });
+    struct Case {
+        const char* id;
+        const char* from;
+        std::optional<QString> entry; // the never-from entry matched
+        bool muted;
+    } const cases[] = {
+        {"exact", "Ana <Ana@Acme.example>", QStringLiteral("ana@acme.example"), true}, // known, but listed
+        {"stranger", "Cy <cy@acme.example>", QStringLiteral("acme.example"), true},
+        {"sub", "Di <di@eu.acme.example>", QStringLiteral("acme.example"), true},
+        {"known", "Bo <bo@eu.acme.example>", QStringLiteral("acme.example"), false}, // a priority person
+        {"other", "Ed <ed@notacme.example>", std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(triage::neverFromMatch(*w.model, parseAddress(QString::fromLatin1(c.from))->email), c.entry) << c.id;
+        w.mailbox.add(inboxMail(QString::fromLatin1(c.id), QString::fromLatin1(c.from), "Hi", "Notes.", 30));
+    }
+    EXPECT_EQ(triage::neverFromMatch(*w.model, QString()), std::nullopt);
+    w.sync();
+    for (const Case& c : cases) {
+        const QString id = QString::fromLatin1(c.id);
+        ASSERT_TRUE(w.model->sources().mailJudged.contains(id)) << c.id;
+        EXPECT_EQ(w.model->sources().mailJudged.at(id).outcome == MailJudged::Outcome::muted, c.muted) << c.id;
+    }
+    const auto& leftOut = w.model->sources().leftOut();
+    const auto muted = std::ranges::find_if(leftOut, [](const LeftOut& e) { return e.id == u"stranger"; });
+    ASSERT_NE(muted, leftOut.end());
+    EXPECT_EQ(muted->reason, LeftOut::Reason::muted);
+}
+
+TEST(InboxRead, ARequestToComeBackLaterRaisesItsSnoozedCard) {
+    MailWorld w;
+    FakeMail m = inboxMail("later", "Ana Lima <ana@acme.example>", "Re: Pilot",
+                           "Thanks for the call. Feel free to circle back in two weeks.", 5);
+    m.headers = {{QStringLiteral("Message-ID"), QStringLiteral("<later@acme.example>")}};
+    w.mailbox.add(m);
+
+    w.sync();
+
+    const Loop* card = w.card(QStringLiteral("circleback:<later@acme.example>"));
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->title, QStringLiteral("Circle back about \u201cPilot\u201d"));
+    EXPECT_EQ(card->why, QStringLiteral("Ana asked you to circle back in two weeks"));
+    ASSERT_TRUE(card->snoozedUntil);
+    EXPECT_GT(*card->snoozedUntil, w.model->core().exactNow + 13 * Timestamp::kDaySeconds);
+    ASSERT_TRUE(card->promise);
+    EXPECT_EQ(card->promise->account, kMe);
+}
+
+TEST(InboxRead, MailFromAPersonBringsBackWhatWasSetAsideForThem) {
+    MailWorld w;
+    Loop aside;
+    aside.id = QStringLiteral("gmail:t-earlier");
+    aside.title = QStringLiteral("Pilot terms");
+    aside.counterpart = QStringLiteral("Ana Lima");
+    aside.counterpartEmail = QStringLiteral("Ana@acme.example");
+    aside.receivedAt = Timestamp{w.model->core().exactNow.seconds - 86400};
+    aside.setAsideForThem = Timestamp{w.model->core().exactNow.seconds - 36000};
+    aside.snoozedUntil = *aside.setAsideForThem + 604800;
+    w.model->core().setLoops({aside});
+    w.mailbox.add(inboxMail("fyi", "Ana Lima <ana@acme.example>", "Notes", "Here are the notes from today.", 5));
+
+    w.sync();
+
+    const Loop* back = w.card(QStringLiteral("gmail:t-earlier"));
+    ASSERT_TRUE(back);
+    EXPECT_FALSE(back->snoozedUntil);
+    EXPECT_FALSE(back->setAsideForThem);
+    const auto told = std::ranges::find(w.posted, QStringLiteral("gmail:t-earlier"), &Notifier::Notification::identifier);
+    ASSERT_NE(told, w.posted.end());
+    EXPECT_EQ(told->title, QStringLiteral("Ana wrote"));
+    EXPECT_EQ(told->body, QStringLiteral("Back: Pilot terms"));
+}
+
+TEST(InboxRead, FilteredMailAndItsLeftOutEntry) {
+    struct Case {
+        const char* reason;
+        std::optional<LeftOut::Reason> entry;
+    } const cases[] = {
+        {"unsubscribe footer", LeftOut::Reason::bulk}, {"mailing list", LeftOut::Reason::automated},
+        {"no-reply address", LeftOut::Reason::automated}, {"from you", std::nullopt},
+        {"Gmail category", std::nullopt}, {"calendar invitation", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const google::SetAside why = google::filteredBy(QString::fromLatin1(c.reason));
+        EXPECT_EQ(why.outcome, MailJudged::Outcome::filtered);
+        EXPECT_EQ(why.rule, QString::fromLatin1(c.reason));
+        EXPECT_EQ(why.leftOut, c.entry) << c.reason;
+    }
+    EXPECT_EQ(google::aliasMailQuery({QStringLiteral("b@x.example"), QStringLiteral("a@x.example")}),
+              QStringLiteral("in:inbox -from:me newer_than:14d {to:a@x.example cc:a@x.example "
+                             "to:b@x.example cc:b@x.example}"));
+}
+
+} // namespace
+} // namespace brx
