@@ -2,8 +2,8 @@
 
 #include "model/AppModel.h"
 #include "model/ListState.h"
-#include "shell/Built.h"
-#include "shell/MenuKey.h"
+#include "ui/Built.h"
+#include "ui/MenuKey.h"
 
 namespace brx {
 

@@ -10,8 +10,8 @@
 #include "model/records/Moment.h"
 #include "people/PeopleColumn.h"
 #include "people/PeoplePage.h"
-#include "shell/GlobalHotKey.h"
-#include "shell/MenuKey.h"
+#include "ui/GlobalHotKey.h"
+#include "ui/MenuKey.h"
 
 namespace brx {
 

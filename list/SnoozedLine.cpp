@@ -1,6 +1,6 @@
 #include "list/SnoozedLine.h"
 
-#include "capture/Reminder.h"
+#include "triage/Reminder.h"
 #include "foundation/Text.h"
 #include "list/LoopChanges.h"
 #include "model/AppModel.h"

@@ -1,6 +1,6 @@
 #include "people/LedgerRows.h"
 
-#include "capture/Reminder.h"
+#include "triage/Reminder.h"
 #include "list/CardReasons.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

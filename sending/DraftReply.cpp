@@ -3,7 +3,7 @@
 #include "sending/DraftReply.h"
 
 #include "ai/Drafter.h"
-#include "day/OpenTimes.h"
+#include "sending/OpenTimes.h"
 #include "day/SenderTimeZone.h"
 #include "foundation/Text.h"
 #include "model/records/FirstName.h"

@@ -1,6 +1,6 @@
 #include "sending/LaterChoices.h"
 
-#include "day/DayTimeline.h"
+#include "model/DayTimeline.h"
 #include "model/records/Today.h"
 #include "foundation/Text.h"
 #include "model/records/FirstName.h"

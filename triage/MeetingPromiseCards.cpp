@@ -14,7 +14,7 @@
 #include "model/records/DueDates.h"
 #include "model/records/TitleVoice.h"
 #include "people/SameTask.h"
-#include "shell/NotifierKind.h"
+#include "ui/NotifierKind.h"
 #include "triage/Triage.h"
 #include "triage/WrittenPromises.h"
 

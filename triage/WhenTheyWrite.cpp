@@ -8,7 +8,7 @@
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/FirstName.h"
 #include "sending/PutOff.h"
-#include "shell/Notifier.h"
+#include "ui/Notifier.h"
 #include "triage/SnoozeOption.h"
 
 namespace brx {

@@ -2,7 +2,7 @@
 
 #include "foundation/TextCharacters.h"
 #include "model/records/ListKey.h"
-#include "shell/MenuKey.h"
+#include "ui/MenuKey.h"
 
 #include <QVariantMap>
 

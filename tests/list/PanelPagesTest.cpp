@@ -4,7 +4,7 @@
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/records/ListKey.h"
-#include "shell/MenuKey.h"
+#include "ui/MenuKey.h"
 #include "tests/support/Text.h"
 
 #include <QRegularExpression>
