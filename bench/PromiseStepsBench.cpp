@@ -26,7 +26,7 @@
 #include "triage/PromisePlans.h"
 #include "triage/QuietDay.h"
 #include "triage/TheyWrote.h"
-#include "triage/WhenTheyWrite.h"
+#include "sending/WhenTheyWrite.h"
 #include "bench/QtBenchMain.h"
 
 #include <QElapsedTimer>

@@ -9,7 +9,7 @@
 #include "people/MeetingWhenWords.h"
 #include "ui/Notifier.h"
 #include "triage/TheyWrote.h"
-#include "triage/WhenTheyWrite.h"
+#include "sending/WhenTheyWrite.h"
 
 #include <QLoggingCategory>
 #include <QUuid>

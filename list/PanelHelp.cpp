@@ -25,7 +25,7 @@
 #include "model/records/Person.h"
 #include "sending/HandOffs.h"
 #include "sending/RecipientLines.h"
-#include "sending/ReplyRecipients.h"
+#include "triage/ReplyRecipients.h"
 #include "slack/BroadcastNote.h"
 #include "trackers/FixCards.h"
 #include "triage/KnownAddress.h"

@@ -8,7 +8,7 @@
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/Moment.h"
 #include "triage/SnoozeOption.h"
-#include "triage/WhenTheyWrite.h"
+#include "sending/WhenTheyWrite.h"
 #include "ui/MenuTitles.h"
 
 namespace brx {

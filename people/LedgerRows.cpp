@@ -10,7 +10,7 @@
 #include "people/MeetingWhenWords.h"
 #include "people/PersonLedger.h"
 #include "platform/LinkOpener.h"
-#include "triage/WhenTheyWrite.h"
+#include "sending/WhenTheyWrite.h"
 
 #include <QLoggingCategory>
 #include <QStringList>

@@ -4,7 +4,7 @@
 
 #include "ai/Drafter.h"
 #include "sending/OpenTimes.h"
-#include "day/SenderTimeZone.h"
+#include "triage/SenderTimeZone.h"
 #include "foundation/Text.h"
 #include "model/records/FirstName.h"
 #include "model/records/GoogleAccount.h"
@@ -15,7 +15,7 @@
 #include "model/CoreState.h"
 #include "model/SourcesState.h"
 #include "sending/DraftResult.h"
-#include "sending/ReplyRecipients.h"
+#include "triage/ReplyRecipients.h"
 #include "slack/SlackPartner.h"
 #include "triage/Intros.h"
 #include "triage/MeetingTimes.h"

@@ -12,7 +12,7 @@
 #include "model/PromiseRef.h"
 #include "model/records/Person.h"
 #include "triage/RaiseInMeeting.h"
-#include "triage/WhenTheyWrite.h"
+#include "sending/WhenTheyWrite.h"
 
 #include <algorithm>
 

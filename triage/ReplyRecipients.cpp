@@ -1,4 +1,4 @@
-#include "sending/ReplyRecipients.h"
+#include "triage/ReplyRecipients.h"
 
 #include "foundation/Text.h"
 #include "model/records/AddressList.h"

@@ -1,4 +1,4 @@
-#include "day/SenderTimeZone.h"
+#include "triage/SenderTimeZone.h"
 
 #include "foundation/Text.h"
 #include "triage/TimeZoneForOffset.h"

@@ -1,4 +1,4 @@
-#include "day/SenderTimeZone.h"
+#include "triage/SenderTimeZone.h"
 #include "triage/TimeZoneForOffset.h"
 
 #include "tests/support/Moments.h"

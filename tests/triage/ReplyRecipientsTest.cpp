@@ -1,4 +1,4 @@
-#include "sending/ReplyRecipients.h"
+#include "triage/ReplyRecipients.h"
 #include "model/records/EmailMessage.h"
 #include "google/MIME.h"
 #include "model/AppModel.h"

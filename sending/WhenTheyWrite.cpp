@@ -1,4 +1,4 @@
-#include "triage/WhenTheyWrite.h"
+#include "sending/WhenTheyWrite.h"
 
 #include "foundation/Text.h"
 #include "list/CardNames.h"

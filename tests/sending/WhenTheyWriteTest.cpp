@@ -4,7 +4,7 @@
 // back, and a writer's message reaching the notice through the reminders
 // pass.
 
-#include "triage/WhenTheyWrite.h"
+#include "sending/WhenTheyWrite.h"
 
 #include "capture/PersonReminders.h"
 #include "model/AppModel.h"
