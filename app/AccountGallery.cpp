@@ -8,7 +8,7 @@
 #include "model/CoreState.h"
 #include "model/SourcesState.h"
 #include "service/BrenvixAccountDetails.h"
-#include "shell/Built.h"
+#include "ui/Built.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ std::function<QVariantMap(QObject&)> signedIn(qint64 version) {
             QStringLiteral("ana.lima@gmail.com signs in to your Brenvix account now."));
         auto* details = new brx::BrenvixAccountDetails(*model, {}, {}, &owner);
         // As the settings window shows it: what is not built yet is off.
-        brx::shell::offWhatIsNotBuilt(*details);
+        brx::offWhatIsNotBuilt(*details);
         return QVariantMap{{QStringLiteral("details"), QVariant::fromValue(details)}};
     };
 }

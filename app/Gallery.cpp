@@ -17,7 +17,7 @@
 #include "model/Loop.h"
 #include "model/Problems.h"
 #include "state/Preferences.h"
-#include "shell/LocalOnlyNetwork.h"
+#include "ui/LocalOnlyNetwork.h"
 #include "shell/WindowRegistry.h"
 #include "ui/DayPhase.h"
 #include "ui/Appearance.h"

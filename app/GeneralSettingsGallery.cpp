@@ -8,7 +8,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
-#include "shell/Notifier.h"
+#include "ui/Notifier.h"
 #include "state/Preferences.h"
 #include "windows/GeneralSettings.h"
 #include "windows/SettingsView.h"

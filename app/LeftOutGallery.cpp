@@ -12,7 +12,7 @@
 #include "model/SourcesState.h"
 #include "state/Preferences.h"
 #include "model/records/LeftOut.h"
-#include "triage/LeftOutLine.h"
+#include "day/LeftOutLine.h"
 
 #include <QDateTime>
 #include <QTimeZone>

@@ -14,7 +14,7 @@
 #include "model/Toast.h"
 #include "model/records/CalendarDayNumber.h"
 #include "state/Preferences.h"
-#include "shell/AppUpdater.h"
+#include "ui/AppUpdater.h"
 
 #include <QDateTime>
 #include <memory>

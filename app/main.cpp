@@ -10,7 +10,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/UserDefaults.h"
 #include "shell/LaterStarts.h"
-#include "shell/LocalOnlyNetwork.h"
+#include "ui/LocalOnlyNetwork.h"
 #include "shell/Quit.h"
 #include "shell/Tray.h"
 #include "shell/WindowRegistry.h"

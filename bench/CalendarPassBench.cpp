@@ -2,10 +2,10 @@
 // page (50 events) and four pages of 250 events of the invitations read,
 // 40 of them unanswered invitations, decoded and turned into meetings, held
 // times, busy blocks, busy intervals and the invitation records.
-#include "day/CalendarEvent.h"
-#include "day/EventInvitations.h"
-#include "day/EventMeetings.h"
-#include "day/EventTimes.h"
+#include "google/CalendarEvent.h"
+#include "google/EventInvitations.h"
+#include "google/EventMeetings.h"
+#include "google/EventTimes.h"
 #include "foundation/Iso8601.h"
 
 #include <QTimeZone>

@@ -1,8 +1,8 @@
 // One pass over 50 holds that meetings landed on, each moved on its own, with
 // the busy times already read and a calendar that takes every move at once
 // (the network is left out). Budget: 5 ms.
-#include "day/BusyTimes.h"
-#include "day/CalendarClient.h"
+#include "google/BusyTimes.h"
+#include "google/CalendarClient.h"
 #include "day/HoldClashes.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

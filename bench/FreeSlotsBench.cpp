@@ -1,8 +1,8 @@
 // Free time over busy times already kept (250 intervals over 15 days, one
 // account): a free slot for a hold, the open times of a reply and the slots
 // of a hold plan. Budget: 2 ms each.
-#include "day/FreeSlots.h"
-#include "day/OpenTimes.h"
+#include "model/FreeSlots.h"
+#include "sending/OpenTimes.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"

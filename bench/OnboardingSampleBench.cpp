@@ -8,7 +8,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/records/Moment.h"
-#include "shell/LocalOnlyNetwork.h"
+#include "ui/LocalOnlyNetwork.h"
 #include "tests/support/ModelEnv.h"
 #include "windows/OnboardingFlow.h"
 #include "windows/OnboardingSample.h"

@@ -9,7 +9,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
-#include "sending/UndoLast.h"
+#include "day/UndoLast.h"
 #include "shell/PanelKeys.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"

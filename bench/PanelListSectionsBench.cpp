@@ -10,7 +10,7 @@
 #include "list/PanelViewState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
-#include "shell/LocalOnlyNetwork.h"
+#include "ui/LocalOnlyNetwork.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 

@@ -9,7 +9,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "shell/DropDownPanel.h"
-#include "shell/LocalOnlyNetwork.h"
+#include "ui/LocalOnlyNetwork.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 

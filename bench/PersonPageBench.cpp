@@ -11,7 +11,7 @@
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "people/PersonPage.h"
-#include "shell/LocalOnlyNetwork.h"
+#include "ui/LocalOnlyNetwork.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 

@@ -1,6 +1,6 @@
 // The time a reply picks, read from a long answer (20 KB: a short answer over
 // a long quoted thread) to a reply that offered three times. Budget: 5 ms.
-#include "day/PickedTime.h"
+#include "triage/PickedTime.h"
 
 #include "tests/support/Moments.h"
 #include "tests/support/ScopedTimeZone.h"

@@ -12,7 +12,7 @@
 #include "meetings/MeetingStore.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
-#include "shell/LocalOnlyNetwork.h"
+#include "ui/LocalOnlyNetwork.h"
 #include "tests/support/ModelEnv.h"
 #include "windows/pages/MeetingRows.h"
 #include "windows/pages/MeetingsPage.h"

@@ -6,7 +6,7 @@
 // own thread) and the wake-up of cards set aside until their person writes
 // (100 messages). What counts is the longest the main thread goes without
 // returning to its event loop: at most 50 ms.
-#include "day/CalendarClient.h"
+#include "google/CalendarClient.h"
 #include "foundation/Keychain.h"
 #include "google/GmailClient.h"
 #include "google/GoogleConnect.h"
@@ -15,7 +15,7 @@
 #include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/SourcesState.h"
-#include "shell/Notifier.h"
+#include "ui/Notifier.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeMailbox.h"
 #include "tests/support/LoopFixtures.h"
@@ -26,7 +26,7 @@
 #include "triage/PromisePlans.h"
 #include "triage/QuietDay.h"
 #include "triage/TheyWrote.h"
-#include "triage/WhenTheyWrite.h"
+#include "sending/WhenTheyWrite.h"
 #include "bench/QtBenchMain.h"
 
 #include <QElapsedTimer>

@@ -5,7 +5,7 @@
 // Run by hand (QT_QPA_PLATFORM=offscreen, or under xvfb-run):
 //   ./build/bench/bench_SceneIdleCpu [seconds per stretch, 30 unless given]
 
-#include "shell/LocalOnlyNetwork.h"
+#include "ui/LocalOnlyNetwork.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

@@ -16,7 +16,7 @@
 #include "model/TickGate.h"
 #include "model/records/SlackMessageEvent.h"
 #include "platform/FreedMemory.h"
-#include "shell/Notifier.h"
+#include "ui/Notifier.h"
 #include "slack/SlackClient.h"
 #include "slack/SlackConnection.h"
 #include "tests/slack/SlackMessageWorld.h"

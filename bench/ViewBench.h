@@ -8,7 +8,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "platform/FreedMemory.h"
-#include "shell/LocalOnlyNetwork.h"
+#include "ui/LocalOnlyNetwork.h"
 #include "shell/WindowRegistry.h"
 #include "tests/support/ModelEnv.h"
 

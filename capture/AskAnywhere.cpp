@@ -8,7 +8,7 @@
 #include "list/PersonStanding.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
-#include "windows/WhereYouAre.h"
+#include "capture/WhereYouAre.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
 #include "capture/AskAnywherePanel.h"
 
-#include "shell/LocalOnlyNetwork.h"
-#include "windows/WhereYouAre.h"
+#include "ui/LocalOnlyNetwork.h"
+#include "capture/WhereYouAre.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -3,7 +3,7 @@
 #include "ai/AIClients.h"
 #include "ai/Drafter.h"
 #include "capture/PaletteRun.h"
-#include "capture/Reminder.h"
+#include "triage/Reminder.h"
 #include "data/DataSharing.h"
 #include "google/GoogleConnect.h"
 #include "model/AppModel.h"
@@ -12,7 +12,7 @@
 #include "model/records/FirstName.h"
 #include "model/records/Moment.h"
 #include "model/records/NeedsYou.h"
-#include "shell/ShowMainWindow.h"
+#include "ui/ShowMainWindow.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "day/DaySummary.h"
 #include "day/DaySummaryText.h"
-#include "day/DayTimeline.h"
+#include "model/DayTimeline.h"
 #include "foundation/Text.h"
 #include "foundation/ZonedDateText.h"
 #include "model/AppModel.h"

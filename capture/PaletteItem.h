@@ -5,8 +5,8 @@
 // and the one command choosing it carries out; and the word tests every row
 // builder checks a row against what the user typed.
 
-#include "capture/OwedLines.h"
-#include "capture/Reminder.h"
+#include "triage/OwedLines.h"
+#include "triage/Reminder.h"
 #include "day/CalendarPlan.h"
 #include "foundation/Url.h"
 #include "model/records/SetupSheet.h"

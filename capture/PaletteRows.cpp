@@ -1,6 +1,6 @@
 #include "capture/PaletteRows.h"
 
-#include "capture/Reminder.h"
+#include "triage/Reminder.h"
 #include "foundation/Text.h"
 #include "foundation/ZonedDateText.h"
 #include "model/AppModel.h"
@@ -8,7 +8,7 @@
 #include "model/records/FirstName.h"
 #include "model/records/TitleVoice.h"
 #include "triage/SnoozeOption.h"
-#include "windows/pages/ProductHomes.h"
+#include "day/DayLabels.h"
 
 #include <QLocale>
 #include <algorithm>

@@ -5,7 +5,7 @@
 // meetings and put-off items; the meeting tests behind the join rows; and
 // the order of recorded meetings.
 
-#include "capture/OwedLines.h"
+#include "triage/OwedLines.h"
 #include "capture/PaletteItem.h"
 #include "model/records/MeetingRecord.h"
 #include "model/Activity.h"

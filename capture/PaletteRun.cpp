@@ -1,10 +1,10 @@
 #include "capture/PaletteRun.h"
 
 #include "ai/WritingMemoryActions.h"
-#include "capture/OwedLines.h"
+#include "capture/AddOwed.h"
 #include "capture/PersonReminders.h"
 #include "data/DataSharing.h"
-#include "day/EventTimes.h"
+#include "google/EventTimes.h"
 #include "day/PlacePlan.h"
 #include "google/GoogleConnect.h"
 #include "triage/LookBack.h"
@@ -24,10 +24,10 @@
 #include "people/OpenPerson.h"
 #include "platform/Clipboard.h"
 #include "platform/LinkOpener.h"
-#include "sending/CardActions.h"
+#include "day/WindDown.h"
 #include "sending/RestForTomorrow.h"
 #include "sending/RewriteDraft.h"
-#include "shell/ShowMainWindow.h"
+#include "ui/ShowMainWindow.h"
 #include "triage/StartWait.h"
 
 #include <QLoggingCategory>

@@ -7,9 +7,9 @@
 #include "model/records/FirstName.h"
 #include "model/records/RecipientName.h"
 #include "people/MeetingWhenWords.h"
-#include "shell/Notifier.h"
+#include "ui/Notifier.h"
 #include "triage/TheyWrote.h"
-#include "triage/WhenTheyWrite.h"
+#include "sending/WhenTheyWrite.h"
 
 #include <QLoggingCategory>
 #include <QUuid>

@@ -3,7 +3,7 @@
 // Reminders tied to a person: kept as hidden list items until the next
 // meeting with that person is near or until that person writes, then shown.
 
-#include "capture/Reminder.h"
+#include "triage/Reminder.h"
 #include "foundation/Timestamp.h"
 #include "model/records/Meeting.h"
 #include "model/records/Person.h"

@@ -1,9 +1,9 @@
 #include "capture/QuickAdd.h"
 
 #include "ai/WritingMemoryActions.h"
-#include "capture/OwedLines.h"
+#include "capture/AddOwed.h"
 #include "capture/PersonReminders.h"
-#include "capture/Reminder.h"
+#include "triage/Reminder.h"
 #include "day/PlacePlan.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

@@ -1,9 +1,9 @@
 #include "capture/QuickAddLine.h"
 
-#include "capture/OwedLines.h"
+#include "triage/OwedLines.h"
 #include "capture/PaletteDraftRows.h"
 #include "capture/PaletteQuery.h"
-#include "capture/Reminder.h"
+#include "triage/Reminder.h"
 #include "foundation/Text.h"
 #include "list/PersonStanding.h"
 #include "model/AppModel.h"

@@ -4,7 +4,7 @@
 #include "model/AppModel.h"
 #include "model/records/Moment.h"
 #include "platform/X11Activation.h"
-#include "shell/LocalOnlyNetwork.h"
+#include "ui/LocalOnlyNetwork.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -7,7 +7,7 @@
 #include "model/CoreState.h"
 #include "model/FinishedTogether.h"
 #include "model/ListState.h"
-#include "shell/Notifier.h"
+#include "ui/Notifier.h"
 
 #include <QLocale>
 #include <QUuid>

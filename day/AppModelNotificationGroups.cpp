@@ -1,6 +1,6 @@
 #include "model/AppModel.h"
 #include "model/ListState.h"
-#include "shell/Notifier.h"
+#include "ui/Notifier.h"
 
 namespace brx {
 

@@ -3,7 +3,7 @@
 
 #include "day/BookPages.h"
 
-#include "day/EventTimes.h"
+#include "google/EventTimes.h"
 #include "foundation/ZonedDateText.h"
 #include "model/records/LocalTime.h"
 

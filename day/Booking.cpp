@@ -1,9 +1,9 @@
 #include "day/Booking.h"
 
-#include "day/CalendarClient.h"
-#include "day/CalendarEvent.h"
-#include "day/EventTimes.h"
-#include "day/PickedSlot.h"
+#include "google/CalendarClient.h"
+#include "google/CalendarEvent.h"
+#include "google/EventTimes.h"
+#include "triage/PickedSlot.h"
 #include "foundation/APIError.h"
 #include "foundation/HttpClient.h"
 #include "model/AppModel.h"

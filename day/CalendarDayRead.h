@@ -4,7 +4,7 @@
 // the account's calendar, kept per account and joined into the day's
 // meetings, held times and busy blocks.
 
-#include "day/CalendarClient.h"
+#include "google/CalendarClient.h"
 #include "foundation/Codec.h"
 
 #include <QCoro/QCoroTask>

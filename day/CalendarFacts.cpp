@@ -1,7 +1,7 @@
 #include "day/CalendarFacts.h"
 
 #include "data/DataSharing.h"
-#include "day/CalendarClient.h"
+#include "google/CalendarClient.h"
 #include "foundation/Text.h"
 #include "google/GoogleAccounts.h"
 #include "model/AppModel.h"

@@ -1,6 +1,6 @@
 #include "day/CalendarHolds.h"
 
-#include "day/CalendarClient.h"
+#include "google/CalendarClient.h"
 #include "day/HeldTimes.h"
 #include "day/HoldTexts.h"
 #include "day/StuckHolds.h"

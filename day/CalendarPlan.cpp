@@ -7,7 +7,7 @@
 #include "model/DayTextFormat.h"
 #include "model/records/LocalTime.h"
 #include "platform/DateDetector.h"
-#include "day/DayTimeline.h"
+#include "model/DayTimeline.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "day/DayBar.h"
 
-#include "day/DayTimeline.h"
+#include "model/DayTimeline.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayTextFormat.h"

@@ -8,7 +8,7 @@
 #include "day/BookPages.h"
 #include "day/BookPlan.h"
 #include "day/DayReview.h"
-#include "day/FirstThing.h"
+#include "sending/FirstThing.h"
 #include "day/FreeTimePlan.h"
 #include "day/WeekLines.h"
 #include "day/WhileAway.h"

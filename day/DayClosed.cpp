@@ -1,7 +1,7 @@
 #include "day/DayClosed.h"
 
 #include "data/ActivityLog.h"
-#include "day/FirstThing.h"
+#include "sending/FirstThing.h"
 #include "google/FollowUps.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

@@ -23,11 +23,11 @@
 #include "model/records/Moment.h"
 #include "model/records/PrepItems.h"
 #include "model/records/Today.h"
-#include "shell/TickSteps.h"
+#include "day/MeetingItems.h"
 #include "slack/WaitingSummary.h"
 #include "state/Preferences.h"
 #include "triage/DayWindow.h"
-#include "triage/LeftOutLine.h"
+#include "day/LeftOutLine.h"
 
 #include <QLocale>
 #include <QTimeZone>

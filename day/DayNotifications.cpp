@@ -20,7 +20,7 @@
 #include "model/records/CalendarDayNumber.h"
 #include "model/ModelDefaults.h"
 #include "model/TickGate.h"
-#include "shell/Notifier.h"
+#include "ui/Notifier.h"
 #include "triage/LastCall.h"
 
 #include <QPointer>

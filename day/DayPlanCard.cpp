@@ -13,9 +13,9 @@
 #include "model/records/FirstName.h"
 #include "model/records/Moment.h"
 #include "model/records/Today.h"
-#include "shell/TickSteps.h"
+#include "day/MeetingItems.h"
 #include "triage/DayWindow.h"
-#include "triage/LeftOutLine.h"
+#include "day/LeftOutLine.h"
 #include "ui/Sky.h"
 
 #include <QLocale>

@@ -11,13 +11,13 @@
 // day's meetings; until they exist the card shows none of them.
 
 #include "day/DayProgress.h"
-#include "day/DayTimeline.h"
+#include "model/DayTimeline.h"
 #include "day/FreeRows.h"
 #include "model/Loop.h"
 #include "model/records/BusyBlock.h"
 #include "model/records/HeldTime.h"
 #include "model/records/Meeting.h"
-#include "triage/LeftOutLine.h"
+#include "day/LeftOutLine.h"
 
 #include <QObject>
 #include <QSet>

@@ -1,6 +1,6 @@
 #include "day/DayProgress.h"
 
-#include "day/DayTimeline.h"
+#include "model/DayTimeline.h"
 #include "list/PanelEmptyState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

@@ -2,7 +2,7 @@
 
 #include "ai/DraftingBlocks.h"
 #include "day/DoneForTodayView.h"
-#include "day/FirstThing.h"
+#include "sending/FirstThing.h"
 #include "foundation/SystemZone.h"
 #include "foundation/ZonedDateText.h"
 #include "model/AppModel.h"

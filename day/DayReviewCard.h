@@ -9,7 +9,7 @@
 #include "foundation/SoonOnce.h"
 #include "model/records/ClosedItem.h"
 #include "model/records/Meeting.h"
-#include "triage/LeftOutLine.h"
+#include "day/LeftOutLine.h"
 
 #include <QObject>
 #include <QString>

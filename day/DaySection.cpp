@@ -2,9 +2,9 @@
 
 #include "day/DayReview.h"
 #include "day/DaySummaryText.h"
-#include "day/DayTimeline.h"
+#include "model/DayTimeline.h"
 #include "day/DoneForTodayView.h"
-#include "day/FirstThing.h"
+#include "sending/FirstThing.h"
 #include "day/FreeRows.h"
 #include "day/FreeTimePlan.h"
 #include "day/MeetingOwed.h"
@@ -18,7 +18,7 @@
 #include "model/records/Moment.h"
 #include "model/records/Today.h"
 #include "sending/RestForTomorrow.h"
-#include "shell/TickSteps.h"
+#include "day/MeetingItems.h"
 #include "state/Preferences.h"
 
 #include <algorithm>

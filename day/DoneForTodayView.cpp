@@ -1,6 +1,6 @@
 #include "day/DoneForTodayView.h"
 
-#include "day/FirstThing.h"
+#include "sending/FirstThing.h"
 #include "foundation/SystemZone.h"
 #include "foundation/Text.h"
 #include "foundation/ZonedDateText.h"
@@ -10,7 +10,7 @@
 #include "model/LoopProperties.h"
 #include "model/records/FirstName.h"
 #include "sending/RestForTomorrow.h"
-#include "sending/UndoLast.h"
+#include "day/UndoLast.h"
 #include "ui/SourceLogos.h"
 
 #include <QLocale>

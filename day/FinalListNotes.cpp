@@ -6,7 +6,7 @@
 #include "model/CoreState.h"
 #include "slack/WaitingSummary.h"
 #include "triage/DayWindow.h"
-#include "triage/LeftOutLine.h"
+#include "day/LeftOutLine.h"
 #include "ui/Theme.h"
 
 namespace brx::day {

@@ -10,7 +10,7 @@
 #include "foundation/Observation.h"
 #include "foundation/SoonOnce.h"
 #include "list/SourceHealthLine.h"
-#include "triage/LeftOutLine.h"
+#include "day/LeftOutLine.h"
 
 #include <QObject>
 #include <QString>

@@ -9,7 +9,7 @@
 #include "model/SourcesState.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/Moment.h"
-#include "shell/GlobalHotKey.h"
+#include "ui/GlobalHotKey.h"
 #include "state/Preferences.h"
 
 #include <QSet>

@@ -6,7 +6,7 @@
 // The models are plain values; the QObjects below hand them to QML
 // (FreeRow, WontFitRow and FirstPicker in day/qml).
 
-#include "day/DayTimeline.h"
+#include "model/DayTimeline.h"
 #include "model/Loop.h"
 #include "model/records/Person.h"
 

@@ -5,7 +5,7 @@
 // morning. Everything is computed afresh from the model on each read, on the
 // main thread; only moveLeftoversToTomorrow changes the model.
 
-#include "day/DayTimeline.h"
+#include "model/DayTimeline.h"
 #include "model/Loop.h"
 
 #include <vector>

@@ -1,6 +1,6 @@
 #include "day/GamePlan.h"
 
-#include "day/DayTimeline.h"
+#include "model/DayTimeline.h"
 #include "model/DayTextFormat.h"
 
 #include <cmath>

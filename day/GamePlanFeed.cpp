@@ -3,7 +3,7 @@
 #include "ai/DraftingBlocks.h"
 #include "day/DayReview.h"
 #include "day/DayReviewCard.h"
-#include "day/EventMeetings.h"
+#include "google/EventMeetings.h"
 #include "meetings/OpenMeeting.h"
 #include "model/MeetingCall.h"
 #include "model/AppModel.h"

@@ -10,7 +10,7 @@
 #include "model/records/LocalTime.h"
 #include "model/records/Moment.h"
 #include "model/records/Today.h"
-#include "shell/TickSteps.h"
+#include "day/MeetingItems.h"
 #include "state/Preferences.h"
 
 #include <QLocale>

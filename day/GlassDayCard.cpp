@@ -1,7 +1,7 @@
 #include "day/GlassDayCard.h"
 
 #include "day/DaySection.h"
-#include "day/DayTimeline.h"
+#include "model/DayTimeline.h"
 #include "day/FreeRows.h"
 #include "day/GamePlan.h"
 #include "day/NextMeetingRow.h"
@@ -14,7 +14,7 @@
 #include "model/records/Moment.h"
 #include "model/records/Today.h"
 #include "platform/UserDefaults.h"
-#include "sending/CardActions.h"
+#include "day/WindDown.h"
 #include "triage/QuietDay.h"
 
 #include <QLoggingCategory>

@@ -2,7 +2,7 @@
 
 #include "day/CardOwed.h"
 #include "day/DaySummary.h"
-#include "day/FirstThing.h"
+#include "sending/FirstThing.h"
 #include "model/records/Today.h"
 #include "list/Closing.h"
 #include "model/records/Moment.h"

@@ -1,8 +1,8 @@
 #include "day/HoldClashes.h"
 
-#include "day/BusyTimes.h"
+#include "google/BusyTimes.h"
 #include "day/CalendarHolds.h"
-#include "day/FreeSlots.h"
+#include "model/FreeSlots.h"
 #include "day/MoveHold.h"
 #include "foundation/Text.h"
 #include "model/AgentsState.h"
@@ -15,7 +15,7 @@
 #include "model/Toast.h"
 #include "model/records/LocalTime.h"
 #include "service/CrossMacSync.h"
-#include "shell/Notifier.h"
+#include "ui/Notifier.h"
 
 #include <algorithm>
 #include <set>

@@ -3,11 +3,11 @@
 
 #include "day/HoldTime.h"
 
-#include "day/BusyTimes.h"
-#include "day/CalendarClient.h"
-#include "day/CalendarEvent.h"
+#include "google/BusyTimes.h"
+#include "google/CalendarClient.h"
+#include "google/CalendarEvent.h"
 #include "day/CalendarHolds.h"
-#include "day/FreeSlots.h"
+#include "model/FreeSlots.h"
 #include "day/HeldTimes.h"
 #include "day/HoldTexts.h"
 #include "model/AppModel.h"

@@ -1,6 +1,6 @@
 #include "day/MoveHold.h"
 
-#include "day/CalendarClient.h"
+#include "google/CalendarClient.h"
 #include "day/CalendarDayRead.h"
 #include "day/HeldTimes.h"
 #include "day/HoldTexts.h"
@@ -11,7 +11,7 @@
 #include "model/SourcesState.h"
 #include "model/records/LocalTime.h"
 #include "model/Toast.h"
-#include "shell/Notifier.h"
+#include "ui/Notifier.h"
 
 #include <QDate>
 #include <QLocale>

@@ -1,9 +1,9 @@
 #include "day/MoveOffers.h"
 
-#include "day/BusyTimes.h"
-#include "day/CalendarClient.h"
-#include "day/EventTimes.h"
-#include "day/FreeSlots.h"
+#include "google/BusyTimes.h"
+#include "google/CalendarClient.h"
+#include "google/EventTimes.h"
+#include "model/FreeSlots.h"
 #include "day/HoldTexts.h"
 #include "day/MoveHold.h"
 #include "model/AppModel.h"

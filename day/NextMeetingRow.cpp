@@ -1,7 +1,7 @@
 #include "day/NextMeetingRow.h"
 
 #include "day/DoneForTodayView.h"
-#include "day/EventMeetings.h"
+#include "google/EventMeetings.h"
 #include "foundation/Text.h"
 #include "list/Focus.h"
 #include "meetings/MeetingReads.h"
@@ -12,7 +12,7 @@
 #include "model/TickGate.h"
 #include "model/records/FirstName.h"
 #include "platform/LinkOpener.h"
-#include "shell/TickSteps.h"
+#include "day/MeetingItems.h"
 #include "ui/Countdown.h"
 
 #include <algorithm>

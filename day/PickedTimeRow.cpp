@@ -1,7 +1,7 @@
 #include "day/PickedTimeRow.h"
 
 #include "day/Booking.h"
-#include "day/PickedSlot.h"
+#include "triage/PickedSlot.h"
 #include "foundation/TextCharacters.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

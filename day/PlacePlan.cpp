@@ -1,10 +1,10 @@
 #include "day/PlacePlan.h"
 
 #include "ai/DraftingBlocks.h"
-#include "day/BusyTimes.h"
-#include "day/CalendarClient.h"
-#include "day/CalendarEvent.h"
-#include "day/FreeSlots.h"
+#include "google/BusyTimes.h"
+#include "google/CalendarClient.h"
+#include "google/CalendarEvent.h"
+#include "model/FreeSlots.h"
 #include "day/HeldTimes.h"
 #include "day/HoldTexts.h"
 #include "foundation/Text.h"
@@ -13,7 +13,7 @@
 #include "model/DayState.h"
 #include "model/SourcesState.h"
 #include "model/Toast.h"
-#include "day/DayTimeline.h"
+#include "model/DayTimeline.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -2,7 +2,7 @@
 
 #include "model/AppModel.h"
 #include "model/ListState.h"
-#include "shell/Built.h"
+#include "ui/Built.h"
 #include "ui/MenuKey.h"
 
 namespace brx {

@@ -9,7 +9,7 @@
 #include "model/records/FirstName.h"
 #include "model/records/Moment.h"
 #include "model/records/Today.h"
-#include "shell/TickSteps.h"
+#include "day/MeetingItems.h"
 
 #include <QStringList>
 #include <tuple>

@@ -7,7 +7,7 @@
 // (RestOfTodayStrip in day/qml).
 
 #include "day/DayPlanCard.h"
-#include "day/DayTimeline.h"
+#include "model/DayTimeline.h"
 #include "day/FreeRows.h"
 #include "day/RestOfToday.h"
 #include "foundation/SoonOnce.h"

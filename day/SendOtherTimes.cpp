@@ -1,8 +1,8 @@
 #include "day/SendOtherTimes.h"
 
 #include "data/ActivityLog.h"
-#include "day/CalendarClient.h"
-#include "day/ProposalAccount.h"
+#include "google/CalendarClient.h"
+#include "sending/ProposalAccount.h"
 #include "google/MIME.h"
 #include "model/AppModel.h"
 #include "model/Problems.h"

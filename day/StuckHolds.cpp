@@ -7,7 +7,7 @@
 #include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/Problems.h"
-#include "shell/Notifier.h"
+#include "ui/Notifier.h"
 
 #include <algorithm>
 #include <variant>

@@ -1,7 +1,7 @@
 #include "day/TomorrowFirstThing.h"
 
-#include "day/FirstThing.h"
-#include "day/FirstThingSave.h"
+#include "sending/FirstThing.h"
+#include "sending/FirstThingSave.h"
 #include "foundation/Clock.h"
 #include "foundation/Text.h"
 #include "foundation/TextCharacters.h"

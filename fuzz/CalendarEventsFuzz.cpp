@@ -3,10 +3,10 @@
 // make meetings, held times, busy time and invitations of its events: it must
 // never crash or hang, every event kept has an id, and every time it reads is
 // a finite moment.
-#include "day/CalendarEvent.h"
-#include "day/EventInvitations.h"
-#include "day/EventMeetings.h"
-#include "day/EventTimes.h"
+#include "google/CalendarEvent.h"
+#include "google/EventInvitations.h"
+#include "google/EventMeetings.h"
+#include "google/EventTimes.h"
 
 #include <QLoggingCategory>
 #include <QTimeZone>

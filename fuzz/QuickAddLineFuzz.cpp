@@ -3,7 +3,7 @@
 // a letter always means something to add, and what it adds keeps a letter;
 // the rows are the palette's remember rows; the marked stretches lie inside
 // the part of the line that is read, in order, none overlapping another.
-#include "capture/OwedLines.h"
+#include "triage/OwedLines.h"
 #include "capture/QuickAddLine.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzModel.h"

@@ -14,7 +14,7 @@
 #include "model/records/Moment.h"
 #include "sending/PutAway.h"
 #include "sending/PutOff.h"
-#include "sending/ReplyRecipients.h"
+#include "triage/ReplyRecipients.h"
 #include "state/Preferences.h"
 #include "model/TickGate.h"
 #include "trackers/LinearCards.h"

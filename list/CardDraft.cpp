@@ -10,7 +10,7 @@
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
-#include "sending/ReplyRecipients.h"
+#include "triage/ReplyRecipients.h"
 #include "ui/Appearance.h"
 
 namespace brx::list {

@@ -6,7 +6,7 @@
 #include "model/AppModel.h"
 #include "model/Loop.h"
 #include "model/records/Person.h"
-#include "sending/ReplyRecipients.h"
+#include "triage/ReplyRecipients.h"
 
 namespace brx {
 

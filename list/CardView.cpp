@@ -566,7 +566,7 @@ triage::WroteAgainLineModel* LoopCardView::wroteAgain() {
             const Loop* card = model->findLoop(id);
             return card ? triage::wroteAgainAsideLine(*model, *card) : std::nullopt;
         };
-        wroteAgain_ = new triage::WroteAgainLineModel({line, [model, id] { triage::keepAside(*model, id); }}, kSize, this);
+        wroteAgain_ = new triage::WroteAgainLineModel({line, [model, id] { sending::keepAside(*model, id); }}, kSize, this);
     }
     return wroteAgain_;
 }

@@ -6,7 +6,7 @@
 #include "windows/Overlays.h"
 
 #include "capture/AskAnywhere.h"
-#include "shell/ShowMainWindow.h"
+#include "ui/ShowMainWindow.h"
 
 namespace brx {
 

@@ -5,7 +5,6 @@
 #include "model/AppModel.h"
 #include "model/records/Moment.h"
 #include "people/OpenPerson.h"
-#include "shell/MenuCommands.h"
 #include "model/ListState.h"
 #include "ui/Appearance.h"
 

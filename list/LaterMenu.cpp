@@ -7,7 +7,7 @@
 #include "people/MeetingWhenWords.h"
 #include "sending/LaterChoices.h"
 #include "sending/PutOff.h"
-#include "triage/WhenTheyWrite.h"
+#include "sending/WhenTheyWrite.h"
 
 #include <QVariantMap>
 

@@ -7,7 +7,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "platform/LinkOpener.h"
-#include "shell/TickSteps.h"
+#include "day/MeetingItems.h"
 #include "ui/Countdown.h"
 
 #include <QVariantMap>

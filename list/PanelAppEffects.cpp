@@ -28,12 +28,12 @@
 #include "sending/FewerFrom.h"
 #include "sending/OpenInSource.h"
 #include "sending/PutOff.h"
-#include "sending/ReplyRecipients.h"
+#include "triage/ReplyRecipients.h"
 #include "sending/RewriteDraft.h"
 #include "sending/SendLoop.h"
 #include "triage/KnownAddress.h"
 #include "triage/NeverFrom.h"
-#include "triage/WhenTheyWrite.h"
+#include "sending/WhenTheyWrite.h"
 
 #include <QLoggingCategory>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "list/PanelFooter.h"
 
-#include "shell/Built.h"
+#include "ui/Built.h"
 
 #include "day/DayClosed.h"
 #include "day/DayTexts.h"
@@ -17,8 +17,9 @@
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/Moment.h"
 #include "sending/CardActions.h"
-#include "sending/UndoLast.h"
-#include "shell/AppUpdater.h"
+#include "day/UndoLast.h"
+#include "ui/AppUpdater.h"
+#include "day/WindDown.h"
 #include "ui/MenuKey.h"
 #include "state/Preferences.h"
 

@@ -9,7 +9,7 @@
 #include "model/records/Moment.h"
 #include "model/records/PromiseLens.h"
 #include "model/records/Today.h"
-#include "sending/UndoLast.h"
+#include "day/UndoLast.h"
 #include "ui/SectionLabel.h"
 
 #include <algorithm>

@@ -10,7 +10,7 @@
 #include "model/records/Moment.h"
 #include "people/PeopleColumn.h"
 #include "people/PeoplePage.h"
-#include "shell/GlobalHotKey.h"
+#include "ui/GlobalHotKey.h"
 #include "ui/MenuKey.h"
 
 namespace brx {

@@ -12,7 +12,7 @@
 #include "model/records/KnownAddressChoice.h"
 #include "model/records/Person.h"
 #include "sending/RecipientLines.h"
-#include "sending/ReplyRecipients.h"
+#include "triage/ReplyRecipients.h"
 #include "slack/BroadcastNote.h"
 #include "triage/KnownAddress.h"
 #include "ui/InlineMarkdown.h"

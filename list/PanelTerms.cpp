@@ -4,7 +4,7 @@
 #include "model/AppModel.h"
 #include "model/records/Moment.h"
 #include "model/records/NeedsYou.h"
-#include "shell/ShowMainWindow.h"
+#include "ui/ShowMainWindow.h"
 
 namespace brx::list {
 

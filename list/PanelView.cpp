@@ -24,7 +24,7 @@
 #include "model/records/NeedsYou.h"
 #include "model/records/TeamInbox.h"
 #include "platform/UserDefaults.h"
-#include "shell/ShowMainWindow.h"
+#include "ui/ShowMainWindow.h"
 #include "state/Preferences.h"
 #include "ui/HorizonHeader.h"
 #include "ui/RowMenus.h"

@@ -1,6 +1,6 @@
 #include "list/PersonStanding.h"
 
-#include "capture/OwedLines.h"
+#include "triage/OwedLines.h"
 #include "foundation/Text.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

@@ -4,7 +4,7 @@
 #include "list/UpdatedNote.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
-#include "shell/ShowMainWindow.h"
+#include "ui/ShowMainWindow.h"
 #include "shell/WindowRegistry.h"
 #include "ui/Theme.h"
 

@@ -9,7 +9,7 @@
 #include "model/Loop.h"
 #include "model/SourcesState.h"
 #include "sending/RecipientLines.h"
-#include "sending/ReplyRecipients.h"
+#include "triage/ReplyRecipients.h"
 
 namespace brx::list {
 

@@ -11,7 +11,7 @@
 #include "model/records/GoogleAccount.h"
 #include "model/records/RecipientName.h"
 #include "sending/RecipientLines.h"
-#include "sending/ReplyRecipients.h"
+#include "triage/ReplyRecipients.h"
 #include "triage/Intros.h"
 #include "google/PromiseAccount.h"
 

@@ -16,7 +16,7 @@
 #include "model/Loop.h"
 #include "sending/OpenInSource.h"
 #include "sending/RecipientLines.h"
-#include "sending/ReplyRecipients.h"
+#include "triage/ReplyRecipients.h"
 #include "sending/SendLoop.h"
 #include "trackers/FixCards.h"
 #include "triage/Intros.h"

@@ -3,7 +3,7 @@
 #include "list/PanelTerms.h"
 #include "model/AppModel.h"
 #include "model/ListState.h"
-#include "shell/AppUpdater.h"
+#include "ui/AppUpdater.h"
 
 #include <QCoreApplication>
 #include <QEvent>

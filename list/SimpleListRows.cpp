@@ -6,7 +6,7 @@
 #include "model/AppModel.h"
 #include "model/LoopAsk.h"
 #include "model/records/FirstName.h"
-#include "shell/TickSteps.h"
+#include "day/MeetingItems.h"
 
 #include <QLocale>
 #include <QTimeZone>

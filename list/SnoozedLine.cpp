@@ -1,6 +1,6 @@
 #include "list/SnoozedLine.h"
 
-#include "capture/Reminder.h"
+#include "triage/Reminder.h"
 #include "foundation/Text.h"
 #include "list/LoopChanges.h"
 #include "model/AppModel.h"
@@ -8,7 +8,7 @@
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/Moment.h"
 #include "triage/SnoozeOption.h"
-#include "triage/WhenTheyWrite.h"
+#include "sending/WhenTheyWrite.h"
 #include "ui/MenuTitles.h"
 
 namespace brx {

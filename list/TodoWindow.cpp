@@ -11,7 +11,7 @@
 #include "model/CoreState.h"
 #include "model/Toast.h"
 #include "sending/OpenInSource.h"
-#include "sending/UndoLast.h"
+#include "day/UndoLast.h"
 #include "ui/Appearance.h"
 
 #include <QLocale>

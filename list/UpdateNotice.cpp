@@ -1,6 +1,6 @@
 #include "list/UpdateNotice.h"
 
-#include "shell/AppUpdater.h"
+#include "ui/AppUpdater.h"
 #include "ui/Theme.h"
 
 namespace brx {

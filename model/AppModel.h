@@ -216,7 +216,7 @@ class AppModel : public QObject, private StateHooks {
     bool toastVisible(Timestamp t) const;
     // Does what the toast's offer offers; an offer whose operation shows no
     // toast of its own takes the current toast away
-    // (sending/AppModelToastOffers.cpp).
+    // (day/AppModelToastOffers.cpp).
     void acceptOffer(const ToastOffer& offer);
 
     // The main action on an entry (send, approve, answer, open, hand on,
@@ -511,7 +511,7 @@ class AppModel : public QObject, private StateHooks {
     // ---- Services of other areas the start calls (stand-ins in their areas'
     // folders until those areas are built).
     // Connects the where-you-are panel to the application in front, the
-    // screens and its 30-second clock, for the run (windows/WhereYouAreWatch.cpp).
+    // screens and its 30-second clock, for the run (capture/WhereYouAreWatch.cpp).
     void watchWhereYouAre();
     // Brings the window home to today, closes the overlays and opens the item
     // (windows/AppModelShowItem.cpp).

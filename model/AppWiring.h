@@ -22,6 +22,9 @@ namespace brx {
 
 class AppModel;
 struct Loop;
+namespace capture {
+struct Owed;
+} // namespace capture
 
 struct AppWiring {
     using Step = std::function<void(AppModel&)>;
@@ -61,6 +64,11 @@ struct AppWiring {
     // 12. The long-running tasks, in their order.
     Step startTasks;
 
+    // ---- What the areas start of the areas above them.
+    // Sends a card that proposes other times for a meeting, once its undo
+    // window has ended (the time-proposal channel of the sends).
+    std::function<QCoro::Task<>(AppModel&, Loop card)> sendTimeProposal;
+
     // ---- What a changed secret sets off (model/AppModelSecrets.cpp).
     Step restartSlack;
     Step readGitHub;
@@ -71,7 +79,8 @@ struct AppWiring {
     Step forgetSlackLearned;
 
     // ---- The shell's cycles, started at once by the areas below it.
-    // A sync pass (a Google account connected, demo mode switched).
+    // A pass of the 60-second sync cycle, at once in a task of its own (a
+    // Google account connected, demo mode switched, a left-out mail brought in).
     Step startSyncPass;
     // A read of the trackers (demo mode switched).
     Step startTrackerCycle;
@@ -109,6 +118,13 @@ struct AppWiring {
     // Places the time the line asks for on the calendar, read at the model's
     // present moment; its notice tells the user what was placed.
     std::function<QCoro::Task<void>(AppModel&, QString line)> placeCalendarPlan;
+    // Whether a captured line reads as a reminder tied to one of `people`,
+    // and adding that reminder without a notice (quick capture's reader).
+    std::function<bool(const QString& line, const std::vector<Person>& people)> readsAsReminder;
+    std::function<void(AppModel&, const QString& line, const std::vector<Person>& people)> addReminder;
+    // Adds a thing owed to the list as a to-do card, without a notice.
+    using OwedAdder = std::function<void(AppModel&, const capture::Owed& owed)>;
+    OwedAdder addOwed;
 
     // ---- The model's end: the tasks end at their next wait, and every agent
     // still waiting gets no answer rather than waiting for good.

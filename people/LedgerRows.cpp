@@ -1,6 +1,6 @@
 #include "people/LedgerRows.h"
 
-#include "capture/Reminder.h"
+#include "triage/Reminder.h"
 #include "list/CardReasons.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -10,7 +10,7 @@
 #include "people/MeetingWhenWords.h"
 #include "people/PersonLedger.h"
 #include "platform/LinkOpener.h"
-#include "triage/WhenTheyWrite.h"
+#include "sending/WhenTheyWrite.h"
 
 #include <QLoggingCategory>
 #include <QStringList>

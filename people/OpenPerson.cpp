@@ -5,6 +5,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/records/ProductHome.h"
 
 #include <algorithm>
 
@@ -68,5 +69,50 @@ void openPageItem(AppModel& model, const Loop& loop) {
         list.setPersonReturn(PersonReturn{core.focusedLoopID(), std::nullopt});
     list.setPageItemID(core.focusedLoopID());
 }
+
+namespace shell {
+
+void returnToHome(AppModel& model) {
+    ListState& list = model.list();
+    if (list.productHome() != ProductHome::today)
+        list.setProductHome(ProductHome::today);
+    list.setPaletteOpen(false);
+    list.setHistoryOpen(false);
+    list.setShortcutsOpen(false);
+    list.setPersonOpen(std::nullopt);
+}
+
+void togglePalette(AppModel& model) {
+    ListState& list = model.list();
+    list.setProductHome(ProductHome::today);
+    list.setHistoryOpen(false);
+    list.setPeopleOpen(false);
+    list.setSimpleSettingsOpen(false);
+    closePerson(model);
+    list.setPaletteOpen(!list.paletteOpen());
+}
+
+void openPeople(AppModel& model) {
+    ListState& list = model.list();
+    if (list.productHome() != ProductHome::today)
+        list.setProductHome(ProductHome::today);
+    list.setPaletteOpen(false);
+    list.setHistoryOpen(false);
+    list.setShortcutsOpen(false);
+    if (list.personOpen())
+        closePerson(model);
+    list.setPeopleOpen(true);
+}
+
+void openRewind(AppModel& model) {
+    ListState& list = model.list();
+    list.setPaletteOpen(false);
+    list.setPeopleOpen(false);
+    list.setPersonOpen(std::nullopt);
+    list.setShortcutsOpen(false);
+    list.setHistoryOpen(true);
+}
+
+} // namespace shell
 
 } // namespace brx

@@ -29,4 +29,18 @@ void togglePeople(AppModel& model);
 // back becomes this card.
 void openPageItem(AppModel& model, const Loop& loop);
 
+namespace shell {
+
+// The page operations of the menu commands and the windows' keys.
+// Today's home with the palette, History, the shortcuts and the person page
+// closed.
+void returnToHome(AppModel& model);
+void openPeople(AppModel& model);
+void openRewind(AppModel& model);
+// Today's home with the palette flipped, and History, People, the compact
+// settings and the person page closed.
+void togglePalette(AppModel& model);
+
+} // namespace shell
+
 } // namespace brx

@@ -7,7 +7,7 @@
 #include "model/records/GoogleAccount.h"
 #include "google/MIME.h"
 #include "model/Loop.h"
-#include "sending/ReplyRecipients.h"
+#include "triage/ReplyRecipients.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

@@ -3,7 +3,7 @@
 
 #include "data/ActivityLog.h"
 #include "foundation/Text.h"
-#include "day/CalendarClient.h"
+#include "google/CalendarClient.h"
 #include "model/AppModel.h"
 #include "model/Problems.h"
 #include "model/SourcesState.h"

@@ -1,6 +1,6 @@
 #include "sending/LaterChoices.h"
 
-#include "day/DayTimeline.h"
+#include "model/DayTimeline.h"
 #include "model/records/Today.h"
 #include "foundation/Text.h"
 #include "model/records/FirstName.h"
@@ -12,7 +12,7 @@
 #include "model/PromiseRef.h"
 #include "model/records/Person.h"
 #include "triage/RaiseInMeeting.h"
-#include "triage/WhenTheyWrite.h"
+#include "sending/WhenTheyWrite.h"
 
 #include <algorithm>
 

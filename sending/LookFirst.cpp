@@ -11,7 +11,7 @@
 #include "model/records/CommandCheck.h"
 #include "model/records/FirstName.h"
 #include "model/records/RecipientName.h"
-#include "sending/ReplyRecipients.h"
+#include "triage/ReplyRecipients.h"
 #include "slack/BroadcastNote.h"
 #include "triage/Intros.h"
 #include "triage/SharedAddressNames.h"

@@ -2,8 +2,8 @@
 
 #include "sending/PerformSend.h"
 
-#include "day/SendOtherTimes.h"
 #include "model/AppModel.h"
+#include "model/AppWiring.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/SourcesState.h"
@@ -167,7 +167,13 @@ sending::SendChannels sending::defaultSendChannels() {
     channels.handOff = &sending::sendHandOff;
     channels.agentDraft = &sending::sendAgentDraft;
     channels.invitation = &sending::answerInvitation;
-    channels.timeProposal = &day::sendOtherTimes;
+    // The day sends the other times it proposes; the program hands its
+    // sending over at composition (model/AppWiring.h).
+    channels.timeProposal = [](AppModel& model, Loop card) -> QCoro::Task<> {
+        const auto send = appWiring().sendTimeProposal;
+        if (send)
+            co_await send(model, std::move(card));
+    };
     channels.linearComment = [](AppModel& model, Loop card) {
         const QString draft = card.draft.value_or(QString());
         return sending::commentInLinear(model, std::move(card), draft);

@@ -46,4 +46,14 @@ void sending::snoozeLoop(AppModel& model, const QString& id, Timestamp until) {
     list::logOnShownToast(model, data::recordActivity(model, Activity::Kind::snoozed, before, std::nullopt, details));
 }
 
+void sending::keepAside(AppModel& model, const QString& id) {
+    const Loop* card = model.findLoop(id);
+    if (!card)
+        return;
+    const std::optional<Timestamp> until = card->keepAsideUntil(model.core().exactNow);
+    if (!until)
+        return;
+    snoozeLoop(model, id, *until);
+}
+
 } // namespace brx

@@ -28,4 +28,9 @@ void putOffChange(Loop& loop, Timestamp until);
 // changes nothing and shows nothing.
 void snoozeLoop(AppModel& model, const QString& id, Timestamp until);
 
+// "Keep aside": puts the card `id` off again until the moment its person's
+// message cut short (Loop::keepAsideUntil), with the put-off's undoable
+// notice. Nothing for an unknown id or when the card offers no such moment.
+void keepAside(AppModel& model, const QString& id);
+
 } // namespace brx::sending

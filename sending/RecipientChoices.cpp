@@ -7,7 +7,7 @@
 #include "model/CoreState.h"
 #include "model/Loop.h"
 #include "sending/RecipientLines.h"
-#include "sending/ReplyRecipients.h"
+#include "triage/ReplyRecipients.h"
 #include "triage/Intros.h"
 #include "ui/Symbols.h"
 

@@ -9,7 +9,7 @@
 #include "model/EmailAddress.h"
 #include "model/Loop.h"
 #include "model/LoopProperties.h"
-#include "sending/ReplyRecipients.h"
+#include "triage/ReplyRecipients.h"
 #include "triage/Intros.h"
 
 #include <QLocale>

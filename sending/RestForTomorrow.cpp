@@ -2,7 +2,7 @@
 
 #include "data/ActivityLog.h"
 #include "model/records/CalendarDayNumber.h"
-#include "day/FirstThing.h"
+#include "sending/FirstThing.h"
 #include "model/records/LocalTime.h"
 #include "list/Answers.h"
 #include "model/AppModel.h"

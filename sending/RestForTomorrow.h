@@ -3,7 +3,7 @@
 // Leaving the rest of the day for tomorrow (sending/RestForTomorrow.cpp):
 // every card still waiting on the user today comes back with tomorrow's
 // plan, under one undoable toast, and the card to begin tomorrow with may be
-// suggested on the way (day/FirstThing.h).
+// suggested on the way (sending/FirstThing.h).
 
 #include "foundation/Timestamp.h"
 #include "model/Loop.h"

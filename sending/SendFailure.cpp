@@ -9,7 +9,7 @@
 #include "model/records/GoogleAccount.h"
 #include "model/LookFirst.h"
 #include "model/LoopProperties.h"
-#include "sending/ReplyRecipients.h"
+#include "triage/ReplyRecipients.h"
 #include "sending/ServerSend.h"
 
 namespace brx {

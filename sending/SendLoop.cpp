@@ -1,6 +1,6 @@
 #include "sending/SendLoop.h"
 
-#include "day/ProposalAccount.h"
+#include "sending/ProposalAccount.h"
 #include "google/UnfilledPlaceholder.h"
 #include "list/EditBar.h"
 #include "list/LoopChanges.h"

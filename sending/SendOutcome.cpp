@@ -12,7 +12,7 @@
 #include "model/Problems.h"
 #include "sending/PerformSend.h"
 #include "sending/SendReports.h"
-#include "shell/Notifier.h"
+#include "ui/Notifier.h"
 
 #include <algorithm>
 

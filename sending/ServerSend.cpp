@@ -159,30 +159,11 @@ struct ClaimCalls {
 
 } // namespace
 
-bool sending::serviceHoldsLease(const AppModel& model, const QString& key) {
-    if (!service::sharesListWithService(model))
-        return false;
-    const TextMap<BrenvixServer::SourceLease>& leases = model.sync().sourceLeases();
-    const auto it = leases.find(key);
-    if (it == leases.end())
-        return false;
-    const BrenvixServer::SourceLease& lease = it->second;
-    return lease.server && !lease.mine && lease.expiresAt > model.core().exactNow;
-}
-
 bool sending::serviceSends(const AppModel& model, const Loop& card) {
     if (!service::sharesListWithService(model))
         return false;
     const std::optional<QString> key = leaseKeyOf(model, card);
-    return key && sending::serviceHoldsLease(model, *key);
-}
-
-bool sending::serviceReadsGmail(const AppModel& model) {
-    for (const GoogleAccount& account : model.sources().googleAccounts()) {
-        if (account.email && sending::serviceHoldsLease(model, QStringLiteral("google:") + account.email->toLower()))
-            return true;
-    }
-    return false;
+    return key && service::serviceHoldsLease(model, *key);
 }
 
 QCoro::Task<sending::EarlierSend> sending::lookInSentFirst(AppModel& model, QString cardId,

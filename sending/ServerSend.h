@@ -55,15 +55,10 @@ struct EarlierSend {
     friend bool operator==(const EarlierSend&, const EarlierSend&) = default;
 };
 
-// Whether the service holds the lease `key` ("google:<address>",
-// "slack:<team>", "linear"): the list is shared, and the lease is the
-// service's, not this computer's, and has not ended.
-bool serviceHoldsLease(const AppModel& model, const QString& key);
 // Whether the service sends the card's reply: it holds the lease of the
 // card's mailbox, Slack team or Linear.
 bool serviceSends(const AppModel& model, const Loop& card);
-// Whether the service reads the mailbox of any connected Google account.
-bool serviceReadsGmail(const AppModel& model);
+// Whether the service holds a lease and reads a mailbox: service/CrossMacSync.h.
 
 // Asks the service to send `draft` as the card's reply, after looking in
 // Sent for an earlier attempt that may have gone (found: alreadySent; Sent

@@ -11,6 +11,7 @@
 #include "model/DayState.h"
 #include "model/FieldIds.h"
 #include "model/ListState.h"
+#include "ui/Built.h"
 #include "model/SourcesState.h"
 #include "model/TickGate.h"
 #include "service/AccountConnections.h"
@@ -273,6 +274,13 @@ void BrenvixAccountDetails::connectHere(int index) {
     const std::vector<BrenvixAccount::Connection> rows = toConnect();
     if (index >= 0 && std::size_t(index) < rows.size() && connect_ && !whyNotConnectable(rows[std::size_t(index)]))
         connect_(rows[std::size_t(index)]);
+}
+
+void offWhatIsNotBuilt(BrenvixAccountDetails& details) {
+    details.connectNotBuilt = [](const BrenvixAccount::Connection& c) {
+        return shell::connectingNotBuiltYet(c.provider);
+    };
+    details.reviewNotBuilt = shell::notBuiltYet(shell::Unbuilt::policyReview);
 }
 
 } // namespace brx

@@ -184,4 +184,9 @@ class BrenvixAccountDetails : public QObject {
     bool signingOutOthers_ = false;
 };
 
+// Turns off, with their reasons, the account section's buttons that lead to
+// what is not built yet ("Review…", "Connect here" for all but Google;
+// ui/Built.h).
+void offWhatIsNotBuilt(BrenvixAccountDetails& details);
+
 } // namespace brx

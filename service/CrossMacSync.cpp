@@ -191,4 +191,24 @@ void service::restartGraphSync(AppModel& model) {
         "graph sync");
 }
 
+bool service::serviceHoldsLease(const AppModel& model, const QString& key) {
+    if (!service::sharesListWithService(model))
+        return false;
+    const TextMap<BrenvixServer::SourceLease>& leases = model.sync().sourceLeases();
+    const auto it = leases.find(key);
+    if (it == leases.end())
+        return false;
+    const BrenvixServer::SourceLease& lease = it->second;
+    return lease.server && !lease.mine && lease.expiresAt > model.core().exactNow;
+}
+
+
+bool service::serviceReadsGmail(const AppModel& model) {
+    for (const GoogleAccount& account : model.sources().googleAccounts()) {
+        if (account.email && service::serviceHoldsLease(model, QStringLiteral("google:") + account.email->toLower()))
+            return true;
+    }
+    return false;
+}
+
 } // namespace brx

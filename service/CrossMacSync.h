@@ -23,6 +23,12 @@ bool mayReadSource(const AppModel& model, const QString& sourceKey);
 // None when this computer may read `sourceKey`; else the name of the
 // computer whose lease holds it, or "another Mac" when the lease names none.
 std::optional<QString> leaseHolderName(const AppModel& model, const QString& sourceKey);
+// Whether the service holds the lease `key` ("google:<address>",
+// "slack:<team>", "linear"): the list is shared, and the lease is the
+// service's, not this computer's, and has not ended.
+bool serviceHoldsLease(const AppModel& model, const QString& key);
+// Whether the service reads the mailbox of any connected Google account.
+bool serviceReadsGmail(const AppModel& model);
 // The scopes this computer asks leases for, in order: "google:" plus each
 // connected Google address (lower-case), "slack:" plus the workspace,
 // "github", "linear", "granola", and "holds" with a Google account.

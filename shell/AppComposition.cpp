@@ -8,7 +8,9 @@
 
 #include "agents/AgentAsks.h"
 #include "ai/WritingMemoryActions.h"
+#include "capture/AddOwed.h"
 #include "capture/AskAnywherePanel.h"
+#include "capture/PersonReminders.h"
 #include "capture/QuickAddPanel.h"
 #include "agents/HookToken.h"
 #include "connectors/ConnectionSync.h"
@@ -18,6 +20,7 @@
 #include "day/CalendarPlan.h"
 #include "day/PlacePlan.h"
 #include "day/PriorityCard.h"
+#include "day/SendOtherTimes.h"
 #include "model/records/Today.h"
 #include "list/Closing.h"
 #include "list/Interactions.h"
@@ -28,13 +31,13 @@
 #include "service/BrenvixSignIn.h"
 #include "service/HostedAI.h"
 #include "service/SessionCheck.h"
-#include "shell/AppUpdater.h"
-#include "shell/GlobalHotKey.h"
+#include "ui/AppUpdater.h"
+#include "ui/GlobalHotKey.h"
 #include "service/ApplyManagedSettings.h"
 #include "state/ManagedSettings.h"
-#include "shell/NotificationDelegate.h"
-#include "shell/Notifier.h"
-#include "shell/NotifierKind.h"
+#include "ui/NotificationDelegate.h"
+#include "ui/Notifier.h"
+#include "ui/NotifierKind.h"
 #include "shell/SyncCycles.h"
 #include "shell/Tasks.h"
 #include "platform/LinkOpener.h"
@@ -180,6 +183,7 @@ AppWiring shell::composedAppWiring() {
     w.registerHotKeys = registerHotKeys;
     w.connectNotifier = connectNotifier;
     w.startTasks = shell::startTasks;
+    w.sendTimeProposal = day::sendOtherTimes;
 
     // A changed secret.
     w.restartSlack = [](AppModel& model) { shell::restartSlack(model, false); };
@@ -219,6 +223,16 @@ AppWiring shell::composedAppWiring() {
         if (std::optional<day::CalendarPlan> plan = day::CalendarPlan::parse(line, model.core().exactNow))
             co_await day::addToCalendar(QPointer<AppModel>(&model), std::move(*plan));
     };
+    // A reminder tied to a person and a thing owed are read and added as
+    // quick capture reads and adds them, quietly.
+    w.readsAsReminder = [](const QString& line, const std::vector<Person>& people) {
+        return capture::Reminder::parse(line, people).has_value();
+    };
+    w.addReminder = [](AppModel& model, const QString& line, const std::vector<Person>& people) {
+        if (const std::optional<capture::Reminder> reminder = capture::Reminder::parse(line, people))
+            capture::addReminder(model, *reminder, true);
+    };
+    w.addOwed = [](AppModel& model, const capture::Owed& owed) { capture::addOwed(model, owed, true); };
 
     // The end.
     w.stopTasks = shell::stopTasks;

@@ -7,9 +7,9 @@
 #include "agents/AgentAsks.h"
 #include "model/records/CommandCheck.h"
 #include "agents/RiskyCommands.h"
-#include "shell/AppUpdater.h"
-#include "shell/NotificationDelegate.h"
-#include "shell/ShowMainWindow.h"
+#include "ui/AppUpdater.h"
+#include "ui/NotificationDelegate.h"
+#include "ui/ShowMainWindow.h"
 #include "triage/CardTexts.h"
 
 #include <algorithm>

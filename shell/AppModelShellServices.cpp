@@ -1,7 +1,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
-#include "shell/Notifier.h"
+#include "ui/Notifier.h"
 #include "shell/WidgetFeed.h"
 
 #include <QLoggingCategory>

@@ -3,7 +3,7 @@
 #include "list/PanelView.h"
 #include "model/AppModel.h"
 #include "model/records/LastLooked.h"
-#include "shell/LocalOnlyNetwork.h"
+#include "ui/LocalOnlyNetwork.h"
 #include "shell/PanelKeys.h"
 
 #include <QGuiApplication>

@@ -3,7 +3,7 @@
 #include "shell/GoogleSync.h"
 
 #include "model/records/CalendarDayNumber.h"
-#include "day/CalendarClient.h"
+#include "google/CalendarClient.h"
 #include "day/CalendarFacts.h"
 #include "day/CalendarDayRead.h"
 #include "day/StuckHolds.h"
@@ -22,7 +22,7 @@
 #include "model/ListState.h"
 #include "model/SourcesState.h"
 #include "service/CrossMacSync.h"
-#include "shell/Notifier.h"
+#include "ui/Notifier.h"
 #include "slack/WaitingSummary.h"
 #include "triage/CaptureToSelf.h"
 #include "triage/InvestorUpdates.h"

@@ -7,7 +7,7 @@
 // shell/Tasks.h), once the first run is over and only when a notification
 // server answers. A click on it brings the main window forward.
 
-#include "shell/Notifier.h"
+#include "ui/Notifier.h"
 
 #include <QCoro/QCoroTask>
 #include <functional>

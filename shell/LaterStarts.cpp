@@ -6,7 +6,7 @@
 #include "platform/SingleInstance.h"
 #include "shell/AppLinks.h"
 #include "shell/MainWindowState.h"
-#include "shell/ShowMainWindow.h"
+#include "ui/ShowMainWindow.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>

@@ -3,7 +3,7 @@
 // What the main window shows and does, for MainWindow.qml to bind to: the
 // look (to-do window, simple look or full look), the full look's layout for
 // the window's width (shell/MainLayout.h), the pane beside the list
-// (shell/SidePane.h) and the held send (shell/HeldSend.h). In the full look
+// (shell/SidePane.h) and the held send (windows/HeldSend.h). In the full look
 // it keeps the menu state in step with the window, hands list keys asked for
 // from the menu to the focused item, and keeps held sends as the focus
 // moves. Links of the app's scheme and the opening of History bring the
@@ -13,7 +13,7 @@
 #include "list/CardView.h"
 #include "list/ItemPanel.h"
 #include "list/ItemSkyHeader.h"
-#include "shell/HeldSend.h"
+#include "windows/HeldSend.h"
 #include "shell/MainLayout.h"
 #include "model/records/MenuPress.h"
 #include "shell/SidePane.h"
@@ -242,7 +242,7 @@ class MainWindowState : public QObject {
     // Today's shells on the beach's sand.
     QVariantList beachShells() const { return beachShells_; }
     // The chat place over the beach: while the context may be searched, once
-    // the chat about today is built (shell/Built.h).
+    // the chat about today is built (ui/Built.h).
     bool chatOverBeach() const { return chatOverBeach_; }
     QString beachHint() const { return beachHint_; }
     // The text's padding at the sides and above and below, and the pill's

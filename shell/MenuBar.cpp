@@ -4,8 +4,8 @@
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
-#include "shell/Built.h"
-#include "shell/ShowMainWindow.h"
+#include "ui/Built.h"
+#include "ui/ShowMainWindow.h"
 #include "shell/WindowRegistry.h"
 
 #include <QJSEngine>

@@ -16,8 +16,8 @@
 #include "people/OpenPerson.h"
 #include "list/Focus.h"
 #include "sending/SendLoop.h"
-#include "sending/UndoLast.h"
-#include "shell/AppUpdater.h"
+#include "day/UndoLast.h"
+#include "ui/AppUpdater.h"
 #include "model/records/MenuState.h"
 #include "state/Preferences.h"
 #include "windows/Overlays.h"
@@ -146,26 +146,6 @@ std::optional<QString> panelClosingTitle(AppModel& model, const ListKey& key, co
 }
 
 } // namespace
-
-void shell::returnToHome(AppModel& model) {
-    ListState& list = model.list();
-    if (list.productHome() != ProductHome::today)
-        list.setProductHome(ProductHome::today);
-    list.setPaletteOpen(false);
-    list.setHistoryOpen(false);
-    list.setShortcutsOpen(false);
-    list.setPersonOpen(std::nullopt);
-}
-
-void shell::togglePalette(AppModel& model) {
-    ListState& list = model.list();
-    list.setProductHome(ProductHome::today);
-    list.setHistoryOpen(false);
-    list.setPeopleOpen(false);
-    list.setSimpleSettingsOpen(false);
-    closePerson(model);
-    list.setPaletteOpen(!list.paletteOpen());
-}
 
 namespace {
 
@@ -540,27 +520,6 @@ void shell::undoEdit(AppModel& model, const EditUndo& undo) {
         list::focusLoop(model, undo.id);
         return;
     }
-}
-
-void shell::openPeople(AppModel& model) {
-    ListState& list = model.list();
-    if (list.productHome() != ProductHome::today)
-        list.setProductHome(ProductHome::today);
-    list.setPaletteOpen(false);
-    list.setHistoryOpen(false);
-    list.setShortcutsOpen(false);
-    if (list.personOpen())
-        closePerson(model);
-    list.setPeopleOpen(true);
-}
-
-void shell::openRewind(AppModel& model) {
-    ListState& list = model.list();
-    list.setPaletteOpen(false);
-    list.setPeopleOpen(false);
-    list.setPersonOpen(std::nullopt);
-    list.setShortcutsOpen(false);
-    list.setHistoryOpen(true);
 }
 
 void shell::findFromMenu(AppModel& model) {

@@ -139,19 +139,11 @@ std::optional<EditUndo> editUndo(const AppModel& model);
 // Takes `undo` back when it is still what Undo would take back.
 void undoEdit(AppModel& model, const EditUndo& undo);
 
-// The page operations of the commands.
-// Today's home with the palette, History, the shortcuts and the person page
-// closed.
-void returnToHome(AppModel& model);
-void openPeople(AppModel& model);
-void openRewind(AppModel& model);
+// The page operations of the commands (also people/OpenPerson.h).
 void findFromMenu(AppModel& model);
 void showHomeFromMenu(AppModel& model, ProductHome home);
 void showShortcuts(AppModel& model);
 void toggleOneList(AppModel& model);
-// Today's home with the palette flipped, and History, People, the compact
-// settings and the person page closed.
-void togglePalette(AppModel& model);
 
 } // namespace shell
 } // namespace brx

@@ -32,7 +32,7 @@
 #include "trackers/LinearSync.h"
 #include "triage/Candidates.h"
 #include "triage/ChangesRequested.h"
-#include "triage/GoneQuiet.h"
+#include "people/GoneQuiet.h"
 #include "triage/MeetingNotesScan.h"
 #include "triage/PromisePlans.h"
 #include "triage/QuietDay.h"

@@ -2,6 +2,7 @@
 // areas, meeting reminders, the invite notice, due bookings and held sends.
 
 #include "shell/TickSteps.h"
+#include "day/MeetingItems.h"
 
 #include "agents/PhoneAnswersTick.h"
 #include "capture/PhoneCaptures.h"
@@ -19,7 +20,7 @@
 #include "sending/SendReports.h"
 #include "agents/AgentStartsTick.h"
 #include "service/LeaseTick.h"
-#include "shell/Notifier.h"
+#include "ui/Notifier.h"
 #include "shell/Tasks.h"
 #include "slack/SlackLease.h"
 #include "day/SlackPlanPost.h"

@@ -36,11 +36,4 @@ void completeDueBookings(AppModel& model);
 // until the edit ends.
 void startHeldSends(AppModel& model);
 
-// ---- The items of a meeting (shell/MeetingItems.cpp)
-
-// The items not done, in list order, whose counterpart's address (in any
-// case) is one of the meeting's attendees'; items snoozed past now are left
-// out unless they are bare follow-ups of a promise.
-std::vector<Loop> openLoopsForMeeting(const AppModel& model, const Meeting& meeting);
-
 } // namespace brx::shell

@@ -8,11 +8,11 @@
 #include "model/TickGate.h"
 #include "service/BrenvixAccountDetails.h"
 #include "service/SessionCheck.h"
-#include "shell/Built.h"
+#include "ui/Built.h"
 #include "shell/NeedsYouList.h"
 #include "shell/MainWindowState.h"
-#include "shell/Onboarding.h"
-#include "shell/ShowMainWindow.h"
+#include "windows/Onboarding.h"
+#include "ui/ShowMainWindow.h"
 #include "shell/WindowScene.h"
 #include "state/Preferences.h"
 #include "windows/OnboardingBar.h"
@@ -151,7 +151,7 @@ class SimpleWelcomeWindowWatch : public QObject {
 
 // The account section of the settings window. "Connect here" and "Review…"
 // go to the accounts page, which connects or opens the sheet; what is not
-// built yet (shell/Built.h) is off with its reason.
+// built yet (ui/Built.h) is off with its reason.
 BrenvixAccountDetails* accountDetails(AppModel& model, windows::AccountSettingsPage* page, QObject* owner) {
     QPointer<windows::AccountSettingsPage> shown(page);
     const auto connect = [shown](const BrenvixAccount::Connection& c) {

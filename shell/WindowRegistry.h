@@ -5,6 +5,8 @@
 // opening, and kept; opening it again brings it back. Which of them opens at
 // launch follows the stored settings.
 
+#include "ui/ShowMainWindow.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -25,11 +27,6 @@ struct Preferences;
 
 namespace shell {
 
-// Window identifiers; windows are told apart by their identifier's prefix.
-inline const char* const kMainWindow = "main";
-inline const char* const kSettingsWindow = "settings";
-inline const char* const kWelcomeWindow = "welcome";
-
 // The windows opened at launch for the stored settings: the main window once
 // the user has been through the first run, the welcome window before it.
 std::vector<QString> windowsAtLaunch(const Preferences& stored);
@@ -39,7 +36,7 @@ class WindowRegistry : public QObject {
 
   public:
     // Makes no window yet. While the registry lives, showing the main window
-    // (shell/ShowMainWindow.h) opens it through the registry.
+    // (ui/ShowMainWindow.h) opens it through the registry.
     WindowRegistry(QQmlEngine& engine, AppModel& model, QObject* parent = nullptr);
     ~WindowRegistry() override;
 

@@ -6,8 +6,7 @@
 // or the meeting has started.
 
 #include "foundation/Timestamp.h"
-#include "foundation/Url.h"
-#include "model/records/Meeting.h"
+#include "model/records/AwaitedRSVP.h"
 
 #include <QLocale>
 #include <QString>
@@ -20,19 +19,6 @@ class AppModel;
 } // namespace brx
 
 namespace brx::triage {
-
-// A meeting the user organises whose invitation went out at `sentAt` and
-// that `pending` guests have not answered yet; `id` is the calendar event's
-// id, `link` its page.
-// The calendar's invitations read gives them (day/EventInvitations.h).
-struct AwaitedRSVP {
-    QString id;
-    QString title;
-    Timestamp start;
-    Timestamp sentAt;
-    std::optional<Url> link;
-    Meeting::AttendeeList pending;
-};
 
 // The resolution of a card whose meeting is no longer awaited.
 inline constexpr char kAwaitedRSVPResolution[] = "Answered, or it's started";

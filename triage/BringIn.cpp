@@ -4,13 +4,13 @@
 #include "model/records/FirstName.h"
 #include "google/MailReading.h"
 #include "model/AppModel.h"
+#include "model/AppWiring.h"
 #include "model/CoreState.h"
 #include "model/ProblemTexts.h"
 #include "model/SourcesState.h"
 #include "model/TickGate.h"
 #include "model/Toast.h"
 #include "model/records/Person.h"
-#include "shell/SyncCycles.h"
 #include "slack/SlackReplyMarks.h"
 #include "state/Preferences.h"
 #include "triage/Learn.h"
@@ -110,7 +110,7 @@ void triage::bringIn(AppModel& model, const LeftOut& item, SlackTakeIn takeIn) {
     if (item.isSlack())
         handOff(triage::bringInSlack(model, item, std::move(takeIn)), "bringing in a Slack message");
     else
-        shell::startSyncPass(model);
+        runStep(appWiring().startSyncPass, model);
 }
 
 QCoro::Task<void> triage::bringInSlack(AppModel& model, LeftOut item, SlackTakeIn takeIn) {

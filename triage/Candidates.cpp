@@ -1,6 +1,6 @@
 #include "triage/Candidates.h"
 
-#include "day/CalendarClient.h"
+#include "google/CalendarClient.h"
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
 #include "foundation/ZonedDateText.h"

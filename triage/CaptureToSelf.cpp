@@ -2,9 +2,7 @@
 
 #include "ai/WritingMemoryActions.h"
 #include "ai/WritingRules.h"
-#include "capture/OwedLines.h"
-#include "capture/PersonReminders.h"
-#include "capture/Reminder.h"
+#include "triage/OwedLines.h"
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
 #include "google/GoogleAccounts.h"
@@ -73,21 +71,19 @@ qsizetype letterCount(QStringView text) {
 const ai::OwnMailProof kOwnLine{.inSentLabel = true, .authenticationPassed = false};
 
 // A reminder tied to a person is read and added by quick capture's reader;
-// time on the calendar is read and placed by the day's plan reader, which
+// time on the calendar is read and placed by the day's plan reader; both
 // the program hands over at its composition (model/AppWiring.h). A program
-// that hands none reads no line as time, and such a line becomes a to-do
-// card.
+// that hands none reads no line as a reminder or as time, and such a line
+// becomes a to-do card.
 triage::CaptureReaders withReaders(triage::CaptureReaders readers) {
-    if (!readers.readsAsReminder)
-        readers.readsAsReminder = [](const QString& line, const std::vector<Person>& people) {
-            return capture::Reminder::parse(line, people).has_value();
-        };
-    if (!readers.addReminder)
-        readers.addReminder = [](AppModel& model, const QString& line, const std::vector<Person>& people) {
-            if (const std::optional<capture::Reminder> reminder = capture::Reminder::parse(line, people))
-                capture::addReminder(model, *reminder, true);
-        };
     const AppWiring& wiring = appWiring();
+    const bool reminders = wiring.readsAsReminder && wiring.addReminder;
+    if (!readers.readsAsReminder)
+        readers.readsAsReminder = reminders ? wiring.readsAsReminder
+                                            : [](const QString&, const std::vector<Person>&) { return false; };
+    if (!readers.addReminder)
+        readers.addReminder = reminders ? wiring.addReminder
+                                        : [](AppModel&, const QString&, const std::vector<Person>&) {};
     const bool plans = wiring.readsAsCalendarPlan && wiring.placeCalendarPlan;
     if (!readers.readsAsPlan)
         readers.readsAsPlan = plans ? wiring.readsAsCalendarPlan : [](const QString&, Timestamp) { return false; };
@@ -168,16 +164,20 @@ QCoro::Task<void> triage::takeCaptureWith(AppModel& model, QString text, Capture
         co_await std::move(placing);
         co_return;
     }
+    // The to-do card is added as quick capture adds it (model/AppWiring.h).
+    const AppWiring::OwedAdder& addOwed = appWiring().addOwed;
+    if (!addOwed)
+        co_return;
     const std::vector<capture::Owed> items = capture::Owed::parse(line, people, true);
     if (items.size() == 1) {
-        capture::addOwed(model, items.front(), true);
+        addOwed(model, items.front());
         co_return;
     }
     capture::Owed made;
     made.what = upperFirst(items.empty() ? line : items.front().what);
     if (!items.empty())
         made.due = items.front().due;
-    capture::addOwed(model, made, true);
+    addOwed(model, made);
 }
 
 QCoro::Task<void> triage::readCaptureMail(AppModel& model, GmailClient gmail, QString address) {

@@ -24,8 +24,8 @@ namespace brx::triage {
 
 // The readers of the kinds of line whose own parts live elsewhere: reminders
 // tied to a person and time placed on the calendar. An empty member is the
-// real one (time on the calendar as the program's composition hands it
-// over); a test puts a recording stand-in in its place.
+// real one, as the program's composition hands it over (model/AppWiring.h);
+// a test puts a recording stand-in in its place.
 struct CaptureReaders {
     // Whether the line reads as a reminder tied to one of `people`.
     std::function<bool(const QString& line, const std::vector<Person>& people)> readsAsReminder;

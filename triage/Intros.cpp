@@ -13,7 +13,7 @@
 #include "model/records/FirstName.h"
 #include "model/records/Person.h"
 #include "model/records/PublicMail.h"
-#include "sending/ReplyRecipients.h"
+#include "triage/ReplyRecipients.h"
 
 #include <QLocale>
 #include <algorithm>

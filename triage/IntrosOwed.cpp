@@ -17,7 +17,7 @@
 #include "model/records/FirstName.h"
 #include "model/records/Person.h"
 #include "model/records/TitleVoice.h"
-#include "shell/Notifier.h"
+#include "ui/Notifier.h"
 #include "triage/PromiseDrafts.h"
 #include "triage/TheyWrote.h"
 

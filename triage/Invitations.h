@@ -6,7 +6,7 @@
 // own once no answer is needed, and coming back when the organiser moves an
 // event the user proposed other times for.
 
-#include "day/CalendarClient.h"
+#include "google/CalendarClient.h"
 #include "foundation/Timestamp.h"
 #include "model/records/CalendarDayNumber.h"
 

@@ -1,6 +1,6 @@
 #include "triage/InviteClash.h"
 
-#include "day/BusyTimes.h"
+#include "google/BusyTimes.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"

@@ -1,8 +1,8 @@
 #include "triage/InvitePromises.h"
 
 #include "data/ActivityLog.h"
-#include "day/PickedSlot.h"
-#include "day/PickedTime.h"
+#include "triage/PickedSlot.h"
+#include "triage/PickedTime.h"
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
 #include "google/MailReads.h"

@@ -4,7 +4,7 @@
 // the invite went, or when the app sent it for a time picked from a reply;
 // and the time a sent reply settled on, for the card to offer the invite.
 
-#include "day/CalendarClient.h"
+#include "google/CalendarClient.h"
 #include "foundation/Timestamp.h"
 
 #include <QString>

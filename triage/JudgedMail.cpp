@@ -16,7 +16,7 @@
 #include "google/WritingSamples.h"
 #include "model/records/Relationship.h"
 #include "model/records/LeftOut.h"
-#include "day/SenderTimeZone.h"
+#include "triage/SenderTimeZone.h"
 #include "triage/Intros.h"
 #include "triage/IntrosOwed.h"
 #include "triage/LeftOutStore.h"
@@ -30,7 +30,7 @@
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "model/records/Person.h"
-#include "sending/ReplyRecipients.h"
+#include "triage/ReplyRecipients.h"
 
 #include <QLocale>
 #include <QPointer>

@@ -5,7 +5,7 @@
 // replies asked for by a date). The one-second tick asks for it at most once
 // a minute and posts it at most once a day.
 
-#include "shell/Notifier.h"
+#include "ui/Notifier.h"
 
 #include <optional>
 #include <vector>

@@ -10,7 +10,7 @@
 #include "model/ListState.h"
 #include "model/LookBackScan.h"
 #include "model/SourcesState.h"
-#include "shell/Notifier.h"
+#include "ui/Notifier.h"
 
 #include <QPointer>
 #include <QStringList>

@@ -2,7 +2,6 @@
 #include "model/CoreState.h"
 #include "model/Loop.h"
 #include "model/records/FirstName.h"
-#include "sending/PutOff.h"
 #include "triage/SnoozeOption.h"
 
 namespace brx {
@@ -48,16 +47,6 @@ std::optional<QString> triage::wroteAgainAsideLine(const AppModel& model, const 
         name = QStringLiteral("They");
     return name + QStringLiteral(" wrote again \u00B7 you'd set this aside until ") +
            whenWords(*until, now, Calendar::current());
-}
-
-void triage::keepAside(AppModel& model, const QString& id) {
-    const Loop* card = model.findLoop(id);
-    if (!card)
-        return;
-    const std::optional<Timestamp> until = card->keepAsideUntil(model.core().exactNow);
-    if (!until)
-        return;
-    sending::snoozeLoop(model, id, *until);
 }
 
 } // namespace brx

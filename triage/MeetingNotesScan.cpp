@@ -1,7 +1,7 @@
 #include "triage/MeetingNotesScan.h"
 
 #include "data/DataSharing.h"
-#include "day/CalendarClient.h"
+#include "google/CalendarClient.h"
 #include "service/GoogleAuth.h"
 #include "google/MergedMeetings.h"
 #include "meetings/MeetingRecap.h"

@@ -15,7 +15,7 @@
 #include "model/records/DueDates.h"
 #include "model/records/TitleVoice.h"
 #include "triage/SameTask.h"
-#include "shell/NotifierKind.h"
+#include "ui/NotifierKind.h"
 #include "triage/Triage.h"
 #include "triage/WrittenPromises.h"
 

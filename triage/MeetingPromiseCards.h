@@ -4,7 +4,7 @@
 // and the one notification that sums them up.
 
 #include "model/records/Meeting.h"
-#include "shell/Notifier.h"
+#include "ui/Notifier.h"
 #include "connectors/GranolaNotes.h"
 
 #include <QCoro/QCoroTask>

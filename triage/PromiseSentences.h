@@ -27,7 +27,7 @@ std::vector<QString> splitSentences(QStringView text);
 
 // At most one commitment per sentence, "I'll …" before "we'll …" before
 // "let me …", and within one of these those with due words first. The
-// action and its due words are read as a thing owed (capture/OwedLines.h);
+// action and its due words are read as a thing owed (triage/OwedLines.h);
 // a vague "get back to you" is made concrete by the sentence before.
 std::vector<PromiseSentence> findPromiseSentences(QStringView text);
 

@@ -1,7 +1,7 @@
 #include "triage/ProposedTimeLine.h"
 
 #include "data/DataSharing.h"
-#include "day/BusyTimes.h"
+#include "google/BusyTimes.h"
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
 #include "foundation/ZonedDateText.h"

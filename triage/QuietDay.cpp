@@ -2,7 +2,7 @@
 
 #include "triage/QuietDay.h"
 
-#include "day/DayTimeline.h"
+#include "model/DayTimeline.h"
 #include "foundation/Text.h"
 #include "google/MailReads.h"
 #include "list/LoopChanges.h"

@@ -13,7 +13,7 @@
 #include "model/SyncState.h"
 #include "model/records/FirstName.h"
 #include "model/records/MeetingFindings.h"
-#include "sending/ServerSend.h"
+#include "service/CrossMacSync.h"
 #include "service/AccountKey.h"
 
 #include <QPointer>
@@ -44,7 +44,7 @@ bool consentLetsServerRead(const AppModel& model) {
 
 bool serverHoldsMailOf(const AppModel& model, const Loop& card) {
     const std::optional<QString> account = service::accountKey(card);
-    return account && sending::serviceHoldsLease(model, QStringLiteral("google:") + lowercased(*account));
+    return account && service::serviceHoldsLease(model, QStringLiteral("google:") + lowercased(*account));
 }
 
 bool isOpenMailOrChatAsk(const Loop& card) {
@@ -167,7 +167,7 @@ QCoro::Task<void> triage::applySettled(AppModel& model, SettledList settled, Mee
         model.scheduleSave();
         co_return;
     }
-    if (sending::serviceReadsGmail(model) && consentLetsServerRead(model)) {
+    if (service::serviceReadsGmail(model) && consentLetsServerRead(model)) {
         model.sync().meetingFindings.insert_or_assign(key, findingsOf(model, meeting, settled));
         model.scheduleSave();
     }

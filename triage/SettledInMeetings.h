@@ -12,7 +12,7 @@
 #include "ai/DecisionsClient.h"
 #include "model/Loop.h"
 #include "model/records/Meeting.h"
-#include "shell/Notifier.h"
+#include "ui/Notifier.h"
 #include "connectors/GranolaNotes.h"
 
 #include <QCoro/QCoroTask>

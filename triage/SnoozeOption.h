@@ -82,11 +82,6 @@ namespace triage {
 // <when>" ("They" without a usable first name); none without such an offer.
 std::optional<QString> wroteAgainAsideLine(const AppModel& model, const Loop& card);
 
-// "Keep aside": puts the card `id` off again until the moment its person's
-// message cut short, with the put-off's undoable notice. Nothing for an
-// unknown id or when the card offers no such moment.
-void keepAside(AppModel& model, const QString& id);
-
 } // namespace triage
 
 } // namespace brx

@@ -1,6 +1,6 @@
 #include "triage/WaitPhrases.h"
 
-#include "capture/OwedLines.h"
+#include "triage/OwedLines.h"
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
 #include "model/records/DueDates.h"

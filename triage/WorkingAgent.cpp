@@ -8,7 +8,7 @@
 #include "model/ListState.h"
 #include "model/Loop.h"
 #include "model/LoopProperties.h"
-#include "shell/Notifier.h"
+#include "ui/Notifier.h"
 
 #include <QCryptographicHash>
 #include <algorithm>

@@ -18,7 +18,7 @@
 #include "model/TickGate.h"
 #include "platform/LinkOpener.h"
 #include "service/BrenvixSignIn.h"
-#include "shell/EraseAllData.h"
+#include "windows/EraseAllData.h"
 #include "windows/AccountsGoogleRows.h"
 #include "windows/AccountsSourceRows.h"
 #include "windows/ServiceAccountRow.h"

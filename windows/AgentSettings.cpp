@@ -10,7 +10,7 @@
 #include "model/LoopProperties.h"
 #include "model/records/SimpleAction.h"
 #include "platform/Clipboard.h"
-#include "shell/Built.h"
+#include "ui/Built.h"
 #include "state/Preferences.h"
 #include "windows/SettingsView.h"
 

@@ -11,7 +11,7 @@
 // Every row edits the settings record through the model's change path; the
 // settings window saves it (coalesced) while it is shown.
 
-#include "shell/Notifier.h"
+#include "ui/Notifier.h"
 #include "state/Preferences.h"
 #include "windows/SettingsView.h"
 
@@ -111,7 +111,7 @@ class GeneralSettingsView : public QObject {
     void setLoginItem(LoginItemAccess login) { login_ = std::move(login); }
     void setNotificationsSettings(NotificationsSettingsOpener opener) { opener_ = std::move(opener); }
     // Whether the desktop lets an app take keys from any app (else from the
-    // app's hot keys, shell/GlobalHotKey.h).
+    // app's hot keys, ui/GlobalHotKey.h).
     void setDesktopOffersKeys(std::function<bool()> offers) { offersKeys_ = std::move(offers); }
 
     int gap() const { return 8; }

@@ -3,8 +3,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/SourcesState.h"
-#include "shell/ShowMainWindow.h"
-#include "shell/WindowRegistry.h"
+#include "ui/ShowMainWindow.h"
 #include "state/Preferences.h"
 #include "windows/OwnKeys.h"
 

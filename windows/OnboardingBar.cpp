@@ -7,7 +7,7 @@
 #include "model/CoreState.h"
 #include "model/SourcesState.h"
 #include "model/records/Moment.h"
-#include "shell/Built.h"
+#include "ui/Built.h"
 #include "state/Preferences.h"
 #include "windows/OnboardingConnect.h"
 #include "windows/OnboardingFlow.h"

@@ -4,8 +4,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
-#include "shell/ShowMainWindow.h"
-#include "shell/Tray.h"
+#include "ui/ShowMainWindow.h"
 #include "ui/TimeAndDayMenus.h"
 #include "windows/OnboardingChrome.h"
 #include "windows/OnboardingFlow.h"
@@ -13,6 +12,7 @@
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QSystemTrayIcon>
 #include <QWindow>
 
 namespace brx::windows {
@@ -48,7 +48,9 @@ std::function<bool()>& iconHiddenCheck() {
 
 bool trayIconHidden() {
     const std::function<bool()>& check = iconHiddenCheck();
-    return check ? check() : shell::Tray::menuBarIconHidden();
+    // Unset: hidden when the desktop has no system tray (stock GNOME shows
+    // none), as the tray icon itself tells.
+    return check ? check() : !QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 void setTrayIconHiddenCheck(std::function<bool()> check) { iconHiddenCheck() = std::move(check); }

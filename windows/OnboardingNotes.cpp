@@ -10,7 +10,6 @@
 #include "windows/OnboardingChrome.h"
 #include "windows/OnboardingDay.h"
 #include "windows/OnboardingFlow.h"
-#include "windows/OnboardingSample.h"
 
 #include <QDateTime>
 #include <QProcess>

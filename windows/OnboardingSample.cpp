@@ -7,7 +7,7 @@
 #include "model/ListState.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/DemoDay.h"
-#include "shell/Onboarding.h"
+#include "windows/Onboarding.h"
 #include "windows/DraftPreview.h"
 #include "windows/OnboardingRoles.h"
 #include "state/Preferences.h"

@@ -3,7 +3,7 @@
 #include "list/CardAction.h"
 #include "list/Focus.h"
 #include "list/PanelFooter.h"
-#include "shell/MenuCommands.h"
+#include "people/OpenPerson.h"
 #include "list/SimpleRows.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

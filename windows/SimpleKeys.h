@@ -8,7 +8,7 @@
 // its countdown ends or the user moves on.
 
 #include "model/Loop.h"
-#include "shell/HeldSend.h"
+#include "windows/HeldSend.h"
 #include "ui/ShortcutsSheet.h"
 
 #include <QString>

@@ -3,7 +3,7 @@
 #include "capture/QuickAddPanel.h"
 #include "day/DaySummary.h"
 #include "day/DaySummaryText.h"
-#include "day/EventMeetings.h"
+#include "google/EventMeetings.h"
 #include "list/Focus.h"
 #include "list/SimpleListRows.h"
 #include "list/SimpleRow.h"

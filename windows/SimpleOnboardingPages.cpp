@@ -12,7 +12,7 @@
 #include "model/SourcesState.h"
 #include "model/records/Moment.h"
 #include "model/records/Person.h"
-#include "shell/Built.h"
+#include "ui/Built.h"
 #include "state/Preferences.h"
 #include "windows/OnboardingConnect.h"
 #include "windows/OnboardingPeople.h"

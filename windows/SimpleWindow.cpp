@@ -17,7 +17,7 @@
 #include "model/SourcesState.h"
 #include "model/records/Moment.h"
 #include "model/records/Person.h"
-#include "shell/MenuCommands.h"
+#include "people/OpenPerson.h"
 #include "ui/HorizonHeader.h"
 #include "ui/ShortcutsSheet.h"
 #include "windows/ItemBody.h"

@@ -3,7 +3,7 @@
 #include "foundation/Observation.h"
 #include "model/AppModel.h"
 #include "model/ListState.h"
-#include "shell/ShowMainWindow.h"
+#include "ui/ShowMainWindow.h"
 #include "ui/Symbols.h"
 #include "windows/pages/ProductHomes.h"
 

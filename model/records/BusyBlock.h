@@ -7,7 +7,7 @@
 
 namespace brx {
 
-// `id`: the calendar event's id. Read from the calendar by day/EventTimes.h;
+// `id`: the calendar event's id. Read from the calendar by google/EventTimes.h;
 // kept in memory only.
 struct BusyBlock {
 #define BRX_BUSYBLOCK_FIELDS(F) F(QString, id) F(QString, title) F(Timestamp, start) F(Timestamp, end)

@@ -29,7 +29,7 @@ class AppModel;
 namespace brx::day {
 
 // The card chosen as the day's first thing while the choice holds: from its
-// day to three days after (day/FirstThingLoop.cpp).
+// day to three days after (sending/FirstThingLoop.cpp).
 std::optional<Loop> firstThingLoop(const AppModel& model);
 
 } // namespace brx::day

@@ -12,7 +12,7 @@ namespace brx {
 // card id or plan key under the event's private marker); `isEvent`: the
 // entry is an event the system added for a plan or a booking rather than a
 // hold. `start` and `end` make one of the busy stretches of the day. Read
-// from the calendar by day/EventTimes.h; kept in memory only.
+// from the calendar by google/EventTimes.h; kept in memory only.
 struct HeldTime {
 #define BRX_HELDTIME_FIELDS(F)                                                                               \
     F(QString, id)                                                                                           \

@@ -12,7 +12,7 @@
 
 namespace brx {
 
-// Read from a calendar event by day/EventMeetings.h; the copies of one
+// Read from a calendar event by google/EventMeetings.h; the copies of one
 // meeting on several calendars are merged by google/MergedMeetings.h.
 struct Meeting {
     // A guest's answer to the invitation.

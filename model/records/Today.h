@@ -34,7 +34,7 @@ Timestamp morningTimeToday(const AppModel& model);
 // setting names none).
 bool isWorkDayToday(const AppModel& model);
 // (The notification kinds the user turned off: mutedNotificationKinds in
-// shell/NotifierKind.h.)
+// ui/NotifierKind.h.)
 // Today's holds and busy blocks that have not ended, in stored order.
 std::vector<HeldTime> heldTimesToday(const AppModel& model);
 std::vector<BusyBlock> busyBlocksToday(const AppModel& model);

@@ -9,7 +9,7 @@
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/SourcesState.h"
-#include "shell/ShowMainWindow.h"
+#include "ui/ShowMainWindow.h"
 #include "tests/capture/PaletteDay.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/QmlWindow.h"

@@ -2,7 +2,7 @@
 // rows of each topic with their limits and orders.
 
 #include "capture/DaySummaryRows.h"
-#include "day/DayTimeline.h"
+#include "model/DayTimeline.h"
 #include "foundation/ZonedDateText.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

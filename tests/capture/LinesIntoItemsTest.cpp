@@ -1,12 +1,12 @@
 // Typed lines all the way to list items: a promise to a known person with
 // its notice and undo, and a monthly promise that comes back when closed.
 
-#include "capture/OwedLines.h"
+#include "capture/AddOwed.h"
 #include "list/PersonStanding.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/records/LocalTime.h"
-#include "sending/UndoLast.h"
+#include "day/UndoLast.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"

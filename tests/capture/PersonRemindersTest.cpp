@@ -3,12 +3,12 @@
 // when the person writes. New York time, US English, on a fake clock.
 
 #include "capture/PersonReminders.h"
-#include "capture/Reminder.h"
+#include "triage/Reminder.h"
 
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
-#include "shell/Notifier.h"
+#include "ui/Notifier.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
 #include "tests/support/ScopedLocale.h"

@@ -4,7 +4,7 @@
 // make of the card.
 
 #include "day/Booking.h"
-#include "day/PickedSlot.h"
+#include "triage/PickedSlot.h"
 
 #include "foundation/Endpoints.h"
 #include "foundation/Iso8601.h"

@@ -1,4 +1,4 @@
-#include "day/CalendarClient.h"
+#include "google/CalendarClient.h"
 #include "day/CalendarFacts.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

@@ -2,7 +2,7 @@
 // request: looking for a time, writing the hold (once, even when the answer
 // is lost), removing it, and releasing it when its card closes.
 
-#include "day/BusyTimes.h"
+#include "google/BusyTimes.h"
 #include "day/CalendarHolds.h"
 #include "day/HoldTexts.h"
 #include "day/HoldTime.h"
@@ -13,7 +13,7 @@
 #include "model/DayState.h"
 #include "model/SourcesState.h"
 #include "model/Toast.h"
-#include "sending/UndoLast.h"
+#include "day/UndoLast.h"
 #include "tests/support/Async.h"
 #include "tests/support/Gate.h"
 #include "tests/support/GooglePaths.h"

@@ -5,8 +5,8 @@
 // model on the same folder, asked for the same thing again, finds the event
 // by its marker and takes it as written: the server sees one insert.
 
-#include "day/BusyTimes.h"
-#include "day/CalendarClient.h"
+#include "google/BusyTimes.h"
+#include "google/CalendarClient.h"
 #include "day/CalendarPlan.h"
 #include "day/HoldTime.h"
 #include "day/PlacePlan.h"

@@ -6,7 +6,7 @@
 
 #include "day/DayBookPages.h"
 
-#include "day/FirstThing.h"
+#include "sending/FirstThing.h"
 #include "day/WeekLines.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

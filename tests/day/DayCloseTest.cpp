@@ -12,7 +12,7 @@
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/FirstThing.h"
 #include "platform/UserDefaults.h"
-#include "sending/UndoLast.h"
+#include "day/UndoLast.h"
 #include "state/Preferences.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/LoopFixtures.h"

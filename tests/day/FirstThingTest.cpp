@@ -3,7 +3,7 @@
 // the suggestion, and the all-clear days with their count of the week.
 // New York and Berlin time on a fake clock.
 
-#include "day/FirstThing.h"
+#include "sending/FirstThing.h"
 #include "day/AllClearDays.h"
 #include "day/DaySummary.h"
 #include "day/DayTexts.h"

@@ -3,8 +3,8 @@
 
 #include "day/HoldClashes.h"
 
-#include "day/BusyTimes.h"
-#include "day/CalendarClient.h"
+#include "google/BusyTimes.h"
+#include "google/CalendarClient.h"
 #include "day/CalendarDayRead.h"
 #include "day/CalendarHolds.h"
 #include "foundation/APIError.h"
@@ -19,10 +19,10 @@
 #include "model/SyncState.h"
 #include "model/Toast.h"
 #include "platform/UserDefaults.h"
-#include "sending/UndoLast.h"
+#include "day/UndoLast.h"
 #include "service/CrossMacSync.h"
 #include "service/ServiceSession.h"
-#include "shell/Notifier.h"
+#include "ui/Notifier.h"
 #include "tests/support/Async.h"
 #include "tests/support/Gate.h"
 #include "tests/support/ModelEnv.h"

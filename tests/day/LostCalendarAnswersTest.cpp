@@ -4,7 +4,7 @@
 // follows what was found there (the change, no change, or nothing readable).
 
 #include "day/Booking.h"
-#include "day/BusyTimes.h"
+#include "google/BusyTimes.h"
 #include "day/CalendarHolds.h"
 #include "day/MoveHold.h"
 #include "day/MoveOffers.h"
@@ -19,7 +19,7 @@
 #include "model/Toast.h"
 #include "model/records/SlotStartText.h"
 #include "sending/PerformSend.h"
-#include "sending/UndoLast.h"
+#include "day/UndoLast.h"
 #include "tests/support/Async.h"
 #include "tests/support/GooglePaths.h"
 #include "tests/support/LoopFixtures.h"

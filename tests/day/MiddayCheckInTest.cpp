@@ -10,7 +10,7 @@
 #include "model/ListState.h"
 #include "model/ModelDefaults.h"
 #include "model/records/CalendarDayNumber.h"
-#include "shell/Notifier.h"
+#include "ui/Notifier.h"
 #include "state/Preferences.h"
 #include "tests/support/DayWorld.h"
 #include "tests/support/LoopFixtures.h"

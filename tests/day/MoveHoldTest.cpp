@@ -2,7 +2,7 @@
 
 #include "day/MoveHold.h"
 
-#include "day/CalendarClient.h"
+#include "google/CalendarClient.h"
 #include "foundation/APIError.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -10,8 +10,8 @@
 #include "model/ListState.h"
 #include "model/SourcesState.h"
 #include "model/Toast.h"
-#include "sending/UndoLast.h"
-#include "shell/Notifier.h"
+#include "day/UndoLast.h"
+#include "ui/Notifier.h"
 #include "tests/support/Async.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ScopedLocale.h"

@@ -3,8 +3,8 @@
 
 #include "day/MoveOffers.h"
 
-#include "day/BusyTimes.h"
-#include "day/CalendarClient.h"
+#include "google/BusyTimes.h"
+#include "google/CalendarClient.h"
 #include "list/PanelWorkButtons.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

@@ -12,7 +12,7 @@
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/SourcesState.h"
-#include "sending/UndoLast.h"
+#include "day/UndoLast.h"
 #include "tests/support/Async.h"
 #include "tests/support/GooglePaths.h"
 #include "tests/support/ModelEnv.h"

@@ -4,7 +4,7 @@
 // Wednesday 12 June 2024 at 10:00, outside demo mode, with a Google account
 // whose calendar has been read.
 
-#include "day/DayTimeline.h"
+#include "model/DayTimeline.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"

@@ -2,11 +2,11 @@
 // their words, buttons and tooltips, and what the buttons do to the model.
 
 #include "day/CalendarPreview.h"
-#include "day/CalendarClient.h"
+#include "google/CalendarClient.h"
 #include "day/MoveOffers.h"
 #include "day/PreviewRows.h"
 
-#include "day/BusyTimes.h"
+#include "google/BusyTimes.h"
 #include "list/CardOffers.h"
 #include "list/CardView.h"
 #include "list/ItemPanel.h"

@@ -10,7 +10,7 @@
 #include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/SourcesState.h"
-#include "shell/Notifier.h"
+#include "ui/Notifier.h"
 #include "state/Snapshot.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeMailbox.h"

@@ -3,9 +3,9 @@
 
 #include "day/TimeProposals.h"
 
-#include "day/BusyTimes.h"
+#include "google/BusyTimes.h"
 #include "day/HoldTexts.h"
-#include "day/ProposalAccount.h"
+#include "sending/ProposalAccount.h"
 #include "foundation/Codec.h"
 #include "list/CardOffers.h"
 #include "model/AppModel.h"

@@ -6,7 +6,7 @@
 
 #include "day/TomorrowFirstThing.h"
 
-#include "day/FirstThing.h"
+#include "sending/FirstThing.h"
 #include "foundation/TextCharacters.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

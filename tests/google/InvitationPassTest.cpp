@@ -2,7 +2,7 @@
 // most every fifteen minutes, through the account's calendar client, and then
 // the calendar details it shares with the service.
 
-#include "day/CalendarClient.h"
+#include "google/CalendarClient.h"
 #include "shell/GoogleSync.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

@@ -8,7 +8,7 @@
 #include "model/ListState.h"
 #include "model/SourcesState.h"
 #include "platform/DesktopAppearance.h"
-#include "shell/LocalOnlyNetwork.h"
+#include "ui/LocalOnlyNetwork.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/LoopFixtures.h"

@@ -1,14 +1,14 @@
 // The real card offers "Hold time" for a reply with an estimate while a Google
 // account is connected, and pressing it opens the card's hold preview.
 
-#include "day/BusyTimes.h"
+#include "google/BusyTimes.h"
 #include "list/CardExtraChoicesView.h"
 #include "list/CardView.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/SourcesState.h"
-#include "shell/LocalOnlyNetwork.h"
+#include "ui/LocalOnlyNetwork.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 

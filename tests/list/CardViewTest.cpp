@@ -2,7 +2,7 @@
 #include "list/CardView.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
-#include "shell/LocalOnlyNetwork.h"
+#include "ui/LocalOnlyNetwork.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"

@@ -2,7 +2,7 @@
 
 #include "model/AppModel.h"
 #include "model/CoreState.h"
-#include "sending/UndoLast.h"
+#include "day/UndoLast.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 

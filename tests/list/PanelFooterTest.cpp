@@ -4,7 +4,7 @@
 // real window (its keys, and the short hint in a narrow bar).
 
 #include "list/PanelFooter.h"
-#include "shell/Built.h"
+#include "ui/Built.h"
 
 #include "list/PanelViewState.h"
 #include "model/AppModel.h"

@@ -7,7 +7,7 @@
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "sending/SendLoop.h"
-#include "shell/LocalOnlyNetwork.h"
+#include "ui/LocalOnlyNetwork.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/Text.h"
 

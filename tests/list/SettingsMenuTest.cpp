@@ -7,7 +7,7 @@
 
 #include "model/AppModel.h"
 #include "model/ListState.h"
-#include "shell/AppUpdater.h"
+#include "ui/AppUpdater.h"
 #include "shell/Quit.h"
 
 #include <QCoreApplication>

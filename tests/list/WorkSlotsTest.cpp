@@ -8,7 +8,7 @@
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/SyncState.h"
-#include "shell/LocalOnlyNetwork.h"
+#include "ui/LocalOnlyNetwork.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"

@@ -14,7 +14,7 @@
 #include "model/ModelDefaults.h"
 #include "model/SourcesState.h"
 #include "platform/UserDefaults.h"
-#include "shell/Notifier.h"
+#include "ui/Notifier.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"

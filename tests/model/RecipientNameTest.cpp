@@ -8,7 +8,7 @@ namespace brx {
 namespace {
 
 using test::q;
-using Names = std::vector<std::optional<QString>>;
+using NameList = std::vector<std::optional<QString>>;
 
 TEST(AddressNames, GuessFromTheAddressAlone) {
     struct Case {
@@ -96,7 +96,7 @@ TEST(AddressNames, NamesPhraseByHowManyAreKnown) {
     const std::optional<QString> none;
     const QString a = q("A"), b = q("B"), c = q("C"), d = q("D"), e = q("E");
     struct Case {
-        Names names;
+        NameList names;
         const char* phrase;
     };
     const Case cases[] = {

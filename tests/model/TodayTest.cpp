@@ -4,7 +4,7 @@
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/MomentDay.h"
-#include "shell/NotifierKind.h"
+#include "ui/NotifierKind.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
 

@@ -6,7 +6,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
-#include "shell/NotificationDelegate.h"
+#include "ui/NotificationDelegate.h"
 #include "tests/notifications/NotifierOnBus.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"

@@ -8,7 +8,7 @@
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/records/CalendarDayNumber.h"
-#include "shell/NotificationDelegate.h"
+#include "ui/NotificationDelegate.h"
 #include "tests/notifications/NotifierOnBus.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"

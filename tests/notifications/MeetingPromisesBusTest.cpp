@@ -7,7 +7,7 @@
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
-#include "shell/NotificationDelegate.h"
+#include "ui/NotificationDelegate.h"
 #include "tests/notifications/NotifierOnBus.h"
 #include "tests/support/ModelEnv.h"
 #include "triage/MeetingPromiseCards.h"

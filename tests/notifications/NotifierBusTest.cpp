@@ -5,9 +5,9 @@
 
 #include "platform/DesktopNotifications.h"
 #include "platform/LinkOpener.h"
-#include "shell/NotificationDelegate.h"
-#include "shell/EraseAllData.h"
-#include "shell/Notifier.h"
+#include "ui/NotificationDelegate.h"
+#include "windows/EraseAllData.h"
+#include "ui/Notifier.h"
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/Async.h"
 #include "tests/notifications/NotifierOnBus.h"

@@ -1,7 +1,7 @@
 // The global hot keys through the desktop portal, against a fake portal on a
 // private message bus that the test starts (dbus-daemon).
 #include "platform/PortalHotKeys.h"
-#include "shell/GlobalHotKey.h"
+#include "ui/GlobalHotKey.h"
 #include "tests/support/Async.h"
 
 #include <QCoreApplication>

@@ -4,6 +4,7 @@
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "sending/CardActions.h"
+#include "day/WindDown.h"
 #include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"

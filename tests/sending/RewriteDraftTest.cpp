@@ -6,7 +6,7 @@
 #include "model/ListState.h"
 #include "model/Problems.h"
 #include "model/Toast.h"
-#include "sending/UndoLast.h"
+#include "day/UndoLast.h"
 #include "tests/support/Async.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"

@@ -17,7 +17,7 @@
 #include "sending/SendLoop.h"
 #include "sending/SendOutcome.h"
 #include "sending/SendReports.h"
-#include "shell/Notifier.h"
+#include "ui/Notifier.h"
 #include "shell/TickSteps.h"
 #include "tests/sending/SendingWorld.h"
 #include "tests/support/ActingModel.h"

@@ -16,6 +16,7 @@
 #include "sending/SendReports.h"
 #include "sending/SentCheck.h"
 #include "service/AccountKey.h"
+#include "service/CrossMacSync.h"
 #include "slack/SlackClient.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/Async.h"
@@ -526,13 +527,13 @@ TEST_F(ServerSending, TheServiceSendsOnlyUnderItsOwnLiveLease) {
     model.sources().slackIdentity->teamId = QStringLiteral("T1");
     model.sync().setSourceLeases({{QStringLiteral("slack:T1"), lease(false, true, 60)}});
     EXPECT_TRUE(sending::serviceSends(model, slack));
-    EXPECT_FALSE(sending::serviceReadsGmail(model));
+    EXPECT_FALSE(service::serviceReadsGmail(model));
     model.sync().setSourceLeases({{QStringLiteral("google:me@acme.com"), lease(false, true, 60)}});
-    EXPECT_TRUE(sending::serviceReadsGmail(model));
+    EXPECT_TRUE(service::serviceReadsGmail(model));
     // Not shared: the computer sends itself.
     model.core().mutatePrefs([](Preferences& p) { p.dataSharingVersion = 3; });
     EXPECT_FALSE(sending::serviceSends(model, gmail));
-    EXPECT_FALSE(sending::serviceHoldsLease(model, QStringLiteral("google:me@acme.com")));
+    EXPECT_FALSE(service::serviceHoldsLease(model, QStringLiteral("google:me@acme.com")));
 
     Loop calendar;
     calendar.source = LoopSource::calendar;

@@ -9,7 +9,7 @@
 #include "model/ListState.h"
 #include "platform/SchemeHandler.h"
 #include "platform/SingleInstance.h"
-#include "shell/ShowMainWindow.h"
+#include "ui/ShowMainWindow.h"
 #include "tests/support/Async.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/LoopFixtures.h"

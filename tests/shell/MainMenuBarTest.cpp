@@ -8,7 +8,7 @@
 #include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/records/MenuState.h"
-#include "shell/ShowMainWindow.h"
+#include "ui/ShowMainWindow.h"
 #include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"

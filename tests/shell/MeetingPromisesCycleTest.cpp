@@ -4,14 +4,14 @@
 // cards. The calendar and the notes service are fakes; the pass is the app's
 // own list of steps.
 
-#include "day/CalendarClient.h"
+#include "google/CalendarClient.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/SourcesState.h"
 #include "model/records/SyncSteps.h"
-#include "shell/Notifier.h"
+#include "ui/Notifier.h"
 #include "shell/SyncCycles.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/Async.h"

@@ -1,4 +1,5 @@
 #include "shell/MenuCommands.h"
+#include "people/OpenPerson.h"
 
 #include "model/AppModel.h"
 #include "model/CoreState.h"

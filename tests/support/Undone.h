@@ -4,7 +4,7 @@
 
 #include "model/AppModel.h"
 #include "model/CoreState.h"
-#include "sending/UndoLast.h"
+#include "day/UndoLast.h"
 
 #include <vector>
 

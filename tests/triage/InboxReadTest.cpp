@@ -14,7 +14,7 @@
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "model/records/SourceLease.h"
-#include "shell/Notifier.h"
+#include "ui/Notifier.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeMailbox.h"
 #include "tests/support/ServedModel.h"

@@ -7,7 +7,7 @@
 #include "model/CoreState.h"
 #include "model/SourcesState.h"
 #include "model/records/Interaction.h"
-#include "shell/Notifier.h"
+#include "ui/Notifier.h"
 #include "tests/support/Async.h"
 #include "tests/support/DecisionsMailWorld.h"
 #include "tests/support/ScopedLocale.h"

@@ -4,7 +4,7 @@
 
 #include "triage/InvitationAnswer.h"
 
-#include "day/CalendarClient.h"
+#include "google/CalendarClient.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/SourcesState.h"

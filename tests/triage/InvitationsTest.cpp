@@ -3,7 +3,7 @@
 // account.
 
 #include "data/ActivityLog.h"
-#include "day/CalendarClient.h"
+#include "google/CalendarClient.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"

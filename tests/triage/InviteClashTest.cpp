@@ -1,7 +1,7 @@
 // What an invitation clashes with: the finder's table, and the check that
 // keeps the answer per card.
 
-#include "day/BusyTimes.h"
+#include "google/BusyTimes.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"

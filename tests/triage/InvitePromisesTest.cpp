@@ -5,11 +5,11 @@
 
 #include "triage/InvitePromises.h"
 
-#include "day/PickedSlot.h"
+#include "triage/PickedSlot.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
-#include "sending/UndoLast.h"
+#include "day/UndoLast.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"

@@ -10,7 +10,7 @@
 #include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/records/CalendarDayNumber.h"
-#include "shell/Notifier.h"
+#include "ui/Notifier.h"
 #include "tests/support/DayWorld.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"

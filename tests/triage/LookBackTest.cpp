@@ -7,7 +7,7 @@
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/SourcesState.h"
-#include "shell/Notifier.h"
+#include "ui/Notifier.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeMailbox.h"
 #include "tests/support/LoopFixtures.h"

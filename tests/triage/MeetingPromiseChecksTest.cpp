@@ -5,7 +5,7 @@
 
 #include "triage/MeetingNotesScan.h"
 
-#include "day/CalendarClient.h"
+#include "google/CalendarClient.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"

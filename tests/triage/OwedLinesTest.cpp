@@ -1,6 +1,6 @@
 // Lines read as things the user owes (to whom, what, by when, how often),
 // adding one to the list, and gathering the people such lines may name.
-#include "capture/OwedLines.h"
+#include "capture/AddOwed.h"
 
 #include "model/AppModel.h"
 #include "model/CoreState.h"

@@ -4,7 +4,7 @@
 
 #include "triage/QuietDay.h"
 
-#include "day/DayTimeline.h"
+#include "model/DayTimeline.h"
 
 #include "foundation/Keychain.h"
 #include "model/AppModel.h"

@@ -12,6 +12,7 @@
 #include "tests/support/Text.h"
 #include "tests/support/Undone.h"
 #include "triage/SnoozeOption.h"
+#include "sending/PutOff.h"
 
 #include <gtest/gtest.h>
 
@@ -180,7 +181,7 @@ TEST(SnoozesStick, WroteAgainLineOnlyWhileTheOfferHolds) {
         const std::optional<QString> line = triage::wroteAgainAsideLine(model, card);
         EXPECT_EQ(line, c.line ? std::optional<QString>(QString::fromUtf8(c.line)) : std::nullopt);
 
-        triage::keepAside(model, card.id);
+        sending::keepAside(model, card.id);
         const Loop& after = *model.findLoop(card.id);
         if (!c.line) {
             EXPECT_EQ(test::cardsAsStored(model), before);
@@ -201,7 +202,7 @@ TEST(SnoozesStick, KeepAsideOfAnUnknownCardChangesNothing) {
     Loop card = test::loop(q("g:1"));
     card.wroteWhileAside = at(16);
     model.core().setLoops({card});
-    triage::keepAside(model, q("g:2"));
+    sending::keepAside(model, q("g:2"));
     EXPECT_EQ(*model.findLoop(q("g:1")), card);
     EXPECT_FALSE(model.core().toast().has_value());
 }

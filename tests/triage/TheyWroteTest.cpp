@@ -9,7 +9,7 @@
 #include "model/DayState.h"
 #include "model/DayTypes.h"
 #include "model/ListState.h"
-#include "shell/Notifier.h"
+#include "ui/Notifier.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 

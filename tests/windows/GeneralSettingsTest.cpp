@@ -10,7 +10,7 @@
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "platform/NotificationPermission.h"
-#include "shell/ShowMainWindow.h"
+#include "ui/ShowMainWindow.h"
 #include "state/Preferences.h"
 #include "tests/support/Files.h"
 #include "tests/support/ScopedHome.h"

@@ -6,7 +6,7 @@
 
 #include "model/AppModel.h"
 #include "model/CoreState.h"
-#include "shell/ShowMainWindow.h"
+#include "ui/ShowMainWindow.h"
 #include "state/Preferences.h"
 
 #include "tests/support/FakeSecretStore.h"

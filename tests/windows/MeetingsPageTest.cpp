@@ -1,6 +1,6 @@
 #include "windows/pages/MeetingsPage.h"
 
-#include "day/EventTimes.h"
+#include "google/EventTimes.h"
 #include "meetings/MeetingStore.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"

@@ -3,7 +3,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
-#include "shell/Notifier.h"
+#include "ui/Notifier.h"
 #include "shell/WindowRegistry.h"
 #include "state/Preferences.h"
 #include "tests/support/ModelEnv.h"

@@ -5,7 +5,7 @@
 #include "model/ListState.h"
 #include "model/SourcesState.h"
 #include "model/Toast.h"
-#include "shell/ShowMainWindow.h"
+#include "ui/ShowMainWindow.h"
 #include "state/Preferences.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeBrowser.h"

@@ -7,7 +7,7 @@
 #include "model/Problems.h"
 #include "platform/AccountName.h"
 #include "platform/UserDefaults.h"
-#include "shell/GlobalHotKey.h"
+#include "ui/GlobalHotKey.h"
 #include "state/Preferences.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ScopedLocale.h"

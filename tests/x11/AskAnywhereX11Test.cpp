@@ -5,7 +5,7 @@
 #include "capture/AskAnywhere.h"
 
 #include "model/AppModel.h"
-#include "shell/GlobalHotKey.h"
+#include "ui/GlobalHotKey.h"
 #include "tests/support/Async.h"
 #include "tests/support/ModelEnv.h"
 

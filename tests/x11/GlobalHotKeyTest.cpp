@@ -1,10 +1,10 @@
 // The global hot keys against a real X server: keys pressed with XTest reach
 // the app whichever window has the focus. Runs only on the throwaway Xvfb
 // display that tests/run-with-xvfb.sh starts (CTest runs it that way).
-#include "shell/GlobalHotKey.h"
+#include "ui/GlobalHotKey.h"
 
 #include "platform/X11HotKeys.h"
-#include "shell/ShowMainWindow.h"
+#include "ui/ShowMainWindow.h"
 #include "tests/support/Async.h"
 
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 // Escape closes it.
 #include "capture/QuickAddPanel.h"
 #include "model/AppModel.h"
-#include "shell/GlobalHotKey.h"
+#include "ui/GlobalHotKey.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/x11/AppWindowsX11.h"
 

@@ -12,7 +12,7 @@
 #include "model/Loop.h"
 #include "model/Problems.h"
 #include "platform/UserDefaults.h"
-#include "shell/GlobalHotKey.h"
+#include "ui/GlobalHotKey.h"
 #include "shell/Quit.h"
 #include "shell/WindowRegistry.h"
 #include "state/Preferences.h"

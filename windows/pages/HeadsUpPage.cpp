@@ -10,7 +10,7 @@
 #include "state/Preferences.h"
 #include "ui/SourceLogos.h"
 #include "ui/Symbols.h"
-#include "windows/WhereYouAre.h"
+#include "capture/WhereYouAre.h"
 #include "windows/pages/PageBlocks.h"
 
 #include <QJsonDocument>

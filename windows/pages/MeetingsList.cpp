@@ -1,6 +1,6 @@
 #include "windows/pages/MeetingsList.h"
 
-#include "day/EventTimes.h"
+#include "google/EventTimes.h"
 #include "foundation/Text.h"
 #include "foundation/ZonedDateText.h"
 #include "model/AppModel.h"

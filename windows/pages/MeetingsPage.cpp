@@ -1,6 +1,6 @@
 #include "windows/pages/MeetingsPage.h"
 
-#include "day/EventTimes.h"
+#include "google/EventTimes.h"
 #include "foundation/Observation.h"
 #include "foundation/ZonedDateText.h"
 #include "meetings/MeetingStore.h"

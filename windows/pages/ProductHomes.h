@@ -6,6 +6,7 @@
 // and counts, the meetings that ended today with what follows from them,
 // and the labels of moments that lists across the app show.
 
+#include "day/DayLabels.h"
 #include "foundation/Timestamp.h"
 #include "model/records/MeetingRecord.h"
 #include "model/Loop.h"
@@ -138,18 +139,5 @@ struct RecapMoreItem {
     QString putAway = {};
     friend bool operator==(const RecapMoreItem&, const RecapMoreItem&) = default;
 };
-
-// "Today 4:05 PM", "Yesterday 9:30 AM", the weekday and time within the
-// past six days, else the month and day alone ("Mar 5"), in the user's
-// locale.
-QString dayTimeLabel(Timestamp at, Timestamp now, const Calendar& calendar = Calendar::current());
-// The heading of a day in the meetings list and the recent dictations:
-// "Today", "Yesterday", the weekday for days under a week back (and for
-// days ahead), else the month and day.
-QString dayTitle(Timestamp day, Timestamp now, const Calendar& calendar = Calendar::current());
-// A recording in one line: its day and time, its length in whole minutes
-// (at least 1) and its attendees, joined by " · ".
-QString meetingRecordLine(const MeetingRecord& record, Timestamp now,
-                          const Calendar& calendar = Calendar::current());
 
 } // namespace brx::windows

@@ -5,7 +5,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
-#include "shell/MenuCommands.h"
+#include "people/OpenPerson.h"
 #include "ui/Symbols.h"
 #include "windows/pages/CardsPage.h"
 #include "windows/pages/HeadsUpPage.h"

@@ -1,0 +1,496 @@
+#include "ai/WritingMemoryActions.h"
+#include "data/ActivityLog.h"
+#include "foundation/Keychain.h"
+#include "list/Answers.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/ListState.h"
+#include "model/LoopChanges.h"
+#include "model/ModelDefaults.h"
+#include "model/SourcesState.h"
+#include "platform/UserDefaults.h"
+#include "day/UndoLast.h"
+#include "shell/MenuCommands.h"
+#include "state/Preferences.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
+#include "tests/support/Text.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+using test::q;
+
+constexpr Timestamp kUndoNow{800000000};
+
+// A model on a fake clock at kUndoNow with user defaults in a temporary
+// folder, and the list every case starts from: two open replies, a fix card
+// with one reporter, a card closed earlier, a report card last.
+struct UndoWorld {
+    QTemporaryDir home;
+    UserDefaults defaults{home.filePath(QStringLiteral("defaults.json"))};
+    test::ModelWorld world;
+    std::unique_ptr<AppModel> model;
+
+    UndoWorld() {
+        AppModel::Env env = world.env();
+        env.defaults = &defaults;
+        model = std::make_unique<AppModel>(env);
+        test::setNow(*model, kUndoNow);
+        AppModel& m = *model;
+        Loop fromTool = reply("b", "Bo Chen", "bo@y.com");
+        fromTool.connector = ConnectorRef{q("c1"), q("Tasks"), q("checklist"), q("i1"), {}, {}, {}};
+        m.core().setLoops({reply("a", "Ana Lima", "ana@x.com"), fromTool, fixCard(), closedCard(), reportCard()});
+        m.list().setInteractions({closedInteraction()});
+        m.core().mutatePrefs([](Preferences& p) {
+            p.fewerFromPeople = {q("cy@z.com")};
+            p.neverFrom = {q("news.com")};
+            p.broughtInFrom = {q("y.com")};
+            p.notWaitingOn = {q("Invoice")};
+        });
+    }
+
+    static Loop reply(const char* id, const char* name, const char* email) {
+        Loop l = test::loop(q(id));
+        l.counterpart = q(name);
+        l.counterpartEmail = q(email);
+        l.addedAt = Timestamp{kUndoNow - 3600};
+        return l;
+    }
+    static FixReporter reporter(const char* name, const char* words, double at) {
+        FixReporter r;
+        r.name = q(name);
+        r.words = q(words);
+        r.reportedAt = Timestamp{at};
+        return r;
+    }
+    static Loop fixCard() {
+        Loop l = test::loop(q("fix"), Loop::Kind::promise);
+        PromiseRef promise;
+        promise.reporters = FixReporterList{reporter("Dee", "It crashes", 1000)};
+        l.promise = promise;
+        l.addedAt = Timestamp{kUndoNow - 3600};
+        return l;
+    }
+    static Loop closedCard() {
+        Loop l = reply("old", "Eve Park", "eve@x.com");
+        l.status = Loop::Status::done;
+        l.resolution = q("Marked done");
+        l.closedAt = kUndoNow; // an undone bring-back closes it again now
+        return l;
+    }
+    // How the card closed earlier ended with its person.
+    static Interaction closedInteraction() {
+        return Interaction{q("old"),        q("eve@x.com"),       q("Eve Park"),      LoopSource::gmail,
+                           LoopKind::reply, Interaction::Outcome::done, Timestamp{kUndoNow - 7200}, kUndoNow - 60, {}};
+    }
+    static Loop reportCard() {
+        Loop l = reply("rep", "Fay Ito", "fay@c.com");
+        l.addedAt = Timestamp{kUndoNow - 60};
+        return l;
+    }
+
+    Loop card(const char* id) const {
+        const Loop* found = model->findLoop(q(id));
+        return found ? *found : Loop{};
+    }
+    void change(const char* id, const std::function<void(Loop&)>& f) { model->changeLoop(q(id), f); }
+    void remove(const char* id) {
+        model->core().mutateLoops([&](std::vector<Loop>& list) {
+            std::erase_if(list, [&](const Loop& l) { return l.id == q(id); });
+        });
+    }
+    // A toast of an action, as the action would show it.
+    Toast toast() const { return Toast::plain(q("Done"), kUndoNow - 3); }
+    void show(Toast t) { model->core().setToast(std::move(t)); }
+    QString log(Activity::Kind kind, const char* id) {
+        return data::recordActivity(*model, kind, card(id)).value_or(QString());
+    }
+    void undo() {
+        sending::undoLast(*model);
+        QCoreApplication::processEvents(); // the follow-up tasks
+    }
+};
+
+// What undo must leave as it was before the action. `reopenedAt` is left
+// out: undoing a close stamps it.
+struct Seen {
+    std::vector<Loop> loops;
+    TextList fewer, never, broughtIn, notWaitingOn, taught;
+    TextList activity;
+    std::vector<Interaction> interactions;
+    std::vector<QString> deferred;
+
+    static Seen of(const AppModel& m) {
+        Seen s;
+        s.loops = m.core().loops();
+        for (Loop& l : s.loops)
+            l.reopenedAt.reset();
+        const Preferences& p = m.core().prefs();
+        s.fewer = p.fewerFromPeople;
+        s.never = p.neverFrom;
+        s.broughtIn = p.broughtInFrom;
+        s.notWaitingOn = p.notWaitingOn;
+        s.taught = m.list().writing().taught.value_or(TextList{});
+        for (const Activity& a : m.list().activity())
+            s.activity.push_back(a.id);
+        s.interactions = m.list().interactions();
+        for (const auto& [id, loop] : m.core().deferredIncoming())
+            s.deferred.push_back(id);
+        return s;
+    }
+    friend bool operator==(const Seen&, const Seen&) = default;
+};
+
+// Names what differs, for the failure message.
+QString differences(const Seen& a, const Seen& b) {
+    QStringList out;
+    if (a.loops != b.loops) {
+        out << q("loops");
+        for (std::size_t i = 0; i < std::min(a.loops.size(), b.loops.size()); ++i)
+            if (!(a.loops[i] == b.loops[i]))
+                out << a.loops[i].id;
+        if (a.loops.size() != b.loops.size())
+            out << q("(count)");
+    }
+    if (a.fewer != b.fewer) out << q("fewerFromPeople");
+    if (a.never != b.never) out << q("neverFrom");
+    if (a.broughtIn != b.broughtIn) out << q("broughtInFrom");
+    if (a.notWaitingOn != b.notWaitingOn) out << q("notWaitingOn");
+    if (a.taught != b.taught) out << q("taught");
+    if (a.activity != b.activity) out << q("activity");
+    if (a.interactions != b.interactions) out << q("interactions");
+    if (a.deferred != b.deferred) out << q("deferredIncoming");
+    return out.join(q(", "));
+}
+
+struct UndoCase {
+    const char* name;
+    // Does the action and leaves its toast up.
+    std::function<void(UndoWorld&)> act;
+    // Further checks after the undo.
+    std::function<void(UndoWorld&)> after;
+};
+
+const std::vector<UndoCase>& undoCases() {
+    static const std::vector<UndoCase> cases{
+        {"mark done",
+         [](UndoWorld& w) { list::markDone(*w.model, q("a")); },
+         [](UndoWorld& w) {
+             EXPECT_EQ(w.card("a").reopenedAt, kUndoNow);
+             EXPECT_EQ(w.model->core().focusedLoopID(), q("a"));
+             ASSERT_FALSE(w.model->usageTracked.empty());
+             EXPECT_EQ(std::get<QString>(w.model->usageTracked.back().properties.at(q("what"))), q("markedDone"));
+         }},
+        {"mark done of a connector's item",
+         [](UndoWorld& w) {
+             list::markDone(*w.model, q("b"));
+             w.change("b", [](Loop& l) { l.connector->completed = true; }); // the item checked off here
+         },
+         [](UndoWorld& w) {
+             ASSERT_TRUE(w.card("b").connector);
+             EXPECT_EQ(w.card("b").connector->completed, std::nullopt);
+         }},
+        {"dismiss", [](UndoWorld& w) { list::dismissLoop(*w.model, q("b"), 0); },
+         [](UndoWorld& w) { EXPECT_EQ(w.card("b").status, Loop::Status::open); }},
+        {"later (open before and after)",
+         [](UndoWorld& w) {
+             Toast t = w.toast();
+             t.undo = w.card("a");
+             w.change("a", [](Loop& l) { l.snoozedUntil = kUndoNow + 3600; });
+             w.show(t);
+         },
+         [](UndoWorld& w) { EXPECT_EQ(w.card("a").reopenedAt, std::nullopt); }},
+        {"close with the next repeat added",
+         [](UndoWorld& w) {
+             Toast t = w.toast();
+             t.undo = w.card("a");
+             t.undoNext = q("a-next");
+             w.change("a", [](Loop& l) { l.status = Loop::Status::done; });
+             w.model->addLoop(UndoWorld::reply("a-next", "Ana Lima", "ana@x.com"));
+             w.show(t);
+         },
+         {}},
+        {"teach a writing rule", [](UndoWorld& w) { ASSERT_TRUE(ai::teachWritingRule(*w.model, q("Be brief."))); },
+         {}},
+        {"fewer from a person",
+         [](UndoWorld& w) {
+             Toast t = w.toast();
+             t.undoFewer = q("ana@x.com");
+             t.logged = {w.log(Activity::Kind::dismissed, "a")};
+             w.model->core().mutatePrefs([](Preferences& p) { p.fewerFromPeople.push_back(q("ana@x.com")); });
+             w.show(t);
+         },
+         [](UndoWorld& w) {
+             EXPECT_EQ(std::get<QString>(w.model->usageTracked.back().properties.at(q("what"))), q("dismissed"));
+         }},
+        {"never from a sender, taken off brought in",
+         [](UndoWorld& w) {
+             Toast t = w.toast();
+             t.undoNeverFrom = q("y.com");
+             t.undoBroughtIn = q("y.com");
+             w.model->core().mutatePrefs([](Preferences& p) {
+                 p.neverFrom.push_back(q("y.com"));
+                 p.broughtInFrom.clear();
+             });
+             w.show(t);
+         },
+         {}},
+        {"stop waiting on cards like these",
+         [](UndoWorld& w) {
+             Toast t = w.toast();
+             t.undoAlso = {w.card("a"), w.card("b")};
+             t.undoRule = q("Lunch");
+             t.logged = {w.log(Activity::Kind::stoppedWaiting, "a")};
+             for (const char* id : {"a", "b"})
+                 w.change(id, [](Loop& l) {
+                     l.status = Loop::Status::done;
+                     l.closedAt = kUndoNow;
+                 });
+             w.model->core().mutatePrefs([](Preferences& p) { p.notWaitingOn.push_back(q("Lunch")); });
+             w.show(t);
+         },
+         [](UndoWorld& w) { EXPECT_EQ(w.card("b").reopenedAt, kUndoNow); }},
+        {"a card added",
+         [](UndoWorld& w) {
+             Toast t = w.toast();
+             t.undoAdded = q("new");
+             w.model->addLoop(UndoWorld::reply("new", "Gus", "gus@x.com"));
+             w.show(t);
+         },
+         {}},
+        {"a report joined into a fix",
+         [](UndoWorld& w) {
+             const Loop report = w.card("rep");
+             FixReporter joined = UndoWorld::reporter("Fay Ito", "Same here", 2000);
+             const QString dee = LoopChanges::reporterKey(w.card("fix").promise->reporters->front());
+             Toast t = w.toast();
+             t.undoJoin = JoinedReport{q("fix"), LoopChanges::reporterKey(joined), TextToText{{dee, q("It crashes")}},
+                                       report};
+             w.change("fix", [&](Loop& l) {
+                 l.promise->reporters->front().words = q("It crashes on start");
+                 l.promise->reporters->push_back(joined);
+             });
+             w.remove("rep");
+             w.show(t);
+         },
+         [](UndoWorld& w) { EXPECT_EQ(w.model->core().focusedLoopID(), q("rep")); }},
+        {"an item brought back",
+         [](UndoWorld& w) {
+             Toast t = w.toast();
+             t.undoBroughtBack = BroughtBack{q("old"), w.card("old"), {UndoWorld::closedInteraction()}};
+             w.change("old", [](Loop& l) {
+                 l.status = Loop::Status::open;
+                 l.closedAt.reset();
+             });
+             w.model->list().setInteractions({});
+             w.show(t);
+         },
+         {}},
+        {"a calendar hold placed for a card",
+         [](UndoWorld& w) {
+             Toast t = w.toast();
+             t.undoHold = q("a");
+             w.change("a", [](Loop& l) { l.hold = HoldRef{q("ev1"), q("me@x.com"), kUndoNow + 600, kUndoNow + 2400}; });
+             w.show(t);
+         },
+         {}},
+        {"calendar holds moved",
+         [](UndoWorld& w) {
+             Toast t = w.toast();
+             t.undoMoves = {MovedHold{q("ev1"), q("me@x.com"), {kUndoNow, 1800}, {kUndoNow + 3600, 1800}},
+                            MovedHold{q("ev2"), q("me@x.com"), {kUndoNow, 1800}, {kUndoNow + 7200, 1800}}};
+             w.show(t);
+         },
+         [](UndoWorld& w) {
+             EXPECT_TRUE(w.model->day().holdsKept.contains(q("ev1")) && w.model->day().holdsKept.contains(q("ev2")));
+             EXPECT_EQ(ModelDefaults::textList(w.defaults, q("holdsKeptInPlace")), (TextList{q("ev1"), q("ev2")}));
+         }},
+        {"calendar holds placed",
+         [](UndoWorld& w) {
+             Toast t = w.toast();
+             t.undoCalendar = {HoldRef{q("ev3"), q("me@x.com"), kUndoNow + 600, kUndoNow + 2400}};
+             w.show(t);
+         },
+         {}},
+        {"a Linear issue created",
+         [](UndoWorld& w) {
+             w.model->sources().setSecrets({{QString(Keychain::linearApiKey), q("lin_api_1")}});
+             Toast t = w.toast();
+             t.undo = w.card("a");
+             t.undoLinear = LinearIssueRef{q("i1"), q("ENG-7"), Url(q("https://linear.app/x/issue/ENG-7"))};
+             w.change("a", [](Loop& l) { l.status = Loop::Status::done; });
+             w.show(t);
+         },
+         [](UndoWorld& w) {
+             // The removal runs after the undo: its failure is the new toast.
+             ASSERT_TRUE(w.model->core().toast());
+             EXPECT_TRUE(w.model->core().toast()->text.startsWith(q("ENG-7 is still in Linear: ")));
+         }},
+    };
+    return cases;
+}
+
+TEST(UndoLast, EachKindOfActionIsTakenBackExactly) {
+    for (const UndoCase& c : undoCases()) {
+        SCOPED_TRACE(c.name);
+        UndoWorld w;
+        const Seen before = Seen::of(*w.model);
+        c.act(w);
+        ASSERT_TRUE(w.model->core().toast());
+        ASSERT_FALSE(Seen::of(*w.model) == before && w.model->core().toast()->undoMoves.empty() &&
+                     w.model->core().toast()->undoCalendar.empty())
+            << "the action changed nothing";
+        const std::size_t events = w.model->usageTracked.size();
+        w.undo();
+        const Seen after = Seen::of(*w.model);
+        EXPECT_TRUE(after == before) << differences(after, before).toStdString();
+        if (!w.model->core().toast() || !w.model->core().toast()->text.contains(q("Linear"))) {
+            EXPECT_EQ(w.model->core().toast(), std::nullopt);
+        }
+        ASSERT_EQ(w.model->usageTracked.size(), events + 1);
+        EXPECT_EQ(w.model->usageTracked.back().name, q("undone"));
+        if (c.after)
+            c.after(w);
+    }
+}
+
+TEST(UndoLast, WithoutAToastNothingHappensAndTheAgeGoesInBuckets) {
+    UndoWorld w;
+    w.undo();
+    EXPECT_TRUE(w.model->usageTracked.empty());
+
+    const std::pair<double, const char*> ages[] = {
+        {0, "under_10s"}, {9.9, "under_10s"}, {30, "under_1m"}, {599, "under_10m"}, {600, "10m_plus"}};
+    for (const auto& [age, bucket] : ages) {
+        SCOPED_TRACE(age);
+        w.show(Toast::plain(q("Saved"), kUndoNow - age));
+        w.undo();
+        ASSERT_FALSE(w.model->usageTracked.empty());
+        const AppModel::UsageProperties& p = w.model->usageTracked.back().properties;
+        EXPECT_EQ(std::get<QString>(p.at(q("after"))), q(bucket));
+        EXPECT_EQ(std::get<QString>(p.at(q("what"))), q("change"));
+        EXPECT_EQ(std::get<QString>(p.at(q("via"))), q("toast"));
+        EXPECT_EQ(w.model->core().toast(), std::nullopt);
+    }
+}
+
+TEST(UndoLast, ReopensTheDayItClosedAndRestoresTheFirstThing) {
+    const FirstThing earlier{1, q("b"), q("Call Bo first"), true};
+    const struct {
+        const char* name;
+        Toast::FirstThingBefore before;
+        std::optional<FirstThing> expected;
+    } cases[] = {
+        {"a first thing before", std::optional<FirstThing>(earlier), earlier},
+        {"none before", std::optional<FirstThing>(), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UndoWorld w;
+        w.model->day().setFirstThing(FirstThing{1, q("a"), {}, {}});
+        Toast t = w.toast();
+        t.undoAlso = {w.card("a")};
+        t.firstThingBefore = c.before;
+        w.change("a", [](Loop& l) { l.status = Loop::Status::done; });
+        w.model->day().setDayClosed(DayClosed{kUndoNow, kUndoNow + 3600, kUndoNow + 7200, t});
+        w.show(t);
+        w.undo();
+        EXPECT_EQ(w.model->day().dayClosed(), std::nullopt);
+        EXPECT_EQ(w.card("a").status, Loop::Status::open);
+        EXPECT_EQ(w.model->day().firstThing(), c.expected);
+        const DefaultsRead<QByteArray> stored = w.defaults.dataValue(q("firstThing"));
+        EXPECT_EQ(stored.has_value(), c.expected.has_value());
+    }
+    // Another toast than the close's leaves the day closed.
+    UndoWorld w;
+    const DayClosed closed{kUndoNow, kUndoNow + 3600, kUndoNow + 7200, Toast::plain(q("Done for today"), kUndoNow)};
+    w.model->day().setDayClosed(closed);
+    w.show(Toast::plain(q("Saved"), kUndoNow));
+    w.undo();
+    EXPECT_EQ(w.model->day().dayClosed(), closed);
+}
+
+TEST(UndoLast, ANewerVersionInHandIsLeftAloneAndOneNotInHandWaits) {
+    for (const bool inHand : {true, false}) {
+        SCOPED_TRACE(inHand);
+        UndoWorld w;
+        Toast t = w.toast();
+        t.undo = w.card("a");
+        t.newerTookOver = true;
+        w.change("a", [&](Loop& l) {
+            l.title = q("Newer message");
+            l.receivedAt = kUndoNow - 1;
+            if (inHand)
+                l.draftEditedAt = kUndoNow - 1;
+        });
+        const Loop newer = w.card("a");
+        w.show(t);
+        w.undo();
+        if (inHand) {
+            EXPECT_EQ(w.card("a"), newer);
+            ASSERT_TRUE(w.model->core().toast());
+            EXPECT_EQ(w.model->core().toast()->text, q("Left as is: you're replying to the newer message"));
+            EXPECT_FALSE(w.model->core().toast()->canUndo());
+            EXPECT_NE(w.model->core().toast()->id, t.id);
+        } else {
+            EXPECT_EQ(w.card("a").title, t.undo->title);
+            ASSERT_TRUE(w.model->core().deferredIncoming().contains(q("a")));
+            EXPECT_EQ(w.model->core().deferredIncoming().at(q("a")), newer);
+            EXPECT_EQ(w.model->core().toast(), std::nullopt);
+        }
+    }
+}
+
+TEST(UndoLast, ACardThatLeftTheListKeepsTheRecordOfWhatWasDone) {
+    UndoWorld w;
+    list::markDone(*w.model, q("a"));
+    ASSERT_TRUE(w.model->core().toast() && w.model->core().toast()->undo);
+    const Seen done = Seen::of(*w.model);
+    ASSERT_FALSE(done.activity.empty());
+    ASSERT_FALSE(done.interactions.empty());
+    w.remove("a");
+    w.undo();
+    EXPECT_EQ(w.model->findLoop(q("a")), nullptr);
+    EXPECT_EQ(w.model->core().focusedLoopID(), q("a"));
+    EXPECT_EQ(Seen::of(*w.model).activity, done.activity);
+    EXPECT_EQ(Seen::of(*w.model).interactions, done.interactions);
+    EXPECT_EQ(w.model->core().toast(), std::nullopt);
+}
+
+TEST(UndoLast, KeptHoldsKeepTheNewestTwoHundredIds) {
+    UndoWorld w;
+    TextList stored;
+    for (int i = 0; i < 200; ++i)
+        stored.push_back(q("old") + QString::number(i));
+    ModelDefaults::setTextList(w.defaults, q("holdsKeptInPlace"), stored);
+    Toast t = w.toast();
+    t.undoMoves = {MovedHold{q("new1"), q("me@x.com"), {kUndoNow, 60}, {kUndoNow + 60, 60}},
+                   MovedHold{q("old5"), q("me@x.com"), {kUndoNow, 60}, {kUndoNow + 60, 60}}};
+    w.show(t);
+    w.undo();
+    const TextList kept = ModelDefaults::textList(w.defaults, q("holdsKeptInPlace")).value_or(TextList{});
+    ASSERT_EQ(kept.size(), 200u);
+    EXPECT_EQ(kept.end()[-2], q("new1"));
+    EXPECT_EQ(kept.back(), q("old5"));
+    EXPECT_EQ(kept.front(), q("old1")); // the oldest went
+}
+
+TEST(UndoLast, TheMenusUndoTakesBackTheToastsAction) {
+    UndoWorld w;
+    list::markDone(*w.model, q("a"));
+    const std::optional<EditUndo> what = shell::editUndo(*w.model);
+    ASSERT_TRUE(what && what->kind == EditUndo::Kind::toast);
+    shell::undoEdit(*w.model, *what);
+    EXPECT_EQ(w.card("a").status, Loop::Status::open);
+    EXPECT_EQ(w.model->core().toast(), std::nullopt);
+}
+
+} // namespace
+} // namespace brx

@@ -1,0 +1,182 @@
+#include "windows/EraseAllData.h"
+
+#include "foundation/AppFolder.h"
+#include "foundation/LoginItem.h"
+#include "platform/UserDefaults.h"
+#include "ui/Notifier.h"
+#include "tests/support/FakeSecretStore.h"
+#include "tests/support/TempHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace brx {
+namespace {
+
+class EraseAllData : public test::TempHome {
+  protected:
+    void SetUp() override {
+        TempHome::SetUp();
+        resetAppSupportFolderForTests();
+        secrets.install();
+        secrets.put(QStringLiteral("google-token"), "a");
+        secrets.put(QStringLiteral("slack-token"), "b");
+        notifier.deliver = [](const Notifier::Notification&) {}; // nothing reaches the desktop
+    }
+    void TearDown() override {
+        resetAppSupportFolderForTests();
+        TempHome::TearDown();
+    }
+
+    static void write(const QString& path, const QByteArray& bytes = "x") {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    static bool there(const QString& path) { return QFileInfo(path).exists() || QFileInfo(path).isSymLink(); }
+
+    QString data() const { return dataHome() + QStringLiteral("/Brenvix"); }
+    QString cache() const { return home() + QStringLiteral("/.cache/Brenvix"); }
+    QString config() const { return configHome() + QStringLiteral("/Brenvix"); }
+    QString autostart() const { return configHome() + QStringLiteral("/autostart/brenvix.desktop"); }
+    QString outside() const { return home() + QStringLiteral("/outside"); }
+
+    // Everything the app keeps, plus a folder of the user's that a link in
+    // the data folder points at.
+    void fill() {
+        write(data() + QStringLiteral("/state.json"));
+        write(data() + QStringLiteral("/chats.json"));
+        write(data() + QStringLiteral("/Chat/one.json"));
+        write(data() + QStringLiteral("/widget.json"));
+        write(data() + QStringLiteral("/Meetings/2026/notes.json"));
+        write(data() + QStringLiteral("/.hidden"));
+        write(cache() + QStringLiteral("/http/entry"));
+        ASSERT_TRUE(UserDefaults::standard().set(QStringLiteral("preferences"), QByteArray("{}")));
+        write(config() + QStringLiteral("/preferences-unreadable-1.json"));
+        write(autostart(), "[Desktop Entry]\nHidden=true\n");
+        write(outside() + QStringLiteral("/keep.txt"));
+        ASSERT_TRUE(QFile::link(outside(), data() + QStringLiteral("/linked")));
+    }
+
+    test::FakeSecretStore secrets;
+    Notifier notifier;
+};
+
+TEST_F(EraseAllData, StandardLocationsAreTheAppsOwn) {
+    const EraseLocations where = standardEraseLocations();
+    EXPECT_EQ(where.dataFolder, data());
+    EXPECT_EQ(where.widgetFile, data() + QStringLiteral("/widget.json"));
+    EXPECT_EQ(where.defaultsFile, config() + QStringLiteral("/defaults.json"));
+    EXPECT_EQ(where.autostartFile, autostart());
+    EXPECT_EQ(where.cacheFolder, cache());
+}
+
+TEST_F(EraseAllData, RemovesEverythingOfTheAppAndNothingElse) {
+    fill();
+    write(configHome() + QStringLiteral("/autostart/other.desktop"));
+    write(dataHome() + QStringLiteral("/Other/file"));
+    write(config() + QStringLiteral("/notes-of-the-user.txt"));
+
+    EXPECT_EQ(eraseAllLocalData(notifier), TextList{});
+
+    for (const QString& path : {data(), cache(), config() + QStringLiteral("/defaults.json"),
+                                config() + QStringLiteral("/preferences-unreadable-1.json"), autostart()})
+        EXPECT_FALSE(there(path)) << path.toStdString();
+    EXPECT_TRUE(secrets.items().empty());
+    // A link is removed, never followed; the rest is not ours.
+    EXPECT_TRUE(there(outside() + QStringLiteral("/keep.txt")));
+    EXPECT_TRUE(there(configHome() + QStringLiteral("/autostart/other.desktop")));
+    EXPECT_TRUE(there(dataHome() + QStringLiteral("/Other/file")));
+    EXPECT_TRUE(there(config() + QStringLiteral("/notes-of-the-user.txt")));
+
+    // Nothing left to remove is no failure.
+    EXPECT_EQ(eraseAllLocalData(notifier), TextList{});
+}
+
+TEST_F(EraseAllData, KeepsAFolderThatIsNotTheAppsOwnAndRunsEveryOtherStep) {
+    const QString bad[] = {
+        QString(),
+        QStringLiteral("relative/Brenvix"),
+        QStringLiteral("/"),
+        home(),
+        home() + QStringLiteral("/"),
+        data() + QStringLiteral("/.."),
+        dataHome() + QStringLiteral("/NotBrenvix"),
+        dataHome() + QStringLiteral("/brenvix"),
+        dataHome() + QStringLiteral("/Brenvix2"),
+    };
+    std::vector<std::optional<QString>> folders(std::begin(bad), std::end(bad));
+    folders.push_back(std::nullopt); // unknown
+    for (const std::optional<QString>& folder : folders) {
+        SCOPED_TRACE(folder.value_or(QStringLiteral("(unknown)")).toStdString());
+        if (folder) {
+            EXPECT_FALSE(isAppOwnedFolder(*folder));
+        }
+        ASSERT_TRUE(QDir(data()).removeRecursively());
+        fill();
+        secrets.put(QStringLiteral("google-token"), "a");
+        EraseLocations where = standardEraseLocations();
+        where.dataFolder = folder;
+        EXPECT_EQ(eraseAllLocalData(where, notifier).size(), 1u);
+        // Only the folder's recursive removal is held back.
+        EXPECT_TRUE(there(data() + QStringLiteral("/state.json")));
+        EXPECT_TRUE(there(data() + QStringLiteral("/Chat/one.json")));
+        EXPECT_TRUE(there(outside() + QStringLiteral("/keep.txt")));
+        for (const QString& path : {data() + QStringLiteral("/widget.json"), cache(),
+                                    config() + QStringLiteral("/defaults.json"),
+                                    config() + QStringLiteral("/preferences-unreadable-1.json"), autostart()})
+            EXPECT_FALSE(there(path)) << path.toStdString();
+        EXPECT_TRUE(secrets.items().empty());
+    }
+
+    // A home folder that is itself named Brenvix is still the home folder.
+    const QString brenvixHome = home() + QStringLiteral("/u/Brenvix");
+    qputenv("HOME", QFile::encodeName(brenvixHome));
+    EXPECT_FALSE(isAppOwnedFolder(brenvixHome));
+    EXPECT_TRUE(isAppOwnedFolder(brenvixHome + QStringLiteral("/x/Brenvix")));
+}
+
+TEST_F(EraseAllData, ReportsWhatStaysAndStillRunsTheOtherSteps) {
+    fill();
+    secrets.setUnavailable(true);
+    const TextList left = eraseAllLocalData(notifier);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_TRUE(left[0].startsWith(QStringLiteral("Secret Service items: "))) << left[0].toStdString();
+    EXPECT_FALSE(there(data()));
+    EXPECT_FALSE(there(autostart()));
+    secrets.setUnavailable(false);
+    EXPECT_EQ(secrets.items().size(), 2u);
+
+    // A cache folder that is not the app's own is reported, not removed.
+    fill();
+    EraseLocations where = standardEraseLocations();
+    where.cacheFolder = home() + QStringLiteral("/.cache");
+    EXPECT_EQ(eraseAllLocalData(where, notifier), TextList{where.cacheFolder});
+    EXPECT_TRUE(there(cache() + QStringLiteral("/http/entry")));
+    EXPECT_FALSE(there(autostart()));
+}
+
+TEST_F(EraseAllData, ReportsAFileThatCouldNotBeRemoved) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root removes files from read-only folders";
+    fill();
+    const QString locked = data() + QStringLiteral("/Locked");
+    write(locked + QStringLiteral("/stuck.json"));
+    ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0500), 0);
+    const TextList stuck = eraseAllLocalData(notifier);
+    ::chmod(QFile::encodeName(locked).constData(), 0700);
+    EXPECT_EQ(stuck, TextList{locked + QStringLiteral("/stuck.json")});
+    EXPECT_FALSE(there(data() + QStringLiteral("/state.json")));
+    EXPECT_TRUE(secrets.items().empty());
+    EXPECT_FALSE(there(cache()));
+}
+
+} // namespace
+} // namespace brx

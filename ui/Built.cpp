@@ -1,0 +1,44 @@
+#include "ui/Built.h"
+
+namespace brx::shell {
+
+namespace {
+
+QString notInThisVersion(const char* what) {
+    return QString::fromUtf8(what) + QStringLiteral(" isn't available in this version yet.");
+}
+
+} // namespace
+
+std::optional<QString> notBuiltYet(Unbuilt what) {
+    switch (what) {
+    case Unbuilt::ask: return std::nullopt; // built: the Ask palette
+    case Unbuilt::find: return notInThisVersion("Find");
+    case Unbuilt::todayChat: return notInThisVersion("Asking about today");
+    case Unbuilt::policyReview: return notInThisVersion("Reviewing the Privacy Policy");
+    case Unbuilt::connectSlack: return notInThisVersion("Connecting Slack here");
+    case Unbuilt::connectGitHub: return notInThisVersion("Connecting GitHub here");
+    case Unbuilt::connectLinear: return notInThisVersion("Connecting Linear here");
+    case Unbuilt::connectGranola: return notInThisVersion("Connecting Granola here");
+    case Unbuilt::agentHooks: return notInThisVersion("Adding Brenvix to a coding agent");
+    case Unbuilt::googleSetup: return notInThisVersion("The walk-through to a Google sign-in of your own");
+    case Unbuilt::connectOther: return notInThisVersion("Connecting this here");
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> connectingNotBuiltYet(const QString& provider) {
+    if (provider == u"google")
+        return std::nullopt;
+    if (provider == u"slack")
+        return notBuiltYet(Unbuilt::connectSlack);
+    if (provider == u"github")
+        return notBuiltYet(Unbuilt::connectGitHub);
+    if (provider == u"linear")
+        return notBuiltYet(Unbuilt::connectLinear);
+    if (provider == u"granola")
+        return notBuiltYet(Unbuilt::connectGranola);
+    return notBuiltYet(Unbuilt::connectOther);
+}
+
+} // namespace brx::shell
