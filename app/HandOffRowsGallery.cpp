@@ -7,7 +7,7 @@
 #include "app/GalleryStillClock.h"
 #include "app/KitGallery.h"
 
-#include "list/HandOffRows.h"
+#include "itempanel/HandOffRows.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"

@@ -8,7 +8,7 @@
 #include "app/GalleryStillClock.h"
 #include "app/KitGallery.h"
 
-#include "list/ItemContextSections.h"
+#include "itempanel/ItemContextSections.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"

@@ -10,7 +10,7 @@
 #include "app/GalleryStillClock.h"
 #include "app/KitGallery.h"
 
-#include "list/ItemPanel.h"
+#include "itempanel/ItemPanel.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"

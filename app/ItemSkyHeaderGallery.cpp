@@ -8,7 +8,7 @@
 #include "app/GalleryMailReply.h"
 #include "app/KitGallery.h"
 
-#include "list/ItemSkyHeader.h"
+#include "itempanel/ItemSkyHeader.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"

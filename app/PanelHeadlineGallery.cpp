@@ -6,9 +6,9 @@
 #include "app/GalleryMailReply.h"
 #include "app/KitGallery.h"
 
-#include "list/KeyFacts.h"
-#include "list/PanelHeadline.h"
-#include "list/PanelMessage.h"
+#include "itempanel/KeyFacts.h"
+#include "itempanel/PanelHeadline.h"
+#include "itempanel/PanelMessage.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"

@@ -6,7 +6,7 @@
 #include "app/KitGallery.h"
 
 #include "foundation/Keychain.h"
-#include "list/ReplyComposer.h"
+#include "itempanel/ReplyComposer.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"

@@ -6,7 +6,7 @@
 #include "app/GalleryMailReply.h"
 #include "app/KitGallery.h"
 
-#include "list/PanelRecipients.h"
+#include "itempanel/PanelRecipients.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"

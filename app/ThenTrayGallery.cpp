@@ -10,8 +10,8 @@
 #include "app/KitGallery.h"
 
 #include "agents/NextSteps.h"
-#include "list/ItemPanel.h"
-#include "list/ThenTray.h"
+#include "itempanel/ItemPanel.h"
+#include "itempanel/ThenTray.h"
 #include "model/ListState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

@@ -5,8 +5,8 @@
 
 #include "bench/ManyReplies.h"
 #include "bench/ViewBench.h"
-#include "list/ItemPanel.h"
-#include "list/ItemSkyHeader.h"
+#include "itempanel/ItemPanel.h"
+#include "itempanel/ItemSkyHeader.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"

@@ -1,7 +1,7 @@
 #include "day/DayProgress.h"
 
 #include "day/DayTimeline.h"
-#include "list/PanelEmptyState.h"
+#include "panel/PanelEmptyState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"

@@ -9,7 +9,7 @@
 #include "day/FirstWeekTips.h"
 #include "foundation/Observation.h"
 #include "foundation/SoonOnce.h"
-#include "list/SourceHealthLine.h"
+#include "panel/SourceHealthLine.h"
 #include "triage/LeftOutLine.h"
 
 #include <QObject>

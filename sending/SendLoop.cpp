@@ -2,7 +2,7 @@
 
 #include "day/ProposalAccount.h"
 #include "google/UnfilledPlaceholder.h"
-#include "list/EditBar.h"
+#include "card/EditBar.h"
 #include "list/LoopChanges.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

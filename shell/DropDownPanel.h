@@ -6,7 +6,7 @@
 // keyboard when it shows; leaving it (the panel stops being the active
 // window) counts as a look at the list, and the panel goes away.
 
-#include "list/PanelView.h"
+#include "panel/PanelView.h"
 
 #include <QPoint>
 #include <QQuickView>

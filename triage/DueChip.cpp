@@ -1,7 +1,7 @@
 #include "triage/DueChip.h"
 
 #include "foundation/Text.h"
-#include "list/CardHead.h"
+#include "card/CardHead.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/records/DueDates.h"

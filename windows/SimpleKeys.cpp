@@ -2,9 +2,9 @@
 
 #include "list/CardAction.h"
 #include "list/Focus.h"
-#include "list/PanelFooter.h"
+#include "panel/PanelFooter.h"
 #include "shell/MenuCommands.h"
-#include "list/SimpleRows.h"
+#include "panel/SimpleRows.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"

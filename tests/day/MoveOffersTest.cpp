@@ -5,7 +5,7 @@
 
 #include "day/BusyTimes.h"
 #include "day/CalendarClient.h"
-#include "list/PanelWorkButtons.h"
+#include "itempanel/PanelWorkButtons.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"

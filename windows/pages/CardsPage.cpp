@@ -4,7 +4,7 @@
 #include "day/DayClosed.h"
 #include "foundation/Observation.h"
 #include "list/CardNames.h"
-#include "list/PanelHeadline.h"
+#include "itempanel/PanelHeadline.h"
 #include "day/GamePlan.h"
 #include "model/AppModel.h"
 #include "model/AgentsState.h"
