@@ -2,7 +2,7 @@
 
 // The extras a coding agent adds to the card of a customer report.
 
-#include "list/CardExtraChoices.h"
+#include "model/CardExtra.h"
 
 #include <vector>
 

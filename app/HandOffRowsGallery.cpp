@@ -14,7 +14,7 @@
 #include "model/ListState.h"
 #include "model/Loop.h"
 #include "model/records/HandOffNote.h"
-#include "windows/ItemBody.h"
+#include "itempanel/ItemBody.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "model/AgentRefs.h"
 #include "model/records/HandOffNote.h"
 #include "model/records/InviteClash.h"
-#include "windows/ItemBody.h"
+#include "itempanel/ItemBody.h"
 
 #include <functional>
 

@@ -14,7 +14,7 @@
 #include "model/Loop.h"
 #include "ui/Sky.h"
 #include "ui/SkyPhase.h"
-#include "windows/ItemBody.h"
+#include "itempanel/ItemBody.h"
 
 #include <QDateTime>
 #include <functional>

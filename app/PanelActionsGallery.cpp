@@ -16,7 +16,7 @@
 #include "model/LookFirstConfirm.h"
 #include "model/Loop.h"
 #include "model/records/InviteClash.h"
-#include "windows/ItemBody.h"
+#include "itempanel/ItemBody.h"
 
 #include <QDateTime>
 #include <memory>

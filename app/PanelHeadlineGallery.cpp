@@ -16,7 +16,7 @@
 #include "model/SourcesState.h"
 #include "model/records/MeetingNotes.h"
 #include "model/records/ThreadBrief.h"
-#include "windows/ItemBody.h"
+#include "itempanel/ItemBody.h"
 
 #include <QDateTime>
 

@@ -12,7 +12,7 @@
 #include "model/Loop.h"
 #include "model/SourcesState.h"
 #include "state/Preferences.h"
-#include "windows/ItemBody.h"
+#include "itempanel/ItemBody.h"
 
 #include <QDateTime>
 

@@ -12,7 +12,7 @@
 #include "model/Loop.h"
 #include "model/records/AgentDraft.h"
 #include "model/records/TimeProposal.h"
-#include "windows/ItemBody.h"
+#include "itempanel/ItemBody.h"
 
 #include <QDateTime>
 #include <functional>

@@ -16,7 +16,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
-#include "windows/ItemBody.h"
+#include "itempanel/ItemBody.h"
 
 #include <memory>
 

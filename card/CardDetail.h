@@ -96,7 +96,7 @@ struct DetailEntry {
     std::vector<NoteButton> buttons;
     QString help;
     std::optional<QString> warning;
-    // What a work slot shows (list/WorkSlots.h).
+    // What a work slot shows (card/WorkSlots.h).
     std::shared_ptr<const WorkContent> work;
 };
 
@@ -131,7 +131,7 @@ QString newerMessageLine(const Loop& newer, const Loop& current);
 std::optional<DetailEntry> newerMessageNote(const Loop& loop, const AppModel& model);
 
 // The present slots in order, the draft's and the work slots among them
-// (list/CardDraft.h, list/WorkSlots.h). `isFocused`: the card is the
+// (card/CardDraft.h, card/WorkSlots.h). `isFocused`: the card is the
 // focused one, which shows more of an agent's plan or changes.
 std::vector<DetailEntry> detailContent(const Loop& loop, const AppModel& model, CardLayout layout,
                                        bool isFocused = false);

@@ -5,7 +5,7 @@
 #include "google/AccountTag.h"
 #include "model/records/FirstName.h"
 #include "model/records/ShortLabels.h"
-#include "list/CardNames.h"
+#include "model/CardNames.h"
 #include "model/records/Moment.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -101,15 +101,6 @@ QString sourceTagHelp(const Loop& loop, const std::optional<QString>& detail) {
     if (detail)
         help += QStringLiteral(", ") + *detail;
     return help;
-}
-
-QString ageWords(const Loop& loop, Timestamp now) {
-    if (loop.kind == Loop::Kind::followUp) {
-        const double days = std::floor((now - loop.receivedAt) / 86400);
-        const qint64 whole = std::isfinite(days) && days > 1 ? qint64(std::min(days, 1e15)) : 1;
-        return QString::number(whole) + QStringLiteral("d");
-    }
-    return shortAgo(loop.receivedAt, now);
 }
 
 std::optional<QString> dueWord(const Loop& loop, const AppModel& model) {

@@ -9,6 +9,7 @@
 #include "foundation/Timestamp.h"
 #include "card/CardContext.h"
 #include "model/records/Person.h"
+#include "triage/DueChip.h"
 
 #include <QString>
 #include <optional>
@@ -65,10 +66,6 @@ QString whereFromSpoken(const Loop& loop, const QString& words);
 
 // The source tag's help: "From <source>" and ", <detail>".
 QString sourceTagHelp(const Loop& loop, const std::optional<QString>& detail);
-
-// How long ago the item came: whole days (at least 1) and "d" for a
-// follow-up, else the short age.
-QString ageWords(const Loop& loop, Timestamp now);
 
 // "Today" or "Overdue" for an open reply asked by or an open promise due
 // today or before; none otherwise.

@@ -182,7 +182,7 @@ class LoopCardView : public QObject {
     // the slots': text, detail, symbol), and whether it is shown (a copy is
     // held).
     Q_PROPERTY(QVariantMap newerNote READ newerNote NOTIFY changed)
-    // The item page of the detail layout (list/ItemPage.cpp).
+    // The item page of the detail layout (card/ItemPage.cpp).
     Q_PROPERTY(brx::ItemPageView* page READ page CONSTANT)
 
     // The motion of the last action: its length and easing (QEasingCurve).

@@ -1,7 +1,7 @@
 #include "card/ClosingRows.h"
 
 #include "list/ActionRow.h"
-#include "list/CardNames.h"
+#include "model/CardNames.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"

@@ -2,10 +2,10 @@
 
 #include "card/CardDetail.h"
 #include "card/CardHead.h"
-#include "list/CardLabels.h"
-#include "list/CardReasons.h"
+#include "ui/CardLabels.h"
+#include "ui/CardReasons.h"
 #include "card/CardView.h"
-#include "list/PersonStanding.h"
+#include "model/PersonStanding.h"
 #include "card/PersonTimelineView.h"
 #include "people/PersonContext.h"
 #include "model/AppModel.h"

@@ -2,8 +2,8 @@
 
 #include "agents/AgentExtras.h"
 #include "agents/HandoffSteps.h"
-#include "list/Answers.h"
-#include "list/CardNames.h"
+#include "triage/Answers.h"
+#include "model/CardNames.h"
 #include "list/StepsText.h"
 #include "model/AppModel.h"
 #include "model/Loop.h"

@@ -9,7 +9,7 @@
 // the model.
 
 #include "list/CardExtraChoices.h"
-#include "list/CardLabels.h"
+#include "ui/CardLabels.h"
 #include "list/WaitsRow.h"
 
 #include <QString>

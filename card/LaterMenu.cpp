@@ -3,7 +3,7 @@
 #include "model/records/FirstName.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
-#include "list/PanelTouch.h"
+#include "model/PanelTouch.h"
 #include "people/MeetingWhenWords.h"
 #include "sending/LaterChoices.h"
 #include "sending/PutOff.h"

@@ -2,7 +2,7 @@
 
 #include "card/PersonTimelineView.h"
 
-#include "list/ShortDateStamp.h"
+#include "ui/ShortDateStamp.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "people/PersonTimeline.h"

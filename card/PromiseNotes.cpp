@@ -2,7 +2,7 @@
 
 #include "ai/Decisions.h"
 #include "data/DataSharing.h"
-#include "list/CardNames.h"
+#include "model/CardNames.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"

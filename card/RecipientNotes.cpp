@@ -4,7 +4,7 @@
 #include "model/records/FirstName.h"
 #include "model/records/GoogleAccount.h"
 #include "card/CardDetail.h"
-#include "list/CardNames.h"
+#include "model/CardNames.h"
 #include "model/AppModel.h"
 #include "model/Loop.h"
 #include "model/SourcesState.h"

@@ -1,9 +1,9 @@
 #include "card/StillWaiting.h"
 
 #include "model/records/FirstName.h"
-#include "list/Answers.h"
+#include "triage/Answers.h"
 #include "card/CardDetail.h"
-#include "list/LoopChanges.h"
+#include "model/ModelLoopChanges.h"
 #include "model/AppModel.h"
 #include "model/Loop.h"
 #include "triage/QuietDay.h"

@@ -1,7 +1,6 @@
 #include "day/DayProgress.h"
 
 #include "day/DayTimeline.h"
-#include "panel/PanelEmptyState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -137,3 +136,14 @@ void NoMeetingsLineView::refresh() {
 }
 
 } // namespace brx
+
+namespace brx::list {
+
+void openAccountSettings(AppModel& model, const std::function<void()>& openSettings) {
+    model.list().setSettingsTab(QStringLiteral("accounts"));
+    // The settings window raises and activates itself when it opens.
+    if (openSettings)
+        openSettings();
+}
+
+} // namespace brx::list

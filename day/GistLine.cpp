@@ -5,7 +5,7 @@
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
 #include "foundation/TextCharacters.h"
-#include "list/CardLabels.h"
+#include "ui/CardLabels.h"
 #include "model/LoopProperties.h"
 #include "model/records/FirstName.h"
 #include "model/records/PersonFirstName.h"

@@ -6,7 +6,7 @@
 // line off the draft, and its cleaning before a card shows it. Everything is
 // a pure function of its inputs.
 
-#include "list/SentenceText.h"
+#include "ui/SentenceText.h"
 #include "model/Loop.h"
 #include "model/records/MarkerLine.h"
 

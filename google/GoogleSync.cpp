@@ -15,7 +15,7 @@
 #include "google/Recheck.h"
 #include "google/Reread.h"
 #include "google/SentMailCheck.h"
-#include "list/Closing.h"
+#include "google/InboxRefs.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/FieldIds.h"

@@ -12,7 +12,7 @@
 #include "google/MailCard.h"
 #include "google/MailReading.h"
 #include "google/StarredMail.h"
-#include "list/Closing.h"
+#include "google/InboxRefs.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/EmailAddress.h"

@@ -4,7 +4,7 @@
 #include "list/CardOffers.h"
 #include "itempanel/ItemPanelButtons.h"
 #include "itempanel/PanelHelp.h"
-#include "list/PanelTouch.h"
+#include "model/PanelTouch.h"
 #include "card/SendCountdown.h"
 #include "model/AppModel.h"
 #include "model/DayState.h"
@@ -14,7 +14,7 @@
 #include "model/records/HandOffNote.h"
 #include "ui/CapsuleLook.h"
 #include "ui/Theme.h"
-#include "windows/ItemBody.h"
+#include "itempanel/ItemBody.h"
 
 #include <algorithm>
 #include <vector>

@@ -5,14 +5,14 @@
 #include "itempanel/PanelHeadline.h"
 #include "itempanel/PanelHelp.h"
 #include "itempanel/PanelMessage.h"
-#include "list/ShortDateStamp.h"
+#include "ui/ShortDateStamp.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/FirstName.h"
 #include "model/records/Person.h"
-#include "windows/ItemBody.h"
+#include "itempanel/ItemBody.h"
 
 #include <QVariantMap>
 #include <algorithm>

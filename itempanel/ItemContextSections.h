@@ -8,9 +8,9 @@
 // original message. Nothing at all when there is neither.
 // QML: ItemContextSections (list/qml), its cards drawn by ContextCard.
 
-#include "list/ItemContext.h"
+#include "people/ItemContext.h"
 #include "itempanel/PanelMessageText.h"
-#include "list/PanelTouch.h"
+#include "model/PanelTouch.h"
 #include "ui/SourceLogos.h"
 #include "ui/Theme.h"
 

@@ -24,7 +24,7 @@ bool finishes(const SimpleAction& action) {
 
 } // namespace
 
-ItemMenu ItemMenu::build(const Loop& loop, const AppModel& model) {
+ItemMenu itemMenuFor(const Loop& loop, const AppModel& model) {
     ItemMenu menu;
     menu.source = list::openInPlace(loop);
     if (const std::optional<Person> p = loop.person())
@@ -48,22 +48,6 @@ ItemMenu ItemMenu::build(const Loop& loop, const AppModel& model) {
             menu.later.push_back({std::move(entry.title), std::move(entry.choice)});
     }
     return menu;
-}
-
-QString loopCopyText(const Loop& loop, const AppModel& model) {
-    QStringList lines;
-    const QString title = loop.displayTitle();
-    if (!title.isEmpty())
-        lines << title;
-    if (loop.link) {
-        lines << loop.link->text;
-    } else if (loop.gmail) {
-        const GoogleAccount* account = googleAccountOf(model.sources().googleAccounts(), loop);
-        if (const std::optional<Url> web =
-                gmailWebURL(loop.gmail->threadId, account ? account->email : std::optional<QString>()))
-            lines << web->text;
-    }
-    return lines.join(u'\n');
 }
 
 QString toastSpokenText(const Toast& toast, AppModel& model) {

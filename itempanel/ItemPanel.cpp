@@ -14,7 +14,7 @@
 #include "itempanel/SendNotice.h"
 #include "itempanel/ThenTray.h"
 #include "meetings/MeetingNotesFetch.h"
-#include "list/PanelTouch.h"
+#include "model/PanelTouch.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -22,7 +22,7 @@
 #include "model/Loop.h"
 #include "trackers/FixCards.h"
 #include "triage/InviteClash.h"
-#include "windows/ItemBody.h"
+#include "itempanel/ItemBody.h"
 
 #include <tuple>
 

@@ -4,7 +4,7 @@
 // buttons carry. The panel's rows and the item's row menu lay out the same
 // value, so they agree on what an item offers and in which order.
 
-#include "list/PanelTouch.h"
+#include "model/PanelTouch.h"
 #include "model/LookFirstConfirm.h"
 
 #include <QString>

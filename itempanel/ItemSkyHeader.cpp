@@ -4,7 +4,7 @@
 #include "foundation/ZonedDateText.h"
 #include "list/CardOffers.h"
 #include "itempanel/PanelHelp.h"
-#include "list/PanelTouch.h"
+#include "model/PanelTouch.h"
 #include "list/SimpleActions.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -19,7 +19,7 @@
 #include "ui/SourceLogos.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
-#include "windows/ItemBody.h"
+#include "itempanel/ItemBody.h"
 
 #include <QFont>
 #include <QFontMetricsF>

@@ -1,7 +1,7 @@
 #include "itempanel/KeyFacts.h"
 
 #include "card/CardDetail.h"
-#include "itempanel/ItemReasons.h"
+#include "card/ItemReasons.h"
 #include "itempanel/PanelHeadline.h"
 #include "itempanel/PanelMessageText.h"
 #include "model/AppModel.h"
@@ -10,7 +10,7 @@
 #include "model/Loop.h"
 #include "model/SourcesState.h"
 #include "triage/ThreadBriefView.h"
-#include "windows/ItemBody.h"
+#include "itempanel/ItemBody.h"
 
 namespace brx {
 

@@ -12,7 +12,7 @@
 // request to close, and where it stands (laterPickerOrigin).
 
 #include "foundation/Timestamp.h"
-#include "list/PanelTouch.h"
+#include "model/PanelTouch.h"
 #include "model/Loop.h"
 #include "sending/LaterChoices.h"
 

@@ -11,7 +11,7 @@
 #include "model/ListState.h"
 #include "model/LookFirst.h"
 #include "triage/NeverFrom.h"
-#include "windows/ItemBody.h"
+#include "itempanel/ItemBody.h"
 
 #include <QVariantMap>
 #include <algorithm>

@@ -9,7 +9,7 @@
 // the active window and only for the item as it is now.
 
 #include "list/CardOffers.h"
-#include "list/PanelTouch.h"
+#include "model/PanelTouch.h"
 #include "itempanel/PanelWorkButtons.h"
 #include "itempanel/SendNotice.h"
 #include "model/Loop.h"

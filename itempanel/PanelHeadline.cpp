@@ -4,7 +4,7 @@
 #include "list/CardActionHelpers.h"
 #include "card/CardDetail.h"
 #include "itempanel/ItemPanelButtons.h"
-#include "itempanel/ItemReasons.h"
+#include "card/ItemReasons.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -13,7 +13,7 @@
 #include "model/LookFirst.h"
 #include "model/SourcesState.h"
 #include "slack/BroadcastNote.h"
-#include "windows/ItemBody.h"
+#include "itempanel/ItemBody.h"
 
 #include <QStringList>
 

@@ -6,7 +6,7 @@
 // notice shows with the reply.
 // QML: PanelHeadline (list/qml).
 
-#include "list/CardReasons.h"
+#include "ui/CardReasons.h"
 #include "ui/Theme.h"
 
 #include <QObject>

@@ -8,7 +8,7 @@
 #include "foundation/Enum.h"
 #include "foundation/Text.h"
 #include "foundation/ZonedDateText.h"
-#include "list/CardLabels.h"
+#include "ui/CardLabels.h"
 #include "list/CardOffers.h"
 #include "list/ReplyChoice.h"
 #include "list/SimpleActions.h"

@@ -4,7 +4,7 @@
 // a card: what will happen, to whom, and whether it can be undone. Lines
 // may hold line feeds; outside text in them is drawn as plain text.
 
-#include "list/PanelTouch.h"
+#include "model/PanelTouch.h"
 #include "model/records/SimpleAction.h"
 
 #include <QString>

@@ -4,7 +4,7 @@
 #include "agents/AgentGlance.h"
 #include "foundation/Text.h"
 #include "card/CardDetail.h"
-#include "list/ItemContext.h"
+#include "people/ItemContext.h"
 #include "itempanel/PanelHeadline.h"
 #include "itempanel/PanelMessageText.h"
 #include "model/AppModel.h"
@@ -12,7 +12,7 @@
 #include "model/Loop.h"
 #include "model/SourcesState.h"
 #include "trackers/PullSummary.h"
-#include "windows/ItemBody.h"
+#include "itempanel/ItemBody.h"
 
 namespace brx {
 

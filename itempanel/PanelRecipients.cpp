@@ -3,7 +3,7 @@
 #include "card/DraftBubble.h"
 #include "card/HoverList.h"
 #include "itempanel/PanelHelp.h"
-#include "list/PanelTouch.h"
+#include "model/PanelTouch.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
@@ -17,7 +17,7 @@
 #include "triage/KnownAddress.h"
 #include "ui/InlineMarkdown.h"
 #include "ui/Theme.h"
-#include "windows/ItemBody.h"
+#include "itempanel/ItemBody.h"
 
 namespace brx {
 

@@ -7,7 +7,7 @@
 // buttons.
 
 #include "list/CardOffers.h"
-#include "list/PanelTouch.h"
+#include "model/PanelTouch.h"
 #include "model/records/CardWork.h"
 
 #include <QString>

@@ -4,13 +4,13 @@
 #include "list/CardOffers.h"
 #include "itempanel/ItemPanelButtons.h"
 #include "itempanel/PanelHelp.h"
-#include "list/PanelTouch.h"
+#include "model/PanelTouch.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
 #include "model/records/ListKey.h"
-#include "windows/ItemBody.h"
+#include "itempanel/ItemBody.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QQuickTextDocument>

@@ -9,7 +9,7 @@
 #include "model/Loop.h"
 #include "ui/CapsuleLook.h"
 #include "ui/Paper.h"
-#include "windows/ItemBody.h"
+#include "itempanel/ItemBody.h"
 
 #include <QPointer>
 #include <cmath>

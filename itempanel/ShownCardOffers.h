@@ -5,7 +5,7 @@
 // finished values and never run the builders themselves.
 
 #include "list/CardOffers.h"
-#include "list/PanelTouch.h"
+#include "model/PanelTouch.h"
 #include "model/Loop.h"
 
 #include <QObject>

@@ -1,9 +1,9 @@
 #include "itempanel/ThenTray.h"
 
 #include "foundation/ZonedDateText.h"
-#include "list/ItemContext.h"
+#include "people/ItemContext.h"
 #include "itempanel/PanelHelp.h"
-#include "list/ShortDateStamp.h"
+#include "ui/ShortDateStamp.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"

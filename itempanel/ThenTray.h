@@ -11,7 +11,7 @@
 #include "agents/NextSteps.h"
 #include "foundation/Enum.h"
 #include "ui/Theme.h"
-#include "windows/ItemBody.h"
+#include "itempanel/ItemBody.h"
 
 #include <QObject>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "panel/LetGoLine.h"
 
-#include "list/LoopChanges.h"
+#include "model/ModelLoopChanges.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "sending/StopWaiting.h"

@@ -3,7 +3,7 @@
 #include "foundation/Text.h"
 #include "model/MeetingCall.h"
 #include "model/records/FirstName.h"
-#include "list/Focus.h"
+#include "data/Focus.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "platform/LinkOpener.h"

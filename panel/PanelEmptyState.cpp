@@ -108,11 +108,4 @@ std::vector<list::ListSection> list::emptyListParts(const PanelListFacts& facts,
     return parts;
 }
 
-void list::openAccountSettings(AppModel& model, const std::function<void()>& openSettings) {
-    model.list().setSettingsTab(QStringLiteral("accounts"));
-    // The settings window raises and activates itself when it opens.
-    if (openSettings)
-        openSettings();
-}
-
 } // namespace brx

@@ -5,6 +5,7 @@
 // end-of-day state once the working day is over, or a calm state during the
 // day, then (while the day lasts) the checked line.
 
+#include "day/DayProgress.h"
 #include "panel/PanelListParts.h"
 #include "panel/PanelViewState.h"
 
@@ -25,7 +26,5 @@ std::vector<ListSection> emptyListParts(const PanelListFacts& facts, const Panel
 std::vector<ListSection> endOfDayParts(const PanelListFacts& facts, const PanelViewState& state,
                                        const PanelListInputs& inputs);
 
-// "Connect accounts": the settings open on their accounts tab.
-void openAccountSettings(AppModel& model, const std::function<void()>& openSettings);
 
 } // namespace brx::list

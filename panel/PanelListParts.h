@@ -3,7 +3,7 @@
 // The parts the panel's list is stacked from, and what the list reads of the
 // model to choose them. The choices themselves are plain functions over
 // these facts, the panel's state and the inputs the panel root works out
-// (list/PanelListSections.h, list/PanelEmptyState.h, list/WaitingSection.h).
+// (panel/PanelListSections.h, panel/PanelEmptyState.h, panel/WaitingSection.h).
 
 #include "list/CardStacks.h"
 #include "model/records/Meeting.h"

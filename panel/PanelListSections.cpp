@@ -33,7 +33,7 @@
 #include "sending/PutAway.h"
 #include "sending/RestForTomorrow.h"
 #include "sending/StopWaiting.h"
-#include "list/Focus.h"
+#include "data/Focus.h"
 #include "panel/PanelTerms.h"
 #include "triage/DayWindow.h"
 

@@ -1,8 +1,8 @@
 #include "panel/PanelPages.h"
 
-#include "capture/AskView.h"
 #include "meetings/OpenMeeting.h"
 #include "model/AppModel.h"
+#include "model/AppWiring.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
@@ -204,8 +204,16 @@ void PanelPagesModel::refresh() {
     const bool same = choice == choice_ && state_.glassSea == glassSea_ && !rowsChanged;
     const bool pageCame = followPage(people_, choice.area == list::PanelMainArea::people, model_, this);
     const bool columnCame = followPage(peopleColumn_, choice.area == list::PanelMainArea::peopleColumn, model_, this);
-    const bool askCame = followPage(ask_, choice.area == list::PanelMainArea::ask, model_, this);
-    if (askCame) ask_->setInWindow(state_.inWindow);
+    bool askCame = false;
+    if (choice.area == list::PanelMainArea::ask) {
+        if (!ask_ && appWiring().askPage) {
+            ask_ = appWiring().askPage(model_, state_.inWindow, this);
+            askCame = ask_ != nullptr;
+        }
+    } else if (ask_) {
+        ask_->deleteLater();
+        ask_ = nullptr;
+    }
     const bool peopleCame = pageCame || columnCame || askCame;
     choice_ = choice;
     glassSea_ = state_.glassSea;

@@ -22,10 +22,6 @@ class AppModel;
 class PeopleColumnModel;
 class PeoplePageModel;
 
-namespace capture {
-class AskViewModel;
-} // namespace capture
-
 namespace list {
 
 // What the main area shows, in the order of precedence (the first that
@@ -116,7 +112,7 @@ class PanelPagesModel : public QObject {
     // The title the page's place shows while its own view is still to come.
     Q_PROPERTY(QString pageTitle READ pageTitle NOTIFY changed)
     Q_PROPERTY(bool glassSea READ glassSea NOTIFY changed)
-    // The page card of the glass-sea look (list/PanelSurfaces.h).
+    // The page card of the glass-sea look (panel/PanelSurfaces.h).
     Q_PROPERTY(bool cardLook READ cardLook NOTIFY changed)
     // How far a page moves as it comes in, and the height of a page's place.
     Q_PROPERTY(double enterShift READ enterShift CONSTANT)
@@ -180,7 +176,7 @@ class PanelPagesModel : public QObject {
     std::vector<ShortcutRow> rows_;
     QPointer<PeoplePageModel> people_;
     QPointer<PeopleColumnModel> peopleColumn_;
-    QPointer<capture::AskViewModel> ask_;
+    QPointer<QObject> ask_;
 };
 
 } // namespace brx

@@ -5,7 +5,7 @@
 // per change (which cards, which promise groups, whether a plan shows),
 // the header's words, the row of tabs or chips, the frame's numbers and the
 // members of the list column, and hands the inputs down by value. It owns
-// the panel's presentation state (list/PanelViewState.h), takes the
+// the panel's presentation state (panel/PanelViewState.h), takes the
 // panel's keys and tells the model when the list was opened or looked at.
 //
 //   PanelView { panel: <PanelViewModel> }   // list/qml/PanelView.qml

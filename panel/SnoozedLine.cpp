@@ -2,7 +2,7 @@
 
 #include "capture/Reminder.h"
 #include "foundation/Text.h"
-#include "list/LoopChanges.h"
+#include "model/ModelLoopChanges.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/records/CalendarDayNumber.h"

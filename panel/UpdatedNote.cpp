@@ -6,7 +6,7 @@
 #include "model/ListState.h"
 #include "model/SourcesState.h"
 #include "platform/LinkOpener.h"
-#include "windows/OnboardingWelcome.h"
+#include "service/ServicePage.h"
 
 namespace brx {
 

@@ -2,7 +2,7 @@
 
 // The quiet line above the list after the app has updated itself: the
 // version it now runs, a button to the what's-new page and one that puts the
-// line away. The review action of the policy notice (list/PolicyNotice.h),
+// line away. The review action of the policy notice (panel/PolicyNotice.h),
 // which stands in the same place, is here too.
 
 #include "foundation/Url.h"

@@ -29,7 +29,7 @@ bool stillWaitingOnly(const PanelListFacts& facts, const PanelListInputs& inputs
 std::vector<ListSection> waitingSection(const PanelListFacts& facts, const PanelViewState& state,
                                         const PanelListInputs& inputs);
 
-// The first six of `items` unless `showAll` (list/PanelTerms.h: the fold).
+// The first six of `items` unless `showAll` (panel/PanelTerms.h: the fold).
 std::vector<Loop> foldedRows(const std::vector<Loop>& items, bool showAll);
 
 // The quiet button under a folded section of `count` cards: "Show fewer"

@@ -3,7 +3,7 @@
 #include "connectors/ConnectorWrites.h"
 #include "model/records/CalendarDayNumber.h"
 #include "day/DayNotes.h"
-#include "list/LoopChanges.h"
+#include "model/ModelLoopChanges.h"
 #include "model/records/Moment.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

@@ -9,16 +9,23 @@
 #include "agents/AgentAsks.h"
 #include "ai/WritingMemoryActions.h"
 #include "capture/AskAnywherePanel.h"
+#include "capture/AskView.h"
+#include "capture/QuickAdd.h"
+#include "capture/QuickAddLine.h"
 #include "capture/QuickAddPanel.h"
 #include "agents/HookToken.h"
+#include "card/EditBar.h"
+#include "itempanel/ItemMenu.h"
+#include "list/PanelDispatch.h"
+#include "panel/SourceHealthLine.h"
 #include "data/ActivityLog.h"
 #include "day/CalendarPlan.h"
 #include "day/PlacePlan.h"
 #include "day/PriorityCard.h"
 #include "model/records/Today.h"
-#include "list/Closing.h"
-#include "list/Interactions.h"
-#include "list/PersonStanding.h"
+#include "shell/Closing.h"
+#include "model/Interactions.h"
+#include "model/PersonStanding.h"
 #include "people/AboutYou.h"
 #include "sending/SendReports.h"
 #include "service/BrenvixSignIn.h"
@@ -176,6 +183,28 @@ AppWiring shell::composedAppWiring() {
     w.placeCalendarPlan = [](AppModel& model, QString line) -> QCoro::Task<void> {
         if (std::optional<day::CalendarPlan> plan = day::CalendarPlan::parse(line, model.core().exactNow))
             co_await day::addToCalendar(QPointer<AppModel>(&model), std::move(*plan));
+    };
+
+    // What the areas below the list's rooms reach of them.
+    w.handlePanelTouch = list::handlePanelTouch;
+    w.itemMenu = itemMenuFor;
+    w.saveEditBeforeSend = list::saveEditBeforeSend;
+    w.sourceHealthLine = [](AppModel& model, QObject* parent) -> QObject* {
+        return new list::SourceHealthLineModel(model, parent);
+    };
+    w.askPage = [](AppModel& model, bool inWindow, QObject* parent) -> QObject* {
+        auto* ask = new capture::AskViewModel(model, parent);
+        ask->setInWindow(inWindow);
+        return ask;
+    };
+    w.todoQuickAdd = [](AppModel& model, const QString& line) -> AppWiring::QuickAddRun {
+        std::optional<capture::PaletteItem::Command> command = capture::quickAddReturnCommand(model, line);
+        if (!command)
+            return {};
+        return [&model, command = std::move(*command)]() -> QCoro::Task<QString> {
+            const capture::QuietAdd run = co_await capture::quickAddQuietly(model, command);
+            co_return run.said.value_or(run.worked ? QStringLiteral("Added") : QString());
+        };
     };
 
     // The end.

@@ -7,7 +7,7 @@
 #include "foundation/Observation.h"
 #include "model/records/Moment.h"
 #include "model/records/NeedsYou.h"
-#include "list/Focus.h"
+#include "data/Focus.h"
 #include "panel/PanelView.h"
 #include "todo/TodoWindow.h"
 #include "meetings/MeetingStore.h"
@@ -25,7 +25,7 @@
 #include "ui/AgentPrompts.h"
 #include "ui/Shells.h"
 #include "ui/ShoreKit.h"
-#include "windows/ItemBody.h"
+#include "itempanel/ItemBody.h"
 #include "windows/SimpleWindow.h"
 #include "windows/pages/ProductHomesView.h"
 

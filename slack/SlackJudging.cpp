@@ -7,7 +7,7 @@
 #include "foundation/APIError.h"
 #include "foundation/Text.h"
 #include "google/MailCard.h"
-#include "list/TodoLine.h"
+#include "triage/TodoLine.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/EmailAddress.h"

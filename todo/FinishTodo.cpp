@@ -1,7 +1,7 @@
 #include "todo/FinishTodo.h"
 
 #include "connectors/ConnectorWrites.h"
-#include "list/Answers.h"
+#include "triage/Answers.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 

@@ -1,9 +1,8 @@
 #include "todo/TodoAddField.h"
 
-#include "capture/QuickAdd.h"
-#include "capture/QuickAddLine.h"
 #include "foundation/Clock.h"
 #include "model/AppModel.h"
+#include "model/AppWiring.h"
 #include "model/TickGate.h"
 
 #include <QKeySequence>
@@ -12,13 +11,13 @@ namespace brx::list {
 
 namespace {
 
-QCoro::Task<> addQuietly(QPointer<AppModel> model, QPointer<TodoAddFieldModel> field,
-                         capture::PaletteItem::Command command, QString typed) {
+QCoro::Task<> addQuietly(QPointer<AppModel> model, QPointer<TodoAddFieldModel> field, AppWiring::QuickAddRun add,
+                         QString typed) {
     if (!model)
         co_return;
-    const capture::QuietAdd run = co_await capture::quickAddQuietly(*model, std::move(command));
+    const QString said = co_await add();
     if (field)
-        field->confirm(typed, run.said.value_or(run.worked ? QStringLiteral("Added") : QString()));
+        field->confirm(typed, said);
 }
 
 } // namespace
@@ -44,12 +43,13 @@ void TodoAddFieldModel::setSaid(const QString& said) {
 }
 
 void TodoAddFieldModel::submit() {
-    std::optional<capture::PaletteItem::Command> command = capture::quickAddReturnCommand(model_, line_);
-    if (!command)
+    const auto& quickAdd = appWiring().todoQuickAdd;
+    AppWiring::QuickAddRun add = quickAdd ? quickAdd(model_, line_) : AppWiring::QuickAddRun();
+    if (!add)
         return;
     const QString typed = line_;
     setLine(QString());
-    handOff(addQuietly(QPointer<AppModel>(&model_), QPointer<TodoAddFieldModel>(this), std::move(*command), typed),
+    handOff(addQuietly(QPointer<AppModel>(&model_), QPointer<TodoAddFieldModel>(this), std::move(add), typed),
             "to-do add");
 }
 

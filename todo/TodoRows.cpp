@@ -2,7 +2,7 @@
 
 #include "model/records/CalendarDayNumber.h"
 #include "todo/TodoLabels.h"
-#include "list/TodoLine.h"
+#include "triage/TodoLine.h"
 #include "triage/CardTexts.h"
 
 #include <QLocale>

@@ -1,6 +1,6 @@
 #include "todo/TodoSections.h"
 
-#include "list/Answers.h"
+#include "triage/Answers.h"
 #include "model/AppModel.h"
 
 namespace brx::list {

@@ -7,7 +7,7 @@
 #include "model/CoreState.h"
 #include "model/FieldIds.h"
 #include "model/Loop.h"
-#include "list/LoopChanges.h"
+#include "model/ModelLoopChanges.h"
 #include "triage/AwaitedCards.h"
 
 #include <algorithm>

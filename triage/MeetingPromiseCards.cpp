@@ -3,7 +3,7 @@
 #include "ai/AIClients.h"
 #include "foundation/HttpClient.h"
 #include "foundation/Text.h"
-#include "list/CardLabels.h"
+#include "ui/CardLabels.h"
 #include "meetings/MeetingPeople.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

@@ -1,7 +1,7 @@
 #include "windows/SimpleKeys.h"
 
 #include "list/CardAction.h"
-#include "list/Focus.h"
+#include "data/Focus.h"
 #include "panel/PanelFooter.h"
 #include "shell/MenuCommands.h"
 #include "panel/SimpleRows.h"
@@ -11,7 +11,7 @@
 #include "model/records/ListKey.h"
 #include "model/records/Moment.h"
 #include "model/records/TeamInbox.h"
-#include "windows/ReopenIfShown.h"
+#include "list/ReopenIfShown.h"
 
 #include <Qt>
 

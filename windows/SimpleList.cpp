@@ -4,7 +4,7 @@
 #include "day/DaySummary.h"
 #include "day/DaySummaryText.h"
 #include "day/EventMeetings.h"
-#include "list/Focus.h"
+#include "data/Focus.h"
 #include "panel/SimpleListRows.h"
 #include "panel/SimpleRow.h"
 #include "panel/SimpleRows.h"

@@ -4,7 +4,7 @@
 
 #include "day/AllClearDays.h"
 #include "day/DayTexts.h"
-#include "list/Focus.h"
+#include "data/Focus.h"
 #include "itempanel/ItemPanel.h"
 #include "itempanel/ItemSkyHeader.h"
 #include "panel/PanelFooter.h"
@@ -20,7 +20,7 @@
 #include "shell/MenuCommands.h"
 #include "ui/HorizonHeader.h"
 #include "ui/ShortcutsSheet.h"
-#include "windows/ItemBody.h"
+#include "itempanel/ItemBody.h"
 #include "windows/SimpleList.h"
 
 #include <QVariantMap>

@@ -2,7 +2,7 @@
 // its notice and undo, and a monthly promise that comes back when closed.
 
 #include "capture/OwedLines.h"
-#include "list/PersonStanding.h"
+#include "model/PersonStanding.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/records/LocalTime.h"

@@ -1,7 +1,7 @@
 #include "model/records/ShortLabels.h"
 #include "card/CardView.h"
 #include "card/ItemPage.h"
-#include "list/PersonStanding.h"
+#include "model/PersonStanding.h"
 #include "model/records/Relationship.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

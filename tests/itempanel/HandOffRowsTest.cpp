@@ -5,7 +5,7 @@
 
 #include "itempanel/ItemPanelButtons.h"
 #include "itempanel/PanelHelp.h"
-#include "list/PanelTouch.h"
+#include "model/PanelTouch.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -15,7 +15,7 @@
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
-#include "windows/ItemBody.h"
+#include "itempanel/ItemBody.h"
 
 #include <gtest/gtest.h>
 

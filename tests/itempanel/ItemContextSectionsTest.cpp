@@ -5,10 +5,10 @@
 
 #include "foundation/ZonedDateText.h"
 #include "itempanel/PanelMessage.h"
-#include "tests/list/ItemContextFixture.h"
+#include "tests/people/ItemContextFixture.h"
 #include "model/CoreState.h"
 #include "tests/support/Text.h"
-#include "windows/ItemBody.h"
+#include "itempanel/ItemBody.h"
 
 #include <QDateTime>
 #include <QUuid>

@@ -10,7 +10,7 @@
 #include "tests/support/ActingModel.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/Text.h"
-#include "windows/ItemBody.h"
+#include "itempanel/ItemBody.h"
 
 #include <gtest/gtest.h>
 

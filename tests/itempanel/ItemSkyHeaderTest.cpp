@@ -10,7 +10,7 @@
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/Text.h"
 #include "ui/SourceLogos.h"
-#include "windows/ItemBody.h"
+#include "itempanel/ItemBody.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
 #include "ui/PaperColors.h"
-#include "windows/ItemBody.h"
+#include "itempanel/ItemBody.h"
 
 #include <QTextBlock>
 #include <QTextDocument>

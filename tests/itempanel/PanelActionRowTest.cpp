@@ -22,7 +22,7 @@
 #include "ui/Appearance.h"
 #include "ui/Paper.h"
 #include "ui/PaperColors.h"
-#include "windows/ItemBody.h"
+#include "itempanel/ItemBody.h"
 
 #include <QQuickItem>
 #include <QSignalSpy>

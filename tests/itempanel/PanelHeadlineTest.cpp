@@ -13,7 +13,7 @@
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/Text.h"
-#include "windows/ItemBody.h"
+#include "itempanel/ItemBody.h"
 
 #include <gtest/gtest.h>
 

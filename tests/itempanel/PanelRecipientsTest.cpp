@@ -3,7 +3,7 @@
 // item the way the form says.
 #include "itempanel/PanelHelp.h"
 #include "itempanel/PanelRecipients.h"
-#include "list/PanelTouch.h"
+#include "model/PanelTouch.h"
 #include "card/HoverList.h"
 #include "list/ReplyChoice.h"
 #include "model/AppModel.h"
@@ -16,7 +16,7 @@
 #include "model/records/TimeProposal.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
-#include "windows/ItemBody.h"
+#include "itempanel/ItemBody.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

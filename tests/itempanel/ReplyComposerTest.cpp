@@ -18,7 +18,7 @@
 #include "tests/support/ModelEnv.h"
 #include "tests/support/QmlWindow.h"
 #include "tests/support/Text.h"
-#include "windows/ItemBody.h"
+#include "itempanel/ItemBody.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>

@@ -11,7 +11,7 @@
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
-#include "windows/ItemBody.h"
+#include "itempanel/ItemBody.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "model/records/SlotStartText.h"
 #include "foundation/Keychain.h"
 #include "service/AgentStartsTick.h"
-#include "list/LoopChanges.h"
+#include "model/ModelLoopChanges.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

@@ -1,4 +1,4 @@
-#include "list/Focus.h"
+#include "data/Focus.h"
 #include "itempanel/ItemSkyHeader.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

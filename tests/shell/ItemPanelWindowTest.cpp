@@ -17,7 +17,7 @@
 #include "tests/support/ActingModel.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/shell/OpenMainWindow.h"
-#include "windows/ItemBody.h"
+#include "itempanel/ItemBody.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>

@@ -1,5 +1,5 @@
 #include "todo/OriginLine.h"
-#include "list/ShortDateStamp.h"
+#include "ui/ShortDateStamp.h"
 #include "todo/TodoLabels.h"
 
 #include "tests/support/LoopFixtures.h"

@@ -3,7 +3,7 @@
 #include "agents/NextSteps.h"
 #include "day/DayClosed.h"
 #include "foundation/Observation.h"
-#include "list/CardNames.h"
+#include "model/CardNames.h"
 #include "itempanel/PanelHeadline.h"
 #include "day/GamePlan.h"
 #include "model/AppModel.h"
