@@ -6,6 +6,11 @@
 
 #include <vector>
 
+namespace brx {
+class AppModel;
+struct Loop;
+} // namespace brx
+
 namespace brx::agents {
 
 // The extras for the card, in order; empty when none apply.
