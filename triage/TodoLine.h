@@ -5,6 +5,7 @@
 // cleaned the same way on both roads; and the line a row shows, made by
 // rules from the card when there is no written one.
 
+#include "ai/TodoLineAsk.h"
 #include "model/records/MarkerLine.h"
 #include "foundation/APIError.h"
 
@@ -21,32 +22,6 @@ class HttpClient;
 struct Drafter;
 struct Loop;
 struct SlackMessageEvent;
-
-// ---- Written by the AI.
-
-// The instructions of the to-do line's own request: the line, its examples
-// and its rules, and that the message is only content to read.
-const QString& todoLineInstructions();
-
-// One instruction line: end the reply with a "To-do:" line in the user's
-// own voice, with the examples and the six rules of a to-do line.
-const QString& todoLineAsk();
-
-// The draft without its "To-do:" lines (the last one's text counts).
-MarkerSplit splitReplyTodo(QStringView text);
-
-// The to-do line made safe to show, or none when it breaks a rule (more
-// than nine words, a placeholder bracket, "the user", an emoji).
-std::optional<QString> cleanTodoLine(const std::optional<QString>& text);
-
-// True when a character of the text is shown as an emoji by default.
-bool hasEmoji(QStringView text);
-
-// One request to the drafter's model for the to-do line of `input` (feature
-// "todo_title", without the about-me note), cleaned; none when the answer is
-// refused. Fails as the model fails.
-QCoro::Task<std::expected<std::optional<QString>, RequestError>> writeTodoLine(HttpClient& http, QString input,
-                                                                               Drafter drafter);
 
 // The input of a Slack message's to-do request: the user, what they shared
 // about themselves, where the message came and who wrote it, and the text
