@@ -2,9 +2,14 @@
 
 // The extras a coding agent adds to the card of a customer report.
 
-#include "list/CardExtraChoices.h"
+#include "model/CardExtra.h"
 
 #include <vector>
+
+namespace brx {
+class AppModel;
+struct Loop;
+} // namespace brx
 
 namespace brx::agents {
 

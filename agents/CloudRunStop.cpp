@@ -4,7 +4,7 @@
 
 #include "agents/CloudRunStop.h"
 
-#include "list/LoopChanges.h"
+#include "model/ModelLoopChanges.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 

@@ -1,7 +1,7 @@
 #include "agents/HandoffRequest.h"
 
 #include "foundation/CodecImpl.h"
-#include "list/PanelTouch.h"
+#include "model/PanelTouch.h"
 
 namespace brx {
 

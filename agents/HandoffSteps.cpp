@@ -1,6 +1,6 @@
 #include "agents/HandoffSteps.h"
 
-#include "list/LoopChanges.h"
+#include "model/ModelLoopChanges.h"
 #include "model/AppModel.h"
 #include "model/Loop.h"
 #include "model/StandInCalls.h"

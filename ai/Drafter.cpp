@@ -8,7 +8,9 @@
 #include "ai/DraftGist.h"
 #include "foundation/Text.h"
 #include "model/records/FirstName.h"
-#include "list/TodoLine.h"
+#include "triage/TodoLine.h"
+#include "ai/TodoLineAsk.h"
+#include "triage/ProposedTimeLine.h"
 
 #include <QSet>
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include "app/KitGallery.h"
 
 #include "foundation/Keychain.h"
-#include "list/SourceHealthLine.h"
+#include "panel/SourceHealthLine.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/SourcesState.h"

@@ -5,7 +5,7 @@
 #include "app/GalleryMailReply.h"
 #include "app/KitGallery.h"
 
-#include "list/CardExtraChoicesView.h"
+#include "card/CardExtraChoicesView.h"
 #include "model/records/Meeting.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

@@ -8,7 +8,7 @@
 
 #include "app/KitGallery.h"
 
-#include "list/CardView.h"
+#include "card/CardView.h"
 #include "sending/RecapRecipients.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

@@ -9,7 +9,7 @@
 
 #include "foundation/Keychain.h"
 #include "model/records/GoogleAccount.h"
-#include "list/CardView.h"
+#include "card/CardView.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"

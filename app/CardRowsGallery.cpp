@@ -7,7 +7,7 @@
 #include "app/GalleryMailReply.h"
 #include "app/KitGallery.h"
 
-#include "list/CardView.h"
+#include "card/CardView.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

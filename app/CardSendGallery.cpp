@@ -8,7 +8,7 @@
 #include "app/KitGallery.h"
 
 #include "foundation/Keychain.h"
-#include "list/CardView.h"
+#include "card/CardView.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"

@@ -2,7 +2,7 @@
 #include "app/KitGallery.h"
 
 #include "day/GlassDayCard.h"
-#include "list/GlassTabs.h"
+#include "panel/GlassTabs.h"
 #include "model/AppModel.h"
 #include "model/ListState.h"
 #include "state/Preferences.h"

@@ -7,14 +7,14 @@
 #include "app/GalleryStillClock.h"
 #include "app/KitGallery.h"
 
-#include "list/HandOffRows.h"
+#include "itempanel/HandOffRows.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
 #include "model/records/HandOffNote.h"
-#include "windows/ItemBody.h"
+#include "itempanel/ItemBody.h"
 
 namespace {
 

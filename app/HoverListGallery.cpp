@@ -5,8 +5,8 @@
 #include "app/KitGallery.h"
 
 #include "foundation/Clock.h"
-#include "list/HoverList.h"
-#include "list/PanelMenu.h"
+#include "card/HoverList.h"
+#include "card/PanelMenu.h"
 
 #include <QDateTime>
 

@@ -8,11 +8,11 @@
 #include "app/GalleryStillClock.h"
 #include "app/KitGallery.h"
 
-#include "list/ItemContextSections.h"
+#include "itempanel/ItemContextSections.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
-#include "windows/ItemBody.h"
+#include "itempanel/ItemBody.h"
 
 #include <functional>
 #include <vector>

@@ -10,7 +10,7 @@
 #include "app/GalleryStillClock.h"
 #include "app/KitGallery.h"
 
-#include "list/ItemPanel.h"
+#include "itempanel/ItemPanel.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -20,7 +20,7 @@
 #include "model/AgentRefs.h"
 #include "model/records/HandOffNote.h"
 #include "model/records/InviteClash.h"
-#include "windows/ItemBody.h"
+#include "itempanel/ItemBody.h"
 
 #include <functional>
 

@@ -8,13 +8,13 @@
 #include "app/GalleryMailReply.h"
 #include "app/KitGallery.h"
 
-#include "list/ItemSkyHeader.h"
+#include "itempanel/ItemSkyHeader.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
 #include "ui/Sky.h"
 #include "ui/SkyPhase.h"
-#include "windows/ItemBody.h"
+#include "itempanel/ItemBody.h"
 
 #include <QDateTime>
 #include <functional>

@@ -5,8 +5,8 @@
 
 #include "app/KitGallery.h"
 
-#include "list/ListNoticesView.h"
-#include "list/PanelViewState.h"
+#include "panel/ListNoticesView.h"
+#include "panel/PanelViewState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"

@@ -5,7 +5,7 @@
 
 #include "app/KitGallery.h"
 
-#include "list/MeetingStrip.h"
+#include "panel/MeetingStrip.h"
 #include "model/records/Meeting.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

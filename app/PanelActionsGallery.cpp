@@ -7,8 +7,8 @@
 #include "app/GalleryMailReply.h"
 #include "app/KitGallery.h"
 
-#include "list/PanelActionRow.h"
-#include "list/SendNotice.h"
+#include "itempanel/PanelActionRow.h"
+#include "itempanel/SendNotice.h"
 #include "model/AgentRefs.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
@@ -16,7 +16,7 @@
 #include "model/LookFirstConfirm.h"
 #include "model/Loop.h"
 #include "model/records/InviteClash.h"
-#include "windows/ItemBody.h"
+#include "itempanel/ItemBody.h"
 
 #include <QDateTime>
 #include <memory>

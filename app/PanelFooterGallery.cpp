@@ -5,10 +5,10 @@
 
 #include "app/KitGallery.h"
 
-#include "list/PanelFooter.h"
-#include "list/PanelViewState.h"
-#include "list/SettingsMenu.h"
-#include "list/UpdateNotice.h"
+#include "panel/PanelFooter.h"
+#include "panel/PanelViewState.h"
+#include "panel/SettingsMenu.h"
+#include "panel/UpdateNotice.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Toast.h"

@@ -6,9 +6,9 @@
 #include "app/GalleryMailReply.h"
 #include "app/KitGallery.h"
 
-#include "list/KeyFacts.h"
-#include "list/PanelHeadline.h"
-#include "list/PanelMessage.h"
+#include "itempanel/KeyFacts.h"
+#include "itempanel/PanelHeadline.h"
+#include "itempanel/PanelMessage.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -16,7 +16,7 @@
 #include "model/SourcesState.h"
 #include "model/records/MeetingNotes.h"
 #include "model/records/ThreadBrief.h"
-#include "windows/ItemBody.h"
+#include "itempanel/ItemBody.h"
 
 #include <QDateTime>
 

@@ -6,9 +6,9 @@
 
 #include "app/KitGallery.h"
 
-#include "list/LetGoLine.h"
-#include "list/SnoozedLine.h"
-#include "list/WindowButton.h"
+#include "panel/LetGoLine.h"
+#include "panel/SnoozedLine.h"
+#include "panel/WindowButton.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"

@@ -10,8 +10,8 @@
 #include "app/GalleryMailReply.h"
 #include "app/KitGallery.h"
 
-#include "list/PanelListSections.h"
-#include "list/PanelViewState.h"
+#include "panel/PanelListSections.h"
+#include "panel/PanelViewState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"

@@ -6,10 +6,10 @@
 
 #include "app/KitGallery.h"
 
-#include "list/PanelListArea.h"
-#include "list/PanelPages.h"
-#include "list/PanelViewState.h"
-#include "list/UpdatedNote.h"
+#include "panel/PanelListArea.h"
+#include "panel/PanelPages.h"
+#include "panel/PanelViewState.h"
+#include "panel/UpdatedNote.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"

@@ -7,7 +7,7 @@
 #include "app/GalleryWhy.h"
 #include "app/KitGallery.h"
 
-#include "list/PanelView.h"
+#include "panel/PanelView.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"

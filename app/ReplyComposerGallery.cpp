@@ -6,13 +6,13 @@
 #include "app/KitGallery.h"
 
 #include "foundation/Keychain.h"
-#include "list/ReplyComposer.h"
+#include "itempanel/ReplyComposer.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
 #include "model/SourcesState.h"
 #include "state/Preferences.h"
-#include "windows/ItemBody.h"
+#include "itempanel/ItemBody.h"
 
 #include <QDateTime>
 

@@ -6,13 +6,13 @@
 #include "app/GalleryMailReply.h"
 #include "app/KitGallery.h"
 
-#include "list/PanelRecipients.h"
+#include "itempanel/PanelRecipients.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
 #include "model/records/AgentDraft.h"
 #include "model/records/TimeProposal.h"
-#include "windows/ItemBody.h"
+#include "itempanel/ItemBody.h"
 
 #include <QDateTime>
 #include <functional>

@@ -5,8 +5,8 @@
 
 #include "app/KitGallery.h"
 
-#include "list/RowWorkLabel.h"
-#include "list/SimpleRow.h"
+#include "card/RowWorkLabel.h"
+#include "panel/SimpleRow.h"
 
 namespace {
 

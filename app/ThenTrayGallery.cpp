@@ -10,13 +10,13 @@
 #include "app/KitGallery.h"
 
 #include "people/NextSteps.h"
-#include "list/ItemPanel.h"
-#include "list/ThenTray.h"
+#include "itempanel/ItemPanel.h"
+#include "itempanel/ThenTray.h"
 #include "model/ListState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
-#include "windows/ItemBody.h"
+#include "itempanel/ItemBody.h"
 
 #include <memory>
 

@@ -6,8 +6,8 @@
 
 #include "app/KitGallery.h"
 
-#include "list/OriginLine.h"
-#include "list/PersonTimelineView.h"
+#include "todo/OriginLine.h"
+#include "card/PersonTimelineView.h"
 #include "model/records/Meeting.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

@@ -5,7 +5,7 @@
 #include "app/GalleryWhy.h"
 #include "app/KitGallery.h"
 
-#include "list/TodoWindow.h"
+#include "todo/TodoWindow.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"

@@ -1,7 +1,7 @@
 // The offers of the cards a panel shows: all of them made for 500 cards
 // (everyday ones, and ones with every field filled), and, once made, the
 // cost after one card changes (only its offers are made again).
-#include "list/ShownCardOffers.h"
+#include "itempanel/ShownCardOffers.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "tests/support/LoopFixtures.h"

@@ -5,8 +5,8 @@
 
 #include "bench/ManyReplies.h"
 #include "bench/ViewBench.h"
-#include "list/ItemPanel.h"
-#include "list/ItemSkyHeader.h"
+#include "itempanel/ItemPanel.h"
+#include "itempanel/ItemSkyHeader.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
@@ -14,7 +14,7 @@
 #include "tests/support/ActingModel.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
-#include "windows/ItemBody.h"
+#include "itempanel/ItemBody.h"
 
 #include <QElapsedTimer>
 #include <QQmlComponent>

@@ -4,8 +4,8 @@
 // Run by hand: ./build/bench/bench_PanelFooterBench
 
 #include "bench/QtBenchMain.h"
-#include "list/PanelFooter.h"
-#include "list/PanelViewState.h"
+#include "panel/PanelFooter.h"
+#include "panel/PanelViewState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"

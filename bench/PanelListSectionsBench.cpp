@@ -5,9 +5,9 @@
 // Run by hand: QT_QPA_PLATFORM=offscreen ./build/bench/bench_PanelListSectionsBench
 
 #include "bench/ViewBench.h"
-#include "list/PanelListSections.h"
-#include "list/PanelView.h"
-#include "list/PanelViewState.h"
+#include "panel/PanelListSections.h"
+#include "panel/PanelView.h"
+#include "panel/PanelViewState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "ui/LocalOnlyNetwork.h"

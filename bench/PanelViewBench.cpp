@@ -5,7 +5,7 @@
 // Run by hand: QT_QPA_PLATFORM=offscreen ./build/bench/bench_PanelViewBench
 
 #include "bench/ViewBench.h"
-#include "list/PanelView.h"
+#include "panel/PanelView.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "shell/DropDownPanel.h"

@@ -5,7 +5,7 @@
 // ones received over the last days so that a few hundred are to-dos.
 // Run by hand: QT_QPA_PLATFORM=offscreen ./build/bench/bench_TodoWindowBench
 
-#include "list/TodoWindow.h"
+#include "todo/TodoWindow.h"
 #include "bench/ViewBench.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

@@ -1,7 +1,7 @@
 #include "capture/AddOwed.h"
 
 #include "foundation/Text.h"
-#include "list/Focus.h"
+#include "data/Focus.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Toast.h"

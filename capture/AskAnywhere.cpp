@@ -5,7 +5,7 @@
 #include "foundation/Clock.h"
 #include "model/TickGate.h"
 #include "foundation/Text.h"
-#include "list/PersonStanding.h"
+#include "model/PersonStanding.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "capture/WhereYouAre.h"

@@ -9,7 +9,7 @@
 #include "day/CalendarPlan.h"
 #include "foundation/Text.h"
 #include "foundation/ZonedDateText.h"
-#include "list/PersonStanding.h"
+#include "model/PersonStanding.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/records/DeadlinePhrases.h"

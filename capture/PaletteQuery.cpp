@@ -10,7 +10,7 @@
 #include "foundation/Text.h"
 #include "foundation/ZonedDateText.h"
 #include "google/GoogleConnect.h"
-#include "list/PersonStanding.h"
+#include "model/PersonStanding.h"
 #include "meetings/MeetingStore.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

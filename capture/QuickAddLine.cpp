@@ -5,7 +5,7 @@
 #include "capture/PaletteQuery.h"
 #include "triage/Reminder.h"
 #include "foundation/Text.h"
-#include "list/PersonStanding.h"
+#include "model/PersonStanding.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/records/CalendarDayNumber.h"

@@ -2,7 +2,7 @@
 
 #include "ai/StanceReadYes.h"
 #include "foundation/Text.h"
-#include "list/ItemReasons.h"
+#include "card/ItemReasons.h"
 #include "model/BracketedPhrase.h"
 #include "model/records/Stance.h"
 #include "ui/SourceLogos.h"

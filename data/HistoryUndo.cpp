@@ -1,7 +1,7 @@
 #include "data/HistoryUndo.h"
 
 #include "data/ActivityLog.h"
-#include "list/Interactions.h"
+#include "model/Interactions.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"

@@ -4,7 +4,7 @@
 #include "day/HeldTimes.h"
 #include "day/HoldTexts.h"
 #include "day/StuckHolds.h"
-#include "list/LoopChanges.h"
+#include "model/ModelLoopChanges.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/SourcesState.h"

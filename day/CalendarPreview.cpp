@@ -1,8 +1,8 @@
 #include "day/CalendarPreview.h"
 
 #include "day/HoldTime.h"
-#include "list/PanelDispatch.h"
-#include "list/PanelTouch.h"
+#include "model/AppWiring.h"
+#include "model/PanelTouch.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -84,6 +84,10 @@ void CalendarPreviewView::press(day::PreviewAction action) {
     const QPointer<AppModel> model(&model_);
     const std::optional<HoldPreview>& preview = model_.day().holdPreview();
     const bool ours = preview && preview->loopID == loopId_;
+    const auto touch = [this](PanelTouch::Case which) {
+        if (const auto& handle = appWiring().handlePanelTouch)
+            handle(model_, PanelTouch(which), loopId_);
+    };
     switch (action) {
     case A::hold: {
         if (!ours)
@@ -111,8 +115,8 @@ void CalendarPreviewView::press(day::PreviewAction action) {
         if (ours)
             model_.day().setHoldPreview(std::nullopt);
         return;
-    case A::move: list::handlePanelTouch(model_, PanelTouch::Case::confirmMove, loopId_); return;
-    case A::cancelMove: list::handlePanelTouch(model_, PanelTouch::Case::cancelMove, loopId_); return;
+    case A::move: touch(PanelTouch::Case::confirmMove); return;
+    case A::cancelMove: touch(PanelTouch::Case::cancelMove); return;
     }
 }
 

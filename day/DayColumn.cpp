@@ -11,7 +11,7 @@
 #include "day/WhileAway.h"
 #include "foundation/Observation.h"
 #include "foundation/ZonedDateText.h"
-#include "list/Focus.h"
+#include "data/Focus.h"
 #include "meetings/OpenMeeting.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

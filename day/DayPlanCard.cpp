@@ -4,7 +4,7 @@
 #include "day/DayTexts.h"
 #include "day/FreeTimePlan.h"
 #include "foundation/ZonedDateText.h"
-#include "list/Focus.h"
+#include "data/Focus.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"

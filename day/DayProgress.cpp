@@ -1,7 +1,7 @@
 #include "day/DayProgress.h"
 
 #include "model/DayTimeline.h"
-#include "list/PanelEmptyState.h"
+#include "panel/PanelEmptyState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -137,3 +137,14 @@ void NoMeetingsLineView::refresh() {
 }
 
 } // namespace brx
+
+namespace brx::list {
+
+void openAccountSettings(AppModel& model, const std::function<void()>& openSettings) {
+    model.list().setSettingsTab(QStringLiteral("accounts"));
+    // The settings window raises and activates itself when it opens.
+    if (openSettings)
+        openSettings();
+}
+
+} // namespace brx::list

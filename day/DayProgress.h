@@ -156,3 +156,10 @@ class NoMeetingsLineView : public QObject {
 };
 
 } // namespace brx
+
+namespace brx::list {
+
+// "Connect accounts": the settings open on their accounts tab.
+void openAccountSettings(AppModel& model, const std::function<void()>& openSettings);
+
+} // namespace brx::list

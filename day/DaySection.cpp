@@ -9,7 +9,7 @@
 #include "day/FreeTimePlan.h"
 #include "day/MeetingOwed.h"
 #include "foundation/Observation.h"
-#include "list/Focus.h"
+#include "data/Focus.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"

@@ -1,6 +1,6 @@
 #include "day/Deck.h"
 
-#include "list/Focus.h"
+#include "data/Focus.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"

@@ -3,6 +3,7 @@
 #include "day/WeekLines.h"
 #include "day/WhileAway.h"
 #include "model/AppModel.h"
+#include "model/AppWiring.h"
 #include "model/CoreState.h"
 #include "slack/WaitingSummary.h"
 #include "triage/DayWindow.h"
@@ -47,7 +48,7 @@ bool finalListHasNotes(AppModel& model) {
 
 FinalListNotesModel::FinalListNotesModel(AppModel& model, QObject* parent)
     : QObject(parent), model_(model), leftOut_(new triage::LeftOutLineModel(model, this)),
-      sourceHealth_(new list::SourceHealthLineModel(model, this)),
+      sourceHealth_(appWiring().sourceHealthLine ? appWiring().sourceHealthLine(model, this) : nullptr),
       refreshSoon_(this, [this] { refresh(); }) {
     // The lines that count days and hours follow the clock's minute.
     connect(&model_.core(), &CoreState::nowMinuteChanged, this, [this] { refreshSoon_.ask(); });

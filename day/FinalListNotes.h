@@ -9,7 +9,7 @@
 #include "day/FirstWeekTips.h"
 #include "foundation/Observation.h"
 #include "foundation/SoonOnce.h"
-#include "list/SourceHealthLine.h"
+#include "panel/SourceHealthLine.h"
 #include "day/LeftOutLine.h"
 
 #include <QObject>
@@ -75,7 +75,7 @@ class FinalListNotesModel : public QObject {
     Q_PROPERTY(double padBottom READ padVertical NOTIFY changed)
     Q_PROPERTY(brx::triage::LeftOutLineModel* leftOut READ leftOut CONSTANT)
     // The failing sources, the line above the left-out line.
-    Q_PROPERTY(brx::list::SourceHealthLineModel* sourceHealth READ sourceHealth CONSTANT)
+    Q_PROPERTY(QObject* sourceHealth READ sourceHealth CONSTANT)
     // Sizes and spaces by name, in points; `textStep` is the glass type
     // step of the text (Theme.glassFont).
     Q_PROPERTY(QVariantMap layout READ layout CONSTANT)
@@ -94,7 +94,9 @@ class FinalListNotesModel : public QObject {
     // 10 points above and below in the glass-sea look, 6 otherwise.
     double padVertical() const { return glassSea_ ? 10 : 6; }
     triage::LeftOutLineModel* leftOut() const { return leftOut_; }
-    list::SourceHealthLineModel* sourceHealth() const { return sourceHealth_; }
+    // The line of the list's notices (list::SourceHealthLineModel), made
+    // through the model's wiring; none before it is set.
+    QObject* sourceHealth() const { return sourceHealth_; }
     static QVariantMap layout();
 
     // Where the notes come from: finalListNotesSources, unless tests and
@@ -113,7 +115,7 @@ class FinalListNotesModel : public QObject {
     AppModel& model_;
     SourcesOf sourcesOf_ = &finalListNotesSources;
     triage::LeftOutLineModel* leftOut_;
-    list::SourceHealthLineModel* sourceHealth_;
+    QObject* sourceHealth_;
     SoonOnce refreshSoon_;
     std::shared_ptr<ChangeHandler> tracking_;
     bool glassSea_ = false;

@@ -2,7 +2,7 @@
 
 #include "day/DaySummaryText.h"
 #include "day/FreeTimePlan.h"
-#include "list/PersonStanding.h"
+#include "model/PersonStanding.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayTextFormat.h"

@@ -1,7 +1,7 @@
 #include "day/FreeTimePlan.h"
 
 #include "data/ActivityLog.h"
-#include "list/Answers.h"
+#include "triage/Answers.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"

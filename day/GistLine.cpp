@@ -4,7 +4,7 @@
 
 #include "foundation/Text.h"
 #include "foundation/TextCharacters.h"
-#include "list/CardLabels.h"
+#include "ui/CardLabels.h"
 #include "model/LoopProperties.h"
 #include "model/records/FirstName.h"
 #include "model/records/PersonFirstName.h"

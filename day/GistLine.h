@@ -6,7 +6,7 @@
 // its inputs.
 
 #include "ai/DraftGist.h"
-#include "list/SentenceText.h"
+#include "ui/SentenceText.h"
 #include "model/Loop.h"
 
 #include <QString>

@@ -7,7 +7,7 @@
 #include "day/NextMeetingRow.h"
 #include "foundation/Observation.h"
 #include "foundation/Text.h"
-#include "list/Focus.h"
+#include "data/Focus.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayTextFormat.h"

@@ -4,7 +4,6 @@
 #include "day/DaySummary.h"
 #include "sending/FirstThing.h"
 #include "model/records/Today.h"
-#include "list/Closing.h"
 #include "model/records/Moment.h"
 #include "model/records/NeedsYou.h"
 #include "model/AppModel.h"

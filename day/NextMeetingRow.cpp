@@ -3,7 +3,7 @@
 #include "day/DoneForTodayView.h"
 #include "google/EventMeetings.h"
 #include "foundation/Text.h"
-#include "list/Focus.h"
+#include "data/Focus.h"
 #include "meetings/MeetingReads.h"
 #include "model/MeetingCall.h"
 #include "model/AppModel.h"

@@ -2,7 +2,7 @@
 
 #include "day/GamePlan.h"
 #include "day/GistLine.h"
-#include "list/Focus.h"
+#include "data/Focus.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/records/DueDates.h"

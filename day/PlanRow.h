@@ -6,7 +6,7 @@
 // the item, which opens it beside the plan.
 
 #include "foundation/Timestamp.h"
-#include "list/SentenceText.h"
+#include "ui/SentenceText.h"
 #include "model/Loop.h"
 
 #include <QString>

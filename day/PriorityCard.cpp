@@ -1,6 +1,6 @@
 #include "day/PriorityCard.h"
 
-#include "list/PersonStanding.h"
+#include "model/PersonStanding.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/records/Person.h"

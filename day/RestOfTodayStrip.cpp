@@ -2,7 +2,7 @@
 
 #include "day/FreeTimePlan.h"
 #include "foundation/Observation.h"
-#include "list/Focus.h"
+#include "data/Focus.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayTextFormat.h"

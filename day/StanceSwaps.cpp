@@ -5,7 +5,7 @@
 #include "model/Toast.h"
 
 #include "ai/StanceReadYes.h"
-#include "list/LoopChanges.h"
+#include "model/ModelLoopChanges.h"
 
 #include <QLocale>
 #include <QTimeZone>

@@ -6,7 +6,7 @@
 #include "day/HoldTexts.h"
 #include "sending/ProposalAccount.h"
 #include "foundation/ZonedDateText.h"
-#include "list/LoopChanges.h"
+#include "model/ModelLoopChanges.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Toast.h"

@@ -6,7 +6,7 @@
 #include "day/CalendarHolds.h"
 #include "day/MoveHold.h"
 #include "sending/FirstThingSave.h"
-#include "list/Interactions.h"
+#include "model/Interactions.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"

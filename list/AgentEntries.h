@@ -4,7 +4,7 @@
 // to fix what a customer reported; one entry per project folder for an
 // agent that works in one, when the user keeps several.
 
-#include "list/PanelTouch.h"
+#include "model/PanelTouch.h"
 #include "model/Loop.h"
 #include "model/records/CodingAgent.h"
 

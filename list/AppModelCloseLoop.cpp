@@ -4,7 +4,7 @@
 // booking that waited on it.
 
 #include "day/Booking.h"
-#include "list/LoopChanges.h"
+#include "model/ModelLoopChanges.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

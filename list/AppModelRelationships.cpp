@@ -1,4 +1,4 @@
-#include "list/Interactions.h"
+#include "model/Interactions.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"

@@ -2,7 +2,7 @@
 
 #include "agents/AgentAsks.h"
 #include "agents/AgentLaunch.h"
-#include "list/Answers.h"
+#include "triage/Answers.h"
 #include "list/ReplyRow.h"
 #include "list/SimpleActions.h"
 #include "model/AppModel.h"
@@ -18,7 +18,7 @@
 #include "state/Preferences.h"
 #include "model/TickGate.h"
 #include "trackers/LinearCards.h"
-#include "windows/ReopenIfShown.h"
+#include "list/ReopenIfShown.h"
 
 #include <QPointer>
 #include <algorithm>

@@ -59,26 +59,6 @@ std::optional<AgentQuestion> singleAgentQuestion(const Loop& card) {
     return card.agent->questions->front();
 }
 
-QString dayAndTimeWords(Timestamp at, Timestamp now, const Calendar& calendar, const QLocale& locale) {
-    const QString time = timeOfDayText(at, locale, calendar.timeZone);
-    const qint64 atDay = calendar.dayNumber(at);
-    const qint64 today = calendar.dayNumber(now);
-    const qint64 days = atDay == 0 || today == 0 ? 0 : today - atDay;
-    QString day;
-    if (days < 1)
-        day = QStringLiteral("Today");
-    else if (days == 1)
-        day = QStringLiteral("Yesterday");
-    else if (days <= 6)
-        day = zonedSkeletonText(at, QStringLiteral("EEEE"), locale, calendar.timeZone);
-    else {
-        const bool sameYear = localDate(at, calendar.timeZone).year() == localDate(now, calendar.timeZone).year();
-        day = zonedSkeletonText(at, sameYear ? QStringLiteral("MMMd") : QStringLiteral("yMMMd"), locale,
-                                calendar.timeZone);
-    }
-    return day + QStringLiteral(", ") + time;
-}
-
 std::optional<QString> lookFirstLine(const TextList& words, const TextList& reasons,
                                      const std::optional<QString>& extra, const QLocale& locale) {
     TextList kept;

@@ -6,11 +6,12 @@
 // look-first line above a draft, and the key letter beside a button.
 
 #include "foundation/Timestamp.h"
-#include "list/PanelTouch.h"
+#include "model/PanelTouch.h"
 #include "model/AgentRefs.h"
 #include "model/Loop.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/SimpleAction.h"
+#include "ui/ShortDateStamp.h"
 
 #include <QLocale>
 #include <QString>
@@ -30,10 +31,6 @@ std::vector<PanelTouch> handOffStepTouches(const Loop& card);
 // and not multi-select; else none.
 std::optional<AgentQuestion> singleAgentQuestion(const Loop& card);
 
-// "Today", "Yesterday", the weekday within the week, else the abbreviated
-// month and day (with the year outside this year), then ", " and the time
-// of day, in `locale` and the calendar's time zone.
-QString dayAndTimeWords(Timestamp at, Timestamp now, const Calendar& calendar, const QLocale& locale = QLocale());
 
 // The look-first line above a draft: "Double-check " and the flagged words
 // (each once, whatever its case), with " · " and the extra line; else the

@@ -6,6 +6,7 @@
 // choices instead. The builders read the loop and the model and keep no
 // state; the list is built afresh each time the row is drawn.
 
+#include "model/CardExtra.h"
 #include "model/Loop.h"
 
 #include <QString>
@@ -19,20 +20,6 @@ class AppModel;
 } // namespace brx
 
 namespace brx {
-
-struct CardExtra {
-    struct Choice {
-        QString title;
-        std::function<void()> action;
-    };
-    QString title;
-    QString symbol;
-    QString help;
-    std::function<void()> action;
-    std::vector<Choice> choices;
-    // Runs inside the card's motion (the change it makes to the list moves).
-    bool animated = false;
-};
 
 namespace list {
 

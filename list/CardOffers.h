@@ -8,7 +8,7 @@
 // nothing.
 
 #include "list/AgentEntries.h"
-#include "list/PanelTouch.h"
+#include "model/PanelTouch.h"
 #include "sending/LaterChoices.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "list/MarkedText.h"
 
 #include "list/QuestionHighlight.h"
-#include "list/SentenceText.h"
+#include "ui/SentenceText.h"
 
 #include <QVariantMap>
 

@@ -4,7 +4,7 @@
 // panel, its menus, keys and hand-off views becomes an effect.
 
 #include "foundation/Url.h"
-#include "list/PanelTouch.h"
+#include "model/PanelTouch.h"
 #include "model/records/HandOffNote.h"
 
 #include <QObject>

@@ -2,7 +2,7 @@
 
 #include "day/OpenSlots.h"
 #include "foundation/Text.h"
-#include "list/CardNames.h"
+#include "model/CardNames.h"
 #include "list/ReplyRow.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

@@ -10,7 +10,7 @@
 
 #include "model/records/CodingAgent.h"
 #include "model/records/SimpleAction.h"
-#include "list/CardLabels.h"
+#include "ui/CardLabels.h"
 #include "list/WaitsRow.h"
 
 #include <QString>

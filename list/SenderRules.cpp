@@ -2,7 +2,7 @@
 
 #include "foundation/Text.h"
 #include "model/records/FirstName.h"
-#include "list/Answers.h"
+#include "triage/Answers.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/records/Person.h"

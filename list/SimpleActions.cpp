@@ -4,7 +4,7 @@
 #include "agents/AgentLaunch.h"
 #include "agents/HandoffSteps.h"
 #include "sending/Drafting.h"
-#include "list/Answers.h"
+#include "triage/Answers.h"
 #include "sending/RecapClose.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
@@ -183,22 +183,6 @@ SimpleActionInputs simpleActionInputs(const AppModel& model, const Loop& card) {
 
 SimpleActions simpleActions(const AppModel& model, const Loop& card) {
     return chooseSimpleActions(card, simpleActionInputs(model, card));
-}
-
-std::optional<QString> openInPlace(const Loop& card) {
-    if (isCodingAgent(card.source))
-        return std::nullopt;
-    if (card.recap)
-        return std::nullopt;
-    if (card.connector && card.link)
-        return card.connector->name;
-    if (card.link)
-        return card.source == Source::github ? QStringLiteral("GitHub") : sourceDisplayName(card.source);
-    if (card.slack)
-        return QStringLiteral("Slack");
-    if (card.gmail)
-        return QStringLiteral("Gmail");
-    return std::nullopt;
 }
 
 void performSimpleAction(AppModel& model, const SimpleAction& action, const QString& id) {

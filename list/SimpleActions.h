@@ -6,6 +6,7 @@
 
 #include "model/records/CodingAgent.h"
 #include "model/records/SimpleAction.h"
+#include "sending/OpenInSource.h"
 
 #include <QString>
 #include <optional>
@@ -49,10 +50,6 @@ SimpleActionInputs simpleActionInputs(const AppModel& model, const Loop& card);
 // The pair for `card` as the model stands.
 SimpleActions simpleActions(const AppModel& model, const Loop& card);
 
-// The name of the place the item opens in ("Gmail", "Slack", "GitHub", a
-// connector's name); none for coding-agent items, recaps and items with
-// nowhere to open.
-std::optional<QString> openInPlace(const Loop& card);
 
 // Carries out `action` on the item `id`: each case goes to the operation of
 // the area that owns the work (sending, closing, agents, invitations). "Write

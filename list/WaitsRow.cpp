@@ -1,8 +1,8 @@
 #include "list/WaitsRow.h"
 
 #include "sending/Drafting.h"
-#include "list/Answers.h"
-#include "list/CardNames.h"
+#include "triage/Answers.h"
+#include "model/CardNames.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"

@@ -18,9 +18,13 @@
 #include <optional>
 #include <vector>
 
+class QObject;
+
 namespace brx {
 
 class AppModel;
+class PanelTouch;
+struct ItemMenu;
 struct Loop;
 namespace capture {
 struct Owed;
@@ -125,6 +129,29 @@ struct AppWiring {
     // Adds a thing owed to the list as a to-do card, without a notice.
     using OwedAdder = std::function<void(AppModel&, const capture::Owed& owed)>;
     OwedAdder addOwed;
+
+    // ---- What the areas below the list's rooms reach of them.
+    // Carries a touch of a panel, a menu or a key out on the card `loopId`
+    // (list/PanelDispatch.h).
+    std::function<void(AppModel&, const PanelTouch&, const QString& loopId)> handlePanelTouch;
+    // What the item panel offers for a card, as its row's menu shows it
+    // (itempanel/ItemMenu.h).
+    std::function<ItemMenu(const Loop&, const AppModel&)> itemMenu;
+    // Saves the edit still open on the card `id` before it is sent
+    // (card/EditBar.h).
+    std::function<void(AppModel&, const QString& id)> saveEditBeforeSend;
+    // The line of the failing sources that the day's final notes show
+    // (panel/SourceHealthLine.h), owned by `parent`.
+    std::function<QObject*(AppModel&, QObject* parent)> sourceHealthLine;
+    // The ask page the panel shows in its main area (capture/AskView.h),
+    // owned by `parent`; `inWindow` while the panel is the main window.
+    std::function<QObject*(AppModel&, bool inWindow, QObject* parent)> askPage;
+    // The quick add of the to-do window's field: for a line quick add takes,
+    // the add to run, which gives what the field confirms ("Added", or the
+    // quick add's own words; empty when it did not run); nothing for a line
+    // it does not take.
+    using QuickAddRun = std::function<QCoro::Task<QString>()>;
+    std::function<QuickAddRun(AppModel&, const QString& line)> todoQuickAdd;
 
     // ---- The model's end: the tasks end at their next wait, and every agent
     // still waiting gets no answer rather than waiting for good.

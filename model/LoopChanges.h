@@ -4,7 +4,7 @@
 // is given and of that loop's reference records, in a fixed order; a part that
 // writes inside an optional reference record runs only while that record is
 // present and never creates it. `now` is the model's clock at the change.
-// The app model applies them through changeLoop (list/LoopChanges.cpp),
+// The app model applies them through changeLoop (model/ModelLoopChanges.cpp),
 // which does the after-change work once per change.
 
 #include "foundation/Text.h"

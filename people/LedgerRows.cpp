@@ -1,7 +1,7 @@
 #include "people/LedgerRows.h"
 
 #include "triage/Reminder.h"
-#include "list/CardReasons.h"
+#include "ui/CardReasons.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/LoopProperties.h"

@@ -16,7 +16,7 @@
 // still missing too.
 
 #include "foundation/Timestamp.h"
-#include "list/PanelTouch.h"
+#include "model/PanelTouch.h"
 #include "model/LoopEnums.h"
 
 #include <QString>

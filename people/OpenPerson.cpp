@@ -1,7 +1,7 @@
 #include "people/OpenPerson.h"
 
-#include "list/Focus.h"
-#include "list/LoopChanges.h"
+#include "data/Focus.h"
+#include "model/ModelLoopChanges.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"

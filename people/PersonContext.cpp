@@ -1,7 +1,7 @@
 #include "people/PersonContext.h"
 
-#include "list/ItemContext.h"
-#include "list/PersonStanding.h"
+#include "people/ItemContext.h"
+#include "model/PersonStanding.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"

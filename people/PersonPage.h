@@ -11,7 +11,7 @@
 // meetings together in the background for the person it shows.
 
 #include "foundation/Url.h"
-#include "list/ItemContext.h"
+#include "people/ItemContext.h"
 #include "model/records/MeetingRecord.h"
 #include "model/Activity.h"
 #include "model/records/Meeting.h"

@@ -3,8 +3,8 @@
 #include "people/PersonTimeline.h"
 
 #include "model/records/FirstName.h"
-#include "list/Focus.h"
-#include "list/LoopChanges.h"
+#include "data/Focus.h"
+#include "model/ModelLoopChanges.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/records/Person.h"

@@ -1,8 +1,8 @@
 #include "people/PersonView.h"
 
-#include "list/Focus.h"
-#include "list/LoopChanges.h"
-#include "list/PersonStanding.h"
+#include "data/Focus.h"
+#include "model/ModelLoopChanges.h"
+#include "model/PersonStanding.h"
 #include "model/MeetingCall.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

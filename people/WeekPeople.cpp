@@ -1,7 +1,7 @@
 #include "people/WeekPeople.h"
 
 #include "foundation/Text.h"
-#include "list/PersonStanding.h"
+#include "model/PersonStanding.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"

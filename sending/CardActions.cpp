@@ -2,7 +2,9 @@
 
 #include "connectors/ConnectorWrites.h"
 #include "model/records/CalendarDayNumber.h"
-#include "list/LoopChanges.h"
+#include "model/LoopChanges.h"
+#include "day/DayNotes.h"
+#include "model/ModelLoopChanges.h"
 #include "model/records/Moment.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

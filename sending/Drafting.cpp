@@ -5,7 +5,7 @@
 
 #include "ai/AIClients.h"
 #include "ai/AIPause.h"
-#include "list/LoopChanges.h"
+#include "model/ModelLoopChanges.h"
 #include "model/AppModel.h"
 #include "model/FieldIds.h"
 #include "model/ListState.h"

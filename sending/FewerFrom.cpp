@@ -1,6 +1,6 @@
 #include "sending/FewerFrom.h"
 
-#include "list/Answers.h"
+#include "triage/Answers.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "state/Preferences.h"

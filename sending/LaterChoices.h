@@ -5,7 +5,7 @@
 // command palette use.
 
 #include "foundation/Timestamp.h"
-#include "list/PanelTouch.h"
+#include "model/PanelTouch.h"
 #include "model/Loop.h"
 #include "model/records/Meeting.h"
 #include "triage/SnoozeOption.h"

@@ -9,7 +9,7 @@
 #include "foundation/Text.h"
 #include "google/GmailClient.h"
 #include "state/JSONFileStore.h"
-#include "list/LoopChanges.h"
+#include "model/ModelLoopChanges.h"
 #include "model/SaveJSONFile.h"
 #include "model/records/BrenvixSession.h"
 

@@ -1,6 +1,7 @@
 #include "sending/OpenInSource.h"
 
 #include "model/AppModel.h"
+#include "model/LoopProperties.h"
 #include "model/CoreState.h"
 #include "model/SourcesState.h"
 
@@ -45,3 +46,23 @@ void sending::openInSource(AppModel& model, const QString& id) {
 }
 
 } // namespace brx
+
+namespace brx::list {
+
+std::optional<QString> openInPlace(const Loop& card) {
+    if (isCodingAgent(card.source))
+        return std::nullopt;
+    if (card.recap)
+        return std::nullopt;
+    if (card.connector && card.link)
+        return card.connector->name;
+    if (card.link)
+        return card.source == Loop::Source::github ? QStringLiteral("GitHub") : sourceDisplayName(card.source);
+    if (card.slack)
+        return QStringLiteral("Slack");
+    if (card.gmail)
+        return QStringLiteral("Gmail");
+    return std::nullopt;
+}
+
+} // namespace brx::list

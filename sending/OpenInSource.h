@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/Loop.h"
 #include "model/MailRefs.h"
 
 #include <QString>
@@ -21,3 +22,12 @@ void openOriginal(AppModel& model, const std::optional<SlackRef>& slack,
                   const std::optional<QString>& threadId, const std::optional<QString>& account);
 
 } // namespace brx::sending
+
+namespace brx::list {
+
+// The name of the place the item opens in ("Gmail", "Slack", "GitHub", a
+// connector's name); none for coding-agent items, recaps and items with
+// nowhere to open.
+std::optional<QString> openInPlace(const Loop& card);
+
+} // namespace brx::list

@@ -10,7 +10,7 @@
 #include "connectors/ConnectorWrites.h"
 #include "data/ActivityLog.h"
 #include "model/records/FirstName.h"
-#include "list/LoopChanges.h"
+#include "model/ModelLoopChanges.h"
 #include "model/ProblemTexts.h"
 #include "sending/GmailReply.h"
 #include "sending/PerformSend.h"

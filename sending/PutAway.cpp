@@ -2,7 +2,7 @@
 
 #include "agents/HandoffSteps.h"
 #include "data/ActivityLog.h"
-#include "list/Answers.h"
+#include "triage/Answers.h"
 #include "model/records/NeedsYou.h"
 #include "model/records/Moment.h"
 #include "model/records/TeamInbox.h"
@@ -15,7 +15,7 @@ namespace brx {
 
 namespace {
 
-// Dismissal reasons for the usage report (list/Answers.h).
+// Dismissal reasons for the usage report (triage/Answers.h).
 constexpr qint64 kNotForMe = 0;
 constexpr qint64 kNotMine = 1;
 constexpr qint64 kSweep = 4;

@@ -2,7 +2,7 @@
 
 #include "data/ActivityLog.h"
 #include "model/records/CalendarDayNumber.h"
-#include "list/Answers.h"
+#include "triage/Answers.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"

@@ -3,7 +3,7 @@
 // Putting a card off until a chosen time (sending/PutOff.cpp). A put-off
 // card stays open and carries `snoozedUntil`; the list leaves it out until
 // the clock passes that time, and nothing is scheduled for its return.
-// Bringing one back early is list::unsnoozeLoop (list/LoopChanges.h).
+// Bringing one back early is list::unsnoozeLoop (model/ModelLoopChanges.h).
 
 #include "foundation/Timestamp.h"
 

@@ -4,7 +4,8 @@
 #include "foundation/Text.h"
 #include "model/records/AddressList.h"
 #include "model/records/FirstName.h"
-#include "list/CardNames.h"
+#include "model/records/RecipientName.h"
+#include "model/CardNames.h"
 #include "model/AppModel.h"
 #include "model/EmailAddress.h"
 #include "model/Loop.h"
@@ -277,6 +278,32 @@ QString sending::sentConfirmation(const Loop& loop, const AppModel& model) {
             return lead + replyNamesPhrase(loop, model);
     }
     return lead + shownCounterpart(loop, names);
+}
+
+QString replyNamesPhrase(const Loop& loop, const AppModel& model) {
+    const std::shared_ptr<const TextMap<QString>> namesHeld = model.displayNamesByAddressTable();
+    const TextMap<QString>& names = *namesHeld;
+    TextList shown{firstName(shownCounterpart(loop, *model.namesByAddressTable()), loop.counterpartEmail.value_or(QString()))};
+    bool allKnown = !shown.front().isEmpty();
+    qsizetype people = 1;
+    if (loop.kind == Loop::Kind::reply) {
+        const ReplyRecipients r = replyRecipients(loop, false, model);
+        for (const auto* line : {&r.to, &r.cc})
+            for (const EmailAddress& person : *line) {
+                ++people;
+                const auto name = recipientName(person.name, person.email, {}, names);
+                if (name)
+                    shown.push_back(*name);
+                else
+                    allKnown = false;
+            }
+    }
+    if (!allKnown || people >= 4)
+        return QStringLiteral("all ") + QString::number(people);
+    QString out = shown.front();
+    for (std::size_t i = 1; i < shown.size(); ++i)
+        out += (i + 1 == shown.size() ? QStringLiteral(" and ") : QStringLiteral(", ")) + shown[i];
+    return out;
 }
 
 } // namespace brx

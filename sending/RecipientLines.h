@@ -16,6 +16,12 @@ namespace brx {
 class AppModel;
 struct Loop;
 
+// The first name of the shown counterpart, followed for a reply by a name
+// for each To and Cc person: "Ana", "Ana and Bo", "Ana, Bo and Cy" while
+// every name is known and there are fewer than four; else "all " and the
+// number of people, the sender counted.
+QString replyNamesPhrase(const Loop& loop, const AppModel& model);
+
 namespace sending {
 
 // One row of a follow-up's recipients: "To", "Cc" or "Bcc", the person's

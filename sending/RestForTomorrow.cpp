@@ -4,7 +4,7 @@
 #include "model/records/CalendarDayNumber.h"
 #include "sending/FirstThing.h"
 #include "model/records/LocalTime.h"
-#include "list/Answers.h"
+#include "triage/Answers.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"

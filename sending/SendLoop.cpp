@@ -2,8 +2,8 @@
 
 #include "sending/ProposalAccount.h"
 #include "google/UnfilledPlaceholder.h"
-#include "list/EditBar.h"
-#include "list/LoopChanges.h"
+#include "model/AppWiring.h"
+#include "model/ModelLoopChanges.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -41,7 +41,7 @@ void sending::sendLoop(AppModel& model, const QString& id) {
     if (model.list().rewritingLoopID() == id)
         return;
     // What goes out is the text on screen: an edit still open is saved first.
-    list::saveEditBeforeSend(model, id);
+    if (const auto& save = appWiring().saveEditBeforeSend) save(model, id);
     const Loop* found = model.findLoop(id);
     if (!found)
         return;

@@ -8,7 +8,7 @@
 #include "ai/WritingMemoryActions.h"
 #include "data/ActivityLog.h"
 #include "model/records/FirstName.h"
-#include "list/LoopChanges.h"
+#include "model/ModelLoopChanges.h"
 #include "model/Problems.h"
 #include "sending/PerformSend.h"
 #include "sending/SendReports.h"

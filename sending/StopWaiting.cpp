@@ -2,7 +2,7 @@
 
 #include "data/ActivityLog.h"
 #include "foundation/Text.h"
-#include "list/Answers.h"
+#include "triage/Answers.h"
 #include "model/records/Moment.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

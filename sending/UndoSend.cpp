@@ -4,7 +4,7 @@
 #include "model/CoreState.h"
 
 #include "model/records/FirstName.h"
-#include "list/CardNames.h"
+#include "model/CardNames.h"
 #include "model/Toast.h"
 #include "triage/CardTexts.h"
 

@@ -1,8 +1,8 @@
 #include "sending/WhenTheyWrite.h"
 
 #include "foundation/Text.h"
-#include "list/CardNames.h"
-#include "list/LoopChanges.h"
+#include "model/CardNames.h"
+#include "model/ModelLoopChanges.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/records/CalendarDayNumber.h"

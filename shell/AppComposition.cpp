@@ -15,6 +15,13 @@
 #include "agents/HookToken.h"
 #include "connectors/ConnectionSync.h"
 #include "connectors/KeepConnections.h"
+#include "capture/AskView.h"
+#include "capture/QuickAdd.h"
+#include "capture/QuickAddLine.h"
+#include "card/EditBar.h"
+#include "itempanel/ItemMenu.h"
+#include "list/PanelDispatch.h"
+#include "panel/SourceHealthLine.h"
 #include "data/ActivityLog.h"
 #include "google/MailReads.h"
 #include "day/CalendarPlan.h"
@@ -22,9 +29,9 @@
 #include "day/PriorityCard.h"
 #include "day/SendOtherTimes.h"
 #include "model/records/Today.h"
-#include "list/Closing.h"
-#include "list/Interactions.h"
-#include "list/PersonStanding.h"
+#include "shell/Closing.h"
+#include "model/Interactions.h"
+#include "model/PersonStanding.h"
 #include "ai/AboutYou.h"
 #include "sending/Drafting.h"
 #include "sending/SendReports.h"
@@ -233,6 +240,28 @@ AppWiring shell::composedAppWiring() {
             capture::addReminder(model, *reminder, true);
     };
     w.addOwed = [](AppModel& model, const capture::Owed& owed) { capture::addOwed(model, owed, true); };
+
+    // What the areas below the list's rooms reach of them.
+    w.handlePanelTouch = list::handlePanelTouch;
+    w.itemMenu = itemMenuFor;
+    w.saveEditBeforeSend = list::saveEditBeforeSend;
+    w.sourceHealthLine = [](AppModel& model, QObject* parent) -> QObject* {
+        return new list::SourceHealthLineModel(model, parent);
+    };
+    w.askPage = [](AppModel& model, bool inWindow, QObject* parent) -> QObject* {
+        auto* ask = new capture::AskViewModel(model, parent);
+        ask->setInWindow(inWindow);
+        return ask;
+    };
+    w.todoQuickAdd = [](AppModel& model, const QString& line) -> AppWiring::QuickAddRun {
+        std::optional<capture::PaletteItem::Command> command = capture::quickAddReturnCommand(model, line);
+        if (!command)
+            return {};
+        return [&model, command = std::move(*command)]() -> QCoro::Task<QString> {
+            const capture::QuietAdd run = co_await capture::quickAddQuietly(model, command);
+            co_return run.said.value_or(run.worked ? QStringLiteral("Added") : QString());
+        };
+    };
 
     // The end.
     w.stopTasks = shell::stopTasks;

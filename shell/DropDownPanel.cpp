@@ -1,6 +1,6 @@
 #include "shell/DropDownPanel.h"
 
-#include "list/PanelView.h"
+#include "panel/PanelView.h"
 #include "model/AppModel.h"
 #include "model/records/LastLooked.h"
 #include "ui/LocalOnlyNetwork.h"
@@ -72,7 +72,7 @@ void shell::DropDownPanel::showBeside(const QRect& anchor) {
     // the panel's model each time after.
     const bool made = rootObject() != nullptr;
     if (!made)
-        setSource(QUrl(QStringLiteral("qrc:/qt/qml/Brenvix/list/qml/PanelView.qml")));
+        setSource(QUrl(QStringLiteral("qrc:/qt/qml/Brenvix/panel/qml/PanelView.qml")));
     show();
     raise();
     requestActivate();

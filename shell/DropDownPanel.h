@@ -2,11 +2,11 @@
 
 // The panel that drops from the tray icon: a frameless window beside the icon
 // (or at the pointer, where the tray does not say where its icon is) holding
-// the list panel (list/PanelView.h) as the tray shows it. It takes the
+// the list panel (panel/PanelView.h) as the tray shows it. It takes the
 // keyboard when it shows; leaving it (the panel stops being the active
 // window) counts as a look at the list, and the panel goes away.
 
-#include "list/PanelView.h"
+#include "panel/PanelView.h"
 
 #include <QPoint>
 #include <QQuickView>

@@ -10,9 +10,9 @@
 // window back to today in every look.
 
 #include "day/WindowBackdrop.h"
-#include "list/CardView.h"
-#include "list/ItemPanel.h"
-#include "list/ItemSkyHeader.h"
+#include "card/CardView.h"
+#include "itempanel/ItemPanel.h"
+#include "itempanel/ItemSkyHeader.h"
 #include "windows/HeldSend.h"
 #include "shell/MainLayout.h"
 #include "model/records/MenuPress.h"
@@ -37,14 +37,14 @@ class DayColumnView;
 namespace day {
 class DoneForTodayView;
 } // namespace day
-Q_MOC_INCLUDE("list/PanelView.h")
+Q_MOC_INCLUDE("panel/PanelView.h")
 Q_MOC_INCLUDE("day/DayColumn.h")
 Q_MOC_INCLUDE("day/DoneForTodayView.h")
 
 namespace list {
 class TodoWindowModel;
 } // namespace list
-Q_MOC_INCLUDE("list/TodoWindow.h")
+Q_MOC_INCLUDE("todo/TodoWindow.h")
 namespace meetings {
 class MeetingStore;
 } // namespace meetings

@@ -14,7 +14,7 @@
 #include "model/ListState.h"
 #include "model/records/Person.h"
 #include "people/OpenPerson.h"
-#include "list/Focus.h"
+#include "data/Focus.h"
 #include "sending/SendLoop.h"
 #include "day/UndoLast.h"
 #include "ui/AppUpdater.h"

@@ -3,9 +3,9 @@
 #include "agents/NextAgent.h"
 #include "day/Deck.h"
 #include "list/CardStacks.h"
-#include "list/Focus.h"
-#include "list/PanelTerms.h"
-#include "list/PanelView.h"
+#include "data/Focus.h"
+#include "panel/PanelTerms.h"
+#include "panel/PanelView.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -13,7 +13,7 @@
 #include "model/LookFirstConfirm.h"
 #include "model/records/Moment.h"
 #include "people/OpenPerson.h"
-#include "windows/ReopenIfShown.h"
+#include "list/ReopenIfShown.h"
 
 #include <algorithm>
 #include <iterator>

@@ -11,7 +11,7 @@
 #include "google/AutomatedFollowUps.h"
 #include "shell/GoogleSync.h"
 #include "google/MergedMeetings.h"
-#include "list/LoopChanges.h"
+#include "model/ModelLoopChanges.h"
 #include "meetings/MeetingMoves.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"

@@ -10,7 +10,7 @@
 #include "day/AllClearDays.h"
 #include "day/Booking.h"
 #include "day/DayNotes.h"
-#include "list/LoopChanges.h"
+#include "model/ModelLoopChanges.h"
 #include "model/records/Moment.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

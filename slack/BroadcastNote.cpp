@@ -1,6 +1,6 @@
 #include "slack/BroadcastNote.h"
 
-#include "list/LoopChanges.h"
+#include "model/ModelLoopChanges.h"
 #include "model/records/Moment.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

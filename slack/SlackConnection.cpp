@@ -2,6 +2,7 @@
 
 #include "agents/AgentRelayAnswers.h"
 #include "foundation/TextCharacters.h"
+#include "model/PersonStanding.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Problems.h"

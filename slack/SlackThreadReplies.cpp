@@ -2,7 +2,7 @@
 
 #include "foundation/Text.h"
 #include "google/MailReads.h"
-#include "list/Interactions.h"
+#include "model/Interactions.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"

@@ -2,7 +2,7 @@
 
 #include "foundation/Text.h"
 #include "foundation/ZonedDateText.h"
-#include "list/CardLabels.h"
+#include "ui/CardLabels.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/LoopProperties.h"

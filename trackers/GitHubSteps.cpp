@@ -7,8 +7,9 @@
 #include "model/CoreState.h"
 #include "model/FieldIds.h"
 #include "model/Loop.h"
-#include "list/LoopChanges.h"
+#include "model/LoopChanges.h"
 #include "trackers/AwaitedCards.h"
+#include "model/ModelLoopChanges.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,7 +3,7 @@
 #include "trackers/LinearSync.h"
 
 #include "foundation/Keychain.h"
-#include "list/LoopChanges.h"
+#include "model/ModelLoopChanges.h"
 #include "model/AppModel.h"
 #include "model/FieldIds.h"
 #include "service/CrossMacSync.h"

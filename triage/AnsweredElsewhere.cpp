@@ -11,7 +11,7 @@
 #include "google/FollowUps.h"
 #include "google/GoogleAccounts.h"
 #include "google/MailReads.h"
-#include "list/LoopChanges.h"
+#include "model/ModelLoopChanges.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ProblemTexts.h"

@@ -6,7 +6,7 @@
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
 #include "google/GoogleAccounts.h"
-#include "list/PersonStanding.h"
+#include "model/PersonStanding.h"
 #include "model/AppModel.h"
 #include "model/AppWiring.h"
 #include "model/CoreState.h"

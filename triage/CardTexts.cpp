@@ -1,6 +1,6 @@
 #include "triage/CardTexts.h"
 
-#include "list/CardLabels.h"
+#include "ui/CardLabels.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayTextFormat.h"

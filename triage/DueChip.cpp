@@ -1,7 +1,6 @@
 #include "triage/DueChip.h"
 
 #include "foundation/Text.h"
-#include "list/CardHead.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/records/DueDates.h"
@@ -12,6 +11,8 @@
 #include "model/records/ShortLabels.h"
 #include "model/Toast.h"
 #include "google/PromiseAccount.h"
+
+#include <cmath>
 
 namespace brx {
 
@@ -97,6 +98,15 @@ std::optional<Url> triage::moveDue(AppModel& model, const QString& id) {
     model.showToast(std::move(toast));
     model.scheduleSave();
     return link;
+}
+
+QString list::ageWords(const Loop& loop, Timestamp now) {
+    if (loop.kind == Loop::Kind::followUp) {
+        const double days = std::floor((now - loop.receivedAt) / 86400);
+        const qint64 whole = std::isfinite(days) && days > 1 ? qint64(std::min(days, 1e15)) : 1;
+        return QString::number(whole) + QStringLiteral("d");
+    }
+    return shortAgo(loop.receivedAt, now);
 }
 
 } // namespace brx

@@ -33,3 +33,12 @@ bool canMoveDue(const AppModel& model, const Loop& card);
 std::optional<Url> moveDue(AppModel& model, const QString& id);
 
 } // namespace brx::triage
+
+namespace brx::list {
+
+// How long ago the item came: whole days (at least 1) and "d" for a
+// follow-up, else the short age.
+QString ageWords(const Loop& loop, Timestamp now);
+
+
+} // namespace brx::list

@@ -4,8 +4,8 @@
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
 #include "google/MailReads.h"
-#include "list/Answers.h"
-#include "list/LoopChanges.h"
+#include "triage/Answers.h"
+#include "model/ModelLoopChanges.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/SourcesState.h"
@@ -26,7 +26,7 @@ namespace {
 constexpr double kDay = 86400;
 constexpr double kFortnight = 14 * kDay;
 constexpr double kAwayHorizon = 60 * kDay;
-// The dismissal reason "sweep" of the usage report (list/Answers.h).
+// The dismissal reason "sweep" of the usage report (triage/Answers.h).
 constexpr qint64 kSweep = 4;
 // A bounce names the address near its top; the rest is the returned mail.
 constexpr qsizetype kBounceScanLength = 20000;

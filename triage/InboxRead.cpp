@@ -13,7 +13,7 @@
 #include "triage/MailCard.h"
 #include "google/MailReading.h"
 #include "google/StarredMail.h"
-#include "list/Closing.h"
+#include "google/InboxRefs.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/EmailAddress.h"

@@ -6,7 +6,7 @@
 #include "foundation/RelativeTime.h"
 #include "foundation/Text.h"
 #include "google/MailReading.h"
-#include "list/PersonStanding.h"
+#include "model/PersonStanding.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/EmailAddress.h"

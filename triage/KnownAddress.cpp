@@ -3,8 +3,8 @@
 #include "foundation/Text.h"
 #include "foundation/TextCharacters.h"
 #include "google/FollowUps.h"
-#include "list/LoopChanges.h"
-#include "list/PersonStanding.h"
+#include "model/ModelLoopChanges.h"
+#include "model/PersonStanding.h"
 #include "model/AppModel.h"
 #include "model/records/Person.h"
 

@@ -4,7 +4,7 @@
 #include "google/GoogleAccounts.h"
 #include "triage/InboxRead.h"
 #include "triage/SentMailCheck.h"
-#include "list/Focus.h"
+#include "data/Focus.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"

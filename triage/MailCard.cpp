@@ -12,7 +12,7 @@
 #include "triage/InboxPredicates.h"
 #include "google/MailReading.h"
 #include "google/MessageDecoding.h"
-#include "list/TodoLine.h"
+#include "triage/TodoLine.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"

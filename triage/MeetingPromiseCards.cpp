@@ -4,7 +4,7 @@
 #include "triage/TriageEngine.h"
 #include "foundation/HttpClient.h"
 #include "foundation/Text.h"
-#include "list/CardLabels.h"
+#include "ui/CardLabels.h"
 #include "meetings/MeetingPeople.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

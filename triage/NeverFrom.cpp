@@ -1,8 +1,8 @@
 #include "triage/NeverFrom.h"
 
 #include "foundation/Text.h"
-#include "list/Answers.h"
-#include "list/PersonStanding.h"
+#include "triage/Answers.h"
+#include "model/PersonStanding.h"
 #include "model/records/Relationship.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

@@ -5,7 +5,7 @@
 #include "google/GmailQuery.h"
 #include "google/GoogleAccounts.h"
 #include "google/MessageDecoding.h"
-#include "list/LoopChanges.h"
+#include "model/ModelLoopChanges.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/SourcesState.h"

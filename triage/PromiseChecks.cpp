@@ -8,7 +8,7 @@
 #include "google/GmailQuery.h"
 #include "google/GoogleAccounts.h"
 #include "google/MailReads.h"
-#include "list/LoopChanges.h"
+#include "model/ModelLoopChanges.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"

@@ -4,7 +4,7 @@
 #include "ai/AIPause.h"
 #include "ai/Drafter.h"
 #include "data/DataSharing.h"
-#include "list/LoopChanges.h"
+#include "model/ModelLoopChanges.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"

@@ -5,7 +5,7 @@
 #include "model/DayTimeline.h"
 #include "foundation/Text.h"
 #include "google/MailReads.h"
-#include "list/LoopChanges.h"
+#include "model/ModelLoopChanges.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"

@@ -3,7 +3,7 @@
 #include "foundation/Text.h"
 #include "model/records/AddressList.h"
 #include "model/records/EmailMessage.h"
-#include "list/LoopChanges.h"
+#include "model/ModelLoopChanges.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"

@@ -7,7 +7,7 @@
 #include "google/FollowUpCard.h"
 #include "google/FollowUps.h"
 #include "google/GoogleAccounts.h"
-#include "list/ThreadReplies.h"
+#include "google/ThreadReplies.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Problems.h"

@@ -8,7 +8,7 @@
 #include "foundation/APIError.h"
 #include "foundation/Text.h"
 #include "triage/MailCard.h"
-#include "list/TodoLine.h"
+#include "triage/TodoLine.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/EmailAddress.h"

@@ -9,7 +9,7 @@
 #include "google/GmailClient.h"
 #include "google/GmailQuery.h"
 #include "google/MailReads.h"
-#include "list/PersonStanding.h"
+#include "model/PersonStanding.h"
 #include "meetings/MeetingPeople.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

@@ -3,7 +3,7 @@
 #include "triage/ThreadBriefView.h"
 
 #include "model/records/DriveFile.h"
-#include "list/ShortDateStamp.h"
+#include "ui/ShortDateStamp.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"

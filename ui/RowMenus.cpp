@@ -1,6 +1,6 @@
 #include "ui/RowMenus.h"
 
-#include "list/PanelDispatch.h"
+#include "model/AppWiring.h"
 #include "model/records/FirstName.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -85,7 +85,7 @@ void ItemContextMenu::choose(int action) {
         return;
     }
     if (const std::optional<PanelTouch> touch = itemMenuTouch(menu_, action))
-        list::handlePanelTouch(model_, *touch, loop_.id);
+        if (const auto& handle = appWiring().handlePanelTouch) handle(model_, *touch, loop_.id);
 }
 
 std::optional<Url> gmailComposeLink(const QString& address) {

@@ -8,7 +8,7 @@
 // them and hands a choice back by its number.
 
 #include "foundation/Url.h"
-#include "list/ItemMenu.h"
+#include "model/ItemMenu.h"
 #include "model/records/Person.h"
 
 #include <QObject>

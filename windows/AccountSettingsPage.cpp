@@ -7,7 +7,7 @@
 #include "foundation/Url.h"
 #include "google/DriveConnection.h"
 #include "google/GoogleConnect.h"
-#include "list/SourceHealthLine.h"
+#include "panel/SourceHealthLine.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

@@ -13,7 +13,7 @@
 // starts hold a guard on the page and drop their result once it is gone.
 
 #include "foundation/SoonOnce.h"
-#include "list/SourceHealthLine.h"
+#include "panel/SourceHealthLine.h"
 #include "model/records/SetupSheet.h"
 #include "service/YourData.h"
 #include "windows/AccountRow.h"

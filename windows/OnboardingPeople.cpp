@@ -2,7 +2,7 @@
 
 #include "ai/DraftingBlocks.h"
 #include "foundation/Text.h"
-#include "list/PersonStanding.h"
+#include "model/PersonStanding.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/records/FirstName.h"

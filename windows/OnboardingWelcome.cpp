@@ -51,17 +51,6 @@ const std::vector<Benefit>& benefits(bool returning) {
     return returning ? back : newcomer;
 }
 
-std::optional<QUrl> servicePage(const Url& serviceAddress, const QString& page) {
-    QUrl base(serviceAddress.text);
-    if (!base.isValid() || base.host().isEmpty())
-        return std::nullopt;
-    if (base.host().startsWith(QLatin1String("api.")))
-        base.setHost(base.host().mid(4));
-    base.setQuery(QString());
-    base.setFragment(QString());
-    return appendingPathSegments(base, {page});
-}
-
 bool OnboardingWelcome::returning() const {
     const AppModel* m = model();
     return m && !m->core().prefs().serverGmail.empty();

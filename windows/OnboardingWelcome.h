@@ -4,6 +4,7 @@
 // welcome back for a user whose Gmail the service already reads, with the
 // agreement to the service's terms for that user.
 
+#include "service/ServicePage.h"
 #include "foundation/Url.h"
 #include "windows/OnboardingPageView.h"
 
@@ -34,11 +35,6 @@ struct Benefit {
 };
 // Four for a newcomer, three for a returning user.
 const std::vector<Benefit>& benefits(bool returning);
-
-// A page of the service's web site ("terms", "privacy"): the configured
-// service address without the "api." of its host, the page's name after its
-// path. None when the address can't take one.
-std::optional<QUrl> servicePage(const Url& serviceAddress, const QString& page);
 
 class OnboardingWelcome : public OnboardingPageView {
     Q_OBJECT

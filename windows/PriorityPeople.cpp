@@ -1,6 +1,6 @@
 #include "windows/PriorityPeople.h"
 
-#include "list/PersonStanding.h"
+#include "model/PersonStanding.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "state/Preferences.h"

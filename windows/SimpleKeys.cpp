@@ -1,17 +1,18 @@
 #include "windows/SimpleKeys.h"
 
 #include "list/CardAction.h"
-#include "list/Focus.h"
-#include "list/PanelFooter.h"
+#include "data/Focus.h"
+#include "panel/PanelFooter.h"
 #include "people/OpenPerson.h"
-#include "list/SimpleRows.h"
+#include "panel/SimpleRows.h"
+#include "shell/MenuCommands.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/records/ListKey.h"
 #include "model/records/Moment.h"
 #include "model/records/TeamInbox.h"
-#include "windows/ReopenIfShown.h"
+#include "list/ReopenIfShown.h"
 
 #include <Qt>
 

@@ -9,7 +9,7 @@
 
 #include "foundation/Kept.h"
 #include "foundation/SoonOnce.h"
-#include "list/SimpleRows.h"
+#include "panel/SimpleRows.h"
 #include "model/Loop.h"
 #include "ui/FollowingRows.h"
 

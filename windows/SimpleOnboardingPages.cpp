@@ -4,7 +4,7 @@
 #include "foundation/Enum.h"
 #include "foundation/Keychain.h"
 #include "google/GoogleConnect.h"
-#include "list/PersonStanding.h"
+#include "model/PersonStanding.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

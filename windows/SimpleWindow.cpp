@@ -4,12 +4,12 @@
 
 #include "day/AllClearDays.h"
 #include "day/DayTexts.h"
-#include "list/Focus.h"
-#include "list/ItemPanel.h"
-#include "list/ItemSkyHeader.h"
-#include "list/PanelFooter.h"
-#include "list/SimpleListRows.h"
-#include "list/SimpleRows.h"
+#include "data/Focus.h"
+#include "itempanel/ItemPanel.h"
+#include "itempanel/ItemSkyHeader.h"
+#include "panel/PanelFooter.h"
+#include "panel/SimpleListRows.h"
+#include "panel/SimpleRows.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -20,7 +20,7 @@
 #include "people/OpenPerson.h"
 #include "ui/HorizonHeader.h"
 #include "ui/ShortcutsSheet.h"
-#include "windows/ItemBody.h"
+#include "itempanel/ItemBody.h"
 #include "windows/SimpleList.h"
 
 #include <QVariantMap>

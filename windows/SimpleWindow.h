@@ -26,8 +26,8 @@ namespace capture {
 class AskViewModel;
 }
 Q_MOC_INCLUDE("ui/HorizonHeader.h")
-Q_MOC_INCLUDE("list/ItemPanel.h")
-Q_MOC_INCLUDE("list/ItemSkyHeader.h")
+Q_MOC_INCLUDE("itempanel/ItemPanel.h")
+Q_MOC_INCLUDE("itempanel/ItemSkyHeader.h")
 Q_MOC_INCLUDE("ui/ShortcutsSheet.h")
 Q_MOC_INCLUDE("windows/SimpleList.h")
 } // namespace brx

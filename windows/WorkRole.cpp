@@ -1,7 +1,7 @@
 #include "windows/WorkRole.h"
 
 #include "foundation/Text.h"
-#include "list/PersonStanding.h"
+#include "model/PersonStanding.h"
 #include "model/SettingsSave.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

@@ -1,7 +1,7 @@
 #include "ai/ClaudeClient.h"
 #include "ai/Drafter.h"
 #include "ai/OpenAIClient.h"
-#include "list/TodoLine.h"
+#include "triage/TodoLine.h"
 
 #include "foundation/HttpClient.h"
 #include "tests/support/Async.h"

@@ -2,7 +2,8 @@
 // its notice and undo, and a monthly promise that comes back when closed.
 
 #include "capture/AddOwed.h"
-#include "list/PersonStanding.h"
+#include "model/PersonStanding.h"
+#include "triage/OwedLines.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/records/LocalTime.h"

@@ -3,7 +3,7 @@
 // a success and 3 s after a failure on the fake clock.
 
 #include "capture/QuickAddView.h"
-#include "list/TodoAddField.h"
+#include "todo/TodoAddField.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "tests/support/FakeClock.h"

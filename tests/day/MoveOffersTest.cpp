@@ -5,7 +5,7 @@
 
 #include "google/BusyTimes.h"
 #include "google/CalendarClient.h"
-#include "list/PanelWorkButtons.h"
+#include "itempanel/PanelWorkButtons.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"

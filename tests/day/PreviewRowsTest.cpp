@@ -8,8 +8,8 @@
 
 #include "google/BusyTimes.h"
 #include "list/CardOffers.h"
-#include "list/CardView.h"
-#include "list/ItemPanel.h"
+#include "card/CardView.h"
+#include "itempanel/ItemPanel.h"
 #include "list/PanelDispatch.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

@@ -1,5 +1,5 @@
 #include "list/QuestionHighlight.h"
-#include "list/SentenceText.h"
+#include "ui/SentenceText.h"
 
 #include "tests/support/Text.h"
 

@@ -1,6 +1,6 @@
 #include "list/PanelDispatch.h"
 #include "list/PanelEffects.h"
-#include "list/PanelTouch.h"
+#include "model/PanelTouch.h"
 #include "model/AgentRefs.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

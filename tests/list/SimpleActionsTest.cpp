@@ -1,7 +1,7 @@
 // The two actions an item offers in front, the place it opens in, its
 // dismissing step, what a pressed action reaches, and a click on a row of
 // the simple look.
-#include "list/Answers.h"
+#include "triage/Answers.h"
 #include "list/CardAction.h"
 #include "list/ReplyRow.h"
 #include "list/SimpleActions.h"

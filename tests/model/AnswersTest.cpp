@@ -1,8 +1,8 @@
 // Mark done, dismiss and unsnooze: the toast each answer leaves, the history
 // entry, the stop-waiting offer and learning to show fewer from a person.
 
-#include "list/Answers.h"
-#include "list/LoopChanges.h"
+#include "triage/Answers.h"
+#include "model/ModelLoopChanges.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"

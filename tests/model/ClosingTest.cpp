@@ -1,5 +1,6 @@
 #include "capture/AskAnywhere.h"
-#include "list/Closing.h"
+#include "shell/Closing.h"
+#include "google/InboxRefs.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"

@@ -1,7 +1,7 @@
 #include "model/records/AgentDraft.h"
 #include "day/DayTexts.h"
 #include "foundation/ZonedDateText.h"
-#include "list/CardDetail.h"
+#include "card/CardDetail.h"
 #include "model/records/Moment.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

@@ -1,7 +1,7 @@
 #include "model/LoopChanges.h"
 
 #include "foundation/Codec.h"
-#include "list/LoopChanges.h"
+#include "model/ModelLoopChanges.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "tests/support/LoopFixtures.h"

@@ -1,5 +1,5 @@
 #include "model/records/CalendarDayNumber.h"
-#include "list/Focus.h"
+#include "data/Focus.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

@@ -2,8 +2,8 @@
 #include "people/PeoplePage.h"
 #include "people/PeopleRows.h"
 
-#include "list/PanelPages.h"
-#include "list/PanelViewState.h"
+#include "panel/PanelPages.h"
+#include "panel/PanelViewState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"

@@ -1,6 +1,6 @@
 #include "people/PersonTimeline.h"
 
-#include "list/PersonTimelineView.h"
+#include "card/PersonTimelineView.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "tests/support/LoopFixtures.h"

@@ -1,7 +1,7 @@
 #include "people/PersonView.h"
 
-#include "list/PanelPages.h"
-#include "list/PanelViewState.h"
+#include "panel/PanelPages.h"
+#include "panel/PanelViewState.h"
 
 #include "model/AppModel.h"
 #include "model/CoreState.h"

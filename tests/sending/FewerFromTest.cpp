@@ -1,7 +1,7 @@
 // Taking a toast's offer to see fewer from a sender: the settings lists, the
 // lesson, the toast's new words and what its undo takes back.
 
-#include "list/Answers.h"
+#include "triage/Answers.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "sending/FewerFrom.h"

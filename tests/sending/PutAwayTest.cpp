@@ -1,7 +1,7 @@
 // Putting a card away by its kind, "Not mine" on a meeting promise, and
 // dismissing the whole list: what closes, the toast, and the undo.
 
-#include "list/Answers.h"
+#include "triage/Answers.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"

@@ -6,7 +6,7 @@
 #include "foundation/LocalCipher.h"
 #include "google/GmailClient.h"
 #include "google/GoogleConnect.h"
-#include "list/CardDetail.h"
+#include "card/CardDetail.h"
 #include "sending/SentCheck.h"
 #include "sending/SendOutcome.h"
 #include "model/records/BrenvixSession.h"

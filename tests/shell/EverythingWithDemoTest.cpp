@@ -1,5 +1,5 @@
-#include "list/Focus.h"
-#include "list/ItemSkyHeader.h"
+#include "data/Focus.h"
+#include "itempanel/ItemSkyHeader.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"

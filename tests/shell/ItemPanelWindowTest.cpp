@@ -5,7 +5,7 @@
 // Ctrl+Return on a panel whose item is not in front first chooses it.
 #include "shell/WindowRegistry.h"
 
-#include "list/ItemPanel.h"
+#include "itempanel/ItemPanel.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
@@ -17,7 +17,7 @@
 #include "tests/support/ActingModel.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/shell/OpenMainWindow.h"
-#include "windows/ItemBody.h"
+#include "itempanel/ItemBody.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>

@@ -3,9 +3,9 @@
 // shows and when the focus moves there while it shows.
 #include "shell/WindowRegistry.h"
 
-#include "list/PanelListArea.h"
-#include "list/PanelListSections.h"
-#include "list/PanelView.h"
+#include "panel/PanelListArea.h"
+#include "panel/PanelListSections.h"
+#include "panel/PanelView.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "shell/MainWindowState.h"

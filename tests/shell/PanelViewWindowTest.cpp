@@ -9,9 +9,9 @@
 
 #include "capture/AskView.h"
 #include "day/Deck.h"
-#include "list/PanelListSections.h"
-#include "list/PanelPages.h"
-#include "list/PanelView.h"
+#include "panel/PanelListSections.h"
+#include "panel/PanelPages.h"
+#include "panel/PanelView.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"

@@ -1,7 +1,7 @@
 #include "ui/RowMenus.h"
 
 #include "model/CoreState.h"
-#include "list/ItemMenu.h"
+#include "itempanel/ItemMenu.h"
 #include "model/ListState.h"
 #include "tests/support/LoopFixtures.h"
 #include "model/Toast.h"

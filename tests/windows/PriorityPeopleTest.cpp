@@ -3,7 +3,7 @@
 // takes out.
 #include "windows/PriorityPeople.h"
 
-#include "list/PersonStanding.h"
+#include "model/PersonStanding.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"

@@ -1,6 +1,6 @@
 #include "windows/SimpleWindow.h"
 
-#include "list/ItemPanel.h"
+#include "itempanel/ItemPanel.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"

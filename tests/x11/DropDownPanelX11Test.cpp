@@ -2,7 +2,7 @@
 // and its list has the keyboard, so a J typed on the display moves the
 // focus down the list; leaving it for another window counts as a look at
 // the list, and the panel goes.
-#include "list/PanelView.h"
+#include "panel/PanelView.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"

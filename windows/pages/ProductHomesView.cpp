@@ -1,7 +1,7 @@
 #include "windows/pages/ProductHomesView.h"
 
 #include "foundation/Observation.h"
-#include "list/PanelTerms.h"
+#include "panel/PanelTerms.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"

@@ -1,0 +1,278 @@
+#include "card/AgentAnswerRow.h"
+
+#include "agents/AgentAsks.h"
+#include "agents/AgentRules.h"
+#include "list/ActionRow.h"
+#include "triage/Answers.h"
+#include "card/CardDetail.h"
+#include "ui/CardLabels.h"
+#include "model/AgentDecision.h"
+#include "model/AgentsState.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/Loop.h"
+#include "ui/CardSources.h"
+
+#include <QVariantMap>
+
+namespace brx {
+
+namespace list {
+
+namespace {
+
+// The agent's name as the help texts give it.
+QString agentName(const Loop& loop) { return cardText(loop.counterpart, 500); }
+
+AgentButton answerInTerminal() {
+    return {AgentAnswer::leaveToTerminal, AgentButtonLook::extra, QStringLiteral("Answer in terminal"), {},
+            QStringLiteral("terminal"), QStringLiteral("Hand this back to the terminal to answer there")};
+}
+
+const QString kClearsCard = QStringLiteral("Clear this card; the session waits for you in the terminal");
+
+void approvalRow(AgentAnswerRow& row, const Loop& loop, const AppModel& model) {
+    const bool classic = model.core().prefs().classicLook;
+    row.buttons.push_back({AgentAnswer::allow, AgentButtonLook::primary,
+                           classic ? QStringLiteral("Allow") : QStringLiteral("Allow once"), sendKeyHint(loop, model),
+                           {}, QStringLiteral("Let ") + agentName(loop) + QStringLiteral(" go ahead (Return)")});
+    row.buttons.push_back({AgentAnswer::deny, AgentButtonLook::quiet, QStringLiteral("Don't allow"), {}, {},
+                           QStringLiteral("Tell ") + agentName(loop) + QStringLiteral(" not to do this")});
+    row.buttons.push_back(answerInTerminal());
+    if (const std::optional<QString> rule = alwaysAllowRule(loop))
+        row.buttons.push_back({AgentAnswer::allowAlways, AgentButtonLook::link,
+                               QStringLiteral("Always allow ") + *rule + QStringLiteral(" here"), {}, {},
+                               QStringLiteral("Allow this, and from now on in ") +
+                                   cardText(ui::lastComponent(loop.agent->cwd), 500) +
+                                   QStringLiteral(" without asking (saved in its .claude/settings.local.json)")});
+}
+
+void questionRow(AgentAnswerRow& row, const Loop& loop) {
+    row.asks = true;
+    if (loop.agent && loop.agent->questions)
+        row.questions = *loop.agent->questions;
+    if (agents::isReviewRequest(loop))
+        row.buttons.push_back({AgentAnswer::setAside, AgentButtonLook::extra, QStringLiteral("Not now"), {},
+                               QStringLiteral("xmark"),
+                               QStringLiteral("Put it away without answering: ") + agentName(loop) +
+                                   QStringLiteral(" hears it was set aside")});
+    else
+        row.buttons.push_back(answerInTerminal());
+}
+
+void waitingRow(AgentAnswerRow& row, const Loop& loop, const AppModel& model) {
+    const bool held = model.agents().heldForPrompt().contains(loop.id);
+    if (held)
+        row.composes = true;
+    else if (tooManyPromptsInARow(loop, model))
+        row.note = agentName(loop) + QStringLiteral(" takes ") + QString::number(kPromptsInARow) +
+                   QStringLiteral(" prompts in a row from Brenvix; send the next one in the terminal.");
+    if (held) {
+        row.buttons.push_back({AgentAnswer::gotIt, AgentButtonLook::quiet, QStringLiteral("Got it"), {}, {}, kClearsCard});
+    } else {
+        const PrimaryLabelText label = returnKeyLabel(QStringLiteral("Got it"));
+        row.buttons.push_back({AgentAnswer::gotIt, AgentButtonLook::primary, label.title,
+                               label.shortcut.value_or(QString()), {}, kClearsCard + QStringLiteral(" (Return)")});
+    }
+    if (loop.agent)
+        row.buttons.push_back({AgentAnswer::copyFolder, AgentButtonLook::extra, QStringLiteral("Copy folder path"), {},
+                               QStringLiteral("doc.on.doc"),
+                               QStringLiteral("Copy the session's folder, to find it in Terminal")});
+}
+
+} // namespace
+
+AgentAnswerRow agentAnswerRow(const Loop& loop, const AppModel& model) {
+    AgentAnswerRow row;
+    switch (loop.kind) {
+    case Loop::Kind::approval: approvalRow(row, loop, model); break;
+    case Loop::Kind::question: questionRow(row, loop); break;
+    case Loop::Kind::waiting: waitingRow(row, loop, model); break;
+    default: break;
+    }
+    return row;
+}
+
+bool tooManyPromptsInARow(const Loop& loop, const AppModel& model) {
+    if (!loop.agent)
+        return false;
+    const TextMap<qint64>& counts = model.agents().promptsInARow();
+    const auto it = counts.find(loop.agent->sessionId);
+    return it != counts.end() && it->second >= kPromptsInARow;
+}
+
+std::optional<QString> alwaysAllowRule(const Loop& loop) {
+    if (!loop.agent || !loop.agent->always)
+        return std::nullopt;
+    // The link names exactly what allowing always grants: no link for a
+    // suggestion without a readable rule, nor for one too long to show whole.
+    const QString rule = agentRuleTexts(*loop.agent->always);
+    if (rule.isEmpty() || rule.size() > kCardTextLimit)
+        return std::nullopt;
+    return cardText(rule);
+}
+
+void performAgentAnswer(AppModel& model, const QString& id, AgentAnswer action) {
+    const QString card = id;
+    switch (action) {
+    case AgentAnswer::allow: agents::answerAgentAsk(model, card, AgentDecision::allow()); return;
+    case AgentAnswer::allowAlways: agents::answerAgentAsk(model, card, AgentDecision::allowAlways()); return;
+    case AgentAnswer::deny: agents::answerAgentAsk(model, card, AgentDecision::deny()); return;
+    case AgentAnswer::leaveToTerminal: agents::leaveToTerminal(model, card); return;
+    case AgentAnswer::setAside: agents::setAsideReview(model, card); return;
+    case AgentAnswer::gotIt: markDone(model, card); return;
+    case AgentAnswer::copyFolder: {
+        const Loop* loop = model.findLoop(card);
+        if (loop && loop->agent && model.agents().copyPrompt)
+            model.agents().copyPrompt(loop->agent->cwd);
+        return;
+    }
+    }
+}
+
+void answerAgentQuestions(AppModel& model, const QString& id, const TextMap<QString>& answers) {
+    agents::answerAgentAsk(model, id, AgentDecision::answers(answers));
+}
+
+} // namespace list
+
+namespace {
+
+QString answerName(list::AgentAnswer action) {
+    using A = list::AgentAnswer;
+    switch (action) {
+    case A::allow: return QStringLiteral("allow");
+    case A::allowAlways: return QStringLiteral("allowAlways");
+    case A::deny: return QStringLiteral("deny");
+    case A::leaveToTerminal: return QStringLiteral("leaveToTerminal");
+    case A::setAside: return QStringLiteral("setAside");
+    case A::gotIt: return QStringLiteral("gotIt");
+    case A::copyFolder: return QStringLiteral("copyFolder");
+    }
+    return {};
+}
+
+QString lookName(list::AgentButtonLook look) {
+    using L = list::AgentButtonLook;
+    switch (look) {
+    case L::primary: return QStringLiteral("primary");
+    case L::quiet: return QStringLiteral("quiet");
+    case L::extra: return QStringLiteral("extra");
+    case L::link: return QStringLiteral("link");
+    }
+    return {};
+}
+
+} // namespace
+
+AgentAnswerRowView::AgentAnswerRowView(AppModel& model, QString loopId, QObject* parent)
+    : QObject(parent), model_(model), loopId_(std::move(loopId)) {
+    auto again = [this] { refresh(); };
+    connect(&model_.core(), &CoreState::loopsChanged, this, again);
+    connect(&model_.core(), &CoreState::prefsChanged, this, again);
+    connect(&model_.agents(), &AgentsState::heldForPromptChanged, this, again);
+    connect(&model_.agents(), &AgentsState::promptsInARowChanged, this, again);
+    refresh();
+}
+
+void AgentAnswerRowView::refresh() {
+    const Loop* loop = model_.findLoop(loopId_);
+    list::AgentAnswerRow row = loop ? list::agentAnswerRow(*loop, model_) : list::AgentAnswerRow{};
+    // Picks made so far stay while the questions stay the same.
+    if (row.questions != row_.questions)
+        picks_.assign(row.questions.size(), -1);
+    row_ = std::move(row);
+    emit changed();
+}
+
+QVariantList AgentAnswerRowView::buttons() const {
+    QVariantList out;
+    for (const list::AgentButton& b : row_.buttons)
+        out.append(QVariantMap{{QStringLiteral("action"), answerName(b.action)},
+                               {QStringLiteral("look"), lookName(b.look)},
+                               {QStringLiteral("title"), b.title},
+                               {QStringLiteral("shortcut"), b.shortcut},
+                               {QStringLiteral("symbol"), b.symbol},
+                               {QStringLiteral("help"), b.help}});
+    return out;
+}
+
+QVariantList AgentAnswerRowView::extras() const {
+    QVariantList out;
+    for (const list::AgentButton& b : row_.buttons)
+        if (b.look == list::AgentButtonLook::extra)
+            out.append(QVariantMap{{QStringLiteral("title"), b.title},
+                                   {QStringLiteral("symbol"), b.symbol},
+                                   {QStringLiteral("help"), b.help},
+                                   {QStringLiteral("choices"), QStringList()}});
+    return out;
+}
+
+QVariantList AgentAnswerRowView::questions() const {
+    QVariantList out;
+    for (std::size_t i = 0; i < row_.questions.size(); ++i) {
+        const AgentQuestion& q = row_.questions[i];
+        QVariantList options;
+        for (const AgentQuestion::Option& o : q.options)
+            options.append(QVariantMap{{QStringLiteral("label"), list::cardText(o.label, 500)},
+                                       {QStringLiteral("description"), list::cardText(o.description.value_or(QString()), 2000)}});
+        out.append(QVariantMap{{QStringLiteral("question"), list::cardText(q.question, 4000)},
+                               {QStringLiteral("header"), list::cardText(q.header.value_or(QString()), 200)},
+                               {QStringLiteral("options"), options},
+                               {QStringLiteral("picked"), i < picks_.size() ? picks_[i] : -1}});
+    }
+    return out;
+}
+
+void AgentAnswerRowView::setPrompt(const QString& text) {
+    if (prompt_ == text)
+        return;
+    prompt_ = text;
+    emit promptChanged();
+}
+
+void AgentAnswerRowView::press(const QString& action) {
+    for (const list::AgentButton& b : row_.buttons) {
+        if (answerName(b.action) != action)
+            continue;
+        if (b.action != list::AgentAnswer::copyFolder)
+            emit acting();
+        list::performAgentAnswer(model_, loopId_, b.action);
+        return;
+    }
+}
+
+void AgentAnswerRowView::pressExtra(const QString& title) {
+    for (const list::AgentButton& b : row_.buttons)
+        if (b.look == list::AgentButtonLook::extra && b.title == title)
+            return press(answerName(b.action));
+}
+
+void AgentAnswerRowView::pick(int question, int option) {
+    if (question < 0 || std::size_t(question) >= row_.questions.size())
+        return;
+    const AgentQuestion& q = row_.questions[std::size_t(question)];
+    if (option < 0 || std::size_t(option) >= q.options.size())
+        return;
+    picks_[std::size_t(question)] = option;
+    emit changed();
+    TextMap<QString> answers;
+    for (std::size_t i = 0; i < row_.questions.size(); ++i) {
+        if (picks_[i] < 0)
+            return;
+        answers[row_.questions[i].question] = row_.questions[i].options[std::size_t(picks_[i])].label;
+    }
+    emit acting();
+    list::answerAgentQuestions(model_, loopId_, answers);
+}
+
+void AgentAnswerRowView::sendPrompt() {
+    const QString text = prompt_.trimmed();
+    if (text.isEmpty() || !row_.composes)
+        return;
+    emit acting();
+    agents::answerAgentAsk(model_, loopId_, AgentDecision::next(text));
+    setPrompt({});
+}
+
+} // namespace brx

@@ -1,0 +1,116 @@
+#include "card/CardExtraChoicesView.h"
+
+#include "list/CardExtraChoices.h"
+#include "list/WaitsRow.h"
+#include "model/AgentsState.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
+#include "trackers/LinearCards.h"
+
+namespace brx {
+
+LoopCardChoices::LoopCardChoices(AppModel& model, QString loopId, std::function<void()> motion, QObject* parent)
+    : QObject(parent), model_(model), loopId_(std::move(loopId)), motion_(std::move(motion)) {
+    auto again = [this] { modelChanged(); };
+    CoreState& core = model_.core();
+    connect(&core, &CoreState::loopsChanged, this, again);
+    connect(&core, &CoreState::prefsChanged, this, again);
+    connect(&core, &CoreState::shownNowChanged, this, again);
+    connect(&core, &CoreState::editingLoopIDChanged, this, again);
+    connect(&model_.sources(), &SourcesState::secretsChanged, this, again);
+    AgentsState& agents = model_.agents();
+    connect(&agents, &AgentsState::stoppingFixesChanged, this, again);
+    connect(&agents, &AgentsState::addingToLinearChanged, this, again);
+    connect(&agents, &AgentsState::linearWorkspaceChanged, this, again);
+    connect(&model_.list(), &ListState::draftingLoopIDsChanged, this, again);
+    connect(&model_.list(), &ListState::relationshipsChanged, this, again);
+    connect(&model_.day(), &DayState::handingOffChanged, this, again);
+}
+
+QVariantList LoopCardChoices::extras() const {
+    const Loop* loop = model_.findLoop(loopId_);
+    return loop ? list::extrasForView(list::cardExtras(model_, *loop)) : QVariantList();
+}
+
+bool LoopCardChoices::showsWaitsRow() const {
+    const Loop* loop = model_.findLoop(loopId_);
+    return loop && list::showsWaitsRow(*loop);
+}
+
+QVariantList LoopCardChoices::waitsButtons() const {
+    const Loop* loop = model_.findLoop(loopId_);
+    return loop ? list::rowButtonsForView(list::waitsButtons(model_, *loop)) : QVariantList();
+}
+
+QVariantList LoopCardChoices::waitsExtras() const {
+    const Loop* loop = model_.findLoop(loopId_);
+    return loop ? list::extrasForView(list::waitsExtras(model_, *loop)) : QVariantList();
+}
+
+void LoopCardChoices::setPromiseRowShown(bool shown) {
+    if (promiseRowShown_ == shown)
+        return;
+    promiseRowShown_ = shown;
+    couldAddToLinear_ = false;
+    modelChanged();
+}
+
+QVariantList LoopCardChoices::openLaterMenu() {
+    const Loop* loop = model_.findLoop(loopId_);
+    laterShown_ = loop ? list::laterEntries(model_, *loop) : std::vector<list::LaterEntry>{};
+    return list::laterEntriesForView(laterShown_);
+}
+
+void LoopCardChoices::chooseLater(int index) {
+    if (index < 0 || std::size_t(index) >= laterShown_.size() || !model_.findLoop(loopId_))
+        return;
+    const list::LaterEntry entry = laterShown_[std::size_t(index)];
+    laterShown_.clear();
+    if (motion_)
+        motion_();
+    list::chooseLater(model_, loopId_, entry);
+}
+
+void LoopCardChoices::runExtra(const QString& title, const QString& choice) {
+    runAmong(list::cardExtras, title, choice);
+}
+
+void LoopCardChoices::pressWaitsButton(const QString& buttonId) { list::pressWaitsButton(model_, loopId_, buttonId); }
+
+void LoopCardChoices::runWaitsExtra(const QString& title, const QString& choice) {
+    runAmong(list::waitsExtras, title, choice);
+}
+
+void LoopCardChoices::runAmong(std::vector<CardExtra> (*extras)(AppModel&, const Loop&), const QString& title,
+                               const QString& choice) {
+    // The extras as they are shown now: the press names one of them.
+    const Loop* loop = model_.findLoop(loopId_);
+    if (!loop)
+        return;
+    const std::vector<CardExtra> shown = extras(model_, *loop);
+    list::runExtra(shown, title, choice, motion_);
+}
+
+void LoopCardChoices::modelChanged() {
+    // The promise row's task: started when the row shows and again when the
+    // card comes to be one that can go to Linear.
+    if (promiseRowShown_) {
+        const Loop* loop = model_.findLoop(loopId_);
+        const bool can = loop && trackers::canAddToLinear(model_, *loop);
+        if (can && !couldAddToLinear_)
+            list::promiseRowTask(model_, *loop);
+        couldAddToLinear_ = can;
+    }
+    // Told only when what the card's rows read differs: every card follows
+    // every change of the list.
+    QVariantList values{extras(), showsWaitsRow(), waitsButtons(), waitsExtras(), promiseRowShown_};
+    if (!told_.isEmpty() && values == told_)
+        return;
+    told_ = std::move(values);
+    emit changed();
+}
+
+} // namespace brx

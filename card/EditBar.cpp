@@ -1,0 +1,73 @@
+#include "card/EditBar.h"
+
+#include "foundation/Text.h"
+#include "card/CardView.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/Loop.h"
+
+namespace brx::list {
+
+namespace {
+
+// The text in the card's editor, when it has any, taken out of the kept
+// view state.
+std::optional<QString> takeEditText(AppModel& model, const QString& id) {
+    CardViewState& state = CardViewStates::of(model).at(id);
+    std::optional<QString> text = std::move(state.editText);
+    state.editText.reset();
+    return text;
+}
+
+void endEditing(AppModel& model, const QString& id) {
+    if (model.core().editingLoopID() == id)
+        model.core().setEditingLoopID(std::nullopt);
+}
+
+} // namespace
+
+void saveDraftEdit(AppModel& model, const QString& id, const QString& text) {
+    const Loop* found = model.findLoop(id);
+    if (!found)
+        return;
+    std::optional<QString> draft;
+    if (!trimmedText(text).isEmpty())
+        draft = text;
+    if (draft == found->draft)
+        return;
+    const Timestamp now = model.core().exactNow;
+    model.changeLoop(id, [&](Loop& l) {
+        if (!l.draftEditedAt)
+            l.originalDraft = l.draft;
+        l.draftEditedAt = now;
+        l.draft = draft;
+    });
+}
+
+void saveEdit(AppModel& model, const QString& id) {
+    const std::optional<QString> text = takeEditText(model, id);
+    if (text)
+        saveDraftEdit(model, id, *text);
+    endEditing(model, id);
+}
+
+void cancelEdit(AppModel& model, const QString& id) {
+    (void)takeEditText(model, id);
+    endEditing(model, id);
+}
+
+void saveEditBeforeSend(AppModel& model, const QString& id) {
+    if (model.core().editingLoopID() == id)
+        saveEdit(model, id);
+}
+
+std::vector<RowButton> editBarButtons() {
+    return {{QString::fromLatin1(SendButton::save), QStringLiteral("Save"), QStringLiteral("Keep your changes to the draft"),
+             QString(), true, true},
+            {QString::fromLatin1(SendButton::cancel), QStringLiteral("Cancel"),
+             QStringLiteral("Leave the draft as it was (esc)"), QString(), false, true}};
+}
+
+QString editBarHint() { return QStringLiteral("esc to cancel"); }
+
+} // namespace brx::list

@@ -1,1 +1,0 @@
-#include "list/PanelViewState.h"

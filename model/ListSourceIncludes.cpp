@@ -1,0 +1,27 @@
+#include "model/ListSourceIncludes.h"
+
+#include "model/Loop.h"
+
+namespace brx {
+
+bool listSourceIncludes(ListSource source, const Loop& item) {
+    const bool fromNotes = item.id.contains(QLatin1String("notes-"));
+    switch (source) {
+    case ListSource::meetings:
+        return item.source == LoopSource::calendar || item.source == LoopSource::granola || fromNotes;
+    case ListSource::agents:
+        return item.source == LoopSource::claudeCode || item.source == LoopSource::codex ||
+               item.source == LoopSource::cursor;
+    case ListSource::slack:
+        return item.source == LoopSource::slack;
+    case ListSource::linear:
+        return item.source == LoopSource::linear;
+    case ListSource::github:
+        return item.source == LoopSource::github;
+    case ListSource::email:
+        return item.source == LoopSource::gmail && !fromNotes;
+    }
+    return false;
+}
+
+} // namespace brx

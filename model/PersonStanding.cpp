@@ -1,0 +1,183 @@
+#include "model/PersonStanding.h"
+
+#include "triage/OwedLines.h"
+#include "model/KnownPeople.h"
+#include "foundation/Text.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/EmailAddress.h"
+#include "model/records/ListPointers.h"
+#include "model/records/NeedsYou.h"
+#include "model/ListState.h"
+#include "model/records/Person.h"
+#include "state/Preferences.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace brx {
+
+namespace {
+
+const QString kNameKey = QStringLiteral("name:");
+const QString kOrgKey = QStringLiteral("org:");
+
+std::optional<Person> knownWithKey(const std::vector<Person>& known, const QString& key) {
+    const auto it = std::find_if(known.begin(), known.end(), [&](const Person& p) { return p.key() == key; });
+    return it == known.end() ? std::nullopt : std::optional(*it);
+}
+
+QString capitalisedWords(const QString& text) {
+    QStringList words = text.split(u' ');
+    for (QString& word : words)
+        word = upperFirst(word);
+    return words.join(u' ');
+}
+
+// One person for a key of the fewer-from kind: known, else by its name or
+// as an address.
+Person entryFor(const std::vector<Person>& known, const QString& key) {
+    if (std::optional<Person> person = knownWithKey(known, key))
+        return *person;
+    if (key.startsWith(kNameKey))
+        return Person{capitalisedWords(key.mid(kNameKey.size())), std::nullopt, std::nullopt};
+    return Person{key, key, std::nullopt};
+}
+
+} // namespace
+
+TextList list::nameKeys(const QString& name) {
+    TextList keys;
+    const auto add = [&](const QString& text) {
+        const QString collapsed = text.simplified();
+        if (collapsed.isEmpty())
+            return;
+        const QString key = kNameKey + keyFold(collapsed);
+        if (std::find(keys.begin(), keys.end(), key) == keys.end())
+            keys.push_back(key);
+    };
+    add(name);
+    if (const qsizetype bracket = name.indexOf(u'('); bracket >= 0)
+        add(name.left(bracket));
+    return keys;
+}
+
+TextList list::matchingKeys(const Person& person, const TextList& keys) {
+    // Nothing to match: the person's keys are not worked out (this runs for
+    // every card each time the list is ordered).
+    if (keys.empty())
+        return {};
+    const QString key = keyFold(person.key());
+    const TextList byName = nameKeys(person.name);
+    TextList found;
+    for (const QString& k : keys) {
+        const QString entry = keyFold(trimmedText(k));
+        if (textEquals(entry, key) || std::find(byName.begin(), byName.end(), entry) != byName.end())
+            found.push_back(k);
+    }
+    return found;
+}
+
+std::vector<Person> list::knownCompanies(const AppModel& model) {
+    const TextList& keys = model.core().prefs().priorityPeople;
+    if (keys.empty())
+        return {};
+    const std::vector<Person> known = knownPeople(model);
+    std::vector<Person> out;
+    for (const QString& key : keys) {
+        if (std::optional<Person> person = knownWithKey(known, key)) {
+            out.push_back(*person);
+        } else if (key.startsWith(kOrgKey)) {
+            const QString domain = key.mid(kOrgKey.size());
+            out.push_back(companyFromEmail(QStringLiteral("x@") + domain).value_or(Person{domain, std::nullopt, domain}));
+        } else if (key.startsWith(kNameKey)) {
+            const QString folded = keyFold(trimmedText(key));
+            std::optional<Person> fit;
+            bool oneKey = true;
+            for (const Person& p : known) {
+                if (!p.email || p.domain)
+                    continue;
+                const TextList names = nameKeys(p.name);
+                if (std::find(names.begin(), names.end(), folded) == names.end())
+                    continue;
+                if (fit && fit->key() != p.key())
+                    oneKey = false;
+                if (!fit)
+                    fit = p;
+            }
+            out.push_back(fit && oneKey ? *fit
+                                        : Person{capitalisedWords(key.mid(kNameKey.size())), std::nullopt,
+                                                 std::nullopt});
+        } else {
+            out.push_back(Person{key, key, std::nullopt});
+        }
+    }
+    return out;
+}
+
+std::vector<Person> list::fewerFromEntries(const AppModel& model) {
+    const TextList& keys = model.core().prefs().fewerFromPeople;
+    if (keys.empty())
+        return {};
+    const std::vector<Person> known = knownPeople(model);
+    std::vector<Person> out;
+    for (const QString& key : keys)
+        out.push_back(entryFor(known, key));
+    return out;
+}
+
+void list::stopFewerFrom(AppModel& model, const Person& person) {
+    const QString key = person.key();
+    model.core().mutatePrefs([&](Preferences& p) {
+        std::erase_if(p.fewerFromPeople, [&](const QString& e) { return equalsIgnoringCase(e, key); });
+    });
+    model.savePrefs();
+}
+
+void list::togglePriorityPerson(AppModel& model, const Person& person) {
+    model.core().mutatePrefs([&](Preferences& prefs) {
+        const TextList matching = matchingKeys(person, prefs.priorityPeople);
+        if (matching.empty()) {
+            prefs.priorityPeople.push_back(person.key());
+            return;
+        }
+        std::erase_if(prefs.priorityPeople, [&](const QString& key) {
+            return std::find(matching.begin(), matching.end(), key) != matching.end();
+        });
+    });
+    model.savePrefs();
+}
+
+bool list::isPriorityPerson(const AppModel& model, const std::optional<QString>& address) {
+    const TextList& priority = model.core().prefs().priorityPeople;
+    if (priority.empty())
+        return false;
+    if (isPriorityAddress(priority, address))
+        return true;
+    const std::optional<Person> company = address ? companyFromEmail(*address) : std::nullopt;
+    return company && !matchingKeys(*company, priority).empty();
+}
+
+std::optional<Relationship> list::relationshipWith(const AppModel& model, const Person& person) {
+    const TextMap<Relationship>& table = model.list().relationships();
+    const auto it = table.find(person.key());
+    if (it == table.end())
+        return std::nullopt;
+    return it->second;
+}
+
+bool list::actsOnPerson(const Relationship& r) {
+    const qint64 acted = r.answered + r.done;
+    // (acted + 1) / (acted + dismissed + 2) >= 4/5, without rounding.
+    return acted >= 4 && 5 * (acted + 1) >= 4 * (acted + r.dismissed + 2);
+}
+
+std::vector<Person> list::knownPeople(const AppModel& model) {
+    capture::PeopleGathering gathered;
+    for (const Person& person : knownPeopleSources(model))
+        gathered.add(person);
+    return gathered.takePeople();
+}
+
+} // namespace brx

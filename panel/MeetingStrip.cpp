@@ -1,0 +1,108 @@
+#include "panel/MeetingStrip.h"
+
+#include "foundation/Text.h"
+#include "model/MeetingCall.h"
+#include "model/records/FirstName.h"
+#include "data/Focus.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "platform/LinkOpener.h"
+#include "day/MeetingItems.h"
+#include "ui/Countdown.h"
+
+#include <QVariantMap>
+#include <algorithm>
+
+namespace brx {
+
+QString list::durationText(qint64 seconds) {
+    if (seconds < 60)
+        return QString::number(seconds) + QStringLiteral(" sec");
+    return QString::number((seconds + 59) / 60) + QStringLiteral(" min");
+}
+
+QString list::meetingCountdownText(qint64 seconds) {
+    if (seconds >= 1)
+        return QStringLiteral("in ") + durationText(seconds);
+    if (seconds > -60)
+        return QStringLiteral("starting");
+    return QStringLiteral("started ") + QString::number(-seconds / 60) + QStringLiteral(" min ago");
+}
+
+QString list::meetingStripLabel(const QString& title, qint64 seconds) {
+    const qint64 minutes = seconds > 0 ? seconds / 60 : 0;
+    return title + QStringLiteral(" starts in ") + QString::number(minutes) + QStringLiteral(" minutes");
+}
+
+std::vector<list::MeetingStripItem> list::meetingStripItems(const std::vector<Loop>& open) {
+    std::vector<const Loop*> sorted;
+    for (const Loop& loop : open)
+        sorted.push_back(&loop);
+    std::ranges::stable_sort(sorted, [](const Loop* a, const Loop* b) {
+        return a->kind == Loop::Kind::reminder && b->kind != Loop::Kind::reminder;
+    });
+    std::vector<MeetingStripItem> items;
+    for (const Loop* loop : sorted) {
+        if (items.size() == 2)
+            break;
+        MeetingStripItem item{loop->id, QStringLiteral("arrow.up.right"), QStringLiteral("You owe"), false};
+        if (loop->kind == Loop::Kind::followUp)
+            item = {loop->id, QStringLiteral("arrow.down.left"), QStringLiteral("Waiting on"), true};
+        else if (loop->kind == Loop::Kind::reminder)
+            item = {loop->id, QStringLiteral("bubble.left"), QStringLiteral("Bring up with"), true};
+        item.text += u' ' + firstName(loop->counterpart) + QStringLiteral(": ") + lowercaseFirstLetter(loop->displayTitle());
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+MeetingStripView::MeetingStripView(AppModel& model, Meeting meeting, bool wraps, QObject* parent)
+    : QObject(parent), model_(model), meeting_(std::move(meeting)), wraps_(wraps) {
+    CoreState& core = model_.core();
+    connect(&core, &CoreState::loopsChanged, this, &MeetingStripView::refresh);
+    connect(&core, &CoreState::shownNowChanged, this, &MeetingStripView::changed);
+    refresh();
+}
+
+qint64 MeetingStripView::secondsLeft(Timestamp now) const { return ceilSeconds(meeting_.start, now); }
+
+QString MeetingStripView::countdown() const {
+    return list::meetingCountdownText(secondsLeft(model_.core().exactNow));
+}
+
+bool MeetingStripView::ticking() const { return countdownTicks(meeting_.start, model_.core().exactNow); }
+
+QString MeetingStripView::countdownAt(double tick) const {
+    return list::meetingCountdownText(secondsLeft(Timestamp{tick}));
+}
+
+QString MeetingStripView::label() const {
+    return list::meetingStripLabel(meeting_.title, secondsLeft(model_.core().exactNow));
+}
+
+QString MeetingStripView::itemHelp() const { return QStringLiteral("Open the card"); }
+QString MeetingStripView::fileHelp() const { return QStringLiteral("Shared with them in Google Drive: open it"); }
+QString MeetingStripView::joinTitle() const { return QStringLiteral("Join"); }
+QString MeetingStripView::joinHelp() const { return QStringLiteral("Open the meeting's video call"); }
+
+void MeetingStripView::refresh() {
+    QVariantList items;
+    for (const list::MeetingStripItem& item : list::meetingStripItems(shell::openLoopsForMeeting(model_, meeting_)))
+        items.append(QVariantMap{{QStringLiteral("id"), item.id},
+                                 {QStringLiteral("symbol"), item.symbol},
+                                 {QStringLiteral("text"), item.text},
+                                 {QStringLiteral("sea"), item.sea}});
+    if (items == items_)
+        return;
+    items_ = std::move(items);
+    emit changed();
+}
+
+void MeetingStripView::openItem(const QString& id) { list::focusLoop(model_, id); }
+
+void MeetingStripView::join() {
+    if (hasJoin() && mayJoinCall(model_, meeting_))
+        openLink(*meeting_.joinURL);
+}
+
+} // namespace brx

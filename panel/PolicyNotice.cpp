@@ -1,0 +1,78 @@
+#include "panel/PolicyNotice.h"
+
+#include "data/DataSharing.h"
+#include "panel/UpdatedNote.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "ui/ShowMainWindow.h"
+#include "shell/WindowRegistry.h"
+#include "ui/Theme.h"
+
+namespace brx {
+
+namespace {
+
+// The version that added search and chat: an agreement at it needs no word
+// on turning them off, and one just before it agrees with a plain "Agree".
+constexpr qint64 kSearchVersion = 9;
+
+} // namespace
+
+PolicyNoticeModel::PolicyNoticeModel(AppModel& model, QObject* parent)
+    : QObject(parent), openSettings([] { openKeptWindow(QString::fromLatin1(shell::kSettingsWindow)); }),
+      model_(model) {
+    // The agreement lives in the settings; the notice's week runs out with
+    // the clock.
+    connect(&model.core(), &CoreState::prefsChanged, this, &PolicyNoticeModel::changed);
+    connect(&model.core(), &CoreState::shownNowChanged, this, &PolicyNoticeModel::changed);
+}
+
+bool PolicyNoticeModel::shown() const { return data::showsPolicyNotice(model_); }
+
+QStringList PolicyNoticeModel::changes() const {
+    const qint64 agreed = data::agreedDataSharingVersion(model_);
+    return agreed > 0 ? data::dataSharingChanges(agreed) : QStringList();
+}
+
+QString PolicyNoticeModel::searchLine() const {
+    if (data::agreedDataSharingVersion(model_) >= kSearchVersion)
+        return {};
+    return QStringLiteral("Search and chat are on now. Settings \u2192 Agents \u2192 Let agents search your context "
+                          "turns them off.");
+}
+
+QString PolicyNoticeModel::agreeTitle() const {
+    return data::agreedDataSharingVersion(model_) == kSearchVersion - 1 ? QStringLiteral("Agree")
+                                                                       : QStringLiteral("Agree and turn on");
+}
+
+QString PolicyNoticeModel::agreeHelp() const {
+    return data::agreedDataSharingVersion(model_) == kSearchVersion - 1
+               ? QStringLiteral("Agree to the updated Terms and Privacy Policy")
+               : QStringLiteral("Agree to the updated Terms and Privacy Policy, and turn on what's new");
+}
+
+QString PolicyNoticeModel::notNowHelp() const {
+    return data::agreedDataSharingVersion(model_) >= kSearchVersion
+               ? QStringLiteral("Keep things as they are; Brenvix asks again in a week")
+               : QStringLiteral("Brenvix asks again in a week; search and chat stay on");
+}
+
+QVariantMap PolicyNoticeModel::look() {
+    return {{QStringLiteral("spacing"), 8},          {QStringLiteral("padding"), 12},
+            {QStringLiteral("radius"), 14},          {QStringLiteral("fillOpacity"), 0.08},
+            {QStringLiteral("borderOpacity"), 0.25}, {QStringLiteral("border"), 0.8},
+            {QStringLiteral("buttonSpacing"), 4},    {QStringLiteral("labelSpacing"), 6},
+            {QStringLiteral("titleFont"), int(ThemeFont::bodyStrong)},
+            {QStringLiteral("lineFont"), int(ThemeFont::caption)}};
+}
+
+void PolicyNoticeModel::agree() { data::agreeToDataSharing(model_); }
+
+void PolicyNoticeModel::review() { list::reviewDataSharing(model_, openSettings); }
+
+void PolicyNoticeModel::notNow() { data::askAgainInAWeek(model_); }
+
+void PolicyNoticeModel::markShown() { data::markPolicyNoticeShown(model_); }
+
+} // namespace brx

@@ -1,0 +1,104 @@
+#include "panel/SimpleRows.h"
+
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/LoopAsk.h"
+#include "model/records/MorningLead.h"
+#include "model/records/Moment.h"
+#include "model/records/Person.h"
+#include "model/records/PrepItems.h"
+#include "triage/WatchedWaits.h"
+
+#include <QSet>
+#include <algorithm>
+
+namespace brx::list {
+
+std::vector<Loop> simpleListItems(AppModel& model) {
+    std::vector<Loop> out;
+    QSet<QString> taken;
+    if (const std::optional<Meeting> meeting = meetingNow(model)) {
+        for (Loop& loop : sending::prepItems(model, meeting->id)) {
+            taken.insert(loop.id);
+            if (loop.status == LoopStatus::open)
+                out.push_back(std::move(loop));
+        }
+    }
+    for (const Loop* loop : model.needsYouPointers()) {
+        if (!taken.contains(loop->id) && loop->status == LoopStatus::open)
+            out.push_back(*loop);
+    }
+    return out;
+}
+
+SimpleListSplit splitSimpleList(const AppModel& model, std::vector<Loop> items) {
+    SimpleListSplit split;
+    if (items.size() > 10) {
+        // The last item that leads the morning, walked for from the end.
+        for (std::size_t i = items.size(); i-- > 0;) {
+            if (!day::leadsTheMorning(model, items[i]))
+                continue;
+            if (items.size() - (i + 1) >= 2) {
+                split.canWait.assign(std::make_move_iterator(items.begin() + qsizetype(i + 1)),
+                                     std::make_move_iterator(items.end()));
+                items.erase(items.begin() + qsizetype(i + 1), items.end());
+            }
+            break;
+        }
+    }
+    split.now = std::move(items);
+    return split;
+}
+
+SimpleListSplit simpleListSplit(AppModel& model) { return splitSimpleList(model, simpleListItems(model)); }
+
+std::vector<Loop> simpleWatchedRows(AppModel& model) {
+    std::vector<Loop> out;
+    for (Loop& loop : followUpsNeedingYou(model))
+        if (loop.status == LoopStatus::open)
+            out.push_back(std::move(loop));
+    if (model.core().prefs().previousItemViewChoice.value_or(false))
+        return out;
+    std::ranges::move(triage::watchedWaits(model), std::back_inserter(out));
+    return out;
+}
+
+TextMap<QString> rowNamesOf(const AppModel& model, const std::vector<Loop>& items) {
+    TextMap<QString> names = groupHeadings(items);
+    const std::shared_ptr<const TextMap<QString>> known = model.namesByAddressTable();
+    for (const Loop& item : items) {
+        if (item.kind == LoopKind::promise && item.promise && item.promise->forMe.value_or(false))
+            continue;
+        if (!item.counterpart.contains(QLatin1Char('@')))
+            continue;
+        names[item.id] = Person::displayName(item, *known).value_or(item.counterpart);
+    }
+    return names;
+}
+
+TextMap<QString> simpleRowNames(AppModel& model) {
+    std::vector<Loop> items = simpleListItems(model);
+    std::ranges::move(simpleWatchedRows(model), std::back_inserter(items));
+    return rowNamesOf(model, items);
+}
+
+QStringList simpleRowIDs(AppModel& model) {
+    QStringList ids;
+    for (const Loop& loop : simpleListItems(model))
+        ids << loop.id;
+    for (const Loop& loop : simpleWatchedRows(model))
+        ids << loop.id;
+    return ids;
+}
+
+std::optional<QString> steppedRowID(const QStringList& ids, const std::optional<QString>& current, int offset) {
+    if (ids.isEmpty())
+        return std::nullopt;
+    const qsizetype at = ids.indexOf(current.value_or(QString()));
+    if (at < 0)
+        return ids.first();
+    const qsizetype to = std::clamp<qsizetype>(at + offset, 0, ids.size() - 1);
+    return ids.at(to);
+}
+
+} // namespace brx::list

@@ -1,0 +1,112 @@
+#include "panel/SourceHealthLine.h"
+
+#include "list/ListNotices.h"
+#include "panel/PanelTerms.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
+#include "model/SyncState.h"
+#include "service/CrossMacSync.h"
+#include "google/SourceProblemFix.h"
+
+namespace brx {
+
+list::SourceHealthLineTexts list::sourceHealthLineTexts(const std::optional<SourceProblemSummary>& summary) {
+    SourceHealthLineTexts texts;
+    if (!summary)
+        return texts;
+    texts.shown = true;
+    texts.text = summary->text;
+    texts.source = summary->source;
+    texts.spoken = summary->text;
+    if (summary->action) {
+        texts.action = *summary->action;
+        texts.actionHelp = summary->source.kind == ErrorSource::Kind::cloudSync
+                               ? QStringLiteral("Sync with your iPhone again now")
+                               : QStringLiteral("Fix it, or see what went wrong in Settings → Accounts");
+        texts.spoken += QStringLiteral(", ") + texts.action;
+    }
+    return texts;
+}
+
+std::optional<SourceProblemSummary> list::sourceProblemSummary(const AppModel& model) {
+    return brx::sourceProblemSummary(model, [](const QString& reason) { return list::problemFix(reason); });
+}
+
+std::optional<QString> list::syncProblemText(const AppModel& model) {
+    if (const std::optional<SyncProblem>& problem = model.sync().syncProblem())
+        return sourceFailureLine(sourceTitle(model, {ErrorSource::Kind::cloudSync, {}}), problem->since,
+                                 model.core().exactNow);
+    if (model.sync().macClockAhead())
+        return QStringLiteral("This computer's clock is off, so changes aren't syncing. Set the time "
+                              "automatically in your desktop's date and time settings.");
+    return std::nullopt;
+}
+
+list::SourceHealthLineModel::SourceHealthLineModel(AppModel& model, QObject* parent)
+    : QObject(parent), model_(model) {
+    fixSource = [this](const ErrorSource& source) { ui::fixSourceProblem(source, model_, &list::openSettingsWindow); };
+    const auto again = [this] { refreshSoon_.ask(); };
+    CoreState& core = model_.core();
+    SourcesState& sources = model_.sources();
+    connect(&core, &CoreState::prefsChanged, this, again);
+    connect(&core, &CoreState::nowMinuteChanged, this, again);
+    connect(&sources, &SourcesState::googleAccountsChanged, this, again);
+    connect(&sources, &SourcesState::secretsChanged, this, again);
+    connect(&sources, &SourcesState::signingInToGoogleChanged, this, again);
+    connect(&model_.list(), &ListState::healthChanged, this, again);
+    connect(&model_.day(), &DayState::granolaConnectedChanged, this, again);
+    connect(&model_.sync(), &SyncState::syncProblemChanged, this, again);
+    refresh();
+}
+
+bool list::SourceHealthLineModel::busy() const { return busy_; }
+
+void list::SourceHealthLineModel::refresh() {
+    SourceHealthLineTexts texts = sourceHealthLineTexts(list::sourceProblemSummary(model_));
+    const bool busy = texts.source.kind == ErrorSource::Kind::google && model_.sources().signingInToGoogle();
+    if (texts == texts_ && busy == busy_)
+        return;
+    texts_ = std::move(texts);
+    busy_ = busy;
+    emit changed();
+}
+
+void list::SourceHealthLineModel::fix() {
+    refresh();
+    if (!texts_.shown || texts_.action.isEmpty() || busy_ || !fixSource)
+        return;
+    fixSource(texts_.source);
+    refresh();
+}
+
+list::SyncProblemLineModel::SyncProblemLineModel(AppModel& model, QObject* parent)
+    : QObject(parent), model_(model) {
+    syncNow = [this] { service::restartGraphSync(model_); };
+    const auto again = [this] { refreshSoon_.ask(); };
+    connect(&model_.core(), &CoreState::nowMinuteChanged, this, again);
+    connect(&model_.sync(), &SyncState::syncProblemChanged, this, again);
+    connect(&model_.sync(), &SyncState::macClockAheadChanged, this, again);
+    refresh();
+}
+
+void list::SyncProblemLineModel::refresh() {
+    const std::optional<QString> text = syncProblemText(model_);
+    const std::optional<SyncProblem>& problem = model_.sync().syncProblem();
+    const QString newText = text.value_or(QString());
+    const QString newHelp = problem ? problem->reason : newText;
+    if (newText == text_ && newHelp == help_)
+        return;
+    text_ = newText;
+    help_ = newHelp;
+    emit changed();
+}
+
+void list::SyncProblemLineModel::retry() {
+    if (syncNow)
+        syncNow();
+}
+
+} // namespace brx

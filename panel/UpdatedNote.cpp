@@ -1,0 +1,66 @@
+#include "panel/UpdatedNote.h"
+
+#include "data/DataSharing.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
+#include "platform/LinkOpener.h"
+#include "service/ServicePage.h"
+
+namespace brx {
+
+std::optional<QUrl> list::whatsNewPage(const Url& serviceAddress) {
+    std::optional<QUrl> page = windows::servicePage(serviceAddress, QStringLiteral("whats-new"));
+    // The page is ours to open: never over plain http, whatever the address.
+    if (page)
+        page->setScheme(QStringLiteral("https"));
+    return page;
+}
+
+bool list::updatedNoteShown(const AppModel& model) {
+    return model.list().justUpdatedTo() && !data::showsPolicyNotice(model);
+}
+
+void list::openWhatsNew(AppModel& model) {
+    if (const std::optional<QUrl> page = whatsNewPage(model.sources().brenvixServer.base))
+        openLink(Url(page->toString(QUrl::FullyEncoded)));
+    model.list().setJustUpdatedTo(std::nullopt);
+}
+
+void list::putUpdatedNoteAway(AppModel& model) {
+    model.list().setJustUpdatedTo(std::nullopt);
+}
+
+void list::reviewDataSharing(AppModel& model, const std::function<void()>& openSettings) {
+    model.list().setSettingsTab(QStringLiteral("accounts"));
+    model.list().setPendingSetup(SetupSheet::sharing);
+    // The settings window raises and activates itself as it opens; there is
+    // no separate step that brings the whole app forward on this desktop.
+    if (openSettings)
+        openSettings();
+}
+
+UpdatedNoteModel::UpdatedNoteModel(AppModel& model, QObject* parent) : QObject(parent), model_(model) {
+    connect(&model.list(), &ListState::justUpdatedToChanged, this, &UpdatedNoteModel::changed);
+    // The policy notice reads the settings and runs out with the clock.
+    connect(&model.core(), &CoreState::prefsChanged, this, &UpdatedNoteModel::changed);
+    connect(&model.core(), &CoreState::shownNowChanged, this, &UpdatedNoteModel::changed);
+}
+
+bool UpdatedNoteModel::shown() const { return list::updatedNoteShown(model_); }
+
+QString UpdatedNoteModel::title() const {
+    return QStringLiteral("Updated to Brenvix ") + model_.list().justUpdatedTo().value_or(QString());
+}
+
+QString UpdatedNoteModel::whatsNewHelp() const {
+    const std::optional<QUrl> page = list::whatsNewPage(model_.sources().brenvixServer.base);
+    return QStringLiteral("See what changed, on ") + (page ? page->host() : QString());
+}
+
+void UpdatedNoteModel::openWhatsNew() { list::openWhatsNew(model_); }
+
+void UpdatedNoteModel::putAway() { list::putUpdatedNoteAway(model_); }
+
+} // namespace brx

@@ -1,0 +1,25 @@
+#include "shell/Closing.h"
+
+#include "agents/NextAgent.h"
+#include "model/AppModel.h"
+#include "windows/Overlays.h"
+
+#include "capture/AskAnywhere.h"
+#include "ui/ShowMainWindow.h"
+
+namespace brx {
+
+void list::nextAgentFromHotKey(AppModel& model) {
+    windows::closeAllOverlays(model);
+    agents::showNextWaitingAgent(model);
+    showMainWindow();
+}
+
+void list::askFromHotKey(AppModel& model, bool down) {
+    if (down)
+        AskAnywhere::shared().keyDown(model);
+    else
+        AskAnywhere::shared().keyUp();
+}
+
+} // namespace brx

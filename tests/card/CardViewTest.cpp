@@ -1,0 +1,368 @@
+#include "card/CardDetail.h"
+#include "card/CardView.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "ui/LocalOnlyNetwork.h"
+#include "tests/support/FakeHttpServer.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
+#include "tests/support/Text.h"
+#include "ui/RowMenus.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QSignalSpy>
+#include <memory>
+
+#include <algorithm>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+using list::DetailSlot;
+using test::q;
+
+class CardDetailTest : public ::testing::Test {
+  protected:
+    CardDetailTest() : model(world.env()) { test::setNow(model, world.clock.now()); }
+
+    Loop card(Loop::Kind kind, Loop::Source source = Loop::Source::gmail) {
+        Loop l = test::loop(QStringLiteral("c:1"), kind, source);
+        l.counterpart = QStringLiteral("Ana Souza");
+        l.title = QStringLiteral("Invoice");
+        l.receivedAt = world.clock.now() - 3600;
+        return l;
+    }
+    void look(bool classic, bool reasoning = false) {
+        Preferences prefs = model.core().prefs();
+        prefs.classicLook = classic;
+        prefs.showReasoning = reasoning;
+        model.core().setPrefs(prefs);
+    }
+    std::vector<DetailSlot> slotsOf(const Loop& loop) {
+        std::vector<DetailSlot> out;
+        for (const list::DetailEntry& entry : list::detailContent(loop, model, CardLayout::card))
+            out.push_back(entry.slot);
+        return out;
+    }
+    const list::DetailEntry* entry(const Loop& loop, DetailSlot slot) {
+        entries = list::detailContent(loop, model, CardLayout::card);
+        for (const list::DetailEntry& e : entries)
+            if (e.slot == slot)
+                return &e;
+        return nullptr;
+    }
+
+    test::ModelWorld world;
+    AppModel model;
+    std::vector<list::DetailEntry> entries;
+};
+
+TEST_F(CardDetailTest, TheMessageIsABoxAQuoteOrNothing) {
+    Loop slack = card(Loop::Kind::reply, Loop::Source::slack);
+    SlackRef ref;
+    ref.place = QStringLiteral("#design");
+    slack.slack = ref;
+    // New look: a Slack card without text still has its box, quoting its title.
+    const list::DetailEntry* message = entry(slack, DetailSlot::message);
+    ASSERT_TRUE(message && message->box);
+    EXPECT_EQ(message->box->quote, "Invoice");
+    EXPECT_EQ(message->box->line, q("Ana Souza in #design \u00B7 ") + list::whenShort(slack.receivedAt, world.clock.now()));
+    EXPECT_EQ(message->box->openIn, "Slack");
+    slack.title.clear();
+    message = entry(slack, DetailSlot::message);
+    ASSERT_TRUE(message && message->box);
+    EXPECT_FALSE(message->box->quote);
+
+    // Mail reads inline Markdown; every other source shows its marks as typed;
+    // markup is text either way.
+    Loop mail = card(Loop::Kind::reply);
+    mail.message = QStringLiteral("**Pay** now <img src=\"http://x/y\">");
+    message = entry(mail, DetailSlot::message);
+    ASSERT_TRUE(message && message->box && message->box->quote);
+    EXPECT_TRUE(message->box->quote->contains(QStringLiteral("<b>Pay</b>")));
+    EXPECT_FALSE(message->box->quote->contains(QStringLiteral("<img")));
+    slack.message = mail.message;
+    message = entry(slack, DetailSlot::message);
+    ASSERT_TRUE(message && message->box && message->box->quote);
+    EXPECT_TRUE(message->box->quote->contains(QStringLiteral("**Pay**")));
+    EXPECT_FALSE(message->box->quote->contains(QStringLiteral("<img")));
+
+    // A coding agent's card has no box: its text is a quote.
+    Loop agent = card(Loop::Kind::waiting, Loop::Source::claudeCode);
+    agent.message = QStringLiteral("Done with the tests");
+    message = entry(agent, DetailSlot::message);
+    ASSERT_TRUE(message);
+    EXPECT_FALSE(message->box);
+
+    // The classic look always quotes, and shows nothing without text.
+    look(true);
+    Loop followUp = card(Loop::Kind::followUp);
+    followUp.message = QStringLiteral("Hi Ana,\n\nDid the invoice arrive?");
+    message = entry(followUp, DetailSlot::message);
+    ASSERT_TRUE(message);
+    EXPECT_FALSE(message->box);
+    EXPECT_EQ(message->label, "You wrote");
+    EXPECT_EQ(message->text, "Did the invoice arrive?");
+    EXPECT_EQ(slotsOf(card(Loop::Kind::reply)), std::vector<DetailSlot>{});
+    Loop notes = card(Loop::Kind::promise, Loop::Source::granola);
+    notes.message = QStringLiteral("Send the deck");
+    EXPECT_EQ(entry(notes, DetailSlot::message)->label, "In your notes");
+}
+
+TEST_F(CardDetailTest, NoticesShowOnlyWhereTheyApply) {
+    look(true, false);
+    Loop reply = card(Loop::Kind::reply);
+    reply.message = QStringLiteral("We changed our bank account details, please update them");
+    GmailRef gmail;
+    gmail.replyTo = QStringLiteral("  ");
+    reply.gmail = gmail;
+    Judgment judgment;
+    judgment.kind = QStringLiteral("reply");
+    reply.judgment = judgment;
+    EXPECT_EQ(slotsOf(reply),
+              (std::vector<DetailSlot>{DetailSlot::message, DetailSlot::paymentWarning, DetailSlot::replyTargetNote}));
+    EXPECT_EQ(entry(reply, DetailSlot::replyTargetNote)->text, "A reply would only go to you, so nothing is sent.");
+    look(true, true);
+    EXPECT_EQ(slotsOf(reply).back(), DetailSlot::reasoning);
+
+    Loop promise = card(Loop::Kind::promise, Loop::Source::added);
+    promise.message = reply.message;
+    PromiseRef held;
+    held.heldOff = QStringLiteral("ana@acme.com");
+    promise.promise = held;
+    look(false);
+    EXPECT_EQ(slotsOf(promise), (std::vector<DetailSlot>{DetailSlot::message, DetailSlot::heldOff}));
+    promise.counterpartEmail = QStringLiteral("ana@acme.com");
+    EXPECT_EQ(slotsOf(promise), (std::vector<DetailSlot>{DetailSlot::message}));
+
+    Loop followUp = card(Loop::Kind::followUp, Loop::Source::added);
+    followUp.paidHint = QStringLiteral("Paid, see receipt");
+    EXPECT_EQ(entry(followUp, DetailSlot::paidHint)->text, q("They may have paid: \u201CPaid, see receipt\u201D"));
+    followUp.status = Loop::Status::done;
+    EXPECT_FALSE(entry(followUp, DetailSlot::paidHint));
+
+    // Two weeks of waiting asks whether the user still waits.
+    followUp.status = Loop::Status::open;
+    followUp.receivedAt = world.clock.now() - 20 * 86400;
+    EXPECT_EQ(entry(followUp, DetailSlot::stillWaiting)->text, "It's been 2 weeks. Still waiting on Ana?");
+    followUp.waitAnyway = true;
+    EXPECT_FALSE(entry(followUp, DetailSlot::stillWaiting));
+
+    // A newer copy held back while the card is worked on is announced.
+    Loop newer = reply;
+    newer.counterpart = QStringLiteral("Bo Lind");
+    newer.preview = QStringLiteral("Any news?");
+    model.core().setDeferredIncoming({{reply.id, newer}});
+    EXPECT_EQ(entry(reply, DetailSlot::newerCopy)->text, q("Bo also wrote: \u201CAny news?\u201D"));
+}
+
+TEST(CardTextTest, OutsideTextIsMadeSafeForAView) {
+    const QString lone = QString(QChar(0xD800)) + QStringLiteral("a") + QString(QChar(0xDC00));
+    EXPECT_EQ(list::cardText(lone), q("\uFFFDa\uFFFD"));
+    const QString pair = QStringLiteral("ab") + q("\U0001F600");
+    EXPECT_EQ(list::cardText(pair, 3), q("ab\u2026"));
+    EXPECT_EQ(list::cardText(pair, 4), pair);
+    EXPECT_EQ(list::cardText(QString(100000, u'x')).size(), list::kCardTextLimit + 1);
+}
+
+class CardViewTest : public ::testing::Test {
+  protected:
+    CardViewTest() : model(world.env()) {
+        test::setNow(model, world.clock.now());
+        Loop mail = test::loop(QStringLiteral("gmail:1"));
+        GmailRef gmail;
+        gmail.messageId = QStringLiteral("m1");
+        mail.gmail = gmail;
+        mail.draft = QStringLiteral("Stored draft");
+        Loop slack = test::loop(QStringLiteral("slack:1"), Loop::Kind::reply, Loop::Source::slack);
+        SlackRef ref;
+        ref.place = QStringLiteral("#design");
+        slack.slack = ref;
+        model.core().setLoops({mail, slack});
+    }
+    test::ModelWorld world;
+    AppModel model;
+};
+
+TEST_F(CardViewTest, OpeningFocusesARestingCardOnce) {
+    LoopCardView view(model, QStringLiteral("gmail:1"));
+    QSignalSpy opened(&view, &LoopCardView::opened);
+    view.open();
+    EXPECT_EQ(model.core().focusedLoopID(), "gmail:1");
+    EXPECT_EQ(opened.count(), 1);
+    view.setFocused(true);
+    model.core().setFocusedLoopID(std::nullopt);
+    view.open();
+    EXPECT_EQ(opened.count(), 1);
+    EXPECT_FALSE(model.core().focusedLoopID());
+}
+
+// A right click's menu is the item's own: its Open opens the card, and a
+// finishing entry closes the item.
+TEST_F(CardViewTest, TheContextMenuOpensAndFinishesTheCardsItem) {
+    LoopCardView view(model, QStringLiteral("gmail:1"));
+    QSignalSpy opened(&view, &LoopCardView::opened);
+    auto* menu = qobject_cast<ItemContextMenu*>(view.contextMenu());
+    ASSERT_TRUE(menu);
+    menu->choose(ItemMenuActions::open);
+    EXPECT_EQ(opened.count(), 1);
+    EXPECT_EQ(model.core().focusedLoopID(), "gmail:1");
+
+    menu = qobject_cast<ItemContextMenu*>(view.contextMenu());
+    ASSERT_TRUE(menu);
+    const QVariantList entries = menu->entries();
+    const auto done = std::find_if(entries.begin(), entries.end(), [](const QVariant& e) {
+        return e.toMap().value(QStringLiteral("title")).toString() == QStringLiteral("Done");
+    });
+    ASSERT_NE(done, entries.end());
+    menu->choose(done->toMap().value(QStringLiteral("action")).toInt());
+    EXPECT_NE(model.findLoop(QStringLiteral("gmail:1"))->status, Loop::Status::open);
+
+    LoopCardView gone(model, QStringLiteral("gmail:none"));
+    EXPECT_FALSE(gone.contextMenu());
+}
+
+TEST_F(CardViewTest, AMailCardAsksForItsBriefAfterASecondOfFocus) {
+    LoopCardView mail(model, QStringLiteral("gmail:1"));
+    LoopCardView slack(model, QStringLiteral("slack:1"));
+    QSignalSpy mailBrief(&mail, &LoopCardView::threadBriefDue);
+    QSignalSpy slackBrief(&slack, &LoopCardView::threadBriefDue);
+    QSignalSpy notes(&mail, &LoopCardView::meetingNotesDue);
+
+    mail.setFocused(true);
+    slack.setFocused(true);
+    world.clock.advance(0.9);
+    mail.setFocused(false);
+    world.clock.advance(5);
+    EXPECT_EQ(mailBrief.count(), 0);
+
+    mail.setFocused(true);
+    world.clock.advance(1.0);
+    EXPECT_EQ(mailBrief.count(), 1);
+    world.clock.advance(5);
+    EXPECT_EQ(mailBrief.count(), 1);
+    EXPECT_EQ(slackBrief.count(), 0);
+    EXPECT_EQ(notes.count(), 2);
+
+    // Shown in the panel, the card asks without focus.
+    LoopCardView page(model, QStringLiteral("gmail:1"));
+    QSignalSpy pageBrief(&page, &LoopCardView::threadBriefDue);
+    page.setLayout(LoopCardView::Detail);
+    world.clock.advance(1.0);
+    EXPECT_EQ(pageBrief.count(), 1);
+}
+
+TEST_F(CardViewTest, TheTypedDraftOutlivesTheRowAndANewerCopy) {
+    AgentDraft agent;
+    agent.text = QStringLiteral("Agent's draft");
+    model.changeLoop(QStringLiteral("gmail:1"), [&](Loop& l) { l.agentDraft = agent; });
+    {
+        LoopCardView row(model, QStringLiteral("gmail:1"));
+        model.core().setEditingLoopID(QStringLiteral("gmail:1"));
+        EXPECT_EQ(row.editText(), "Agent's draft");
+        row.setEditText(QStringLiteral("Typed by hand"));
+    }
+    // The row scrolled away and came back; the edit moved to another card
+    // and back; a newer copy of the item came in.
+    LoopCardView again(model, QStringLiteral("gmail:1"));
+    EXPECT_EQ(again.editText(), "Typed by hand");
+    model.core().setEditingLoopID(QStringLiteral("slack:1"));
+    model.core().setEditingLoopID(QStringLiteral("gmail:1"));
+    model.changeLoop(QStringLiteral("gmail:1"), [](Loop& l) { l.title = QStringLiteral("Newer"); });
+    EXPECT_EQ(again.editText(), "Typed by hand");
+}
+
+// A card's view is told of a change only when what it shows changed: its
+// own item, or the name other cards teach for its person's address. After
+// each change it shows what a view made afresh shows.
+TEST_F(CardViewTest, AChangeOfAnotherCardTellsTheCardOnlyWhenItsNameChanges) {
+    const QString address = QStringLiteral("ana@example.com");
+    Loop bare = test::loop(QStringLiteral("gmail:bare"));
+    bare.counterpart = address;
+    bare.counterpartEmail = address;
+    Loop named = test::loop(QStringLiteral("gmail:named"));
+    named.counterpart = QStringLiteral("Ana Souza");
+    named.counterpartEmail = address;
+    model.core().setLoops({named, bare});
+    LoopCardView view(model, bare.id);
+    QSignalSpy told(&view, &LoopCardView::changed);
+    const QString taught = view.name();
+
+    struct Step {
+        const char* what;
+        QString id;
+        std::function<void(Loop&)> change;
+        bool tells;
+    };
+    const Step steps[] = {
+        {"another card's title", named.id, [](Loop& l) { l.title = QStringLiteral("Other"); }, false},
+        {"another card's rank", named.id, [](Loop& l) { l.rank = 0.9; }, false},
+        {"the card's own title", bare.id, [](Loop& l) { l.title = QStringLiteral("Own"); }, true},
+        {"the teaching card done", named.id, [](Loop& l) { l.status = Loop::Status::done; }, true},
+    };
+    for (const Step& step : steps) {
+        told.clear();
+        model.changeLoop(step.id, step.change);
+        LoopCardView fresh(model, bare.id);
+        EXPECT_EQ(told.count() > 0, step.tells) << step.what;
+        EXPECT_EQ(view.name(), fresh.name()) << step.what;
+        EXPECT_EQ(view.title(), fresh.title()) << step.what;
+    }
+    // The last step did change the name the card shows.
+    EXPECT_NE(view.name(), taught);
+}
+
+TEST_F(CardViewTest, HostileTextLoadsNothingAndBreaksNothing) {
+    test::FakeHttpServer server;
+    const QString image = QStringLiteral("<img src=\"%1\">").arg(server.url(QStringLiteral("/x")).toString());
+    const QString markdownImage = QStringLiteral("![x](%1)").arg(server.url(QStringLiteral("/y")).toString());
+    Loop hostile = test::loop(QStringLiteral("agent:1"), Loop::Kind::approval, Loop::Source::claudeCode);
+    hostile.title = image + markdownImage;
+    hostile.counterpart = image;
+    hostile.preview = image + QString(QChar(0xD800)) + QString(200000, u'*');
+    hostile.message = markdownImage + QStringLiteral(" **b** ") + image;
+    hostile.why = image;
+    AgentRef agent;
+    agent.cwd = image;
+    agent.detail = image;
+    hostile.agent = agent;
+    Loop mail = hostile;
+    mail.id = QStringLiteral("gmail:hostile");
+    mail.source = Loop::Source::gmail;
+    mail.kind = Loop::Kind::reply;
+    GmailRef gmail;
+    gmail.subject = image;
+    gmail.messageId = QStringLiteral("m");
+    mail.gmail = gmail;
+    model.core().setLoops({hostile, mail});
+
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    shell::restrictToLocalFiles(engine);
+    QList<QQmlError> warnings;
+    QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& w) { warnings += w; });
+    for (const QString& id : {hostile.id, mail.id})
+        for (const char* layout : {"card", "detail"}) {
+            auto* view = new LoopCardView(model, id, &engine);
+            QQmlComponent component(&engine);
+            component.setData(QStringLiteral("import QtQuick\nimport Brenvix\nLoopCard { width: 420; height: 600; "
+                                             "isFocused: true; layout: \"%1\" }")
+                                  .arg(QLatin1String(layout))
+                                  .toUtf8(),
+                              QUrl(QStringLiteral("qrc:/test/Card.qml")));
+            const std::unique_ptr<QObject> card(component.createWithInitialProperties(
+                {{QStringLiteral("card"), QVariant::fromValue(view)}}));
+            ASSERT_TRUE(card) << test::str(component.errorString());
+            for (int i = 0; i < 20; ++i)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+    EXPECT_TRUE(server.requests().empty());
+    for (const QQmlError& w : warnings)
+        ADD_FAILURE() << test::str(w.toString());
+}
+
+} // namespace
+} // namespace brx

@@ -1,0 +1,310 @@
+// The rows in place of the panel's action row: whom the hand-off row names,
+// when its note can go, the sending row's countdown and Undo, the keys, and
+// the menu's send command acting once, in the active window only.
+#include "itempanel/HandOffRows.h"
+
+#include "itempanel/ItemPanelButtons.h"
+#include "itempanel/PanelHelp.h"
+#include "model/PanelTouch.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/ListState.h"
+#include "model/records/HandOffNote.h"
+#include "platform/LinkOpener.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
+#include "tests/support/Text.h"
+#include "itempanel/ItemBody.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QUrl>
+#include <optional>
+#include <vector>
+
+namespace brx {
+namespace {
+
+using test::q;
+
+Person person(const char* name, std::optional<const char*> email, std::optional<const char*> domain = {}) {
+    Person p;
+    p.name = q(name);
+    if (email)
+        p.email = q(*email);
+    if (domain)
+        p.domain = q(*domain);
+    return p;
+}
+
+// Records the links handed to the desktop while it lives.
+struct OpenedLinks {
+    OpenedLinks() {
+        linkHandler() = [this](const QUrl& u) {
+            urls.push_back(u);
+            return true;
+        };
+    }
+    ~OpenedLinks() { linkHandler() = saved; }
+    LinkHandler saved = linkHandler();
+    std::vector<QUrl> urls;
+};
+
+class HandOffRowsTest : public ::testing::Test {
+  protected:
+    HandOffRowsTest() : model(world.env()) {
+        test::setNow(model, world.clock.now());
+        Loop card = test::loop(q("c"));
+        card.counterpart = q("Ana Lima");
+        card.counterpartEmail = q("ana@acme.test");
+        card.draft = q("Sounds good.");
+        model.core().setLoops({card});
+        model.list().setShownLoopID(q("c"));
+        body.setLoopId(q("c"));
+    }
+    void note(const QString& text, const Person& to = person("Priya Raman", "priya@acme.test"),
+              bool slack = false) {
+        HandOffNote n;
+        n.person = to;
+        n.text = text;
+        if (slack)
+            n.slack = SlackHandOff{q("U1"), q("D1")};
+        model.day().mutateHandOffNotes([&](TextMap<HandOffNote>& notes) { notes[q("c")] = n; });
+    }
+    void status(Loop::Status s, std::optional<double> sendIn = std::nullopt) {
+        const Timestamp now = world.clock.now();
+        model.changeLoop(q("c"), [&](Loop& l) {
+            l.status = s;
+            l.sendAt = sendIn ? std::optional<Timestamp>(now + *sendIn) : std::nullopt;
+        });
+    }
+    void menuSend() { model.list().mutateMenu([](MenuState& m) { ++m.sendAsked; }); }
+
+    test::ModelWorld world;
+    AppModel model;
+    windows::ItemBody body{model};
+    HandOffRowsView view{body};
+    // Every press that reaches the item moves the panel first.
+    QSignalSpy sends{&body, &windows::ItemBody::motionAsked};
+    QSignalSpy chosen{&body, &windows::ItemBody::chosenAsked};
+};
+
+TEST_F(HandOffRowsTest, ACompanyIsNamedInFullAPersonByTheFirstName) {
+    struct Case {
+        Person to;
+        const char* name;
+    } cases[] = {
+        {person("Northwind Traders", "team@northwind.test", "northwind.test"), "Northwind Traders"},
+        {person("Priya Raman", "priya@acme.test"), "Priya"},
+        {person("Raman, Priya", std::nullopt), "Priya"},
+        {person("", "priya@acme.test"), "Priya"},
+        {person("", std::nullopt), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(test::str(c.to.name));
+        EXPECT_EQ(list::handOffRecipientName(c.to), q(c.name));
+        note(q("Over to you"), c.to);
+        EXPECT_EQ(view.sendTitle(), q("Send to ") + q(c.name));
+        EXPECT_EQ(view.waitsText(), q("Brenvix waits on ") + q(c.name) + q(" after"));
+    }
+}
+
+TEST_F(HandOffRowsTest, TheNoteGoesOnlyFromAnOpenItemWithWordsInIt) {
+    struct Case {
+        const char* what;
+        const char* text;
+        Loop::Status status;
+        bool enabled;
+    } cases[] = {
+        {"words", "Could you take this?", Loop::Status::open, true},
+        {"empty", "", Loop::Status::open, false},
+        {"spaces and newlines", " \n\t \n ", Loop::Status::open, false},
+        {"sending", "Could you take this?", Loop::Status::sending, false},
+        {"done", "Could you take this?", Loop::Status::done, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        status(c.status, 5);
+        note(q(c.text));
+        sends.clear();
+        EXPECT_TRUE(view.handingOff());
+        EXPECT_EQ(view.sendEnabled(), c.enabled);
+        EXPECT_EQ(view.sendKeyOn(), c.enabled);
+        view.send();
+        EXPECT_EQ(sends.size(), c.enabled ? 1 : 0);
+    }
+    EXPECT_EQ(view.sendHelp(), list::touchHelp(model, PanelTouch::Case::sendHandOff, *body.loop()) + q("   ") +
+                                   list::sendKeyText());
+}
+
+TEST_F(HandOffRowsTest, WithoutANoteNeitherRowShows) {
+    EXPECT_FALSE(view.handingOff());
+    EXPECT_FALSE(view.sending());
+    view.send();
+    view.undo();
+    EXPECT_FALSE(view.sendKeyPressed());
+    EXPECT_FALSE(view.undoKeyPressed());
+    EXPECT_EQ(sends.size(), 0);
+}
+
+TEST_F(HandOffRowsTest, GmailIsOfferedForANoteThatDoesNotGoBySlack) {
+    note(q("Over to you"), person("Priya Raman", "priya@acme.test"), true);
+    EXPECT_FALSE(view.offersGmail());
+    view.writeInGmail();
+    EXPECT_EQ(sends.size(), 0);
+
+    note(q("Over to you"));
+    ASSERT_TRUE(view.offersGmail());
+    EXPECT_EQ(view.gmailHelp(), list::touchHelp(model, PanelTouch::Case::handOffInGmail, *body.loop()));
+    // The reply being typed is kept before the note leaves for Gmail.
+    OpenedLinks links;
+    body.setDraft(q("Sounds good, Friday."));
+    view.writeInGmail();
+    EXPECT_EQ(sends.size(), 1);
+    ASSERT_EQ(links.urls.size(), 1u);
+    EXPECT_TRUE(links.urls[0].toString().contains(q("priya%40acme.test")));
+    ASSERT_TRUE(model.findLoop(q("c")));
+    EXPECT_EQ(model.findLoop(q("c"))->draft, q("Sounds good, Friday."));
+}
+
+TEST_F(HandOffRowsTest, TheCountdownRoundsUpAndStopsAtNought) {
+    struct Case {
+        std::optional<double> sendIn;
+        const char* text;
+    } cases[] = {
+        {7.2, "Sending to Ana in 8s"},
+        {0.4, "Sending to Ana in 1s"},
+        {-0.4, "Sending to Ana in 0s"},
+        {std::nullopt, "Sending to Ana in 0s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        status(Loop::Status::sending, c.sendIn);
+        EXPECT_TRUE(view.sending());
+        EXPECT_EQ(view.countdownText(), q(c.text));
+    }
+}
+
+TEST_F(HandOffRowsTest, TheCountdownTicksEachSecondOnlyWhileSending) {
+    status(Loop::Status::sending, 7.2);
+    QSignalSpy changed(&view, &HandOffRowsView::changed);
+    world.clock.advance(0.5);
+    EXPECT_EQ(view.countdownText(), q("Sending to Ana in 7s"));
+    world.clock.advance(3);
+    EXPECT_EQ(view.countdownText(), q("Sending to Ana in 4s"));
+    const auto redraws = changed.size();
+    world.clock.advance(0.5); // within the same second: nothing to redraw
+    EXPECT_EQ(changed.size(), redraws);
+    world.clock.advance(30);
+    EXPECT_EQ(view.countdownText(), q("Sending to Ana in 0s"));
+
+    status(Loop::Status::open);
+    EXPECT_FALSE(view.sending());
+    changed.clear();
+    world.clock.advance(5);
+    EXPECT_EQ(changed.size(), 0);
+}
+
+TEST_F(HandOffRowsTest, UndoIsOfferedWhileTheSendCanBeTakenBack) {
+    status(Loop::Status::sending); // no moment to go: nothing to take back
+    EXPECT_FALSE(view.offersUndo());
+    EXPECT_FALSE(view.undoKeyPressed());
+    view.undo();
+    EXPECT_EQ(sends.size(), 0);
+
+    status(Loop::Status::sending, 6);
+    ASSERT_TRUE(view.offersUndo());
+    EXPECT_EQ(view.undoHelp(), list::touchHelp(model, PanelTouch::Case::undoSend, *body.loop()) + q("   ") +
+                                   list::kUndoKeyText.toString());
+    view.undo();
+    EXPECT_EQ(sends.size(), 1);
+}
+
+TEST_F(HandOffRowsTest, TheKeysWorkOnlyOutsideTheGlassLook) {
+    struct Case {
+        const char* what;
+        bool sea;
+        std::optional<bool> chosen;
+        bool sends;
+    } cases[] = {
+        {"in front", false, std::nullopt, true},
+        {"chosen", false, true, true},
+        {"not chosen", false, false, false},
+        {"glass look", true, std::nullopt, false},
+    };
+    note(q("Could you take this?"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        body.setGlassSea(c.sea);
+        body.setChosen(c.chosen);
+        sends.clear();
+        EXPECT_EQ(view.sendKeyOn(), c.sends);
+        EXPECT_EQ(view.sendKeyPressed(), c.sends);
+        EXPECT_EQ(sends.size(), c.sends ? 1 : 0);
+    }
+    note(q("  "));
+    body.setGlassSea(false);
+    body.setChosen(std::nullopt);
+    EXPECT_FALSE(view.sendKeyPressed());
+
+    status(Loop::Status::sending, 6);
+    for (const bool sea : {false, true}) {
+        SCOPED_TRACE(sea);
+        body.setGlassSea(sea);
+        sends.clear();
+        EXPECT_EQ(view.undoKeyOn(), !sea);
+        EXPECT_EQ(view.undoKeyPressed(), !sea);
+        EXPECT_EQ(sends.size(), sea ? 0 : 1);
+    }
+}
+
+TEST_F(HandOffRowsTest, TheMenusSendActsInTheActiveWindowInEitherLook) {
+    struct Case {
+        const char* what;
+        bool sea;
+        bool active;
+        const char* text;
+        std::optional<bool> chosen;
+        int sent;
+        int broughtToFront;
+    } cases[] = {
+        {"in front", true, true, "Could you take this?", std::nullopt, 1, 0},
+        {"chosen", true, true, "Could you take this?", true, 1, 0},
+        {"not in front", true, true, "Could you take this?", false, 0, 1},
+        {"another window is active", true, false, "Could you take this?", std::nullopt, 0, 0},
+        // The window's Ctrl+Return is the command's key in every look.
+        {"not the glass look", false, true, "Could you take this?", std::nullopt, 1, 0},
+        {"a blank note", true, true, " \n ", std::nullopt, 0, 0},
+        {"a blank note not in front", true, true, " \n ", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        note(q(c.text));
+        body.setGlassSea(c.sea);
+        body.setWindowActive(c.active);
+        body.setChosen(c.chosen);
+        sends.clear();
+        chosen.clear();
+        menuSend();
+        EXPECT_EQ(sends.size(), c.sent);
+        EXPECT_EQ(chosen.size(), c.broughtToFront);
+    }
+}
+
+TEST_F(HandOffRowsTest, OneMenuSendActsOnceAndNotAgainOnceTheItemIsSending) {
+    note(q("Could you take this?"));
+    body.setGlassSea(true);
+    // The send takes the item out of the open state, as the real one does.
+    QObject::connect(&body, &windows::ItemBody::motionAsked, &view,
+                     [this] { status(Loop::Status::sending, 8); });
+    model.list().mutateMenu([](MenuState& m) { m.windowKey = !m.windowKey; }); // not a send
+    EXPECT_EQ(sends.size(), 0);
+    menuSend();
+    menuSend();
+    EXPECT_EQ(sends.size(), 1);
+}
+
+} // namespace
+} // namespace brx

@@ -1,0 +1,282 @@
+// The body of an item in a pane: where the typed reply starts and what
+// replaces it, when it is written back, the look-first requests it takes,
+// the Later request, what a new item resets, and a send that goes once.
+#include "itempanel/ItemBody.h"
+
+#include "model/PanelTouch.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/LookFirstConfirm.h"
+#include "tests/support/ActingModel.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
+#include "tests/support/Moments.h"
+#include "tests/support/Text.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+using test::q;
+using windows::ItemBody;
+
+struct World : test::ActingModel {
+    World() { model->core().setLoops({test::gmailReply(q("gmail:1"), q("Thanks Ann, see you then."))}); }
+    const Loop& loop(const char* id = "gmail:1") const { return *model->findLoop(q(id)); }
+    void change(const std::function<void(Loop&)>& f, const char* id = "gmail:1") {
+        std::vector<Loop> loops = model->core().loops();
+        for (Loop& l : loops)
+            if (l.id == q(id))
+                f(l);
+        model->core().setLoops(loops);
+    }
+};
+
+TEST(ItemBody, StartsFromTheAgentDraftElseTheDraftElseNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(Loop&)> change;
+        const char* draft;
+        bool composer;
+    } cases[] = {
+        {"draft", [](Loop&) {}, "Thanks Ann, see you then.", true},
+        {"agent draft wins", [](Loop& l) { l.agentDraft = AgentDraft{}; l.agentDraft->text = q("From the agent"); },
+         "From the agent", true},
+        {"no draft", [](Loop& l) { l.draft.reset(); }, "", false},
+        {"blank draft", [](Loop& l) { l.draft = q(" \n "); }, " \n ", false},
+        {"recap whose mail went", [](Loop& l) { l.recap = RecapRef{}; l.recap->emailSent = true; },
+         "Thanks Ann, see you then.", false},
+        {"recap still to send", [](Loop& l) { l.recap = RecapRef{}; l.recap->emailSent = false; },
+         "Thanks Ann, see you then.", true},
+    };
+    for (const Case& c : cases) {
+        World w;
+        w.change(c.change);
+        ItemBody body(*w.model);
+        body.setLoopId(q("gmail:1"));
+        EXPECT_EQ(body.draft(), q(c.draft)) << c.name;
+        EXPECT_EQ(windows::showsComposer(w.loop()), c.composer) << c.name;
+    }
+}
+
+TEST(ItemBody, TypedTextIsNeverReplacedWhileEditingButFollowsTheStoredDraftOtherwise) {
+    World w;
+    ItemBody body(*w.model);
+    body.setLoopId(q("gmail:1"));
+    body.setEditing(true);
+    body.setDraft(q("Typing…"));
+    w.change([](Loop& l) { l.draft = q("A rewrite"); });
+    EXPECT_EQ(body.draft(), q("Typing…"));
+
+    body.setEditing(false); // saves what was typed
+    EXPECT_EQ(w.loop().draft, q("Typing…"));
+    w.change([](Loop& l) { l.draft = q("A rewrite"); });
+    EXPECT_EQ(body.draft(), q("A rewrite"));
+    w.change([](Loop& l) { l.draft.reset(); });
+    EXPECT_EQ(body.draft(), QString());
+}
+
+TEST(ItemBody, WritesTheTypedReplyBackOnlyWhenItChangedOnAnOpenItemWithAReply) {
+    struct Case {
+        const char* name;
+        std::function<void(Loop&)> change;
+        const char* typed;
+        bool written;
+    } cases[] = {
+        {"changed", [](Loop&) {}, "See you Friday", true},
+        {"unchanged", [](Loop&) {}, "Thanks Ann, see you then.", false},
+        {"sending", [](Loop& l) { l.status = Loop::Status::sending; }, "See you Friday", false},
+        {"done", [](Loop& l) { l.status = Loop::Status::done; }, "See you Friday", false},
+        {"shows no reply", [](Loop& l) { l.recap = RecapRef{}; l.recap->emailSent = true; }, "See you Friday", false},
+    };
+    for (const Case& c : cases) {
+        World w;
+        ItemBody body(*w.model);
+        body.setLoopId(q("gmail:1"));
+        w.change(c.change);
+        body.setDraft(q(c.typed));
+        const std::optional<QString> before = w.loop().draft;
+        body.saveTypedDraft();
+        EXPECT_EQ(w.loop().draft, c.written ? std::optional<QString>(q(c.typed)) : before) << c.name;
+        EXPECT_EQ(w.loop().draftEditedAt.has_value(), c.written) << c.name;
+    }
+}
+
+TEST(ItemBody, LeavingTheEditorGivesTheFocusBackUnlessThePickerIsOpen) {
+    World w;
+    ItemBody body(*w.model);
+    body.setLoopId(q("gmail:1"));
+    QSignalSpy refocus(&body, &ItemBody::refocusListAsked);
+    body.setEditing(true);
+    body.setEditing(false);
+    EXPECT_EQ(refocus.count(), 1);
+    body.setEditing(true);
+    body.setLaterOpen(true);
+    body.setEditing(false);
+    EXPECT_EQ(refocus.count(), 1);
+}
+
+TEST(ItemBody, TakesOnlyItsOwnLookFirstRequestsAndPulsesOrShowsTheToast) {
+    World w;
+    // An amount in the draft is something to look at.
+    w.change([](Loop& l) { l.draft = q("The total is $4,200 as agreed."); });
+    ItemBody body(*w.model);
+    body.setLoopId(q("gmail:1"));
+    ASSERT_FALSE(body.flaggedWords().empty());
+
+    w.model->core().setLookFirstAsked(LookFirstAsk{q("other"), q("Send"), q("n1")});
+    EXPECT_TRUE(w.model->core().lookFirstAsked()) << "another item's request stays";
+    EXPECT_EQ(body.lookPulse(), 0);
+
+    w.model->core().setLookFirstAsked(LookFirstAsk{q("gmail:1"), q("Send"), q("n2")});
+    EXPECT_FALSE(w.model->core().lookFirstAsked());
+    EXPECT_EQ(body.lookPulse(), 1);
+    ASSERT_EQ(body.flaggedDraftWords().ranges.size(), 1u);
+
+    // Once looked at there is nothing to light up.
+    body.perform(SimpleAction(SimpleAction::Case::send));
+    EXPECT_TRUE(body.flaggedDraftWords().ranges.empty());
+}
+
+TEST(ItemBody, LaterOpensThePickerOnlyWhereLaterApplies) {
+    World w;
+    ItemBody body(*w.model);
+    body.setLoopId(q("gmail:1"));
+    body.laterAsked();
+    EXPECT_TRUE(body.laterOpen());
+    body.closeLater();
+    w.change([](Loop& l) { l.status = Loop::Status::sending; });
+    body.laterAsked();
+    EXPECT_FALSE(body.laterOpen());
+}
+
+TEST(ItemBody, ANewItemStartsAfreshButKeepsTheTrayUnfolded) {
+    World w;
+    std::vector<Loop> loops = w.model->core().loops();
+    loops.push_back(test::gmailReply(q("gmail:2"), q("Second draft")));
+    w.model->core().setLoops(loops);
+    ItemBody body(*w.model);
+    body.setLoopId(q("gmail:1"));
+    body.setDraft(q("Typed for one"));
+    body.setLaterOpen(true);
+    body.setKnownOpen(true);
+    body.setLaterAnchor(QRectF(10, 10, 40, 20));
+    windows::ThenFit fit;
+    fit.open = true;
+    body.setThenFit(fit);
+    body.pulseLook();
+
+    body.setLoopId(q("gmail:2"));
+    EXPECT_EQ(w.loop("gmail:1").draft, q("Typed for one")) << "the old item keeps what was typed";
+    EXPECT_EQ(body.draft(), q("Second draft"));
+    EXPECT_FALSE(body.laterOpen());
+    EXPECT_FALSE(body.knownOpen());
+    EXPECT_FALSE(body.laterAnchor());
+    EXPECT_EQ(body.lookPulse(), 0);
+    EXPECT_TRUE(body.thenFit().open);
+}
+
+TEST(ItemBody, TheTrayOverflowsOnlyWhenMoreThanOnePointTooTall) {
+    struct Case {
+        double pane, content, tray;
+        bool hasThen, overflows;
+    } cases[] = {
+        {500, 300, 201, true, false}, // exactly one point over still fits
+        {500, 300, 201.5, true, true},
+        {500, 900, 100, false, false},
+    };
+    for (const Case& c : cases) {
+        windows::ThenFit fit;
+        fit.pane = c.pane;
+        fit.content = c.content;
+        fit.tray = c.tray;
+        EXPECT_EQ(windows::trayOverflows(fit, c.hasThen), c.overflows) << c.tray;
+    }
+}
+
+TEST(ItemBody, APerformedSendGoesOnceWhateverIsPressedAfter) {
+    World w;
+    ItemBody body(*w.model);
+    body.setLoopId(q("gmail:1"));
+    body.setDraft(q("Edited before sending"));
+    body.perform(SimpleAction(SimpleAction::Case::send));
+    EXPECT_EQ(w.loop().status, Loop::Status::sending);
+    EXPECT_EQ(w.loop().draft, q("Edited before sending"));
+    const std::optional<Timestamp> sendAt = w.loop().sendAt;
+    test::setNow(*w.model, w.model->core().exactNow + 2);
+    body.perform(SimpleAction(SimpleAction::Case::send));
+    body.lookFirstPress(SimpleAction(SimpleAction::Case::send), true);
+    EXPECT_EQ(w.loop().sendAt, sendAt) << "a second press does not queue it again";
+}
+
+TEST(ItemBody, TheLookFirstPressChoosesAnItemNotInFrontElseActsOnTheSecondPress) {
+    World w;
+    w.change([](Loop& l) { l.draft = q("The total is $4,200 as agreed."); });
+    ItemBody body(*w.model);
+    body.setLoopId(q("gmail:1"));
+    body.setChosen(false);
+    QSignalSpy chosen(&body, &ItemBody::chosenAsked);
+    body.lookFirstPress(SimpleAction(SimpleAction::Case::send), body.isFront());
+    EXPECT_EQ(chosen.count(), 1);
+    EXPECT_FALSE(w.model->core().lookFirstPressed());
+
+    body.setChosen(true);
+    body.lookFirstPress(SimpleAction(SimpleAction::Case::send), body.isFront());
+    EXPECT_TRUE(w.model->core().lookFirstPressed());
+    EXPECT_EQ(w.loop().status, Loop::Status::open);
+    test::setNow(*w.model, w.model->core().exactNow + 2);
+    body.lookFirstPress(SimpleAction(SimpleAction::Case::send), body.isFront());
+    EXPECT_EQ(w.loop().status, Loop::Status::sending);
+    EXPECT_TRUE(body.lookedAt());
+}
+
+} // namespace
+} // namespace brx
+
+#include "model/SourcesState.h"
+#include "state/Preferences.h"
+#include "tests/support/Async.h"
+#include "tests/support/ServedModel.h"
+
+namespace brx {
+namespace {
+
+// A mail item's thread is read a second after the item shows, and not at
+// all for an item left before then.
+TEST(ItemBodyBrief, AMailItemsThreadIsReadASecondAfterItShows) {
+    test::ServedModel w;
+    AppModel& model = *w.model;
+    model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    model.sources().setGoogleAccounts({test::googleAccount(model, q("me@example.com"), true)});
+    const auto mail = [](const char* id, const char* thread) {
+        Loop l = test::loop(q(id));
+        GmailRef ref;
+        ref.threadId = q(thread);
+        ref.messageId = q("m1");
+        ref.account = q("me@example.com");
+        l.gmail = ref;
+        return l;
+    };
+    model.core().setLoops({mail("gmail:t1", "t1"), mail("gmail:t2", "t2")});
+    const auto reads = [&](const char* thread) {
+        const QString path = q("/gmail/v1/users/me/threads/") + q(thread);
+        return std::ranges::count_if(w.server.requests(), [&](const auto& r) { return r.path == path; });
+    };
+    ItemBody body(model);
+    body.setLoopId(q("gmail:t1"));
+    w.world.clock.advance(0.5);
+    body.setLoopId(q("gmail:t2"));
+    w.world.clock.advance(0.9);
+    test::spinUntil([] { return false; }, 50);
+    EXPECT_EQ(reads("t2"), 0) << "not before its second";
+    w.world.clock.advance(0.2);
+    EXPECT_TRUE(test::spinUntil([&] { return reads("t2") > 0; }));
+    EXPECT_EQ(reads("t1"), 0) << "an item left within its second is not read";
+}
+
+} // namespace
+} // namespace brx

@@ -1,0 +1,121 @@
+// The item panel's frame: which form each slot takes for an item, the
+// floating cluster and its spoken name, and where the Later picker stands.
+#include "itempanel/ItemPanel.h"
+
+#include "itempanel/ItemPanelButtons.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/ListState.h"
+#include "tests/support/ActingModel.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/Text.h"
+#include "itempanel/ItemBody.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace brx {
+namespace {
+
+using list::ActionSlot;
+using list::ReplySlot;
+using test::q;
+
+TEST(ItemPanel, EachSlotTakesTheFirstFormThatApplies) {
+    struct Case {
+        const char* name;
+        std::function<void(AppModel&, Loop&)> change;
+        ReplySlot reply;
+        ActionSlot action;
+        bool recipients;
+    } cases[] = {
+        {"a reply with its draft", [](AppModel&, Loop&) {}, ReplySlot::composer, ActionSlot::main, true},
+        {"no draft", [](AppModel&, Loop& l) { l.draft.reset(); }, ReplySlot::none, ActionSlot::main, true},
+        {"being handed off, draft or not", [](AppModel& m, Loop& l) { m.day().setHandingOff(l.id); },
+         ReplySlot::handOffPicker, ActionSlot::main, true},
+        {"a hand-off note",
+         [](AppModel& m, Loop& l) {
+             HandOffNote note;
+             note.person.name = q("Cy Lee");
+             m.day().setHandOffNotes({{l.id, note}});
+         },
+         ReplySlot::handOffNote, ActionSlot::handOff, false},
+        {"the AI writes the draft", [](AppModel& m, Loop& l) { m.list().setDraftingLoopIDs({l.id}); },
+         ReplySlot::writing, ActionSlot::main, true},
+        {"sending", [](AppModel&, Loop& l) { l.status = Loop::Status::sending; }, ReplySlot::composer,
+         ActionSlot::sending, true},
+    };
+    for (const Case& c : cases) {
+        test::ActingModel w;
+        Loop card = test::gmailReply(q("gmail:1"), q("Thanks Ann"));
+        c.change(*w.model, card);
+        w.model->core().setLoops({card});
+        windows::ItemBody body(*w.model);
+        body.setLoopId(card.id);
+        const Loop& live = *w.model->findLoop(card.id);
+        const list::ItemPanelSlots shown =
+            list::itemPanelSlots(body, live, list::shownPanelButtons(*w.model, live));
+        EXPECT_EQ(shown.reply, c.reply) << c.name;
+        EXPECT_EQ(shown.action, c.action) << c.name;
+        EXPECT_EQ(shown.recipients, c.recipients) << c.name;
+    }
+}
+
+TEST(ItemPanel, TheClusterFloatsOnlyInTheBarAndNamesItsActsAndLater) {
+    test::ActingModel w;
+    const Loop card = test::gmailReply(q("gmail:1"), q("Thanks Ann"));
+    w.model->core().setLoops({card});
+    windows::ItemBody body(*w.model);
+    body.setLoopId(card.id);
+    const PanelButtons buttons = list::shownPanelButtons(*w.model, card);
+    ASSERT_FALSE(buttons.closing.empty());
+    EXPECT_TRUE(list::itemPanelSlots(body, card, buttons).cluster);
+    body.setGlassActions(GlassActions::onPage);
+    EXPECT_FALSE(list::itemPanelSlots(body, card, buttons).cluster);
+
+    PanelButtons mixed;
+    mixed.closing = {PanelButton(PanelButton::Case::later), PanelButton::act(SimpleAction(SimpleAction::Case::done)),
+                     PanelButton(PanelButton::Case::hold)};
+    EXPECT_EQ(list::clusterLabel(mixed), q("Later, Done"));
+}
+
+TEST(ItemPanel, ThePickerStandsUnderTheClusterOrNextToItsButton) {
+    const QSizeF picker(330, 120);
+    const QSizeF panel(600, 500);
+    struct Case {
+        const char* name;
+        bool open, cluster;
+        GlassActions place;
+        std::optional<QRectF> anchor;
+        const char* placement;
+        QPointF origin;
+        const char* grows;
+    } cases[] = {
+        {"closed", false, true, GlassActions::bar, std::nullopt, "", {}, ""},
+        {"under the cluster", true, true, GlassActions::bar, std::nullopt, "bar", {}, "topTrailing"},
+        {"below the button", true, false, GlassActions::onPage, QRectF(40, 200, 60, 24), "onPage", {40, 230},
+         "topLeading"},
+        {"above the button near the foot", true, false, GlassActions::onPage, QRectF(40, 420, 60, 24), "onPage",
+         {40, 294}, "bottomLeading"},
+        {"no button measured yet", true, false, GlassActions::onPage, std::nullopt, "", {}, ""},
+    };
+    for (const Case& c : cases) {
+        const list::LaterPickerPlace place = list::laterPickerPlace(c.open, c.cluster, c.place, c.anchor, picker, panel);
+        EXPECT_EQ(place.placement, q(c.placement)) << c.name;
+        EXPECT_EQ(place.origin, c.origin) << c.name;
+        EXPECT_EQ(place.growsFrom, q(c.grows)) << c.name;
+    }
+}
+
+TEST(ItemPanel, NotForMeComesAfterEveryOtherButton) {
+    const PanelButton notForMe = PanelButton::act(SimpleAction(SimpleAction::Case::notForMe));
+    const PanelButton done = PanelButton::act(SimpleAction(SimpleAction::Case::done));
+    const PanelButton later(PanelButton::Case::later);
+    EXPECT_EQ(list::notForMeLast({notForMe, done, later}), (std::vector<PanelButton>{done, later, notForMe}));
+
+}
+
+} // namespace
+} // namespace brx

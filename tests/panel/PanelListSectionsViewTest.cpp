@@ -1,0 +1,421 @@
+// The list's sections drawn offscreen: the head row's "Go through them"
+// starts a deck, its "more" menu puts everything away, and the team-inbox
+// heading shows its cards; with no QML warning.
+#include "day/DayReview.h"
+#include "day/DayReviewCard.h"
+#include "day/GamePlanFeed.h"
+#include "day/PlanAskBar.h"
+#include "day/RestOfTodayStrip.h"
+#include "panel/PanelListSections.h"
+
+#include "panel/PanelView.h"
+#include "panel/PanelViewState.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/ListState.h"
+#include "model/records/CalendarDayNumber.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/Moments.h"
+#include "tests/support/QmlWindow.h"
+#include "tests/support/Text.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace brx::sections_view_test {
+namespace {
+
+using test::q;
+using test::str;
+
+Loop viewCard(int i) {
+    Loop l;
+    l.id = QStringLiteral("v%1").arg(i);
+    l.kind = Loop::Kind::reply;
+    l.status = Loop::Status::open;
+    l.title = QStringLiteral("Item %1").arg(i);
+    l.counterpart = QStringLiteral("Ana Lima");
+    return l;
+}
+
+// The first item under `from` with the object name, depth first.
+QQuickItem* named(QQuickItem* from, const QString& name) {
+    if (!from)
+        return nullptr;
+    if (from->objectName() == name && from->isVisible())
+        return from;
+    for (QQuickItem* child : from->childItems())
+        if (QQuickItem* found = named(child, name))
+            return found;
+    return nullptr;
+}
+
+void clickItem(QQuickWindow* window, QQuickItem* item) {
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+}
+
+class PanelListSectionsView : public ::testing::Test {
+  protected:
+    PanelListSectionsView() {
+        QObject::connect(&window.engine, &QQmlEngine::warnings,
+                         [this](const QList<QQmlError>& w) { warnings += w; });
+        std::vector<Loop> loops;
+        for (int i = 0; i < 3; ++i)
+            loops.push_back(viewCard(i));
+        Loop team = viewCard(9);
+        team.gmail = GmailRef{};
+        team.gmail->teamInbox = q("support@firm.example");
+        loops.push_back(team);
+        model.core().setLoops(loops);
+        Preferences prefs = model.core().prefs();
+        prefs.glassSea = false;
+        model.core().setPrefs(prefs);
+        model.markPlanStarted();
+        state.inWindow = true;
+        sections = std::make_unique<PanelListSectionsModel>(model, state);
+        follow();
+    }
+    ~PanelListSectionsView() override {
+        for (const QQmlError& w : warnings)
+            ADD_FAILURE() << str(w.toString());
+    }
+    void follow() {
+        sections->setInputs(list::computeListInputs(model, state));
+        QCoreApplication::processEvents();
+    }
+    void show() {
+        ASSERT_TRUE(window.window) << window.error;
+        window.window->setProperty("sections", QVariant::fromValue(sections.get()));
+        QCoreApplication::processEvents();
+    }
+    QQuickItem* find(const char* name) const { return named(window.window->contentItem(), q(name)); }
+
+    AppModel model;
+    PanelViewState state;
+    std::unique_ptr<PanelListSectionsModel> sections;
+    test::QmlWindow window{R"(import QtQuick
+import Brenvix
+Window {
+    id: win
+    width: 420; height: 700; visible: true
+    property var sections: null
+    PanelListSections { width: 400; sections: win.sections }
+})"};
+    QList<QQmlError> warnings;
+};
+
+TEST_F(PanelListSectionsView, TheHeadRowsButtonsAndTheTeamInboxHeadingAct) {
+    show();
+    QQuickItem* deck = find("partButton:goThrough");
+    ASSERT_TRUE(deck) << sections->rowCount() << " parts, " << model.needsYou().size() << " need the user, first "
+                      << str(sections->data(sections->index(0), PanelListSectionsModel::KeyRole).toString())
+                      << " buttons "
+                      << sections->data(sections->index(0), PanelListSectionsModel::ButtonsRole).toList().size();
+    clickItem(window.window, deck);
+    ASSERT_TRUE(model.list().deck().has_value());
+
+    QQuickItem* team = find("teamInboxToggle");
+    ASSERT_TRUE(team);
+    clickItem(window.window, team);
+    EXPECT_TRUE(model.list().teamInboxOpen());
+
+    QQuickItem* more = find("partMenu");
+    ASSERT_TRUE(more);
+    QObject* popup = qvariant_cast<QObject*>(more->property("popup"));
+    ASSERT_TRUE(popup);
+    clickItem(window.window, more);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool(); }));
+    QTest::keyClick(window.window, Qt::Key_Down);
+    QTest::keyClick(window.window, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.needsYou().empty(); }));
+}
+
+// After hours, beside cards still open, the day's review is drawn by its
+// card in the list; it goes again once there is no review to show.
+TEST_F(PanelListSectionsView, TheDaysReviewComesInAfterHoursWithItsCard) {
+    model.day().setShutdownOverride(true);
+    model.day().setShutdownOverrideDay(Calendar::current().dayNumber(model.core().exactNow));
+    day::DayReview review;
+    review.cameIn = 4;
+    review.wentOut = 2;
+    review.replies = 2;
+    sections->dayReviewCard()->setReview(review);
+    follow();
+    const auto hasPart = [&](const char* part) {
+        for (int i = 0; i < sections->rowCount(); ++i)
+            if (sections->data(sections->index(i), PanelListSectionsModel::DelegateRole).toString() == q(part))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(hasPart("dayReview"));
+    show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find("dayReviewTraffic") != nullptr; }));
+
+    model.day().setShutdownOverride(false);
+    follow();
+    EXPECT_FALSE(hasPart("dayReview"));
+}
+
+// A card that leaves the list is still drawn while it washes out, and its
+// row goes once the wash is over.
+TEST_F(PanelListSectionsView, ALeavingCardWashesOutBeforeItsRowGoes) {
+    show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find("cardRow:v1") != nullptr; }));
+    model.changeLoop(q("v1"), [](Loop& l) { l.status = Loop::Status::done; });
+    follow();
+    // The view takes the removal on its next pass; the row stays drawn.
+    QQuickItem* leaving = find("cardRow:v1");
+    ASSERT_TRUE(leaving) << "the leaving card is still drawn";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return leaving->property("leaving").toBool(); }));
+    EXPECT_EQ(find("cardRow:v1"), leaving);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return find("cardRow:v1") == nullptr; }, 3000));
+    EXPECT_TRUE(find("cardRow:v2")) << "the cards that stay keep their rows";
+}
+
+// A shown round button of a row whose help starts with `help`.
+QQuickItem* restingButton(QQuickItem* from, const QString& help) {
+    if (!from || !from->isVisible())
+        return nullptr;
+    if (QString::fromLatin1(from->metaObject()->className()).startsWith(QLatin1String("IconButton")) &&
+        from->property("help").toString().startsWith(help))
+        return from;
+    for (QQuickItem* child : from->childItems())
+        if (QQuickItem* found = restingButton(child, help))
+            return found;
+    return nullptr;
+}
+
+// A resting card's Later and Done come only under the pointer, and Done
+// there marks the item done.
+TEST_F(PanelListSectionsView, ARestingCardsButtonsComeUnderThePointerAndDoneThereActs) {
+    show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find("cardRow:v1") != nullptr; }));
+    QQuickItem* row = find("cardRow:v1");
+    EXPECT_FALSE(restingButton(row, q("Done"))) << "no buttons away from the pointer";
+    QTest::mouseMove(window.window, row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return restingButton(row, q("Done")) != nullptr; }));
+    EXPECT_TRUE(restingButton(row, q("Later")));
+    clickItem(window.window, restingButton(row, q("Done")));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const Loop* loop = model.findLoop(q("v1"));
+        return loop && loop->status == Loop::Status::done;
+    }));
+}
+
+// Rows come and go as the list scrolls: each drawn row shows its own card,
+// also after cards scrolled away left the list, with no QML warning.
+TEST_F(PanelListSectionsView, ScrolledRowsShowTheirOwnCards) {
+    std::vector<Loop> loops;
+    for (int i = 0; i < 60; ++i) {
+        Loop l = viewCard(i);
+        l.counterpart = QStringLiteral("Person %1").arg(i);
+        loops.push_back(l);
+    }
+    model.core().setLoops(loops);
+    state.showAll = true;
+    follow();
+    test::QmlWindow scrolled{R"(import QtQuick
+import Brenvix
+Window {
+    id: win
+    width: 420; height: 500; visible: true
+    property var sections: null
+    property alias position: flick.contentY
+    Flickable {
+        id: flick
+        anchors.fill: parent
+        contentHeight: list.height
+        PanelListSections { id: list; width: 400; sections: win.sections; scroller: flick }
+    }
+})"};
+    ASSERT_TRUE(scrolled.window) << scrolled.error;
+    scrolled.window->setProperty("sections", QVariant::fromValue(sections.get()));
+    const auto drawnRows = [&] {
+        std::vector<QQuickItem*> rows;
+        std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+            if (item->objectName().startsWith(u"cardRow:") && item->isVisible() && item->objectName() != "cardRow:")
+                rows.push_back(item);
+            for (QQuickItem* child : item->childItems())
+                walk(child);
+        };
+        walk(scrolled.window->contentItem());
+        return rows;
+    };
+    const auto cardOf = [](QQuickItem* row) -> QObject* {
+        std::function<QObject*(QQuickItem*)> walk = [&](QQuickItem* item) -> QObject* {
+            if (QObject* card = item->property("card").value<QObject*>())
+                return card;
+            for (QQuickItem* child : item->childItems())
+                if (QObject* card = walk(child))
+                    return card;
+            return nullptr;
+        };
+        return walk(row);
+    };
+    const auto eachRowShowsItsCard = [&](const char* when) {
+        const std::vector<QQuickItem*> rows = drawnRows();
+        EXPECT_FALSE(rows.empty()) << when;
+        for (QQuickItem* row : rows) {
+            const QString id = row->objectName().mid(8);
+            QObject* card = cardOf(row);
+            ASSERT_TRUE(card) << when << " " << str(id);
+            EXPECT_EQ(card->property("loopId").toString(), id) << when;
+        }
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !drawnRows().empty(); }));
+    for (int y : {600, 1500, 3000, 1200, 0, 2400}) {
+        scrolled.window->setProperty("position", y);
+        QTest::qWait(20);
+        eachRowShowsItsCard("scrolled");
+    }
+    // Cards above the view leave the list.
+    for (int i = 0; i < 20; ++i)
+        model.changeLoop(QStringLiteral("v%1").arg(i), [](Loop& l) { l.status = Loop::Status::done; });
+    follow();
+    QTest::qWait(1200);
+    scrolled.window->setProperty("position", 0);
+    QTest::qWait(20);
+    eachRowShowsItsCard("after the cards left");
+    EXPECT_TRUE(scrolled.warnings.isEmpty()) << str(scrolled.warnings.join(u'\n'));
+}
+
+// With a meeting still to come, the rest of today is drawn by its strip,
+// which a click on its header opens into the day's rows and closes again.
+TEST_F(PanelListSectionsView, TheRestOfTodayOpensAndClosesInItsStrip) {
+    const Timestamp now = test::local(test::kWednesday, 11, 0);
+    model.core().exactNow = now;
+    model.core().setShownNow(now);
+    model.markPlanStarted();
+    model.core().setMeetings({test::halfHourMeeting(q("Launch plan"), test::local(test::kWednesday, 14, 0))});
+    follow();
+    // The strip reads the rest of today a turn later; the list follows it.
+    const auto shown = [&] {
+        for (int i = 0; i < sections->rowCount(); ++i)
+            if (sections->data(sections->index(i), PanelListSectionsModel::DelegateRole).toString() ==
+                q("restOfToday"))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(shown)) << sections->rowCount() << " parts, first "
+                       << str(sections->data(sections->index(0), PanelListSectionsModel::KeyRole).toString());
+    show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find("restOfTodayHeader") != nullptr; }));
+    EXPECT_EQ(find("restOfTodayRows"), nullptr);
+
+    clickItem(window.window, find("restOfTodayHeader"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find("restOfTodayRows") != nullptr; }));
+    EXPECT_TRUE(sections->restOfToday()->expanded());
+    EXPECT_FALSE(sections->restOfToday()->rows().isEmpty());
+    // The meeting is drawn as the day plan card draws its meetings: the
+    // next one, with the filled marker.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find("restOfTodayRow:meeting") != nullptr; }));
+    const auto* meetingRow = qvariant_cast<QQuickItem*>(find("restOfTodayRow:meeting")->property("item"));
+    ASSERT_TRUE(meetingRow);
+    EXPECT_EQ(meetingRow->property("marker").toString(), q("next"));
+
+    clickItem(window.window, find("restOfTodayHeader"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find("restOfTodayRows") == nullptr; }));
+    EXPECT_FALSE(sections->restOfToday()->expanded());
+}
+
+// While the day's plan is due, its part is the day plan card, whose "Start
+// my day" starts the day and puts the card away.
+TEST_F(PanelListSectionsView, TheDayPlanCardStartsTheDay) {
+    model.day().setPlanStartedDay(std::nullopt);
+    list::PanelListInputs in = list::computeListInputs(model, state);
+    in.planDueHere = true;
+    sections->setInputs(in);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(sections->data(sections->index(0), PanelListSectionsModel::DelegateRole).toString(), q("dayPlan"));
+    show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find("startMyDay") != nullptr; }));
+    clickItem(window.window, find("startMyDay"));
+    EXPECT_TRUE(model.day().planStartedDay().has_value());
+    follow();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return find("startMyDay") == nullptr; }));
+}
+
+// Under the list, while there is something to show, the ask bar invites the
+// user to ask; it stays off, saying why, while the palette is not built.
+TEST(PanelColumnView, TheAskBarShowsUnderTheListAndOpensThePalette) {
+    AppModel model;
+    model.core().setLoops({viewCard(0)});
+    model.markPlanStarted();
+    // The game plan beside the day column, with a card on its list.
+    Preferences prefs = model.core().prefs();
+    prefs.gamePlan = true;
+    prefs.classicLook = false;
+    model.core().setPrefs(prefs);
+    PanelViewModel panel(model, true);
+    panel.setDayBeside(true);
+    QList<QQmlError> warnings;
+    test::QmlWindow window(R"(import QtQuick
+import Brenvix
+Window {
+    id: win
+    width: 420; height: 700; visible: true
+    property PanelViewModel panel: null
+    Loader {
+        anchors.fill: parent
+        active: win.panel !== null
+        sourceComponent: PanelColumn { panel: win.panel }
+    }
+})");
+    QObject::connect(&window.engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& w) { warnings += w; });
+    ASSERT_TRUE(window.window) << window.error;
+    window.window->setProperty("panel", QVariant::fromValue(&panel));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.planAskBar(); }));
+    QQuickItem* bar = named(window.window->contentItem(), q("planAskBar"));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        bar = named(window.window->contentItem(), q("planAskBar"));
+        return bar && bar->height() > 0 && bar->opacity() == 1;
+    }));
+    EXPECT_TRUE(panel.sections()->planAskBar()->enabled());
+    EXPECT_LE(bar->width(), 420 - 2 * 12);
+    panel.sections()->planAskBar()->askBarClicked();
+    EXPECT_TRUE(model.list().paletteOpen());
+    for (const QQmlError& w : warnings)
+        ADD_FAILURE() << str(w.toString());
+}
+
+// With the day column beside and the game plan chosen, the plan's feed
+// stands for the list with the cards as its rows; it comes back afresh.
+TEST_F(PanelListSectionsView, TheGamePlanFeedStandsForTheListWhileItsPartShows) {
+    Preferences prefs = model.core().prefs();
+    prefs.gamePlan = true;
+    model.core().setPrefs(prefs);
+    state.dayBeside = true;
+    follow();
+    const auto hasPart = [&](const char* part) {
+        for (int i = 0; i < sections->rowCount(); ++i)
+            if (sections->data(sections->index(i), PanelListSectionsModel::DelegateRole).toString() == q(part))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(hasPart("gamePlan"));
+    day::GamePlanFeedModel* first = sections->gamePlanFeed();
+    ASSERT_TRUE(first);
+    show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return find("feedRow") != nullptr; }));
+
+    prefs.gamePlan = false;
+    model.core().setPrefs(prefs);
+    follow();
+    EXPECT_FALSE(hasPart("gamePlan"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return find("feedRow") == nullptr; }));
+
+    prefs.gamePlan = true;
+    model.core().setPrefs(prefs);
+    follow();
+    ASSERT_TRUE(hasPart("gamePlan"));
+    EXPECT_NE(sections->gamePlanFeed(), first) << "the feed comes back afresh";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return find("feedRow") != nullptr; }));
+}
+
+} // namespace
+} // namespace brx::sections_view_test

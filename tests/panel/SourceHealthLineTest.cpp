@@ -1,0 +1,125 @@
+// The source health line and the phone sync line: what they show, and what
+// their buttons run.
+
+#include "foundation/Keychain.h"
+#include "panel/SourceHealthLine.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/SourcesState.h"
+#include "model/SyncState.h"
+#include "model/records/SyncProblem.h"
+#include "tests/support/ModelEnv.h"
+#include "tests/support/Moments.h"
+#include "tests/support/ScopedLocale.h"
+#include "tests/support/ScopedTimeZone.h"
+
+#include <gtest/gtest.h>
+
+namespace brx::source_health_line_test {
+namespace {
+
+Timestamp at(int h, int mi) { return test::local(test::kWednesday, h, mi); }
+
+struct Lines : ::testing::Test {
+    test::ScopedTimeZone zone{"America/New_York"};
+    test::ScopedLocale english;
+    test::ModelWorld world;
+    AppModel model{world.env()};
+
+    Lines() {
+        test::setNow(model, at(10, 0));
+        model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        model.sources().setSecrets({{QString(Keychain::slackUserToken), QStringLiteral("t")},
+                                    {QString(Keychain::linearApiKey), QStringLiteral("t")}});
+    }
+    void fail(const ErrorSource& source, Timestamp since, const QString& reason) {
+        model.core().exactNow = since;
+        model.recordFailure(source, reason);
+        model.core().exactNow = at(10, 0);
+    }
+};
+
+const ErrorSource kSlack{ErrorSource::Kind::slack, {}};
+const ErrorSource kLinear{ErrorSource::Kind::linear, {}};
+
+TEST_F(Lines, NothingFailingTakesNoSpaceAndTheButtonDoesNothing) {
+    list::SourceHealthLineModel line(model);
+    int fixes = 0;
+    line.fixSource = [&](const ErrorSource&) { ++fixes; };
+    EXPECT_FALSE(line.shown());
+    line.fix();
+    EXPECT_EQ(fixes, 0);
+}
+
+TEST_F(Lines, ButtonTitlesAndHelpByTheOldestFailure) {
+    struct Case {
+        const char* name;
+        std::optional<SourceProblemSummary> summary;
+        QString action;
+        QString help;
+    };
+    const Case cases[] = {
+        {"phone", SourceProblemSummary{QStringLiteral("Not syncing"), QStringLiteral("Retry"), {ErrorSource::Kind::cloudSync, {}}},
+         QStringLiteral("Retry"), QStringLiteral("Sync with your iPhone again now")},
+        {"other", SourceProblemSummary{QStringLiteral("Slack not reading"), QStringLiteral("Reconnect"), kSlack},
+         QStringLiteral("Reconnect"), QStringLiteral("Fix it, or see what went wrong in Settings → Accounts")},
+        {"no action", SourceProblemSummary{QStringLiteral("Slack not reading"), std::nullopt, kSlack}, QString(),
+         QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const list::SourceHealthLineTexts texts = list::sourceHealthLineTexts(c.summary);
+        EXPECT_TRUE(texts.shown);
+        EXPECT_EQ(texts.action, c.action);
+        EXPECT_EQ(texts.actionHelp, c.help);
+    }
+}
+
+TEST_F(Lines, TheButtonFixesOnlyTheOldestFailureWithTheListsLabel) {
+    fail(kSlack, at(9, 30), QStringLiteral("Lost connection to Slack."));
+    fail(kLinear, at(8, 45), QStringLiteral("Linear rejected the API key. Reconnect in Settings → Accounts."));
+    list::SourceHealthLineModel line(model);
+    std::vector<ErrorSource> fixed;
+    line.fixSource = [&](const ErrorSource& source) { fixed.push_back(source); };
+    EXPECT_EQ(line.text(), QStringLiteral("Linear not reading since 8:45\u202FAM · Slack not reading since 9:30\u202FAM"));
+    EXPECT_EQ(line.action(), u"Reconnect");
+    line.fix();
+    EXPECT_EQ(fixed, std::vector<ErrorSource>{kLinear});
+}
+
+TEST_F(Lines, AGoogleSignInUnderWayIsNotStartedTwice) {
+    model.sources().setGoogleAccounts({test::googleAccount(QStringLiteral("a@x.com"))});
+    fail(ErrorSource::google(QStringLiteral("a@x.com")), at(8, 45), QStringLiteral("Google sign-in needs renewing."));
+    list::SourceHealthLineModel line(model);
+    int fixes = 0;
+    line.fixSource = [&](const ErrorSource&) {
+        ++fixes;
+        model.sources().setSigningInToGoogle(true);
+    };
+    line.fix();
+    line.fix();
+    EXPECT_EQ(fixes, 1);
+    EXPECT_TRUE(line.busy());
+}
+
+TEST_F(Lines, SyncProblemLineWordsAndHelp) {
+    list::SyncProblemLineModel line(model);
+    EXPECT_FALSE(line.shown());
+
+    model.sync().setMacClockAhead(true);
+    EXPECT_EQ(list::syncProblemText(model),
+              QStringLiteral("This computer's clock is off, so changes aren't syncing. Set the time automatically "
+                             "in your desktop's date and time settings."));
+
+    model.sync().setSyncProblem(SyncProblem{at(7, 5), QStringLiteral("<b>503</b> from the service")});
+    list::SyncProblemLineModel broken(model);
+    EXPECT_EQ(broken.text(), QStringLiteral("Not syncing with your iPhone since 7:05\u202FAM"));
+    EXPECT_EQ(broken.help(), QStringLiteral("<b>503</b> from the service"));
+    int syncs = 0;
+    broken.syncNow = [&] { ++syncs; };
+    broken.retry();
+    EXPECT_EQ(syncs, 1);
+}
+
+} // namespace
+} // namespace brx::source_health_line_test

@@ -1,0 +1,76 @@
+#include "todo/FinishTodo.h"
+
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "day/UndoLast.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
+
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+constexpr Timestamp kFinishNow{800000000};
+
+Loop taskCard(const char* id, const char* sameAs, double receivedAt) {
+    Loop l = test::loop(QString::fromLatin1(id));
+    if (sameAs)
+        l.sameAs = QString::fromLatin1(sameAs);
+    l.receivedAt = Timestamp{receivedAt};
+    return l;
+}
+
+std::optional<QString> resolutionOf(const AppModel& model, const char* id) {
+    const Loop* loop = model.findLoop(QString::fromLatin1(id));
+    return loop && loop->status == Loop::Status::done ? loop->resolution : std::nullopt;
+}
+
+TEST(FinishTodo, TheSameTaskCardsAreTheOpenRealOnesOldestFirst) {
+    Loop done = taskCard("done", "lead", 10);
+    done.status = Loop::Status::done;
+    Loop sample = taskCard("sample", "lead", 10);
+    sample.isDemo = true;
+    const std::vector<Loop> loops{taskCard("lead", nullptr, 5), taskCard("late", "lead", 30),
+                                  taskCard("early", "lead", 20), done,
+                                  sample, taskCard("other", "elsewhere", 1), taskCard("self", "self", 1)};
+    EXPECT_EQ(test::ids(list::todoAlso(QStringLiteral("lead"), loops)),
+              (std::vector<QString>{QStringLiteral("early"), QStringLiteral("late")}));
+    EXPECT_TRUE(list::todoAlso(QStringLiteral("self"), loops).empty());
+}
+
+TEST(FinishTodo, TickingOrDismissingClosesTheTaskAndOneUndoBringsItBack) {
+    for (const bool done : {true, false}) {
+        test::ModelWorld world;
+        AppModel model(world.env());
+        test::setNow(model, kFinishNow);
+        model.core().setLoops({taskCard("lead", nullptr, 5), taskCard("mail", "lead", 7),
+                               taskCard("slack", "lead", 6), taskCard("apart", nullptr, 8)});
+
+        list::finishTodo(model, QStringLiteral("lead"), done);
+        const QString resolution = done ? QStringLiteral("Marked done") : QStringLiteral("Dismissed");
+        for (const char* id : {"mail", "slack"})
+            EXPECT_EQ(resolutionOf(model, id), resolution) << id << " done " << done;
+        EXPECT_TRUE(resolutionOf(model, "lead").has_value());
+        EXPECT_FALSE(resolutionOf(model, "apart").has_value());
+        ASSERT_TRUE(model.core().toast().has_value());
+        EXPECT_EQ(test::ids(model.core().toast()->undoAlso),
+                  (std::vector<QString>{QStringLiteral("slack"), QStringLiteral("mail")}));
+
+        sending::undoLast(model);
+        for (const char* id : {"lead", "mail", "slack"})
+            EXPECT_FALSE(resolutionOf(model, id).has_value()) << id << " done " << done;
+    }
+}
+
+TEST(FinishTodo, AnUnknownIdDoesNothing) {
+    test::ModelWorld world;
+    AppModel model(world.env());
+    model.core().setLoops({taskCard("a", nullptr, 5), taskCard("b", "missing", 6)});
+    list::finishTodo(model, QStringLiteral("missing"), true);
+    EXPECT_FALSE(resolutionOf(model, "b").has_value());
+    EXPECT_FALSE(model.core().toast().has_value());
+}
+
+} // namespace
+} // namespace brx

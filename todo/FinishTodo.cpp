@@ -1,0 +1,44 @@
+#include "todo/FinishTodo.h"
+
+#include "connectors/ConnectorWrites.h"
+#include "triage/Answers.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+
+#include <algorithm>
+
+namespace brx::list {
+
+std::vector<Loop> todoAlso(const QString& id, const std::vector<Loop>& loops) {
+    std::vector<Loop> also;
+    for (const Loop& loop : loops)
+        if (loop.status == Loop::Status::open && !loop.isDemo && loop.id != id && loop.sameAs == id)
+            also.push_back(loop);
+    std::stable_sort(also.begin(), also.end(),
+                     [](const Loop& a, const Loop& b) { return a.receivedAt.seconds < b.receivedAt.seconds; });
+    return also;
+}
+
+void finishTodo(AppModel& model, const QString& id, bool done) {
+    if (!model.findLoop(id))
+        return;
+    const std::vector<Loop> also = todoAlso(id, model.core().loops());
+    if (done)
+        markDone(model, id);
+    else
+        dismissLoop(model, id, /*not for me*/ 0);
+    if (also.empty())
+        return;
+    const QString resolution = done ? QStringLiteral("Marked done") : QStringLiteral("Dismissed");
+    for (const Loop& loop : also) {
+        model.closeLoop(loop.id, resolution, /*undoable=*/false, /*toast=*/false);
+        if (done && loop.connector && !loop.isDemo)
+            connectors::startConnectorItemWrite(model, *loop.connector, /*reopen=*/false);
+    }
+    if (std::optional<Toast> toast = model.core().toast()) {
+        toast->undoAlso.insert(toast->undoAlso.end(), also.begin(), also.end());
+        model.core().setToast(std::move(toast));
+    }
+}
+
+} // namespace brx::list
