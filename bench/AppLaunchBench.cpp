@@ -125,6 +125,19 @@ std::optional<double> processorSeconds(pid_t pid) {
     return double(fields[11].toLongLong() + fields[12].toLongLong()) / ticks;
 }
 
+// The processor time of the live threads of a process, in milliseconds, to
+// the nanosecond (the scheduler's own count).
+double threadsProcessorMs(pid_t pid) {
+    double ns = 0;
+    QDirIterator it(QStringLiteral("/proc/%1/task").arg(pid), QDir::Dirs | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        QFile stat(it.next() + QStringLiteral("/schedstat"));
+        if (stat.open(QIODevice::ReadOnly))
+            ns += stat.readAll().split(' ').value(0).toDouble();
+    }
+    return ns / 1e6;
+}
+
 // ---- The X server
 
 struct XServer {
@@ -310,6 +323,7 @@ std::vector<std::string> childEnvironment(const XServer& x, const Options& optio
 struct Started {
     Child child;
     std::optional<double> ms; // exec to the first window mapped
+    double cpuMs = 0;         // the processor time it took meanwhile
 };
 
 Started launch(XServer& x, const Options& options, const Start& what, const QString& scratch, int round) {
@@ -323,8 +337,10 @@ Started launch(XServer& x, const Options& options, const Start& what, const QStr
     Started started;
     const Steady::time_point exec = Steady::now();
     started.child = start(what.program, {}, env);
-    if (const std::optional<Steady::time_point> mapped = x.waitForMap(started.child.pid, 30))
+    if (const std::optional<Steady::time_point> mapped = x.waitForMap(started.child.pid, 30)) {
         started.ms = msSince(exec, *mapped);
+        started.cpuMs = threadsProcessorMs(started.child.pid);
+    }
     return started;
 }
 
@@ -436,6 +452,7 @@ int main(int argc, char** argv) {
     // Start-up: every start once a round, in turn, so that they share the
     // machine's load.
     std::map<std::string, std::vector<double>> times;
+    std::map<std::string, std::vector<double>> cpu;
     for (int round = 0; round < options.rounds; ++round) {
         for (const Start& s : starts) {
             Started started = launch(x, options, s, scratch.path(), round);
@@ -444,14 +461,21 @@ int main(int argc, char** argv) {
                 return 1;
             }
             times[s.name].push_back(*started.ms);
+            cpu[s.name].push_back(started.cpuMs);
         }
     }
+    // The processor time beside the wall time: on a loaded machine the wall
+    // time grows with the work done, as the process waits for a core.
     const double bare = median(times["bare"]);
-    std::printf("\nexec to the first window mapped, %d rounds (median, min-max):\n", options.rounds);
+    const double bareCpu = median(cpu["bare"]);
+    std::printf("\nexec to the first window mapped, %d rounds (median, min-max; processor time meanwhile):\n",
+                options.rounds);
     for (const Start& s : starts) {
         const std::vector<double>& t = times[s.name];
-        std::printf("  %-37s %7.1f ms (%.1f-%.1f)  %.2fx the bare app\n", s.label.c_str(), median(t),
-                    *std::min_element(t.begin(), t.end()), *std::max_element(t.begin(), t.end()), median(t) / bare);
+        std::printf("  %-37s %7.1f ms (%.1f-%.1f)  %.2fx the bare app; processor %6.1f ms, %.2fx\n",
+                    s.label.c_str(), median(t), *std::min_element(t.begin(), t.end()),
+                    *std::max_element(t.begin(), t.end()), median(t) / bare, median(cpu[s.name]),
+                    median(cpu[s.name]) / bareCpu);
     }
 
     // At rest: each start once more, its processor time second by second.
