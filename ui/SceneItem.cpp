@@ -37,6 +37,12 @@ void SceneItem::showRunning(bool was) {
     update();
 }
 
+void SceneItem::itemChange(ItemChange change, const ItemChangeData& data) {
+    QQuickPaintedItem::itemChange(change, data);
+    if (change == ItemVisibleHasChanged)
+        follow();
+}
+
 namespace {
 
 // Stores `value` and tells of the change; false when it was the same.

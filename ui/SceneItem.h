@@ -2,7 +2,8 @@
 
 // What the all-clear scenes share as items of a view: the moment drawn and
 // the place, today's shells, the seasonal visitor, the window's use, reduced
-// motion and the scheme, and frames that come only while motion runs. Each
+// motion and the scheme, and frames that come only while motion runs and the
+// scene is shown (a hidden scene's motion waits as it does out of use). Each
 // scene draws itself with QPainter (so frames render offscreen as well) and
 // says, through `follow`, what its motion does when the window's use or
 // reduced motion changes.
@@ -74,7 +75,7 @@ class SceneItem : public QQuickPaintedItem {
     void runningChanged();
 
   protected:
-    bool awake() const { return inUse_ && !reduceMotion_; }
+    bool awake() const { return inUse_ && !reduceMotion_ && isVisible(); }
     double continuousNow() const;
     Timestamp wallNow() const;
     Timestamp moment() const;
@@ -84,6 +85,8 @@ class SceneItem : public QQuickPaintedItem {
     void showRunning(bool was);
     // Called on each frame while running.
     virtual void frame() = 0;
+    // Showing or hiding the scene (itself or a parent) moves the motion on.
+    void itemChange(ItemChange change, const ItemChangeData& data) override;
 
     std::vector<Shell> shells_;
     std::optional<Season> season_;

@@ -3,7 +3,8 @@ import Brenvix
 
 // A symbol that shows work under way: it pulses for 16 seconds once its
 // window comes into use, then rests until the window has left use and come
-// back; never under reduced motion.
+// back; never under reduced motion, and not while it is hidden (a running
+// animation redraws its whole window every frame, shown or not).
 Text {
     id: root
 
@@ -19,7 +20,7 @@ Text {
         length: 16
     }
     SequentialAnimation on opacity {
-        running: lively.lively
+        running: lively.lively && root.visible
         loops: Animation.Infinite
         alwaysRunToEnd: true
         NumberAnimation { from: 1; to: 0.35; duration: 600; easing.type: Easing.InOutQuad }
