@@ -1,4 +1,5 @@
 #include "list/PanelFooter.h"
+#include "sending/ToastOffers.h"
 
 #include "shell/Built.h"
 
@@ -314,7 +315,7 @@ void PanelFooterModel::acceptOffer() {
         return;
     // Accepting replaces the toast the offer lives in.
     const ToastOffer offer = *toast->offer;
-    model_.acceptOffer(offer);
+    sending::acceptOffer(model_, offer);
 }
 
 void PanelFooterModel::openMainWindow() {

@@ -132,4 +132,22 @@ void AppModel::savePrefs() const {
         core().prefs().save(*env_.defaults);
 }
 
+// The service objects the state holds from its start, each made by the area
+// that owns it (model/AppWiring.h); none while the wiring is not set.
+namespace {
+template <class Make> auto made(const Make& make, AppModel& model) -> decltype(make(model)) {
+    return make ? make(model) : decltype(make(model)){};
+}
+} // namespace
+
+std::shared_ptr<ChatHub> AppModel::makeChats() { return made(appWiring().makeChats, *this); }
+std::shared_ptr<ContextLayer> AppModel::firstContextLayer() { return made(appWiring().firstContextLayer, *this); }
+std::shared_ptr<ContextIndexState> AppModel::firstContextIndex() { return made(appWiring().firstContextIndex, *this); }
+std::function<std::shared_ptr<ChatProcess>()> AppModel::firstMakeChatProcess() {
+    return made(appWiring().firstMakeChatProcess, *this);
+}
+std::shared_ptr<GranolaNotes> AppModel::firstGranola() { return made(appWiring().firstGranola, *this); }
+std::shared_ptr<Notifier> AppModel::firstNotifier() { return made(appWiring().firstNotifier, *this); }
+std::shared_ptr<UsageReporter> AppModel::firstUsage() { return made(appWiring().firstUsage, *this); }
+
 } // namespace brx

@@ -3,6 +3,7 @@
 #include "foundation/CodecImpl.h"
 #include "foundation/Text.h"
 #include "model/AppModel.h"
+#include "model/AppWiring.h"
 #include "model/CoreState.h"
 #include "model/LookFirst.h"
 #include "model/Loop.h"
@@ -54,7 +55,7 @@ bool press(const Loop& given, const QString& title, AppModel& model) {
     const Timestamp now = model.core().exactNow;
     if (const LookFirstPress* pressed = pressFor(loop.id, model); pressed && withinWindow(*pressed, now)) {
         model.core().setLookFirstPressed(std::nullopt);
-        model.actOnFocused(true, std::move(loop), title);
+        if (const auto& act = appWiring().actOnFocused) act(model, true, std::move(loop), title);
         return true;
     }
     model.core().setLookFirstPressed(LookFirstPress{loop.id, now});
