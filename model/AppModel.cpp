@@ -150,4 +150,56 @@ std::shared_ptr<GranolaNotes> AppModel::firstGranola() { return made(appWiring()
 std::shared_ptr<Notifier> AppModel::firstNotifier() { return made(appWiring().firstNotifier, *this); }
 std::shared_ptr<UsageReporter> AppModel::firstUsage() { return made(appWiring().firstUsage, *this); }
 
+// The operations the areas above the model own, through the wiring; none
+// while it is not set.
+void AppModel::closeLoop(const QString& id, const QString& text, bool undoable, bool toast,
+                         std::optional<Interaction::Outcome> outcome, bool byJudgment, bool quiet,
+                         std::optional<QString> toastText) {
+    if (const auto& close = appWiring().closeLoop)
+        close(*this, id, text, undoable, toast, outcome, byJudgment, quiet, std::move(toastText));
+}
+
+void AppModel::releaseLoopState(const QString& id) {
+    if (const auto& release = appWiring().releaseLoopState) release(*this, id);
+}
+
+void AppModel::refreshContextSoon() { runStep(appWiring().refreshContextSoon, *this); }
+
+void AppModel::applyContextIndexGate() { runStep(appWiring().applyContextIndexGate, *this); }
+
+std::optional<Loop> AppModel::nextRepeat(const Loop& loop) {
+    const auto& next = appWiring().nextRepeat;
+    return next ? next(*this, loop) : std::nullopt;
+}
+
+void AppModel::removeDeliveredNotifications(const QString& id) {
+    if (const auto& remove = appWiring().removeDeliveredNotifications) remove(*this, id);
+}
+
+void AppModel::showItemFromSimpleLook(const QString& id) {
+    if (const auto& show = appWiring().showItemFromSimpleLook) show(*this, id);
+}
+
+void AppModel::actOnFocused(bool confirmed, std::optional<Loop> loop, QString title) {
+    if (const auto& act = appWiring().actOnFocused) act(*this, confirmed, std::move(loop), std::move(title));
+}
+
+void AppModel::reportCardArrived(const Loop& loop) {
+    if (const auto& report = appWiring().reportCardArrived) report(*this, loop);
+}
+
+bool AppModel::inChosenSource(const Loop& loop) const {
+    const auto& inChosen = appWiring().inChosenSource;
+    return !inChosen || inChosen(*this, loop);
+}
+
+void AppModel::publishWidgetSnapshot(const std::vector<const Loop*>& needsYou) {
+    if (const auto& publish = appWiring().publishWidgetSnapshot) publish(*this, needsYou);
+}
+
+std::vector<PeopleBook::Entry> AppModel::computePeopleEntries() {
+    const auto& compute = appWiring().computePeopleEntries;
+    return compute ? compute(*this) : std::vector<PeopleBook::Entry>{};
+}
+
 } // namespace brx

@@ -263,6 +263,9 @@ class AppModel : public QObject, private StateHooks {
     std::optional<Loop> nextRepeat(const Loop& loop);
     // Takes the card's delivered notifications away (shell/ShellServices.h).
     void removeDeliveredNotifications(const QString& id);
+    // The main action on an entry, as the look-first confirmation presses it
+    // (list/ActOnFocused.h).
+    void actOnFocused(bool confirmed, std::optional<Loop> loop, QString title);
     // Brings the window home to today, closes the overlays and opens the item
     // (windows/ShowItem.h).
     void showItemFromSimpleLook(const QString& id);
@@ -565,6 +568,15 @@ class AppModel : public QObject, private StateHooks {
 
   private:
     StateHooks& hooks() { return *this; }
+    // What the list operations set off in the areas above the model, through
+    // the wiring: a new card reported, whether a card is in the source chosen
+    // for the list (service/ListSource.h), the widget's file written for the
+    // list that needs the user (shell/ShellServices.h), the people book's
+    // entries computed (people/PeopleBook.h).
+    void reportCardArrived(const Loop& loop);
+    bool inChosenSource(const Loop& loop) const;
+    void publishWidgetSnapshot(const std::vector<const Loop*>& needsYou);
+    std::vector<PeopleBook::Entry> computePeopleEntries();
     // The name tables and what they were built from.
     struct KeptNames {
         quint64 peopleChanges = 0;

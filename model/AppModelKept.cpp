@@ -2,7 +2,6 @@
 #include "model/records/ListPointers.h"
 #include "model/records/NeedsYou.h"
 #include "model/AppModel.h"
-#include "model/AppWiring.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 
@@ -44,10 +43,7 @@ const std::vector<PromiseLens::Group>& AppModel::promiseGroups() {
 }
 
 const std::vector<PeopleBook::Entry>& AppModel::peopleEntries() {
-    return core().keptPeopleEntries.valueOrCompute([this] {
-        const auto& compute = appWiring().computePeopleEntries;
-        return compute ? compute(*this) : std::vector<PeopleBook::Entry>{};
-    });
+    return core().keptPeopleEntries.valueOrCompute([this] { return computePeopleEntries(); });
 }
 
 const HistoryByPerson& AppModel::historyByPerson() {

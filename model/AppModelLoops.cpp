@@ -1,5 +1,4 @@
 #include "model/AppModel.h"
-#include "model/AppWiring.h"
 #include "model/CoreState.h"
 #include "state/Snapshot.h"
 
@@ -59,7 +58,7 @@ void AppModel::addLoop(Loop loop) {
         loop.addedAt = core().exactNow;
     const Loop reported = loop;
     core().mutateLoops([&](std::vector<Loop>& list) { list.push_back(std::move(loop)); });
-    if (const auto& report = appWiring().reportCardArrived) report(*this, reported);
+    reportCardArrived(reported);
 }
 
 void AppModel::takeIncomingLoop(Loop copy) {
@@ -120,10 +119,9 @@ void AppModel::focusNextAfter(const QString& id) {
         return;
     const Loop* leaving = findLoop(id);
     const bool leavingIsFollowUp = leaving && leaving->kind == Loop::Kind::followUp;
-    const auto& inChosenSource = appWiring().inChosenSource;
     std::vector<const Loop*> candidates;
     for (const Loop* l : shown)
-        if ((!inChosenSource || inChosenSource(*this, *l)) && (leavingIsFollowUp || l->kind != Loop::Kind::followUp))
+        if (inChosenSource(*l) && (leavingIsFollowUp || l->kind != Loop::Kind::followUp))
             candidates.push_back(l);
     const auto at = std::find_if(candidates.begin(), candidates.end(), [&](const Loop* l) { return l->id == id; });
     if (at == candidates.end())
@@ -144,7 +142,7 @@ void AppModel::showPillFor(const std::vector<const Loop*>& list) {
     const Pill fresh = computePill(list);
     if (!(fresh == core().pill()))
         core().setPill(fresh);
-    if (const auto& publish = appWiring().publishWidgetSnapshot) publish(*this, list);
+    publishWidgetSnapshot(list);
 }
 
 void AppModel::setPillRefreshHeld(bool held) {
@@ -171,35 +169,6 @@ void AppModel::saveIfScheduled() {
         return;
     core().saveScheduled = false;
     core().stateFile.save(makeSnapshot());
-}
-
-// The operations the areas above the model own, through the wiring.
-void AppModel::closeLoop(const QString& id, const QString& text, bool undoable, bool toast,
-                         std::optional<Interaction::Outcome> outcome, bool byJudgment, bool quiet,
-                         std::optional<QString> toastText) {
-    if (const auto& close = appWiring().closeLoop)
-        close(*this, id, text, undoable, toast, outcome, byJudgment, quiet, std::move(toastText));
-}
-
-void AppModel::releaseLoopState(const QString& id) {
-    if (const auto& release = appWiring().releaseLoopState) release(*this, id);
-}
-
-void AppModel::refreshContextSoon() { runStep(appWiring().refreshContextSoon, *this); }
-
-void AppModel::applyContextIndexGate() { runStep(appWiring().applyContextIndexGate, *this); }
-
-std::optional<Loop> AppModel::nextRepeat(const Loop& loop) {
-    const auto& next = appWiring().nextRepeat;
-    return next ? next(*this, loop) : std::nullopt;
-}
-
-void AppModel::removeDeliveredNotifications(const QString& id) {
-    if (const auto& remove = appWiring().removeDeliveredNotifications) remove(*this, id);
-}
-
-void AppModel::showItemFromSimpleLook(const QString& id) {
-    if (const auto& show = appWiring().showItemFromSimpleLook) show(*this, id);
 }
 
 } // namespace brx

@@ -3,7 +3,6 @@
 #include "foundation/CodecImpl.h"
 #include "foundation/Text.h"
 #include "model/AppModel.h"
-#include "model/AppWiring.h"
 #include "model/CoreState.h"
 #include "model/LookFirst.h"
 #include "model/Loop.h"
@@ -55,7 +54,7 @@ bool press(const Loop& given, const QString& title, AppModel& model) {
     const Timestamp now = model.core().exactNow;
     if (const LookFirstPress* pressed = pressFor(loop.id, model); pressed && withinWindow(*pressed, now)) {
         model.core().setLookFirstPressed(std::nullopt);
-        if (const auto& act = appWiring().actOnFocused) act(model, true, std::move(loop), title);
+        model.actOnFocused(true, std::move(loop), title);
         return true;
     }
     model.core().setLookFirstPressed(LookFirstPress{loop.id, now});
