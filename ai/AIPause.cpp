@@ -3,6 +3,7 @@
 // handed back to the AI once it answers again.
 
 #include "ai/AIPause.h"
+#include "data/TrackUsage.h"
 
 #include "ai/Decisions.h"
 #include "model/AppModel.h"
@@ -94,7 +95,7 @@ bool ai::sortingFailed(AppModel& model, const QString& id) {
 
 void ai::aiErrorNote(AppModel& model, const RequestError& error) {
     const bool dailyLimit = ai::isDailyLimitAnswer(error);
-    model.trackUsage(
+    data::trackUsage(model, 
         QStringLiteral("draft_failed"),
         {{QStringLiteral("reason"), dailyLimit ? QStringLiteral("daily_limit") : QStringLiteral("error")},
          {QStringLiteral("error"), UsageEvent::errorReason(error)}});

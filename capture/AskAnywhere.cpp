@@ -1,4 +1,5 @@
 #include "capture/AskAnywhere.h"
+#include "data/TrackUsage.h"
 
 #include "capture/PaletteQuery.h"
 #include "capture/QuickAdd.h"
@@ -284,7 +285,7 @@ void AskAnywhere::finish(const QString& text) {
         hidePanel();
         return;
     }
-    m->trackUsage(QStringLiteral("ask_anywhere"));
+    data::trackUsage(*m, QStringLiteral("ask_anywhere"));
 
     if (readsAsAskCommand(text)) {
         for (const capture::PaletteItem& row : capture::paletteItems(*m, text)) {

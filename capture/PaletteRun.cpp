@@ -1,4 +1,5 @@
 #include "capture/PaletteRun.h"
+#include "data/TrackUsage.h"
 
 #include "ai/WritingMemoryActions.h"
 #include "capture/AddOwed.h"
@@ -199,7 +200,7 @@ struct Runner {
     }
     bool operator()(const palette::StartDay&) const {
         model.markPlanStarted();
-        model.trackUsage(QStringLiteral("day_started"), {{QStringLiteral("via"), QStringLiteral("palette")}});
+        data::trackUsage(model, QStringLiteral("day_started"), {{QStringLiteral("via"), QStringLiteral("palette")}});
         return true;
     }
     bool operator()(const palette::WindDown&) const {

@@ -2,6 +2,7 @@
 // before is closed: due one period later and hidden until the morning of its
 // due day.
 
+#include "capture/Repeats.h"
 #include "foundation/Text.h"
 #include "foundation/ZonedDateText.h"
 #include "model/AppModel.h"
@@ -64,14 +65,14 @@ QTime wallTime(Timestamp t, const QTimeZone& zone) {
 
 } // namespace
 
-std::optional<Loop> AppModel::nextRepeat(const Loop& closed) {
+std::optional<Loop> capture::nextRepeat(AppModel& model, const Loop& closed) {
     if (closed.kind != Loop::Kind::promise || !closed.promise || !closed.promise->repeats)
         return std::nullopt;
-    if (seriesGoesOn(core().loops(), closed))
+    if (seriesGoesOn(model.core().loops(), closed))
         return std::nullopt;
     const Calendar calendar = Calendar::current();
     const QTimeZone& zone = calendar.timeZone;
-    const Timestamp now = core().exactNow;
+    const Timestamp now = model.core().exactNow;
     const QDate today = localDate(now, zone);
     const Timestamp base = closed.promise->dueDate.value_or(now);
     const QDate baseDay = localDate(base, zone);
@@ -107,7 +108,7 @@ std::optional<Loop> AppModel::nextRepeat(const Loop& closed) {
     }
     promise.dueDate = *next;
     promise.writingSince = std::nullopt;
-    const Preferences& prefs = core().prefs();
+    const Preferences& prefs = model.core().prefs();
     const Timestamp reminder =
         localMoment(localDate(*next, zone), QTime(int(prefs.morningHour), int(prefs.morningMinute), 0), zone)
             .value_or(*next);

@@ -103,5 +103,7 @@ void checkMeetingBrief(AppModel& model);
 // now. The handlers hold the model weakly; a screen change hides the panel,
 // whatever the settings and the model.
 void watchWhereYouAre(AppModel& model, WorkspaceEvents& events);
+// The same, on the desktop's own events, for the run.
+void watchWhereYouAre(AppModel& model);
 
 } // namespace brx::windows

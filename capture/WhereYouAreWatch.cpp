@@ -40,6 +40,6 @@ void watchWhereYouAre(AppModel& model, WorkspaceEvents& events) {
 
 } // namespace windows
 
-void AppModel::watchWhereYouAre() { windows::watchWhereYouAre(*this, WorkspaceEvents::desktop()); }
+void windows::watchWhereYouAre(AppModel& model) { windows::watchWhereYouAre(model, WorkspaceEvents::desktop()); }
 
 } // namespace brx

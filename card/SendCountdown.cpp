@@ -1,4 +1,5 @@
 #include "card/SendCountdown.h"
+#include "data/TrackUsage.h"
 
 #include "model/records/AgentDraft.h"
 #include "foundation/Text.h"
@@ -100,7 +101,7 @@ QString undoHelp(const Loop& loop) {
 }
 
 void undoCardSend(AppModel& model, const QString& id) {
-    model.trackUsage(QStringLiteral("undone"),
+    data::trackUsage(model, QStringLiteral("undone"),
                      {{QStringLiteral("what"), QStringLiteral("sent")}, {QStringLiteral("via"), QStringLiteral("send")}});
     sending::undoSend(model, id);
 }

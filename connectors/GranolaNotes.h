@@ -18,6 +18,7 @@
 
 namespace brx {
 
+class AppModel;
 class MCPClient;
 
 class GranolaNotes {
@@ -95,5 +96,11 @@ class GranolaNotes {
     std::shared_ptr<MCPClient> client_;
     Query query_;
 };
+
+namespace triage {
+// The meeting-notes connector the state holds from its start
+// (triage/StandIns.cpp).
+std::shared_ptr<GranolaNotes> firstGranola(AppModel& model);
+} // namespace triage
 
 } // namespace brx

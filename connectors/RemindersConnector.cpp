@@ -1,6 +1,7 @@
 // The reminders connector over the desktop's task lists.
 
 #include "connectors/RemindersConnector.h"
+#include "data/TrackUsage.h"
 
 #include "data/DataSharing.h"
 #include "foundation/Text.h"
@@ -200,7 +201,7 @@ QCoro::Task<> connectors::connectReminders(AppModel& model) {
         co_return;
     if (!reachable) {
         self->recordProblem(kNotReachable, source());
-        self->trackUsage(QStringLiteral("account_connect_failed"),
+        data::trackUsage(*self, QStringLiteral("account_connect_failed"),
                          {{QStringLiteral("service"), kId}, {QStringLiteral("reason"), QStringLiteral("declined")}});
         co_return;
     }
@@ -209,7 +210,7 @@ QCoro::Task<> connectors::connectReminders(AppModel& model) {
     self->sources().setRemindersConnected(true);
     recordHealthy(*self);
     self->sources().connectorsReadAt.erase(kId);
-    self->trackUsage(QStringLiteral("account_connected"), {{QStringLiteral("service"), kId}});
+    data::trackUsage(*self, QStringLiteral("account_connected"), {{QStringLiteral("service"), kId}});
     QCoro::Task<> reading = readReminders(*self);
     co_await std::move(reading);
 }

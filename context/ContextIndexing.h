@@ -13,4 +13,9 @@ void startContextIndexing(AppModel& model);
 // changes, writes it at once.
 QCoro::Task<> stopContextIndexing(AppModel& model);
 
+// Refreshes the context index soon after a change of the list.
+void refreshContextSoon(AppModel& model);
+// Applies the context index's gate (whether indexing is allowed).
+void applyContextIndexGate(AppModel& model);
+
 } // namespace brx::context

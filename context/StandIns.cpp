@@ -1,6 +1,7 @@
 // Operations of this area whose own parts are not built yet: each says
 // what is still missing and what happens until then.
 
+#include "context/ContextServices.h"
 #include "context/ChatHub.h"
 #include "context/ChatProcess.h"
 #include "context/ContextIndexState.h"
@@ -11,25 +12,25 @@
 namespace brx {
 
 // Still missing: the chat views make the hub with the model's callbacks.
-std::shared_ptr<ChatHub> AppModel::makeChats() { return std::make_shared<ChatHub>(); }
+std::shared_ptr<ChatHub> context::makeChats(AppModel&) { return std::make_shared<ChatHub>(); }
 
 // Still missing: the context store the layer and the index share; a new
 // layer and a new index have nothing in them.
-std::shared_ptr<ContextLayer> AppModel::firstContextLayer() { return std::make_shared<ContextLayer>(); }
-std::shared_ptr<ContextIndexState> AppModel::firstContextIndex() { return std::make_shared<ContextIndexState>(); }
+std::shared_ptr<ContextLayer> context::firstContextLayer(AppModel&) { return std::make_shared<ContextLayer>(); }
+std::shared_ptr<ContextIndexState> context::firstContextIndex(AppModel&) { return std::make_shared<ContextIndexState>(); }
 
 // A chat's process runs the agent's tool; tests put their own in its place.
-std::function<std::shared_ptr<ChatProcess>()> AppModel::firstMakeChatProcess() {
+std::function<std::shared_ptr<ChatProcess>()> context::firstMakeChatProcess(AppModel&) {
     return [] { return std::make_shared<ChatProcess>(); };
 }
 
 // Still missing: the context index refreshes itself soon after a change of
 // the list, once the context store and its indexing exist.
-void AppModel::refreshContextSoon() {}
+void context::refreshContextSoon(AppModel&) {}
 
 // Still missing: the context index's gate (whether indexing is allowed)
 // comes with the context store.
-void AppModel::applyContextIndexGate() {}
+void context::applyContextIndexGate(AppModel&) {}
 
 // Still missing: the context index's first indexing at the service start.
 void context::startContextIndexing(AppModel&) {}

@@ -1,3 +1,4 @@
+#include "data/DataSharingConsent.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/SourcesState.h"
@@ -8,19 +9,19 @@
 
 namespace brx {
 
-void AppModel::settleDataSharingConsent() {
-    const Preferences& p = core().prefs();
+void data::settleDataSharingConsent(AppModel& model) {
+    const Preferences& p = model.core().prefs();
     if (!p.hasOnboarded || p.lastVersionRun || p.dataSharingAgreedAt || p.dataSharingWithdrawnAt) return;
-    const TextMap<QString>& stored = sources().secrets();
+    const TextMap<QString>& stored = model.sources().secrets();
     bool agreed = stored.contains(QString(Keychain::openaiApiKey)) ||
                   stored.contains(QString(Keychain::anthropicApiKey)) || !p.googleAccounts.empty();
-    if (!agreed && env().secrets) {
-        const SecretRead tokens = env().secrets->read(QString(Keychain::googleTokens));
+    if (!agreed && model.env().secrets) {
+        const SecretRead tokens = model.env().secrets->read(QString(Keychain::googleTokens));
         agreed = tokens.outcome == SecretRead::Outcome::found && !tokens.value.isEmpty();
     }
     if (!agreed) return;
-    core().mutatePrefs([&](Preferences& q) { q.dataSharingAgreedAt = core().exactNow; });
-    savePrefs();
+    model.core().mutatePrefs([&](Preferences& q) { q.dataSharingAgreedAt = model.core().exactNow; });
+    model.savePrefs();
 }
 
 } // namespace brx

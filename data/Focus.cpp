@@ -1,4 +1,5 @@
 #include "data/Focus.h"
+#include "service/ListSource.h"
 
 #include "data/CardReports.h"
 #include "model/ListSourceIncludes.h"
@@ -49,7 +50,7 @@ void list::moveFocus(AppModel& model, qint64 step, const std::optional<std::vect
     std::vector<QString> list;
     for (const Loop* l : model.shownLoops()) {
         shown.push_back(l->id);
-        if (!given && model.inChosenSource(*l))
+        if (!given && service::inChosenSource(model, *l))
             list.push_back(l->id);
     }
     if (given)

@@ -1,4 +1,5 @@
 #include "data/ListOpened.h"
+#include "data/TrackUsage.h"
 
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -17,7 +18,7 @@ void noteListOpened(AppModel& model, UsageEvent::Surface surface) {
     const std::vector<Loop>& loops = model.core().loops();
     const auto open = std::ranges::count_if(
         loops, [](const Loop& l) { return l.status == Loop::Status::open && !l.isDemo; });
-    model.trackUsage(QStringLiteral("list_opened"), {{QStringLiteral("surface"), enumText(surface)},
+    data::trackUsage(model, QStringLiteral("list_opened"), {{QStringLiteral("surface"), enumText(surface)},
                                                       {QStringLiteral("open_cards"), qint64(open)},
                                                       {QStringLiteral("morning_plan"), model.isPlanDue()}});
 }

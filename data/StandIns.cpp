@@ -12,6 +12,6 @@ void data::reportCardOpened(AppModel&, const QString&) {}
 
 // Still missing: usage reporting of a new card (milestones and the
 // "card_arrived" event) comes with the usage reporter.
-void AppModel::reportCardArrived(const Loop&) {}
+void data::reportCardArrived(AppModel&, const Loop&) {}
 
 } // namespace brx

@@ -6,7 +6,7 @@
 // a banner "<n> sessions finished", which grows in place while sessions keep
 // stopping less than a minute apart. The burst is the model's
 // `finishedTogether`; a click on the banner goes through
-// AppModel::firstOpenCardOfGroup.
+// day::firstOpenCardOfGroup.
 
 #include "model/Loop.h"
 

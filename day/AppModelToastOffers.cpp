@@ -1,7 +1,8 @@
-// Taking a toast's offer (AppModel::acceptOffer, declared in model/AppModel.h):
+// Taking a toast's offer (sending::acceptOffer, declared in sending/ToastOffers.h):
 // the offers stop waiting, show fewer from a sender, book or cancel a time,
 // or open a link.
 
+#include "sending/ToastOffers.h"
 #include "day/Booking.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -31,35 +32,35 @@ void openLink(const Url& url, AppModel& model) {
 
 } // namespace
 
-void AppModel::acceptOffer(const ToastOffer& offer) {
+void sending::acceptOffer(AppModel& model, const ToastOffer& offer) {
     // The offer may be the current toast's own: copy what is needed before a
     // new toast replaces it.
     switch (offer.kind()) {
     case ToastOffer::Case::stopWaitingLike: {
         const ToastOffer::StopWaitingLike like = *offer.as<ToastOffer::StopWaitingLike>();
-        sending::acceptStopWaitingLike(*this, like.pattern, like.ids);
+        sending::acceptStopWaitingLike(model, like.pattern, like.ids);
         return;
     }
     case ToastOffer::Case::open: {
         const Url url = offer.as<ToastOffer::Open>()->url;
-        openLink(url, *this);
-        core().setToast(std::nullopt);
+        openLink(url, model);
+        model.core().setToast(std::nullopt);
         return;
     }
     case ToastOffer::Case::fewerFrom: {
         const ToastOffer::FewerFrom fewer = *offer.as<ToastOffer::FewerFrom>();
-        sending::acceptFewerFrom(*this, fewer.person, fewer.name);
+        sending::acceptFewerFrom(model, fewer.person, fewer.name);
         return;
     }
     case ToastOffer::Case::sendInvite: {
         const ToastOffer::SendInvite invite = *offer.as<ToastOffer::SendInvite>();
-        day::book(*this, invite.card, invite.slot);
+        day::book(model, invite.card, invite.slot);
         return;
     }
     case ToastOffer::Case::cancelInvite: {
         const QString card = offer.as<ToastOffer::CancelInvite>()->card;
-        day::cancelBooking(*this, card);
-        core().setToast(std::nullopt);
+        day::cancelBooking(model, card);
+        model.core().setToast(std::nullopt);
         return;
     }
     }

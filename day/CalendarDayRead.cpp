@@ -1,4 +1,5 @@
 #include "day/CalendarDayRead.h"
+#include "model/OwnAddresses.h"
 
 #include "google/GoogleAccounts.h"
 #include "google/MergedMeetings.h"
@@ -26,7 +27,7 @@ void storeDayRead(AppModel& model, const QString& address, DayRead read) {
     day.blocksByAccount[address] = std::move(read.busyBlocks);
     day.setBusyBlocks(joinedByStart(day.blocksByAccount));
     day.meetingsByAccount[address] = std::move(read.meetings);
-    model.core().setMeetings(google::mergedMeetings(day.meetingsByAccount, model.ownAddresses()));
+    model.core().setMeetings(google::mergedMeetings(day.meetingsByAccount, allOwnAddresses(model)));
     const auto& accounts = model.sources().googleAccounts();
     day.setCalendarRead(std::ranges::all_of(accounts, [&](const GoogleAccount& a) {
         return a.email && day.meetingsByAccount.contains(*a.email);

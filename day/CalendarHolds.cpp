@@ -82,11 +82,11 @@ QCoro::Task<> day::releaseHold(QPointer<AppModel> model, HoldRef hold, std::opti
     noteHoldStillOut(*model, hold, title, isPermanentHoldFailure(meeting.error()));
 }
 
-std::optional<HoldRef> AppModel::releaseHoldOnClose(const Loop& loop) {
-    if (!loop.hold || !(loop.hold->start > core().exactNow))
+std::optional<HoldRef> day::releaseHoldOnClose(AppModel& model, const Loop& loop) {
+    if (!loop.hold || !(loop.hold->start > model.core().exactNow))
         return std::nullopt;
     const HoldRef hold = *loop.hold;
-    handOff(day::releaseHold(QPointer<AppModel>(this), hold, day::holdTitle(loop)), "releasing a hold");
+    handOff(day::releaseHold(QPointer<AppModel>(&model), hold, day::holdTitle(loop)), "releasing a hold");
     return hold;
 }
 

@@ -12,6 +12,7 @@
 
 namespace brx {
 class AppModel;
+struct Loop;
 } // namespace brx
 
 namespace brx::day {
@@ -34,5 +35,10 @@ QCoro::Task<> takeHoldOff(QPointer<AppModel> model, HoldRef hold, std::optional<
 // alone. The newest 200 such holds are remembered across runs
 // (day/HoldsKept.cpp).
 void keepHoldInPlace(AppModel& model, const QString& eventID);
+
+// A closing card's hold that has not begun is let go in a task of its own
+// and given back; a hold that has begun stays on the calendar and none is
+// given.
+std::optional<HoldRef> releaseHoldOnClose(AppModel& model, const Loop& loop);
 
 } // namespace brx::day

@@ -1,4 +1,5 @@
 #include "day/DayPlanCard.h"
+#include "data/TrackUsage.h"
 
 #include "day/DayProgress.h"
 #include "day/DayTexts.h"
@@ -248,7 +249,7 @@ DayPlanCardModel dayPlanCardModel(AppModel& model) {
 
 void startMyDay(AppModel& model) {
     model.markPlanStarted();
-    model.trackUsage(QStringLiteral("day_started"), {{QStringLiteral("via"), QStringLiteral("button")}});
+    data::trackUsage(model, QStringLiteral("day_started"), {{QStringLiteral("via"), QStringLiteral("button")}});
 }
 
 } // namespace brx::day

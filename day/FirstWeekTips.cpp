@@ -1,4 +1,5 @@
 #include "day/FirstWeekTips.h"
+#include "model/OwnAddresses.h"
 
 #include "foundation/Text.h"
 #include "model/Activity.h"
@@ -144,7 +145,7 @@ std::vector<Person> day::firstWeekPeople(const AppModel& model) {
         tally(person);
     }
     QSet<QString> own;
-    for (const QString& address : model.ownAddresses())
+    for (const QString& address : allOwnAddresses(model))
         own.insert(lowercased(address));
     for (const Meeting& meeting : model.day().weekMeetings())
         for (const Meeting::Attendee& attendee : meeting.attendees) {

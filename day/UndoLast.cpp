@@ -1,4 +1,5 @@
 #include "day/UndoLast.h"
+#include "data/TrackUsage.h"
 
 #include "ai/WritingMemoryActions.h"
 #include "data/HistoryUndo.h"
@@ -179,7 +180,7 @@ void sending::undoLast(AppModel& model) {
     const Toast toast = *model.core().toast();
     const Timestamp now = model.core().exactNow;
     // 2. The usage event.
-    model.trackUsage(QStringLiteral("undone"), {{QStringLiteral("what"), undoneActionName(model, toast.logged)},
+    data::trackUsage(model, QStringLiteral("undone"), {{QStringLiteral("what"), undoneActionName(model, toast.logged)},
                                                 {QStringLiteral("via"), QStringLiteral("toast")},
                                                 {QStringLiteral("after"), UsageEvent::undoneAfter(now - toast.at)}});
     // 3. The day closed by this action is open again.

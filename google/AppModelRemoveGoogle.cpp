@@ -2,6 +2,7 @@
 // for its address, and (when the user removed it here) its access at Google,
 // the other computers' copy and the service's reading of the mailbox.
 
+#include "google/RemoveGoogle.h"
 #include "foundation/APIError.h"
 #include "foundation/HttpClient.h"
 #include "foundation/Keychain.h"
@@ -23,6 +24,7 @@
 #include "service/ServiceSession.h"
 #include "triage/Invitations.h"
 #include "triage/LeftOutStore.h"
+#include "model/OwnAddresses.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -37,16 +39,16 @@ const QString kPermissionsPage = QStringLiteral("myaccount.google.com/permission
 
 } // namespace
 
-QCoro::Task<void> AppModel::removeGoogleAccount(QString address, bool revoke) {
-    QPointer<AppModel> self(this);
+QCoro::Task<void> google::removeGoogleAccount(AppModel& model, QString address, bool revoke) {
+    QPointer<AppModel> self(&model);
     // Addresses are matched without regard to case: the caller's spelling
     // may differ from the connected account's. The account's own spelling is
     // the one its data is kept under.
-    const auto it = std::ranges::find_if(sources().googleAccounts(), [&](const GoogleAccount& a) {
+    const auto it = std::ranges::find_if(model.sources().googleAccounts(), [&](const GoogleAccount& a) {
         return a.email && a.email->compare(address, Qt::CaseInsensitive) == 0;
     });
     std::shared_ptr<GoogleAuth> auth;
-    if (it != sources().googleAccounts().end()) {
+    if (it != model.sources().googleAccounts().end()) {
         auth = it->auth;
         address = *it->email;
     }
@@ -57,11 +59,11 @@ QCoro::Task<void> AppModel::removeGoogleAccount(QString address, bool revoke) {
             if (!self)
                 co_return;
             if (revoked == GoogleAuth::Revoked::failed)
-                recordProblem(QStringLiteral("Brenvix couldn't reach Google to remove its access to ") + address +
+                model.recordProblem(QStringLiteral("Brenvix couldn't reach Google to remove its access to ") + address +
                                   QStringLiteral(". You can remove Brenvix at ") + kPermissionsPage + u'.',
                               ErrorSource{ErrorSource::Kind::googleSignIn, {}});
             else if (revoked == GoogleAuth::Revoked::unanswered)
-                recordProblem(QStringLiteral("Google didn't answer whether it removed Brenvix's access to ") +
+                model.recordProblem(QStringLiteral("Google didn't answer whether it removed Brenvix's access to ") +
                                   address + QStringLiteral(". You can check, and remove Brenvix, at ") +
                                   kPermissionsPage + u'.',
                               ErrorSource{ErrorSource::Kind::googleSignIn, {}});
@@ -70,36 +72,36 @@ QCoro::Task<void> AppModel::removeGoogleAccount(QString address, bool revoke) {
         // stays on the authorisation; one that was never given a name has
         // its tokens under the address's usual item.
         auth->setTokens(std::nullopt);
-        if (SecretStore* store = env().secrets) {
+        if (SecretStore* store = model.env().secrets) {
             const QString item = auth->secretKey().value_or(Keychain::googleTokensItem(address.toLower()));
             QString error;
             if (!store->remove(item, &error))
                 qWarning().noquote() << "Couldn't delete the keychain item" << item << "-" << error;
         }
     }
-    forgetGoogleAccount(address);
+    google::forgetGoogleAccount(model, address);
     if (revoke) {
-        noteConnectionRemoved(QStringLiteral("google"), address);
-        QCoro::Task<void> stopping = stopServerReading(address);
+        model.noteConnectionRemoved(QStringLiteral("google"), address);
+        QCoro::Task<void> stopping = google::stopServerReading(model, address);
         co_await std::move(stopping);
     }
 }
 
-QCoro::Task<void> AppModel::stopServerReading(QString address) {
-    if (!BrenvixSession::Renewal::loadStored(env().secrets))
+QCoro::Task<void> google::stopServerReading(AppModel& model, QString address) {
+    if (!BrenvixSession::Renewal::loadStored(model.env().secrets))
         co_return; // not signed in to the service
-    QPointer<AppModel> self(this);
-    co_await service::renewBrenvixSession(*this);
+    QPointer<AppModel> self(&model);
+    co_await service::renewBrenvixSession(model);
     if (!self)
         co_return;
     // Arguments are named before the await: GCC 12 mishandles temporaries
     // of a conditional inside an awaited expression.
-    const QString session = secret(QString(Keychain::brenvixSession)).value_or(QString());
-    const BrenvixServer server = sources().brenvixServer;
+    const QString session = model.secret(QString(Keychain::brenvixSession)).value_or(QString());
+    const BrenvixServer server = model.sources().brenvixServer;
     BrenvixServer::Result<void> stopped =
         std::unexpected(RequestError(APIError::of(APIError::Kind::notConnected, QStringLiteral("Brenvix"))));
     if (!session.isEmpty()) {
-        QCoro::Task<BrenvixServer::Result<void>> call = server.stopReading(*env().http, address, session);
+        QCoro::Task<BrenvixServer::Result<void>> call = server.stopReading(*model.env().http, address, session);
         stopped = co_await std::move(call);
     }
     if (!self || stopped)
@@ -107,17 +109,17 @@ QCoro::Task<void> AppModel::stopServerReading(QString address) {
     if (isHttpError(stopped.error(), QStringLiteral("Brenvix"), 503))
         co_return;
     if (answerNeverCame(stopped.error())) {
-        recordProblem(QStringLiteral("Brenvix's server didn't answer whether it stopped reading ") + address +
+        model.recordProblem(QStringLiteral("Brenvix's server didn't answer whether it stopped reading ") + address +
                           QStringLiteral(". You can remove Brenvix's access at ") + kPermissionsPage + u'.',
                       ErrorSource{ErrorSource::Kind::googleSignIn, {}});
         co_return;
     }
-    recordProblem(QStringLiteral("Brenvix couldn't reach its server to stop it reading ") + address +
+    model.recordProblem(QStringLiteral("Brenvix couldn't reach its server to stop it reading ") + address +
                       QStringLiteral(". You can remove Brenvix's access at ") + kPermissionsPage + u'.',
                   ErrorSource{ErrorSource::Kind::googleSignIn, {}});
 }
 
-bool AppModel::loopBelongsToAccount(const Loop& loop, const QString& address) const {
+bool google::loopBelongsToAccount(const AppModel& model, const Loop& loop, const QString& address) {
     if (loop.isDemo || loop.status == Loop::Status::done)
         return false;
     if (loop.promise && loop.promise->account == address)
@@ -125,23 +127,23 @@ bool AppModel::loopBelongsToAccount(const Loop& loop, const QString& address) co
     if (loop.recap && loop.recap->account == address)
         return true;
     if (loop.source == Loop::Source::gmail && loop.gmail) {
-        const GoogleAccount* account = googleAccountOf(sources().googleAccounts(), loop);
+        const GoogleAccount* account = googleAccountOf(model.sources().googleAccounts(), loop);
         return account && account->email == address;
     }
     return false;
 }
 
-std::vector<Loop> AppModel::accountLoops(const QString& address) const {
+std::vector<Loop> google::accountLoops(const AppModel& model, const QString& address) {
     std::vector<Loop> out;
-    for (const Loop& l : core().loops())
-        if (loopBelongsToAccount(l, address))
+    for (const Loop& l : model.core().loops())
+        if (google::loopBelongsToAccount(model, l, address))
             out.push_back(l);
     return out;
 }
 
-QString AppModel::accountRemovalNote(const QString& address) const {
+QString google::accountRemovalNote(const AppModel& model, const QString& address) {
     qint64 emails = 0, drafts = 0, meetingCards = 0;
-    for (const Loop& l : accountLoops(address)) {
+    for (const Loop& l : google::accountLoops(model, address)) {
         const bool meetingCard = l.source != Loop::Source::gmail &&
                                  ((l.promise && l.promise->account == address) || (l.recap && l.recap->account == address));
         if (meetingCard) {
@@ -155,50 +157,50 @@ QString AppModel::accountRemovalNote(const QString& address) const {
     return accountRemovalText(emails, drafts, meetingCards);
 }
 
-void AppModel::forgetGoogleAccount(const QString& address) {
-    const std::vector<Loop> gone = accountLoops(address);
+void google::forgetGoogleAccount(AppModel& model, const QString& address) {
+    const std::vector<Loop> gone = google::accountLoops(model, address);
 
-    day().setLastEmails({});
-    day().setSharedForMeeting({});
-    sources().mutateGoogleAccounts([&](std::vector<GoogleAccount>& all) {
+    model.day().setLastEmails({});
+    model.day().setSharedForMeeting({});
+    model.sources().mutateGoogleAccounts([&](std::vector<GoogleAccount>& all) {
         std::erase_if(all, [&](const GoogleAccount& a) { return a.email == address; });
     });
-    if (std::ranges::find(core().prefs().googleAccounts, address) != core().prefs().googleAccounts.end()) {
-        core().mutatePrefs([&](Preferences& p) { std::erase(p.googleAccounts, address); });
-        savePrefs();
+    if (std::ranges::find(model.core().prefs().googleAccounts, address) != model.core().prefs().googleAccounts.end()) {
+        model.core().mutatePrefs([&](Preferences& p) { std::erase(p.googleAccounts, address); });
+        model.savePrefs();
     }
 
-    sources().savedReadThrough.erase(address);
-    day().meetingsByAccount.erase(address);
-    day().calendarDetailsByAccount.erase(address.toLower());
-    core().setMeetings(google::mergedMeetings(day().meetingsByAccount, ownAddresses()));
-    refreshPill();
+    model.sources().savedReadThrough.erase(address);
+    model.day().meetingsByAccount.erase(address);
+    model.day().calendarDetailsByAccount.erase(address.toLower());
+    model.core().setMeetings(google::mergedMeetings(model.day().meetingsByAccount, allOwnAddresses(model)));
+    model.refreshPill();
 
-    day().heldByAccount.erase(address);
-    day().blocksByAccount.erase(address);
-    day().setBusyBlocks(joinedByStart(day().blocksByAccount));
-    day::rebuildHeldTimes(*this);
+    model.day().heldByAccount.erase(address);
+    model.day().blocksByAccount.erase(address);
+    model.day().setBusyBlocks(joinedByStart(model.day().blocksByAccount));
+    day::rebuildHeldTimes(model);
 
-    triage::forgetLeftOut(*this, address, false);
-    sources().announceFirstRead.erase(address);
-    sources().gmailHistory.erase(address);
-    sources().fullReplyCheckAt.erase(address);
-    sources().recheckThreads.erase(address);
+    triage::forgetLeftOut(model, address, false);
+    model.sources().announceFirstRead.erase(address);
+    model.sources().gmailHistory.erase(address);
+    model.sources().fullReplyCheckAt.erase(address);
+    model.sources().recheckThreads.erase(address);
 
-    std::erase_if(sync().followUpWaits, [&](const auto& entry) { return entry.second.account == address; });
+    std::erase_if(model.sync().followUpWaits, [&](const auto& entry) { return entry.second.account == address; });
     const QString samplePrefix = address + u'|';
-    std::erase_if(sources().voiceSamples,
+    std::erase_if(model.sources().voiceSamples,
                   [&](const auto& entry) { return entry.first.startsWith(samplePrefix); });
 
     // Still missing: the other parts forgetting the address (interactions,
     // history with the Slack flag off, writing samples, then after the
     // invitations the context index's items of the account).
-    triage::forgetInvitations(*this, address);
+    triage::forgetInvitations(model, address);
 
-    const auto forgetRead = [this](const Loop& l) {
+    const auto forgetRead = [&model](const Loop& l) {
         if (!l.gmail)
             return;
-        sources().processedIDs.remove(l.kind == Loop::Kind::followUp
+        model.sources().processedIDs.remove(l.kind == Loop::Kind::followUp
                                           ? QStringLiteral("sent:") + l.gmail->messageId
                                           : l.gmail->messageId);
     };
@@ -206,26 +208,26 @@ void AppModel::forgetGoogleAccount(const QString& address) {
     for (const Loop& l : gone) {
         ids.insert(l.id);
         std::optional<Loop> parked;
-        if (const auto it = core().deferredIncoming().find(l.id); it != core().deferredIncoming().end()) {
+        if (const auto it = model.core().deferredIncoming().find(l.id); it != model.core().deferredIncoming().end()) {
             parked = it->second;
-            core().mutateDeferredIncoming([&](TextMap<Loop>& all) { all.erase(l.id); });
+            model.core().mutateDeferredIncoming([&](TextMap<Loop>& all) { all.erase(l.id); });
         }
         forgetRead(l);
         if (parked)
             forgetRead(*parked);
     }
-    if (std::ranges::any_of(core().loops(), [&](const Loop& l) { return ids.contains(l.id); }))
-        core().mutateLoops([&](std::vector<Loop>& list) {
+    if (std::ranges::any_of(model.core().loops(), [&](const Loop& l) { return ids.contains(l.id); }))
+        model.core().mutateLoops([&](std::vector<Loop>& list) {
             std::erase_if(list, [&](const Loop& l) { return ids.contains(l.id); });
         });
-    if (std::ranges::any_of(sources().threadBriefs().briefs,
+    if (std::ranges::any_of(model.sources().threadBriefs().briefs,
                             [&](const auto& e) { return ids.contains(e.first); }))
-        sources().mutateThreadBriefs([&](ThreadBriefs& t) {
+        model.sources().mutateThreadBriefs([&](ThreadBriefs& t) {
             std::erase_if(t.briefs, [&](const auto& e) { return ids.contains(e.first); });
         });
 
-    recordHealth(ErrorSource::google(address), kDistantFuture);
-    scheduleSave();
+    model.recordHealth(ErrorSource::google(address), kDistantFuture);
+    model.scheduleSave();
 }
 
 } // namespace brx

@@ -3,6 +3,7 @@
 // and what the user and the usage log are told.
 
 #include "google/GoogleConnect.h"
+#include "data/TrackUsage.h"
 
 #include "data/DataSharing.h"
 #include "foundation/HttpClient.h"
@@ -92,7 +93,7 @@ QCoro::Task<void> google::connectGoogle(AppModel& model, std::optional<QString> 
         const SignInFailure failure = signInFailureOf(error);
         model.recordProblem(googleSignInFailureText(failure, viaServiceClient, kInviteContact),
                             ErrorSource{ErrorSource::Kind::googleSignIn, {}});
-        model.trackUsage(QStringLiteral("account_connect_failed"),
+        data::trackUsage(model, QStringLiteral("account_connect_failed"),
                          {{QStringLiteral("service"), QStringLiteral("google")},
                           {QStringLiteral("reason"), failureReason(failure.kind)}});
         model.sources().setSigningInToGoogle(false);
@@ -149,7 +150,7 @@ QCoro::Task<void> google::connectGoogle(AppModel& model, std::optional<QString> 
 
     model.recordHealth(ErrorSource{ErrorSource::Kind::googleSignIn, {}}, kDistantFuture);
     model.recordHealth(ErrorSource::google(address), kDistantFuture);
-    model.trackUsage(QStringLiteral("account_connected"),
+    data::trackUsage(model, QStringLiteral("account_connected"),
                      {{QStringLiteral("service"), QStringLiteral("google")},
                       {QStringLiteral("route"),
                        viaServiceClient ? QStringLiteral("brenvix") : QStringLiteral("own_client")}});

@@ -1,4 +1,5 @@
 #include "google/FollowUpCard.h"
+#include "model/OwnAddresses.h"
 
 #include "ai/AIPause.h"
 #include "model/records/DeadlinePhrases.h"
@@ -120,7 +121,7 @@ QCoro::Task<bool> google::raiseFollowUpCard(AppModel& model, GmailClient client,
     in.replyLine = std::move(replyLine);
     in.draft = std::move(draft);
     in.aliases = googleAliases(model, account);
-    for (const QString& a : model.ownAddresses())
+    for (const QString& a : allOwnAddresses(model))
         in.ownAddresses.insert(lowercased(a));
     in.now = model.core().exactNow;
     Loop card = followUpCard(in);

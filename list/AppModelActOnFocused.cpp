@@ -1,11 +1,14 @@
 // The main action on an entry: what the main key and the look-first
 // confirmation do.
 
+#include "list/ActOnFocused.h"
 #include "model/AppModel.h"
 #include "model/AgentsState.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "data/TrackUsage.h"
+#include "service/ListSource.h"
 
 #include "agents/AgentAsks.h"
 #include "agents/Handoff.h"
@@ -20,25 +23,25 @@
 
 namespace brx {
 
-void AppModel::actOnFocused(bool confirmed, std::optional<Loop> loop, QString title) {
+void list::actOnFocused(AppModel& model, bool confirmed, std::optional<Loop> loop, QString title) {
     // The first press of a day whose plan is due starts the day, nothing more.
-    if (isPlanDue()) {
-        markPlanStarted();
-        trackUsage(QStringLiteral("day_started"), {{QStringLiteral("via"), QStringLiteral("return")}});
+    if (model.isPlanDue()) {
+        model.markPlanStarted();
+        data::trackUsage(model, QStringLiteral("day_started"), {{QStringLiteral("via"), QStringLiteral("return")}});
         return;
     }
     if (!loop) {
-        const std::vector<Loop> shown = listLoops();
-        const std::optional<QString> focused = core().focusedLoopID();
+        const std::vector<Loop> shown = model.listLoops();
+        const std::optional<QString> focused = model.core().focusedLoopID();
         const auto current =
             focused ? std::find_if(shown.begin(), shown.end(), [&](const Loop& l) { return l.id == *focused; })
                     : shown.end();
         if (current == shown.end()) {
             // Nothing focused: the key focuses the first item that is not a follow-up.
-            const std::vector<Loop> candidates = loopsInChosenSource(shown);
+            const std::vector<Loop> candidates = service::loopsInChosenSource(model, shown);
             const auto first = std::find_if(candidates.begin(), candidates.end(),
                                             [](const Loop& l) { return l.kind != Loop::Kind::followUp; });
-            core().setFocusedLoopID(first != candidates.end() ? std::optional(first->id) : std::nullopt);
+            model.core().setFocusedLoopID(first != candidates.end() ? std::optional(first->id) : std::nullopt);
             return;
         }
         loop = *current;
@@ -48,59 +51,59 @@ void AppModel::actOnFocused(bool confirmed, std::optional<Loop> loop, QString ti
 
     // Look first: an open item with a reason to look gets the notice; its
     // second press comes back confirmed. The classic look never asks.
-    if (!confirmed && !core().prefs().classicLook && isOpen &&
-        !LookFirst::reasons(item, std::nullopt, *this).empty()) {
-        LookFirst::toast(item, title, std::nullopt, *this);
+    if (!confirmed && !model.core().prefs().classicLook && isOpen &&
+        !LookFirst::reasons(item, std::nullopt, model).empty()) {
+        LookFirst::toast(item, title, std::nullopt, model);
         return;
     }
     if (item.agentDraft) {
         if (isOpen)
-            core().setEditingLoopID(item.id);
+            model.core().setEditingLoopID(item.id);
         return;
     }
     if (isOpen) {
-        if (const auto note = day().handOffNotes().find(item.id); note != day().handOffNotes().end()) {
+        if (const auto note = model.day().handOffNotes().find(item.id); note != model.day().handOffNotes().end()) {
             const Person& person = note->second.person;
             const QString name = person.firstName();
-            list::focusLoop(*this, item.id);
-            core().setToast(Toast::plain(QStringLiteral("Press Send to ") + name +
+            list::focusLoop(model, item.id);
+            model.core().setToast(Toast::plain(QStringLiteral("Press Send to ") + name +
                                              QStringLiteral(" to hand it on, or Back to reply"),
-                                         core().exactNow));
+                                         model.core().exactNow));
             return;
         }
     }
 
-    const bool busy = item.status == Loop::Status::sending || list().rewritingLoopID() == item.id;
+    const bool busy = item.status == Loop::Status::sending || model.list().rewritingLoopID() == item.id;
     switch (item.kind) {
     case Loop::Kind::review:
-        sending::openInSource(*this, item.id);
+        sending::openInSource(model, item.id);
         return;
     case Loop::Kind::approval:
-        agents::answerAgentAsk(*this, item.id, AgentDecision::allow());
+        agents::answerAgentAsk(model, item.id, AgentDecision::allow());
         return;
     case Loop::Kind::question:
         return;
     case Loop::Kind::waiting:
-        if (!agents().heldForPrompt().contains(item.id))
-            list::markDone(*this, item.id);
+        if (!model.agents().heldForPrompt().contains(item.id))
+            list::markDone(model, item.id);
         return;
     case Loop::Kind::promise:
         if (item.hasDraft() && !(item.promise && item.promise->writingSince)) {
             if (!busy)
-                sending::sendLoop(*this, item.id);
+                sending::sendLoop(model, item.id);
         } else {
-            list::markDone(*this, item.id);
+            list::markDone(model, item.id);
         }
         return;
     case Loop::Kind::reminder:
-        list::markDone(*this, item.id);
+        list::markDone(model, item.id);
         return;
     case Loop::Kind::handoff:
-        agents::continueHandoff(*this, item.id);
+        agents::continueHandoff(model, item.id);
         return;
     case Loop::Kind::recap:
         if (!busy && item.hasDraft() && item.recap && !item.recap->to.empty() && !item.recap->emailSent.value_or(false))
-            core().setEditingLoopID(item.id);
+            model.core().setEditingLoopID(item.id);
         return;
     case Loop::Kind::reply:
     case Loop::Kind::followUp:
@@ -112,32 +115,32 @@ void AppModel::actOnFocused(bool confirmed, std::optional<Loop> loop, QString ti
     const bool calendarFollowUp =
         item.kind == Loop::Kind::followUp && item.source == Loop::Source::calendar && item.counterpartEmail;
     if (item.isBareFollowUp() || calendarFollowUp) {
-        ai::openFollowUpProof(*this, item.id);
+        ai::openFollowUpProof(model, item.id);
         return;
     }
     if (item.bouncedFrom) {
-        sending::openInSource(*this, item.id);
+        sending::openInSource(model, item.id);
         return;
     }
     if (item.repliesToNoReply()) {
-        list::markDone(*this, item.id);
+        list::markDone(model, item.id);
         return;
     }
     if (item.hasDraft()) {
         // The classic look opens a card that shows warnings instead of
         // sending it, whether or not the press was confirmed.
-        if (core().prefs().classicLook && !LookFirst::recipientReasons(item, *this).empty()) {
+        if (model.core().prefs().classicLook && !LookFirst::recipientReasons(item, model).empty()) {
             if (isOpen)
-                core().setEditingLoopID(item.id);
+                model.core().setEditingLoopID(item.id);
             return;
         }
-        sending::sendLoop(*this, item.id);
+        sending::sendLoop(model, item.id);
         return;
     }
-    if (ai::canDraft(*this, item))
-        ai::draftCard(*this, item.id);
+    if (ai::canDraft(model, item))
+        ai::draftCard(model, item.id);
     else
-        sending::openInSource(*this, item.id);
+        sending::openInSource(model, item.id);
 }
 
 } // namespace brx

@@ -1,8 +1,9 @@
-// Closing a card and letting go of a send (AppModel::closeLoop and
-// AppModel::releaseLoopState, declared in model/AppModel.h): both change the
+// Closing a card and letting go of a send (list::closeLoop and
+// list::releaseLoopState, declared in list/CloseLoop.h): both change the
 // card through the list's change operations, and a send let go cancels the
 // booking that waited on it.
 
+#include "list/CloseLoop.h"
 #include "day/Booking.h"
 #include "model/ModelLoopChanges.h"
 #include "model/AgentsState.h"
@@ -10,94 +11,99 @@
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/SourcesState.h"
+#include "agents/AgentWaits.h"
+#include "day/CalendarHolds.h"
+#include "model/Interactions.h"
+#include "slack/OwnSlackReply.h"
+#include "ui/Shells.h"
 
 namespace brx {
 
-void AppModel::closeLoop(const QString& id, const QString& text, bool undoable, bool toast,
+void list::closeLoop(AppModel& model, const QString& id, const QString& text, bool undoable, bool toast,
                          std::optional<Interaction::Outcome> outcome, bool byJudgment, bool quiet,
                          std::optional<QString> toastText) {
     // 1-2. The loop as it was, and whether it needed the user.
     std::optional<Loop> old;
-    if (const Loop* found = findLoop(id))
+    if (const Loop* found = model.findLoop(id))
         old = *found;
     const bool wasOpen = old && old->status != Loop::Status::done;
     bool wasNeeded = false;
-    for (const Loop& l : needsYou())
+    for (const Loop& l : model.needsYou())
         if (l.id == id) {
             wasNeeded = true;
             break;
         }
     // 3. An agent waiting on this card is let go.
     if (old && old->kind == Loop::Kind::waiting && old->agent)
-        resolveAgentWait(old->agent->sessionId);
+        agents::resolveAgentWait(model, old->agent->sessionId);
     // 4. A calendar hold not started yet is taken off.
-    if (wasOpen && releaseHoldOnClose(*old))
-        list::dropLoopHold(*this, id);
+    if (wasOpen && day::releaseHoldOnClose(model, *old))
+        list::dropLoopHold(model, id);
     // 5. A hold previewed for it goes.
-    if (day().holdPreview() && day().holdPreview()->loopID == id)
-        day().setHoldPreview(std::nullopt);
+    if (model.day().holdPreview() && model.day().holdPreview()->loopID == id)
+        model.day().setHoldPreview(std::nullopt);
     // 6. A copy held back while the user worked on it.
-    std::optional<Loop> held = takeHeldCopy(id);
+    std::optional<Loop> held = model.takeHeldCopy(id);
     // 7-9. Notifications, the Slack relay and the phone.
-    removeDeliveredNotifications(id);
-    if (auto relay = core().agentRelays.find(id); relay != core().agentRelays.end() && !relay->second.settled)
-        settleAgentRelay(id, text);
-    if (agents().phoneAsks.contains(id))
-        settlePhoneAsk(id, text);
+    model.removeDeliveredNotifications(id);
+    if (auto relay = model.core().agentRelays.find(id); relay != model.core().agentRelays.end() && !relay->second.settled)
+        agents::settleAgentRelay(model, id, text);
+    if (model.agents().phoneAsks.contains(id))
+        agents::settlePhoneAsk(model, id, text);
     // 10. Focus moves on while the card is still in the list.
-    focusNextAfter(id);
+    model.focusNextAfter(id);
     // 11-12. Closed, and no longer edited.
-    list::stampLoopClosed(*this, id, text, byJudgment);
-    if (core().editingLoopID() && *core().editingLoopID() == id)
-        core().setEditingLoopID(std::nullopt);
+    list::stampLoopClosed(model, id, text, byJudgment);
+    if (model.core().editingLoopID() && *model.core().editingLoopID() == id)
+        model.core().setEditingLoopID(std::nullopt);
     // 13. The rule judgment of its message is no longer needed.
     if (old && old->gmail)
-        sources().ruleJudged.erase(old->gmail->messageId);
+        model.sources().ruleJudged.erase(old->gmail->messageId);
     // 14. How it ended for the person behind it.
     if (outcome && wasOpen)
-        recordInteractionOutcome(*old, *outcome);
+        list::recordInteractionOutcome(model, *old, *outcome);
     // 15. The next occurrence of a repeating card.
     std::optional<QString> nextId;
     if (wasOpen && text != QLatin1String("Dismissed")) {
-        if (std::optional<Loop> next = nextRepeat(*old)) {
+        if (std::optional<Loop> next = model.nextRepeat(*old)) {
             nextId = next->id;
-            addLoop(std::move(*next));
+            model.addLoop(std::move(*next));
         }
     }
     // 16. The toast.
     if (toast) {
-        Toast t = Toast::plain(toastText.value_or(text), core().exactNow);
+        Toast t = Toast::plain(toastText.value_or(text), model.core().exactNow);
         if (undoable && old)
             t.undo = *old;
         t.newerTookOver = held.has_value();
         t.undoNext = nextId;
-        showToast(std::move(t));
+        model.showToast(std::move(t));
     }
     // 17. The held copy comes in now: a newer message brings the card back.
     if (held)
-        takeIncomingLoop(std::move(*held));
+        model.takeIncomingLoop(std::move(*held));
     // 18. The list was just cleared.
     bool justCleared = false;
-    if (wasNeeded && needsYou().empty()) {
+    if (wasNeeded && model.needsYou().empty()) {
         justCleared = true;
-        markListCleared();
+        ui::markCleared(model);
     }
     // 19. The closing sound.
     if (toast && !quiet && wasOpen)
-        playCloseSound(id, old->status == Loop::Status::sending, justCleared);
+        ui::playClosingSound(model, id, old->status == Loop::Status::sending, justCleared);
 }
 
-void AppModel::releaseLoopState(const QString& id) {
-    if (day().handOffSends().contains(id))
-        day().mutateHandOffSends([&](auto& map) { map.erase(id); });
-    list::resetLoopSending(*this, id);
-    std::optional<Loop> held = takeHeldCopy(id);
+void list::releaseLoopState(AppModel& model, const QString& id) {
+    if (model.day().handOffSends().contains(id))
+        model.day().mutateHandOffSends([&](auto& map) { map.erase(id); });
+    list::resetLoopSending(model, id);
+    std::optional<Loop> held = model.takeHeldCopy(id);
     if (held)
-        takeIncomingLoop(std::move(*held));
-    replaySlackRepliesDuringSend(id);
-    if (auto booking = day().bookingAt().find(id);
-        booking != day().bookingAt().end() && booking->second.afterSend)
-        day::cancelBooking(*this, id);
+        model.takeIncomingLoop(std::move(*held));
+    sending::replaySlackRepliesDuringSend(model, id);
+    if (auto booking = model.day().bookingAt().find(id);
+        booking != model.day().bookingAt().end() && booking->second.afterSend)
+        day::cancelBooking(model, id);
 }
 
 } // namespace brx

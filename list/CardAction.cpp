@@ -1,4 +1,5 @@
 #include "list/CardAction.h"
+#include "list/ActOnFocused.h"
 
 #include "agents/AgentAsks.h"
 #include "agents/AgentLaunch.h"
@@ -180,7 +181,7 @@ void actOnClick(AppModel& model, const Loop& loop) {
         LookFirst::ask(loop, trigger, model);
         return;
     }
-    model.actOnFocused(false, loop, trigger);
+    list::actOnFocused(model, false, loop, trigger);
 }
 
 QString wasDueWords(Timestamp due, Timestamp now, const Calendar& calendar, const QLocale& locale) {

@@ -1,4 +1,5 @@
 #include "list/ReplyChoice.h"
+#include "model/OwnAddresses.h"
 
 #include "ai/DraftingBlocks.h"
 #include "foundation/CodecImpl.h"
@@ -67,7 +68,7 @@ std::optional<ReplyChoice> list::replyChoice(const Loop& loop, const AppModel& m
     const std::shared_ptr<const TextMap<QString>> namesHeld = model.displayNamesByAddressTable();
     const TextMap<QString>& names = *namesHeld;
     std::set<QString> own;
-    for (const QString& address : model.ownAddresses())
+    for (const QString& address : allOwnAddresses(model))
         own.insert(lowercased(address));
     const auto shownName = [&](const EmailAddress& person) {
         return recipientName(person.name, person.email, own, names);

@@ -1,6 +1,7 @@
 // Operations of this area whose own parts are not built yet: each says
 // what is still missing and what happens until then.
 
+#include "meetings/MeetingWatches.h"
 #include "meetings/MeetingNotesStart.h"
 #include "model/AppModel.h"
 #include "model/FieldIds.h"
@@ -12,10 +13,10 @@ QCoro::Task<> meetings::startMeetingNotes(AppModel&) { co_return; }
 
 // Still missing: the meeting reminder (the panel shown as a meeting starts)
 // connected to this model.
-void AppModel::startMeetingReminder() {}
+void meetings::startMeetingReminder(AppModel&) {}
 
 // Still missing: live note taking, started or stopped as the settings say.
-void AppModel::startNoteTakingWatch() {}
+void meetings::startNoteTakingWatch(AppModel&) {}
 
 } // namespace brx
 

@@ -132,4 +132,74 @@ void AppModel::savePrefs() const {
         core().prefs().save(*env_.defaults);
 }
 
+// The service objects the state holds from its start, each made by the area
+// that owns it (model/AppWiring.h); none while the wiring is not set.
+namespace {
+template <class Make> auto made(const Make& make, AppModel& model) -> decltype(make(model)) {
+    return make ? make(model) : decltype(make(model)){};
+}
+} // namespace
+
+std::shared_ptr<ChatHub> AppModel::makeChats() { return made(appWiring().makeChats, *this); }
+std::shared_ptr<ContextLayer> AppModel::firstContextLayer() { return made(appWiring().firstContextLayer, *this); }
+std::shared_ptr<ContextIndexState> AppModel::firstContextIndex() { return made(appWiring().firstContextIndex, *this); }
+std::function<std::shared_ptr<ChatProcess>()> AppModel::firstMakeChatProcess() {
+    return made(appWiring().firstMakeChatProcess, *this);
+}
+std::shared_ptr<GranolaNotes> AppModel::firstGranola() { return made(appWiring().firstGranola, *this); }
+std::shared_ptr<Notifier> AppModel::firstNotifier() { return made(appWiring().firstNotifier, *this); }
+std::shared_ptr<UsageReporter> AppModel::firstUsage() { return made(appWiring().firstUsage, *this); }
+
+// The operations the areas above the model own, through the wiring; none
+// while it is not set.
+void AppModel::closeLoop(const QString& id, const QString& text, bool undoable, bool toast,
+                         std::optional<Interaction::Outcome> outcome, bool byJudgment, bool quiet,
+                         std::optional<QString> toastText) {
+    if (const auto& close = appWiring().closeLoop)
+        close(*this, id, text, undoable, toast, outcome, byJudgment, quiet, std::move(toastText));
+}
+
+void AppModel::releaseLoopState(const QString& id) {
+    if (const auto& release = appWiring().releaseLoopState) release(*this, id);
+}
+
+void AppModel::refreshContextSoon() { runStep(appWiring().refreshContextSoon, *this); }
+
+void AppModel::applyContextIndexGate() { runStep(appWiring().applyContextIndexGate, *this); }
+
+std::optional<Loop> AppModel::nextRepeat(const Loop& loop) {
+    const auto& next = appWiring().nextRepeat;
+    return next ? next(*this, loop) : std::nullopt;
+}
+
+void AppModel::removeDeliveredNotifications(const QString& id) {
+    if (const auto& remove = appWiring().removeDeliveredNotifications) remove(*this, id);
+}
+
+void AppModel::showItemFromSimpleLook(const QString& id) {
+    if (const auto& show = appWiring().showItemFromSimpleLook) show(*this, id);
+}
+
+void AppModel::actOnFocused(bool confirmed, std::optional<Loop> loop, QString title) {
+    if (const auto& act = appWiring().actOnFocused) act(*this, confirmed, std::move(loop), std::move(title));
+}
+
+void AppModel::reportCardArrived(const Loop& loop) {
+    if (const auto& report = appWiring().reportCardArrived) report(*this, loop);
+}
+
+bool AppModel::inChosenSource(const Loop& loop) const {
+    const auto& inChosen = appWiring().inChosenSource;
+    return !inChosen || inChosen(*this, loop);
+}
+
+void AppModel::publishWidgetSnapshot(const std::vector<const Loop*>& needsYou) {
+    if (const auto& publish = appWiring().publishWidgetSnapshot) publish(*this, needsYou);
+}
+
+std::vector<PeopleBook::Entry> AppModel::computePeopleEntries() {
+    const auto& compute = appWiring().computePeopleEntries;
+    return compute ? compute(*this) : std::vector<PeopleBook::Entry>{};
+}
+
 } // namespace brx

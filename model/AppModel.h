@@ -49,6 +49,7 @@
 #include "model/records/LeftOut.h"
 #include "model/records/PromiseLens.h"
 #include "model/records/ThreadBrief.h"
+#include "model/records/TrackedUsage.h"
 
 #include <QUrl>
 #include <QtGlobal>
@@ -141,7 +142,7 @@ class AppModel : public QObject, private StateHooks {
     // while the user works on that loop, or merges it with the stored one.
     void takeIncomingLoop(Loop loop);
     // Marks a loop done and releases everything that hangs on it
-    // (list/AppModelCloseLoop.cpp).
+    // (list/CloseLoop.h, through the composition's wiring).
     void closeLoop(const QString& id, const QString& text, bool undoable, bool toast,
                    std::optional<Interaction::Outcome> outcome = std::nullopt, bool byJudgment = false,
                    bool quiet = false, std::optional<QString> toastText = std::nullopt);
@@ -149,7 +150,7 @@ class AppModel : public QObject, private StateHooks {
     // the held copies) and gives it, if there was one.
     std::optional<Loop> takeHeldCopy(const QString& id);
     // Puts a loop back to open after its send was cancelled or failed
-    // (list/AppModelCloseLoop.cpp).
+    // (list/CloseLoop.h, through the composition's wiring).
     void releaseLoopState(const QString& id);
     // Moves the keyboard focus off the card `id` when it has it.
     void focusNextAfter(const QString& id);
@@ -183,7 +184,6 @@ class AppModel : public QObject, private StateHooks {
     std::vector<const Loop*> needsYouPointers();
     const std::vector<PromiseLens::Group>& promiseGroups();
     const std::vector<PeopleBook::Entry>& peopleEntries();
-    std::vector<PeopleBook::Entry> computePeopleEntries();
     // The history indexed by person, built again when the history's length
     // or its change count (activityGeneration) differs from the one it was
     // built from.
@@ -214,24 +214,7 @@ class AppModel : public QObject, private StateHooks {
     static bool openWebLinkWithDesktop(const QUrl& url);
     // Whether the toast is still up at `t` (false without a toast).
     bool toastVisible(Timestamp t) const;
-    // Does what the toast's offer offers; an offer whose operation shows no
-    // toast of its own takes the current toast away
-    // (day/AppModelToastOffers.cpp).
-    void acceptOffer(const ToastOffer& offer);
 
-    // The main action on an entry (send, approve, answer, open, hand on,
-    // send the recap), titled `title`. Unless `confirmed`, an open entry that
-    // needs a look first gets the look-first toast instead; with the classic
-    // look a reply with a draft and reasons about its recipients is opened
-    // for editing instead, confirmed or not. Without an entry, the focused one is meant; with
-    // nothing focused, the first item is focused. A press while the day's
-    // plan is due only starts the day (list/AppModelActOnFocused.cpp).
-    void actOnFocused(bool confirmed, std::optional<Loop> loop, QString title);
-
-    // The lowercased addresses of the connected Google accounts and their
-    // aliases, then connectedAddresses, each once
-    // (google/AppModelOwnAddresses.cpp).
-    TextList ownAddresses() const;
     // Lowercase address -> the stored name of the person known by it, over
     // the people the system knows (the areas' knownPeople) and then
     // knownDisplayNames; the first person met keeps an address shared by
@@ -246,8 +229,9 @@ class AppModel : public QObject, private StateHooks {
     // alive however the model changes meanwhile.
     std::shared_ptr<const TextMap<QString>> namesByAddressTable() const;
     std::shared_ptr<const TextMap<QString>> displayNamesByAddressTable() const;
+
     // True while an agent's question relayed to Slack is unsettled and was
-    // asked under six minutes ago (slack/AppModelAgentRelays.cpp).
+    // asked under six minutes ago.
     bool hasOpenAgentRelay() const;
 
     // Keeping the machine awake while agents work (model/AppModelKeepAwake.cpp).
@@ -258,40 +242,33 @@ class AppModel : public QObject, private StateHooks {
     PowerSource* powerSource = nullptr;
 
     // Own addresses besides those of the connected accounts, which
-    // ownAddresses() reads itself (tests set them directly), and names of
-    // known people set directly beside those the people book gives.
+    // allOwnAddresses (model/OwnAddresses.h) reads too (tests set them
+    // directly), and names of known people set directly beside those the
+    // people book gives.
     TextList connectedAddresses;
     TextMap<QString> knownDisplayNames;
 
-    // ---- Services of other areas the list operations call. Each says what
-    // is still missing where its area has not been built yet.
-    void publishWidgetSnapshot(const std::vector<const Loop*>& needsYou);
-    void reportCardArrived(const Loop& loop);
-    void refreshContextSoon();
-    void applyContextIndexGate();
+    // ---- The day's plan (model/AppModelPlan.cpp).
     bool isPlanDue();
     void markPlanStarted();
-    void markListCleared();
-    void playCloseSound(const QString& id, bool wasSending, bool listJustCleared);
-    // Lets go of the agent session waiting as "agent-wait:<sessionId>", with
-    // no decision.
-    void resolveAgentWait(const QString& sessionId);
-    void settleAgentRelay(const QString& id, const QString& text);
-    void settlePhoneAsk(const QString& id, const QString& text);
-    void removeDeliveredNotifications(const QString& id);
-    // A closing card's hold that has not begun is let go in a task of its own
-    // (day/CalendarHolds.cpp) and given back; a hold that has begun stays on
-    // the calendar and none is given.
-    std::optional<HoldRef> releaseHoldOnClose(const Loop& loop);
-    void recordInteractionOutcome(const Loop& loop, Interaction::Outcome outcome);
-    // The reply statistics per person key of a whole interaction list.
-    static TextMap<Relationship> relationshipsFromInteractions(const std::vector<Interaction>& list);
+
+    // ---- Services of the areas above the model that the list operations and
+    // the areas below those call, each reached through the composition's
+    // wiring (model/AppWiring.h); nothing while it is not set.
+    // The context index refreshes itself soon after a change of the list, and
+    // follows the settings' gate on indexing (context/ContextIndexing.h).
+    void refreshContextSoon();
+    void applyContextIndexGate();
+    // The next occurrence of a closed repeating card (capture/Repeats.h).
     std::optional<Loop> nextRepeat(const Loop& loop);
-    void replaySlackRepliesDuringSend(const QString& id);
-    // Whether a loop is in the source chosen for the list, and the loops of
-    // a list that are (service/AppModelListSource.cpp).
-    bool inChosenSource(const Loop& loop) const;
-    std::vector<Loop> loopsInChosenSource(const std::vector<Loop>& loops) const;
+    // Takes the card's delivered notifications away (shell/ShellServices.h).
+    void removeDeliveredNotifications(const QString& id);
+    // The main action on an entry, as the look-first confirmation presses it
+    // (list/ActOnFocused.h).
+    void actOnFocused(bool confirmed, std::optional<Loop> loop, QString title);
+    // Brings the window home to today, closes the overlays and opens the item
+    // (windows/ShowItem.h).
+    void showItemFromSimpleLook(const QString& id);
 
     // ---- Problems and the health of sources (model/AppModelProblems.cpp). A
     // failure reaches the model as one sentence for the user and its source; a
@@ -424,12 +401,6 @@ class AppModel : public QObject, private StateHooks {
     void linkHistoryToCards();
     void backfillClosedCardHistory();
 
-    // At construction: an onboarded user of a version from before versions were
-    // recorded, who never answered the data-sharing question and who has an own
-    // AI key or a Google connection, counts as having agreed now
-    // (data/AppModelConsent.cpp).
-    void settleDataSharingConsent();
-
     // ---- Start (model/AppModelStart.cpp): wiring the built model to the desktop,
     // once, as the last step of construction. The areas' steps are the
     // composition root's (model/AppWiring.h).
@@ -451,18 +422,8 @@ class AppModel : public QObject, private StateHooks {
     // The composition root's step (shell/AppComposition.cpp).
     void registerHotKeys();
 
-    // What the user's actions on our notifications do
-    // (shell/AppModelNotificationAnswers.cpp). `id` is the notification's
-    // identifier.
-    void openFromNotification(const QString& id);
-    // A one-time allow, or an allow from now on, of a shell command that may do
-    // harm (deletes, pushes, sends messages, reaches the network) is not taken
-    // from a notification: the card opens so the user decides there.
-    void agentDecisionFromNotification(const QString& id, const AgentDecision& decision);
-    void agentChoiceFromNotification(const QString& id, qsizetype index);
-    // Routes the notification service's reports to the three answers above:
-    // only from the service's own bus name and for notifications we posted.
-    class NotificationDelegate& notificationAnswers();
+    // Routes the notification service's reports to the answers of the shell
+    // (shell/NotificationAnswers.h), made there on first use.
     std::shared_ptr<class NotificationDelegate> notificationDelegate;
 
     // The application's observers: a window closing (its identifier; none when
@@ -492,43 +453,13 @@ class AppModel : public QObject, private StateHooks {
     // The hot keys start registers; none means the process's shared object.
     class GlobalHotKey* hotKeys = nullptr;
 
-    // ---- Usage events (data/AppModelTrackUsage.cpp)
-    using UsageValue = std::variant<QString, qint64, bool>;
-    using UsageProperties = std::map<QString, UsageValue>;
-    struct TrackedUsage {
-        QString name;
-        UsageProperties properties;
-        friend bool operator==(const TrackedUsage&, const TrackedUsage&) = default;
-    };
-    // Reports the usage event `name` with `properties`.
-    void trackUsage(const QString& name, UsageProperties properties = {});
-    // Sends the usage events still queued.
-    QCoro::Task<> sendPendingUsage();
+    // ---- Usage events (data/TrackUsage.h)
+    using UsageValue = brx::UsageValue;
+    using UsageProperties = brx::UsageProperties;
+    using TrackedUsage = brx::TrackedUsage;
     // The events reported and not sent yet, oldest first (at most kUsageKept).
     static constexpr std::size_t kUsageKept = 200;
     std::vector<TrackedUsage> usageTracked;
-
-    // ---- Services of other areas the start calls (stand-ins in their areas'
-    // folders until those areas are built).
-    // Connects the where-you-are panel to the application in front, the
-    // screens and its 30-second clock, for the run (capture/WhereYouAreWatch.cpp).
-    void watchWhereYouAre();
-    // Brings the window home to today, closes the overlays and opens the item
-    // (windows/AppModelShowItem.cpp).
-    void showItemFromSimpleLook(const QString& id);
-    // Starts or stops the dictation key watch as the settings say
-    // (speech/AppModelDictationKeyWatch.cpp).
-    void startDictationKeyWatch();
-    // Connects the meeting reminder, and starts or stops live note taking, as
-    // the settings say (meetings/AppModelNoteTakingWatch.cpp).
-    void startMeetingReminder();
-    void startNoteTakingWatch();
-    // The first card of a grouped notification that is still open
-    // (day/AppModelNotificationGroups.cpp).
-    std::optional<QString> firstOpenCardOfGroup(const QString& groupId) const;
-    // True for a coding agent's approval of a shell command that deletes or
-    // overwrites (agents/AppModelDestructiveCommand.cpp).
-    bool agentCommandIsDestructive(const Loop& card) const;
 
     // ---- The long-running tasks and the service start (shell/Tasks.cpp)
 
@@ -600,21 +531,6 @@ class AppModel : public QObject, private StateHooks {
     // the user that is not connected; none when it can send or sends no mail.
     std::optional<QString> sendAccountNote(const Loop& loop) const;
 
-    // Takes the Google account `address` off this computer: its tokens, and all
-    // the model read for it. With `revoke` (the user removed it here) the access
-    // at Google is revoked, the other computers are told and the service stops
-    // reading the mailbox.
-    QCoro::Task<void> removeGoogleAccount(QString address, bool revoke);
-    // Drops the model's data of the Google account `address`.
-    void forgetGoogleAccount(const QString& address);
-    // Asks the service to stop reading the mailbox `address`; nothing when this
-    // computer is not signed in to the service.
-    QCoro::Task<void> stopServerReading(QString address);
-    // The cards of the account `address`, in list order.
-    std::vector<Loop> accountLoops(const QString& address) const;
-    bool loopBelongsToAccount(const Loop& loop, const QString& address) const;
-    // The confirmation text shown before the account `address` is removed.
-    QString accountRemovalNote(const QString& address) const;
 
     // ---- Connecting a Google account (google/ConnectGoogle.cpp)
 
@@ -639,11 +555,10 @@ class AppModel : public QObject, private StateHooks {
     void afterActivityChange() override;
     void afterShutdownOverrideChange() override;
     void afterLastLookedAtChange() override;
-    // The chat hub, made on the first read of `chats` (context/StandIns.cpp).
+    // The chat hub, made on the first read of `chats`, and the service
+    // objects the state holds from its start: each made by the area that owns
+    // it, through the composition root's wiring (model/AppWiring.h).
     std::shared_ptr<ChatHub> makeChats() override;
-    // The service objects the state holds from its start, each made by the
-    // area that owns it (context/StandIns.cpp, triage/StandIns.cpp,
-    // shell/AppModelShellServices.cpp, data/AppModelTrackUsage.cpp).
     std::shared_ptr<ContextLayer> firstContextLayer() override;
     std::shared_ptr<ContextIndexState> firstContextIndex() override;
     std::function<std::shared_ptr<ChatProcess>()> firstMakeChatProcess() override;
@@ -653,6 +568,15 @@ class AppModel : public QObject, private StateHooks {
 
   private:
     StateHooks& hooks() { return *this; }
+    // What the list operations set off in the areas above the model, through
+    // the wiring: a new card reported, whether a card is in the source chosen
+    // for the list (service/ListSource.h), the widget's file written for the
+    // list that needs the user (shell/ShellServices.h), the people book's
+    // entries computed (people/PeopleBook.h).
+    void reportCardArrived(const Loop& loop);
+    bool inChosenSource(const Loop& loop) const;
+    void publishWidgetSnapshot(const std::vector<const Loop*>& needsYou);
+    std::vector<PeopleBook::Entry> computePeopleEntries();
     // The name tables and what they were built from.
     struct KeptNames {
         quint64 peopleChanges = 0;

@@ -2,6 +2,7 @@
 #include "model/CoreState.h"
 #include "model/EmailAddress.h"
 #include "model/ListState.h"
+#include "model/OwnAddresses.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 
@@ -67,6 +68,26 @@ TextList AppModel::loggedMessageIDs() const {
         else if (entry.card && entry.card->gmail)
             out.push_back(entry.card->gmail->messageId);
     }
+    return out;
+}
+
+TextList allOwnAddresses(const AppModel& model) {
+    TextSet accounts;
+    for (const GoogleAccount& account : model.sources().googleAccounts()) {
+        if (account.email) accounts.insert(*account.email);
+        accounts.insert(account.aliases.begin(), account.aliases.end());
+    }
+    TextList out;
+    const auto add = [&](const QString& address) {
+        QString lower = lowercased(address);
+        if (lower.isEmpty() || std::find(out.begin(), out.end(), lower) != out.end())
+            return;
+        out.push_back(std::move(lower));
+    };
+    for (const QString& address : accounts)
+        add(address);
+    for (const QString& address : model.connectedAddresses)
+        add(address);
     return out;
 }
 

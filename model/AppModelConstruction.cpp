@@ -200,7 +200,7 @@ void AppModel::construct() {
         day().setPrepSteps(PrepStepsFile::load(*env_.folder));
     }
     // Before start records the running version.
-    settleDataSharingConsent();
+    runStep(wiring.settleDataSharingConsent, *this);
 
     // 20. Still missing: the usage reporter's sharing test (the setting
     // `shareUsage`, false once the model is gone) comes with the usage

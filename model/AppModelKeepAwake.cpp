@@ -4,6 +4,8 @@
 
 #include "platform/PowerAssertion.h"
 
+#include <algorithm>
+
 namespace brx {
 
 namespace {
@@ -41,6 +43,14 @@ bool AppModel::wantsKeepAwake() const {
 bool AppModel::batteryAllowsKeepAwake() const {
     PowerSource& source = powerSource ? *powerSource : systemPowerSource();
     return powerAllowsKeepAwake(source.snapshot());
+}
+
+bool AppModel::hasOpenAgentRelay() const {
+    constexpr double kOpenFor = 360; // seconds
+    return std::any_of(core().agentRelays.begin(), core().agentRelays.end(), [this](const auto& entry) {
+        const AgentRelay& relay = entry.second;
+        return !relay.settled && core().exactNow - relay.askedAt < kOpenFor;
+    });
 }
 
 } // namespace brx

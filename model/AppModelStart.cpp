@@ -62,7 +62,7 @@ void AppModel::start() {
     runStep(wiring.routeNotificationAnswers, *this);
 
     // 2. The where-you-are panel's watch.
-    watchWhereYouAre();
+    runStep(wiring.watchWhereYouAre, *this);
 
     // 3. A stored session is checked on its own.
     if (hasSecret(Keychain::brenvixSession))
@@ -82,15 +82,15 @@ void AppModel::start() {
         ai = QStringLiteral("hosted");
     else if (hasSecret(Keychain::openaiApiKey) || hasSecret(Keychain::anthropicApiKey))
         ai = QStringLiteral("own_key");
-    trackUsage(QStringLiteral("app_launched"),
-               {{QStringLiteral("google_accounts"), qint64(core().prefs().googleAccounts.size())},
-                {QStringLiteral("slack"), hasSecret(Keychain::slackUserToken)},
-                {QStringLiteral("github"), hasSecret(Keychain::githubToken)},
-                {QStringLiteral("linear"), hasSecret(Keychain::linearApiKey)},
-                {QStringLiteral("ai"), ai}});
+    trackUsageStep(*this, QStringLiteral("app_launched"),
+                   {{QStringLiteral("google_accounts"), qint64(core().prefs().googleAccounts.size())},
+                    {QStringLiteral("slack"), hasSecret(Keychain::slackUserToken)},
+                    {QStringLiteral("github"), hasSecret(Keychain::githubToken)},
+                    {QStringLiteral("linear"), hasSecret(Keychain::linearApiKey)},
+                    {QStringLiteral("ai"), ai}});
 
     // 7. Usage events still queued go out on their own.
-    handOff(sendPendingUsage(), "usage flush");
+    if (wiring.sendPendingUsage) handOff(wiring.sendPendingUsage(*this), "usage flush");
 
     // 8. The first day of use, once onboarded.
     if (core().prefs().hasOnboarded && !core().prefs().firstDay) {
@@ -125,9 +125,9 @@ void AppModel::noteVersionRun(const QString& version) {
     if (last && *last == version) return;
     if (last) {
         list().setJustUpdatedTo(version);
-        trackUsage(QStringLiteral("app_updated"), {{QStringLiteral("from"), *last}});
+        trackUsageStep(*this, QStringLiteral("app_updated"), {{QStringLiteral("from"), *last}});
     } else {
-        trackUsage(QStringLiteral("app_installed"));
+        trackUsageStep(*this, QStringLiteral("app_installed"));
     }
     core().mutatePrefs([&](Preferences& p) { p.lastVersionRun = version; });
     savePrefs();

@@ -10,11 +10,15 @@
 #include "foundation/Codec.h"
 #include "foundation/Timestamp.h"
 #include "model/records/ConnectionCredential.h"
+#include "model/records/Interaction.h"
+#include "model/records/PeopleBook.h"
 #include "model/records/Person.h"
+#include "model/records/TrackedUsage.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -25,6 +29,13 @@ namespace brx {
 class AppModel;
 class PanelTouch;
 struct ItemMenu;
+class ChatHub;
+class ChatProcess;
+class ContextIndexState;
+class ContextLayer;
+class GranolaNotes;
+class Notifier;
+class UsageReporter;
 struct Loop;
 namespace capture {
 struct Owed;
@@ -51,10 +62,26 @@ struct AppWiring {
     Step loadActivityLog;
     // 18-19. about-you.md; again each time the application becomes active.
     Step loadAboutYou;
+    // 20. The data-sharing consent of a user from before versions were
+    // recorded.
+    Step settleDataSharingConsent;
+
+    // ---- The service objects the state holds from its start, each made by
+    // the area that owns it; the chat hub on the first read of `chats`.
+    std::function<std::shared_ptr<ChatHub>(AppModel&)> makeChats;
+    std::function<std::shared_ptr<ContextLayer>(AppModel&)> firstContextLayer;
+    std::function<std::shared_ptr<ContextIndexState>(AppModel&)> firstContextIndex;
+    std::function<std::function<std::shared_ptr<ChatProcess>()>(AppModel&)> firstMakeChatProcess;
+    std::function<std::shared_ptr<GranolaNotes>(AppModel&)> firstGranola;
+    std::function<std::shared_ptr<Notifier>(AppModel&)> firstNotifier;
+    std::function<std::shared_ptr<UsageReporter>(AppModel&)> firstUsage;
 
     // ---- Start, by the model's step numbers.
     // 1. The route of the notifications' answers.
     Step routeNotificationAnswers;
+    // 2. The where-you-are panel's watch of the application in front, the
+    // screens and its clock, for the run.
+    Step watchWhereYouAre;
     // 3. The check of a stored service session, as its own task.
     Step checkServiceSession;
     // 6. Whether AI goes through the service.
@@ -67,6 +94,33 @@ struct AppWiring {
     Step connectNotifier;
     // 12. The long-running tasks, in their order.
     Step startTasks;
+    // The usage events: one reported (the launch, an install or update), and
+    // the flush of those still queued.
+    std::function<void(AppModel&, const QString& name, UsageProperties properties)> trackUsage;
+    std::function<QCoro::Task<>(AppModel&)> sendPendingUsage;
+
+    // ---- What the list operations set off in the areas above the model.
+    // A new card arrived on the list.
+    std::function<void(AppModel&, const Loop&)> reportCardArrived;
+    // The widget's file, for the list that needs the user.
+    std::function<void(AppModel&, const std::vector<const Loop*>& needsYou)> publishWidgetSnapshot;
+    // The context index refreshes soon after a change of the list, and
+    // follows the settings' gate on indexing.
+    Step refreshContextSoon;
+    Step applyContextIndexGate;
+    // Closing a card and letting go of a send; the next occurrence of a closed
+    // repeating card; the card's delivered notifications taken away; an item
+    // opened from a notice.
+    std::function<void(AppModel&, const QString& id, const QString& text, bool undoable, bool toast,
+                       std::optional<Interaction::Outcome> outcome, bool byJudgment, bool quiet,
+                       std::optional<QString> toastText)>
+        closeLoop;
+    std::function<void(AppModel&, const QString& id)> releaseLoopState;
+    std::function<std::optional<Loop>(AppModel&, const Loop&)> nextRepeat;
+    std::function<void(AppModel&, const QString& id)> removeDeliveredNotifications;
+    std::function<void(AppModel&, const QString& id)> showItemFromSimpleLook;
+    // The main action on an entry, once the look-first press is confirmed.
+    std::function<void(AppModel&, bool confirmed, std::optional<Loop> loop, QString title)> actOnFocused;
 
     // ---- What the areas start of the areas above them.
     // Sends a card that proposes other times for a meeting, once its undo
@@ -115,6 +169,11 @@ struct AppWiring {
     // a person is not. Unset, the card's address among the settings'
     // priority people decides.
     std::function<bool(const AppModel&, const Loop&)> isPriorityCard;
+    // Whether a loop is in the source chosen for the list. Unset, every
+    // loop is.
+    std::function<bool(const AppModel&, const Loop&)> inChosenSource;
+    // The people book's entries, computed afresh (the model keeps them).
+    std::function<std::vector<PeopleBook::Entry>(AppModel&)> computePeopleEntries;
 
     // ---- What the notes to self read of the areas above them.
     // Whether a captured line asks for time on the calendar, read at `now`.
@@ -166,6 +225,11 @@ void setAppWiring(AppWiring wiring);
 // Runs `step` when it is set.
 inline void runStep(const AppWiring::Step& step, AppModel& model) {
     if (step) step(model);
+}
+
+// Reports the usage event `name` through the wiring, when it is set.
+inline void trackUsageStep(AppModel& model, const QString& name, UsageProperties properties = {}) {
+    if (const auto& track = appWiring().trackUsage) track(model, name, std::move(properties));
 }
 
 } // namespace brx

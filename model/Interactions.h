@@ -12,6 +12,7 @@
 
 namespace brx {
 class AppModel;
+struct Loop;
 } // namespace brx
 
 namespace brx::list {
@@ -25,5 +26,9 @@ void forgetInteractions(AppModel& model, const TextList& ids, Timestamp since);
 // Removes every interaction that came through the account `account`
 // (compared without regard to case); nothing is saved when none did.
 void forgetAccountInteractions(AppModel& model, const QString& account);
+
+// Records how the card ended for the person behind it (none for a sample
+// or a card without a person) (list/AppModelRelationships.cpp).
+void recordInteractionOutcome(AppModel& model, const Loop& loop, Interaction::Outcome outcome);
 
 } // namespace brx::list

@@ -1,4 +1,5 @@
 #include "panel/PanelFooter.h"
+#include "sending/ToastOffers.h"
 
 #include "ui/Built.h"
 
@@ -315,7 +316,7 @@ void PanelFooterModel::acceptOffer() {
         return;
     // Accepting replaces the toast the offer lives in.
     const ToastOffer offer = *toast->offer;
-    model_.acceptOffer(offer);
+    sending::acceptOffer(model_, offer);
 }
 
 void PanelFooterModel::openMainWindow() {

@@ -1,4 +1,5 @@
 #include "panel/PanelListArea.h"
+#include "sending/ToastOffers.h"
 
 #include "day/DaySection.h"
 #include "day/GlassDayCard.h"
@@ -459,7 +460,7 @@ void PanelListAreaModel::acceptOffer() {
         return;
     // Accepting replaces the toast the offer lives in.
     const ToastOffer offer = *toast->offer;
-    model_.acceptOffer(offer);
+    sending::acceptOffer(model_, offer);
 }
 
 } // namespace brx

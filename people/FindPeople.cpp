@@ -1,4 +1,5 @@
 #include "people/FindPeople.h"
+#include "model/OwnAddresses.h"
 
 #include "model/AppModel.h"
 #include "model/records/Moment.h"
@@ -45,7 +46,7 @@ std::vector<Person> listPeople(const std::vector<Loop>& cards) {
 
 TextList ownMailDomains(const AppModel& model) {
     TextList domains;
-    for (const QString& address : model.ownAddresses()) {
+    for (const QString& address : allOwnAddresses(model)) {
         const QStringList parts = address.split(u'@', Qt::SkipEmptyParts);
         if (!parts.isEmpty())
             domains.push_back(parts.last());

@@ -2,6 +2,7 @@
 // arithmetic of usual gaps and silences.
 
 #include "people/GoneQuiet.h"
+#include "model/OwnAddresses.h"
 
 #include "foundation/Clock.h"
 #include "foundation/IcuRegex.h"
@@ -59,7 +60,7 @@ struct Collected {
 // the user's own; the first 15, with their addresses lowercased.
 std::vector<std::pair<Person, QString>> goneQuietCandidates(const AppModel& model) {
     QSet<QString> own;
-    for (const QString& address : model.ownAddresses())
+    for (const QString& address : allOwnAddresses(model))
         own.insert(lowercased(address));
     std::vector<std::pair<Person, QString>> out;
     for (const Person& person : people::priorityPersons(model)) {

@@ -117,13 +117,13 @@ namespace brx {
 // The entries of everyone with something open. The model keeps them until
 // something they were read from changes; the ledgers read the clock through
 // `shownNow`, which moves by the minute, so they are not built every second.
-std::vector<PeopleBook::Entry> AppModel::computePeopleEntries() {
-    const people::LedgerSources sources(*this);
-    const std::vector<Person> people = people::peopleWithSomethingOpen(*this);
+std::vector<PeopleBook::Entry> people::computePeopleEntries(AppModel& model) {
+    const people::LedgerSources sources(model);
+    const std::vector<Person> people = people::peopleWithSomethingOpen(model);
     std::vector<PeopleBook::Entry> out;
     out.reserve(people.size());
     for (const Person& person : people)
-        out.push_back(people::bookEntry(*this, sources, person));
+        out.push_back(people::bookEntry(model, sources, person));
     return out;
 }
 

@@ -40,6 +40,9 @@ PeopleBook::Entry bookEntry(const AppModel& model, const LedgerSources& sources,
 // The rows of the book from the kept entries, at the model's now.
 std::vector<PeopleBook::Row> peopleRows(AppModel& model);
 
+// The people book's entries, computed afresh (the model keeps them).
+std::vector<PeopleBook::Entry> computePeopleEntries(AppModel& model);
+
 } // namespace brx::people
 
 namespace brx::peopleBook {

@@ -1,4 +1,5 @@
 #include "people/PersonPage.h"
+#include "model/OwnAddresses.h"
 
 #include "ai/DraftingBlocks.h"
 #include "foundation/Text.h"
@@ -252,7 +253,7 @@ void PersonPageModel::refresh(bool force) {
 
         if (!ahead.empty()) {
             QVariantList rows;
-            const TextList own = model_.ownAddresses();
+            const TextList own = allOwnAddresses(model_);
             for (size_t i = 0; i < ahead.size(); ++i) {
                 const Meeting& meeting = ahead[i];
                 const bool first = i == 0;

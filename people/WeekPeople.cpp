@@ -1,4 +1,5 @@
 #include "people/WeekPeople.h"
+#include "model/OwnAddresses.h"
 
 #include "foundation/Text.h"
 #include "model/PersonStanding.h"
@@ -60,7 +61,7 @@ std::vector<Person> people::peopleFromYourWeek(const AppModel& model) {
         if (const std::optional<Person> person = loop.person())
             weekPeopleMeet(met, at, person->key(), *person);
     }
-    const TextList own = model.ownAddresses();
+    const TextList own = allOwnAddresses(model);
     for (const Meeting& meeting : model.day().weekMeetings()) {
         TextSet counted;
         for (const Meeting::Attendee& a : meeting.attendees) {

@@ -1,6 +1,7 @@
 // The AI draft of a reply or follow-up card.
 
 #include "sending/DraftReply.h"
+#include "model/OwnAddresses.h"
 
 #include "ai/Drafter.h"
 #include "sending/OpenTimes.h"
@@ -117,7 +118,7 @@ QCoro::Task<DraftOutcome> draftMail(AppModel& model, Loop card, Drafter drafter,
         co_return nudgeResult(co_await drafter.draftNudge(http, Drafter::MailNudge(std::move(reply)), setting));
 
     const std::optional<triage::IntroductionContext> intro = triage::introductionContext(card, model);
-    const TextList own = model.ownAddresses();
+    const TextList own = allOwnAddresses(model);
     const bool userWrote = std::ranges::any_of(reply.thread, [&](const EmailMessage& m) {
         return std::ranges::find(own, lowercased(trimmedText(m.from.email))) != own.end();
     });

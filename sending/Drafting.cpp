@@ -2,6 +2,7 @@
 // request per card at a time, and opening a card's short e-mail in Gmail.
 
 #include "sending/Drafting.h"
+#include "data/TrackUsage.h"
 
 #include "ai/AIClients.h"
 #include "ai/AIPause.h"
@@ -99,7 +100,7 @@ QCoro::Task<> ai::requestDraft(AppModel& model, QString id) {
         if (now && now->status == LoopStatus::open && !now->draft && messageIdOf(*now) == messageIdOf(card) &&
             slackTsOf(*now) == slackTsOf(card))
             list::putModelDraft(model, id, result.text, result.gist, result.stance, result.offered);
-        model.trackUsage(QStringLiteral("draft_requested"),
+        data::trackUsage(model, QStringLiteral("draft_requested"),
                          {{QStringLiteral("source"), enumText(card.source)},
                           {QStringLiteral("kind"), enumText(card.kind)},
                           {QStringLiteral("has_draft"), card.draft && !trimmedText(*card.draft).isEmpty()}});

@@ -1,6 +1,7 @@
 // Sending a card whose undo window has ended.
 
 #include "sending/PerformSend.h"
+#include "slack/OwnSlackReply.h"
 
 #include "model/AppModel.h"
 #include "model/AppWiring.h"
@@ -127,7 +128,7 @@ QCoro::Task<bool> sending::actOnClaimOutcome(AppModel& model, Loop card, ClaimOu
         model.closeLoop(card.id,
                         slack ? sentConfirmation(card, model) : QStringLiteral("Sent from your iPhone"),
                         false, true, std::nullopt);
-        model.replaySlackRepliesDuringSend(card.id);
+        sending::replaySlackRepliesDuringSend(model, card.id);
         sending::markSendingHealthy(model);
         co_return false;
     case Kind::inFlight:

@@ -1,4 +1,5 @@
 #include "sending/RewriteDraft.h"
+#include "data/TrackUsage.h"
 
 #include "ai/AIClients.h"
 #include "ai/Drafter.h"
@@ -69,7 +70,7 @@ QCoro::Task<> sending::rewriteDraftWith(AppModel& model, QString id, QString ins
     }
     applyRewrite(model, id, before, *answer);
     if (!before.isDemo)
-        model.trackUsage(QStringLiteral("draft_rewritten"),
+        data::trackUsage(model, QStringLiteral("draft_rewritten"),
                          {{QStringLiteral("source"), enumText(before.source)},
                           {QStringLiteral("kind"), enumText(before.kind)},
                           {QStringLiteral("has_draft"), before.draft && !trimmedText(*before.draft).isEmpty()}});

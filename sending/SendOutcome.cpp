@@ -1,4 +1,5 @@
 #include "sending/SendOutcome.h"
+#include "slack/OwnSlackReply.h"
 
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -67,7 +68,7 @@ QCoro::Task<> sending::finishSend(AppModel& model, std::optional<QString> sentId
     if (sentId) details.slack->ts = *sentId;
     (void)data::recordActivity(model, followUp ? Activity::Kind::nudged : Activity::Kind::replied, card,
                                activityText, details);
-    model.replaySlackRepliesDuringSend(cardID);
+    sending::replaySlackRepliesDuringSend(model, cardID);
     sending::markSendingHealthy(model);
     co_return;
 }

@@ -1,6 +1,7 @@
 // Posting the reply of a Slack card.
 
 #include "sending/SlackReply.h"
+#include "slack/OwnSlackReply.h"
 
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -68,7 +69,7 @@ QCoro::Task<bool> postThroughService(AppModel& model, Loop card, QString draft) 
         } else {
             // The service may have posted it: the user checks first.
             sending::sendUnconfirmed(model, card.id, sending::mayHaveGoneMessage(card, true, false));
-            model.replaySlackRepliesDuringSend(card.id);
+            sending::replaySlackRepliesDuringSend(model, card.id);
         }
         co_return false;
     }
@@ -83,10 +84,10 @@ QCoro::Task<bool> postThroughService(AppModel& model, Loop card, QString draft) 
         co_return true;
     } else {
         sending::handleServerSend(model, card.id, *answer);
-        model.replaySlackRepliesDuringSend(card.id);
+        sending::replaySlackRepliesDuringSend(model, card.id);
         co_return false;
     }
-    model.replaySlackRepliesDuringSend(card.id);
+    sending::replaySlackRepliesDuringSend(model, card.id);
     sending::markSendingHealthy(model);
     co_return false;
 }
@@ -160,7 +161,7 @@ QCoro::Task<> sending::sendSlackReply(AppModel& model, Loop card) {
     }
     sending::endHeldClaim(model, card.id, SendReport::Step::unconfirmed);
     sending::sendUnconfirmed(model, card.id, sending::mayHaveGoneMessage(card, true, false));
-    model.replaySlackRepliesDuringSend(card.id);
+    sending::replaySlackRepliesDuringSend(model, card.id);
 }
 
 } // namespace brx

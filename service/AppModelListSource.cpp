@@ -1,3 +1,4 @@
+#include "service/ListSource.h"
 #include "model/AppModel.h"
 
 #include <algorithm>
@@ -7,11 +8,11 @@ namespace brx {
 
 // Still missing: the source chosen for the list in the glass look; until
 // then every source is shown.
-bool AppModel::inChosenSource(const Loop&) const { return true; }
+bool service::inChosenSource(const AppModel&, const Loop&) { return true; }
 
-std::vector<Loop> AppModel::loopsInChosenSource(const std::vector<Loop>& loops) const {
+std::vector<Loop> service::loopsInChosenSource(const AppModel& model, const std::vector<Loop>& loops) {
     std::vector<Loop> out;
-    std::ranges::copy_if(loops, std::back_inserter(out), [this](const Loop& l) { return inChosenSource(l); });
+    std::ranges::copy_if(loops, std::back_inserter(out), [&model](const Loop& l) { return service::inChosenSource(model, l); });
     return out;
 }
 

@@ -7,6 +7,23 @@
 #include "model/TickGate.h"
 
 #include "agents/AgentAsks.h"
+#include "context/ContextIndexing.h"
+#include "context/ContextServices.h"
+#include "data/CardReports.h"
+#include "data/DataSharingConsent.h"
+#include "data/TrackUsage.h"
+#include "capture/Repeats.h"
+#include "list/ActOnFocused.h"
+#include "list/CloseLoop.h"
+#include "windows/ShowItem.h"
+#include "meetings/MeetingWatches.h"
+#include "people/PeopleBook.h"
+#include "service/ListSource.h"
+#include "shell/NotificationAnswers.h"
+#include "shell/ShellServices.h"
+#include "speech/DictationKeyWatch.h"
+#include "connectors/GranolaNotes.h"
+#include "capture/WhereYouAre.h"
 #include "ai/WritingMemoryActions.h"
 #include "capture/AddOwed.h"
 #include "capture/AskAnywherePanel.h"
@@ -94,9 +111,9 @@ void registerHotKeys(AppModel& model) {
         keys.unregisterKeys();
     keys.setAskKey(p.globalShortcut && p.askAnywhere);
 
-    model.startDictationKeyWatch();
-    model.startMeetingReminder();
-    model.startNoteTakingWatch();
+    speech::startDictationKeyWatch(model);
+    meetings::startMeetingReminder(model);
+    meetings::startNoteTakingWatch(model);
 
     const auto recordRegistered = [self, keys = &keys] {
         if (!self) return;
@@ -130,17 +147,17 @@ void connectNotifier(AppModel& model) {
     model.list().notifier->muted = [self] {
         return self ? mutedNotificationKinds(*self) : std::set<NotifierKind>{};
     };
-    NotificationDelegate& answers = model.notificationAnswers();
+    NotificationDelegate& answers = shell::notificationAnswers(model);
     model.list().notifier->setAnswers(model.notificationDelegate);
     AppUpdater::shared().setNotifier(model.list().notifier);
     answers.onOpenLoop = [self](const QString& id) {
-        if (self) self->openFromNotification(id);
+        if (self) shell::openFromNotification(*self, id);
     };
     answers.onAgentDecision = [self](const QString& id, const AgentDecision& decision) {
-        if (self) self->agentDecisionFromNotification(id, decision);
+        if (self) shell::agentDecisionFromNotification(*self, id, decision);
     };
     answers.onAgentChoice = [self](const QString& id, qsizetype index) {
-        if (self) self->agentChoiceFromNotification(id, index);
+        if (self) shell::agentChoiceFromNotification(*self, id, index);
     };
     tellLinkFailures(model);
 }
@@ -180,9 +197,20 @@ AppWiring shell::composedAppWiring() {
     w.noteInterruptedSends = sending::noteInterruptedSends;
     w.loadActivityLog = data::loadActivityLog;
     w.loadAboutYou = people::loadAboutYou;
+    w.settleDataSharingConsent = data::settleDataSharingConsent;
+
+    // The service objects the state holds.
+    w.makeChats = context::makeChats;
+    w.firstContextLayer = context::firstContextLayer;
+    w.firstContextIndex = context::firstContextIndex;
+    w.firstMakeChatProcess = context::firstMakeChatProcess;
+    w.firstGranola = triage::firstGranola;
+    w.firstNotifier = shell::firstNotifier;
+    w.firstUsage = data::firstUsage;
 
     // Start.
-    w.routeNotificationAnswers = [](AppModel& model) { model.notificationAnswers(); };
+    w.routeNotificationAnswers = [](AppModel& model) { shell::notificationAnswers(model); };
+    w.watchWhereYouAre = [](AppModel& model) { windows::watchWhereYouAre(model); };
     w.checkServiceSession = [](AppModel& model) {
         handOff(service::checkBrenvixSession(model), "session check");
     };
@@ -191,6 +219,22 @@ AppWiring shell::composedAppWiring() {
     w.connectNotifier = connectNotifier;
     w.startTasks = shell::startTasks;
     w.sendTimeProposal = day::sendOtherTimes;
+    w.trackUsage = [](AppModel& model, const QString& name, UsageProperties properties) {
+        data::trackUsage(model, name, std::move(properties));
+    };
+    w.sendPendingUsage = data::sendPendingUsage;
+
+    // What the list operations set off.
+    w.reportCardArrived = data::reportCardArrived;
+    w.publishWidgetSnapshot = shell::publishWidgetSnapshot;
+    w.refreshContextSoon = context::refreshContextSoon;
+    w.applyContextIndexGate = context::applyContextIndexGate;
+    w.actOnFocused = list::actOnFocused;
+    w.closeLoop = list::closeLoop;
+    w.releaseLoopState = list::releaseLoopState;
+    w.nextRepeat = capture::nextRepeat;
+    w.removeDeliveredNotifications = shell::removeDeliveredNotifications;
+    w.showItemFromSimpleLook = windows::showItemFromSimpleLook;
 
     // A changed secret.
     w.restartSlack = [](AppModel& model) { shell::restartSlack(model, false); };
@@ -221,6 +265,8 @@ AppWiring shell::composedAppWiring() {
     // What the model reads.
     w.knownPeople = list::knownPeople;
     w.isPriorityCard = day::isPriorityCard;
+    w.inChosenSource = service::inChosenSource;
+    w.computePeopleEntries = people::computePeopleEntries;
     // A note to self that asks for time is read and placed as quick add
     // places it.
     w.readsAsCalendarPlan = [](const QString& line, Timestamp now) {

@@ -1,8 +1,11 @@
 // The answers to our notifications: opening what a notification names, and an
 // agent's decision or choice given from a notification.
 
+#include "shell/NotificationAnswers.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "agents/AgentWaits.h"
+#include "day/NotificationGroups.h"
 
 #include "agents/AgentAsks.h"
 #include "model/records/CommandCheck.h"
@@ -25,12 +28,12 @@ bool startsWithAny(const QString& id, std::initializer_list<const char*> prefixe
 
 } // namespace
 
-NotificationDelegate& AppModel::notificationAnswers() {
-    if (!notificationDelegate) notificationDelegate = std::make_shared<NotificationDelegate>();
-    return *notificationDelegate;
+NotificationDelegate& shell::notificationAnswers(AppModel& model) {
+    if (!model.notificationDelegate) model.notificationDelegate = std::make_shared<NotificationDelegate>();
+    return *model.notificationDelegate;
 }
 
-void AppModel::openFromNotification(const QString& id) {
+void shell::openFromNotification(AppModel& model, const QString& id) {
     if (id == QLatin1String(AppUpdater::kNoticeID)) {
         AppUpdater::shared().checkForUpdates();
         return;
@@ -40,25 +43,25 @@ void AppModel::openFromNotification(const QString& id) {
         return;
     }
     if (startsWithAny(id, {"agents-finished:", "they-wrote:"})) {
-        if (const std::optional<QString> card = firstOpenCardOfGroup(id)) showItemFromSimpleLook(*card);
+        if (const std::optional<QString> card = day::firstOpenCardOfGroup(model, id)) model.showItemFromSimpleLook(*card);
         showMainWindow();
         return;
     }
     // A failed send's notice names its card after "sendfailed:".
     static const QLatin1String failedSend("sendfailed:");
     const QString card = id.startsWith(failedSend) ? id.mid(failedSend.size()) : id;
-    switch (triage::notificationTarget(card, core().loops())) {
+    switch (triage::notificationTarget(card, model.core().loops())) {
     case triage::NotificationTarget::dayRhythm: showMainWindow(); return;
     case triage::NotificationTarget::gone: return;
     case triage::NotificationTarget::card:
-        showItemFromSimpleLook(card);
+        model.showItemFromSimpleLook(card);
         showMainWindow();
         return;
     }
 }
 
-void AppModel::agentDecisionFromNotification(const QString& id, const AgentDecision& decision) {
-    const Loop* loop = findLoop(id);
+void shell::agentDecisionFromNotification(AppModel& model, const QString& id, const AgentDecision& decision) {
+    const Loop* loop = model.findLoop(id);
     if (!loop || loop->status != Loop::Status::open) return;
     // An allow from now on is guarded like a one-time allow: it lets the
     // same command through again without a look.
@@ -67,21 +70,21 @@ void AppModel::agentDecisionFromNotification(const QString& id, const AgentDecis
     if (allows && loop->kind == Loop::Kind::approval && loop->agent && loop->agent->tool &&
         *loop->agent->tool == QLatin1String("Bash") && loop->agent->detail) {
         const QString command = *loop->agent->detail;
-        if (agentCommandIsDestructive(*loop) || commandSendsMessageAsYou(command) ||
+        if (agents::agentCommandIsDestructive(model, *loop) || commandSendsMessageAsYou(command) ||
             isRiskyCommand(command)) {
-            const std::function<void(const QString&)> open = notificationAnswers().onOpenLoop;
+            const std::function<void(const QString&)> open = shell::notificationAnswers(model).onOpenLoop;
             if (open)
                 open(id);
             else
-                openFromNotification(id);
+                shell::openFromNotification(model, id);
             return;
         }
     }
-    agents::answerAgentAsk(*this, id, decision);
+    agents::answerAgentAsk(model, id, decision);
 }
 
-void AppModel::agentChoiceFromNotification(const QString& id, qsizetype index) {
-    const Loop* loop = findLoop(id);
+void shell::agentChoiceFromNotification(AppModel& model, const QString& id, qsizetype index) {
+    const Loop* loop = model.findLoop(id);
     if (!loop || loop->status != Loop::Status::open || !loop->agent || !loop->agent->questions) return;
     const AgentQuestionList& questions = *loop->agent->questions;
     if (questions.size() != 1) return;
@@ -90,7 +93,7 @@ void AppModel::agentChoiceFromNotification(const QString& id, qsizetype index) {
     if (q.multiSelect || options < 2 || options > 4 || index < 0 || index >= options) return;
     TextMap<QString> answers;
     answers.emplace(q.question, q.options[std::size_t(index)].label);
-    agents::answerAgentAsk(*this, id, AgentDecision::answers(std::move(answers)));
+    agents::answerAgentAsk(model, id, AgentDecision::answers(std::move(answers)));
 }
 
 } // namespace brx

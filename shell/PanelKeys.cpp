@@ -1,4 +1,5 @@
 #include "shell/PanelKeys.h"
+#include "list/ActOnFocused.h"
 
 #include "agents/NextAgent.h"
 #include "day/Deck.h"
@@ -143,7 +144,7 @@ void actOnDeckCard(AppModel& model, bool command) {
         return;
     }
     model.core().setFocusedLoopID(first);
-    model.actOnFocused(command, std::nullopt, mainKeyLabel());
+    list::actOnFocused(model, command, std::nullopt, mainKeyLabel());
 }
 
 bool returnKey(AppModel& model, const ListPanel& panel, int modifiers) {
@@ -167,7 +168,7 @@ bool returnKey(AppModel& model, const ListPanel& panel, int modifiers) {
         return true;
     }
     if (!panel.compact) {
-        model.actOnFocused(command, std::nullopt, mainKeyLabel());
+        list::actOnFocused(model, command, std::nullopt, mainKeyLabel());
         return true;
     }
     if (model.isPlanDue()) model.markPlanStarted();
@@ -176,7 +177,7 @@ bool returnKey(AppModel& model, const ListPanel& panel, int modifiers) {
         return true;
     }
     if (focused->isCodingAgentTurn()) {
-        if (!windows::reopenIfShown(model, focused->id)) model.actOnFocused(command, std::nullopt, mainKeyLabel());
+        if (!windows::reopenIfShown(model, focused->id)) list::actOnFocused(model, command, std::nullopt, mainKeyLabel());
         return true;
     }
     list::openInWindow(model, focused->id);

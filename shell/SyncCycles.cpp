@@ -3,6 +3,7 @@
 // a time; a step reports its own failures and the walk goes on.
 
 #include "shell/SyncCycles.h"
+#include "model/OwnAddresses.h"
 
 #include "ai/AIPause.h"
 #include "capture/PendingNotes.h"
@@ -107,7 +108,7 @@ std::vector<shell::SyncStep> shell::standardSyncSteps() {
         // the widget follow either way (unless the pill is held).
         {"mergeAccountMeetings"_L1, {}, runsAtOnce([](AppModel& m) {
              m.core().setMeetings(
-                 google::mergedMeetings(m.day().meetingsByAccount, m.ownAddresses()));
+                 google::mergedMeetings(m.day().meetingsByAccount, allOwnAddresses(m)));
          })},
         {"findGoneQuiet"_L1, [](AppModel& m) { return connectors::mayReadGoogle(m); },
          runsAwaited([](AppModel& m) { return triage::checkGoneQuiet(m); })},

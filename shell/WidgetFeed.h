@@ -1,7 +1,7 @@
 #pragma once
 
 // The feed of the desktop widget: what widget.json holds for the needs-you
-// list, and when the file is written again (AppModel::publishWidgetSnapshot).
+// list, and when the file is written again (shell::publishWidgetSnapshot).
 
 #include "model/Loop.h"
 #include "model/records/WidgetSnapshot.h"

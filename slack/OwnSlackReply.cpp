@@ -66,17 +66,17 @@ void sending::closeAnsweredInSlack(AppModel& model, const SlackMessageEvent& eve
                           Interaction::Outcome::answered);
 }
 
-void AppModel::replaySlackRepliesDuringSend(const QString& id) {
+void sending::replaySlackRepliesDuringSend(AppModel& model, const QString& id) {
     std::vector<SlackMessageEvent> held;
     {
-        TextMap<std::vector<SlackMessageEvent>>& all = sources().slackRepliesDuringSend;
+        TextMap<std::vector<SlackMessageEvent>>& all = model.sources().slackRepliesDuringSend;
         const auto it = all.find(id);
         if (it == all.end()) return;
         held = std::move(it->second);
         all.erase(it);
     }
     for (const SlackMessageEvent& event : held)
-        sending::closeAnsweredInSlack(*this, event);
+        sending::closeAnsweredInSlack(model, event);
 }
 
 } // namespace brx

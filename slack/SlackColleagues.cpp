@@ -1,4 +1,5 @@
 #include "slack/SlackColleagues.h"
+#include "model/OwnAddresses.h"
 
 #include "model/AppModel.h"
 #include "model/EmailAddress.h"
@@ -25,7 +26,7 @@ bool isConsumerMailDomain(const QString& domain) {
 // The domains of the user's own addresses, less the consumer ones.
 QSet<QString> workDomains(const AppModel& model) {
     QSet<QString> domains;
-    for (const QString& own : model.ownAddresses()) {
+    for (const QString& own : allOwnAddresses(model)) {
         const QStringList parts = own.split(u'@', Qt::SkipEmptyParts);
         if (parts.isEmpty())
             continue;

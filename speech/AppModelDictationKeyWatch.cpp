@@ -1,9 +1,10 @@
+#include "speech/DictationKeyWatch.h"
 #include "model/AppModel.h"
 
 namespace brx {
 
 // Still missing: the dictation key watch (dictation is not built yet, so
 // there is nothing to start or stop).
-void AppModel::startDictationKeyWatch() {}
+void speech::startDictationKeyWatch(AppModel&) {}
 
 } // namespace brx

@@ -1,4 +1,5 @@
 #include "triage/AwaitedInvitations.h"
+#include "model/OwnAddresses.h"
 
 #include "foundation/ZonedDateText.h"
 #include "model/AppModel.h"
@@ -20,7 +21,7 @@ void triage::updateAwaitedRSVPs(AppModel& model, const std::vector<AwaitedRSVP>&
     // Own aliases may be stored in any case; pending addresses are compared
     // in lower case all the same.
     std::set<QString> own;
-    for (const QString& address : model.ownAddresses())
+    for (const QString& address : allOwnAddresses(model))
         own.insert(address.toLower());
 
     std::set<QString> current;

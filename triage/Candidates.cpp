@@ -1,4 +1,5 @@
 #include "triage/Candidates.h"
+#include "model/OwnAddresses.h"
 
 #include "google/CalendarClient.h"
 #include "foundation/IcuRegex.h"
@@ -68,7 +69,7 @@ const IcuRegex& notHiringTitle() {
 
 QSet<QString> candidateOwnAddresses(const AppModel& model) {
     QSet<QString> own;
-    for (const QString& address : model.ownAddresses())
+    for (const QString& address : allOwnAddresses(model))
         own.insert(lowercased(address));
     return own;
 }

@@ -1,4 +1,5 @@
 #include "triage/CaptureToSelf.h"
+#include "model/OwnAddresses.h"
 
 #include "ai/WritingMemoryActions.h"
 #include "ai/WritingRules.h"
@@ -106,7 +107,7 @@ QString captureLine(QStringView text) {
 bool isOwnSentMail(const AppModel& model, const EmailMessage& message) {
     if (std::ranges::find(message.labelIds, kSentLabel) == message.labelIds.end())
         return false;
-    const TextList own = model.ownAddresses();
+    const TextList own = allOwnAddresses(model);
     return std::ranges::find(own, lowercased(trimmedText(message.from.email))) != own.end();
 }
 

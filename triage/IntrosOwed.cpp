@@ -1,4 +1,5 @@
 #include "triage/IntrosOwed.h"
+#include "model/OwnAddresses.h"
 
 #include "ai/AIClients.h"
 #include "ai/Drafter.h"
@@ -134,7 +135,7 @@ std::optional<QString> triage::introTarget(const QString& title, const QString& 
 std::optional<triage::FoundPerson> triage::findPersonAddress(const AppModel& model, const QString& name,
                                                              const std::optional<QString>& leaveOut) {
     TextSet own;
-    for (const QString& address : model.ownAddresses())
+    for (const QString& address : allOwnAddresses(model))
         own.insert(lowercased(address));
     const QString left = leaveOut ? lowercased(*leaveOut) : QString();
     std::vector<Person> candidates;

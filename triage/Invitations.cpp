@@ -1,4 +1,5 @@
 #include "triage/Invitations.h"
+#include "model/OwnAddresses.h"
 
 #include "foundation/Text.h"
 #include "google/GoogleAccounts.h"
@@ -186,7 +187,7 @@ QCoro::Task<void> triage::checkInvitations(AppModel& model, std::shared_ptr<Cale
     }
 
     model.day().weekMeetingsByAccount[account] = week->meetings;
-    model.day().setWeekMeetings(google::mergedMeetings(model.day().weekMeetingsByAccount, model.ownAddresses()));
+    model.day().setWeekMeetings(google::mergedMeetings(model.day().weekMeetingsByAccount, allOwnAddresses(model)));
 }
 
 void triage::forgetInvitations(AppModel& model, const QString& account) {

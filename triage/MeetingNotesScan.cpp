@@ -1,4 +1,5 @@
 #include "triage/MeetingNotesScan.h"
+#include "model/OwnAddresses.h"
 
 #include "data/DataSharing.h"
 #include "google/CalendarClient.h"
@@ -90,7 +91,7 @@ QCoro::Task<triage::MeetingCandidates> triage::recentMeetingsForPromiseChecks(Ap
             co_return MeetingCandidates{};
         if (!read)
             continue;
-        mergeMeetings(google::mergedMeetings(std::vector<std::vector<Meeting>>{std::move(*read)}, model.ownAddresses()),
+        mergeMeetings(google::mergedMeetings(std::vector<std::vector<Meeting>>{std::move(*read)}, allOwnAddresses(model)),
                       *account.email, candidates);
     }
     co_return candidates;

@@ -1,4 +1,5 @@
 #include "triage/MeetingPromiseCards.h"
+#include "model/OwnAddresses.h"
 
 #include "ai/AIClients.h"
 #include "triage/TriageEngine.h"
@@ -109,7 +110,7 @@ QCoro::Task<bool> triage::addMeetingPromises(AppModel& model, std::vector<Granol
         // The user is among the attendees of their own calendar's meeting:
         // a promise to the attendee that is the user is one to themself.
         const QString person = lowercased(promise.person);
-        const TextList own = model.ownAddresses();
+        const TextList own = allOwnAddresses(model);
         const auto isOwn = [&](const QString& address) {
             return std::ranges::find(own, lowercased(address.trimmed())) != own.end();
         };

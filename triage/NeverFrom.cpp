@@ -1,4 +1,5 @@
 #include "triage/NeverFrom.h"
+#include "model/OwnAddresses.h"
 
 #include "foundation/Text.h"
 #include "triage/Answers.h"
@@ -85,7 +86,7 @@ bool triage::isConsumerMailAddress(const AppModel& model, const QString& address
     const QString domain = domainOf(lowercased(trimmedText(address)));
     if (!people::isPublicMailDomain(domain))
         return false;
-    for (const QString& own : model.ownAddresses())
+    for (const QString& own : allOwnAddresses(model))
         if (domainOf(lowercased(own)) == domain)
             return false;
     return true;
@@ -95,7 +96,7 @@ bool triage::isOwnDomain(const AppModel& model, const QString& address) {
     const QString domain = domainOf(lowercased(trimmedText(address)));
     if (domain.isEmpty() || people::isPublicMailDomain(domain))
         return false;
-    const TextList own = model.ownAddresses();
+    const TextList own = allOwnAddresses(model);
     return std::ranges::any_of(own, [&](const QString& a) { return domainOf(lowercased(trimmedText(a))) == domain; });
 }
 

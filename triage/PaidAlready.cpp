@@ -1,4 +1,5 @@
 #include "triage/PaidAlready.h"
+#include "model/OwnAddresses.h"
 
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
@@ -133,7 +134,7 @@ QCoro::Task<void> triage::checkPaidAlready(AppModel& model, GmailClient client, 
             cards.push_back(card);
     }
     const QPointer<AppModel> alive(&model);
-    const TextList own = model.ownAddresses();
+    const TextList own = allOwnAddresses(model);
     for (const Loop& card : cards) {
         list::markPaidChecked(model, card.id);
         const QStringList parts = card.counterpartEmail->split(u'@', Qt::SkipEmptyParts);

@@ -1,4 +1,5 @@
 #include "triage/PromiseCheckSchedule.h"
+#include "model/OwnAddresses.h"
 
 #include "foundation/Text.h"
 #include "meetings/MeetingPeople.h"
@@ -60,7 +61,7 @@ void triage::raiseNoNotesCard(AppModel& model, const Meeting& meeting, const QSt
     if (meeting.isTentative || model.findLoop(id) || model.core().exactNow - meeting.end >= kNoNotesWithin)
         return;
     TextSet excluded{lowercased(account.trimmed())};
-    for (const QString& own : model.ownAddresses())
+    for (const QString& own : allOwnAddresses(model))
         excluded.insert(lowercased(own));
     if (meetings::meetingOthers(meeting.attendees, excluded, true).empty())
         return;

@@ -1,4 +1,5 @@
 #include "triage/PromisesToYou.h"
+#include "model/OwnAddresses.h"
 
 #include "ai/AIPause.h"
 #include "ai/Decisions.h"
@@ -129,7 +130,7 @@ QCoro::Task<void> triage::owedLoopFromEmail(AppModel& model, EmailMessage messag
     if (sender.isEmpty())
         co_return;
     TextSet own;
-    for (const QString& address : model.ownAddresses())
+    for (const QString& address : allOwnAddresses(model))
         own.insert(lowercased(address));
     own.insert(lowercased(account));
     if (own.contains(sender))

@@ -1,4 +1,5 @@
 #include "triage/RaiseInMeeting.h"
+#include "model/OwnAddresses.h"
 
 #include "foundation/Text.h"
 #include "model/AppModel.h"
@@ -31,7 +32,7 @@ std::optional<Meeting> triage::toRaiseInMeeting(const AppModel& model, const Loo
     const Timestamp soon = now + kRaiseLeadTime;
     const Timestamp horizon = now + kRaiseHorizon;
     std::set<QString> own;
-    for (const QString& address : model.ownAddresses())
+    for (const QString& address : allOwnAddresses(model))
         own.insert(lowercased(address));
 
     std::set<QString> seen;

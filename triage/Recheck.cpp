@@ -1,4 +1,5 @@
 #include "triage/Recheck.h"
+#include "model/OwnAddresses.h"
 
 #include "foundation/APIError.h"
 #include "foundation/Text.h"
@@ -311,7 +312,7 @@ QCoro::Task<void> google::recheckOpenMailCards(AppModel& model, GmailClient clie
         co_return;
 
     RecheckRun run{model, QPointer<AppModel>(&model), client, account, {}, std::nullopt, {}, std::move(threads)};
-    for (const QString& address : model.ownAddresses())
+    for (const QString& address : allOwnAddresses(model))
         run.own.insert(lowercased(address));
     run.own.insert(lowercased(account));
 

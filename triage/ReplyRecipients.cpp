@@ -1,4 +1,5 @@
 #include "triage/ReplyRecipients.h"
+#include "model/OwnAddresses.h"
 
 #include "foundation/Text.h"
 #include "model/records/AddressList.h"
@@ -74,7 +75,7 @@ ReplyRecipients replyRecipients(const Loop& loop, bool ignoringDropped, const Ap
     if (!loop.gmail) return out;
     const GmailRef& gmail = *loop.gmail;
 
-    std::set<QString> leftOut = lowercasedSet(model.ownAddresses());
+    std::set<QString> leftOut = lowercasedSet(allOwnAddresses(model));
     if (!ignoringDropped && loop.droppedRecipients)
         for (const QString& dropped : *loop.droppedRecipients)
             leftOut.insert(lowercased(dropped));

@@ -1,4 +1,5 @@
 #include "triage/SentMailCheck.h"
+#include "model/OwnAddresses.h"
 
 #include "ai/AIClients.h"
 #include "foundation/APIError.h"
@@ -187,7 +188,7 @@ QCoro::Task<void> google::checkSentMail(AppModel& model, GmailClient client, QSt
     SentRun run{model, QPointer<AppModel>(&model), client, account, {}, {}, {}, true};
     if (draftWithin)
         run.drafting.drafter = ai::drafter(model);
-    for (const QString& address : model.ownAddresses())
+    for (const QString& address : allOwnAddresses(model))
         run.own.insert(lowercased(address));
     run.own.insert(lowercased(account));
 

@@ -1,4 +1,5 @@
 #include "triage/SettledInMeetings.h"
+#include "model/OwnAddresses.h"
 
 #include "ai/Decisions.h"
 #include "data/DataSharing.h"
@@ -104,7 +105,7 @@ DecisionsClient::Question triage::raisedInMeetingQuestion() {
 
 TextList triage::otherAttendees(const AppModel& model, const Meeting& meeting) {
     QSet<QString> own;
-    for (const QString& address : model.ownAddresses())
+    for (const QString& address : allOwnAddresses(model))
         own.insert(lowercased(address));
     TextList others;
     for (const Meeting::Attendee& attendee : meeting.attendees) {

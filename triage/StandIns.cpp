@@ -13,7 +13,7 @@ namespace brx {
 // with the credentials kept under "granola_tokens". Still missing: that
 // client's connection (connectors/MCPClient.cpp); until it exists every
 // question fails as not connected.
-std::shared_ptr<GranolaNotes> AppModel::firstGranola() {
+std::shared_ptr<GranolaNotes> triage::firstGranola(AppModel&) {
     return std::make_shared<GranolaNotes>(std::make_shared<MCPClient>(
         MCPAuth{GranolaNotes::endpoint(), QStringLiteral("Granola"), QString(Keychain::granolaTokens)}));
 }

@@ -1,4 +1,5 @@
 #include "triage/StartWait.h"
+#include "model/OwnAddresses.h"
 
 #include "foundation/Text.h"
 #include "google/FollowUpCard.h"
@@ -105,7 +106,7 @@ QCoro::Task<QString> startWait(AppModel& model, WaitFor wait) {
             continue;
         }
         TextSet own;
-        for (const QString& a : model.ownAddresses())
+        for (const QString& a : allOwnAddresses(model))
             own.insert(lowercased(a));
         own.insert(lowercased(accountAddress));
         std::optional<EmailMessage> mine = newestOwn(*thread, own);

@@ -1,6 +1,7 @@
 // Owed cards from meetings, and whether their people followed through.
 
 #include "triage/TheyPromised.h"
+#include "model/OwnAddresses.h"
 
 #include "ai/Decisions.h"
 #include "data/DataSharing.h"
@@ -139,7 +140,7 @@ std::vector<Loop> triage::owedLoopsFromMeeting(AppModel& model, const std::vecto
                                                const Meeting::AttendeeList& attendees, const QString& stem,
                                                LoopSource source, const std::optional<QString>& account) {
     TextSet own;
-    for (const QString& address : model.ownAddresses())
+    for (const QString& address : allOwnAddresses(model))
         own.insert(lowercased(address));
     std::vector<Loop> added;
     std::optional<std::vector<Person>> people;

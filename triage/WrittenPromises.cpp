@@ -1,4 +1,5 @@
 #include "triage/WrittenPromises.h"
+#include "model/OwnAddresses.h"
 
 #include "ai/AIPause.h"
 #include "ai/Decisions.h"
@@ -191,7 +192,7 @@ bool triage::isSameWrittenPromise(const Loop& card, const EmailMessage& message,
 QCoro::Task<triage::SentMessageOutcome> triage::promiseFromSentMessage(AppModel& model, EmailMessage message,
                                                                       QString account) {
     TextSet own;
-    for (const QString& address : model.ownAddresses())
+    for (const QString& address : allOwnAddresses(model))
         own.insert(lowercased(address));
     own.insert(lowercased(account));
     if (message.isSentOnBehalf(own) || FollowUps::looksBulk(message))

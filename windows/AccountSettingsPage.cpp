@@ -1,4 +1,5 @@
 #include "windows/AccountSettingsPage.h"
+#include "google/RemoveGoogle.h"
 
 #include "connectors/CustomConnectors.h"
 #include "connectors/RemindersConnector.h"
@@ -330,7 +331,7 @@ QString windows::AccountSettingsPage::disconnectTitle() const {
 }
 
 QString windows::AccountSettingsPage::disconnectMessage() const {
-    return disconnecting_ ? model_.accountRemovalNote(*disconnecting_) : QString();
+    return disconnecting_ ? google::accountRemovalNote(model_, *disconnecting_) : QString();
 }
 
 void windows::AccountSettingsPage::confirmDisconnect() {
@@ -338,7 +339,7 @@ void windows::AccountSettingsPage::confirmDisconnect() {
     disconnecting_ = std::nullopt;
     emit changed();
     if (address)
-        handOff(model_.removeGoogleAccount(*address, true), "Google disconnect");
+        handOff(google::removeGoogleAccount(model_, *address, true), "Google disconnect");
 }
 
 void windows::AccountSettingsPage::cancelDisconnect() {

@@ -1,4 +1,5 @@
 #include "windows/Onboarding.h"
+#include "data/TrackUsage.h"
 
 #include "model/records/CalendarDayNumber.h"
 #include "model/AppModel.h"
@@ -24,7 +25,7 @@ const QString kStillHereWithoutShortcut =
 } // namespace
 
 void shell::finishOnboarding(AppModel& model) {
-    model.trackUsage(QStringLiteral("onboarding_finished"),
+    data::trackUsage(model, QStringLiteral("onboarding_finished"),
                      {{QStringLiteral("samples"), AppModel::UsageValue(model.core().prefs().demoMode)}});
     model.core().mutatePrefs([](Preferences& p) { p.hasOnboarded = true; });
     model.core().mutatePrefs([](Preferences& p) { p.onboardingStep = std::nullopt; });

@@ -1,4 +1,5 @@
 #include "windows/OnboardingFlow.h"
+#include "data/TrackUsage.h"
 
 #include "foundation/LoginItem.h"
 #include "google/MailReads.h"
@@ -69,7 +70,7 @@ void takeFirstNameFromAccount(AppModel& model) {
 }
 
 void reportOnboardingStep(AppModel& model, const QString& page) {
-    model.trackUsage(QStringLiteral("onboarding_step"), {{QStringLiteral("step"), page}});
+    data::trackUsage(model, QStringLiteral("onboarding_step"), {{QStringLiteral("step"), page}});
 }
 
 void keepOnboardingStep(AppModel& model, qint64 number, const QString& page) {

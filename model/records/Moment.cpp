@@ -7,6 +7,7 @@
 #include "model/ListState.h"
 #include "model/SourcesState.h"
 #include "model/SourceFreshness.h"
+#include "model/OwnAddresses.h"
 
 #include "model/records/CalendarDayNumber.h"
 #include "foundation/Keychain.h"
@@ -208,7 +209,7 @@ TextList list::briefAttendees(const AppModel& model, const Meeting& meeting) {
         return at < 0 ? QString() : address.mid(at + 1);
     };
 
-    const TextList own = model.ownAddresses(); // lowercased
+    const TextList own = allOwnAddresses(model); // lowercased
     TextList ownDomains;
     for (const QString& address : own) {
         const QString domain = domainOf(address);

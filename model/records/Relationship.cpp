@@ -1,12 +1,30 @@
 #include "model/records/Relationship.h"
 
 #include "foundation/CodecImpl.h"
+#include "model/records/Interaction.h"
 
 #include <cmath>
 
 namespace brx {
 
 BRX_RECORD_IMPL(Relationship, BRX_RELATIONSHIP_FIELDS)
+
+// Still missing: promises kept and dropped and the reply times come with the
+// item reasons and relationships; until then only the outcomes are counted.
+TextMap<Relationship> relationshipsFromInteractions(const std::vector<Interaction>& list) {
+    TextMap<Relationship> out;
+    for (const Interaction& i : list) {
+        Relationship& r = out[i.person];
+        switch (i.outcome) {
+        case Interaction::Outcome::answered: ++r.answered; break;
+        case Interaction::Outcome::dismissed: ++r.dismissed; break;
+        case Interaction::Outcome::done: ++r.done; break;
+        case Interaction::Outcome::theyAnswered: ++r.theyAnswered; break;
+        case Interaction::Outcome::gaveUp: ++r.gaveUp; break;
+        }
+    }
+    return out;
+}
 
 std::optional<QString> replyTimePhrase(double seconds) {
     if (!std::isfinite(seconds) || seconds < 0)

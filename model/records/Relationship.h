@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -37,6 +38,11 @@ struct Relationship {
     std::optional<QString> promisesKeptPhrase() const;
 };
 BRX_RECORD(Relationship)
+
+struct Interaction;
+
+// The reply statistics per person key of a whole interaction list.
+TextMap<Relationship> relationshipsFromInteractions(const std::vector<Interaction>& list);
 
 // How soon a typical reply comes, every bound strict: "within an hour"
 // (below 3600 seconds), "within a few hours" (21600), "within a day"

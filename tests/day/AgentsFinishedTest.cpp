@@ -13,6 +13,7 @@
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/Text.h"
+#include "day/NotificationGroups.h"
 
 #include <gtest/gtest.h>
 
@@ -109,7 +110,7 @@ TEST(AgentsFinished, RepeatsAndClosedCardsLeaveTheBurst) {
 
     for (const Loop& card : {api, web})
         w.model.changeLoop(card.id, [](Loop& l) { l.status = Loop::Status::done; });
-    EXPECT_EQ(w.model.firstOpenCardOfGroup(banner), std::nullopt);
+    EXPECT_EQ(day::firstOpenCardOfGroup(w.model, banner), std::nullopt);
     EXPECT_EQ(w.stop(40, docs).identifier, docs.id);
     EXPECT_FALSE(w.burst().banner.has_value());
     EXPECT_EQ(w.burst().cards, TextList{docs.id});
@@ -119,7 +120,7 @@ TEST(AgentsFinished, RepeatsAndClosedCardsLeaveTheBurst) {
     const QString next = w.stop(50, shop).identifier;
     EXPECT_TRUE(next.startsWith(q("agents-finished:")));
     EXPECT_NE(next, banner);
-    EXPECT_EQ(w.model.firstOpenCardOfGroup(next), docs.id);
+    EXPECT_EQ(day::firstOpenCardOfGroup(w.model, next), docs.id);
 }
 
 TEST(AgentsFinished, WordingCountsFoldersAndNamesTheAskers) {

@@ -14,6 +14,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ServedModel.h"
+#include "google/RemoveGoogle.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -374,7 +375,7 @@ TEST(ConnectGoogle, AConnectedAccountRemovedHereIsRevokedAndItsItemDeleted) {
     const std::shared_ptr<GoogleAuth> auth = m.sources().googleAccounts()[0].auth;
     w.server.on("POST", kGoogleRevokePath, Reply::json(200, "{}"));
 
-    test::finish(m.removeGoogleAccount(kAnn, true));
+    test::finish(google::removeGoogleAccount(m, kAnn, true));
 
     ASSERT_EQ(w.server.count(kGoogleRevokePath), 1);
     EXPECT_EQ(w.server.requests().back().body, "token=new-refresh");

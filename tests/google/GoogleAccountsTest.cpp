@@ -1,4 +1,5 @@
 #include "google/GoogleAccounts.h"
+#include "model/OwnAddresses.h"
 
 #include "foundation/CodecImpl.h"
 #include "foundation/Keychain.h"
@@ -223,7 +224,7 @@ TEST(GoogleAccounts, LookupsCompareAddressesExactly) {
     EXPECT_EQ(google::otherOwnAddresses(w.m(), "BO@y.com"), (TextList{"Ann@x.com", "b2@y.com"}));
     EXPECT_EQ(google::googleAliases(w.m(), "nobody@z.com"), TextList{});
     // The model's own list of the user's addresses, lowercased, takes them in.
-    EXPECT_EQ(w.m().ownAddresses(), (TextList{"ann@x.com", "b2@y.com", "bo@y.com"}));
+    EXPECT_EQ(allOwnAddresses(w.m()), (TextList{"ann@x.com", "b2@y.com", "bo@y.com"}));
 
     const Loop noAccount = w.gmailCard("g1", std::nullopt);
     const Loop ofBo = w.gmailCard("g2", QStringLiteral("bo@y.com"));

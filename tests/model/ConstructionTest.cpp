@@ -21,6 +21,7 @@
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/TempHome.h"
+#include "data/DataSharingConsent.h"
 
 #include <QDir>
 #include <QFile>
@@ -603,7 +604,7 @@ TEST(DataSharingConsent, SettledOnlyForUndecidedEarlierInstallsWithAKeyOrAccount
         c.set(p, stored);
         model.core().setPrefs(p);
         model.sources().setSecrets(stored);
-        model.settleDataSharingConsent();
+        data::settleDataSharingConsent(model);
         EXPECT_EQ(model.core().prefs().dataSharingAgreedAt.has_value(), c.agreed) << c.name;
         if (c.agreed) {
             EXPECT_EQ(model.core().prefs().dataSharingAgreedAt, model.core().exactNow) << c.name;

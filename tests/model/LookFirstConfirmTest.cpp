@@ -7,6 +7,7 @@
 #include "tests/support/ActingModel.h"
 #include "tests/support/Text.h"
 #include "model/records/SimpleAction.h"
+#include "list/ActOnFocused.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -244,7 +245,7 @@ TEST(LookFirstAct, TheMainActionConsultsTheCheck) {
         model.core().setLoops({c.loop});
         Spies spies(model);
 
-        model.actOnFocused(c.confirmed, c.loop, QStringLiteral("Allow"));
+        list::actOnFocused(model, c.confirmed, c.loop, QStringLiteral("Allow"));
         // Acting sends the reply, allows the command (closing the entry) or,
         // for a reply with nothing to send, opens it in Gmail.
         const bool acted = statusOf(model, c.loop.id) != c.loop.status || !acting.opened.isEmpty();
@@ -261,7 +262,7 @@ TEST(LookFirstAct, TheMainActionConsultsTheCheck) {
 
     // Without an entry and with nothing focused or listed, nothing is focused.
     AppModel model;
-    model.actOnFocused(true, std::nullopt, QStringLiteral("Send"));
+    list::actOnFocused(model, true, std::nullopt, QStringLiteral("Send"));
     EXPECT_FALSE(model.core().focusedLoopID());
 }
 

@@ -9,6 +9,7 @@
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
 #include "tests/support/Text.h"
+#include "list/ActOnFocused.h"
 
 #include <QDateTime>
 
@@ -121,14 +122,14 @@ TEST(MainKey, WithNothingFocusedFocusesTheFirstItemThatIsNoFollowUp) {
     Loop followUp = item("gmail:f", Loop::Kind::followUp);
     followUp.rank = 5;
     w.model->core().setLoops({followUp, item("gmail:r")});
-    w.model->actOnFocused(false, std::nullopt, kKey);
+    list::actOnFocused(*w.model, false, std::nullopt, kKey);
     EXPECT_EQ(w.model->core().focusedLoopID(), std::optional(q("gmail:r")));
     EXPECT_EQ(w.status("gmail:r"), Loop::Status::open);
 
     // Only follow-ups: the focus (on an item no longer listed) is cleared.
     w.model->core().setLoops({followUp});
     w.model->core().setFocusedLoopID(q("gmail:r"));
-    w.model->actOnFocused(false, std::nullopt, kKey);
+    list::actOnFocused(*w.model, false, std::nullopt, kKey);
     EXPECT_FALSE(w.model->core().focusedLoopID());
 }
 
@@ -138,12 +139,12 @@ TEST(MainKey, LooksFirstThenSends) {
         World w;
         w.model->core().setLoops({amount});
         w.model->core().setFocusedLoopID(amount.id);
-        w.model->actOnFocused(false, std::nullopt, kKey);
+        list::actOnFocused(*w.model, false, std::nullopt, kKey);
         ASSERT_TRUE(w.model->core().toast());
         EXPECT_EQ(w.model->core().toast()->text, q("Names an amount: ") + kKey + q(" when it looks right"));
         EXPECT_EQ(w.status("gmail:1"), Loop::Status::open);
 
-        w.model->actOnFocused(true, std::nullopt, kKey);
+        list::actOnFocused(*w.model, true, std::nullopt, kKey);
         EXPECT_EQ(w.status("gmail:1"), Loop::Status::sending);
     }
     {
@@ -151,7 +152,7 @@ TEST(MainKey, LooksFirstThenSends) {
         World w;
         w.model->core().mutatePrefs([](Preferences& p) { p.classicLook = true; });
         w.model->core().setLoops({amount});
-        w.model->actOnFocused(false, amount, kKey);
+        list::actOnFocused(*w.model, false, amount, kKey);
         EXPECT_FALSE(w.model->core().toast());
         EXPECT_EQ(w.status("gmail:1"), Loop::Status::sending);
     }
@@ -161,7 +162,7 @@ TEST(MainKey, LooksFirstThenSends) {
         Loop closed = amount;
         closed.status = Loop::Status::done;
         w.model->core().setLoops({closed});
-        w.model->actOnFocused(false, closed, kKey);
+        list::actOnFocused(*w.model, false, closed, kKey);
         EXPECT_FALSE(w.model->core().toast());
         EXPECT_EQ(w.status("gmail:1"), Loop::Status::done);
     }
@@ -226,7 +227,7 @@ TEST(MainKey, ActsByKind) {
         w.model->core().setLoops({c.loop});
         if (c.loop.id == q("gmail:rewriting"))
             w.model->list().setRewritingLoopID(c.loop.id);
-        w.model->actOnFocused(false, c.loop, kKey);
+        list::actOnFocused(*w.model, false, c.loop, kKey);
         const Loop::Status status = w.model->findLoop(c.loop.id)->status;
         EXPECT_EQ(status == Loop::Status::done, c.outcome == Outcome::done);
         EXPECT_EQ(status == Loop::Status::sending, c.outcome == Outcome::sending);
@@ -239,7 +240,7 @@ TEST(MainKey, ActsByKind) {
     const Loop held = item("agent-wait:1", Loop::Kind::waiting);
     w.model->core().setLoops({held});
     w.model->agents().setHeldForPrompt({held.id});
-    w.model->actOnFocused(false, held, kKey);
+    list::actOnFocused(*w.model, false, held, kKey);
     EXPECT_EQ(w.status("agent-wait:1"), Loop::Status::open);
 }
 
@@ -252,7 +253,7 @@ TEST(MainKey, TheFirstPressOfADayWhosePlanIsDueStartsTheDay) {
     w.model->core().setFocusedLoopID(loop.id);
     ASSERT_TRUE(w.model->isPlanDue());
 
-    w.model->actOnFocused(false, std::nullopt, kKey);
+    list::actOnFocused(*w.model, false, std::nullopt, kKey);
     EXPECT_EQ(w.model->day().planStartedDay(), std::optional(Calendar::current().dayNumber(morning())));
     ASSERT_FALSE(w.model->usageTracked.empty());
     EXPECT_EQ(w.model->usageTracked.back(),
@@ -261,7 +262,7 @@ TEST(MainKey, TheFirstPressOfADayWhosePlanIsDueStartsTheDay) {
     EXPECT_EQ(w.model->core().focusedLoopID(), std::optional(loop.id));
 
     // The next press acts on the item.
-    w.model->actOnFocused(false, std::nullopt, kKey);
+    list::actOnFocused(*w.model, false, std::nullopt, kKey);
     EXPECT_EQ(w.status("gmail:1"), Loop::Status::sending);
 
     // Likewise the first arrow key of the day only starts the plan.
@@ -293,7 +294,7 @@ TEST(MainKey, AnItemToHandOnAsksWhichWay) {
         note.person.domain = c.domain;
         note.text = q("Can you take this?");
         w.model->day().setHandOffNotes({{loop.id, note}});
-        w.model->actOnFocused(false, loop, kKey);
+        list::actOnFocused(*w.model, false, loop, kKey);
         ASSERT_TRUE(w.model->core().toast());
         EXPECT_EQ(w.model->core().toast()->text, c.notice);
         EXPECT_EQ(w.model->core().focusedLoopID(), std::optional(loop.id));

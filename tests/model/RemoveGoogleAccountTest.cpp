@@ -12,6 +12,7 @@
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ServedModel.h"
+#include "google/RemoveGoogle.h"
 
 #include <gtest/gtest.h>
 
@@ -90,7 +91,7 @@ TEST(RemoveGoogleAccount, ForgetsEverythingOfTheAddressAndKeepsTheOtherAccount) 
     m.day().heldByAccount = {{kA, {HeldTime{"h1", "A", Timestamp{1}, Timestamp{2}, "x", false}}}};
 
     // The caller's spelling differs from the connected address.
-    test::finish(m.removeGoogleAccount(QStringLiteral("A@X.com"), false));
+    test::finish(google::removeGoogleAccount(m, QStringLiteral("A@X.com"), false));
 
     ASSERT_EQ(m.sources().googleAccounts().size(), 1u);
     EXPECT_EQ(m.sources().googleAccounts()[0].email, kB);
@@ -154,7 +155,7 @@ TEST(RemoveGoogleAccount, RemovedHereTellsTheOtherComputersAndTheService) {
                     c.status ? test::FakeHttpServer::Reply::json(c.status, "{}")
                              : test::FakeHttpServer::Reply::close());
 
-        test::finish(w.model->removeGoogleAccount(kA, true));
+        test::finish(google::removeGoogleAccount(*w.model, kA, true));
 
         EXPECT_EQ(w.model->list().lastError(), c.lastError);
         EXPECT_EQ(w.model->sync().connectionSync.removals, TextList{"google|a@x.com"});
@@ -170,7 +171,7 @@ TEST(RemoveGoogleAccount, RemovedHereTellsTheOtherComputersAndTheService) {
 TEST(RemoveGoogleAccount, RemovalNoteCountsTheCardsThatGo) {
     RemovalWorld w;
     AppModel& m = *w.model;
-    EXPECT_EQ(m.accountRemovalNote(kA), accountRemovalText(0, 0, 0));
+    EXPECT_EQ(google::accountRemovalNote(m, kA), accountRemovalText(0, 0, 0));
 
     Loop edited = accountCard("edited", kA, "m1");
     edited.draftEditedAt = Timestamp{3.0};
@@ -184,8 +185,8 @@ TEST(RemoveGoogleAccount, RemovalNoteCountsTheCardsThatGo) {
     g.account = std::nullopt;
     unnamed.gmail = g;
     m.core().setLoops({edited, meeting, unnamed, accountCard("other", kB, "m3")});
-    EXPECT_EQ(m.accountRemovalNote(kA), accountRemovalText(2, 1, 1));
-    EXPECT_EQ(m.accountRemovalNote(kB), accountRemovalText(1, 0, 0));
+    EXPECT_EQ(google::accountRemovalNote(m, kA), accountRemovalText(2, 1, 1));
+    EXPECT_EQ(google::accountRemovalNote(m, kB), accountRemovalText(1, 0, 0));
 }
 
 } // namespace

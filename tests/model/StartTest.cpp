@@ -24,6 +24,7 @@
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/TempHome.h"
+#include "shell/NotificationAnswers.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -393,7 +394,7 @@ TEST_F(Start, RiskyShellCommandsOpenTheCardInsteadOfBeingAllowed) {
         model->core().setLoops({c.loop});
         model->start();
         windowShown = 0;
-        model->agentDecisionFromNotification("a", c.decision);
+        shell::agentDecisionFromNotification(*model, "a", c.decision);
         ASSERT_TRUE(find("a"));
         EXPECT_EQ(find("a")->status == Loop::Status::done, c.answered);
         EXPECT_EQ(model->list().shownLoopID() == std::optional<QString>("a"), !c.answered);
@@ -405,7 +406,7 @@ TEST_F(Start, NotificationActionsReachTheModelOnlyFromTheServer) {
     model->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
     model->core().setLoops({bashApproval("a", "Read", "/etc/hosts")});
     model->start();
-    model->notificationAnswers();
+    shell::notificationAnswers(*model);
     // The notifier keeps the delegate; it may outlive the model.
     const std::shared_ptr<NotificationDelegate> answers = model->notificationDelegate;
     answers->setServerName(":1.7");
@@ -455,7 +456,7 @@ TEST_F(Start, AChoiceAnswersOnlyASingleQuestionWithinItsOptions) {
         // open gives it up later, through the event loop.
         auto answer = std::make_shared<std::optional<AgentDecision>>();
         model->agents().pending["q"] = [answer](std::optional<AgentDecision> d) { *answer = d; };
-        model->agentChoiceFromNotification("q", c.index);
+        shell::agentChoiceFromNotification(*model, "q", c.index);
         if (c.answered) test::spinUntil([&] { return answer->has_value(); });
         const std::optional<AgentDecision>& got = *answer;
         EXPECT_EQ(find("q")->status == Loop::Status::done, c.answered);
@@ -489,7 +490,7 @@ TEST_F(Start, OpeningFromANotificationDependsOnItsIdentifier) {
         model = makeModel();
         model->core().setLoops({test::loop("gmail:open"), done});
         windowShown = 0;
-        model->openFromNotification(c.id);
+        shell::openFromNotification(*model, c.id);
         EXPECT_EQ(model->list().shownLoopID(), c.shown);
         EXPECT_EQ(windowShown, c.windows);
     }

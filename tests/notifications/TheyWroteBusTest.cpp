@@ -11,6 +11,7 @@
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "triage/TheyWrote.h"
+#include "day/NotificationGroups.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +79,7 @@ TEST_F(TheyWroteOnBus, AGroupKeepsItsNumberClosesItsMembersAndOnlyTheFirstRings)
 
     // A click on the group opens its first member that is still open.
     model.changeLoop(q("gmail:a"), [](Loop& l) { l.status = Loop::Status::done; });
-    EXPECT_EQ(model.firstOpenCardOfGroup(banner), q("gmail:b"));
+    EXPECT_EQ(day::firstOpenCardOfGroup(model, banner), q("gmail:b"));
 }
 
 } // namespace

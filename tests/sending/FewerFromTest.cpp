@@ -10,6 +10,7 @@
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/Text.h"
 #include "tests/support/Undone.h"
+#include "sending/ToastOffers.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,7 @@ TEST(FewerFrom, TheToastSaysSoInTheWordsOfTheDismissedCard) {
         SCOPED_TRACE(c.name);
         test::ActingModel acting;
         acting.model->core().setToast(dismissalToast(c.card, test::t0));
-        acting.model->acceptOffer(*acting.model->core().toast()->offer);
+        sending::acceptOffer(*acting.model, *acting.model->core().toast()->offer);
         EXPECT_EQ(acting.model->core().toast()->text, q(c.text));
     }
 }

@@ -15,6 +15,7 @@
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
+#include "google/RemoveGoogle.h"
 
 #include <gtest/gtest.h>
 
@@ -372,7 +373,7 @@ TEST_F(Invitations, ForgettingTheAccountTakesItsCardsClashesAndReadTime) {
                                    InviteClash{std::nullopt, {kNow, kHour}, std::nullopt}}});
 
     // Removing the account forgets its invitations.
-    model.forgetGoogleAccount(kAccount);
+    google::forgetGoogleAccount(model, kAccount);
     EXPECT_EQ(card("a"), nullptr);
     EXPECT_EQ(card("b"), nullptr) << "closed ones too";
     EXPECT_NE(model.findLoop(QStringLiteral("invite:me@home.example:c")), nullptr);

@@ -5,6 +5,7 @@
 
 #include "triage/MeetingNotesScan.h"
 #include "triage/SettledInMeetings.h"
+#include "model/OwnAddresses.h"
 
 #include "google/CalendarClient.h"
 #include "foundation/Keychain.h"
@@ -476,7 +477,7 @@ TEST(MeetingNotesPass, AMeetingIsAskedAfter15MinutesAndOnceMoreAfterTwoHours) {
     ASSERT_EQ(w.questions.size(), 1u) << "15 minutes after the end";
     // The calendar's copy, without the user among the guests.
     const Meeting meeting = google::mergedMeetings(std::vector<std::vector<Meeting>>{{budgetReview()}},
-                                                   w.model->ownAddresses())
+                                                   allOwnAddresses(*w.model))
                                 .at(0);
     EXPECT_EQ(w.questions[0], GranolaNotes::settledQuestion(meeting.title, meeting.start, meeting.attendees));
     EXPECT_EQ(w.model->sync().settledRetryAt.at(meetingCheckKey(budgetReview())), kEnd + 120 * kMinute);

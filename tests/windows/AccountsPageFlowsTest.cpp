@@ -23,6 +23,7 @@
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/ServedModel.h"
 #include "windows/AccountSettingsPage.h"
+#include "google/RemoveGoogle.h"
 
 #include <QCoro/QCoroTimer>
 #include <QDateTime>
@@ -133,7 +134,7 @@ TEST(AccountsPageFlows, DisconnectAsksFirstAndDriveGoesAtOnce) {
     page.press(page.keyOf(QStringLiteral("Ann@Example.com"), QStringLiteral("Disconnect…")));
     EXPECT_TRUE(page.disconnectShown());
     EXPECT_EQ(page.disconnectTitle(), u"Disconnect Ann@Example.com?");
-    EXPECT_EQ(page.disconnectMessage(), m.accountRemovalNote(QStringLiteral("Ann@Example.com")));
+    EXPECT_EQ(page.disconnectMessage(), google::accountRemovalNote(m, QStringLiteral("Ann@Example.com")));
     page.cancelDisconnect();
     EXPECT_FALSE(page.disconnecting());
     EXPECT_EQ(m.sources().googleAccounts().size(), 1u);

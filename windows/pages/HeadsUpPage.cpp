@@ -1,4 +1,5 @@
 #include "windows/pages/HeadsUpPage.h"
+#include "data/TrackUsage.h"
 
 #include "foundation/Enum.h"
 #include "foundation/Observation.h"
@@ -228,7 +229,7 @@ QVariantList HeadsUpPageView::exampleRows() const {
 
 void HeadsUpPageView::turnOn() {
     model_.core().mutatePrefs([](Preferences& p) { p.showWhereYouAre = true; });
-    model_.trackUsage(QStringLiteral("product_turned_on"), {{QStringLiteral("product"), QStringLiteral("here")}});
+    data::trackUsage(model_, QStringLiteral("product_turned_on"), {{QStringLiteral("product"), QStringLiteral("here")}});
     recompute();
 }
 

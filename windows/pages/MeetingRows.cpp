@@ -1,4 +1,5 @@
 #include "windows/pages/MeetingRows.h"
+#include "data/TrackUsage.h"
 
 #include "day/GamePlan.h"
 #include "foundation/ZonedDateText.h"
@@ -86,7 +87,7 @@ bool startTakingNotes(AppModel& model, MeetingRecorder& recorder, const std::opt
     return recorder.start(meeting ? meeting->title : QStringLiteral("Call"), people, model.core().exactNow,
                           [alive, onCalendar] {
                               if (alive)
-                                  alive->trackUsage(QStringLiteral("notes_started"),
+                                  data::trackUsage(*alive, QStringLiteral("notes_started"),
                                                     {{QStringLiteral("on_calendar"), onCalendar}});
                           });
 }
@@ -100,7 +101,7 @@ std::optional<Meeting> meetingForNotes(const std::vector<Meeting>& meetings, Tim
 
 void turnOnMeetingNotes(AppModel& model) {
     changeVoiceSettings(model, [](Preferences& p) { p.meetingNotes = true; });
-    model.trackUsage(QStringLiteral("product_turned_on"), {{QStringLiteral("product"), QStringLiteral("meetings")}});
+    data::trackUsage(model, QStringLiteral("product_turned_on"), {{QStringLiteral("product"), QStringLiteral("meetings")}});
 }
 
 // ---- Coming-up rows

@@ -1,4 +1,5 @@
 #include "windows/pages/ProductHomes.h"
+#include "data/TrackUsage.h"
 
 #include "day/DayLabels.h"
 
@@ -82,7 +83,7 @@ void showHome(AppModel& model, ProductHome home) {
         model.core().mutatePrefs([&raw](Preferences& p) { p.productsSeen.push_back(raw); });
         saveSettingsSoon(model);
     }
-    model.trackUsage(QStringLiteral("product_viewed"), {{QStringLiteral("product"), raw}});
+    data::trackUsage(model, QStringLiteral("product_viewed"), {{QStringLiteral("product"), raw}});
 }
 
 bool agentsAreSetUp(const AppModel& model) {

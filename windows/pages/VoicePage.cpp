@@ -1,4 +1,5 @@
 #include "windows/pages/VoicePage.h"
+#include "data/TrackUsage.h"
 
 #include "foundation/Observation.h"
 #include "model/AppModel.h"
@@ -134,7 +135,7 @@ void VoicePageView::turnOn() {
     dictation_.applySetting(true);
     dictation_.refreshMicrophone();
     handOff(dictation_.getSpeechReady(), "getting speech ready");
-    model_.trackUsage(QStringLiteral("product_turned_on"), {{QStringLiteral("product"), QStringLiteral("voice")}});
+    data::trackUsage(model_, QStringLiteral("product_turned_on"), {{QStringLiteral("product"), QStringLiteral("voice")}});
 }
 
 void VoicePageView::turnOff() {

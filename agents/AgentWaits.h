@@ -1,0 +1,27 @@
+#pragma once
+
+// Letting go of what an agent waits on as its card closes
+// (agents/AppModelAgentWaits.cpp, agents/StandIns.cpp).
+
+#include <QString>
+
+namespace brx {
+class AppModel;
+struct Loop;
+} // namespace brx
+
+namespace brx::agents {
+
+// Lets go of the agent session waiting as "agent-wait:<sessionId>", with no
+// decision.
+void resolveAgentWait(AppModel& model, const QString& sessionId);
+// Marks the agent's question relayed to Slack under `id` settled by `text`;
+// nothing when it is unknown or settled already.
+void settleAgentRelay(AppModel& model, const QString& id, const QString& text);
+// Tells the phone that its question `id` is settled by `text`.
+void settlePhoneAsk(AppModel& model, const QString& id, const QString& text);
+// True for a coding agent's approval of a shell command that deletes or
+// overwrites.
+bool agentCommandIsDestructive(const AppModel& model, const Loop& card);
+
+} // namespace brx::agents

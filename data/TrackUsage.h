@@ -1,0 +1,25 @@
+#pragma once
+
+// Usage events (data/AppModelTrackUsage.cpp).
+
+#include "model/records/TrackedUsage.h"
+
+#include <QString>
+#include <memory>
+#include <qcoro/qcorotask.h>
+
+namespace brx {
+class AppModel;
+class UsageReporter;
+} // namespace brx
+
+namespace brx::data {
+
+// The usage reporter the state holds from its start.
+std::shared_ptr<UsageReporter> firstUsage(AppModel& model);
+// Reports the usage event `name` with `properties`.
+void trackUsage(AppModel& model, const QString& name, UsageProperties properties = {});
+// Sends the usage events still queued.
+QCoro::Task<> sendPendingUsage(AppModel& model);
+
+} // namespace brx::data

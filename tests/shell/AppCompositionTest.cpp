@@ -1,0 +1,71 @@
+// The composition root fills every step the model reaches the areas above it
+// through: a step left empty would drop its work without a word.
+
+#include "shell/AppComposition.h"
+
+#include "model/AppWiring.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace brx {
+namespace {
+
+TEST(AppComposition, FillsEveryStep) {
+    const AppWiring w = shell::composedAppWiring();
+    const std::vector<std::pair<const char*, bool>> steps = {
+        {"installManagedReader", bool(w.installManagedReader)},
+        {"setServiceGoogleClient", bool(w.setServiceGoogleClient)},
+        {"loadHookToken", bool(w.loadHookToken)},
+        {"applyManagedSettings", bool(w.applyManagedSettings)},
+        {"noteInterruptedSends", bool(w.noteInterruptedSends)},
+        {"loadActivityLog", bool(w.loadActivityLog)},
+        {"loadAboutYou", bool(w.loadAboutYou)},
+        {"settleDataSharingConsent", bool(w.settleDataSharingConsent)},
+        {"makeChats", bool(w.makeChats)},
+        {"firstContextLayer", bool(w.firstContextLayer)},
+        {"firstContextIndex", bool(w.firstContextIndex)},
+        {"firstMakeChatProcess", bool(w.firstMakeChatProcess)},
+        {"firstGranola", bool(w.firstGranola)},
+        {"firstNotifier", bool(w.firstNotifier)},
+        {"firstUsage", bool(w.firstUsage)},
+        {"routeNotificationAnswers", bool(w.routeNotificationAnswers)},
+        {"watchWhereYouAre", bool(w.watchWhereYouAre)},
+        {"checkServiceSession", bool(w.checkServiceSession)},
+        {"usesHostedAI", bool(w.usesHostedAI)},
+        {"registerHotKeys", bool(w.registerHotKeys)},
+        {"connectNotifier", bool(w.connectNotifier)},
+        {"startTasks", bool(w.startTasks)},
+        {"trackUsage", bool(w.trackUsage)},
+        {"sendPendingUsage", bool(w.sendPendingUsage)},
+        {"reportCardArrived", bool(w.reportCardArrived)},
+        {"publishWidgetSnapshot", bool(w.publishWidgetSnapshot)},
+        {"refreshContextSoon", bool(w.refreshContextSoon)},
+        {"applyContextIndexGate", bool(w.applyContextIndexGate)},
+        {"closeLoop", bool(w.closeLoop)},
+        {"releaseLoopState", bool(w.releaseLoopState)},
+        {"nextRepeat", bool(w.nextRepeat)},
+        {"removeDeliveredNotifications", bool(w.removeDeliveredNotifications)},
+        {"showItemFromSimpleLook", bool(w.showItemFromSimpleLook)},
+        {"actOnFocused", bool(w.actOnFocused)},
+        {"restartSlack", bool(w.restartSlack)},
+        {"readGitHub", bool(w.readGitHub)},
+        {"readLinear", bool(w.readLinear)},
+        {"forgetSlackLearned", bool(w.forgetSlackLearned)},
+        {"knownPeople", bool(w.knownPeople)},
+        {"isPriorityCard", bool(w.isPriorityCard)},
+        {"inChosenSource", bool(w.inChosenSource)},
+        {"computePeopleEntries", bool(w.computePeopleEntries)},
+        {"readsAsCalendarPlan", bool(w.readsAsCalendarPlan)},
+        {"placeCalendarPlan", bool(w.placeCalendarPlan)},
+        {"stopTasks", bool(w.stopTasks)},
+        {"giveUpAgentWaits", bool(w.giveUpAgentWaits)},
+    };
+    for (const auto& [name, set] : steps)
+        EXPECT_TRUE(set) << name;
+}
+
+} // namespace
+} // namespace brx
