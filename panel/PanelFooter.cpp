@@ -1,5 +1,5 @@
 #include "panel/PanelFooter.h"
-#include "sending/ToastOffers.h"
+#include "day/ToastOffers.h"
 
 #include "ui/Built.h"
 
@@ -316,7 +316,7 @@ void PanelFooterModel::acceptOffer() {
         return;
     // Accepting replaces the toast the offer lives in.
     const ToastOffer offer = *toast->offer;
-    sending::acceptOffer(model_, offer);
+    day::acceptOffer(model_, offer);
 }
 
 void PanelFooterModel::openMainWindow() {

@@ -1,5 +1,5 @@
 #include "panel/PanelListArea.h"
-#include "sending/ToastOffers.h"
+#include "day/ToastOffers.h"
 
 #include "day/DaySection.h"
 #include "day/GlassDayCard.h"
@@ -460,7 +460,7 @@ void PanelListAreaModel::acceptOffer() {
         return;
     // Accepting replaces the toast the offer lives in.
     const ToastOffer offer = *toast->offer;
-    sending::acceptOffer(model_, offer);
+    day::acceptOffer(model_, offer);
 }
 
 } // namespace brx

@@ -5,7 +5,7 @@
 
 #include "day/Booking.h"
 #include "triage/PickedSlot.h"
-#include "sending/ToastOffers.h"
+#include "day/ToastOffers.h"
 
 #include "foundation/Endpoints.h"
 #include "foundation/Iso8601.h"
@@ -293,7 +293,7 @@ TEST(Booking, UndoAtSevenPointNineSecondsSendsNothing) {
     World w;
     day::book(*w.model, kCard, kSlot);
     w.advance(7.9);
-    sending::acceptOffer(*w.model, ToastOffer::cancelInvite(kCard));
+    day::acceptOffer(*w.model, ToastOffer::cancelInvite(kCard));
     EXPECT_TRUE(w.model->day().bookingAt().empty());
     EXPECT_FALSE(w.model->core().toast());
     w.advance(0.1);

@@ -3,7 +3,7 @@
 #include "model/CoreState.h"
 #include "tests/support/Moments.h"
 #include "tests/support/Text.h"
-#include "sending/ToastOffers.h"
+#include "day/ToastOffers.h"
 
 #include <QDateTime>
 #include <QSignalSpy>
@@ -233,7 +233,7 @@ TEST(ToastOffer, AcceptingOpenOrCancelInviteTakesTheToastAway) {
         model.core().setToast(toast);
         QSignalSpy toasted(&model.core(), &CoreState::toastChanged);
 
-        sending::acceptOffer(model, *model.core().toast()->offer);
+        day::acceptOffer(model, *model.core().toast()->offer);
 
         EXPECT_FALSE(model.core().toast().has_value());
         EXPECT_EQ(toasted.count(), 1);

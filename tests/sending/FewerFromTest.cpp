@@ -10,7 +10,7 @@
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/Text.h"
 #include "tests/support/Undone.h"
-#include "sending/ToastOffers.h"
+#include "day/ToastOffers.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +55,7 @@ TEST(FewerFrom, TheToastSaysSoInTheWordsOfTheDismissedCard) {
         SCOPED_TRACE(c.name);
         test::ActingModel acting;
         acting.model->core().setToast(dismissalToast(c.card, test::t0));
-        sending::acceptOffer(*acting.model, *acting.model->core().toast()->offer);
+        day::acceptOffer(*acting.model, *acting.model->core().toast()->offer);
         EXPECT_EQ(acting.model->core().toast()->text, q(c.text));
     }
 }

@@ -1,8 +1,8 @@
-// Taking a toast's offer (sending::acceptOffer, declared in sending/ToastOffers.h):
+// Taking a toast's offer (day::acceptOffer, declared in day/ToastOffers.h):
 // the offers stop waiting, show fewer from a sender, book or cancel a time,
 // or open a link.
 
-#include "sending/ToastOffers.h"
+#include "day/ToastOffers.h"
 #include "day/Booking.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -32,7 +32,7 @@ void openLink(const Url& url, AppModel& model) {
 
 } // namespace
 
-void sending::acceptOffer(AppModel& model, const ToastOffer& offer) {
+void day::acceptOffer(AppModel& model, const ToastOffer& offer) {
     // The offer may be the current toast's own: copy what is needed before a
     // new toast replaces it.
     switch (offer.kind()) {
