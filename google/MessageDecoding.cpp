@@ -209,7 +209,18 @@ QString richBodyText(const Part* payload) {
 }
 
 QString stripQuotedReply(QStringView text) {
-    return trimmedText(cutQuotedReply(messageLines(text.toString())).join(u'\n'));
+    const std::vector<QStringView> kept = cutQuotedReply(messageLineViews(text));
+    qsizetype size = qsizetype(kept.size());
+    for (QStringView line : kept)
+        size += line.size();
+    QString joined;
+    joined.reserve(size);
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        if (i > 0)
+            joined += u'\n';
+        joined += kept[i];
+    }
+    return trimmedText(joined);
 }
 
 bool containsCalendarPart(const Part* part, const TextSet& types) {
