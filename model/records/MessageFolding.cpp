@@ -4,6 +4,10 @@
 
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace brx {
 
 namespace {
@@ -118,13 +122,29 @@ std::vector<QStringView> messageLineViews(QStringView text) {
     const char16_t* p = text.utf16();
     const qsizetype n = text.size();
     qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (p[i] != u'\n' && p[i] != u'\r')
-            continue;
-        lines.push_back(text.sliced(start, i - start));
-        if (p[i] == u'\r' && i + 1 < n && p[i + 1] == u'\n')
+    qsizetype i = 0;
+    while (i < n) {
+#if defined(__SSE2__)
+        // Eight characters at a time while none of them ends a line.
+        if (i + 8 <= n) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            const __m128i ends = _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(u'\n')),
+                                              _mm_cmpeq_epi16(v, _mm_set1_epi16(u'\r')));
+            if (_mm_movemask_epi8(ends) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+#endif
+        const char16_t c = p[i];
+        if (c != u'\n' && c != u'\r') {
             ++i;
-        start = i + 1;
+            continue;
+        }
+        lines.push_back(text.sliced(start, i - start));
+        if (c == u'\r' && i + 1 < n && p[i + 1] == u'\n')
+            ++i;
+        start = ++i;
     }
     lines.push_back(text.sliced(start));
     return lines;
