@@ -13,8 +13,8 @@ bool isUnreserved(char16_t c) {
 }
 
 // An address in the plainest form, which needs no parser to be sure of:
-// http or https, a host of lower-case letter-digit-hyphen labels (the last
-// one starting with a letter), then a path,
+// http or https, a host of lower-case letter-digit-hyphen labels (no two
+// hyphens together, the last one starting with a letter), then a path,
 // a query and a fragment of unreserved characters and "/" (and "=" and "&" in
 // the query). Anything else goes to the full parser.
 bool isPlainWebAddress(QStringView text) {
@@ -33,6 +33,10 @@ bool isPlainWebAddress(QStringView text) {
         while (p < end && (isLowerLetterOrDigit(*p) || *p == u'-'))
             ++p;
         if (p == label || p - label > 63 || *label == u'-' || p[-1] == u'-')
+            return false;
+        // Two hyphens mark an encoded international label ("xn--"), which
+        // the parser checks further.
+        if (QStringView(label, p - label).contains(u"--"))
             return false;
         if (p < end && *p == u'.') {
             ++p;

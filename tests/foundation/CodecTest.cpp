@@ -178,6 +178,8 @@ TEST(Codec, UrlTextsAsTheStrictParserTakesThem) {
         "https://example.com:8080/x",
         "https://user@example.com/",
         "https://xn--caf-dma.com/",
+        "https://xn--a.com/",
+        "https://a--b.com/",
         "http:/example.com",
         "ftp://example.com/",
         "mailto:ana@example.com",
