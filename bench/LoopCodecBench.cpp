@@ -4,12 +4,14 @@
 #include "model/Loop.h"
 #include "tests/support/LoopFixtures.h"
 
+#include <QJsonDocument>
 #include <benchmark/benchmark.h>
 
 namespace brx {
 namespace {
 
-constexpr int kLoops = 5000;
+// The list's length; BRENVIX_BENCH_LOOPS sets another for profiling.
+const int kLoops = qEnvironmentVariableIsSet("BRENVIX_BENCH_LOOPS") ? qEnvironmentVariableIntValue("BRENVIX_BENCH_LOOPS") : 5000;
 
 // Every field of the entry set, with nested records as a real mail entry
 // carries them: the optional parts of nested records a reader rarely fills
@@ -66,23 +68,66 @@ void BM_EncodeLoops(benchmark::State& state) {
         bytes = text.size();
         benchmark::DoNotOptimize(text);
     }
+    state.SetBytesProcessed(state.iterations() * bytes);
     state.counters["bytes"] = double(bytes);
     state.counters["sizeof(Loop)"] = double(sizeof(Loop));
 }
 BENCHMARK(BM_EncodeLoops)->Unit(benchmark::kMillisecond);
 
+std::vector<Loop> decodeAll(const QByteArray& text, benchmark::State& state) {
+    JsonReader r(text);
+    DecodeContext ctx;
+    std::vector<Loop> loops;
+    if (!codec::readValue(r, loops, ctx))
+        state.SkipWithError(ctx.error().message().toUtf8().constData());
+    return loops;
+}
+
+// Decoding alone: the list is freed outside the timed part (the next
+// benchmark times that).
 void BM_DecodeLoops(benchmark::State& state) {
     const QByteArray text = encodeAll(makeLoops());
     for (auto _ : state) {
-        JsonReader r(text);
-        DecodeContext ctx;
-        std::vector<Loop> loops;
-        if (!codec::readValue(r, loops, ctx))
-            state.SkipWithError(ctx.error().message().toUtf8().constData());
+        std::vector<Loop> loops = decodeAll(text, state);
+        benchmark::DoNotOptimize(loops);
+        state.PauseTiming();
+        loops = {};
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * text.size());
+}
+BENCHMARK(BM_DecodeLoops)->Unit(benchmark::kMillisecond);
+
+// Freeing a decoded list: the other part of a decode that is thrown away.
+void BM_FreeDecodedLoops(benchmark::State& state) {
+    const QByteArray text = encodeAll(makeLoops());
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<Loop> loops = decodeAll(text, state);
+        state.ResumeTiming();
+        loops = {};
         benchmark::DoNotOptimize(loops);
     }
 }
-BENCHMARK(BM_DecodeLoops)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FreeDecodedLoops)->Unit(benchmark::kMillisecond);
+
+// Qt's own reader on the same text, to the document only (freed outside the
+// timed part, as above): the yardstick the typed decoder is held to.
+void BM_QJsonDocumentLoops(benchmark::State& state) {
+    const QByteArray text = encodeAll(makeLoops());
+    for (auto _ : state) {
+        QJsonParseError error;
+        QJsonDocument doc = QJsonDocument::fromJson(text, &error);
+        if (error.error != QJsonParseError::NoError)
+            state.SkipWithError(error.errorString().toUtf8().constData());
+        benchmark::DoNotOptimize(doc);
+        state.PauseTiming();
+        doc = {};
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * text.size());
+}
+BENCHMARK(BM_QJsonDocumentLoops)->Unit(benchmark::kMillisecond);
 
 // Two lists decoded separately share nothing, so every field is compared.
 void BM_CompareLoops(benchmark::State& state) {

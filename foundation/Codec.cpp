@@ -23,9 +23,29 @@ void KeyIndex::build() {
     }
 }
 
+// Whether `n` bytes at `a` and `b` are the same; names of up to sixteen
+// bytes are compared in two overlapping words or halves, without a call.
+static inline bool sameBytes(const char* a, const char* b, std::size_t n) {
+    auto word = [](const char* p) {
+        std::uint64_t v;
+        std::memcpy(&v, p, 8);
+        return v;
+    };
+    auto half = [](const char* p) {
+        std::uint32_t v;
+        std::memcpy(&v, p, 4);
+        return v;
+    };
+    if (n >= 8 && n <= 16)
+        return word(a) == word(b) && word(a + n - 8) == word(b + n - 8);
+    if (n >= 4 && n < 8)
+        return half(a) == half(b) && half(a + n - 4) == half(b + n - 4);
+    return std::memcmp(a, b, n) == 0;
+}
+
 int KeyIndex::find(QByteArrayView key, int hint) const {
     auto same = [&](int i) {
-        return names_[i].second == key.size() && std::memcmp(names_[i].first, key.data(), std::size_t(key.size())) == 0;
+        return names_[i].second == key.size() && sameBytes(names_[i].first, key.data(), std::size_t(key.size()));
     };
     if (hint >= 0 && hint < int(names_.size()) && same(hint))
         return hint;

@@ -36,10 +36,10 @@ struct EncodeError {
 // Key path and first failure of one decode.
 class DecodeContext {
 public:
-    void pushKey(const char* name, qsizetype n) { path_.push_back({name, n, -1, nullptr}); }
-    void pushKey(const QString& key) { path_.push_back({nullptr, 0, -1, &key}); }
-    void pushIndex(qsizetype i) { path_.push_back({nullptr, 0, i, nullptr}); }
-    void pop() { path_.pop_back(); }
+    void pushKey(const char* name, qsizetype n) { push({name, n, -1, nullptr}); }
+    void pushKey(const QString& key) { push({nullptr, 0, -1, &key}); }
+    void pushIndex(qsizetype i) { push({nullptr, 0, i, nullptr}); }
+    void pop() { --size_; }
 
     // Records the first failure with the current path; always gives false.
     bool fail(const QString& reason);
@@ -50,8 +50,9 @@ public:
         failed_ = false;
         error_ = {};
     }
-    std::size_t depth() const { return path_.size(); }
-    void truncate(std::size_t d) { path_.resize(d); }
+    std::size_t depth() const { return size_; }
+    // Back to the path of an earlier depth().
+    void truncate(std::size_t d) { size_ = d; }
     // List elements a lossy list left out so far.
     void noteDropped() { ++dropped_; }
     qsizetype dropped() const { return dropped_; }
@@ -63,7 +64,16 @@ private:
         qsizetype index;
         const QString* key; // alive while pushed
     };
+    // Every field read pushes and pops: the store grows only when the path
+    // is deeper than ever before.
+    void push(const Segment& s) {
+        if (size_ == path_.size())
+            grow();
+        path_[size_++] = s;
+    }
+    void grow();
     std::vector<Segment> path_;
+    std::size_t size_ = 0;
     bool failed_ = false;
     DecodeError error_;
     qsizetype dropped_ = 0;

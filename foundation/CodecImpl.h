@@ -141,17 +141,23 @@ inline bool readValue(JsonReader& r, Url& v, DecodeContext& c) {
 bool readDateInterval(JsonReader& r, DateInterval& v, DecodeContext& c);
 inline bool readValue(JsonReader& r, DateInterval& v, DecodeContext& c) { return readDateInterval(r, v, c); }
 template <TextEnum E> inline bool readValue(JsonReader& r, E& v, DecodeContext& c) {
-    QString s;
+    QByteArrayView raw;
+    QString decoded;
+    bool escaped = false;
     const JsonReader::Mark m = r.mark();
-    if (!r.readString(s, c))
+    if (!r.readText(raw, decoded, escaped, c))
         return false;
-    const QByteArray u = s.toUtf8();
-    if (auto e = enumFromUtf8<E>(u.constData(), u.size())) {
+    QByteArray bytes;
+    if (escaped) {
+        bytes = decoded.toUtf8();
+        raw = bytes;
+    }
+    if (auto e = enumFromUtf8<E>(raw.data(), raw.size())) {
         v = *e;
         return true;
     }
     r.restore(m);
-    return c.fail(QStringLiteral("unknown value \"%1\"").arg(s));
+    return c.fail(QStringLiteral("unknown value \"%1\"").arg(escaped ? decoded : QString::fromUtf8(raw)));
 }
 template <class T>
     requires requires(JsonReader& r, T& v, DecodeContext& c) { jsonRead(r, v, c); }
@@ -181,15 +187,17 @@ template <class T> bool readValue(JsonReader& r, std::vector<T>& v, DecodeContex
     if (!r.beginArray(c))
         return false;
     v.clear();
+    if (const qsizetype n = r.shortListLength(); n > 0)
+        v.reserve(std::size_t(n));
     qsizetype i = 0;
     while (r.nextElement(c)) {
         c.pushIndex(i++);
-        T e{};
-        const bool ok = readValue(r, e, c);
+        const bool ok = readValue(r, v.emplace_back(), c);
         c.pop();
-        if (!ok)
+        if (!ok) {
+            v.pop_back();
             return false;
-        v.push_back(std::move(e));
+        }
     }
     return !c.failed();
 }

@@ -3,20 +3,28 @@
 #include "foundation/Codec.h"
 #include "foundation/Text.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace brx {
+
+static inline const char* plainRunEnd(const char* p, const char* end);
 
 bool DecodeContext::fail(const QString& reason) {
     if (failed_)
         return false;
     failed_ = true;
     QString path;
-    for (const Segment& s : path_) {
+    for (std::size_t i = 0; i < size_; ++i) {
+        const Segment& s = path_[i];
         if (s.index >= 0) {
             path += QLatin1Char('[') + QString::number(s.index) + QLatin1Char(']');
         } else {
@@ -29,23 +37,7 @@ bool DecodeContext::fail(const QString& reason) {
     return false;
 }
 
-JsonReader::Kind JsonReader::peek() {
-    skipSpace();
-    if (p_ >= end_)
-        return Kind::End;
-    switch (*p_) {
-    case '{': return Kind::Object;
-    case '[': return Kind::Array;
-    case '"': return Kind::String;
-    case 't': return Kind::True;
-    case 'f': return Kind::False;
-    case 'n': return Kind::Null;
-    case '-':
-    case '0': case '1': case '2': case '3': case '4':
-    case '5': case '6': case '7': case '8': case '9': return Kind::Number;
-    default: return Kind::Invalid;
-    }
-}
+void DecodeContext::grow() { path_.resize(std::max<std::size_t>(16, path_.size() * 2)); }
 
 bool JsonReader::syntax(DecodeContext& ctx, const char* what) {
     return ctx.fail(QStringLiteral("malformed JSON at byte %1: %2").arg(offset()).arg(QLatin1String(what)));
@@ -107,8 +99,18 @@ bool JsonReader::nextMember(QByteArrayView& raw, QString& decoded, bool& escaped
 bool JsonReader::memberName(QByteArrayView* raw, QString* decoded, bool* escaped, DecodeContext& ctx) {
     if (p_ >= end_ || *p_ != '"')
         return syntax(ctx, "a member name expected");
-    if (!scanString(raw, decoded, escaped, ctx))
+    // A plain ASCII name, the usual one, needs no more than finding its end.
+    const char* start = p_ + 1;
+    const char* stop = plainRunEnd(start, end_);
+    if (stop < end_ && *stop == '"') {
+        if (raw)
+            *raw = QByteArrayView(start, stop - start);
+        if (escaped)
+            *escaped = false;
+        p_ = stop + 1;
+    } else if (!scanString(raw, decoded, escaped, ctx)) {
         return false;
+    }
     skipSpace();
     if (p_ >= end_ || *p_ != ':')
         return syntax(ctx, "':' expected");
@@ -194,26 +196,41 @@ static inline bool plainAscii8(std::uint64_t v) {
 
 static int hexValue(char c) { return hexDigitValue(static_cast<unsigned char>(c)); }
 
+// The first byte at or after `p` that does not stand for itself in JSON text
+// (a quote, a backslash, a control character or a byte of a multi-byte
+// sequence), or `end`.
+static inline const char* plainRunEnd(const char* p, const char* end) {
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\'), space = _mm_set1_epi8(0x20);
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        // A signed compare puts the bytes from 0x80 up below the space too.
+        const __m128i stop = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)),
+                                          _mm_cmplt_epi8(v, space));
+        if (const int bits = _mm_movemask_epi8(stop))
+            return p + __builtin_ctz(unsigned(bits));
+        p += 16;
+    }
+#endif
+    while (end - p >= 8) {
+        std::uint64_t v;
+        std::memcpy(&v, p, 8);
+        if (!plainAscii8(v))
+            break;
+        p += 8;
+    }
+    while (p < end && kPlainAscii[static_cast<unsigned char>(*p)])
+        ++p;
+    return p;
+}
+
 bool JsonReader::scanString(QByteArrayView* raw, QString* out, bool* escaped, DecodeContext& ctx) {
     ++p_; // opening quote
     const char* start = p_;
     bool hasEscape = false;
     // First pass: validate and find the end.
-    const char* slowUntil = p_; // byte by byte up to here before trying eight at a time
     while (true) {
-        // Eight plain ASCII bytes at a time.
-        if (p_ >= slowUntil) {
-            while (end_ - p_ >= 8) {
-                std::uint64_t v;
-                std::memcpy(&v, p_, 8);
-                if (!plainAscii8(v))
-                    break;
-                p_ += 8;
-            }
-            slowUntil = p_ + 8;
-        }
-        while (p_ < end_ && kPlainAscii[static_cast<unsigned char>(*p_)])
-            ++p_;
+        p_ = plainRunEnd(p_, end_);
         if (p_ >= end_)
             return syntax(ctx, "unterminated text");
         const unsigned char c = static_cast<unsigned char>(*p_);
@@ -323,9 +340,74 @@ bool JsonReader::scanString(QByteArrayView* raw, QString* out, bool* escaped, De
     return true;
 }
 
+qsizetype JsonReader::shortListLength() const {
+    constexpr qsizetype kReach = 256;
+    const char* q = p_;
+    // A list of objects or lists costs more to count than to grow.
+    while (q < end_ && (*q == ' ' || *q == '\n' || *q == '\r' || *q == '\t'))
+        ++q;
+    if (q < end_ && (*q == '{' || *q == '['))
+        return -1;
+    const char* end = end_ - q > kReach ? q + kReach : end_;
+    qsizetype commas = 0;
+    int depth = 0;
+    bool any = false;
+    while (q < end) {
+        const char c = *q++;
+        switch (c) {
+        case '"':
+            // To the closing quote, past escaped characters.
+            while (true) {
+                q = plainRunEnd(q, end);
+                if (q >= end)
+                    return -1;
+                if (*q == '"')
+                    break;
+                q += *q == '\\' ? 2 : 1;
+            }
+            ++q;
+            any = true;
+            break;
+        case '[':
+        case '{':
+            ++depth;
+            any = true;
+            break;
+        case ']':
+        case '}':
+            if (depth == 0)
+                return any ? commas + 1 : 0;
+            --depth;
+            break;
+        case ',':
+            if (depth == 0)
+                ++commas;
+            break;
+        case ' ':
+        case '\n':
+        case '\r':
+        case '\t':
+            break;
+        default:
+            any = true;
+            break;
+        }
+    }
+    return -1;
+}
+
 bool JsonReader::readString(QString& out, DecodeContext& ctx) {
     if (peek() != Kind::String)
         return typeError(ctx, "text");
+    // Plain ASCII up to the closing quote, the common case: one scan, and the
+    // bytes widened as they are.
+    const char* start = p_ + 1;
+    const char* stop = plainRunEnd(start, end_);
+    if (stop < end_ && *stop == '"' && stop > start) {
+        out = QString::fromLatin1(start, stop - start);
+        p_ = stop + 1;
+        return true;
+    }
     bool escaped = false;
     QByteArrayView raw;
     if (!scanString(&raw, &out, &escaped, ctx))
@@ -335,53 +417,117 @@ bool JsonReader::readString(QString& out, DecodeContext& ctx) {
     return true;
 }
 
-bool JsonReader::scanNumber(const char*& start, const char*& stop, bool& integral, DecodeContext& ctx) {
-    start = p_;
+bool JsonReader::readText(QByteArrayView& raw, QString& decoded, bool& escaped, DecodeContext& ctx) {
+    if (peek() != Kind::String)
+        return typeError(ctx, "text");
+    return scanString(&raw, &decoded, &escaped, ctx);
+}
+
+bool JsonReader::scanNumber(Number& n, DecodeContext& ctx) {
+    n.start = p_;
     const char* q = p_;
-    integral = true;
-    if (q < end_ && *q == '-')
+    n.integral = true;
+    n.negative = false;
+    // The digits as they go, up to the 19 a 64-bit word surely holds; a
+    // non-zero digit past them makes the value inexact here.
+    std::uint64_t m = 0;
+    int held = 0;
+    int exponent = 0;
+    bool lost = false;
+    auto digit = [&](char c, bool fraction) {
+        const unsigned d = unsigned(c - '0');
+        if (held < 19) {
+            m = m * 10 + d;
+            if (m != 0)
+                ++held;
+            if (fraction)
+                --exponent;
+        } else {
+            lost = lost || d != 0;
+            if (!fraction)
+                ++exponent;
+        }
+    };
+    if (q < end_ && *q == '-') {
+        n.negative = true;
         ++q;
+    }
     if (q >= end_)
         return syntax(ctx, "bad number");
     if (*q == '0') {
         ++q;
     } else if (*q >= '1' && *q <= '9') {
         while (q < end_ && *q >= '0' && *q <= '9')
-            ++q;
+            digit(*q++, false);
     } else {
         return syntax(ctx, "bad number");
     }
     if (q < end_ && *q == '.') {
-        integral = false;
+        n.integral = false;
         ++q;
         if (q >= end_ || *q < '0' || *q > '9')
             return syntax(ctx, "bad number");
         while (q < end_ && *q >= '0' && *q <= '9')
-            ++q;
+            digit(*q++, true);
     }
     if (q < end_ && (*q == 'e' || *q == 'E')) {
-        integral = false;
+        n.integral = false;
         ++q;
+        bool negativeExponent = false;
         if (q < end_ && (*q == '+' || *q == '-'))
-            ++q;
+            negativeExponent = *q++ == '-';
         if (q >= end_ || *q < '0' || *q > '9')
             return syntax(ctx, "bad number");
-        while (q < end_ && *q >= '0' && *q <= '9')
+        int e = 0;
+        while (q < end_ && *q >= '0' && *q <= '9') {
+            if (e < 100000)
+                e = e * 10 + (*q - '0');
             ++q;
+        }
+        exponent += negativeExponent ? -e : e;
     }
-    stop = q;
+    n.stop = q;
+    n.mantissa = m;
+    n.exponent = exponent;
+    n.exact = !lost;
     p_ = q;
+    return true;
+}
+
+// The value of a scanned number when one rounding gives it exactly: a
+// mantissa a double holds and a power of ten a double holds (both exact, so
+// one multiplication or division rounds correctly).
+static bool exactDouble(const JsonReader::Number& n, double& out) {
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (!n.exact)
+        return false;
+    double d;
+    if (n.mantissa == 0) {
+        d = 0;
+    } else {
+        if (n.mantissa > (std::uint64_t(1) << 53) || n.exponent < -22 || n.exponent > 22)
+            return false;
+        d = double(n.mantissa);
+        if (n.exponent < 0)
+            d /= kPowers[-n.exponent];
+        else
+            d *= kPowers[n.exponent];
+    }
+    out = n.negative ? -d : d;
     return true;
 }
 
 bool JsonReader::readDouble(double& out, DecodeContext& ctx) {
     if (peek() != Kind::Number)
         return typeError(ctx, "a number");
-    const char *a, *b;
-    bool integral;
+    Number n;
     const char* at = p_;
-    if (!scanNumber(a, b, integral, ctx))
+    if (!scanNumber(n, ctx))
         return false;
+    if (exactDouble(n, out))
+        return true;
+    const char *a = n.start, *b = n.stop;
     double d = 0;
     auto r = std::from_chars(a, b, d);
     if (r.ec == std::errc::result_out_of_range) {
@@ -403,12 +549,17 @@ bool JsonReader::readDouble(double& out, DecodeContext& ctx) {
 bool JsonReader::readInt64(std::int64_t& out, DecodeContext& ctx) {
     if (peek() != Kind::Number)
         return typeError(ctx, "a whole number");
-    const char *a, *b;
-    bool integral;
+    Number n;
     const char* at = p_;
-    if (!scanNumber(a, b, integral, ctx))
+    if (!scanNumber(n, ctx))
         return false;
-    if (integral) {
+    const char *a = n.start, *b = n.stop;
+    if (n.integral) {
+        // Up to 18 digits, the value is the mantissa itself.
+        if (n.exact && n.exponent == 0 && n.mantissa < 1000000000000000000ull) {
+            out = n.negative ? -std::int64_t(n.mantissa) : std::int64_t(n.mantissa);
+            return true;
+        }
         std::int64_t v = 0;
         auto r = std::from_chars(a, b, v);
         if (r.ec != std::errc() || r.ptr != b) {
@@ -483,9 +634,8 @@ bool JsonReader::skipValue(DecodeContext& ctx) {
                 return false;
             break;
         case Kind::Number: {
-            const char *a, *b;
-            bool integral;
-            if (!scanNumber(a, b, integral, ctx))
+            Number n;
+            if (!scanNumber(n, ctx))
                 return false;
             break;
         }

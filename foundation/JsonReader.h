@@ -24,7 +24,10 @@ public:
     explicit JsonReader(QByteArrayView text, int maxDepth = kJsonMaxDepth) : p_(text.data()), end_(p_ + text.size()), begin_(p_), maxDepth_(maxDepth) {}
 
     // The kind of the next value, after white space; consumes nothing.
-    Kind peek();
+    Kind peek() {
+        skipSpace();
+        return p_ < end_ ? kindOf(*p_) : Kind::End;
+    }
 
     bool beginObject(DecodeContext& ctx);
     // Reads the next member key of the open object. Gives false at the end
@@ -35,8 +38,16 @@ public:
     bool beginArray(DecodeContext& ctx);
     // Gives true when another element follows, false at the end or on error.
     bool nextElement(DecodeContext& ctx);
+    // Right after beginArray: how many elements the open list has, when it
+    // ends within the next 256 bytes (so that the caller can make
+    // room for them at once); -1 for a longer list and for a list of objects
+    // or lists. Checks no syntax and consumes nothing.
+    qsizetype shortListLength() const;
 
     bool readString(QString& out, DecodeContext& ctx);
+    // Reads a text value as nextMember reads a key: its raw UTF-8 bytes in
+    // `raw` when it has no escapes, else decoded into `decoded`.
+    bool readText(QByteArrayView& raw, QString& decoded, bool& escaped, DecodeContext& ctx);
     bool readDouble(double& out, DecodeContext& ctx);
     bool readInt64(std::int64_t& out, DecodeContext& ctx);
     bool readBool(bool& out, DecodeContext& ctx);
@@ -62,7 +73,34 @@ public:
     }
     qsizetype offset() const { return p_ - begin_; }
 
+    // A number as one scan reads it: its text, and its digits as a mantissa
+    // and a power of ten (`exact` when no non-zero digit was left out).
+    struct Number {
+        const char* start;
+        const char* stop;
+        bool integral;
+        bool negative;
+        bool exact;
+        std::uint64_t mantissa;
+        int exponent;
+    };
+
 private:
+    // The kind of value a byte starts.
+    static Kind kindOf(char c) {
+        switch (c) {
+        case '{': return Kind::Object;
+        case '[': return Kind::Array;
+        case '"': return Kind::String;
+        case 't': return Kind::True;
+        case 'f': return Kind::False;
+        case 'n': return Kind::Null;
+        case '-':
+        case '0': case '1': case '2': case '3': case '4':
+        case '5': case '6': case '7': case '8': case '9': return Kind::Number;
+        default: return Kind::Invalid;
+        }
+    }
     void skipSpace() {
         while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t'))
             ++p_;
@@ -71,7 +109,7 @@ private:
     bool typeError(DecodeContext& ctx, const char* expected);
     bool memberName(QByteArrayView* raw, QString* decoded, bool* escaped, DecodeContext& ctx);
     bool scanString(QByteArrayView* raw, QString* out, bool* escaped, DecodeContext& ctx);
-    bool scanNumber(const char*& start, const char*& stop, bool& integral, DecodeContext& ctx);
+    bool scanNumber(Number& n, DecodeContext& ctx);
 
     const char* p_;
     const char* end_;

@@ -78,12 +78,12 @@ template <class T, class Step> std::optional<bool> readOrDrop(JsonReader& r, T& 
 template <class T> bool jsonRead(JsonReader& r, LossyList<T>& v, DecodeContext& c) {
     if (!r.beginArray(c)) return false;
     v.clear();
+    if (const qsizetype n = r.shortListLength(); n > 0) v.reserve(std::size_t(n));
     qsizetype i = 0;
     while (r.nextElement(c)) {
-        T e{};
-        const std::optional<bool> taken = lossy::readOrDrop(r, e, c, [&] { c.pushIndex(i++); });
+        const std::optional<bool> taken = lossy::readOrDrop(r, v.emplace_back(), c, [&] { c.pushIndex(i++); });
+        if (!taken || !*taken) v.pop_back();
         if (!taken) return false;
-        if (*taken) v.push_back(std::move(e));
     }
     return !c.failed();
 }

@@ -59,7 +59,11 @@ std::optional<QByteArray> base64UrlBytes(QStringView data) {
     const char16_t* in = data.utf16();
     qsizetype i = 0;
     for (; i + 4 <= core; i += 4) {
-        const int a = digitOf(in[i]), b = digitOf(in[i + 1]), c = digitOf(in[i + 2]), d = digitOf(in[i + 3]);
+        // One test for the four characters being ASCII, then the table alone.
+        if ((in[i] | in[i + 1] | in[i + 2] | in[i + 3]) >= 128)
+            return std::nullopt;
+        const int a = kBase64.digit[in[i]], b = kBase64.digit[in[i + 1]], c = kBase64.digit[in[i + 2]],
+                  d = kBase64.digit[in[i + 3]];
         if ((a | b | c | d) < 0)
             return std::nullopt;
         const uint32_t v = uint32_t(a) << 18 | uint32_t(b) << 12 | uint32_t(c) << 6 | uint32_t(d);
@@ -209,7 +213,22 @@ QString richBodyText(const Part* payload) {
 }
 
 QString stripQuotedReply(QStringView text) {
-    return trimmedText(cutQuotedReply(messageLines(text.toString())).join(u'\n'));
+    const std::vector<QStringView> kept = cutQuotedReply(messageLineViews(text));
+    qsizetype size = qsizetype(kept.size());
+    for (QStringView line : kept)
+        size += line.size();
+    QString joined;
+    joined.reserve(size);
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        if (i > 0)
+            joined += u'\n';
+        joined += kept[i];
+    }
+    // Printable ASCII other than the space at both ends: nothing to trim.
+    auto printable = [](QChar c) { return c.unicode() > u' ' && c.unicode() < 0x7F; };
+    if (!joined.isEmpty() && printable(joined.front()) && printable(joined.back()))
+        return joined;
+    return trimmedText(joined);
 }
 
 bool containsCalendarPart(const Part* part, const TextSet& types) {

@@ -2,6 +2,12 @@
 
 #include "foundation/IcuRegex.h"
 
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace brx {
 
 namespace {
@@ -42,20 +48,64 @@ const IcuRegex& contactPattern() {
     return pattern;
 }
 
-bool isBlankLine(const QString& line) { return line.trimmed().isEmpty(); }
+bool isBlankLine(QStringView line) { return line.trimmed().isEmpty(); }
 
 QStringList leadingLines(const QStringList& lines, qsizetype count) { return lines.mid(0, count); }
 
 // Whether the line after `i` ends a two-line attribution.
-bool endsAttribution(const QStringList& lines, qsizetype i) {
-    if (i + 1 >= lines.size())
+template <class Lines> bool endsAttribution(const Lines& lines, qsizetype i) {
+    if (i + 1 >= qsizetype(lines.size()))
         return false;
-    const QString next = lines[i + 1].trimmed();
+    const QStringView next = QStringView(lines[i + 1]).trimmed();
     return next.endsWith(u"wrote:") && next.size() < 80;
 }
 
-bool startsHeaderBlock(const QString& trimmed) {
+bool startsHeaderBlock(QStringView trimmed) {
     return trimmed.startsWith(u"Sent:") || trimmed.startsWith(u"**Sent:**") || trimmed.startsWith(u"Date:");
+}
+
+// The positions of the lines cutQuotedReply keeps, for lines held as
+// QStrings or as views of one text.
+template <class Lines> std::vector<qsizetype> linesBeforeQuote(const Lines& lines) {
+    static const QString underscores(32, u'_');
+    const qsizetype count = qsizetype(lines.size());
+    std::vector<qsizetype> kept;
+    kept.reserve(std::size_t(count));
+    qsizetype skipped = -1; // the second line of a two-line attribution
+    for (qsizetype i = 0; i < count; ++i) {
+        const QStringView t = QStringView(lines[i]).trimmed();
+        if (t.startsWith(u'>') || i == skipped)
+            continue;
+        if (t.startsWith(u"-----Original Message-----") || t.startsWith(underscores))
+            return kept;
+        if (t.startsWith(u"On ") && t.size() < 200) {
+            const bool nextCounts = endsAttribution(lines, i);
+            qsizetype attributionLines = 0;
+            if (t.endsWith(u"wrote:"))
+                attributionLines = nextCounts ? 2 : 1;
+            else if (nextCounts)
+                attributionLines = 2;
+            if (attributionLines > 0) {
+                qsizetype after = i + attributionLines;
+                while (after < count && isBlankLine(lines[after]))
+                    ++after;
+                if (after == count || !QStringView(lines[after]).trimmed().startsWith(u'>'))
+                    return kept; // the earlier mail runs to the end, unmarked
+                if (attributionLines == 2)
+                    skipped = i + 1;
+                continue;
+            }
+        }
+        if (t.startsWith(u"From:") || t.startsWith(u"**From:**")) {
+            bool headerBlock = false;
+            for (qsizetype next = i + 1; next <= i + 2 && next < count && !headerBlock; ++next)
+                headerBlock = startsHeaderBlock(QStringView(lines[next]).trimmed());
+            if (headerBlock)
+                return kept;
+        }
+        kept.push_back(i);
+    }
+    return kept;
 }
 
 } // namespace
@@ -67,40 +117,50 @@ QStringList messageLines(const QString& text) {
     return normalised.split(u'\n');
 }
 
-QStringList cutQuotedReply(const QStringList& lines) {
-    QStringList kept;
-    qsizetype skipped = -1; // the second line of a two-line attribution
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString t = lines[i].trimmed();
-        if (t.startsWith(u'>') || i == skipped)
-            continue;
-        if (t.startsWith(u"-----Original Message-----") || t.startsWith(QString(32, u'_')))
-            return kept;
-        if (t.startsWith(u"On ") && t.size() < 200) {
-            const bool nextCounts = endsAttribution(lines, i);
-            qsizetype attributionLines = 0;
-            if (t.endsWith(u"wrote:"))
-                attributionLines = nextCounts ? 2 : 1;
-            else if (nextCounts)
-                attributionLines = 2;
-            if (attributionLines > 0) {
-                qsizetype after = i + attributionLines;
-                while (after < lines.size() && isBlankLine(lines[after]))
-                    ++after;
-                if (after == lines.size() || !lines[after].trimmed().startsWith(u'>'))
-                    return kept; // the earlier mail runs to the end, unmarked
-                if (attributionLines == 2)
-                    skipped = i + 1;
+std::vector<QStringView> messageLineViews(QStringView text) {
+    std::vector<QStringView> lines;
+    const char16_t* p = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    qsizetype i = 0;
+    while (i < n) {
+#if defined(__SSE2__)
+        // Eight characters at a time while none of them ends a line.
+        if (i + 8 <= n) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            const __m128i ends = _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(u'\n')),
+                                              _mm_cmpeq_epi16(v, _mm_set1_epi16(u'\r')));
+            if (_mm_movemask_epi8(ends) == 0) {
+                i += 8;
                 continue;
             }
         }
-        if (t.startsWith(u"From:") || t.startsWith(u"**From:**")) {
-            for (qsizetype next = i + 1; next <= i + 2 && next < lines.size(); ++next)
-                if (startsHeaderBlock(lines[next].trimmed()))
-                    return kept;
+#endif
+        const char16_t c = p[i];
+        if (c != u'\n' && c != u'\r') {
+            ++i;
+            continue;
         }
-        kept << lines[i];
+        lines.push_back(text.sliced(start, i - start));
+        if (c == u'\r' && i + 1 < n && p[i + 1] == u'\n')
+            ++i;
+        start = ++i;
     }
+    lines.push_back(text.sliced(start));
+    return lines;
+}
+
+QStringList cutQuotedReply(const QStringList& lines) {
+    QStringList kept;
+    for (qsizetype i : linesBeforeQuote(lines))
+        kept << lines[i];
+    return kept;
+}
+
+std::vector<QStringView> cutQuotedReply(const std::vector<QStringView>& lines) {
+    std::vector<QStringView> kept;
+    for (qsizetype i : linesBeforeQuote(lines))
+        kept.push_back(lines[std::size_t(i)]);
     return kept;
 }
 

@@ -1,5 +1,6 @@
 #include "foundation/CodecImpl.h"
 
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace brx {
@@ -147,6 +148,50 @@ TEST(Codec, BoxCopiesOnWrite) {
     b.inner->note = QStringLiteral("changed");
     EXPECT_FALSE(a.inner->note);
     EXPECT_FALSE(a == b);
+}
+
+} // namespace
+} // namespace brx
+
+namespace brx {
+namespace {
+
+// A URL is taken as Qt's strict parser takes it, also where a plain address
+// needs no parser.
+TEST(Codec, UrlTextsAsTheStrictParserTakesThem) {
+    const char* texts[] = {
+        "https://example.com/photo/12",
+        "http://a.b-c.example/x_y~z.html?q=1&r=two#all/thread-3",
+        "https://mail.google.com/mail/u/0/#all/thread-7",
+        "https://example.com",
+        "https://example.com/",
+        "https://-bad.com/",
+        "https://bad-.com/",
+        "https://a..b/",
+        "https://127.0.0.1/",
+        "https://1.2.3.4444/",
+        "https://99999999999/",
+        "https://example.com./",
+        "https://EXAMPLE.com/",
+        "https://example.com/a b",
+        "https://example.com/%zz",
+        "https://example.com:8080/x",
+        "https://user@example.com/",
+        "https://xn--caf-dma.com/",
+        "https://xn--a.com/",
+        "https://a--b.com/",
+        "http:/example.com",
+        "ftp://example.com/",
+        "mailto:ana@example.com",
+        "brenvix://open/x",
+        "not a url",
+        "https://",
+    };
+    for (const char* t : texts) {
+        const QString text = QString::fromLatin1(t);
+        EXPECT_EQ(Url::isValidText(text), QUrl(text, QUrl::StrictMode).isValid()) << t;
+    }
+    EXPECT_FALSE(Url::isValidText(QString()));
 }
 
 } // namespace

@@ -1,6 +1,12 @@
+#include "foundation/Codec.h"
 #include "foundation/JSONValue.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <limits>
+#include <optional>
 
 namespace brx {
 namespace {
@@ -80,6 +86,84 @@ TEST(JsonReader, RefusesBadInputWithoutCrashing) {
         QByteArray s = "\"" + QByteArray(20, 'a') + "\"";
         s[1 + at] = '\x01';
         EXPECT_FALSE(JSONValue::parse(s)) << at;
+    }
+}
+
+// Numbers read as the standard conversion reads their text, on both sides
+// of the short cut taken for mantissas and powers of ten a double holds.
+TEST(JsonReader, NumbersAsTheStandardConversionReadsThem) {
+    const char* numbers[] = {
+        "0", "-0", "0.0", "-0.0", "1", "-1", "0.1", "0.125", "760086400.125", "1e22", "1e23", "123e-22", "123e-23",
+        "9007199254740992", "9007199254740993", "9007199254740993e-3", "0.000000000000000000000000001",
+        "1234567890123456789", "12345678901234567890", "1234567890123456789012345678901234567890",
+        "0.30000000000000004", "2.2250738585072014e-308", "4.9e-324", "1.7976931348623157e308", "100000000000000000000000",
+        "3.141592653589793238462643383279", "-2.5E+3", "5e-1",
+    };
+    for (const char* text : numbers) {
+        double expected = 0;
+        std::from_chars(text, text + std::strlen(text), expected);
+        JsonReader r(QByteArrayView(text, qsizetype(std::strlen(text))));
+        DecodeContext c;
+        double d = 1;
+        ASSERT_TRUE(r.readDouble(d, c)) << text;
+        EXPECT_EQ(d, expected) << text;
+        EXPECT_EQ(std::signbit(d), std::signbit(expected)) << text;
+    }
+    const struct {
+        const char* text;
+        std::optional<std::int64_t> whole;
+    } wholes[] = {
+        {"0", 0},
+        {"-0", 0},
+        {"999999999999999999", 999999999999999999},
+        {"-999999999999999999", -999999999999999999},
+        {"1000000000000000000", 1000000000000000000},
+        {"9223372036854775807", std::numeric_limits<std::int64_t>::max()},
+        {"-9223372036854775808", std::numeric_limits<std::int64_t>::min()},
+        {"9223372036854775808", std::nullopt},
+        {"5.0", 5},
+        {"1e3", 1000},
+        {"2.5", std::nullopt},
+    };
+    for (const auto& w : wholes) {
+        JsonReader r(QByteArrayView(w.text, qsizetype(std::strlen(w.text))));
+        DecodeContext c;
+        std::int64_t n = 7;
+        EXPECT_EQ(r.readInt64(n, c), w.whole.has_value()) << w.text;
+        if (w.whole) {
+            EXPECT_EQ(n, *w.whole) << w.text;
+        }
+    }
+}
+
+// The length of a list told ahead, from the bytes after its opening bracket.
+TEST(JsonReader, ShortListLength) {
+    const struct {
+        QByteArray json;
+        qsizetype length;
+    } cases[] = {
+        {"[]", 0},
+        {"[ ]", 0},
+        {"[1]", 1},
+        {"[\"a,b]\", \"\\\"]\", 2]", 3},
+        {"[null, [1, 2], {\"a\": [3, 4]}]", 3},
+        {"[ [1, 2], 3]", -1},
+        {"[{\"a\": 1}]", -1},
+        {"[1," + QByteArray(300, ' ') + "2]", -1},
+        {"[\"" + QByteArray(300, 'a') + "\"]", -1},
+        {"[1, 2", -1},
+    };
+    for (const auto& c : cases) {
+        JsonReader r(c.json);
+        DecodeContext ctx;
+        ASSERT_TRUE(r.beginArray(ctx));
+        EXPECT_EQ(r.shortListLength(), c.length) << c.json.toStdString();
+        qsizetype count = 0;
+        while (r.nextElement(ctx) && r.skipValue(ctx))
+            ++count;
+        if (c.length >= 0) {
+            EXPECT_EQ(count, c.length) << c.json.toStdString();
+        }
     }
 }
 

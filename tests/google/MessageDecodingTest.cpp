@@ -227,6 +227,8 @@ TEST(MessageDecoding, StripQuotedReply) {
         {u"  > only quoted\n>", u""},
         {u"\n  Keep  indented\n\n", u"Keep  indented"},
         {u"on Mon x wrote:\n> kept? no", u"on Mon x wrote:"},
+        {u"Yes.\r\r\nOn Mon Mo wrote:\r> Ok?\rLast", u"Yes.\n\nLast"},
+        {u"One\u2028> two\nFrom: Ana\nSent: Monday", u"One\u2028> two"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(str(stripQuotedReply(q(c.text))), str(q(c.kept))) << str(q(c.text));
