@@ -1,7 +1,9 @@
 // The people book for 300 people and 2,000 cards: building every entry
 // (one ledger per person) and arranging the rows, which should stay under
 // 30 ms; and a read a second later with nothing changed, which finds the
-// kept entries and builds nothing.
+// kept entries and builds nothing. Both also over the saved states of 5,000
+// cards with 1,000 people and 20,000 with 4,000.
+#include "bench/UserSizedState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
@@ -56,11 +58,30 @@ std::vector<Activity> history() {
     return out;
 }
 
+// The model of a run: the benchmark's own list and history, or a saved
+// state of a user's size.
+struct Stocked {
+    explicit Stocked(benchmark::State& state) {
+        if (const std::optional<bench::UserSize> size = bench::userSizeOf(state)) {
+            loaded.emplace(*size);
+            model = loaded->model.get();
+            return;
+        }
+        own = std::make_unique<AppModel>(test::modelEnv());
+        model = own.get();
+        test::setNow(*model, kNow);
+        model->core().setLoops(cards());
+        model->list().setActivity(history());
+    }
+    std::optional<bench::LoadedUserState> loaded;
+    std::unique_ptr<AppModel> own;
+    AppModel* model = nullptr;
+};
+
 void BM_PeopleBookBuilt(benchmark::State& state) {
-    AppModel model(test::modelEnv());
-    test::setNow(model, kNow);
-    const std::vector<Loop> all = cards();
-    model.list().setActivity(history());
+    Stocked stocked(state);
+    AppModel& model = *stocked.model;
+    const std::vector<Loop> all = model.core().loops();
     for (auto _ : state) {
         state.PauseTiming();
         model.core().setLoops({});
@@ -69,13 +90,11 @@ void BM_PeopleBookBuilt(benchmark::State& state) {
         benchmark::DoNotOptimize(people::peopleRows(model));
     }
 }
-BENCHMARK(BM_PeopleBookBuilt)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeopleBookBuilt)->Apply(bench::atUserSizes)->Unit(benchmark::kMillisecond);
 
 void BM_PeopleBookKept(benchmark::State& state) {
-    AppModel model(test::modelEnv());
-    test::setNow(model, kNow);
-    model.core().setLoops(cards());
-    model.list().setActivity(history());
+    Stocked stocked(state);
+    AppModel& model = *stocked.model;
     (void)people::peopleRows(model);
     const qint64 generation = model.core().keptPeopleEntries.generation();
     double second = 0;
@@ -87,7 +106,7 @@ void BM_PeopleBookKept(benchmark::State& state) {
     if (model.core().keptPeopleEntries.generation() != generation)
         state.SkipWithError("the entries were built again with nothing changed");
 }
-BENCHMARK(BM_PeopleBookKept)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PeopleBookKept)->Apply(bench::atUserSizes)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace brx
