@@ -95,7 +95,11 @@ bool userSizedOpen(int i) {
 }
 
 Loop userSizedCard(int i, UserSize size, Timestamp now) {
-    const int person = i % std::max(1, size.people);
+    // Spread so that each run of cards (one open among them) meets people
+    // who are far apart, and every person has cards.
+    const int people = std::max(1, size.people);
+    const int every = userSizedOpenEvery();
+    const int person = (i / every + i % every * std::max(1, people / every)) % people;
     const bool open = userSizedOpen(i);
     const QString topic = QString::fromLatin1(kTopics[std::size_t(i % int(kTopics.size()))]);
     const QString ask = QString::fromLatin1(kAsks[std::size_t(i % int(kAsks.size()))]);

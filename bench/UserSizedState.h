@@ -43,7 +43,8 @@ inline constexpr Timestamp kUserSizedNow{800000000};
 QString userSizedName(int p);
 QString userSizedAddress(int p);
 
-// Card `i` of a state of `size` made at `now`; the same arguments give the
+// Card `i` of a state of `size` made at `now`, with person
+// (i / n + i % n * (people / n)) % people; the same arguments give the
 // same card. Open when i % n == (i / n * 7) % n, n = userSizedOpenEvery():
 // one card in each run of n, at a place that moves, so that the open cards
 // spread over people.
