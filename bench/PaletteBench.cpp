@@ -141,42 +141,37 @@ void BM_PaletteKeystroke(benchmark::State& state) {
 }
 BENCHMARK(BM_PaletteKeystroke)->Apply(bench::atUserSizes)->Unit(benchmark::kMillisecond);
 
-// The palette opens (its rows made for nothing typed, and the event loop
-// turned once), then the first letter is typed: the time of that keystroke.
-void BM_PaletteFirstKeystroke(benchmark::State& state) {
+// The palette opens: its rows made for nothing typed, and the event loop
+// turned once (where it gathers what a typed line reads). `typing`: then
+// the first letter is typed, and only that keystroke is timed.
+void openThePalette(benchmark::State& state, bool typing) {
     Stocked stocked(state);
     AppModel& model = *stocked.model;
     meetings::MeetingStore store(std::make_unique<Recordings>());
     std::optional<capture::PaletteQuery> rows;
+    const auto open = [&] {
+        rows.emplace(model, &store);
+        QCoreApplication::processEvents();
+    };
     for (auto _ : state) {
         state.PauseTiming();
         rows.reset();
-        rows.emplace(model, &store);
-        QCoreApplication::processEvents();
+        if (typing) open();
         state.ResumeTiming();
-        rows->setQuery(kTyped.left(1));
-        rows->settle();
+        if (typing) {
+            rows->setQuery(kTyped.left(1));
+            rows->settle();
+        } else {
+            open();
+        }
         benchmark::DoNotOptimize(rows->rowCount());
     }
 }
+
+void BM_PaletteFirstKeystroke(benchmark::State& state) { openThePalette(state, true); }
 BENCHMARK(BM_PaletteFirstKeystroke)->Apply(bench::atUserSizes)->Unit(benchmark::kMillisecond);
 
-// The palette opening: its rows for nothing typed, and the event loop
-// turned once (where it gathers what the first keystroke reads).
-void BM_PaletteOpens(benchmark::State& state) {
-    Stocked stocked(state);
-    AppModel& model = *stocked.model;
-    meetings::MeetingStore store(std::make_unique<Recordings>());
-    std::optional<capture::PaletteQuery> rows;
-    for (auto _ : state) {
-        state.PauseTiming();
-        rows.reset();
-        state.ResumeTiming();
-        rows.emplace(model, &store);
-        QCoreApplication::processEvents();
-        benchmark::DoNotOptimize(rows->rowCount());
-    }
-}
+void BM_PaletteOpens(benchmark::State& state) { openThePalette(state, false); }
 BENCHMARK(BM_PaletteOpens)->Apply(bench::atUserSizes)->Unit(benchmark::kMillisecond);
 
 } // namespace
