@@ -4,7 +4,7 @@
 // (BRENVIX_BENCH_LOOPS), one in 5 open (BRENVIX_BENCH_OPEN_EVERY), the open
 // ones received over the last days so that a few hundred are to-dos; and
 // over the saved states of 5,000 cards with 1,000 people and 20,000 with
-// 4,000, their open cards on the to-do list.
+// 4,000, their open cards on the to-do list (received over the last days).
 // Run by hand: QT_QPA_PLATFORM=offscreen ./build/bench/bench_TodoWindowBench
 
 #include "list/TodoWindow.h"
@@ -79,11 +79,16 @@ struct TodoBenchWorld : WindowBenchWorld {
     explicit TodoBenchWorld(benchmark::State& state) {
         test::setNow(model, kBenchNow);
         if (const std::optional<bench::UserSize> size = bench::userSizeOf(state)) {
-            // Every open card is on the to-do list, as in the list above.
+            // Every open card is on the to-do list and came over the last
+            // days, as in the list above.
             bench::loadUserSized(model, *size);
             model.core().mutateLoops([](std::vector<Loop>& loops) {
-                for (std::size_t i = 0; i < loops.size(); ++i)
-                    if (loops[i].status == Loop::Status::open) loops[i].todo = double(i % 10) / 10.0 + 0.05;
+                int open = 0;
+                for (std::size_t i = 0; i < loops.size(); ++i) {
+                    if (loops[i].status != Loop::Status::open) continue;
+                    loops[i].todo = double(i % 10) / 10.0 + 0.05;
+                    loops[i].receivedAt = Timestamp{kBenchNow.seconds - double(open++ % 500) * 600};
+                }
             });
         } else {
             fillTodos(model);

@@ -194,13 +194,10 @@ LedgerSources::LedgerSources(const AppModel& model) {
 void LedgerSources::Indexed::add(const Loop* loop) {
     const std::size_t at = loops.size();
     loops.push_back(loop);
-    if (loop->counterpartEmail) {
-        QString address = keyFold(*loop->counterpartEmail);
-        if (const qsizetype sign = address.lastIndexOf(u'@'); sign >= 0)
-            byDomain[address.sliced(sign + 1)].push_back(at);
-        byEmail[std::move(address)].push_back(at);
-    }
+    if (loop->counterpartEmail)
+        byEmail[keyFold(*loop->counterpartEmail)].push_back(at);
     byName[keyFold(loop->counterpart)].push_back(at);
+    byDomain.reset();
 }
 
 std::vector<const Loop*> LedgerSources::Indexed::placesWith(const Person& person) const {
@@ -220,7 +217,18 @@ std::vector<const Loop*> LedgerSources::Indexed::placesWith(const Person& person
                     out.push_back(loop);
             return out;
         }
-        take(byDomain, *person.domain);
+        if (!byDomain) {
+            // Made from the addresses on the first company asked for.
+            byDomain.emplace();
+            for (const auto& [address, at] : byEmail)
+                if (const qsizetype sign = address.lastIndexOf(u'@'); sign >= 0) {
+                    std::vector<std::size_t>& places = (*byDomain)[address.sliced(sign + 1)];
+                    places.insert(places.end(), at.begin(), at.end());
+                }
+            for (auto& [domain, at] : *byDomain)
+                std::ranges::sort(at);
+        }
+        take(*byDomain, *person.domain);
     } else {
         if (person.email)
             take(byEmail, *person.email);

@@ -84,7 +84,9 @@ class LedgerSources {
         std::vector<const Loop*> loops;
         TextMap<std::vector<std::size_t>> byEmail; // folded address -> places
         TextMap<std::vector<std::size_t>> byName;  // folded counterpart -> places
-        TextMap<std::vector<std::size_t>> byDomain; // folded address after its last "@" -> places
+        // The folded addresses' part after their last "@" -> places, made
+        // from byEmail when a company is first asked for.
+        mutable std::optional<TextMap<std::vector<std::size_t>>> byDomain;
         void add(const Loop* loop);
         std::vector<const Loop*> placesWith(const Person& person) const;
         std::vector<Loop> with(const Person& person) const;
