@@ -2,6 +2,10 @@
 // sets off (the change notices, the needs-you list computed again for the
 // pill), one computation of the needs-you list by itself, and the ordered
 // list with the pill over a list of every kind, as copies and as pointers.
+// Each also over the saved states of 5,000 cards with 1,000 people and
+// 20,000 with 4,000 (the list of every kind: their cards made at its
+// morning).
+#include "bench/UserSizedState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -14,6 +18,7 @@
 #include "model/records/FirstThing.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <QTimeZone>
 #include <benchmark/benchmark.h>
 
@@ -26,7 +31,7 @@ const int kLoops = qEnvironmentVariableIsSet("BRENVIX_BENCH_LOOPS") ? qEnvironme
 const int kOpenEvery = qEnvironmentVariableIsSet("BRENVIX_BENCH_OPEN_EVERY") ? qEnvironmentVariableIntValue("BRENVIX_BENCH_OPEN_EVERY") : 20;
 
 // A list of `kLoops` full entries, one in `kOpenEvery` open.
-void fill(AppModel& model) {
+void fillFull(AppModel& model) {
     std::vector<Loop> loops;
     loops.reserve(std::size_t(kLoops));
     for (int i = 0; i < kLoops; ++i) {
@@ -41,14 +46,29 @@ void fill(AppModel& model) {
     model.core().setLoops(std::move(loops));
 }
 
+// The run's list: the full entries, or a saved state of a user's size.
+void fill(AppModel& model, benchmark::State& state) {
+    if (const std::optional<bench::UserSize> size = bench::userSizeOf(state))
+        bench::loadUserSized(model, *size);
+    else
+        fillFull(model);
+}
+
 void BM_ChangeLoop(benchmark::State& state) {
     test::ModelWorld world;
     AppModel model(world.env());
-    fill(model);
+    fill(model, state);
     model.core().savingStopped = true;
     (void)model.needsYou();
-    const QString id =
-        model.core().loops()[std::size_t(kLoops / 2 / kOpenEvery * kOpenEvery)].id; // an open one
+    // An open one from the middle of the list.
+    const std::vector<Loop>& loops = model.core().loops();
+    const auto open = std::find_if(loops.begin() + std::ptrdiff_t(loops.size() / 2), loops.end(),
+                                   [](const Loop& l) { return l.status == Loop::Status::open; });
+    if (open == loops.end()) {
+        state.SkipWithError("no open loop");
+        return;
+    }
+    const QString id = open->id;
     int n = 0;
     for (auto _ : state) {
         model.changeLoop(id, [&](Loop& l) { l.title = QStringLiteral("Title %1").arg(++n); });
@@ -56,26 +76,26 @@ void BM_ChangeLoop(benchmark::State& state) {
         // the change: BM_SaveSnapshot measures what it adds.
     }
 }
-BENCHMARK(BM_ChangeLoop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChangeLoop)->Apply(bench::atUserSizes)->Unit(benchmark::kMicrosecond);
 
 // Building what the debounced save writes, once per burst of changes.
 void BM_MakeSnapshot(benchmark::State& state) {
     test::ModelWorld world;
     AppModel model(world.env());
-    fill(model);
+    fill(model, state);
     for (auto _ : state)
         benchmark::DoNotOptimize(model.makeSnapshot());
 }
-BENCHMARK(BM_MakeSnapshot)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MakeSnapshot)->Apply(bench::atUserSizes)->Unit(benchmark::kMicrosecond);
 
 void BM_ComputeNeedsYou(benchmark::State& state) {
     test::ModelWorld world;
     AppModel model(world.env());
-    fill(model);
+    fill(model, state);
     for (auto _ : state)
         benchmark::DoNotOptimize(model.computeNeedsYou());
 }
-BENCHMARK(BM_ComputeNeedsYou)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ComputeNeedsYou)->Apply(bench::atUserSizes)->Unit(benchmark::kMicrosecond);
 
 // A list of every kind: agent cards, replies (some due), reviews, promises,
 // recaps, hand-offs and follow-ups, one in `kOpenEvery` open; today's next
@@ -121,13 +141,16 @@ void fillMixed(AppModel& model) {
                                          std::nullopt});
 }
 
-// A model holding the mixed list at ten in the morning of an ordinary day,
-// in working hours, that saves nothing.
-void mixedMorning(AppModel& model) {
+// A model holding the mixed list (or the cards of a user's size) at ten in
+// the morning of an ordinary day, in working hours, that saves nothing.
+void mixedMorning(AppModel& model, benchmark::State& state) {
     model.core().savingStopped = true;
     model.core().exactNow = test::local(QDate(2024, 6, 12), 10, 0);
     model.core().setShownNow(model.core().exactNow);
-    fillMixed(model);
+    if (const std::optional<bench::UserSize> size = bench::userSizeOf(state))
+        bench::fillUserSized(model, *size);
+    else
+        fillMixed(model);
 }
 
 // What every change of the list costs on top of the change: the ordered
@@ -135,7 +158,7 @@ void mixedMorning(AppModel& model) {
 void BM_NeedsYouAndPill(benchmark::State& state) {
     test::ModelWorld world;
     AppModel model(world.env());
-    mixedMorning(model);
+    mixedMorning(model, state);
     for (auto _ : state) {
         model.core().keptNeedsYou.invalidate();
         const std::vector<Loop>& list = model.needsYou();
@@ -143,21 +166,21 @@ void BM_NeedsYouAndPill(benchmark::State& state) {
     }
     state.counters["listed"] = double(model.needsYou().size());
 }
-BENCHMARK(BM_NeedsYouAndPill)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NeedsYouAndPill)->Apply(bench::atUserSizes)->Unit(benchmark::kMillisecond);
 
 // The same work as the pill refresh of a change does it: the ordered list
 // kept as places in the loops and the pill from pointers, no loop copied.
 void BM_NeedsYouPointersAndPill(benchmark::State& state) {
     test::ModelWorld world;
     AppModel model(world.env());
-    mixedMorning(model);
+    mixedMorning(model, state);
     for (auto _ : state) {
         model.core().keptNeedsYou.invalidate();
         benchmark::DoNotOptimize(model.computePill(model.needsYouPointers()));
     }
     state.counters["listed"] = double(model.needsYouPointers().size());
 }
-BENCHMARK(BM_NeedsYouPointersAndPill)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NeedsYouPointersAndPill)->Apply(bench::atUserSizes)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace brx

@@ -1,7 +1,8 @@
 // The day column and the day section read again on a minute's tick of a
 // busy working day: 30 meetings today (with attendees who have open items),
 // 500 open items, and the minute moving on before each read. Budget: 10 ms
-// each.
+// each. The same with the cards of 5,000 cards with 1,000 people and 20,000
+// with 4,000 (made at the day's moment), the meetings' attendees among them.
 #include "day/DayColumn.h"
 #include "day/DaySection.h"
 #include "model/AppModel.h"
@@ -10,6 +11,7 @@
 #include "state/Preferences.h"
 
 #include "bench/QtBenchMain.h"
+#include "bench/UserSizedState.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 
@@ -26,7 +28,7 @@ Timestamp dayColumnBenchAt(int h, int mi) {
         double(QDateTime(QDate(2025, 6, 11), QTime(h, mi), QTimeZone::systemTimeZone()).toSecsSinceEpoch()));
 }
 
-std::unique_ptr<AppModel> dayColumnBenchModel() {
+std::unique_ptr<AppModel> dayColumnBenchModel(const std::optional<bench::UserSize>& size) {
     auto model = std::make_unique<AppModel>(test::modelEnv());
     model->core().savingStopped = true;
     model->core().mutatePrefs([](Preferences& p) {
@@ -48,13 +50,19 @@ std::unique_ptr<AppModel> dayColumnBenchModel() {
     for (int i = 0; i < 30; ++i) {
         TextList attendees;
         for (int a = 0; a < 4; ++a)
-            attendees.push_back(QStringLiteral("p%1@firm.example").arg((i * 3 + a) % 80));
+            attendees.push_back(size ? bench::userSizedAddress((i * 3 + a) * 20 % size->people)
+                                     : QStringLiteral("p%1@firm.example").arg((i * 3 + a) % 80));
         Meeting m = test::halfHourMeeting(QStringLiteral("Meeting %1").arg(i), dayColumnBenchAt(8, 0) + 1200.0 * i,
                                           attendees);
         m.end = m.start + 1200;
         meetings.push_back(m);
     }
-    model->core().setLoops(loops);
+    if (size) {
+        test::setNow(*model, dayColumnBenchAt(11, 0));
+        bench::fillUserSized(*model, *size);
+    } else {
+        model->core().setLoops(loops);
+    }
     model->core().setMeetings(meetings);
     model->day().setCalendarRead(true);
     test::setNow(*model, dayColumnBenchAt(11, 0));
@@ -62,24 +70,24 @@ std::unique_ptr<AppModel> dayColumnBenchModel() {
 }
 
 void BM_DayColumnMinute(benchmark::State& state) {
-    const std::unique_ptr<AppModel> model = dayColumnBenchModel();
+    const std::unique_ptr<AppModel> model = dayColumnBenchModel(bench::userSizeOf(state));
     double minute = 0;
     for (auto _ : state) {
         test::setNow(*model, dayColumnBenchAt(11, 0) + 60 * minute++);
         benchmark::DoNotOptimize(day::dayColumnModel(*model));
     }
 }
-BENCHMARK(BM_DayColumnMinute)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DayColumnMinute)->Apply(bench::atUserSizes)->Unit(benchmark::kMillisecond);
 
 void BM_DaySectionMinute(benchmark::State& state) {
-    const std::unique_ptr<AppModel> model = dayColumnBenchModel();
+    const std::unique_ptr<AppModel> model = dayColumnBenchModel(bench::userSizeOf(state));
     double minute = 0;
     for (auto _ : state) {
         test::setNow(*model, dayColumnBenchAt(11, 0) + 60 * minute++);
         benchmark::DoNotOptimize(day::daySectionModel(*model, std::nullopt, false, false));
     }
 }
-BENCHMARK(BM_DaySectionMinute)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DaySectionMinute)->Apply(bench::atUserSizes)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace brx

@@ -2,8 +2,12 @@
 // and 20,000 history entries, which should stay under 30 ms: the query
 // grows and shrinks by one letter at a time, and each keystroke builds the
 // rows once on the main thread (the recorded meetings are searched on the
-// meeting store's worker).
+// meeting store's worker). The same over the saved states of 5,000 cards
+// with 1,000 people (median under 10 ms) and 20,000 with 4,000 (under
+// 50 ms), and the first keystroke after the palette opens (under 30 ms at
+// 5,000 cards).
 #include "bench/QtBenchMain.h"
+#include "bench/UserSizedState.h"
 #include "capture/PaletteQuery.h"
 #include "meetings/MeetingStore.h"
 #include "model/AppModel.h"
@@ -13,6 +17,8 @@
 #include "tests/support/ModelEnv.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <algorithm>
 
 namespace brx {
 namespace {
@@ -81,34 +87,92 @@ class Recordings : public meetings::MeetingRecordSource {
     }
 };
 
+// The model of a run: the benchmark's own cards, or a saved state of a
+// user's size; the history beside either.
+struct Stocked {
+    explicit Stocked(benchmark::State& state) {
+        if (const std::optional<bench::UserSize> size = bench::userSizeOf(state)) {
+            loaded.emplace(*size);
+            model = loaded->model.get();
+        } else {
+            own = std::make_unique<AppModel>(test::modelEnv());
+            model = own.get();
+            test::setNow(*model, kNow);
+            model->core().savingStopped = true;
+            model->core().setLoops(cards());
+        }
+        model->list().setActivity(history());
+    }
+    std::optional<bench::LoadedUserState> loaded;
+    std::unique_ptr<AppModel> own;
+    AppModel* model = nullptr;
+};
+
+// Typed up to the whole line, then taken back to its first letter.
+const QString kTyped = QStringLiteral("annual plan");
+
 void BM_PaletteKeystroke(benchmark::State& state) {
-    AppModel model(test::modelEnv());
-    test::setNow(model, kNow);
-    model.core().savingStopped = true;
-    model.core().setLoops(cards());
-    model.list().setActivity(history());
+    Stocked stocked(state);
+    AppModel& model = *stocked.model;
     meetings::MeetingStore store(std::make_unique<Recordings>());
     capture::PaletteQuery rows(model, &store);
-    // Typed up to the whole line, then taken back to its first letter.
-    const QString typed = QStringLiteral("annual plan");
     QStringList keystrokes;
-    for (qsizetype n = 1; n <= typed.size(); ++n)
-        keystrokes << typed.left(n);
-    for (qsizetype n = typed.size() - 1; n > 1; --n)
-        keystrokes << typed.left(n);
+    for (qsizetype n = 1; n <= kTyped.size(); ++n)
+        keystrokes << kTyped.left(n);
+    for (qsizetype n = kTyped.size() - 1; n > 1; --n)
+        keystrokes << kTyped.left(n);
     qsizetype next = 0;
+    std::vector<double> times;
     for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
         rows.setQuery(keystrokes[next]);
         next = (next + 1) % keystrokes.size();
         rows.settle();
         benchmark::DoNotOptimize(rows.rowCount());
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
         state.PauseTiming();
         // The store's answer for these words comes back between keystrokes.
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
+    std::ranges::nth_element(times, times.begin() + std::ptrdiff_t(times.size() / 2));
+    state.counters["median_ms"] = times[times.size() / 2];
 }
-BENCHMARK(BM_PaletteKeystroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaletteKeystroke)->Apply(bench::atUserSizes)->Unit(benchmark::kMillisecond);
+
+// The palette opens: its rows made for nothing typed, and the event loop
+// turned once (where it gathers what a typed line reads). `typing`: then
+// the first letter is typed, and only that keystroke is timed.
+void openThePalette(benchmark::State& state, bool typing) {
+    Stocked stocked(state);
+    AppModel& model = *stocked.model;
+    meetings::MeetingStore store(std::make_unique<Recordings>());
+    std::optional<capture::PaletteQuery> rows;
+    const auto open = [&] {
+        rows.emplace(model, &store);
+        QCoreApplication::processEvents();
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        rows.reset();
+        if (typing) open();
+        state.ResumeTiming();
+        if (typing) {
+            rows->setQuery(kTyped.left(1));
+            rows->settle();
+        } else {
+            open();
+        }
+        benchmark::DoNotOptimize(rows->rowCount());
+    }
+}
+
+void BM_PaletteFirstKeystroke(benchmark::State& state) { openThePalette(state, true); }
+BENCHMARK(BM_PaletteFirstKeystroke)->Apply(bench::atUserSizes)->Unit(benchmark::kMillisecond);
+
+void BM_PaletteOpens(benchmark::State& state) { openThePalette(state, false); }
+BENCHMARK(BM_PaletteOpens)->Apply(bench::atUserSizes)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace brx

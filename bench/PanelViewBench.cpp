@@ -1,9 +1,11 @@
 // The list panel in the tray's drop-down over 5,000 items, 200 of them
 // needing the user: the time from opening the panel (made, placed and
 // shown) to its first frame, and from a J that moves the focus to the next
-// frame.
+// frame. The same over the saved states of 5,000 cards with 1,000 people
+// and 20,000 with 4,000.
 // Run by hand: QT_QPA_PLATFORM=offscreen ./build/bench/bench_PanelViewBench
 
+#include "bench/UserSizedState.h"
 #include "bench/ViewBench.h"
 #include "panel/PanelView.h"
 #include "model/AppModel.h"
@@ -41,8 +43,13 @@ void fill(AppModel& model) {
 }
 
 struct Bench {
-    Bench() {
-        fill(model);
+    explicit Bench(benchmark::State& state) {
+        if (const std::optional<bench::UserSize> size = bench::userSizeOf(state)) {
+            bench::loadUserSized(model, *size);
+            model.markPlanStarted();
+        } else {
+            fill(model);
+        }
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         shell::restrictToLocalFiles(engine);
     }
@@ -52,7 +59,7 @@ struct Bench {
 };
 
 void BM_OpenTheTraysPanel(benchmark::State& state) {
-    Bench bench;
+    Bench bench(state);
     for (auto _ : state) {
         auto panel = std::make_unique<shell::DropDownPanel>(bench.model, &bench.engine);
         panel->showBeside(QRect(20, 20, 1, 1));
@@ -66,21 +73,21 @@ void BM_OpenTheTraysPanel(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_OpenTheTraysPanel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenTheTraysPanel)->Apply(bench::atUserSizes)->Unit(benchmark::kMillisecond);
 
 // The panel's own work for opening, without a window: its inputs, header
 // and the list's parts.
 void BM_WorkOutThePanel(benchmark::State& state) {
-    Bench bench;
+    Bench bench(state);
     for (auto _ : state) {
         PanelViewModel panel(bench.model, false);
         benchmark::DoNotOptimize(panel.inputs().needsYou.size());
     }
 }
-BENCHMARK(BM_WorkOutThePanel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorkOutThePanel)->Apply(bench::atUserSizes)->Unit(benchmark::kMillisecond);
 
 void BM_MoveTheFocusWithJ(benchmark::State& state) {
-    Bench bench;
+    Bench bench(state);
     shell::DropDownPanel panel(bench.model, &bench.engine);
     panel.showBeside(QRect(20, 20, 1, 1));
     waitForFrame(panel);
@@ -94,7 +101,7 @@ void BM_MoveTheFocusWithJ(benchmark::State& state) {
         waitForFrame(panel);
     }
 }
-BENCHMARK(BM_MoveTheFocusWithJ)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoveTheFocusWithJ)->Apply(bench::atUserSizes)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace brx

@@ -2,11 +2,14 @@
 // (one ledger per person) and arranging the rows, which should stay under
 // 30 ms; and a read a second later with nothing changed, which finds the
 // kept entries and builds nothing. Both also over the saved states of 5,000
-// cards with 1,000 people and 20,000 with 4,000.
+// cards with 1,000 people and 20,000 with 4,000; and finding a person by key
+// with the people of the open list found afresh (under 20 ms at 5,000 cards,
+// 100 ms at 20,000).
 #include "bench/UserSizedState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "people/FindPeople.h"
 #include "people/PeopleBook.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -107,6 +110,26 @@ void BM_PeopleBookKept(benchmark::State& state) {
         state.SkipWithError("the entries were built again with nothing changed");
 }
 BENCHMARK(BM_PeopleBookKept)->Apply(bench::atUserSizes)->Unit(benchmark::kMicrosecond);
+
+// Picking a person from the palette: the people and companies of the open
+// list found afresh (as after a change of a card), then the person of a key.
+void BM_PersonForKey(benchmark::State& state) {
+    Stocked stocked(state);
+    AppModel& model = *stocked.model;
+    const std::vector<Person> everyone = people::listPeople(model);
+    if (everyone.empty()) {
+        state.SkipWithError("nobody on the open list");
+        return;
+    }
+    const QString key = everyone.back().key();
+    for (auto _ : state) {
+        model.core().keptFoundPeople.invalidate();
+        benchmark::DoNotOptimize(people::personForKey(model, key));
+    }
+    state.counters["people"] = double(everyone.size());
+    state.counters["cards"] = double(people::findingCards(model).size());
+}
+BENCHMARK(BM_PersonForKey)->Apply(bench::atUserSizes)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace brx

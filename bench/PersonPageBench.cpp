@@ -2,9 +2,12 @@
 // person (over 2,000 open items with 300 people, 200 history entries and
 // 500 stored meetings) to the next frame, and from making the page for a
 // person (as the main window does when its pane turns from an item to a
-// person) to the next frame.
+// person) to the next frame. The same over the saved states of 5,000 cards
+// with 1,000 people and 20,000 with 4,000 (the page given the people of the
+// first eight open cards).
 // Run by hand: QT_QPA_PLATFORM=offscreen ./build/bench/bench_PersonPageBench
 
+#include "bench/UserSizedState.h"
 #include "bench/ViewBench.h"
 #include "meetings/MeetingStore.h"
 #include "model/AppModel.h"
@@ -58,8 +61,10 @@ void fill(AppModel& model) {
     model.list().setActivity(std::move(history));
 }
 
+// 500 stored meetings, each with one of `people`.
 class StoredMeetings : public meetings::MeetingRecordSource {
 public:
+    explicit StoredMeetings(std::vector<Person> people) : people_(std::move(people)) {}
     std::vector<MeetingRecord> readAll() override {
         std::vector<MeetingRecord> all;
         for (int i = 0; i < 500; ++i) {
@@ -68,11 +73,15 @@ public:
             r.title = QStringLiteral("Review %1").arg(i);
             r.start = Timestamp::fromUnixSeconds(1770000000 + 3600 * i);
             r.end = r.start + 1800;
-            r.attendees = {{QStringLiteral(""), addressOf(i % 8), std::nullopt, std::nullopt}};
+            r.attendees = {{QStringLiteral(""), people_[std::size_t(i) % people_.size()].email.value_or(QString()),
+                            std::nullopt, std::nullopt}};
             all.push_back(std::move(r));
         }
         return all;
     }
+
+private:
+    std::vector<Person> people_;
 };
 
 const char* const kPageQml = R"(import QtQuick
@@ -83,30 +92,53 @@ Window {
     PersonPage { id: view; anchors.fill: parent }
 })";
 
-// A page over the filled model and the stored meetings.
-struct Filled {
-    Filled() { fill(model); }
-    // Gives the page the next of eight people.
-    void next() {
-        const int person = shown++ % 8;
-        page.setPerson(Person{QStringLiteral("Person %1 Example").arg(person), addressOf(person), std::nullopt});
+// The eight people the page is given: the first eight of the filled list,
+// or those of the first eight open cards of a saved state.
+std::vector<Person> shownPeople(AppModel& model, bool saved) {
+    std::vector<Person> people;
+    if (!saved) {
+        for (int person = 0; person < 8; ++person)
+            people.push_back(Person{QStringLiteral("Person %1 Example").arg(person), addressOf(person), std::nullopt});
+        return people;
     }
+    for (const Loop& loop : model.core().loops())
+        if (loop.status == Loop::Status::open && people.size() < 8)
+            people.push_back(Person{loop.counterpart, loop.counterpartEmail, std::nullopt});
+    return people;
+}
+
+// A page over the filled model (or a saved state of a user's size) and the
+// stored meetings.
+struct Filled {
+    explicit Filled(benchmark::State& state) {
+        const std::optional<bench::UserSize> size = bench::userSizeOf(state);
+        if (size)
+            bench::loadUserSized(model, *size);
+        else
+            fill(model);
+        people = shownPeople(model, size.has_value());
+        store = std::make_unique<meetings::MeetingStore>(std::make_unique<StoredMeetings>(people));
+        page = std::make_unique<people::PersonPageModel>(model, *store);
+    }
+    // Gives the page the next of eight people.
+    void next() { page->setPerson(people[std::size_t(shown++ % 8)]); }
     test::ModelWorld world;
     AppModel model{world.env()};
-    meetings::MeetingStore store{std::make_unique<StoredMeetings>()};
-    people::PersonPageModel page{model, store};
+    std::vector<Person> people;
+    std::unique_ptr<meetings::MeetingStore> store;
+    std::unique_ptr<people::PersonPageModel> page;
     int shown = 0;
 };
 
 void BM_OpenAPersonPage(benchmark::State& state) {
-    Filled filled;
+    Filled filled(state);
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     shell::restrictToLocalFiles(engine);
     QQmlComponent component(&engine);
     component.setData(kPageQml, QUrl(QStringLiteral("file:///person-page-bench.qml")));
     std::unique_ptr<QObject> made(
-        component.createWithInitialProperties({{QStringLiteral("page"), QVariant::fromValue(&filled.page)}}));
+        component.createWithInitialProperties({{QStringLiteral("page"), QVariant::fromValue(filled.page.get())}}));
     auto* window = qobject_cast<QQuickWindow*>(made.get());
     if (!window) {
         state.SkipWithError("the page did not load");
@@ -118,7 +150,7 @@ void BM_OpenAPersonPage(benchmark::State& state) {
         waitForFrame(*window);
     }
 }
-BENCHMARK(BM_OpenAPersonPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenAPersonPage)->Apply(bench::atUserSizes)->Unit(benchmark::kMillisecond);
 
 const char* const kMadePageQml = R"(import QtQuick
 import Brenvix
@@ -131,14 +163,14 @@ Window {
 })";
 
 void BM_MakeAPersonPage(benchmark::State& state) {
-    Filled filled;
+    Filled filled(state);
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     shell::restrictToLocalFiles(engine);
     QQmlComponent component(&engine);
     component.setData(kMadePageQml, QUrl(QStringLiteral("file:///person-page-made-bench.qml")));
     std::unique_ptr<QObject> made(
-        component.createWithInitialProperties({{QStringLiteral("page"), QVariant::fromValue(&filled.page)}}));
+        component.createWithInitialProperties({{QStringLiteral("page"), QVariant::fromValue(filled.page.get())}}));
     auto* window = qobject_cast<QQuickWindow*>(made.get());
     if (!window) {
         state.SkipWithError("the window did not load");
@@ -155,15 +187,15 @@ void BM_MakeAPersonPage(benchmark::State& state) {
         waitForFrame(*window);
     }
 }
-BENCHMARK(BM_MakeAPersonPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MakeAPersonPage)->Apply(bench::atUserSizes)->Unit(benchmark::kMillisecond);
 
 // The page's own work for another person, without drawing.
 void BM_WorkOutAPersonPage(benchmark::State& state) {
-    Filled filled;
+    Filled filled(state);
     for (auto _ : state)
         filled.next();
 }
-BENCHMARK(BM_WorkOutAPersonPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorkOutAPersonPage)->Apply(bench::atUserSizes)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace brx

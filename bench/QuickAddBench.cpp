@@ -1,8 +1,10 @@
 // A quick-add line's rows and marks, asked on every change of the typed
 // line, which should stay under 5 ms: the line grows letter by letter up to
 // a promise to a known person with a due day, with 1,000 cards whose 200
-// people are known.
+// people are known; and over the saved states of 5,000 cards with 1,000
+// people and 20,000 with 4,000, to one of their people.
 #include "bench/QtBenchMain.h"
+#include "bench/UserSizedState.h"
 #include "capture/QuickAddLine.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -35,8 +37,14 @@ void BM_QuickAddLine(benchmark::State& state) {
     AppModel model(test::modelEnv());
     test::setNow(model, kNow);
     model.core().savingStopped = true;
-    model.core().setLoops(cards());
-    const QString typed = QStringLiteral("remind me to send Person17 Lee the deck by end of the month");
+    const std::optional<bench::UserSize> size = bench::userSizeOf(state);
+    if (size)
+        bench::loadUserSized(model, *size);
+    else
+        model.core().setLoops(cards());
+    const QString typed = QStringLiteral("remind me to send ") +
+                          (size ? bench::userSizedName(17) : QStringLiteral("Person17 Lee")) +
+                          QStringLiteral(" the deck by end of the month");
     qsizetype n = 1;
     for (auto _ : state) {
         const QString line = typed.left(n);
@@ -45,7 +53,7 @@ void BM_QuickAddLine(benchmark::State& state) {
         benchmark::DoNotOptimize(capture::quickAddMarks(model, line));
     }
 }
-BENCHMARK(BM_QuickAddLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuickAddLine)->Apply(bench::atUserSizes)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace brx

@@ -1,10 +1,12 @@
 // The simple look's window over 500 items, 200 of them needing the user:
 // the time from making the window (its state and view) to its first frame;
 // from pressing "j" or Down to the next frame; and a clock tick that changes
-// nothing on screen.
+// nothing on screen. The same with the cards of 5,000 cards with 1,000 people
+// and 20,000 with 4,000.
 // Run by hand: QT_QPA_PLATFORM=offscreen ./build/bench/bench_SimpleWindowBench
 
 #include "bench/ManyReplies.h"
+#include "bench/UserSizedState.h"
 #include "bench/ViewBench.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -52,15 +54,19 @@ SimpleShown showSimple(AppModel& model, QQmlEngine& engine) {
                                                 QStringLiteral("view"));
 }
 
+// The replies above, or the cards of a user's size made at the same moment.
 struct SimpleBenchWorld : WindowBenchWorld {
-    SimpleBenchWorld() {
+    explicit SimpleBenchWorld(benchmark::State& state) {
         test::setNow(model, test::local(test::kWednesday, 10, 0));
-        bench::fillManyReplies(model, kSimpleItems, kSimpleOpen);
+        if (const std::optional<bench::UserSize> size = bench::userSizeOf(state))
+            bench::fillUserSized(model, *size);
+        else
+            bench::fillManyReplies(model, kSimpleItems, kSimpleOpen);
     }
 };
 
 void BM_OpenSimpleWindow(benchmark::State& state) {
-    SimpleBenchWorld bench;
+    SimpleBenchWorld bench(state);
     (void)showSimple(bench.model, bench.engine); // the engine's first load of the types
     for (auto _ : state) {
         QElapsedTimer timer;
@@ -74,12 +80,12 @@ void BM_OpenSimpleWindow(benchmark::State& state) {
         state.counters["rows"] = shown.view->list()->rowList()->rowCount();
     }
 }
-BENCHMARK(BM_OpenSimpleWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_OpenSimpleWindow)->Apply(bench::atUserSizes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // "j" (or Down) pressed on the list, to the frame that shows the focus
 // moved; it walks down the list and back up.
 void stepBench(benchmark::State& state, int key, const QString& text) {
-    SimpleBenchWorld bench;
+    SimpleBenchWorld bench(state);
     SimpleShown shown = showSimple(bench.model, bench.engine);
     if (!shown.window) {
         state.SkipWithError("the window was not made");
@@ -104,15 +110,15 @@ void stepBench(benchmark::State& state, int key, const QString& text) {
 }
 
 void BM_SimpleWindowJ(benchmark::State& state) { stepBench(state, Qt::Key_J, QStringLiteral("j")); }
-BENCHMARK(BM_SimpleWindowJ)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_SimpleWindowJ)->Apply(bench::atUserSizes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
 void BM_SimpleWindowDown(benchmark::State& state) { stepBench(state, Qt::Key_Down, QString()); }
-BENCHMARK(BM_SimpleWindowDown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_SimpleWindowDown)->Apply(bench::atUserSizes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
 // The clock's tick of a quarter second within one minute: nothing the
 // window shows changes. The work the tick queues for the turn is counted too.
 void BM_SimpleWindowClockTick(benchmark::State& state) {
-    SimpleBenchWorld bench;
+    SimpleBenchWorld bench(state);
     SimpleShown shown = showSimple(bench.model, bench.engine);
     if (!shown.window) {
         state.SkipWithError("the window was not made");
@@ -129,12 +135,12 @@ void BM_SimpleWindowClockTick(benchmark::State& state) {
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
     }
 }
-BENCHMARK(BM_SimpleWindowClockTick)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(BM_SimpleWindowClockTick)->Apply(bench::atUserSizes)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 // A new minute: the shown clock moves, the meeting and the free stretch are
 // worded again, to the next frame.
 void BM_SimpleWindowMinuteTick(benchmark::State& state) {
-    SimpleBenchWorld bench;
+    SimpleBenchWorld bench(state);
     SimpleShown shown = showSimple(bench.model, bench.engine);
     if (!shown.window) {
         state.SkipWithError("the window was not made");
@@ -150,7 +156,7 @@ void BM_SimpleWindowMinuteTick(benchmark::State& state) {
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
     }
 }
-BENCHMARK(BM_SimpleWindowMinuteTick)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_SimpleWindowMinuteTick)->Apply(bench::atUserSizes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 } // namespace brx

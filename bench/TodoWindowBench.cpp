@@ -2,10 +2,13 @@
 // state and view) to its first frame, the time its state alone takes, and from a tick's delay ending to the
 // next frame with the row gone. 5,000 loops by default
 // (BRENVIX_BENCH_LOOPS), one in 5 open (BRENVIX_BENCH_OPEN_EVERY), the open
-// ones received over the last days so that a few hundred are to-dos.
+// ones received over the last days so that a few hundred are to-dos; and
+// over the saved states of 5,000 cards with 1,000 people and 20,000 with
+// 4,000, their open cards on the to-do list (received over the last days).
 // Run by hand: QT_QPA_PLATFORM=offscreen ./build/bench/bench_TodoWindowBench
 
 #include "todo/TodoWindow.h"
+#include "bench/UserSizedState.h"
 #include "bench/ViewBench.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -71,15 +74,30 @@ Shown show(AppModel& model, QQmlEngine& engine) {
 }
 
 // The long list in a model on a fake clock, and an engine for the window.
+// Or a saved state of a user's size.
 struct TodoBenchWorld : WindowBenchWorld {
-    TodoBenchWorld() {
+    explicit TodoBenchWorld(benchmark::State& state) {
         test::setNow(model, kBenchNow);
-        fillTodos(model);
+        if (const std::optional<bench::UserSize> size = bench::userSizeOf(state)) {
+            // Every open card is on the to-do list and came over the last
+            // days, as in the list above.
+            bench::loadUserSized(model, *size);
+            model.core().mutateLoops([](std::vector<Loop>& loops) {
+                int open = 0;
+                for (std::size_t i = 0; i < loops.size(); ++i) {
+                    if (loops[i].status != Loop::Status::open) continue;
+                    loops[i].todo = double(i % 10) / 10.0 + 0.05;
+                    loops[i].receivedAt = Timestamp{kBenchNow.seconds - double(open++ % 500) * 600};
+                }
+            });
+        } else {
+            fillTodos(model);
+        }
     }
 };
 
 void BM_OpenTodoWindow(benchmark::State& state) {
-    TodoBenchWorld bench;
+    TodoBenchWorld bench(state);
     AppModel& model = bench.model;
     QQmlEngine& engine = bench.engine;
     (void)show(model, engine); // the engine's first load of the types
@@ -96,11 +114,11 @@ void BM_OpenTodoWindow(benchmark::State& state) {
         state.counters["rows"] = shown.view->todos()->count();
     }
 }
-BENCHMARK(BM_OpenTodoWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_OpenTodoWindow)->Apply(bench::atUserSizes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The window's state alone: the three lists and their rows worked out.
 void BM_TodoWindowState(benchmark::State& state) {
-    TodoBenchWorld bench;
+    TodoBenchWorld bench(state);
     for (auto _ : state) {
         (void)bench.model.needsYou();
         QElapsedTimer timer;
@@ -110,10 +128,10 @@ void BM_TodoWindowState(benchmark::State& state) {
         state.counters["rows"] = todo.todos()->count();
     }
 }
-BENCHMARK(BM_TodoWindowState)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_TodoWindowState)->Apply(bench::atUserSizes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_TickTodo(benchmark::State& state) {
-    TodoBenchWorld bench;
+    TodoBenchWorld bench(state);
     Shown shown = show(bench.model, bench.engine);
     if (!shown.window) {
         state.SkipWithError("the window was not made");
@@ -136,7 +154,7 @@ void BM_TickTodo(benchmark::State& state) {
         state.counters["rows"] = shown.view->todos()->count();
     }
 }
-BENCHMARK(BM_TickTodo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_TickTodo)->Apply(bench::atUserSizes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 } // namespace brx

@@ -82,10 +82,24 @@ QString userSizedAddress(int p) {
     return local + QStringLiteral("@company%1.example").arg(p / 5);
 }
 
-bool userSizedOpen(int i) { return i % 20 == (i / 20 * 7) % 20; }
+int userSizedOpenEvery() {
+    static const int every = std::max(1, qEnvironmentVariableIsSet("BRENVIX_BENCH_OPEN_EVERY")
+                                             ? qEnvironmentVariableIntValue("BRENVIX_BENCH_OPEN_EVERY")
+                                             : 20);
+    return every;
+}
+
+bool userSizedOpen(int i) {
+    const int every = userSizedOpenEvery();
+    return i % every == (i / every * 7) % every;
+}
 
 Loop userSizedCard(int i, UserSize size, Timestamp now) {
-    const int person = i % std::max(1, size.people);
+    // Spread so that each run of cards (one open among them) meets people
+    // who are far apart, and every person has cards.
+    const int people = std::max(1, size.people);
+    const int every = userSizedOpenEvery();
+    const int person = (i / every + i % every * std::max(1, people / every)) % people;
     const bool open = userSizedOpen(i);
     const QString topic = QString::fromLatin1(kTopics[std::size_t(i % int(kTopics.size()))]);
     const QString ask = QString::fromLatin1(kAsks[std::size_t(i % int(kAsks.size()))]);
@@ -94,7 +108,8 @@ Loop userSizedCard(int i, UserSize size, Timestamp now) {
     Loop l;
     l.id = (slack ? QStringLiteral("slack:%1") : QStringLiteral("gmail:%1")).arg(i);
     l.source = slack ? Loop::Source::slack : Loop::Source::gmail;
-    l.kind = open ? kOpenKinds[std::size_t(i / 20 % int(kOpenKinds.size()))] : Loop::Kind::reply;
+    const int run = i / userSizedOpenEvery();
+    l.kind = open ? kOpenKinds[std::size_t(run % int(kOpenKinds.size()))] : Loop::Kind::reply;
     l.status = open ? Loop::Status::open : Loop::Status::done;
     l.title = QStringLiteral("Re: ") + topic + u' ' + QString::number(i);
     l.preview = ask + u' ' + ask;
@@ -127,7 +142,7 @@ Loop userSizedCard(int i, UserSize size, Timestamp now) {
     }
     if (open) {
         // One open card in ten is put off until tomorrow.
-        if (i / 20 % 10 == 3) l.snoozedUntil = now + 86400;
+        if (run % 10 == 3) l.snoozedUntil = now + 86400;
     } else {
         l.resolution = slack ? QStringLiteral("Replied in Slack") : (i % 3 ? QStringLiteral("Sent")
                                                                             : QStringLiteral("Marked done"));
@@ -224,6 +239,12 @@ std::optional<UserSize> userSizeOf(benchmark::State& state) {
     const UserSize size = state.range(0) == 1 ? kYearOfMail : kFourYearsOfMail;
     state.SetLabel(std::to_string(size.cards) + " cards, " + std::to_string(size.people) + " people");
     return size;
+}
+
+void loadUserSized(AppModel& model, UserSize size) {
+    Snapshot saved = StateFile::load(UserSizedState::of(size).folder() + u'/' + QLatin1String(StateFile::fileName));
+    model.core().setLoops(std::vector<Loop>(std::make_move_iterator(saved.loops.begin()),
+                                            std::make_move_iterator(saved.loops.end())));
 }
 
 LoadedUserState::LoadedUserState(UserSize size) : world(UserSizedState::of(size).folder()) {

@@ -43,11 +43,16 @@ inline constexpr Timestamp kUserSizedNow{800000000};
 QString userSizedName(int p);
 QString userSizedAddress(int p);
 
-// Card `i` of a state of `size` made at `now`; the same arguments give the
-// same card. Open when i % 20 == (i / 20 * 7) % 20: one card in each run of
-// twenty, at a place that moves, so that the open cards spread over people.
+// Card `i` of a state of `size` made at `now`, with person
+// (i / n + i % n * (people / n)) % people; the same arguments give the
+// same card. Open when i % n == (i / n * 7) % n, n = userSizedOpenEvery():
+// one card in each run of n, at a place that moves, so that the open cards
+// spread over people.
 Loop userSizedCard(int i, UserSize size, Timestamp now = kUserSizedNow);
 bool userSizedOpen(int i);
+// One card in this many is open: 20, or BRENVIX_BENCH_OPEN_EVERY when set
+// (2 opens nearly half the list, as a user who lets mail pile up has it).
+int userSizedOpenEvery();
 
 // The cards of `size`, in order.
 std::vector<Loop> userSizedCards(UserSize size, Timestamp now = kUserSizedNow);
@@ -88,6 +93,11 @@ class UserSizedState {
 // `userSizeOf` gives none for its own, and labels the others.
 void atUserSizes(benchmark::internal::Benchmark* b);
 std::optional<UserSize> userSizeOf(benchmark::State& state);
+
+// Gives the model the cards of the saved state of `size`, read back through
+// the sealed state file, for a benchmark whose model is made elsewhere (on a
+// clock at kUserSizedNow, so that the cards stand as they were made).
+void loadUserSized(AppModel& model, UserSize size);
 
 // A model loaded from the saved state of `size` on its own fake clock at
 // kUserSizedNow, saving nothing.

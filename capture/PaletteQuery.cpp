@@ -20,6 +20,7 @@
 #include "model/SourcesState.h"
 #include "model/TickGate.h"
 #include "model/records/FirstName.h"
+#include "model/records/ListPointers.h"
 #include "model/records/Moment.h"
 #include "model/records/NeedsYou.h"
 #include "model/records/TeamInbox.h"
@@ -216,12 +217,14 @@ QString attendeesLine(const Meeting::AttendeeList& attendees) {
     return day::listOfNames(names);
 }
 
-std::vector<Loop> searchableItems(AppModel& model) {
-    std::vector<Loop> items = model.needsYou();
-    appendAll(items, triage::teamInboxCards(model));
-    appendAll(items, list::followUpsNeedingYou(model));
+std::vector<const Loop*> searchablePointers(AppModel& model) {
+    std::vector<const Loop*> items = model.needsYouPointers();
+    appendAll(items, triage::teamInboxPointers(model));
+    appendAll(items, list::followUpPointers(model));
     return items;
 }
+
+std::vector<Loop> searchableItems(AppModel& model) { return list::copiesOf(searchablePointers(model)); }
 
 bool hasItemsLeft(AppModel& model) {
     const std::optional<QString> editing = model.core().editingLoopID();
@@ -235,7 +238,7 @@ bool hasItemsLeft(AppModel& model) {
 
 PaletteSources::PaletteSources(AppModel& model, meetings::MeetingStore* store, QObject* parent)
     : QObject(parent), model_(model), store_(store) {
-    for (KeptBase* kept : std::initializer_list<KeptBase*>{&people_, &activity_})
+    for (KeptBase* kept : std::initializer_list<KeptBase*>{&people_, &cardTexts_, &activity_})
         connect(kept, &KeptBase::generationChanged, this, &PaletteSources::changed);
 }
 
@@ -244,15 +247,15 @@ const PaletteSources::People& PaletteSources::people() {
         People found;
         const people::LedgerSources ledgers(model_);
         const auto someone = [&](const Person& person, bool company) {
-            const people::PersonLedger ledger = people::ledger(ledgers, person);
+            const people::LedgerCounts counts = people::ledgerCounts(ledgers, person);
             const QString address = (company ? person.domain : person.email).value_or(QString());
             return Someone{
                 .person = person,
                 .company = company,
                 .matchText = (person.name + u' ' + address).toLower(),
                 .nameText = person.name.toLower(),
-                .summary = people::summaryLine(ledger),
-                .openCount = qsizetype(ledger.owe.size() + ledger.promised.size() + ledger.waitingOn.size()),
+                .summary = people::summaryLine(counts),
+                .openCount = counts.owe + counts.promised + counts.waitingOn,
             };
         };
         for (const Person& person : people::listPeople(model_))
@@ -263,8 +266,24 @@ const PaletteSources::People& PaletteSources::people() {
     });
 }
 
-std::vector<Activity> PaletteSources::searchActivity(const QStringList& words, qsizetype limit) {
-    const std::vector<ActivityText>& texts = activity_.valueOrCompute([this] {
+const std::vector<std::optional<SearchText>>& PaletteSources::cardTexts() {
+    return cardTexts_.valueOrCompute([this] {
+        const std::vector<Loop>& loops = model_.core().loops();
+        std::vector<std::optional<SearchText>> made(loops.size());
+        for (std::size_t i = 0; i < loops.size(); ++i)
+            if (loops[i].status != Loop::Status::done) made[i] = searchText(loops[i]);
+        return made;
+    });
+}
+
+void PaletteSources::prepare() {
+    (void)people();
+    (void)cardTexts();
+    (void)activityTexts();
+}
+
+const std::vector<PaletteSources::ActivityText>& PaletteSources::activityTexts() {
+    return activity_.valueOrCompute([this] {
         const std::vector<Activity>& log = model_.list().activity();
         std::vector<ActivityText> made;
         made.reserve(log.size());
@@ -280,6 +299,10 @@ std::vector<Activity> PaletteSources::searchActivity(const QStringList& words, q
         });
         return made;
     });
+}
+
+std::vector<Activity> PaletteSources::searchActivity(const QStringList& words, qsizetype limit) {
+    const std::vector<ActivityText>& texts = activityTexts();
     const std::vector<Activity>& log = model_.list().activity();
     std::vector<Activity> found;
     for (const ActivityText& entry : texts) {
@@ -392,18 +415,30 @@ std::vector<PaletteItem> paletteItems(AppModel& model, QStringView query, Palett
         appendAll(rows, std::move(soon));
     }
 
-    // The list items.
+    // The list items, searched in their texts lower-cased once per change
+    // of the list.
     {
-        const std::vector<Loop> items = searchableItems(model);
+        const std::vector<const Loop*> items = searchablePointers(model);
         std::vector<std::pair<Hit, std::size_t>> hits;
-        for (std::size_t i = 0; i < items.size(); ++i)
-            if (std::optional<Hit> hit = hitFor(items[i], words)) hits.emplace_back(std::move(*hit), i);
-        std::ranges::stable_sort(hits, [](const auto& a, const auto& b) {
-            return hitOrder(a.first, a.second, b.first, b.second);
-        });
-        if (!typed && hits.size() > kHitsWithoutWords) hits.resize(kHitsWithoutWords);
+        if (!typed) {
+            for (std::size_t i = 0; i < items.size() && i < kHitsWithoutWords; ++i)
+                hits.emplace_back(Hit{items[i], Found{}}, i);
+        } else {
+            const std::vector<std::optional<SearchText>>& texts = sources.cardTexts();
+            const std::vector<Loop>& loops = model.core().loops();
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                const Loop* item = items[i];
+                const bool inList = !loops.empty() && item >= loops.data() && item < loops.data() + loops.size();
+                const std::optional<SearchText>* text = inList ? &texts[std::size_t(item - loops.data())] : nullptr;
+                std::optional<Hit> hit = text && *text ? hitFor(*item, **text, words) : hitFor(*item, words);
+                if (hit) hits.emplace_back(std::move(*hit), i);
+            }
+            std::ranges::stable_sort(hits, [](const auto& a, const auto& b) {
+                return hitOrder(a.first, a.second, b.first, b.second);
+            });
+        }
         for (const auto& [hit, place] : hits)
-            rows.push_back(hitRow(hit.loop, hit.found, words));
+            rows.push_back(hitRow(*hit.loop, hit.found, words));
     }
 
     appendAll(rows, std::move(laterMeetings));
@@ -421,9 +456,9 @@ std::vector<PaletteItem> paletteItems(AppModel& model, QStringView query, Palett
 
     if (typed) {
         std::vector<Loop> later;
-        for (const Loop& loop : list::snoozedLoops(model))
-            if (containsEveryWord(loop.counterpart + u' ' + loop.title + QStringLiteral(" later snoozed"), words))
-                later.push_back(loop);
+        for (const Loop* loop : list::snoozedPointers(model))
+            if (containsEveryWord(loop->counterpart + u' ' + loop->title + QStringLiteral(" later snoozed"), words))
+                later.push_back(*loop);
         appendAll(rows, laterRows(later, model));
     }
 
@@ -448,9 +483,16 @@ QStringList askExamples(AppModel& model) {
 // ---- The list model
 
 PaletteQuery::PaletteQuery(AppModel& model, meetings::MeetingStore* store, QObject* parent)
-    : FollowingRows(parent), model_(model), sources_(model, store), soon_(this, [this] { rebuild(); }) {
-    connect(&sources_, &PaletteSources::changed, this, [this] { soon_.ask(); });
+    : FollowingRows(parent), model_(model), sources_(model, store), soon_(this, [this] { rebuild(); }),
+      prepare_(this, [this] { sources_.prepare(); }) {
+    connect(&sources_, &PaletteSources::changed, this, [this] {
+        soon_.ask();
+        prepare_.ask();
+    });
     rebuild();
+    // What a typed line reads is gathered at the next turn of the event
+    // loop, before the user can type, and again after it changes.
+    prepare_.ask();
 }
 
 void PaletteQuery::setQuery(const QString& query) {

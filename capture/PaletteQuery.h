@@ -9,6 +9,7 @@
 // by id so the highlight and the scroll hold.
 
 #include "capture/PaletteItem.h"
+#include "capture/SearchHits.h"
 #include "foundation/Kept.h"
 #include "foundation/Observation.h"
 #include "foundation/SoonOnce.h"
@@ -72,6 +73,10 @@ class PaletteSources : public QObject {
     };
     const People& people();
 
+    // The search texts of the cards not done, by place in the model's
+    // loops (none for a card done), made once per change of the list.
+    const std::vector<std::optional<SearchText>>& cardTexts();
+
     // The history entries matching every word, newest day first and newest
     // first within a day, at most `limit`.
     std::vector<Activity> searchActivity(const QStringList& words, qsizetype limit);
@@ -81,6 +86,11 @@ class PaletteSources : public QObject {
     // answer for these words has come, none (and `changed` follows).
     std::vector<MeetingRecord> recordings(const QStringList& words);
 
+    // Gathers what the rows of a typed line read and is not kept yet (the
+    // people, the cards' and the history's texts), so that the first
+    // keystroke finds it.
+    void prepare();
+
   signals:
     void changed();
 
@@ -89,6 +99,7 @@ class PaletteSources : public QObject {
         std::size_t place = 0; // in the model's activity list
         QString text{};        // what Activity::matches reads, lower-cased
     };
+    const std::vector<ActivityText>& activityTexts();
     static QCoro::Task<> awaitRecordings(QPointer<PaletteSources> self, QStringList words,
                                          QCoro::Task<std::vector<MeetingRecord>> asking);
 
@@ -96,6 +107,7 @@ class PaletteSources : public QObject {
     QPointer<QObject> storeOwner_;
     meetings::MeetingStore* store_ = nullptr;
     Kept<People> people_;
+    Kept<std::vector<std::optional<SearchText>>> cardTexts_;
     Kept<std::vector<ActivityText>> activity_;
     std::optional<QStringList> recordingsAsked_;
     std::optional<QStringList> recordingsFor_;
@@ -122,8 +134,10 @@ std::vector<Meeting> meetingsThisWeek(const AppModel& model);
 // from four on; empty for none.
 QString attendeesLine(const Meeting::AttendeeList& attendees);
 // The needs-you list, then the team inbox's reply cards, then the follow-ups
-// that need the user.
+// that need the user; as copies, or as places in the model's loops (good
+// until the list changes).
 std::vector<Loop> searchableItems(AppModel& model);
+std::vector<const Loop*> searchablePointers(AppModel& model);
 // The needs-you list holds an open item other than the one being edited
 // (coding agents' items only when they are promises).
 bool hasItemsLeft(AppModel& model);
@@ -174,6 +188,7 @@ class PaletteQuery : public FollowingRows<PaletteRow> {
     AppModel& model_;
     PaletteSources sources_;
     SoonOnce soon_;
+    SoonOnce prepare_;
     std::shared_ptr<ChangeHandler> watch_;
     QString query_;
     int selection_ = 0;

@@ -38,39 +38,67 @@ int Found::depth() const {
     return kFoundDepths.at(static_cast<std::size_t>(place));
 }
 
-std::optional<Found> whereFound(const Loop& loop, const QStringList& words) {
-    std::vector<Found> places;
+namespace {
+
+// The text of a place as found in the item (what the row shows is not kept).
+QString placeText(const Loop& loop, Found::Place place) {
+    switch (place) {
+    case Found::Place::subject:
+        return loop.gmail ? loop.gmail->subject : QString();
+    case Found::Place::summary:
+        return loop.gist.value_or(QString());
+    case Found::Place::why:
+        return loop.why;
+    case Found::Place::draft:
+        return loop.draft.value_or(QString());
+    case Found::Place::shown:
+        break;
+    }
+    return QString();
+}
+
+} // namespace
+
+SearchText searchText(const Loop& loop) {
+    SearchText text;
     const QString cwd = loop.agent ? folderName(loop.agent->cwd) : QString();
     const QString inbox = loop.gmail ? loop.gmail->teamInbox.value_or(QString()) : QString();
-    places.push_back({Found::Place::shown, loop.counterpart + QLatin1Char(' ') + loop.title +
-                                               QLatin1Char(' ') + cwd + QLatin1Char(' ') + inbox});
-    if (loop.gmail) places.push_back({Found::Place::subject, loop.gmail->subject});
-    if (loop.gist) places.push_back({Found::Place::summary, *loop.gist});
-    if (!loop.why.isEmpty()) places.push_back({Found::Place::why, loop.why});
-    if (loop.draft) places.push_back({Found::Place::draft, *loop.draft});
+    text.places.push_back({Found::Place::shown, lowercased(loop.counterpart + QLatin1Char(' ') + loop.title +
+                                                           QLatin1Char(' ') + cwd + QLatin1Char(' ') + inbox)});
+    if (loop.gmail) text.places.push_back({Found::Place::subject, lowercased(loop.gmail->subject)});
+    if (loop.gist) text.places.push_back({Found::Place::summary, lowercased(*loop.gist)});
+    if (!loop.why.isEmpty()) text.places.push_back({Found::Place::why, lowercased(loop.why)});
+    if (loop.draft) text.places.push_back({Found::Place::draft, lowercased(*loop.draft)});
+    return text;
+}
 
-    std::vector<QString> lowered;
-    lowered.reserve(places.size());
-    for (const Found& place : places)
-        lowered.push_back(lowercased(place.text));
+std::optional<Found> whereFound(const Loop& loop, const QStringList& words) {
+    return whereFound(loop, searchText(loop), words);
+}
 
+std::optional<Found> whereFound(const Loop& loop, const SearchText& text, const QStringList& words) {
+    const std::vector<SearchText::Place>& places = text.places;
     std::optional<std::size_t> deepest;
     for (const QString& word : words) {
         std::optional<std::size_t> at;
         for (std::size_t i = 0; i < places.size() && !at; ++i)
-            if (lowered[i].contains(word)) at = i;
+            if (places[i].lowered.contains(word)) at = i;
         if (!at) return std::nullopt;
-        if (!deepest || places[*at].depth() > places[*deepest].depth()) deepest = at;
+        if (!deepest || Found{places[*at].place}.depth() > Found{places[*deepest].place}.depth()) deepest = at;
     }
     if (!deepest) return std::nullopt;
-    Found found = places[*deepest];
-    if (found.place == Found::Place::shown) found.text.clear();
-    return found;
+    const Found::Place place = places[*deepest].place;
+    return Found{place, placeText(loop, place)};
 }
 
 std::optional<Hit> hitFor(const Loop& loop, const QStringList& words) {
-    if (words.isEmpty()) return Hit{loop, Found{}};
-    if (std::optional<Found> found = whereFound(loop, words)) return Hit{loop, std::move(*found)};
+    if (words.isEmpty()) return Hit{&loop, Found{}};
+    return hitFor(loop, searchText(loop), words);
+}
+
+std::optional<Hit> hitFor(const Loop& loop, const SearchText& text, const QStringList& words) {
+    if (words.isEmpty()) return Hit{&loop, Found{}};
+    if (std::optional<Found> found = whereFound(loop, text, words)) return Hit{&loop, std::move(*found)};
     return std::nullopt;
 }
 

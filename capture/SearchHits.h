@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QStringView>
 #include <optional>
+#include <vector>
 
 namespace brx::capture {
 
@@ -28,21 +29,39 @@ struct Found {
     friend bool operator==(const Found&, const Found&) = default;
 };
 
+// A hit: the item where it stands (in the list searched, which outlives the
+// hit) and where its words were found.
 struct Hit {
-    Loop loop{};
+    const Loop* loop = nullptr;
     Found found{};
 };
+
+// An item's places as they are searched, in the order tried: what its row
+// shows, and those of the subject, summary, reason and draft it has, each
+// lower-cased. Made once per item while the list stays as it is, so that a
+// keystroke lower-cases nothing.
+struct SearchText {
+    struct Place {
+        Found::Place place = Found::Place::shown;
+        QString lowered{};
+    };
+    std::vector<Place> places{};
+};
+SearchText searchText(const Loop& loop);
 
 // Characters shown before and after the first word found in a snippet.
 inline constexpr int kSnippetBefore = 16;
 inline constexpr int kSnippetAfter = 40;
 
 // The hit of an item for the query's words (lower case); every item is a
-// hit with nothing typed.
+// hit with nothing typed. The hit points at `loop`.
 std::optional<Hit> hitFor(const Loop& loop, const QStringList& words);
+std::optional<Hit> hitFor(const Loop& loop, const SearchText& text, const QStringList& words);
 // The deepest of the places where each word is first found; none when some
-// word is nowhere in the item. `words` is not empty.
+// word is nowhere in the item. `words` is not empty. `text` is the item's
+// searchText.
 std::optional<Found> whereFound(const Loop& loop, const QStringList& words);
+std::optional<Found> whereFound(const Loop& loop, const SearchText& text, const QStringList& words);
 // The palette row of a hit.
 PaletteItem hitRow(const Loop& loop, const Found& found, const QStringList& words);
 // "Subject: …", "Draft: …" or the snippet alone; none for what the row shows.

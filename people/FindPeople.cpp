@@ -1,45 +1,97 @@
 #include "people/FindPeople.h"
 #include "model/OwnAddresses.h"
 
+#include "foundation/Text.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/records/FoundPeople.h"
+#include "model/records/ListPointers.h"
 #include "model/records/Moment.h"
 #include "model/records/TeamInbox.h"
 
 #include <QStringList>
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace brx::people {
 
-std::vector<Loop> findingCards(AppModel& model) {
-    std::vector<Loop> cards = model.needsYou();
-    for (std::vector<Loop> more : {triage::teamInboxCards(model), list::followUpsNeedingYou(model),
-                                   list::snoozedLoops(model)})
-        std::ranges::move(more, std::back_inserter(cards));
+std::vector<const Loop*> findingCards(AppModel& model) {
+    std::vector<const Loop*> cards = model.needsYouPointers();
+    for (const std::vector<const Loop*>& more :
+         {triage::teamInboxPointers(model), list::followUpPointers(model), list::snoozedPointers(model)})
+        cards.insert(cards.end(), more.begin(), more.end());
     return cards;
 }
 
-std::vector<Person> listPeople(AppModel& model) {
-    return listPeople(findingCards(model));
+namespace {
+
+const FoundPeople& foundPeople(AppModel& model) {
+    return model.core().keptFoundPeople.valueOrCompute([&model] {
+        const std::vector<const Loop*> cards = findingCards(model);
+        return FoundPeople{listPeople(cards), listCompanies(cards, ownMailDomains(model))};
+    });
 }
 
-std::vector<Person> listPeople(const std::vector<Loop>& cards) {
+std::vector<const Loop*> placesOf(const std::vector<Loop>& cards) {
+    std::vector<const Loop*> places;
+    places.reserve(cards.size());
+    for (const Loop& card : cards)
+        places.push_back(&card);
+    return places;
+}
+
+} // namespace
+
+const std::vector<Person>& listPeople(AppModel& model) { return foundPeople(model).people; }
+
+std::vector<Person> listPeople(const std::vector<Loop>& cards) { return listPeople(placesOf(cards)); }
+
+std::vector<Person> listPeople(const std::vector<const Loop*>& cards) {
+    // How many cards each person has, counted in one pass by the rule of
+    // Person::matches: a person with an address has the cards with that
+    // address and those without any address under their name; a person
+    // known by name alone has every card under that name.
+    std::unordered_map<QString, qsizetype> byAddress;
+    std::unordered_map<QString, qsizetype> byNameWithoutAddress;
+    std::unordered_map<QString, qsizetype> byName;
+    struct Met {
+        Person person;
+        QString foldedName;
+    };
+    std::vector<Met> met;
+    std::unordered_set<QString> keys;
+    for (const Loop* card : cards) {
+        QString name = keyFold(card->counterpart);
+        if (card->counterpartEmail)
+            ++byAddress[keyFold(*card->counterpartEmail)];
+        else
+            ++byNameWithoutAddress[name];
+        ++byName[name];
+        std::optional<Person> person = card->person();
+        if (person && keys.insert(person->key()).second)
+            met.push_back({std::move(*person), std::move(name)});
+    }
+    const auto countOf = [](const std::unordered_map<QString, qsizetype>& counts, const QString& key) {
+        const auto at = counts.find(key);
+        return at == counts.end() ? qsizetype(0) : at->second;
+    };
     struct Counted {
         Person person;
         qsizetype cards = 0;
     };
-    std::vector<Counted> met;
-    TextSet keys;
-    for (const Loop& card : cards) {
-        std::optional<Person> person = card.person();
-        if (!person || !keys.insert(person->key()).second)
-            continue;
-        const auto with = std::ranges::count_if(cards, [&](const Loop& l) { return person->matches(l); });
-        met.push_back({std::move(*person), qsizetype(with)});
+    std::vector<Counted> counted;
+    counted.reserve(met.size());
+    for (Met& m : met) {
+        const qsizetype with = m.person.email ? countOf(byAddress, *m.person.email) +
+                                                    countOf(byNameWithoutAddress, m.foldedName)
+                                              : countOf(byName, m.foldedName);
+        counted.push_back({std::move(m.person), with});
     }
-    std::ranges::stable_sort(met, std::ranges::greater{}, &Counted::cards);
+    std::ranges::stable_sort(counted, std::ranges::greater{}, &Counted::cards);
     std::vector<Person> out;
-    out.reserve(met.size());
-    for (Counted& c : met)
+    out.reserve(counted.size());
+    for (Counted& c : counted)
         out.push_back(std::move(c.person));
     return out;
 }
@@ -54,27 +106,30 @@ TextList ownMailDomains(const AppModel& model) {
     return domains;
 }
 
-std::vector<Person> listCompanies(AppModel& model) {
-    return listCompanies(findingCards(model), ownMailDomains(model));
-}
+const std::vector<Person>& listCompanies(AppModel& model) { return foundPeople(model).companies; }
 
 std::vector<Person> listCompanies(const std::vector<Loop>& cards, const TextList& ownDomains) {
+    return listCompanies(placesOf(cards), ownDomains);
+}
+
+std::vector<Person> listCompanies(const std::vector<const Loop*>& cards, const TextList& ownDomains) {
     struct Counted {
         Person company;
         qsizetype cards = 0;
     };
     std::vector<Counted> named;
-    for (const Loop& card : cards) {
-        if (card.isFromCodingAgent())
+    std::unordered_map<QString, std::size_t> placeOf; // domain -> place in `named`
+    for (const Loop* card : cards) {
+        if (card->isFromCodingAgent())
             continue;
-        std::optional<Person> company = companyFromEmail(card.counterpartEmail.value_or(QString()));
+        std::optional<Person> company = companyFromEmail(card->counterpartEmail.value_or(QString()));
         if (!company || !company->domain || std::ranges::find(ownDomains, *company->domain) != ownDomains.end())
             continue;
-        const auto it = std::ranges::find(named, company->domain, [](const Counted& c) { return c.company.domain; });
-        if (it != named.end())
-            ++it->cards;
-        else
+        const auto [at, fresh] = placeOf.try_emplace(*company->domain, named.size());
+        if (fresh)
             named.push_back({std::move(*company), 1});
+        else
+            ++named[at->second].cards;
     }
     std::erase_if(named, [](const Counted& c) { return c.cards < 2; });
     std::ranges::stable_sort(named, std::ranges::greater{}, &Counted::cards);
@@ -86,24 +141,27 @@ std::vector<Person> listCompanies(const std::vector<Loop>& cards, const TextList
 }
 
 std::optional<Person> personForKey(AppModel& model, const QString& key) {
-    const std::vector<Loop> cards = findingCards(model);
-    for (const Person& person : listPeople(cards))
-        if (person.key() == key)
-            return person;
-    for (const Person& company : listCompanies(cards, ownMailDomains(model)))
-        if (company.key() == key)
-            return company;
+    const FoundPeople& found = foundPeople(model);
+    for (const std::vector<Person>* from : {&found.people, &found.companies})
+        for (const Person& someone : *from)
+            if (someone.key() == key)
+                return someone;
     return std::nullopt;
 }
 
 std::optional<QString> summaryLine(const PersonLedger& ledger) {
+    return summaryLine(LedgerCounts{qsizetype(ledger.owe.size()), qsizetype(ledger.promised.size()),
+                                    qsizetype(ledger.waitingOn.size()), qsizetype(ledger.toRaise.size())});
+}
+
+std::optional<QString> summaryLine(const LedgerCounts& counts) {
     QStringList parts;
-    if (const auto owe = ledger.owe.size() + ledger.promised.size())
+    if (const auto owe = counts.owe + counts.promised)
         parts << QStringLiteral("you owe %1").arg(owe);
-    if (!ledger.waitingOn.empty())
-        parts << QStringLiteral("waiting on %1").arg(ledger.waitingOn.size());
-    if (!ledger.toRaise.empty())
-        parts << QStringLiteral("%1 to bring up").arg(ledger.toRaise.size());
+    if (counts.waitingOn)
+        parts << QStringLiteral("waiting on %1").arg(counts.waitingOn);
+    if (counts.toRaise)
+        parts << QStringLiteral("%1 to bring up").arg(counts.toRaise);
     if (parts.isEmpty())
         return std::nullopt;
     QString line = parts.join(QStringLiteral(" \u00b7 "));

@@ -8,6 +8,7 @@
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/LoopProperties.h"
+#include "model/records/ListPointers.h"
 #include "model/records/Moment.h"
 #include "model/records/NeedsYou.h"
 #include "model/records/TitleVoice.h"
@@ -180,10 +181,9 @@ LedgerSources::LedgerSources(const AppModel& model) {
     for (const Loop& loop : model.core().loops())
         if (loop.kind == Loop::Kind::reminder && loop.status != Loop::Status::done)
             reminders.add(&loop);
-    snoozedCopies = list::snoozedLoops(model);
-    for (const Loop& loop : snoozedCopies)
-        if (loop.kind != Loop::Kind::reminder)
-            snoozed.add(&loop);
+    for (const Loop* loop : list::snoozedPointers(model))
+        if (loop->kind != Loop::Kind::reminder)
+            snoozed.add(loop);
     meetings = &model.core().meetings();
     history = &model.list().activity();
     // The index is a cache the model keeps for exactly this: a plain write
@@ -197,32 +197,75 @@ void LedgerSources::Indexed::add(const Loop* loop) {
     if (loop->counterpartEmail)
         byEmail[keyFold(*loop->counterpartEmail)].push_back(at);
     byName[keyFold(loop->counterpart)].push_back(at);
+    byDomain.reset();
 }
 
-std::vector<Loop> LedgerSources::Indexed::with(const Person& person) const {
-    std::vector<Loop> out;
-    if (person.domain) {
-        for (const Loop* loop : loops)
-            if (person.matches(*loop))
-                out.push_back(*loop);
-        return out;
-    }
-    // Every loop with the person has the person's address or name; the
-    // places found so are only candidates for the one rule.
+std::vector<const Loop*> LedgerSources::Indexed::placesWith(const Person& person) const {
+    std::vector<const Loop*> out;
+    // Every loop with the person has the person's address or name, or (a
+    // company) ends in its domain; the places found so are only candidates
+    // for the one rule.
     std::vector<std::size_t> places;
     const auto take = [&places](const TextMap<std::vector<std::size_t>>& map, const QString& key) {
         if (const auto hit = map.find(key); hit != map.end())
             places.insert(places.end(), hit->second.begin(), hit->second.end());
     };
-    if (person.email)
-        take(byEmail, *person.email);
-    take(byName, keyFold(person.name));
-    std::ranges::sort(places);
-    places.erase(std::unique(places.begin(), places.end()), places.end());
+    if (person.domain) {
+        if (person.domain->contains(u'@')) {
+            for (const Loop* loop : loops)
+                if (person.matches(*loop))
+                    out.push_back(loop);
+            return out;
+        }
+        if (!byDomain) {
+            // Made from the addresses on the first company asked for.
+            byDomain.emplace();
+            for (const auto& [address, at] : byEmail)
+                if (const qsizetype sign = address.lastIndexOf(u'@'); sign >= 0) {
+                    std::vector<std::size_t>& places = (*byDomain)[address.sliced(sign + 1)];
+                    places.insert(places.end(), at.begin(), at.end());
+                }
+            for (auto& [domain, at] : *byDomain)
+                std::ranges::sort(at);
+        }
+        take(*byDomain, *person.domain);
+    } else {
+        if (person.email)
+            take(byEmail, *person.email);
+        take(byName, keyFold(person.name));
+        std::ranges::sort(places);
+        places.erase(std::unique(places.begin(), places.end()), places.end());
+    }
     for (const std::size_t at : places)
         if (person.matches(*loops[at]))
-            out.push_back(*loops[at]);
+            out.push_back(loops[at]);
     return out;
+}
+
+std::vector<Loop> LedgerSources::Indexed::with(const Person& person) const {
+    return list::copiesOf(placesWith(person));
+}
+
+LedgerCounts ledgerCounts(const LedgerSources& sources, const Person& person) {
+    LedgerCounts counts;
+    for (const Loop* loop : sources.active.placesWith(person)) {
+        switch (loop->kind) {
+        case Loop::Kind::reply:
+        case Loop::Kind::review:
+            ++counts.owe;
+            break;
+        case Loop::Kind::promise:
+            ++counts.promised;
+            break;
+        case Loop::Kind::followUp:
+            ++counts.waitingOn;
+            break;
+        default:
+            break;
+        }
+    }
+    counts.toRaise = qsizetype(sources.reminders.placesWith(person).size());
+    return counts;
 }
 
 PersonLedger ledger(const AppModel& model, const Person& person) { return ledger(LedgerSources(model), person); }

@@ -84,13 +84,16 @@ class LedgerSources {
         std::vector<const Loop*> loops;
         TextMap<std::vector<std::size_t>> byEmail; // folded address -> places
         TextMap<std::vector<std::size_t>> byName;  // folded counterpart -> places
+        // The folded addresses' part after their last "@" -> places, made
+        // from byEmail when a company is first asked for.
+        mutable std::optional<TextMap<std::vector<std::size_t>>> byDomain;
         void add(const Loop* loop);
+        std::vector<const Loop*> placesWith(const Person& person) const;
         std::vector<Loop> with(const Person& person) const;
     };
     Indexed active;    // the open list, coding agents left out
     Indexed reminders; // every reminder not done
     Indexed snoozed;   // set aside, reminders left out, soonest back first
-    std::vector<Loop> snoozedCopies;
     const std::vector<Meeting>* meetings = nullptr;
     const std::vector<Activity>* history = nullptr;
     const HistoryByPerson* index = nullptr;
@@ -101,6 +104,16 @@ class LedgerSources {
 // and history (main thread).
 PersonLedger ledger(const AppModel& model, const Person& person);
 PersonLedger ledger(const LedgerSources& sources, const Person& person);
+
+// How many loops the parts of a person's ledger that count what stands open
+// hold, copying none.
+struct LedgerCounts {
+    qsizetype owe = 0;
+    qsizetype promised = 0;
+    qsizetype waitingOn = 0;
+    qsizetype toRaise = 0;
+};
+LedgerCounts ledgerCounts(const LedgerSources& sources, const Person& person);
 
 // The parts that are there, joined with " · ".
 QString joinedParts(std::initializer_list<std::optional<QString>> parts);

@@ -72,14 +72,16 @@ std::optional<QString> triage::teamInbox(const EmailMessage& message, const Text
     return std::nullopt;
 }
 
-std::vector<Loop> triage::teamInboxCards(const AppModel& model) {
-    std::vector<Loop> out;
+std::vector<const Loop*> triage::teamInboxPointers(const AppModel& model) {
+    std::vector<const Loop*> out;
     for (const Loop* loop : list::activePointers(model))
         if (loop->kind == Loop::Kind::reply && loop->gmail && loop->gmail->teamInbox)
-            out.push_back(*loop);
-    std::stable_sort(out.begin(), out.end(), [](const Loop& a, const Loop& b) { return a.rank > b.rank; });
+            out.push_back(loop);
+    std::stable_sort(out.begin(), out.end(), [](const Loop* a, const Loop* b) { return a->rank > b->rank; });
     return out;
 }
+
+std::vector<Loop> triage::teamInboxCards(const AppModel& model) { return list::copiesOf(teamInboxPointers(model)); }
 
 QString triage::teamInboxTitle(const AppModel& model) {
     std::set<QString> inboxes;

@@ -37,6 +37,8 @@ std::optional<QString> teamInbox(const EmailMessage& message, const TextList& ow
 // The open replies that came through a team inbox, highest rank first
 // (equal ranks in list order).
 std::vector<Loop> teamInboxCards(const AppModel& model);
+// The same cards as places in the model's loops, good until the list changes.
+std::vector<const Loop*> teamInboxPointers(const AppModel& model);
 // Their heading: the one inbox's address, else "Team inboxes" ("Team inbox"
 // when the one address is blank).
 QString teamInboxTitle(const AppModel& model);

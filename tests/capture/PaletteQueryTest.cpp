@@ -320,6 +320,29 @@ TEST(PaletteQueryModel, RowsFollowByIdOncePerTurnAndTheHighlightResetsOnANewQuer
     EXPECT_FALSE(rows.selectedItem());
 }
 
+TEST(PaletteQueryModel, ACardThatChangesIsFoundByItsNewWordsOnTheNextKeystroke) {
+    QueryWorld w;
+    w.replies("Ann Lee", "ann@x.com", 2);
+    PaletteQuery rows(w.model, nullptr);
+    QCoreApplication::processEvents();
+    rows.setQuery(q("quarterly"));
+    rows.settle();
+    ASSERT_EQ(titles(rows.items(), Group::open).size(), 2);
+    w.model.changeLoop(w.loops[0].id, [](Loop& l) {
+        l.title = q("Budget review");
+        l.draft = q("I will send the forecast on Friday.");
+    });
+    QCoreApplication::processEvents();
+    rows.setQuery(q("quarterl"));
+    rows.settle();
+    EXPECT_EQ(titles(rows.items(), Group::open).size(), 1);
+    rows.setQuery(q("forecast"));
+    rows.settle();
+    ASSERT_EQ(titles(rows.items(), Group::open), QStringList{q("Budget review")});
+    const auto hit = std::ranges::find(rows.items(), Group::open, &PaletteItem::group);
+    EXPECT_TRUE(hit->subtitle.value_or(QString()).endsWith(q("Draft: I will send the forecast on Friday.")));
+}
+
 TEST(PaletteQueryModel, RecordedMeetingsComeFromTheStoreOnceItAnswers) {
     QueryWorld w;
     meetings::MeetingStore store(std::make_unique<StoredRecords>());

@@ -82,11 +82,12 @@ TEST(SearchHits, RowShowsWhereDeeperWordsWereFound) {
 }
 
 TEST(SearchHits, ShallowerHitsFirstThenInTriedOrder) {
-    const Hit shown{item(), Found{}};
-    const Hit subject{item(), Found{P::subject, q("s")}};
-    const Hit summary{item(), Found{P::summary, q("s")}};
-    const Hit why{item(), Found{P::why, q("s")}};
-    const Hit draft{item(), Found{P::draft, q("s")}};
+    const Loop l = item();
+    const Hit shown{&l, Found{}};
+    const Hit subject{&l, Found{P::subject, q("s")}};
+    const Hit summary{&l, Found{P::summary, q("s")}};
+    const Hit why{&l, Found{P::why, q("s")}};
+    const Hit draft{&l, Found{P::draft, q("s")}};
     EXPECT_TRUE(hitOrder(shown, 9, subject, 0));
     EXPECT_TRUE(hitOrder(subject, 9, summary, 0));
     EXPECT_TRUE(hitOrder(summary, 9, why, 0));

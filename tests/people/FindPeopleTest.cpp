@@ -7,6 +7,7 @@
 #include "tests/people/PeopleViewWindow.h"
 #include "tests/support/Text.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace brx::findPeopleTest {
@@ -53,6 +54,37 @@ TEST(ListPeople, CountsCardsWithEachPersonAndKeepsFirstMetOrderOnTies) {
     EXPECT_EQ(keys(people::listPeople(cards)),
               texts({"dan@acme.example", "name:eve", "eve@beta.example", "cleo@acme.example", "fay@beta.example"}));
     EXPECT_EQ(people::listPeople(cards)[0].name, q("Dan"));
+}
+
+TEST(ListPeople, CountsAgreeWithEachPersonsMatchesOverTrickyCards) {
+    // Addresses in other cases, a present but blank address (no person of
+    // its own, and no name fallback for people with an address), names in
+    // other cases and in decomposed form, and cards that give nobody but
+    // still count for those they match.
+    const std::vector<Loop> cards{
+        card("1", "Ann", "ann@a.example"),       card("2", "ann", nullptr),
+        card("3", "Ann", ""),                    card("4", "ANN", "Ann@A.example"),
+        card("5", "Jos\u00e9", nullptr),          card("6", "Jose\u0301", "jose@b.example"),
+        card("7", "Jos\u00e9", "jose@b.example"), card("8", "Recap", "ann@a.example", Loop::Kind::recap),
+        card("9", "Bo", nullptr),                card("10", "Bo", "bo@c.example"),
+        card("11", "Bo", nullptr),               card("12", "Cy", "cy@d.example"),
+    };
+    struct Counted {
+        Person person;
+        qsizetype cards;
+    };
+    std::vector<Counted> expected;
+    for (const Loop& c : cards) {
+        const std::optional<Person> person = c.person();
+        if (!person || std::ranges::any_of(expected, [&](const Counted& e) { return e.person.key() == person->key(); }))
+            continue;
+        expected.push_back({*person, std::ranges::count_if(cards, [&](const Loop& l) { return person->matches(l); })});
+    }
+    std::ranges::stable_sort(expected, std::ranges::greater{}, &Counted::cards);
+    std::vector<QString> expectedKeys;
+    for (const Counted& e : expected)
+        expectedKeys.push_back(e.person.key());
+    EXPECT_EQ(keys(people::listPeople(cards)), expectedKeys);
 }
 
 TEST(ListCompanies, TwoCardsOrMoreOutsideOwnAndConsumerDomains) {
@@ -102,6 +134,24 @@ TEST(PersonForKey, FindsTheOpenListsPeopleAndCompaniesByExactKey) {
         const std::optional<Person> found = people::personForKey(model, q(c.key));
         EXPECT_EQ(found ? found->name : QString(), q(c.name)) << c.key;
     }
+}
+
+TEST(PersonForKey, FollowsTheOpenListAsItChanges) {
+    AppModel model{test::modelEnv()};
+    test::setNow(model, kNow);
+    model.core().setLoops({card("a", "Ben", "ben@acme.example"), card("b", "Cleo", "cleo@acme.example")});
+    ASSERT_EQ(people::personForKey(model, q("ben@acme.example")).value_or(Person{}).name, q("Ben"));
+    // Nothing changed: the people found are kept.
+    const qint64 kept = model.core().keptFoundPeople.generation();
+    EXPECT_EQ(people::listPeople(model).size(), 2u);
+    EXPECT_EQ(model.core().keptFoundPeople.generation(), kept);
+    // A card renamed, one gone and one new: the next lookup sees the list as it is.
+    model.changeLoop(q("a"), [](Loop& l) { l.counterpart = q("Benjamin"); });
+    EXPECT_EQ(people::personForKey(model, q("ben@acme.example")).value_or(Person{}).name, q("Benjamin"));
+    model.core().setLoops({card("c", "Dee", "dee@beta.example")});
+    EXPECT_FALSE(people::personForKey(model, q("ben@acme.example")));
+    EXPECT_EQ(people::personForKey(model, q("dee@beta.example")).value_or(Person{}).name, q("Dee"));
+    EXPECT_EQ(keys(people::listPeople(model)), texts({"dee@beta.example"}));
 }
 
 TEST(SummaryLine, EveryForm) {
