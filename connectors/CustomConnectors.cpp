@@ -1,5 +1,7 @@
 #include "connectors/CustomConnectors.h"
 
+#include "connectors/MCPClient.h"
+#include "foundation/Keychain.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Problems.h"
@@ -19,9 +21,15 @@ QCoro::Task<void> connectors::removeCustomConnector(AppModel& model, QString id)
     const std::vector<CustomConnector>& added = model.core().prefs().customConnectors;
     if (std::none_of(added.begin(), added.end(), [&](const CustomConnector& app) { return app.id == id; }))
         co_return;
-    // Still missing: the app's stored sign-in, which the MCP sign-in will
-    // keep; nothing is stored until then.
-    model.sources().customClients.erase(id);
+    // Its sign-in goes with it: the client's credentials are signed out and
+    // its session forgotten, and the keyring item is deleted either way.
+    TextMap<std::shared_ptr<MCPClient>>& clients = model.sources().customClients;
+    if (const auto it = clients.find(id); it != clients.end() && it->second && it->second->auth()) {
+        it->second->auth()->signOut();
+        it->second->resetSession();
+    }
+    Keychain::write(std::nullopt, Keychain::customConnectorItem(id));
+    clients.erase(id);
     model.core().mutatePrefs([&](Preferences& p) {
         std::erase_if(p.customConnectors, [&](const CustomConnector& app) { return app.id == id; });
     });

@@ -28,9 +28,10 @@ struct MCPServerSignIn {
 // Signs in to the MCP server at `server` in the browser and looks among its
 // tools for a read-only search.
 //
-// Still missing: the sign-in itself (the server's OAuth discovery, the
-// client registration and the browser round trip) and the tool listing;
-// until they exist nothing is signed in to and the failure says so.
+// Still missing: the sign-in itself (the client registration and the
+// browser round trip after the discovery of connectors/MCPDiscovery.h) and
+// the choice among the tools MCPClient::listTools gives; until they exist
+// nothing is signed in to and the failure says so.
 QCoro::Task<MCPServerSignIn> signInToMCPServer(AppModel& model, QUrl server);
 
 // Stops asking the added app `id`: its client goes, its failure is

@@ -1,11 +1,26 @@
 #include "connectors/MCPClient.h"
 
-#include "foundation/Text.h"
+#include "BuildConfig.h"
 #include "connectors/GranolaNotes.h"
+#include "connectors/MCPAnswer.h"
+#include "foundation/HttpStreaming.h"
+#include "foundation/Text.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+#include <QSet>
+#include <algorithm>
+#include <cmath>
 
 namespace brx {
 
+Q_LOGGING_CATEGORY(lcMcp, "brenvix.connectors.mcp", QtInfoMsg)
+
 namespace {
+
+// How long one post may take, redirects included.
+constexpr double kPostTimeout = 90;
 
 // The meeting-notes tool's result: its usable answer, or a bad response when
 // the service marked it as an error.
@@ -16,17 +31,313 @@ std::expected<std::optional<QString>, RequestError> granolaAnswer(const MCPClien
     return GranolaNotes::usableAnswer(result.text);
 }
 
+QJsonObject message(const QString& method) {
+    return QJsonObject{{QStringLiteral("jsonrpc"), QStringLiteral("2.0")}, {QStringLiteral("method"), method}};
+}
+
 } // namespace
 
-MCPClient::MCPClient(MCPAuth auth) : auth_(std::move(auth)) {}
+MCPClient::MCPClient() : MCPClient(nullptr) {}
+
+MCPClient::MCPClient(std::shared_ptr<MCPAuth> auth, HttpClient& http, Clock& clock)
+    : auth_(std::move(auth)), http_(http), clock_(clock), pausedUntil_(clock.continuousNow()) {}
 
 MCPClient::~MCPClient() = default;
 
-// Still missing: the MCP session with the server (initialisation, the OAuth
-// sign-in through the stored credentials and the "tools/call" request). Until
-// it exists the call fails as not connected, with the service's name.
-QCoro::Task<MCPClient::ToolAnswer> MCPClient::callTool(QString, QJsonObject) {
-    co_return std::unexpected(RequestError{APIError::of(APIError::Kind::notConnected, auth_.service)});
+void MCPClient::resetSession() {
+    sessionID_.reset();
+    negotiatedVersion_.reset();
+}
+
+void MCPClient::pause(std::optional<double> seconds) {
+    double length = 0;
+    if (seconds) {
+        length = *seconds;
+    } else {
+        length = nextPause_;
+        nextPause_ = std::min(nextPause_ * 2, kLongestPause);
+    }
+    pausedUntil_ = std::max(pausedUntil_, clock_.continuousNow() + length);
+}
+
+std::optional<double> MCPClient::retryAfterSeconds(const QByteArray& value) {
+    QByteArray v = value.trimmed();
+    const bool negative = v.startsWith('-');
+    if (negative || v.startsWith('+'))
+        v = v.mid(1);
+    if (v.isEmpty())
+        return std::nullopt;
+    const QByteArray word = v.toLower();
+    double seconds = 0;
+    if (word == "inf" || word == "infinity") {
+        seconds = kLongestPause;
+    } else if (std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        // Long runs of digits are simply long: no conversion can overflow.
+        seconds = v.size() > 6 ? kLongestPause : std::min(double(v.toLongLong()), kLongestPause);
+    } else {
+        return std::nullopt;
+    }
+    return negative ? 0.0 : seconds;
+}
+
+bool MCPClient::isRateLimitText(const QString& text) {
+    const QString lower = lowercased(text);
+    return lower.contains(u"rate limit") || lower.contains(u"too many requests");
+}
+
+QString MCPClient::schemaType(const QJsonValue& schema) {
+    if (!schema.isObject())
+        return {};
+    const QJsonObject o = schema.toObject();
+    const QJsonValue type = o.value(QLatin1StringView("type"));
+    if (type.isString())
+        return type.toString();
+    if (type.isArray()) {
+        for (const QJsonValue& t : type.toArray())
+            if (t.isString() && t.toString() != u"null")
+                return t.toString();
+    }
+    for (const char* key : {"anyOf", "oneOf"})
+        for (const QJsonValue& member : o.value(QLatin1StringView(key)).toArray()) {
+            const QString got = schemaType(member);
+            if (!got.isEmpty() && got != u"null")
+                return got;
+        }
+    return {};
+}
+
+std::optional<MCPClient::Tool> MCPClient::toolOf(const QJsonValue& description) {
+    const QJsonObject o = description.toObject();
+    const QJsonValue name = o.value(QLatin1StringView("name"));
+    if (!name.isString())
+        return std::nullopt;
+    Tool tool;
+    tool.name = name.toString();
+    const QJsonValue text = o.value(QLatin1StringView("description"));
+    if (text.isString())
+        tool.description = text.toString();
+    const QJsonObject hints = o.value(QLatin1StringView("annotations")).toObject();
+    tool.readOnly = hints.value(QLatin1StringView("readOnlyHint")).toBool(false);
+    tool.destructive = hints.value(QLatin1StringView("destructiveHint")).toBool(false);
+    const QJsonObject input = o.value(QLatin1StringView("inputSchema")).toObject();
+    const QJsonObject properties = input.value(QLatin1StringView("properties")).toObject();
+    for (auto it = properties.begin(); it != properties.end(); ++it)
+        tool.parameters.insert(it.key(), schemaType(it.value()));
+    for (const QJsonValue& r : input.value(QLatin1StringView("required")).toArray())
+        if (r.isString())
+            tool.required.append(r.toString());
+    return tool;
+}
+
+QCoro::Task<std::expected<MCPClient::Exchange, RequestError>>
+MCPClient::send(const QByteArray& body, const QString& token, std::optional<qint64> id) {
+    HttpRequest request;
+    request.method = "POST";
+    request.url = QUrl(auth_->server());
+    request.timeoutSeconds = kPostTimeout;
+    request.header("Content-Type", "application/json")
+        .header("Accept", "application/json, text/event-stream")
+        .header("Authorization", "Bearer " + token.toUtf8());
+    if (negotiatedVersion_)
+        request.header("MCP-Protocol-Version", negotiatedVersion_->toUtf8());
+    if (sessionID_)
+        request.header("Mcp-Session-Id", sessionID_->toUtf8());
+    request.body = body;
+    // The answer is read as it comes: the exchange ends at our answer.
+    auto reading = std::make_shared<std::unique_ptr<MCPAnswerReader>>();
+    const auto read = [reading, id](const HttpResponse& answerHead, QByteArrayView piece) {
+        if (!*reading) {
+            const bool events = answerHead.header("Content-Type").contains("text/event-stream");
+            *reading = std::make_unique<MCPAnswerReader>(answerHead.isSuccess() ? id : std::nullopt, events);
+        }
+        return (*reading)->add(piece);
+    };
+    const HttpResult result = co_await sendReadingBody(http_, std::move(request), read);
+    if (!result)
+        co_return std::unexpected(RequestError{result.error()});
+    Exchange exchange;
+    exchange.head.status = result->status;
+    exchange.head.headers = result->headers;
+    if (!*reading)
+        *reading = std::make_unique<MCPAnswerReader>(result->isSuccess() ? id : std::nullopt,
+                                                     result->header("Content-Type").contains("text/event-stream"));
+    MCPAnswerReader& reader = **reading;
+    reader.finish();
+    if (reader.overCap())
+        co_return std::unexpected(RequestError{APIError::of(
+            APIError::Kind::badResponse, auth_->service() + QStringLiteral(": the answer was too long"))});
+    if (result->isSuccess() && id) {
+        if (!reader.parseError().isEmpty())
+            co_return std::unexpected(RequestError{
+                APIError::of(APIError::Kind::badResponse, auth_->service() + QStringLiteral(": ") + reader.parseError())});
+        exchange.answer = reader.answer();
+    } else {
+        exchange.text = reader.text();
+        // A token the server echoes never reaches an error text.
+        if (!token.isEmpty())
+            exchange.text.replace(token, QStringLiteral("…"));
+    }
+    co_return exchange;
+}
+
+QCoro::Task<MCPClient::Result<MCPClient::Exchange>> MCPClient::post(QJsonObject body, std::optional<qint64> id) {
+    if (!auth_)
+        co_return std::unexpected(Failure{APIError::of(APIError::Kind::notConnected, QString())});
+    const MCPAuth::TokenAnswer token = co_await auth_->accessToken();
+    if (!token)
+        co_return std::unexpected(Failure{token.error()});
+    const QByteArray encoded = QJsonDocument(body).toJson(QJsonDocument::Compact);
+    auto sent = co_await send(encoded, *token, id);
+    if (sent && sent->head.status == 401) {
+        const MCPAuth::TokenAnswer renewed = co_await auth_->refresh();
+        if (!renewed)
+            co_return std::unexpected(Failure{renewed.error()});
+        sent = co_await send(encoded, *renewed, id);
+    }
+    if (!sent)
+        co_return std::unexpected(Failure{sent.error()});
+    const int status = sent->head.status;
+    const RequestError refused = APIError::http(auth_->service(), status, sent->text);
+    if (status == 404 && sessionID_)
+        co_return std::unexpected(Failure{refused, true});
+    if (status == 429) {
+        const QByteArray retryAfter = sent->head.header("Retry-After");
+        const std::optional<double> seconds = retryAfterSeconds(retryAfter);
+        pause(retryAfter.isEmpty() ? std::nullopt : seconds);
+    }
+    if (status < 200 || status > 299)
+        co_return std::unexpected(Failure{refused});
+    co_return std::move(*sent);
+}
+
+QCoro::Task<MCPClient::Result<QJsonValue>> MCPClient::request(QString method, QJsonObject params) {
+    const qint64 id = nextID_++;
+    QJsonObject body = message(method);
+    body.insert(QLatin1StringView("id"), double(id));
+    body.insert(QLatin1StringView("params"), params);
+    const auto posted = co_await post(std::move(body), id);
+    if (!posted)
+        co_return std::unexpected(posted.error());
+    const QByteArray session = posted->head.header("Mcp-Session-Id");
+    if (!session.isEmpty())
+        sessionID_ = QString::fromUtf8(session);
+    if (!posted->answer)
+        co_return std::unexpected(Failure{APIError::of(
+            APIError::Kind::badResponse, QStringLiteral("no answer to request ") + QString::number(id))});
+    const QJsonObject& answer = *posted->answer;
+    if (answer.contains(QLatin1StringView("error"))) {
+        const QJsonValue text = answer.value(QLatin1StringView("error")).toObject().value(QLatin1StringView("message"));
+        co_return std::unexpected(Failure{APIError::of(
+            APIError::Kind::badResponse, auth_->service() + u' ' + method + QStringLiteral(": ") +
+                                             (text.isString() ? text.toString() : QStringLiteral("error")))});
+    }
+    const QJsonValue result = answer.value(QLatin1StringView("result"));
+    co_return result.isUndefined() ? QJsonValue(QJsonObject()) : result;
+}
+
+QCoro::Task<MCPClient::Result<bool>> MCPClient::notify(QString method) {
+    const auto posted = co_await post(message(method), std::nullopt);
+    if (!posted)
+        co_return std::unexpected(posted.error());
+    co_return true;
+}
+
+QCoro::Task<MCPClient::Result<bool>> MCPClient::initialize() {
+    const QJsonObject params{
+        {QStringLiteral("protocolVersion"), QString(kProtocolVersion)},
+        {QStringLiteral("capabilities"), QJsonObject()},
+        {QStringLiteral("clientInfo"),
+         QJsonObject{{QStringLiteral("name"), QStringLiteral("Brenvix")},
+                     {QStringLiteral("version"), QStringLiteral(BRENVIX_VERSION)}}}};
+    const auto result = co_await request(QString::fromLatin1("initialize"), params);
+    if (!result)
+        co_return std::unexpected(result.error());
+    const QJsonValue version = result->toObject().value(QLatin1StringView("protocolVersion"));
+    negotiatedVersion_ = version.isString() ? version.toString() : QString(kProtocolVersion);
+    co_return co_await notify(QString::fromLatin1("notifications/initialized"));
+}
+
+QCoro::Task<MCPClient::Result<QJsonValue>> MCPClient::call(QString method, QJsonObject params) {
+    if (!negotiatedVersion_) {
+        const auto opened = co_await initialize();
+        if (!opened)
+            co_return std::unexpected(opened.error());
+    }
+    auto result = co_await request(method, params);
+    if (result || !result.error().sessionExpired)
+        co_return result;
+    // The server forgot the session: one new session, one more try.
+    qCInfo(lcMcp).noquote() << auth_->service() << "forgot the session; opening a new one";
+    resetSession();
+    const auto opened = co_await initialize();
+    if (!opened)
+        co_return std::unexpected(opened.error());
+    co_return co_await request(method, params);
+}
+
+QCoro::Task<MCPClient::ToolsAnswer> MCPClient::listTools() {
+    QList<Tool> tools;
+    QJsonObject params;
+    QSet<QString> cursors;
+    for (int page = 1;; ++page) {
+        const auto result = co_await call(QString::fromLatin1("tools/list"), params);
+        if (!result)
+            co_return std::unexpected(result.error().error);
+        const QJsonObject o = result->toObject();
+        for (const QJsonValue& description : o.value(QLatin1StringView("tools")).toArray())
+            if (std::optional<Tool> tool = toolOf(description))
+                tools.append(std::move(*tool));
+        const QJsonValue cursor = o.value(QLatin1StringView("nextCursor"));
+        // A server that pages for ever (a cursor again, page after page) is
+        // not followed further.
+        if (!cursor.isString() || tools.size() >= kMostTools || page >= kMostPages ||
+            cursors.contains(cursor.toString()))
+            co_return tools;
+        cursors.insert(cursor.toString());
+        params = QJsonObject{{QStringLiteral("cursor"), cursor.toString()}};
+    }
+}
+
+QCoro::Task<MCPClient::ToolAnswer> MCPClient::callTool(QString name, QJsonObject arguments) {
+    if (!auth_)
+        co_return std::unexpected(RequestError{APIError::of(APIError::Kind::notConnected, QString())});
+    if (clock_.continuousNow() < pausedUntil_)
+        co_return std::unexpected(RequestError{APIError::http(auth_->service(), 429, QString())});
+    QJsonObject params;
+    params.insert(QLatin1StringView("name"), name);
+    params.insert(QLatin1StringView("arguments"), arguments);
+    const auto result = co_await call(QString::fromLatin1("tools/call"), std::move(params));
+    if (!result)
+        co_return std::unexpected(result.error().error);
+    const QJsonObject o = result->toObject();
+    QStringList texts;
+    std::optional<QJsonValue> firstObject;
+    for (const QJsonValue& block : o.value(QLatin1StringView("content")).toArray()) {
+        const QJsonObject b = block.toObject();
+        const QJsonValue text = b.value(QLatin1StringView("text"));
+        if (b.value(QLatin1StringView("type")).toString() != u"text" || !text.isString())
+            continue;
+        texts.append(text.toString());
+        if (!firstObject) {
+            const QJsonDocument doc = QJsonDocument::fromJson(text.toString().toUtf8());
+            if (doc.isObject())
+                firstObject = doc.object();
+        }
+    }
+    ToolResult tool;
+    tool.text = texts.join(u'\n');
+    const bool isError = o.value(QLatin1StringView("isError")) == QJsonValue(true);
+    if (isError && isRateLimitText(tool.text)) {
+        pause(std::nullopt);
+        co_return std::unexpected(RequestError{APIError::http(auth_->service(), 429, tool.text)});
+    }
+    tool.isError = isError;
+    nextPause_ = kFirstPause;
+    if (o.contains(QLatin1StringView("structuredContent")))
+        tool.structured = o.value(QLatin1StringView("structuredContent"));
+    else
+        tool.structured = firstObject;
+    co_return tool;
 }
 
 QCoro::Task<std::expected<std::optional<QString>, RequestError>> MCPClient::queryGranolaMeetings(QString question) {

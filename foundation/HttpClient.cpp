@@ -1,4 +1,5 @@
 #include "foundation/HttpClient.h"
+#include "foundation/HttpStreaming.h"
 
 #include "foundation/OfflineText.h"
 
@@ -388,7 +389,23 @@ HttpClient& HttpClient::shared() {
     return client;
 }
 
+namespace {
+
+// The body reader of the send that starts next on this thread: handed from
+// sendReadingBody to HttpClient::send, which takes it before it first waits
+// (tasks start at once).
+thread_local HttpBodyReader t_nextReader;
+
+} // namespace
+
+QCoro::Task<HttpResult> sendReadingBody(HttpClient& client, HttpRequest request, HttpBodyReader reader,
+                                        CancelToken cancel) {
+    t_nextReader = std::move(reader);
+    co_return co_await client.send(std::move(request), std::move(cancel));
+}
+
 QCoro::Task<HttpResult> HttpClient::send(HttpRequest request, CancelToken cancel) {
+    const HttpBodyReader onBody = std::exchange(t_nextReader, HttpBodyReader());
     bool secret = request.carriesSecret;
     for (const auto& h : request.headers)
         if (h.first.compare("Authorization", Qt::CaseInsensitive) == 0)
@@ -443,7 +460,30 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequest request, CancelToken cancel
         std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owned(reply,
                                                                      [](QNetworkReply* r) { r->deleteLater(); });
         stop.watch(reply);
+        // The caller reads the final answer's body as it comes and may end
+        // the exchange once it has what it wanted.
+        auto readerDone = std::make_shared<bool>(false);
+        const auto feed = [reply, readerDone, onBody] {
+            const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+            if (*readerDone || !status.isValid() || isRedirect(status.toInt()))
+                return;
+            const QByteArray piece = reply->readAll();
+            if (piece.isEmpty())
+                return;
+            HttpResponse head;
+            head.status = status.toInt();
+            for (const auto& pair : reply->rawHeaderPairs())
+                head.headers.append(pair);
+            if (onBody(head, piece)) {
+                *readerDone = true;
+                reply->abort();
+            }
+        };
+        if (onBody)
+            QObject::connect(reply, &QIODevice::readyRead, reply, feed);
         co_await Answered(reply, turns_);
+        if (onBody && !*readerDone)
+            feed();
 
         const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         const QNetworkReply::NetworkError error = reply->error();
@@ -454,7 +494,7 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequest request, CancelToken cancel
         // itself (an answer: the redirect is followed below).
         const bool redirected = statusAttribute.isValid() && isRedirect(statusAttribute.toInt());
         const bool transportFailed =
-            error != QNetworkReply::NoError &&
+            !*readerDone && error != QNetworkReply::NoError &&
             (int(error) < 200 || (error == QNetworkReply::ContentReSendError && !redirected));
         if (transportFailed || !statusAttribute.isValid()) {
             HttpError::Kind kind = HttpError::Kind::badServerResponse;
@@ -474,7 +514,8 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequest request, CancelToken cancel
         response.status = statusAttribute.toInt();
         for (const auto& pair : reply->rawHeaderPairs())
             response.headers.append(pair);
-        response.body = reply->readAll();
+        if (!onBody)
+            response.body = reply->readAll();
 
         if (!isRedirect(response.status) || response.header("Location").isEmpty())
             co_return HttpResult(std::move(response));

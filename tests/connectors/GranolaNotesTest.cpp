@@ -2,6 +2,7 @@
 #include "connectors/GranolaNotes.h"
 
 #include "tests/support/Async.h"
+#include "tests/support/FakeSecretStore.h"
 #include "tests/support/GoldenText.h"
 #include "tests/support/Moments.h"
 #include "tests/support/ScopedLocale.h"
@@ -356,8 +357,11 @@ TEST(GranolaMCP, QueryOverTheToolCall) {
 }
 
 TEST(GranolaMCP, NotConnectedUntilTheClientExists) {
+    test::FakeSecretStore store;
+    store.install();
     const GranolaNotes notes(
-        std::make_shared<MCPClient>(MCPAuth{GranolaNotes::endpoint(), QStringLiteral("Granola"), "granola_tokens"}));
+        std::make_shared<MCPClient>(std::make_shared<MCPAuth>(GranolaNotes::endpoint(), QStringLiteral("Granola"),
+                                                              QStringLiteral("granola_tokens"))));
     const Answer got = test::finish(notes.ask(QStringLiteral("Anything?")));
     ASSERT_FALSE(got);
     EXPECT_EQ(describe(got.error()), QStringLiteral("Connect Granola in Settings."));

@@ -1,0 +1,105 @@
+#pragma once
+
+// The OAuth state of one remote MCP server: its client registration and
+// tokens, kept as JSON in one secret-store item, handed out as a bearer
+// token that is still good and renewed at the token endpoint. One per
+// server, owned with that server's MCP client. No token ever goes into a log
+// line or an error text.
+
+#include "foundation/APIError.h"
+#include "foundation/Clock.h"
+#include "foundation/HttpClient.h"
+#include "foundation/TaskHandle.h"
+#include "foundation/Timestamp.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+#include <expected>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+namespace brx {
+
+class MCPAuth : public std::enable_shared_from_this<MCPAuth> {
+  public:
+    // What sign-in found and the server gave; stored as one JSON object with
+    // members of these names (absent optionals left out, the expiry in
+    // seconds since 2001-01-01).
+    struct Credentials {
+        QString clientID;
+        std::optional<QString> clientSecret;
+        QString tokenEndpoint;
+        QString resource;
+        QString accessToken;
+        std::optional<QString> refreshToken;
+        std::optional<Timestamp> expiry;
+        bool operator==(const Credentials&) const = default;
+    };
+
+    // The token endpoint's answer.
+    struct TokenResponse {
+        QString accessToken;
+        std::optional<QString> refreshToken;
+        std::optional<double> expiresIn;
+    };
+
+    using TokenAnswer = std::expected<QString, RequestError>;
+
+    // Reads the credentials kept under `secretKey`. A missing or undecodable
+    // item leaves the server not signed in; a store that cannot answer
+    // (locked, absent) is read again on the next `accessToken`.
+    MCPAuth(QString server, QString service, QString secretKey, HttpClient& http = HttpClient::shared(),
+            Clock& clock = Clock::system());
+    MCPAuth(const MCPAuth&) = delete;
+    MCPAuth& operator=(const MCPAuth&) = delete;
+
+    const QString& server() const { return server_; }
+    const QString& service() const { return service_; }
+    const QString& secretKey() const { return secretKey_; }
+    const std::optional<Credentials>& credentials() const { return credentials_; }
+    bool hasCredentials() const { return credentials_.has_value(); }
+    // The last read of the store could not answer: not signed out, only out
+    // of reach for now.
+    bool storeUnavailable() const { return unavailable_; }
+
+    // Forgets the credentials and deletes the item.
+    void signOut();
+    // The bearer token to send; renewed first when it runs out within a minute.
+    QCoro::Task<TokenAnswer> accessToken();
+    // Renews the access token. One renewal runs at a time; callers that come
+    // while it runs get its outcome.
+    QCoro::Task<TokenAnswer> refresh();
+    // Makes these the credentials and stores them in one write; false when
+    // the store did not take them (the in-memory value serves anyway).
+    bool save(Credentials credentials);
+
+    // One form post to a token endpoint (https only; http only to this
+    // machine), failures named `service` + " sign-in".
+    static QCoro::Task<std::expected<TokenResponse, RequestError>>
+    requestToken(HttpClient& http, QUrl endpoint, QList<QPair<QString, QString>> form, QString service);
+    // The form's pairs sorted by name, percent-encoded ("+" as "%2B").
+    static QByteArray formBody(QList<QPair<QString, QString>> form);
+
+    static QByteArray encode(const Credentials& credentials);
+    static std::optional<Credentials> decode(const QByteArray& json);
+    static std::optional<TokenResponse> decodeTokenResponse(const QByteArray& json);
+
+  private:
+    void load();
+    QCoro::Task<TokenAnswer> renew();
+
+    QString server_;
+    QString service_;
+    QString secretKey_;
+    HttpClient& http_;
+    Clock& clock_;
+    std::optional<Credentials> credentials_;
+    bool unavailable_ = false;
+    std::optional<TaskHandleOf<TokenAnswer>> renewal_;
+};
+
+} // namespace brx
