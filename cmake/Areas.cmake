@@ -61,6 +61,9 @@ function(brenvix_qml_module)
   endforeach()
   set_target_properties(brenvix_core PROPERTIES INTERFACE_QT_META_TYPES_BUILD_FILE "${metatypes}")
   target_link_libraries(brenvix_core PUBLIC Qt6::Qml Qt6::Quick)
+  # The views compiled to C++ share the engine's headers, which cost half
+  # of a batch of eight: they compile in batches of sixteen.
+  set_target_properties(brenvix_core PROPERTIES UNITY_BUILD_BATCH_SIZE 16)
   qt_add_qml_module(brenvix_core
     URI Brenvix
     VERSION 1.0
