@@ -10,7 +10,7 @@
 #include "service/BrenvixAccountDetails.h"
 #include "ui/Built.h"
 
-namespace {
+namespace accountgallery {
 
 brx::BrenvixAccount::Device device(const char* id, const char* name, double seen, bool current) {
     brx::BrenvixAccount::Device d;
@@ -75,4 +75,4 @@ std::vector<ComponentCase> accountGalleryCases() {
 
 const GalleryCases accountCases{accountGalleryCases};
 
-} // namespace
+} // namespace accountgallery

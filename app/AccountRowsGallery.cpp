@@ -11,7 +11,7 @@
 #include "windows/AccountsConnectorRows.h"
 #include "windows/AccountsGoogleRows.h"
 
-namespace {
+namespace accountrowsgallery {
 
 using namespace brx::accounts;
 
@@ -189,4 +189,4 @@ const GalleryCases accountRowsCases{[] {
     };
 }};
 
-} // namespace
+} // namespace accountrowsgallery

@@ -23,7 +23,7 @@
 #include <QDateTime>
 #include <QTimeZone>
 
-namespace {
+namespace accountsgallery {
 
 brx::Timestamp accountsGalleryAt(int h, int mi) {
     const QDateTime at(QDate(2026, 3, 5), QTime(h, mi), QTimeZone::systemTimeZone());
@@ -247,4 +247,4 @@ const GalleryCases accountsCases{[] {
     };
 }};
 
-} // namespace
+} // namespace accountsgallery

@@ -15,7 +15,7 @@
 #include "windows/OwnKeys.h"
 #include "windows/SettingsView.h"
 
-namespace {
+namespace advancedsettingsgallery {
 
 // The Agents tab over a model that `change` sets up; the computer has Claude
 // Code's link handler and the codex command.
@@ -117,4 +117,4 @@ std::vector<ComponentCase> advancedSettingsGalleryCases() {
 
 const GalleryCases advancedSettingsCases{advancedSettingsGalleryCases};
 
-} // namespace
+} // namespace advancedsettingsgallery

@@ -5,7 +5,7 @@
 
 #include "capture/AskAnywhere.h"
 
-namespace {
+namespace askanywheregallery {
 
 using Showing = brx::AskAnywhere::Showing;
 
@@ -50,4 +50,4 @@ const GalleryCases kCases{[] {
     };
 }};
 
-} // namespace
+} // namespace askanywheregallery

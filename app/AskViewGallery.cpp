@@ -18,7 +18,7 @@
 #include <QDateTime>
 #include <memory>
 
-namespace {
+namespace askviewgallery {
 
 using brx::Loop;
 
@@ -127,4 +127,4 @@ const GalleryCases askViewCases{[] {
     return cases;
 }};
 
-} // namespace
+} // namespace askviewgallery

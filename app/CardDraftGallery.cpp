@@ -15,7 +15,7 @@
 #include "model/Loop.h"
 #include "model/SourcesState.h"
 
-namespace {
+namespace carddraftgallery {
 
 using brx::Loop;
 
@@ -103,4 +103,4 @@ const GalleryCases draftCases{[] {
     };
 }};
 
-} // namespace
+} // namespace carddraftgallery

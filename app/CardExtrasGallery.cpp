@@ -12,7 +12,7 @@
 #include "model/ListState.h"
 #include "model/Loop.h"
 
-namespace {
+namespace cardextrasgallery {
 
 using brx::Loop;
 
@@ -124,4 +124,4 @@ const GalleryCases extrasCases{[] {
     return cases;
 }};
 
-} // namespace
+} // namespace cardextrasgallery

@@ -13,7 +13,7 @@
 
 #include <QDir>
 
-namespace {
+namespace cardgallery {
 
 using brx::Loop;
 
@@ -158,4 +158,4 @@ const GalleryCases cardCases{[] {
     return cases;
 }};
 
-} // namespace
+} // namespace cardgallery

@@ -10,7 +10,7 @@
 #include "model/CoreState.h"
 #include "model/Loop.h"
 
-namespace {
+namespace cardkindrowsgallery {
 
 using brx::Loop;
 
@@ -96,4 +96,4 @@ const GalleryCases kindRowsCases{[] {
     };
 }};
 
-} // namespace
+} // namespace cardkindrowsgallery

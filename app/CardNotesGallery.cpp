@@ -17,7 +17,7 @@
 
 #include <functional>
 
-namespace {
+namespace cardnotesgallery {
 
 using brx::Loop;
 
@@ -202,4 +202,4 @@ const GalleryCases notesCases{[] {
     };
 }};
 
-} // namespace
+} // namespace cardnotesgallery

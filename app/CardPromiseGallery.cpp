@@ -18,7 +18,7 @@
 
 #include <functional>
 
-namespace {
+namespace cardpromisegallery {
 
 using brx::Loop;
 
@@ -146,4 +146,4 @@ const GalleryCases promiseCases{[] {
     };
 }};
 
-} // namespace
+} // namespace cardpromisegallery

@@ -15,7 +15,7 @@
 
 #include <QDir>
 
-namespace {
+namespace cardrowsgallery {
 
 using brx::Loop;
 
@@ -141,4 +141,4 @@ const GalleryCases rowsCases{[] {
     };
 }};
 
-} // namespace
+} // namespace cardrowsgallery

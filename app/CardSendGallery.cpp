@@ -14,7 +14,7 @@
 #include "model/Loop.h"
 #include "model/SourcesState.h"
 
-namespace {
+namespace cardsendgallery {
 
 using brx::Loop;
 
@@ -118,4 +118,4 @@ const GalleryCases sendRowCases{[] {
     };
 }};
 
-} // namespace
+} // namespace cardsendgallery

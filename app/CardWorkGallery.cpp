@@ -14,7 +14,7 @@
 
 #include <QDir>
 
-namespace {
+namespace cardworkgallery {
 
 using brx::Loop;
 
@@ -254,4 +254,4 @@ const GalleryCases workCases{[] {
     };
 }};
 
-} // namespace
+} // namespace cardworkgallery

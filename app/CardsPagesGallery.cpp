@@ -18,7 +18,7 @@
 
 #include <QDateTime>
 
-namespace {
+namespace cardspagesgallery {
 
 brx::Timestamp cardsNow() {
     const QDateTime morning(QDate(2026, 6, 10), QTime(10, 0));
@@ -145,4 +145,4 @@ const GalleryCases kCases{[] {
     };
 }};
 
-} // namespace
+} // namespace cardspagesgallery

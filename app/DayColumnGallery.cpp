@@ -15,7 +15,7 @@
 #include "model/DayState.h"
 #include "state/Preferences.h"
 
-namespace {
+namespace daycolumngallery {
 
 using brx::Loop;
 using brx::LoopKind;
@@ -124,4 +124,4 @@ const GalleryCases dayColumnCases{[] {
                                       sectionCase("closed", true)};
 }};
 
-} // namespace
+} // namespace daycolumngallery

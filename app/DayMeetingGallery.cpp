@@ -15,7 +15,7 @@
 #include "ui/Sky.h"
 #include "ui/SkyPhase.h"
 
-namespace {
+namespace daymeetinggallery {
 
 using brx::Loop;
 using brx::LoopKind;
@@ -150,4 +150,4 @@ const GalleryCases dayMeetingCases{[] {
         markersCase()};
 }};
 
-} // namespace
+} // namespace daymeetinggallery

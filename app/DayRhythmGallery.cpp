@@ -19,7 +19,7 @@
 #include <QDateTime>
 #include <memory>
 
-namespace {
+namespace dayrhythmgallery {
 
 using brx::Loop;
 using brx::LoopKind;
@@ -183,4 +183,4 @@ const GalleryCases dayRhythmCases{[] {
     return cases;
 }};
 
-} // namespace
+} // namespace dayrhythmgallery

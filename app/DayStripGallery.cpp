@@ -16,7 +16,7 @@
 
 #include <QDateTime>
 
-namespace {
+namespace daystripgallery {
 
 brx::Timestamp stripAt(int hour, int minute = 0) { return galleryDayAt(hour, minute); }
 
@@ -80,4 +80,4 @@ ComponentCase restOfTodayOpenCase() {
 
 const GalleryCases dayStripCases{[] { return std::vector<ComponentCase>{restOfTodayOpenCase()}; }};
 
-} // namespace
+} // namespace daystripgallery

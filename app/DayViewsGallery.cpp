@@ -24,7 +24,7 @@
 #include <functional>
 #include <memory>
 
-namespace {
+namespace dayviewsgallery {
 
 using brx::Loop;
 using brx::LoopKind;
@@ -226,4 +226,4 @@ const GalleryCases dayViewsCases{[] {
                                       planCardCase("no-meetings", false)};
 }};
 
-} // namespace
+} // namespace dayviewsgallery

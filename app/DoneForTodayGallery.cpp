@@ -17,7 +17,7 @@
 #include <QDateTime>
 #include <memory>
 
-namespace {
+namespace donefortodaygallery {
 
 using brx::Loop;
 using brx::LoopKind;
@@ -166,4 +166,4 @@ const GalleryCases doneForTodayCases{[] {
     return cases;
 }};
 
-} // namespace
+} // namespace donefortodaygallery

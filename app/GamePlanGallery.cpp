@@ -14,7 +14,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 
-namespace {
+namespace gameplangallery {
 
 using brx::GamePlan;
 using brx::Loop;
@@ -215,4 +215,4 @@ const GalleryCases gamePlanCases{[] {
                                       askBarCase("default", true), askBarCase("ready", false)};
 }};
 
-} // namespace
+} // namespace gameplangallery

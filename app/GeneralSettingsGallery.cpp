@@ -14,7 +14,7 @@
 #include "windows/SettingsView.h"
 #include "windows/YourProducts.h"
 
-namespace {
+namespace generalsettingsgallery {
 
 using brx::windows::GeneralSettingsView;
 
@@ -97,4 +97,4 @@ std::vector<ComponentCase> generalSettingsGalleryCases() {
 
 const GalleryCases generalSettingsCases{generalSettingsGalleryCases};
 
-} // namespace
+} // namespace generalsettingsgallery

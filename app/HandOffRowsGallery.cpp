@@ -16,7 +16,7 @@
 #include "model/records/HandOffNote.h"
 #include "itempanel/ItemBody.h"
 
-namespace {
+namespace handoffrowsgallery {
 
 using brx::Loop;
 
@@ -75,4 +75,4 @@ const GalleryCases handOffRowsCases{[] {
     };
 }};
 
-} // namespace
+} // namespace handoffrowsgallery

@@ -14,7 +14,7 @@
 #include <QDateTime>
 #include <functional>
 
-namespace {
+namespace holdpreviewgallery {
 
 using brx::Loop;
 using HS = brx::HoldPreview::State;
@@ -103,4 +103,4 @@ const GalleryCases holdPreviewCases{[] {
     };
 }};
 
-} // namespace
+} // namespace holdpreviewgallery

@@ -5,7 +5,7 @@
 
 #include "app/KitGallery.h"
 
-namespace {
+namespace horizongallery {
 
 // A still scene (no shimmer) 560 × `height` for `sunRise` and `daylight`.
 ComponentCase scene(const char* state, const char* sunRise, const char* daylight, int height) {
@@ -23,4 +23,4 @@ const GalleryCases cases{[] {
     };
 }};
 
-} // namespace
+} // namespace horizongallery

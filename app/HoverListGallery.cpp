@@ -10,7 +10,7 @@
 
 #include <QDateTime>
 
-namespace {
+namespace hoverlistgallery {
 
 // A clock whose waits end at once: the list opens as soon as the pointer
 // is on its view.
@@ -81,4 +81,4 @@ const GalleryCases hoverListCases{[] {
     return cases;
 }};
 
-} // namespace
+} // namespace hoverlistgallery

@@ -17,7 +17,7 @@
 #include <functional>
 #include <vector>
 
-namespace {
+namespace itemcontextsectionsgallery {
 
 using brx::Loop;
 
@@ -121,4 +121,4 @@ const GalleryCases itemContextSectionsCases{[] {
     return cases;
 }};
 
-} // namespace
+} // namespace itemcontextsectionsgallery

@@ -15,7 +15,7 @@
 
 #include <QDir>
 
-namespace {
+namespace itempagegallery {
 
 using brx::Loop;
 
@@ -136,4 +136,4 @@ const GalleryCases pageCases{[] {
     };
 }};
 
-} // namespace
+} // namespace itempagegallery

@@ -24,7 +24,7 @@
 
 #include <functional>
 
-namespace {
+namespace itempanelgallery {
 
 using brx::Loop;
 
@@ -190,4 +190,4 @@ const GalleryCases itemPanelCases{[] {
     return cases;
 }};
 
-} // namespace
+} // namespace itempanelgallery

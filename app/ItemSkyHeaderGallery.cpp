@@ -19,7 +19,7 @@
 #include <QDateTime>
 #include <functional>
 
-namespace {
+namespace itemskyheadergallery {
 
 using brx::Loop;
 using brx::SkyPhase;
@@ -109,4 +109,4 @@ const GalleryCases itemSkyHeaderCases{[] {
     return cases;
 }};
 
-} // namespace
+} // namespace itemskyheadergallery

@@ -13,7 +13,7 @@
 
 #include <QDateTime>
 
-namespace {
+namespace laterpickergallery {
 
 using brx::Loop;
 
@@ -69,4 +69,4 @@ const GalleryCases laterPickerCases{[] {
     return cases;
 }};
 
-} // namespace
+} // namespace laterpickergallery

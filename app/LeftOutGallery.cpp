@@ -17,7 +17,7 @@
 #include <QDateTime>
 #include <QTimeZone>
 
-namespace {
+namespace leftoutgallery {
 
 using brx::LeftOut;
 
@@ -149,4 +149,4 @@ const GalleryCases leftOutCases{[] {
     };
 }};
 
-} // namespace
+} // namespace leftoutgallery

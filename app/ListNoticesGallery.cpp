@@ -21,7 +21,7 @@
 #include <QDateTime>
 #include <QTimeZone>
 
-namespace {
+namespace listnoticesgallery {
 
 // Wednesday 12 June 2024, 10:00 in the machine's zone.
 brx::Timestamp noticesNow() {
@@ -130,4 +130,4 @@ const GalleryCases listNoticesCases{[] {
     };
 }};
 
-} // namespace
+} // namespace listnoticesgallery

@@ -11,7 +11,7 @@
 #include "shell/MainWindowState.h"
 #include "state/Preferences.h"
 
-namespace {
+namespace mainwindowgallery {
 
 // The pictures are taken at noon on a summer day: the card's sky, and so the
 // ink on it, follows the hour.
@@ -107,4 +107,4 @@ std::vector<ComponentCase> mainWindowCases() {
 
 const GalleryCases cases{mainWindowCases};
 
-} // namespace
+} // namespace mainwindowgallery

@@ -11,7 +11,7 @@
 #include "model/CoreState.h"
 #include "model/Loop.h"
 
-namespace {
+namespace meetingstripgallery {
 
 using brx::Loop;
 
@@ -68,4 +68,4 @@ const GalleryCases meetingStripCases{[] {
     return cases;
 }};
 
-} // namespace
+} // namespace meetingstripgallery

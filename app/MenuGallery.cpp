@@ -13,7 +13,7 @@
 #include "model/records/MenuState.h"
 #include "state/Preferences.h"
 
-namespace {
+namespace menugallery {
 
 // A model in the glass look with an item in focus in the item panel, or
 // with nothing picked; the menus read it.
@@ -92,4 +92,4 @@ std::vector<ComponentCase> menuGalleryCases() {
 
 const GalleryCases menuCases{menuGalleryCases};
 
-} // namespace
+} // namespace menugallery

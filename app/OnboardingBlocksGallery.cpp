@@ -5,7 +5,7 @@
 
 #include "app/KitGallery.h"
 
-namespace {
+namespace onboardingblocksgallery {
 
 // A plain strip 560 × 40 and a glass one 560 × 44 on a card, on page
 // `current` of 14.
@@ -73,4 +73,4 @@ const GalleryCases cases{[] {
     };
 }};
 
-} // namespace
+} // namespace onboardingblocksgallery

@@ -15,7 +15,7 @@
 #include "windows/OnboardingFlow.h"
 #include "windows/OnboardingPage.h"
 
-namespace {
+namespace onboardingconnectgallery {
 
 using brx::Loop;
 
@@ -154,4 +154,4 @@ const GalleryCases connectGalleryCases{[] {
     };
 }};
 
-} // namespace
+} // namespace onboardingconnectgallery

@@ -13,7 +13,7 @@
 
 #include <functional>
 
-namespace {
+namespace onboardingdaygallery {
 
 using brx::Preferences;
 using brx::windows::OnboardingFlow;
@@ -94,4 +94,4 @@ const GalleryCases onboardingDayCases{[] {
     };
 }};
 
-} // namespace
+} // namespace onboardingdaygallery

@@ -17,7 +17,7 @@
 #include <QTimeZone>
 #include <functional>
 
-namespace {
+namespace onboardingintrogallery {
 
 using brx::Preferences;
 using brx::windows::OnboardingFlow;
@@ -155,4 +155,4 @@ const GalleryCases introCases{[] {
     };
 }};
 
-} // namespace
+} // namespace onboardingintrogallery

@@ -15,7 +15,7 @@
 
 #include <vector>
 
-namespace {
+namespace onboardingpreviewgallery {
 
 using brx::Loop;
 using brx::windows::OnboardingFlow;
@@ -152,4 +152,4 @@ const GalleryCases cases{[] {
     };
 }};
 
-} // namespace
+} // namespace onboardingpreviewgallery

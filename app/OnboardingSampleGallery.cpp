@@ -12,7 +12,7 @@
 #include "windows/OnboardingFlow.h"
 #include "windows/OnboardingSample.h"
 
-namespace {
+namespace onboardingsamplegallery {
 
 using brx::windows::OnboardingFlow;
 
@@ -94,4 +94,4 @@ const GalleryCases onboardingSampleCases{[] {
     };
 }};
 
-} // namespace
+} // namespace onboardingsamplegallery

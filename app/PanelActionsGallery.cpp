@@ -22,7 +22,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace panelactionsgallery {
 
 using brx::Loop;
 
@@ -169,4 +169,4 @@ const GalleryCases panelActionsCases{[] {
     return cases;
 }};
 
-} // namespace
+} // namespace panelactionsgallery

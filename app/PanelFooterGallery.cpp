@@ -19,7 +19,7 @@
 #include <QDateTime>
 #include <memory>
 
-namespace {
+namespace panelfootergallery {
 
 // An updater that can check, as a real one between checks.
 class GalleryUpdater final : public brx::Updater {
@@ -137,4 +137,4 @@ const GalleryCases panelFooterCases{[] {
     return cases;
 }};
 
-} // namespace
+} // namespace panelfootergallery

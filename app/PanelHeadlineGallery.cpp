@@ -20,7 +20,7 @@
 
 #include <QDateTime>
 
-namespace {
+namespace panelheadlinegallery {
 
 using brx::Loop;
 
@@ -162,4 +162,4 @@ const GalleryCases panelHeadlineCases{[] {
     return cases;
 }};
 
-} // namespace
+} // namespace panelheadlinegallery

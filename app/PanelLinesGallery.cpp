@@ -16,7 +16,7 @@
 #include <QDateTime>
 #include <tuple>
 
-namespace {
+namespace panellinesgallery {
 
 using brx::Loop;
 
@@ -216,4 +216,4 @@ const GalleryCases panelLinesCases{[] {
     return cases;
 }};
 
-} // namespace
+} // namespace panellinesgallery

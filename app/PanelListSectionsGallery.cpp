@@ -23,7 +23,7 @@
 #include <functional>
 #include <memory>
 
-namespace {
+namespace panellistsectionsgallery {
 
 using brx::Loop;
 
@@ -212,4 +212,4 @@ const GalleryCases panelListSectionsCases{[] {
     return cases;
 }};
 
-} // namespace
+} // namespace panellistsectionsgallery

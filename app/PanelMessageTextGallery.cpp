@@ -6,7 +6,7 @@
 
 #include "app/KitGallery.h"
 
-namespace {
+namespace panelmessagetextgallery {
 
 const char* const kWhole =
     "Hi Sam,\n"
@@ -62,4 +62,4 @@ const GalleryCases panelMessageTextCases{[] {
     return std::vector<ComponentCase>{messageCase("folded", false), messageCase("unfolded", true)};
 }};
 
-} // namespace
+} // namespace panelmessagetextgallery

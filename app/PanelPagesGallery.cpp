@@ -23,7 +23,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace panelpagesgallery {
 
 // A Wednesday at 10 in the morning, wherever the gallery runs.
 brx::Timestamp pagesNow() {
@@ -257,4 +257,4 @@ const GalleryCases panelPagesCases{[] {
     return cases;
 }};
 
-} // namespace
+} // namespace panelpagesgallery

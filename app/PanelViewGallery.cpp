@@ -20,7 +20,7 @@
 #include <QDateTime>
 #include <QTimeZone>
 
-namespace {
+namespace panelviewgallery {
 
 using brx::Loop;
 
@@ -115,4 +115,4 @@ const GalleryCases panelViewCases{[] {
     };
 }};
 
-} // namespace
+} // namespace panelviewgallery

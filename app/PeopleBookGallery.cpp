@@ -18,7 +18,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace peoplebookgallery {
 
 // A Wednesday at 10 in the morning, wherever the gallery runs.
 brx::Timestamp bookNow() {
@@ -128,4 +128,4 @@ const GalleryCases peopleBookCases{[] {
     return cases;
 }};
 
-} // namespace
+} // namespace peoplebookgallery

@@ -20,7 +20,7 @@
 #include <QElapsedTimer>
 #include <QUuid>
 
-namespace {
+namespace personpagegallery {
 
 using brx::Loop;
 
@@ -176,4 +176,4 @@ const GalleryCases personPageCases{[] {
     return cases;
 }};
 
-} // namespace
+} // namespace personpagegallery

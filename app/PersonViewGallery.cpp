@@ -16,7 +16,7 @@
 #include "model/records/Relationship.h"
 #include "people/PersonView.h"
 
-namespace {
+namespace personviewgallery {
 
 using brx::Loop;
 
@@ -174,4 +174,4 @@ const GalleryCases personViewCases{[] {
     };
 }};
 
-} // namespace
+} // namespace personviewgallery

@@ -26,7 +26,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 
-namespace {
+namespace phonegallery {
 
 brx::AppModel* phoneGalleryModel(QObject& owner, bool on) {
     auto* model = new brx::AppModel(&owner);
@@ -149,4 +149,4 @@ std::vector<ComponentCase> phoneGalleryCases() {
 
 const GalleryCases phoneCases{phoneGalleryCases};
 
-} // namespace
+} // namespace phonegallery

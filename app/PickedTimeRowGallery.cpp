@@ -16,7 +16,7 @@
 
 #include <cmath>
 
-namespace {
+namespace pickedtimerowgallery {
 
 using brx::Loop;
 
@@ -84,4 +84,4 @@ const GalleryCases pickedTimeCases{[] {
     return std::vector<ComponentCase>{pickedTimeCase("offer"), pickedTimeCase("pending"), pickedTimeCase("booked")};
 }};
 
-} // namespace
+} // namespace pickedtimerowgallery

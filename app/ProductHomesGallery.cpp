@@ -23,7 +23,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-namespace {
+namespace producthomesgallery {
 
 brx::Timestamp homesNow() {
     const QDateTime morning(QDate(2026, 6, 10), QTime(10, 0));
@@ -363,4 +363,4 @@ const GalleryCases kCases{[] {
     };
 }};
 
-} // namespace
+} // namespace producthomesgallery

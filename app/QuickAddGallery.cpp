@@ -9,7 +9,7 @@
 #include "model/CoreState.h"
 #include "model/Loop.h"
 
-namespace {
+namespace quickaddgallery {
 
 constexpr brx::Timestamp kQuickAddGalleryNow{800000000};
 
@@ -61,4 +61,4 @@ const GalleryCases quickAddCases{[] {
     };
 }};
 
-} // namespace
+} // namespace quickaddgallery

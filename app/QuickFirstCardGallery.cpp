@@ -12,7 +12,7 @@
 #include <QDateTime>
 #include <memory>
 
-namespace {
+namespace quickfirstcardgallery {
 
 brx::Timestamp firstCardNow() {
     const QDateTime morning(QDate(2026, 6, 9), QTime(9, 30));
@@ -74,4 +74,4 @@ const GalleryCases quickFirstCardCases{[] {
     return cases;
 }};
 
-} // namespace
+} // namespace quickfirstcardgallery

@@ -16,7 +16,7 @@
 
 #include <QDateTime>
 
-namespace {
+namespace replycomposergallery {
 
 using brx::Loop;
 
@@ -70,4 +70,4 @@ const GalleryCases replyComposerCases{[] {
     };
 }};
 
-} // namespace
+} // namespace replycomposergallery

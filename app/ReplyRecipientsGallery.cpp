@@ -17,7 +17,7 @@
 #include <QDateTime>
 #include <functional>
 
-namespace {
+namespace replyrecipientsgallery {
 
 using brx::Loop;
 
@@ -105,4 +105,4 @@ const GalleryCases replyRecipientsCases{[] {
     };
 }};
 
-} // namespace
+} // namespace replyrecipientsgallery

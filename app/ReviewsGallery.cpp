@@ -19,7 +19,7 @@
 #include <QDateTime>
 #include <memory>
 
-namespace {
+namespace reviewsgallery {
 
 // A Thursday at 17:40, after the wind-down time, wherever the gallery runs.
 brx::Timestamp reviewsNow() {
@@ -211,4 +211,4 @@ const GalleryCases reviewsCases{[] {
     return cases;
 }};
 
-} // namespace
+} // namespace reviewsgallery

@@ -9,7 +9,7 @@
 #include "ui/ShortcutsSheet.h"
 #include "ui/VoiceWave.h"
 
-namespace {
+namespace rowsgallery {
 
 // The wave sits on a dark pill, as in the dictation pill and the voice page.
 QString waveOnPill(const QString& wave) {
@@ -139,4 +139,4 @@ std::vector<ComponentCase> rowsGalleryCases() {
 
 const GalleryCases cases{rowsGalleryCases};
 
-} // namespace
+} // namespace rowsgallery

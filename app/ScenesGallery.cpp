@@ -7,7 +7,7 @@
 #include <QTimeZone>
 #include <QVariantList>
 
-namespace {
+namespace scenesgallery {
 
 QDateTime londonAt(int hour, int minute) {
     return QDateTime(QDate(2024, 6, 20), QTime(hour, minute), QTimeZone("Europe/London"));
@@ -85,4 +85,4 @@ const GalleryCases cases{[] {
     };
 }};
 
-} // namespace
+} // namespace scenesgallery

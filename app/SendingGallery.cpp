@@ -10,7 +10,7 @@
 #include "model/Loop.h"
 #include "sending/RecipientChoices.h"
 
-namespace {
+namespace sendinggallery {
 
 using brx::EmailAddress;
 using brx::Loop;
@@ -99,4 +99,4 @@ const GalleryCases sendingCases{[] {
     };
 }};
 
-} // namespace
+} // namespace sendinggallery

@@ -9,7 +9,7 @@
 #include "service/ServerReadingRows.h"
 #include "service/AgentPrompts.h"
 
-namespace {
+namespace servicegallery {
 
 using brx::BrenvixServer;
 
@@ -79,4 +79,4 @@ std::vector<ComponentCase> serviceGalleryCases() {
 
 const GalleryCases serviceCases{serviceGalleryCases};
 
-} // namespace
+} // namespace servicegallery

@@ -21,7 +21,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-namespace {
+namespace settingssectionsgallery {
 
 // A data folder that lives as long as the picture's objects.
 class GalleryFolder : public QObject {
@@ -167,4 +167,4 @@ std::vector<ComponentCase> settingsSectionsGalleryCases() {
 
 const GalleryCases settingsSectionsCases{settingsSectionsGalleryCases};
 
-} // namespace
+} // namespace settingssectionsgallery

@@ -11,7 +11,7 @@
 #include "model/SourcesState.h"
 #include "windows/SimpleOnboarding.h"
 
-namespace {
+namespace simpleonboardinggallery {
 
 using brx::Loop;
 using brx::windows::SimpleOnboardingFlow;
@@ -97,4 +97,4 @@ const GalleryCases simpleOnboardingGalleryCases{[] {
     };
 }};
 
-} // namespace
+} // namespace simpleonboardinggallery

@@ -8,7 +8,7 @@
 #include "card/RowWorkLabel.h"
 #include "panel/SimpleRow.h"
 
-namespace {
+namespace simplerowgallery {
 
 using brx::PromiseWork;
 using brx::list::SimpleRowContent;
@@ -106,7 +106,7 @@ const GalleryCases simpleRowCases{[] {
     };
 }};
 
-} // namespace
+} // namespace simplerowgallery
 
 // The simple list's column: three items under a meeting that starts in five
 // minutes (with its Join and the item to raise); thirteen items of which
@@ -115,7 +115,7 @@ const GalleryCases simpleRowCases{[] {
 #include "model/CoreState.h"
 #include "windows/SimpleList.h"
 
-namespace {
+namespace simplerowgallery {
 
 constexpr char kListSource[] = R"(import QtQuick
 import Brenvix
@@ -169,4 +169,4 @@ const GalleryCases simpleListCases{[] {
     };
 }};
 
-} // namespace
+} // namespace simplerowgallery

@@ -12,7 +12,7 @@
 #include "windows/SimpleList.h"
 #include "windows/SimpleWindow.h"
 
-namespace {
+namespace simplewindowgallery {
 
 constexpr int kSimpleWindowWidth = 960;
 constexpr int kSimpleWindowHeight = 620;
@@ -102,4 +102,4 @@ const GalleryCases simpleWindowCases{[] {
     };
 }};
 
-} // namespace
+} // namespace simplewindowgallery

@@ -20,7 +20,7 @@
 
 #include <memory>
 
-namespace {
+namespace thentraygallery {
 
 using brx::Loop;
 using brx::NextStep;
@@ -187,4 +187,4 @@ const GalleryCases thenTrayCases{[] {
     return cases;
 }};
 
-} // namespace
+} // namespace thentraygallery

@@ -11,7 +11,7 @@
 #include "model/SourcesState.h"
 #include "triage/ThreadBriefView.h"
 
-namespace {
+namespace threadbriefgallery {
 
 using brx::Loop;
 using brx::ThreadBrief;
@@ -113,4 +113,4 @@ const GalleryCases briefCases{[] {
     };
 }};
 
-} // namespace
+} // namespace threadbriefgallery

@@ -4,7 +4,7 @@
 
 #include "app/KitGallery.h"
 
-namespace {
+namespace toastviewgallery {
 
 const GalleryCases toastViewCases{[] {
     std::vector<ComponentCase> cases;
@@ -64,4 +64,4 @@ const GalleryCases toastViewCases{[] {
     return cases;
 }};
 
-} // namespace
+} // namespace toastviewgallery

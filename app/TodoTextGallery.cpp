@@ -15,7 +15,7 @@
 
 #include <QVariantList>
 
-namespace {
+namespace todotextgallery {
 
 using brx::Loop;
 
@@ -151,4 +151,4 @@ const GalleryCases todoTextCases{[] {
     return cases;
 }};
 
-} // namespace
+} // namespace todotextgallery

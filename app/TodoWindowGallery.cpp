@@ -10,7 +10,7 @@
 #include "model/CoreState.h"
 #include "model/Loop.h"
 
-namespace {
+namespace todowindowgallery {
 
 using brx::Loop;
 
@@ -94,4 +94,4 @@ const GalleryCases todoWindowCases{[] {
     };
 }};
 
-} // namespace
+} // namespace todowindowgallery

@@ -16,7 +16,7 @@
 
 #include <QDateTime>
 
-namespace {
+namespace voicepagesgallery {
 
 brx::AppModel* voiceModel(QObject& owner) {
     auto* model = new brx::AppModel(&owner);
@@ -170,4 +170,4 @@ const GalleryCases kCases{[] {
     };
 }};
 
-} // namespace
+} // namespace voicepagesgallery

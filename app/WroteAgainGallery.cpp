@@ -6,7 +6,7 @@
 
 #include "triage/WroteAgainLine.h"
 
-namespace {
+namespace wroteagaingallery {
 
 using brx::triage::WroteAgainLineModel;
 
@@ -28,4 +28,4 @@ const GalleryCases wroteAgainCases{[] {
     };
 }};
 
-} // namespace
+} // namespace wroteagaingallery

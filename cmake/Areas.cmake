@@ -57,6 +57,9 @@ function(brenvix_qml_module)
   endforeach()
   set_target_properties(brenvix_core PROPERTIES INTERFACE_QT_META_TYPES_BUILD_FILE "${metatypes}")
   target_link_libraries(brenvix_core PUBLIC Qt6::Qml Qt6::Quick)
+  # The views compiled to C++ share the engine's headers, which cost half
+  # of a batch of eight: they compile in batches of sixteen.
+  set_target_properties(brenvix_core PROPERTIES UNITY_BUILD_BATCH_SIZE 16)
   qt_add_qml_module(brenvix_core
     URI Brenvix
     VERSION 1.0
@@ -81,6 +84,41 @@ function(brenvix_core_library)
     target_link_options(brenvix_core PRIVATE -Wl,--no-undefined)
   endif()
   brenvix_qml_module()
+  brenvix_link_check()
+endfunction()
+
+# The areas whose objects still use what only later areas define, let through
+# by the link check while their arrows turn (the list's rooms among them):
+# take an area out once it is clean.
+set(BRENVIX_AREAS_REACHING_UP
+  model ui data service ai trackers agents google slack connectors meetings
+  triage sending day people list card itempanel panel todo capture windows)
+
+# The link check (cmake/check-area-links.sh): once the areas' objects are
+# compiled, no area uses a symbol that only a later area in the order of the
+# areas (BRENVIX_AREA_ORDER) defines. It reads the objects' symbol tables,
+# which takes a few seconds; a build without the order has no check.
+function(brenvix_link_check)
+  if(NOT DEFINED BRENVIX_AREA_ORDER)
+    return()
+  endif()
+  get_property(areas GLOBAL PROPERTY BRENVIX_AREAS)
+  set(dir ${PROJECT_BINARY_DIR}/area-links)
+  set(objects "")
+  foreach(target IN LISTS areas)
+    string(REGEX REPLACE "^brenvix_" "" area ${target})
+    file(GENERATE OUTPUT ${dir}/${area}.objects CONTENT "$<JOIN:$<TARGET_OBJECTS:${target}>,\n>\n")
+    list(APPEND objects $<TARGET_OBJECTS:${target}>)
+  endforeach()
+  string(REPLACE ";" " " order "${BRENVIX_AREA_ORDER}")
+  set(stamp ${dir}/checked.stamp)
+  add_custom_command(
+    OUTPUT ${stamp}
+    COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/check-area-links.sh ${stamp} "${order}" ${dir} ${BRENVIX_AREAS_REACHING_UP}
+    DEPENDS ${objects} ${PROJECT_SOURCE_DIR}/cmake/check-area-links.sh
+    COMMENT "Checking that no area uses what only a later area defines"
+    VERBATIM)
+  add_custom_target(brenvix_area_links ALL DEPENDS ${stamp})
 endfunction()
 
 # Links the core library into a program.

@@ -1,9 +1,9 @@
 # Every header compiles on its own. In a unity build a header that misses an
 # include still compiles when an earlier source of its batch included what it
-# needs, and breaks the day the batches change (or in the fuzz build, which
-# has none). The developer's build compiles each header of the areas (and of
-# the test support) alone, twice in a row, into objects it never links; CI
-# leaves this out.
+# needs, and breaks the day the batches change. The target check-headers
+# (`make check-headers`, also run by scripts/fuzz) compiles each header of the
+# areas (and of the programs and the test support) alone, twice in a row, into
+# objects it never links; the default build, as CI's, leaves it out.
 
 # brenvix_header_check(<target> <folder>...): the headers of the folders
 # (relative to the source tree), each compiled alone with the usage
@@ -24,17 +24,19 @@ function(brenvix_header_check owner)
     return()
   endif()
   set(target ${owner}_headers)
-  add_library(${target} OBJECT ${sources})
+  add_library(${target} OBJECT EXCLUDE_FROM_ALL ${sources})
   # Each header alone: no batches, no moc (nothing is linked), no optimiser.
   set_target_properties(${target} PROPERTIES UNITY_BUILD OFF AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
   target_compile_options(${target} PRIVATE -O0 -g0)
   target_link_libraries(${target} PRIVATE ${owner})
   add_dependencies(${target} brenvix_model_fields)
+  add_dependencies(check-headers ${target})
 endfunction()
 
 # The check of the headers of every area, of the programs and of the test
 # support.
 function(brenvix_header_checks)
+  add_custom_target(check-headers)
   get_property(areas GLOBAL PROPERTY BRENVIX_AREAS)
   foreach(target IN LISTS areas)
     string(REGEX REPLACE "^brenvix_" "" area ${target})
