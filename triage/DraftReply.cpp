@@ -1,9 +1,9 @@
 // The AI draft of a reply or follow-up card.
 
-#include "sending/DraftReply.h"
+#include "triage/DraftReply.h"
 
 #include "ai/Drafter.h"
-#include "sending/OpenTimes.h"
+#include "triage/OpenTimes.h"
 #include "triage/SenderTimeZone.h"
 #include "foundation/Text.h"
 #include "model/records/FirstName.h"
