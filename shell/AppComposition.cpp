@@ -241,6 +241,9 @@ AppWiring shell::composedAppWiring() {
     };
     w.addOwed = [](AppModel& model, const capture::Owed& owed) { capture::addOwed(model, owed, true); };
 
+    // What a writer's mail or message sets off.
+    w.personWrote = capture::personWrote;
+
     // What the areas below the list's rooms reach of them.
     w.handlePanelTouch = list::handlePanelTouch;
     w.itemMenu = itemMenuFor;

@@ -151,6 +151,42 @@ TEST(SlackMessageHandling, ThePeopleAndPlacesMetOnceCostNoReadAgain) {
     EXPECT_TRUE(w.card(QStringLiteral("slack:C1:") + inChannel.ts)->why.startsWith("Mentioned in #ops"));
 }
 
+// A message from a known person brings back the card set aside until they
+// write and the reminder waiting for them to write, told as by Slack.
+TEST(SlackMessageHandling, AMessageFromAPersonBringsBackWhatWaitsForThem) {
+    HandlingWorld w;
+    const double now = w.now().seconds;
+    Loop aside;
+    aside.id = QStringLiteral("gmail:t-pilot");
+    aside.title = QStringLiteral("Pilot terms");
+    aside.counterpart = QStringLiteral("Ana");
+    aside.counterpartEmail = QStringLiteral("ana@firm.example");
+    aside.receivedAt = Timestamp{now - 86400};
+    aside.setAsideForThem = Timestamp{now - 36000};
+    aside.snoozedUntil = *aside.setAsideForThem + 604800;
+    Loop reminder;
+    reminder.id = QStringLiteral("added:deck");
+    reminder.kind = Loop::Kind::reminder;
+    reminder.status = Loop::Status::open;
+    reminder.title = QStringLiteral("Send the deck");
+    reminder.counterpart = QStringLiteral("Ana");
+    reminder.counterpartEmail = QStringLiteral("Ana@Firm.example");
+    reminder.receivedAt = Timestamp{now - 3600};
+    reminder.reminder = ReminderRef{ReminderRef::Moment::theyWrite, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+    w.model->core().setLoops({aside, reminder});
+
+    EXPECT_EQ(w.handle(slackMessage("D1", "im", w.tsAgo(60), QStringLiteral("thanks"))), SlackHandling::done());
+
+    const Loop* back = w.card(QStringLiteral("gmail:t-pilot"));
+    ASSERT_TRUE(back);
+    EXPECT_FALSE(back->snoozedUntil);
+    EXPECT_FALSE(back->setAsideForThem);
+    const Loop* cameUp = w.card(QStringLiteral("added:deck"));
+    ASSERT_TRUE(cameUp && cameUp->reminder);
+    EXPECT_EQ(cameUp->reminder->cameAt, w.now());
+    EXPECT_EQ(cameUp->reminder->via, QStringLiteral("Slack"));
+}
+
 // Handlings that overlap (a burst on the socket) read a person not yet in
 // the directory once between them; when that read fails, the next one reads
 // again for itself.
