@@ -8,6 +8,7 @@
 #include "model/records/GoogleAccount.h"
 #include "slack/SlackPersonReads.h"
 #include "tests/slack/SlackMessageWorld.h"
+#include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 
 #include <gtest/gtest.h>
@@ -156,22 +157,18 @@ TEST(SlackMessageHandling, ThePeopleAndPlacesMetOnceCostNoReadAgain) {
 TEST(SlackMessageHandling, AMessageFromAPersonBringsBackWhatWaitsForThem) {
     HandlingWorld w;
     const double now = w.now().seconds;
-    Loop aside;
-    aside.id = QStringLiteral("gmail:t-pilot");
-    aside.title = QStringLiteral("Pilot terms");
-    aside.counterpart = QStringLiteral("Ana");
-    aside.counterpartEmail = QStringLiteral("ana@firm.example");
-    aside.receivedAt = Timestamp{now - 86400};
+    // Ana's, by her address as Slack gives it or as kept.
+    const auto anas = [&](Loop loop, const char* address, double receivedAgo) {
+        loop.counterpart = QStringLiteral("Ana");
+        loop.counterpartEmail = QString::fromLatin1(address);
+        loop.receivedAt = Timestamp{now - receivedAgo};
+        return loop;
+    };
+    Loop aside = anas(test::loop(QStringLiteral("gmail:t-pilot")), "ana@firm.example", 86400);
     aside.setAsideForThem = Timestamp{now - 36000};
     aside.snoozedUntil = *aside.setAsideForThem + 604800;
-    Loop reminder;
-    reminder.id = QStringLiteral("added:deck");
-    reminder.kind = Loop::Kind::reminder;
-    reminder.status = Loop::Status::open;
-    reminder.title = QStringLiteral("Send the deck");
-    reminder.counterpart = QStringLiteral("Ana");
-    reminder.counterpartEmail = QStringLiteral("Ana@Firm.example");
-    reminder.receivedAt = Timestamp{now - 3600};
+    Loop reminder = anas(test::loop(QStringLiteral("added:deck"), Loop::Kind::reminder, Loop::Source::added),
+                         "Ana@Firm.example", 3600);
     reminder.reminder = ReminderRef{ReminderRef::Moment::theyWrite, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
     w.model->core().setLoops({aside, reminder});
 
