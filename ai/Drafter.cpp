@@ -8,9 +8,7 @@
 #include "ai/DraftGist.h"
 #include "foundation/Text.h"
 #include "model/records/FirstName.h"
-#include "triage/TodoLine.h"
 #include "ai/TodoLineAsk.h"
-#include "triage/ProposedTimeLine.h"
 
 #include <QSet>
 #include <algorithm>

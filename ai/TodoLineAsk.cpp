@@ -8,7 +8,6 @@
 #include "model/CoreState.h"
 #include "ai/AboutYou.h"
 #include "model/records/SlackMessageEvent.h"
-#include "triage/Triage.h"
 
 #include <QStringList>
 #include <unicode/uchar.h>

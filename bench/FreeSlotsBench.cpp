@@ -2,7 +2,7 @@
 // account): a free slot for a hold, the open times of a reply and the slots
 // of a hold plan. Budget: 2 ms each.
 #include "model/FreeSlots.h"
-#include "sending/OpenTimes.h"
+#include "triage/OpenTimes.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"

@@ -1,5 +1,5 @@
 #include "data/Focus.h"
-#include "service/ListSource.h"
+#include "data/ListSource.h"
 
 #include "data/CardReports.h"
 #include "model/ListSourceIncludes.h"
@@ -50,7 +50,7 @@ void list::moveFocus(AppModel& model, qint64 step, const std::optional<std::vect
     std::vector<QString> list;
     for (const Loop* l : model.shownLoops()) {
         shown.push_back(l->id);
-        if (!given && service::inChosenSource(model, *l))
+        if (!given && data::inChosenSource(model, *l))
             list.push_back(l->id);
     }
     if (given)

@@ -1,7 +1,6 @@
 #include "day/DayProgress.h"
 
 #include "model/DayTimeline.h"
-#include "panel/PanelEmptyState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"

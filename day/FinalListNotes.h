@@ -9,7 +9,6 @@
 #include "day/FirstWeekTips.h"
 #include "foundation/Observation.h"
 #include "foundation/SoonOnce.h"
-#include "panel/SourceHealthLine.h"
 #include "day/LeftOutLine.h"
 
 #include <QObject>

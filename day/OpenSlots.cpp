@@ -7,7 +7,7 @@
 #include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/Problems.h"
-#include "sending/DraftReply.h"
+#include "triage/DraftReply.h"
 #include "model/records/DraftResult.h"
 
 #include <QLoggingCategory>

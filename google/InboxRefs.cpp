@@ -2,8 +2,6 @@
 
 #include "model/AppModel.h"
 #include "model/SourcesState.h"
-#include "windows/Overlays.h"
-#include "capture/AskAnywhere.h"
 #include "ui/ShowMainWindow.h"
 
 namespace brx {

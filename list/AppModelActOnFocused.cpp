@@ -8,7 +8,7 @@
 #include "model/DayState.h"
 #include "model/ListState.h"
 #include "data/TrackUsage.h"
-#include "service/ListSource.h"
+#include "data/ListSource.h"
 
 #include "agents/AgentAsks.h"
 #include "agents/Handoff.h"
@@ -38,7 +38,7 @@ void list::actOnFocused(AppModel& model, bool confirmed, std::optional<Loop> loo
                     : shown.end();
         if (current == shown.end()) {
             // Nothing focused: the key focuses the first item that is not a follow-up.
-            const std::vector<Loop> candidates = service::loopsInChosenSource(model, shown);
+            const std::vector<Loop> candidates = data::loopsInChosenSource(model, shown);
             const auto first = std::find_if(candidates.begin(), candidates.end(),
                                             [](const Loop& l) { return l.kind != Loop::Kind::followUp; });
             model.core().setFocusedLoopID(first != candidates.end() ? std::optional(first->id) : std::nullopt);

@@ -570,7 +570,7 @@ class AppModel : public QObject, private StateHooks {
     StateHooks& hooks() { return *this; }
     // What the list operations set off in the areas above the model, through
     // the wiring: a new card reported, whether a card is in the source chosen
-    // for the list (service/ListSource.h), the widget's file written for the
+    // for the list (data/ListSource.h), the widget's file written for the
     // list that needs the user (shell/ShellServices.h), the people book's
     // entries computed (people/PeopleBook.h).
     void reportCardArrived(const Loop& loop);

@@ -189,6 +189,12 @@ struct AppWiring {
     using OwedAdder = std::function<void(AppModel&, const capture::Owed& owed)>;
     OwedAdder addOwed;
 
+    // ---- What the reading of mail and messages sets off above it.
+    // `writer` wrote at `date` by `via` ("email", "Slack"): the cards set
+    // aside until they write and the reminders waiting for them come up
+    // (capture/PersonReminders.h).
+    std::function<void(AppModel&, const Person& writer, const QString& via, Timestamp date)> personWrote;
+
     // ---- What the areas below the list's rooms reach of them.
     // Carries a touch of a panel, a menu or a key out on the card `loopId`
     // (list/PanelDispatch.h).

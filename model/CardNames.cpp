@@ -6,7 +6,6 @@
 #include "model/AppModel.h"
 #include "model/Loop.h"
 #include "model/records/Person.h"
-#include "triage/ReplyRecipients.h"
 
 namespace brx {
 

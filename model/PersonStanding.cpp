@@ -1,6 +1,5 @@
 #include "model/PersonStanding.h"
 
-#include "triage/OwedLines.h"
 #include "model/KnownPeople.h"
 #include "foundation/Text.h"
 #include "model/AppModel.h"

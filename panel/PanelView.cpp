@@ -1,5 +1,5 @@
 #include "panel/PanelView.h"
-#include "service/ListSource.h"
+#include "data/ListSource.h"
 
 #include "data/ListOpened.h"
 #include "day/AllClearDays.h"
@@ -117,7 +117,7 @@ list::PanelListInputs list::computeListInputs(AppModel& model, const PanelViewSt
                     passing.push_back(*l);
             if (passing.empty())
                 continue;
-            in.groups.push_back({group.direction, service::loopsInChosenSource(model, passing)});
+            in.groups.push_back({group.direction, data::loopsInChosenSource(model, passing)});
         }
         const auto owed = std::ranges::find(in.groups, PromiseLens::Direction::owedToYou, &PromiseLens::Group::direction);
         if (owed != in.groups.end())

@@ -5,7 +5,6 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "ui/ShowMainWindow.h"
-#include "shell/WindowRegistry.h"
 #include "ui/Theme.h"
 
 namespace brx {

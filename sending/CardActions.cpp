@@ -3,7 +3,6 @@
 #include "connectors/ConnectorWrites.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/LoopChanges.h"
-#include "day/DayNotes.h"
 #include "model/ModelLoopChanges.h"
 #include "model/records/Moment.h"
 #include "model/AppModel.h"

@@ -13,7 +13,7 @@
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "model/TickGate.h"
-#include "sending/DraftReply.h"
+#include "triage/DraftReply.h"
 #include "triage/PromiseChecks.h"
 #include "google/PromiseAccount.h"
 

@@ -18,7 +18,7 @@
 #include "windows/ShowItem.h"
 #include "meetings/MeetingWatches.h"
 #include "people/PeopleBook.h"
-#include "service/ListSource.h"
+#include "data/ListSource.h"
 #include "shell/NotificationAnswers.h"
 #include "shell/ShellServices.h"
 #include "speech/DictationKeyWatch.h"
@@ -265,7 +265,7 @@ AppWiring shell::composedAppWiring() {
     // What the model reads.
     w.knownPeople = list::knownPeople;
     w.isPriorityCard = day::isPriorityCard;
-    w.inChosenSource = service::inChosenSource;
+    w.inChosenSource = data::inChosenSource;
     w.computePeopleEntries = people::computePeopleEntries;
     // A note to self that asks for time is read and placed as quick add
     // places it.
@@ -286,6 +286,9 @@ AppWiring shell::composedAppWiring() {
             capture::addReminder(model, *reminder, true);
     };
     w.addOwed = [](AppModel& model, const capture::Owed& owed) { capture::addOwed(model, owed, true); };
+
+    // What a writer's mail or message sets off.
+    w.personWrote = capture::personWrote;
 
     // What the areas below the list's rooms reach of them.
     w.handlePanelTouch = list::handlePanelTouch;

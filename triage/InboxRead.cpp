@@ -2,7 +2,6 @@
 
 #include "ai/AIClients.h"
 #include "triage/TriageEngine.h"
-#include "capture/PersonReminders.h"
 #include "foundation/APIError.h"
 #include "foundation/HttpClient.h"
 #include "foundation/Text.h"
@@ -15,6 +14,7 @@
 #include "google/StarredMail.h"
 #include "google/InboxRefs.h"
 #include "model/AppModel.h"
+#include "model/AppWiring.h"
 #include "model/CoreState.h"
 #include "model/EmailAddress.h"
 #include "model/FieldIds.h"
@@ -185,9 +185,9 @@ struct InboxReader {
             setAside(ref, message, judged, google::filteredBy(verdict.reason));
             co_return Road::next;
         }
-        capture::personWrote(
-            model, Person{message.from.name.isEmpty() ? message.from.email : message.from.name, sender, std::nullopt},
-            QStringLiteral("email"), message.date);
+        const Person writer{message.from.name.isEmpty() ? message.from.email : message.from.name, sender, std::nullopt};
+        if (const auto& wrote = appWiring().personWrote)
+            wrote(model, writer, QStringLiteral("email"), message.date);
 
         const bool updates = listHolds(message.labelIds, QStringLiteral("CATEGORY_UPDATES"));
         const bool forums = !updates && listHolds(message.labelIds, QStringLiteral("CATEGORY_FORUMS"));

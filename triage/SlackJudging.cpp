@@ -18,7 +18,7 @@
 #include "model/records/DeadlinePhrases.h"
 #include "model/records/FirstName.h"
 #include "triage/SameTask.h"
-#include "sending/DraftReply.h"
+#include "triage/DraftReply.h"
 #include "slack/SlackEdits.h"
 #include "slack/SlackReplyMarks.h"
 #include "state/Preferences.h"

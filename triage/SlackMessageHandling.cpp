@@ -1,10 +1,10 @@
 #include "triage/SlackMessageHandling.h"
 
-#include "capture/PersonReminders.h"
 #include "foundation/APIError.h"
 #include "foundation/Text.h"
 #include "foundation/TextCharacters.h"
 #include "model/AppModel.h"
+#include "model/AppWiring.h"
 #include "model/SourcesState.h"
 #include "model/records/Moment.h"
 #include "model/records/Person.h"
@@ -128,7 +128,8 @@ QCoro::Task<SlackHandling> slack::handleSlackMessage(AppModel& model, SlackMessa
 
     const Timestamp at = Timestamp::fromUnixSeconds(slackTimeValue(event.ts));
     if (const std::optional<Person> person = knownSender(model, sender))
-        capture::personWrote(model, *person, QStringLiteral("Slack"), at);
+        if (const auto& wrote = appWiring().personWrote)
+            wrote(model, *person, QStringLiteral("Slack"), at);
     if (event.channelType == u"im") {
         if (const std::optional<Person> person = knownSender(model, sender)) {
             const QString plain = strippingInvisibles(slackPlainText(event.text, model.sources().slackNames));

@@ -1,5 +1,5 @@
 #include "windows/AccountSettingsPage.h"
-#include "google/RemoveGoogle.h"
+#include "day/RemoveGoogle.h"
 
 #include "connectors/CustomConnectors.h"
 #include "connectors/RemindersConnector.h"

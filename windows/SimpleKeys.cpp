@@ -5,7 +5,6 @@
 #include "panel/PanelFooter.h"
 #include "people/OpenPerson.h"
 #include "panel/SimpleRows.h"
-#include "shell/MenuCommands.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"

@@ -1,7 +1,7 @@
 #include "windows/WritingRules.h"
 
 #include "ai/WritingMemoryActions.h"
-#include "sending/OpenTimes.h"
+#include "triage/OpenTimes.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"

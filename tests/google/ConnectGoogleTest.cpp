@@ -14,7 +14,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ServedModel.h"
-#include "google/RemoveGoogle.h"
+#include "day/RemoveGoogle.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>

@@ -12,7 +12,7 @@
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ServedModel.h"
-#include "google/RemoveGoogle.h"
+#include "day/RemoveGoogle.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
-#include "google/RemoveGoogle.h"
+#include "day/RemoveGoogle.h"
 
 #include <gtest/gtest.h>
 

@@ -8,6 +8,7 @@
 #include "model/records/GoogleAccount.h"
 #include "slack/SlackPersonReads.h"
 #include "tests/slack/SlackMessageWorld.h"
+#include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +150,38 @@ TEST(SlackMessageHandling, ThePeopleAndPlacesMetOnceCostNoReadAgain) {
     EXPECT_EQ(s.slackPlaces.at("C1"), "#ops");
     EXPECT_EQ(s.slackExtShared.at("C1"), false);
     EXPECT_TRUE(w.card(QStringLiteral("slack:C1:") + inChannel.ts)->why.startsWith("Mentioned in #ops"));
+}
+
+// A message from a known person brings back the card set aside until they
+// write and the reminder waiting for them to write, told as by Slack.
+TEST(SlackMessageHandling, AMessageFromAPersonBringsBackWhatWaitsForThem) {
+    HandlingWorld w;
+    const double now = w.now().seconds;
+    // Ana's, by her address as Slack gives it or as kept.
+    const auto anas = [&](Loop loop, const char* address, double receivedAgo) {
+        loop.counterpart = QStringLiteral("Ana");
+        loop.counterpartEmail = QString::fromLatin1(address);
+        loop.receivedAt = Timestamp{now - receivedAgo};
+        return loop;
+    };
+    Loop aside = anas(test::loop(QStringLiteral("gmail:t-pilot")), "ana@firm.example", 86400);
+    aside.setAsideForThem = Timestamp{now - 36000};
+    aside.snoozedUntil = *aside.setAsideForThem + 604800;
+    Loop reminder = anas(test::loop(QStringLiteral("added:deck"), Loop::Kind::reminder, Loop::Source::added),
+                         "Ana@Firm.example", 3600);
+    reminder.reminder = ReminderRef{ReminderRef::Moment::theyWrite, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+    w.model->core().setLoops({aside, reminder});
+
+    EXPECT_EQ(w.handle(slackMessage("D1", "im", w.tsAgo(60), QStringLiteral("thanks"))), SlackHandling::done());
+
+    const Loop* back = w.card(QStringLiteral("gmail:t-pilot"));
+    ASSERT_TRUE(back);
+    EXPECT_FALSE(back->snoozedUntil);
+    EXPECT_FALSE(back->setAsideForThem);
+    const Loop* cameUp = w.card(QStringLiteral("added:deck"));
+    ASSERT_TRUE(cameUp && cameUp->reminder);
+    EXPECT_EQ(cameUp->reminder->cameAt, w.now());
+    EXPECT_EQ(cameUp->reminder->via, QStringLiteral("Slack"));
 }
 
 // Handlings that overlap (a burst on the socket) read a person not yet in

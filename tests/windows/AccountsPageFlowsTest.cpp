@@ -23,7 +23,7 @@
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/ServedModel.h"
 #include "windows/AccountSettingsPage.h"
-#include "google/RemoveGoogle.h"
+#include "day/RemoveGoogle.h"
 
 #include <QCoro/QCoroTimer>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "sending/OpenTimes.h"
+#include "triage/OpenTimes.h"
 
 #include "data/DataSharing.h"
 #include "google/BusyTimes.h"

@@ -1,10 +1,10 @@
 // The AI draft of a reply or follow-up card.
 
-#include "sending/DraftReply.h"
+#include "triage/DraftReply.h"
 #include "model/OwnAddresses.h"
 
 #include "ai/Drafter.h"
-#include "sending/OpenTimes.h"
+#include "triage/OpenTimes.h"
 #include "triage/SenderTimeZone.h"
 #include "foundation/Text.h"
 #include "model/records/FirstName.h"

@@ -1,4 +1,4 @@
-#include "sending/DraftReply.h"
+#include "triage/DraftReply.h"
 
 #include "ai/Drafter.h"
 #include "model/AppModel.h"

@@ -2,7 +2,7 @@
 // for its address, and (when the user removed it here) its access at Google,
 // the other computers' copy and the service's reading of the mailbox.
 
-#include "google/RemoveGoogle.h"
+#include "day/RemoveGoogle.h"
 #include "foundation/APIError.h"
 #include "foundation/HttpClient.h"
 #include "foundation/Keychain.h"

@@ -1,6 +1,7 @@
 #pragma once
 
-// Taking a Google account off this computer (google/AppModelRemoveGoogle.cpp).
+// Taking a Google account off this computer (day/RemoveGoogle.cpp): it lives
+// above the calendar holds and the invitations it takes off with the account.
 
 #include <QString>
 #include <qcoro/qcorotask.h>

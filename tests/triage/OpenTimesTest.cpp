@@ -3,7 +3,7 @@
 
 #include "google/BusyTimes.h"
 #include "google/CalendarClient.h"
-#include "sending/OpenTimes.h"
+#include "triage/OpenTimes.h"
 
 #include "foundation/Iso8601.h"
 #include "model/CoreState.h"
