@@ -6,6 +6,7 @@
 # sentence, each RULES sentence and each listed line no longer owed (PAID).
 #   cmake -DSCRIPT=<the check> -DWORK=<dir> -P IncludeCheck.cmake
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/CheckOutcome.cmake)
 set(failures "")
 
 # include_case(<name> [LEVEL <level>] FILES <path> <text>... [DEBTS <text>]
@@ -30,14 +31,8 @@ function(include_case name)
     COMMAND ${CMAKE_COMMAND} -DROOT=${root} -DLEVEL=${C_LEVEL} -DDEBTS=${debts} -DSTAMP=${stamp} -P ${SCRIPT}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   string(REPLACE "\t" " " err "${err}")
-  set(wrong "")
-  if(C_PASSES)
-    if(NOT rc EQUAL 0 OR NOT EXISTS ${stamp})
-      set(wrong "expected to pass, got (${rc}):\n${err}")
-    endif()
-  elseif(rc EQUAL 0 OR EXISTS ${stamp})
-    set(wrong "expected to fail, passed")
-  else()
+  check_outcome("${C_PASSES}" "${rc}" ${stamp} "${err}" wrong)
+  if(NOT C_PASSES AND NOT wrong)
     # The rule, in the one sentence CMake wraps over lines.
     string(REGEX REPLACE "[ \n]+" " " flat "${err}")
     if(C_FAILS_WITH AND NOT flat MATCHES " may include only [^;]*; these lines include another area:")
