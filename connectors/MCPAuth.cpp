@@ -46,11 +46,10 @@ RequestError notConnected(const QString& service) {
 
 MCPAuth::MCPAuth(QString server, QString service, QString secretKey, HttpClient& http, Clock& clock)
     : server_(std::move(server)), service_(std::move(service)), secretKey_(std::move(secretKey)), http_(http),
-      clock_(clock) {
-    load();
-}
+      clock_(clock) {}
 
-void MCPAuth::load() {
+void MCPAuth::load() const {
+    loaded_ = true;
     const Keychain::ReadResult read = Keychain::read(secretKey_);
     unavailable_ = read.outcome == Keychain::ReadResult::Outcome::unreadable;
     if (unavailable_)
@@ -60,12 +59,14 @@ void MCPAuth::load() {
 }
 
 void MCPAuth::signOut() {
+    loaded_ = true;
     credentials_.reset();
     unavailable_ = false;
     Keychain::write(std::nullopt, secretKey_);
 }
 
 bool MCPAuth::save(Credentials credentials) {
+    loaded_ = true;
     credentials_ = std::move(credentials);
     unavailable_ = false;
     const QByteArray json = encode(*credentials_);
@@ -78,7 +79,7 @@ bool MCPAuth::save(Credentials credentials) {
 }
 
 QCoro::Task<MCPAuth::TokenAnswer> MCPAuth::accessToken() {
-    if (!credentials_ && unavailable_)
+    if (!loaded_ || (!credentials_ && unavailable_))
         load();
     if (!credentials_)
         co_return std::unexpected(unavailable_ ? keyringUnreadable(service_) : notConnected(service_));
@@ -104,6 +105,7 @@ QCoro::Task<MCPAuth::TokenAnswer> MCPAuth::refresh() {
 }
 
 QCoro::Task<MCPAuth::TokenAnswer> MCPAuth::renew() {
+    loadOnce();
     if (!credentials_)
         co_return std::unexpected(notConnected(service_));
     const Credentials sent = *credentials_;

@@ -60,11 +60,18 @@ class MCPAuth : public std::enable_shared_from_this<MCPAuth> {
     const QString& server() const { return server_; }
     const QString& service() const { return service_; }
     const QString& secretKey() const { return secretKey_; }
-    const std::optional<Credentials>& credentials() const { return credentials_; }
-    bool hasCredentials() const { return credentials_.has_value(); }
+    // The store is read at the first of these, not as the object is made.
+    const std::optional<Credentials>& credentials() const {
+        loadOnce();
+        return credentials_;
+    }
+    bool hasCredentials() const { return credentials().has_value(); }
     // The last read of the store could not answer: not signed out, only out
     // of reach for now.
-    bool storeUnavailable() const { return unavailable_; }
+    bool storeUnavailable() const {
+        loadOnce();
+        return unavailable_;
+    }
 
     // Forgets the credentials and deletes the item.
     void signOut();
@@ -89,7 +96,11 @@ class MCPAuth : public std::enable_shared_from_this<MCPAuth> {
     static std::optional<TokenResponse> decodeTokenResponse(const QByteArray& json);
 
   private:
-    void load();
+    void load() const;
+    void loadOnce() const {
+        if (!loaded_)
+            load();
+    }
     QCoro::Task<TokenAnswer> renew();
 
     QString server_;
@@ -97,8 +108,9 @@ class MCPAuth : public std::enable_shared_from_this<MCPAuth> {
     QString secretKey_;
     HttpClient& http_;
     Clock& clock_;
-    std::optional<Credentials> credentials_;
-    bool unavailable_ = false;
+    mutable std::optional<Credentials> credentials_;
+    mutable bool unavailable_ = false;
+    mutable bool loaded_ = false;
     std::optional<TaskHandleOf<TokenAnswer>> renewal_;
 };
 
