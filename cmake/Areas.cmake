@@ -88,11 +88,10 @@ function(brenvix_core_library)
 endfunction()
 
 # The areas whose objects still use what only later areas define, let through
-# by the link check while their arrows turn (the list's rooms among them):
-# take an area out once it is clean.
-set(BRENVIX_AREAS_REACHING_UP
-  model ui data service ai trackers agents google slack connectors meetings
-  triage sending day people list card itempanel panel todo capture windows)
+# by the link check while those uses turn (records of the model whose members
+# a feature area defines, the kit's closed-item line, the data area's team
+# inbox): take an area out once it is clean.
+set(BRENVIX_AREAS_REACHING_UP model ui data)
 
 # The link check (cmake/check-area-links.sh): once the areas' objects are
 # compiled, no area uses a symbol that only a later area in the order of the
