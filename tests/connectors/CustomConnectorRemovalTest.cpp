@@ -41,8 +41,9 @@ TEST(CustomConnectorRemoval, SignsTheAppOut) {
         EXPECT_FALSE(store.items().contains(item));
         EXPECT_TRUE(store.items().contains(Keychain::customConnectorItem(QStringLiteral("b"))));
         EXPECT_TRUE(m.sources().customClients.empty());
-        if (auth)
+        if (auth) {
             EXPECT_FALSE(auth->hasCredentials());
+        }
     }
 }
 

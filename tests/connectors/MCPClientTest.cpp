@@ -243,8 +243,9 @@ TEST(MCPClient, ListsToolsWithinItsLimits) {
         EXPECT_EQ(got->size(), c.tools);
         const auto pages = world.server.posts(QStringLiteral("tools/list"));
         EXPECT_FALSE(pages.front().json().value("params").toObject().contains("cursor"));
-        if (pages.size() > 1)
+        if (pages.size() > 1) {
             EXPECT_EQ(pages[1].json().value("params")["cursor"].toString(), c.sameCursor ? "c" : "c1");
+        }
     }
 }
 
@@ -312,11 +313,13 @@ TEST(MCPClient, StartsOneNewSessionAfterA404) {
         };
         const auto got = test::finish(world.client->callTool(QStringLiteral("t"), {}));
         EXPECT_EQ(bool(got), c.ok);
-        if (!got)
+        if (!got) {
             EXPECT_TRUE(isHttpError(got.error(), QStringLiteral("Notes"), 404));
+        }
         EXPECT_EQ(int(world.server.posts(QStringLiteral("initialize")).size()), c.sessions);
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(world.server.posts(QStringLiteral("tools/call")).back().header("Mcp-Session-Id"), "s2");
+        }
     }
 }
 

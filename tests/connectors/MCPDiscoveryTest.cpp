@@ -86,7 +86,7 @@ TEST(MCPDiscovery, RefusesEndpointsThatAreNotHttps) {
     const QByteArray base = server.baseUrl().toString().toUtf8();
     server.on("GET", "/.well-known/oauth-protected-resource",
               Reply::json(200, R"({"authorization_servers":[")" + base + R"("]})"));
-    for (const QByteArray token : {QByteArray("http://auth.example/token"), QByteArray("file:///etc/passwd")}) {
+    for (const QByteArray& token : {QByteArray("http://auth.example/token"), QByteArray("file:///etc/passwd")}) {
         SCOPED_TRACE(token.toStdString());
         server.on("GET", "/.well-known/oauth-authorization-server",
                   Reply::json(200, R"({"authorization_endpoint":")" + base + R"(/a","token_endpoint":")" + token +
