@@ -4,7 +4,7 @@
 // itself (mail sent by an automation, three quiet weeks): an hourglass, how
 // many and why, a menu that waits on each again, and a cross that hides the
 // note until another is let go.
-//   LetGoLine { line: <LetGoLineModel> }   // list/qml/LetGoLine.qml
+//   LetGoLine { line: <LetGoLineModel> }   // panel/qml/LetGoLine.qml
 
 #include "model/Loop.h"
 

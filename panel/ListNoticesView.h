@@ -3,7 +3,7 @@
 // The notices between the list and the panel's bottom bars, for QML: which
 // show (list::panelNotices decides, top to bottom: the hold clash, the
 // archive question, the problem), with their texts, looks and answers.
-//   ListNotices { notices: <ListNoticesModel> }   // list/qml/ListNotices.qml
+//   ListNotices { notices: <ListNoticesModel> }   // panel/qml/ListNotices.qml
 // Each notice has two looks: the glass look on a glass card, and the plain
 // look on a tinted band; the look's numbers come from here too.
 

@@ -6,7 +6,7 @@
 // Brenvix, or Ask and History), the wind-down toggle, the settings menu and
 // the settings key. Everything it shows is decided here; the view only
 // reports whether the long key hint fits on one line.
-//   PanelFooter { footer: <PanelFooterModel> }   // list/qml/PanelFooter.qml
+//   PanelFooter { footer: <PanelFooterModel> }   // panel/qml/PanelFooter.qml
 
 #include "model/records/AgentWork.h"
 

@@ -3,7 +3,7 @@
 // The few terms every part of the list panel decides by, each a test on the
 // panel's own place and on the model, and the panel's shared helpers:
 // opening a card or the main window, and the settings window. The panel's
-// motion is one QML component (list/qml/PanelAnimation.qml: 300 ms OutCubic,
+// motion is one QML component (panel/qml/PanelAnimation.qml: 300 ms OutCubic,
 // 150 ms InOutQuad under reduced motion, from ui/Theme's change animation).
 
 #include "panel/PanelViewState.h"

@@ -8,7 +8,7 @@
 // the panel's presentation state (panel/PanelViewState.h), takes the
 // panel's keys and tells the model when the list was opened or looked at.
 //
-//   PanelView { panel: <PanelViewModel> }   // list/qml/PanelView.qml
+//   PanelView { panel: <PanelViewModel> }   // panel/qml/PanelView.qml
 
 #include "panel/PanelViewState.h"
 #include "model/Loop.h"

@@ -5,7 +5,7 @@
 // "Check for Updates…" (only with an updater, and disabled while it cannot
 // check), a divider and "Quit Brenvix". The entries are built afresh each
 // time the menu opens.
-//   SettingsMenu { menu: <SettingsMenuModel> }   // list/qml/SettingsMenu.qml
+//   SettingsMenu { menu: <SettingsMenuModel> }   // panel/qml/SettingsMenu.qml
 
 #include <QObject>
 #include <QString>

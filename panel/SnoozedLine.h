@@ -3,7 +3,7 @@
 // The list panel's quiet line of the cards set aside for later: a moon, how
 // many and when the next comes back, and a menu that brings any of them back
 // at once, focused. The simple window shows it with the count alone.
-//   SnoozedLine { line: <SnoozedLineModel> }   // list/qml/SnoozedLine.qml
+//   SnoozedLine { line: <SnoozedLineModel> }   // panel/qml/SnoozedLine.qml
 
 #include "foundation/Timestamp.h"
 #include "model/Loop.h"

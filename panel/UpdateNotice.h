@@ -4,7 +4,7 @@
 // Update button. It shows while the app's updater has a version ready
 // (never with the null updater of this platform); Update hands over to the
 // updater's own check and install.
-//   UpdateNotice { notice: <UpdateNoticeModel> }   // list/qml/UpdateNotice.qml
+//   UpdateNotice { notice: <UpdateNoticeModel> }   // panel/qml/UpdateNotice.qml
 
 #include <QObject>
 #include <QString>

@@ -3,7 +3,7 @@
 // The small round button in the panel's header that opens the full window
 // (Ctrl+O): its symbol and the circle behind it take the sea's colour of the
 // sky's phase of now, brighter while the pointer is over it.
-//   WindowButton { button: <WindowButtonModel> }   // list/qml/WindowButton.qml
+//   WindowButton { button: <WindowButtonModel> }   // panel/qml/WindowButton.qml
 
 #include "foundation/Timestamp.h"
 #include "ui/Paper.h"
