@@ -8,6 +8,7 @@
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/Text.h"
+#include "tests/support/CopyOf.h"
 
 #include <gtest/gtest.h>
 
@@ -271,7 +272,7 @@ TEST_F(GranolaQuestions, PromisesOfAMeeting) {
     Answer next;
     GranolaNotes notes(GranolaNotes::Query([&](QString question) -> QCoro::Task<Answer> {
         asked.push_back(question);
-        co_return next;
+        co_return test::copyOf(next);
     }));
 
     struct Case {
@@ -312,7 +313,7 @@ class FakeMCP : public MCPClient {
     ToolAnswer next;
     QCoro::Task<ToolAnswer> callTool(QString name, QJsonObject arguments) override {
         calls.emplace_back(name, arguments);
-        co_return next;
+        co_return test::copyOf(next);
     }
 };
 

@@ -28,6 +28,7 @@
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
+#include "tests/support/CopyOf.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -73,9 +74,9 @@ class ScriptedCalendar : public CalendarClient {
     using CalendarClient::CalendarClient;
     Written<void> moveEvent(QString eventId, Timestamp start, Timestamp end, bool notify) const override {
         script->patches.push_back({eventId, {start, end - start}, notify});
-        co_return script->move;
+        co_return test::copyOf(script->move);
     }
-    Result<DayRead> readDay(Timestamp, Calendar) const override { co_return script->day; }
+    Result<DayRead> readDay(Timestamp, Calendar) const override { co_return test::copyOf(script->day); }
 };
 
 HeldTime held(const QString& id, DateInterval time, bool isEvent = false) {
@@ -98,7 +99,7 @@ class HoldClashes : public ::testing::Test {
         setBusyTimesLoader([](AppModel&) -> QCoro::Task<std::optional<std::vector<DateInterval>>> {
             ++script->busyReads;
             co_await GateWait{&script->busyGate};
-            co_return script->busy;
+            co_return test::copyOf(script->busy);
         });
         setCalendarClientMaker(
             [](const GoogleAccount& account) { return std::make_shared<ScriptedCalendar>(account); });

@@ -16,6 +16,7 @@
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
+#include "tests/support/CopyOf.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ class FakeCalendar : public CalendarClient {
     FakeCalendar(GoogleAccount account, CalendarScript* script) : CalendarClient(std::move(account)), script_(script) {}
     Written<void> moveEvent(QString eventId, Timestamp start, Timestamp end, bool notify) const override {
         script_->patches.push_back({account().email.value_or(QString()), eventId, start, end, notify});
-        co_return script_->answer;
+        co_return test::copyOf(script_->answer);
     }
 
   private:

@@ -16,6 +16,7 @@
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
+#include "tests/support/CopyOf.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,7 @@ class ScriptedCalendar : public CalendarClient {
     Written<void> moveEvent(QString eventId, Timestamp start, Timestamp end, bool notify) const override {
         script_->moves.push_back({account().email.value_or(QString()), eventId, start, end, notify});
         co_await GateWait{&script_->moveGate};
-        co_return script_->move;
+        co_return test::copyOf(script_->move);
     }
 
   private:
@@ -98,7 +99,7 @@ class MoveOffers : public ::testing::Test {
         busyScript = &busy;
         setBusyTimesLoader([](AppModel&) -> QCoro::Task<std::optional<std::vector<DateInterval>>> {
             co_await GateWait{&busyScript->gate};
-            co_return busyScript->answer;
+            co_return test::copyOf(busyScript->answer);
         });
         setCalendarClientMaker([this](const GoogleAccount& account) {
             return std::make_shared<ScriptedCalendar>(account, &calendar);

@@ -19,6 +19,7 @@
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
+#include "tests/support/CopyOf.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,7 @@ class TimeProposals : public ::testing::Test {
         proposalBusy = &busy;
         setBusyTimesLoader([](AppModel&) -> QCoro::Task<std::optional<std::vector<DateInterval>>> {
             co_await GateWait{&proposalBusy->gate};
-            co_return proposalBusy->answer;
+            co_return test::copyOf(proposalBusy->answer);
         });
         test::setNow(model, at(10));
         model.sources().setGoogleAccounts({test::googleAccount(QStringLiteral("Me@Acme.example"))});

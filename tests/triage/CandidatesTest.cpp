@@ -16,6 +16,7 @@
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/ServedModel.h"
+#include "tests/support/CopyOf.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -275,7 +276,7 @@ struct Reads {
             const auto it = meetings.find(a.email.value_or(QString()));
             if (it == meetings.end())
                 co_return std::nullopt;
-            co_return it->second;
+            co_return test::copyOf(it->second);
         };
     }
 };

@@ -12,6 +12,7 @@
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
+#include "tests/support/CopyOf.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +104,7 @@ class CheckInviteClash : public ::testing::Test {
         busyReads = 0;
         setBusyTimesLoader([](AppModel&) -> QCoro::Task<std::optional<std::vector<DateInterval>>> {
             ++busyReads;
-            co_return busyAnswer;
+            co_return test::copyOf(busyAnswer);
         });
         test::setNow(model, at(8));
         model.sources().setGoogleAccounts({test::googleAccount(QStringLiteral("me@acme.example"))});
