@@ -171,25 +171,30 @@ TEST_F(OpenPersonTest, APickedCardIsTheWayBack) {
 // Beside the glass view stands only a card opened from the page and with
 // the person beside; outside the glass look the focused card always shows.
 TEST_F(OpenPersonTest, TheCardBeside) {
+    const auto besideID = [this] {
+        const std::optional<Loop> beside = people::loopOpenBeside(model);
+        return beside ? std::optional<QString>(beside->id) : std::nullopt;
+    };
+    core().mutatePrefs([](Preferences& p) { p.glassSea = false; });
     core().setFocusedLoopID(q("gmail:a"));
-    ASSERT_EQ(people::loopOpenBeside(model)->id, q("gmail:a"));
+    ASSERT_EQ(besideID(), q("gmail:a"));
     openPerson(model, kAnn);
-    EXPECT_EQ(people::loopOpenBeside(model)->id, q("gmail:a"));
+    EXPECT_EQ(besideID(), q("gmail:a"));
 
     core().mutatePrefs([](Preferences& p) { p.glassSea = true; });
-    EXPECT_FALSE(people::loopOpenBeside(model));
+    EXPECT_EQ(besideID(), std::nullopt);
     list().setPageItemID(q("gmail:a"));
-    EXPECT_EQ(people::loopOpenBeside(model)->id, q("gmail:a"));
+    EXPECT_EQ(besideID(), q("gmail:a"));
     list().setHistoryOpen(true);
-    EXPECT_FALSE(people::loopOpenBeside(model));
+    EXPECT_EQ(besideID(), std::nullopt);
     list().setHistoryOpen(false);
 
     // The page's card is not with the person beside.
     openPerson(model, kBob);
     list().setPageItemID(q("gmail:a"));
-    EXPECT_FALSE(people::loopOpenBeside(model));
+    EXPECT_EQ(besideID(), std::nullopt);
     list().setPersonOpen(std::nullopt);
-    EXPECT_EQ(people::loopOpenBeside(model)->id, q("gmail:a"));
+    EXPECT_EQ(besideID(), q("gmail:a"));
 }
 
 } // namespace
