@@ -389,23 +389,14 @@ HttpClient& HttpClient::shared() {
     return client;
 }
 
-namespace {
-
-// The body reader of the send that starts next on this thread: handed from
-// sendReadingBody to HttpClient::send, which takes it before it first waits
-// (tasks start at once).
-thread_local HttpBodyReader t_nextReader;
-
-} // namespace
-
 QCoro::Task<HttpResult> sendReadingBody(HttpClient& client, HttpRequest request, HttpBodyReader reader,
                                         CancelToken cancel) {
-    t_nextReader = std::move(reader);
+    request.readBody = std::move(reader);
     co_return co_await client.send(std::move(request), std::move(cancel));
 }
 
 QCoro::Task<HttpResult> HttpClient::send(HttpRequest request, CancelToken cancel) {
-    const HttpBodyReader onBody = std::exchange(t_nextReader, HttpBodyReader());
+    const HttpBodyReader onBody = std::exchange(request.readBody, HttpBodyReader());
     bool secret = request.carriesSecret;
     for (const auto& h : request.headers)
         if (h.first.compare("Authorization", Qt::CaseInsensitive) == 0)

@@ -17,11 +17,13 @@
 #include "foundation/Clock.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QUrl>
 #include <expected>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
@@ -31,6 +33,12 @@ class QNetworkAccessManager;
 namespace brx {
 
 using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
+
+struct HttpResponse;
+
+// Takes each piece of the final answer's body (redirects are followed
+// first) with the answer's status and headers; true ends the exchange.
+using HttpBodyReader = std::function<bool(const HttpResponse& head, QByteArrayView piece)>;
 
 // What follows the end of an exchange, done a few pieces to a turn.
 class AnswerTurns;
@@ -48,6 +56,9 @@ struct HttpRequest {
     // A request carries a secret when it has an Authorization header or the
     // caller says so.
     bool carriesSecret = false;
+    // When set, the final answer's body goes here piece by piece instead of
+    // into the response (see foundation/HttpStreaming.h).
+    HttpBodyReader readBody;
 };
 
 struct HttpResponse {

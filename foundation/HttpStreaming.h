@@ -6,14 +6,7 @@
 
 #include "foundation/HttpClient.h"
 
-#include <QByteArrayView>
-#include <functional>
-
 namespace brx {
-
-// Takes each piece of the final answer's body (redirects are followed
-// first) with the answer's status and headers; true ends the exchange.
-using HttpBodyReader = std::function<bool(const HttpResponse& head, QByteArrayView piece)>;
 
 // Sends `request` as HttpClient::send does, except that the body of the
 // answer goes to `reader` piece by piece instead of into the response. When
