@@ -20,9 +20,9 @@ QCoro::Task<> connectors::startConnectors(AppModel& model) {
     for (const ConnectorRecipe& recipe : ConnectorRecipe::all()) {
         names.push_back(recipe.name);
         const std::shared_ptr<MCPClient> client = connectorClient(model, recipe);
-        // A keyring that cannot answer now signs nobody out: the connector
-        // stays connected and its next call reads the keyring again.
-        if (client->auth() && (client->auth()->hasCredentials() || client->auth()->storeUnavailable()))
+        // A keyring that cannot answer leaves the stored sign-in as it is:
+        // the connector only counts as not connected for this run.
+        if (client->auth() && client->auth()->hasCredentials())
             connected.insert(recipe.id);
     }
     setConnectorRecipeNames(std::move(names));

@@ -236,8 +236,9 @@ TEST(RecipeCards, DoneCardsComeBackOrAreCheckedOffAgain) {
         EXPECT_EQ(card->status == LoopStatus::open, c.reopens) << c.name;
         EXPECT_EQ(card->reopenedAt.has_value(), c.reopens) << c.name;
         EXPECT_EQ(w.server.count(kComplete), c.writes) << c.name;
-        if (c.writes)
+        if (c.writes) {
             EXPECT_EQ(card->connector->completed, true) << c.name;
+        }
     }
 }
 
@@ -273,8 +274,9 @@ TEST(RecipeCards, AWholeListClosesAndRemoves) {
         if (!after)
             continue;
         EXPECT_EQ(after->status, *c.after) << c.name;
-        if (c.status == LoopStatus::open && *c.after == LoopStatus::done)
+        if (c.status == LoopStatus::open && *c.after == LoopStatus::done) {
             EXPECT_EQ(after->resolution, QStringLiteral("Done or moved in Todoist")) << c.name;
+        }
     }
 }
 

@@ -6,7 +6,9 @@
 #include "connectors/ConnectionSync.h"
 #include "connectors/ConnectorWrites.h"
 #include "connectors/RecipeCards.h"
+#include "connectors/ConnectorsStart.h"
 #include "connectors/RecipeConnectors.h"
+#include "connectors/RecipeSignIn.h"
 #include "day/UndoLast.h"
 #include "model/ListState.h"
 #include "model/Problems.h"
@@ -177,10 +179,11 @@ TEST(RecipeConnectors, WritesCarryTheOneItemId) {
         EXPECT_EQ(w.server.calls(), c.calls) << c.name;
         EXPECT_EQ(problem(*w.model), c.problem) << c.name;
         for (const Request& r : w.server.http.requests())
-            if (r.json().value(QLatin1StringView("method")).toString() == u"tools/call")
+            if (r.json().value(QLatin1StringView("method")).toString() == u"tools/call") {
                 EXPECT_EQ(QJsonDocument(FakeTodoServer::argumentsOf(r)).toJson(QJsonDocument::Compact),
                           QByteArray(R"({"ids":["42"]})"))
                     << c.name;
+            }
         EXPECT_TRUE(w.model->sources().connectorWrites.empty()) << c.name;
     }
 }
@@ -326,7 +329,7 @@ TEST(RecipeConnectors, DoneAndUndoWriteOncePerPressAlsoWhenTheAnswerIsLost) {
         if (dropped) {
             // The server reads the request, does it, and closes the
             // connection before answering.
-            w.server.tools[kComplete] = [&w](const Request& r) {
+            w.server.tools[kComplete] = [&w](const Request&) {
                 w.server.takeOut(QStringLiteral("9"));
                 return Reply::close();
             };
@@ -411,6 +414,49 @@ TEST(RecipeConnectors, ACheckOffCutOffByARestartIsNotWrittenBlindly) {
         // Asked the list first; written again only when the item was still due.
         EXPECT_EQ(w.server.count(kComplete), serviceTookIt ? 1 : 2) << serviceTookIt;
         EXPECT_EQ(w.card(QStringLiteral("9"))->status, LoopStatus::done);
+    }
+}
+
+TEST(RecipeConnectors, TheStartFindsTheSignedInServicesInTheKeyring) {
+    for (const bool stored : {true, false}) {
+        TodoWorld w;
+        if (!stored)
+            w.store.remove(Keychain::connectorItem(QStringLiteral("todoist")));
+        w.model->sources().connectorClients.clear();
+        w.model->sources().setConnectedConnectors({});
+        test::finish(connectors::startConnectors(*w.model));
+        EXPECT_EQ(w.model->sources().connectedConnectors(),
+                  stored ? TextSet{QStringLiteral("todoist")} : TextSet{}) << stored;
+        EXPECT_TRUE(w.server.http.requests().empty());
+    }
+}
+
+TEST(RecipeConnectors, ConnectingSignsInThenReadsAtOnce) {
+    struct Case {
+        const char* name;
+        std::optional<APIError::Kind> failure;
+    };
+    const Case cases[] = {{"signed in", std::nullopt}, {"declined", APIError::Kind::signInDeclined}};
+    for (const Case& c : cases) {
+        TodoWorld w;
+        w.server.tasks = {FakeTodoServer::task("1", "Pay rent")};
+        read(w); // a minute ago
+        w.model->sources().setConnectedConnectors({});
+        test::setNow(*w.model, berlin(2025, 3, 5, 10, 1));
+        QString page;
+        connectors::recipeSignIn() = [&](AppModel&, std::shared_ptr<MCPAuth>,
+                                         QString donePage) -> QCoro::Task<std::expected<void, RequestError>> {
+            page = donePage;
+            if (c.failure)
+                co_return std::unexpected(RequestError{APIError::of(*c.failure, QStringLiteral("You said no."))});
+            co_return {};
+        };
+        test::finish(connectors::connectRecipe(*w.model, QStringLiteral("todoist")));
+        connectors::recipeSignIn() = {};
+        EXPECT_EQ(page, QStringLiteral("Brenvix can see what's due in Todoist now. You can close this tab."));
+        EXPECT_EQ(w.model->sources().connectedConnectors().contains(QStringLiteral("todoist")), !c.failure) << c.name;
+        EXPECT_EQ(w.server.count(kDue), c.failure ? 1 : 2) << c.name;
+        EXPECT_EQ(problem(*w.model).has_value(), c.failure.has_value()) << c.name;
     }
 }
 

@@ -85,8 +85,9 @@ TEST(Recipe, AnItemsListOrNone) {
         const auto found =
             todoist().items(c.structured ? std::optional<QJsonValue>(json(*c.structured)) : std::nullopt);
         ASSERT_EQ(found.has_value(), c.items.has_value()) << c.structured.value_or("(none)");
-        if (found)
+        if (found) {
             EXPECT_EQ(found->size(), *c.items) << *c.structured;
+        }
     }
     const auto kept = todoist().items(json(R"({"tasks":[{"id":"3","content":"C"},{"id":"1","content":"A"}]})"));
     ASSERT_TRUE(kept);
@@ -145,8 +146,9 @@ TEST(Recipe, ItemAddressesNeverUseTheRawId) {
     for (const Case& c : cases) {
         const std::optional<Url> url = todoist().itemURL(QString::fromLatin1(c.id));
         ASSERT_EQ(url.has_value(), c.url.has_value()) << c.id;
-        if (url)
+        if (url) {
             EXPECT_EQ(url->text, QString::fromLatin1(*c.url)) << c.id;
+        }
     }
 }
 
