@@ -12,6 +12,7 @@
 #include "model/SourcesState.h"
 #include "model/records/LocalTime.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QSet>
 #include <QTimeZone>
@@ -209,6 +210,66 @@ bool awaitsCheckOff(const Loop& card) {
     return finished && !(card.connector && card.connector->completed == true);
 }
 
+// Where the connector's cards stand in the list, found in one pass: good
+// until the next wait (in between, the list changes only by the cards this
+// read adds at its end and changes in place).
+class CardPlaces {
+  public:
+    CardPlaces(const AppModel& model, const QString& prefix) : model_(model), prefix_(prefix) {}
+    void forget() { places_.reset(); }
+    // The card with `id`, or none.
+    std::optional<std::size_t> find(const QString& id) {
+        if (!places_) {
+            places_.emplace();
+            const std::vector<Loop>& loops = model_.core().loops();
+            for (std::size_t i = 0; i < loops.size(); ++i)
+                if (loops[i].id.startsWith(prefix_) && !places_->contains(loops[i].id))
+                    places_->insert(loops[i].id, i);
+        }
+        const auto it = places_->constFind(id);
+        const std::vector<Loop>& loops = model_.core().loops();
+        if (it == places_->cend() || it.value() >= loops.size() || loops[it.value()].id != id)
+            return std::nullopt;
+        return it.value();
+    }
+    void added(const QString& id) {
+        if (places_)
+            places_->insert(id, model_.core().loops().size() - 1);
+    }
+
+  private:
+    const AppModel& model_;
+    QString prefix_;
+    std::optional<QHash<QString, std::size_t>> places_;
+};
+
+// Holds the pill's refresh while the card maker changes cards one after the
+// other (each change would recompute it over the whole list), unless someone
+// else holds it already; let go before every wait and at the end, which
+// refreshes it once.
+class PillHold {
+  public:
+    explicit PillHold(AppModel& model) : model_(&model) { take(); }
+    ~PillHold() { release(); }
+    PillHold(const PillHold&) = delete;
+    PillHold& operator=(const PillHold&) = delete;
+    void take() {
+        if (model_ && !model_->core().pillRefreshHeld) {
+            model_->setPillRefreshHeld(true);
+            mine_ = true;
+        }
+    }
+    void release() {
+        if (model_ && mine_)
+            model_->setPillRefreshHeld(false);
+        mine_ = false;
+    }
+
+  private:
+    QPointer<AppModel> model_;
+    bool mine_ = false;
+};
+
 } // namespace
 
 std::optional<std::pair<QString, QString>> connectors::personInItemTitle(const AppModel& model, const QString& title) {
@@ -237,6 +298,8 @@ QCoro::Task<bool> connectors::applyConnectorItems(AppModel& model, std::vector<C
 
     QPointer<AppModel> self(&model);
     PeopleLookup people(model);
+    PillHold pill(model);
+    CardPlaces places(model, prefix);
     // `items` is this call's own copy, and each card is found again by its id
     // after every wait: other work may change the list meanwhile.
     for (const ConnectorItem& item : items) {
@@ -250,31 +313,39 @@ QCoro::Task<bool> connectors::applyConnectorItems(AppModel& model, std::vector<C
         const std::optional<Timestamp> dueDay = item.due ? startOfDay(*item.due) : std::nullopt;
         const Timestamp now = self->core().exactNow;
 
-        const Loop* found = self->findLoop(cardID);
-        if (!found) {
+        std::optional<std::size_t> at = places.find(cardID);
+        if (!at) {
             self->addLoop(newCard(item, cardID, connector, ref, dueDay, personIn(people, item.title), now));
+            places.added(cardID);
             continue;
         }
+        const Loop* found = &self->core().loops()[*at];
         if (found->status == Loop::Status::done) {
             if (!reopensFor(*found, dueDay, connector)) {
                 if (awaitsCheckOff(*found)) {
+                    pill.release();
                     QCoro::Task<bool> writing = writeConnectorItem(*self, ref, /*reopen=*/false);
                     const bool written = co_await std::move(writing);
                     if (!self)
                         co_return false;
+                    pill.take();
+                    places.forget();
                     if (written)
                         list::setConnectorCompleted(*self, cardID, true);
                 }
                 continue;
             }
             list::reopenConnectorItem(*self, cardID);
-            found = self->findLoop(cardID);
-            if (!found)
+            at = places.find(cardID);
+            if (!at)
                 continue;
+            found = &self->core().loops()[*at];
         }
         const bool titleChanged = !textEquals(found->title, item.title);
         const Found person = found->counterpart.isEmpty() || titleChanged ? personIn(people, item.title) : Found();
-        self->changeLoop(cardID, [&](Loop& l) { updateCard(l, item, titleChanged, person, ref, dueDay); });
+        self->core().mutateLoops(
+            [&](std::vector<Loop>& list) { updateCard(list[*at], item, titleChanged, person, ref, dueDay); });
+        self->scheduleSave();
     }
 
     if (!whole) {
@@ -310,7 +381,7 @@ QCoro::Task<bool> connectors::applyConnectorItems(AppModel& model, std::vector<C
     const std::vector<Loop>& loops = self->core().loops();
     if (std::any_of(loops.begin(), loops.end(), isOld))
         self->core().mutateLoops([&](std::vector<Loop>& list) { std::erase_if(list, isOld); });
-    self->refreshPill();
+    pill.release();
     self->scheduleSave();
     co_return true;
 }
