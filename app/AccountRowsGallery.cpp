@@ -198,7 +198,7 @@ const GalleryCases accountRowsCases{[] {
          [](QObject&) { return QVariantMap{{QStringLiteral("rows"), googleDriveRows()}}; }, QSize(560, 300),
          kSourceRowsSource},
         {QStringLiteral("Accounts"), QStringLiteral("todo-connected"), QStringLiteral("AccountRow"),
-         [](QObject&) { return QVariantMap{{QStringLiteral("rows"), todoConnectedRows()}}; }, QSize(560, 380),
+         [](QObject&) { return QVariantMap{{QStringLiteral("rows"), todoConnectedRows()}}; }, QSize(560, 210),
          kSourceRowsSource},
         {QStringLiteral("OtherApps"), QStringLiteral("add-menu"), QStringLiteral("AccountRow"),
          [](QObject&) { return QVariantMap{{QStringLiteral("rows"), otherAppsRows()}}; }, QSize(560, 200),
