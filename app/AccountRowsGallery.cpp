@@ -2,7 +2,8 @@
 // each kind of state, with an ink logo, a logo in its own colours, a symbol,
 // and a problem long enough to wrap; the Google group with two accounts, one
 // of them reading Drive, so the Drive row holds a "Connect" menu (shown
-// open) beside a "Disconnect" button; and the other apps with one added app
+// open) beside a "Disconnect" button; the tasks group with the to-do service
+// connected; and the other apps with one added app
 // whose server has no search, and the "Add" menu open.
 
 #include "app/KitGallery.h"
@@ -10,6 +11,7 @@
 #include "model/records/CustomConnector.h"
 #include "windows/AccountsConnectorRows.h"
 #include "windows/AccountsGoogleRows.h"
+#include "windows/AccountsSourceRows.h"
 
 namespace accountrowsgallery {
 
@@ -73,6 +75,18 @@ QVariantList otherAppsRows() {
     QVariantList rows;
     for (const AccountRowFacts& row : group.rows)
         rows << accountRowFixture(row, true);
+    return rows;
+}
+
+// The tasks group with the to-do service connected and three of its items
+// due.
+QVariantList todoConnectedRows() {
+    SourceFacts facts;
+    facts.connectedConnectors = {QStringLiteral("todoist")};
+    facts.openCards[QStringLiteral("todoist")] = 3;
+    QVariantList rows;
+    for (const AccountRowFacts& row : taskRows(facts))
+        rows << accountRowFixture(row, false);
     return rows;
 }
 
@@ -182,6 +196,9 @@ const GalleryCases accountRowsCases{[] {
          kSourceRowsSource},
         {QStringLiteral("GoogleRows"), QStringLiteral("drive-menu"), QStringLiteral("AccountRow"),
          [](QObject&) { return QVariantMap{{QStringLiteral("rows"), googleDriveRows()}}; }, QSize(560, 300),
+         kSourceRowsSource},
+        {QStringLiteral("Accounts"), QStringLiteral("todo-connected"), QStringLiteral("AccountRow"),
+         [](QObject&) { return QVariantMap{{QStringLiteral("rows"), todoConnectedRows()}}; }, QSize(560, 210),
          kSourceRowsSource},
         {QStringLiteral("OtherApps"), QStringLiteral("add-menu"), QStringLiteral("AccountRow"),
          [](QObject&) { return QVariantMap{{QStringLiteral("rows"), otherAppsRows()}}; }, QSize(560, 200),

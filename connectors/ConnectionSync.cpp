@@ -3,10 +3,13 @@
 
 #include "connectors/ConnectionSync.h"
 
+#include "connectors/Recipe.h"
+#include "connectors/RecipeConnectors.h"
 #include "connectors/RemindersConnector.h"
 #include "data/DataSharing.h"
 #include "foundation/Keychain.h"
 #include "foundation/Text.h"
+#include "google/DriveSearch.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/FieldIds.h"
@@ -15,6 +18,7 @@
 #include "service/ApplyManagedSettings.h"
 #include "state/ManagedSettings.h"
 
+#include <QPointer>
 #include <algorithm>
 
 namespace brx {
@@ -58,13 +62,28 @@ QCoro::Task<std::vector<ConnectionCredential>> connectors::connectionCredentials
     co_return connections;
 }
 
-// Still missing: reading the connected recipe connectors. The reminders come
-// after them, outside demo mode, once data sharing is agreed, and only where
-// this computer reads Google for a shared list.
+// Each connected recipe whose last read is 300 seconds old or more, one
+// after the other, then the reminders: outside demo mode, once data sharing
+// is agreed, and only where this computer reads Google for a shared list.
+// The Drive accounts are brought up to date whatever follows.
 QCoro::Task<void> connectors::readConnectors(AppModel& model) {
+    google::refreshDriveAccounts(model);
     if (model.core().prefs().demoMode || !data::dataSharingAgreed(model) || !mayReadGoogle(model))
         co_return;
-    QCoro::Task<> reading = readReminders(model);
+    QPointer<AppModel> self(&model);
+    for (const ConnectorRecipe& recipe : ConnectorRecipe::all()) {
+        if (!self->sources().connectedConnectors().contains(recipe.id))
+            continue;
+        const TextMap<Timestamp>& readAt = self->sources().connectorsReadAt;
+        if (const auto it = readAt.find(recipe.id);
+            it != readAt.end() && self->core().exactNow - it->second < kConnectorReadEvery)
+            continue;
+        QCoro::Task<> reading = readConnector(*self, recipe);
+        co_await std::move(reading);
+        if (!self)
+            co_return;
+    }
+    QCoro::Task<> reading = readReminders(*self);
     co_await std::move(reading);
 }
 

@@ -1,16 +1,40 @@
 #include "connectors/ConnectorsStart.h"
 
+#include "connectors/MCPAuth.h"
+#include "connectors/MCPClient.h"
+#include "connectors/Recipe.h"
+#include "connectors/RecipeConnectors.h"
 #include "connectors/RemindersConnector.h"
+#include "foundation/APIError.h"
+#include "google/DriveSearch.h"
 #include "model/AppModel.h"
-#include "model/FieldIds.h"
+#include "model/SourcesState.h"
+
+#include <QPointer>
 
 namespace brx {
 
-// Still missing: building the recipe connectors' clients at the service start.
-// The reminders' connection is brought up to date after them.
-QCoro::Task<> connectors::startCustomConnectors(AppModel& model) {
+QCoro::Task<> connectors::startConnectors(AppModel& model) {
+    std::vector<QString> names;
+    TextSet connected;
+    for (const ConnectorRecipe& recipe : ConnectorRecipe::all()) {
+        names.push_back(recipe.name);
+        const std::shared_ptr<MCPClient> client = connectorClient(model, recipe);
+        // A keyring that cannot answer leaves the stored sign-in as it is:
+        // the connector only counts as not connected for this run.
+        if (client->auth() && client->auth()->hasCredentials())
+            connected.insert(recipe.id);
+    }
+    setConnectorRecipeNames(std::move(names));
+    model.sources().setConnectedConnectors(std::move(connected));
+    QPointer<AppModel> self(&model);
     QCoro::Task<> refreshing = refreshRemindersConnected(model);
     co_await std::move(refreshing);
+    if (!self)
+        co_return;
+    google::refreshDriveAccounts(*self);
+    // Still missing: starting the user-added apps once data sharing is
+    // agreed; until then each one's client is made when it is first asked.
 }
 
 } // namespace brx

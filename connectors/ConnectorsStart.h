@@ -8,6 +8,9 @@ class AppModel;
 
 namespace brx::connectors {
 
-QCoro::Task<> startCustomConnectors(AppModel& model);
+// The service start's step for the connectors: the signed-in recipes found
+// from the keyring alone (no network call), then the reminders' state and
+// the Drive accounts.
+QCoro::Task<> startConnectors(AppModel& model);
 
 } // namespace brx::connectors

@@ -73,6 +73,9 @@ class MCPClient {
     QCoro::Task<ToolsAnswer> listTools();
     // One "tools/call" of the tool `name` with its `arguments`.
     virtual QCoro::Task<ToolAnswer> callTool(QString name, QJsonObject arguments);
+    // The same call, whose request is aborted at once (failing as cancelled)
+    // when `cancel` is cancelled.
+    virtual QCoro::Task<ToolAnswer> callTool(QString name, QJsonObject arguments, CancelToken cancel);
     // Forgets the session: the next call opens a new one. Owners call it
     // right after signing the server out.
     void resetSession();
@@ -114,13 +117,13 @@ class MCPClient {
     template <class T> using Result = std::expected<T, Failure>;
 
     void pause(std::optional<double> seconds);
-    QCoro::Task<Result<QJsonValue>> call(QString method, QJsonObject params);
+    QCoro::Task<Result<QJsonValue>> call(QString method, QJsonObject params, CancelToken cancel = {});
     QCoro::Task<Result<bool>> initialize();
-    QCoro::Task<Result<QJsonValue>> request(QString method, QJsonObject params);
+    QCoro::Task<Result<QJsonValue>> request(QString method, QJsonObject params, CancelToken cancel = {});
     QCoro::Task<Result<bool>> notify(QString method);
-    QCoro::Task<Result<Exchange>> post(QJsonObject body, std::optional<qint64> id);
+    QCoro::Task<Result<Exchange>> post(QJsonObject body, std::optional<qint64> id, CancelToken cancel = {});
     QCoro::Task<std::expected<Exchange, RequestError>> send(const QByteArray& body, const QString& token,
-                                                            std::optional<qint64> id);
+                                                            std::optional<qint64> id, CancelToken cancel);
 
     std::shared_ptr<MCPAuth> auth_;
     HttpClient& http_;

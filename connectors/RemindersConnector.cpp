@@ -1,11 +1,11 @@
 // The reminders connector over the desktop's task lists.
 
 #include "connectors/RemindersConnector.h"
+#include "connectors/RecipeCards.h"
 #include "data/TrackUsage.h"
 
 #include "data/DataSharing.h"
 #include "foundation/Text.h"
-#include "google/MailReads.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Problems.h"
@@ -15,14 +15,12 @@
 #include <QDate>
 #include <QDateTime>
 #include <QPointer>
-#include <QSet>
 
 namespace brx {
 
 namespace {
 
 constexpr double kReadEvery = 300; // seconds
-constexpr std::size_t kMostItems = 30;
 
 const QString kId = QStringLiteral("reminders");
 const QString kName = QStringLiteral("Reminders");
@@ -55,56 +53,7 @@ std::optional<connectors::ConnectorItem> itemOf(const RemindersStore::Task& task
     return connectors::ConnectorItem{task.id, title, task.due};
 }
 
-bool isTheConnectors(const Loop& loop, const QString& id) { return loop.connector && loop.connector->id == id; }
-
 } // namespace
-
-void connectors::ingestConnectorItems(AppModel& model, const std::vector<ConnectorItem>& items, bool closeVanished,
-                                      const ConnectorIdentity& connector) {
-    const Timestamp now = model.core().exactNow;
-    const QString prefix = connector.id + QLatin1Char(':');
-    QSet<QString> listed;
-    for (const ConnectorItem& item : items) {
-        if (listed.size() >= qsizetype(kMostItems))
-            break;
-        const QString id = prefix + item.id;
-        if (listed.contains(id))
-            continue;
-        listed.insert(id);
-        if (model.findLoop(id))
-            continue;
-        Loop loop;
-        loop.id = id;
-        loop.source = Loop::Source::added;
-        loop.kind = Loop::Kind::promise;
-        loop.status = Loop::Status::open;
-        loop.title = item.title;
-        loop.why = QStringLiteral("From ") + connector.name;
-        loop.receivedAt = now;
-        PromiseRef promise;
-        promise.meetingEnd = now;
-        promise.dueDate = item.due;
-        promise.forMe = true;
-        loop.promise = std::move(promise);
-        ConnectorRef ref;
-        ref.id = connector.id;
-        ref.name = connector.name;
-        ref.symbol = connector.symbol;
-        ref.item = item.id;
-        loop.connector = std::move(ref);
-        model.addLoop(std::move(loop));
-    }
-    if (closeVanished) {
-        std::vector<QString> gone;
-        for (const Loop& loop : model.core().loops())
-            if (isTheConnectors(loop, connector.id) && loop.status == Loop::Status::open && !listed.contains(loop.id))
-                gone.push_back(loop.id);
-        for (const QString& id : gone)
-            model.closeLoop(id, QStringLiteral("Done or moved in ") + connector.name, /*undoable=*/false,
-                            /*toast=*/false, std::nullopt, /*byJudgment=*/false, /*quiet=*/true);
-    }
-    model.scheduleSave();
-}
 
 std::shared_ptr<RemindersStore> connectors::remindersStore(AppModel& model) {
     std::shared_ptr<RemindersStore>& store = model.sources().remindersStore;
@@ -160,8 +109,16 @@ QCoro::Task<> connectors::readReminders(AppModel& model) {
     for (const RemindersStore::Task& task : *tasks)
         if (std::optional<ConnectorItem> item = itemOf(task))
             items.push_back(std::move(*item));
-    recordHealthy(*self);
-    ingestConnectorItems(*self, items, true, {kId, kName, QStringLiteral("list.bullet.circle")});
+    QCoro::Task<bool> applying =
+        applyConnectorItems(*self, std::move(items), true, {kId, kName, QStringLiteral("list.bullet.circle")}, {});
+    const bool believed = co_await std::move(applying);
+    if (!self)
+        co_return;
+    if (believed)
+        recordHealthy(*self);
+    else
+        self->recordProblem(QStringLiteral("Unexpected response: ") + kName + QStringLiteral(" didn't say what's due"),
+                            source());
 }
 
 QCoro::Task<bool> connectors::setReminderCompleted(AppModel& model, QString item, bool reopen) {
@@ -219,12 +176,7 @@ void connectors::disconnectReminders(AppModel& model) {
     model.core().mutatePrefs([](Preferences& p) { p.remindersConnected = false; });
     model.savePrefs();
     model.sources().setRemindersConnected(false);
-    std::vector<QString> open;
-    for (const Loop& loop : model.core().loops())
-        if (isTheConnectors(loop, kId) && loop.status != Loop::Status::done)
-            open.push_back(loop.id);
-    for (const QString& id : open)
-        google::closeOnItsOwn(model, id, kName + QStringLiteral(" disconnected"), std::nullopt, std::nullopt);
+    closeConnectorCards(model, kId, kName + QStringLiteral(" disconnected"));
     recordHealthy(model);
     model.scheduleSave();
 }

@@ -21,30 +21,6 @@ class RemindersStore;
 
 namespace brx::connectors {
 
-// One item a connector lists.
-struct ConnectorItem {
-    QString id;
-    QString title;
-    std::optional<Timestamp> due;
-    friend bool operator==(const ConnectorItem&, const ConnectorItem&) = default;
-};
-
-// Who lists the items: the connector's id, name and symbol.
-struct ConnectorIdentity {
-    QString id;
-    QString name;
-    QString symbol;
-};
-
-// Keeps one list item per connector item (the first 30): a new one is a
-// promise for the user with the id "<connector id>:<item id>", titled as the
-// item and due when it is; with `closeVanished`, the open items of that
-// connector whose item is no longer listed are closed as "Done or moved in
-// <name>".
-// Still missing: the recipe connectors, which will share it.
-void ingestConnectorItems(AppModel& model, const std::vector<ConnectorItem>& items, bool closeVanished,
-                          const ConnectorIdentity& connector);
-
 // The store the connector reads: the model's, made at first use.
 std::shared_ptr<RemindersStore> remindersStore(AppModel& model);
 

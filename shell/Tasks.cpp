@@ -114,7 +114,7 @@ QCoro::Task<> shell::startServices(AppModel& model) {
     co_await meetings::startMeetingNotes(model);
     if (!self)
         co_return;
-    co_await connectors::startCustomConnectors(model);
+    co_await connectors::startConnectors(model);
     if (!self)
         co_return;
     shell::restartSlack(model, false);

@@ -2,6 +2,8 @@
 #include "day/RemoveGoogle.h"
 
 #include "connectors/CustomConnectors.h"
+#include "connectors/RecipeConnectors.h"
+#include "connectors/RecipeSignIn.h"
 #include "connectors/RemindersConnector.h"
 #include "data/DataSharing.h"
 #include "data/UsageReporter.h"
@@ -41,11 +43,12 @@ bool accountActionBuilt(RowAction action) {
     switch (action) {
     case RowAction::connectMeetingNotes:
     case RowAction::disconnectMeetingNotes:
-    case RowAction::connectRecipe:
-    case RowAction::disconnectConnector:
     case RowAction::disconnectLinear:
     case RowAction::disconnectGitHub:
         return false;
+    // Connecting a to-do service needs the MCP sign-in.
+    case RowAction::connectRecipe:
+        return bool(connectors::recipeSignIn());
     default:
         return true;
     }
@@ -262,14 +265,29 @@ void windows::AccountSettingsPage::press(int key) {
         addConnectorProblem_ = std::nullopt;
         emit changed();
         return;
+    case RowAction::connectRecipe:
+        if (connectingRecipes_.contains(c.argument))
+            return;
+        handOff(connectRecipe(c.argument), "to-do service sign-in");
+        return;
+    case RowAction::disconnectConnector:
+        connectors::disconnectRecipe(model_, c.argument);
+        return;
     case RowAction::connectMeetingNotes:
     case RowAction::disconnectMeetingNotes:
-    case RowAction::connectRecipe:
-    case RowAction::disconnectConnector:
     case RowAction::disconnectLinear:
     case RowAction::disconnectGitHub:
         return;
     }
+}
+
+QCoro::Task<> windows::AccountSettingsPage::connectRecipe(QString id) {
+    QPointer<AccountSettingsPage> self(this);
+    connectingRecipes_.insert(id);
+    QCoro::Task<> connecting = connectors::connectRecipe(model_, id);
+    co_await std::move(connecting);
+    if (self)
+        connectingRecipes_.erase(id);
 }
 
 QCoro::Task<> windows::AccountSettingsPage::addKnown(QString name, QString server) {

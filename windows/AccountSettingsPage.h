@@ -12,6 +12,7 @@
 // pressed by its key, and the page carries out its action. The tasks it
 // starts hold a guard on the page and drop their result once it is gone.
 
+#include "foundation/Codec.h"
 #include "foundation/SoonOnce.h"
 #include "panel/SourceHealthLine.h"
 #include "model/records/SetupSheet.h"
@@ -294,6 +295,9 @@ class AccountSettingsPage : public QObject {
     std::vector<AccountRowItem> rowItems(const std::vector<accounts::AccountRowFacts>& rows);
     QVariantMap controlMap(const accounts::RowControl& control);
     QCoro::Task<> addKnown(QString name, QString server);
+    // One sign-in per to-do service at a time: a second press meanwhile
+    // does nothing.
+    QCoro::Task<> connectRecipe(QString id);
     QCoro::Task<> addTyped(QString typed);
     QCoro::Task<> deleteAll();
     void openServicePage(const QString& path);
@@ -317,6 +321,7 @@ class AccountSettingsPage : public QObject {
     std::optional<QString> exportNote_;
     std::optional<QString> addingConnector_;
     std::optional<QString> addingKnown_;
+    TextSet connectingRecipes_;
     std::optional<QString> addConnectorProblem_;
 
     AccountRowList* googleRows_;

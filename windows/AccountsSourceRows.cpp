@@ -1,4 +1,5 @@
 #include "windows/AccountsSourceRows.h"
+#include "connectors/Recipe.h"
 
 #include "foundation/Keychain.h"
 #include "model/AgentsState.h"
@@ -50,9 +51,12 @@ std::optional<QString> connectorProblem(const SourceFacts& facts, const QString&
 } // namespace
 
 const std::vector<ConnectorRecipeFacts>& builtInRecipes() {
-    static const std::vector<ConnectorRecipeFacts> recipes{
-        {QStringLiteral("todoist"), QStringLiteral("Todoist"), QStringLiteral("checkmark.circle"),
-         QStringLiteral("What's due or overdue joins your list; Done checks it off")}};
+    static const std::vector<ConnectorRecipeFacts> recipes = [] {
+        std::vector<ConnectorRecipeFacts> facts;
+        for (const connectors::ConnectorRecipe& recipe : connectors::ConnectorRecipe::all())
+            facts.push_back({recipe.id, recipe.name, recipe.symbol, recipe.summary});
+        return facts;
+    }();
     return recipes;
 }
 

@@ -1,0 +1,172 @@
+#include "connectors/RecipeConnectors.h"
+
+#include "connectors/ConnectorWrites.h"
+#include "connectors/MCPAuth.h"
+#include "connectors/MCPClient.h"
+#include "connectors/RecipeCards.h"
+#include "connectors/RecipeSignIn.h"
+#include "connectors/RemindersConnector.h"
+#include "data/DataSharing.h"
+#include "data/TrackUsage.h"
+#include "foundation/Keychain.h"
+#include "foundation/Text.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ModelLoopChanges.h"
+#include "model/Problems.h"
+#include "model/SourcesState.h"
+
+#include <QPointer>
+
+namespace brx {
+
+namespace {
+
+// The longest part of a service's answer quoted in a read's problem.
+constexpr qsizetype kQuotedAnswer = 120;
+
+ErrorSource sourceOf(const QString& id) { return ErrorSource::connector(id); }
+
+QString donePage(const QString& name) {
+    return QStringLiteral("Brenvix can see what's due in ") + name.toHtmlEscaped() +
+           QStringLiteral(" now. You can close this tab.");
+}
+
+QString failureReason(const RequestError& error) {
+    if (const auto* api = std::get_if<APIError>(&error)) {
+        if (api->kind == APIError::Kind::signInDeclined)
+            return QStringLiteral("declined");
+        if (api->kind == APIError::Kind::timedOut)
+            return QStringLiteral("timed_out");
+    }
+    if (const auto* http = std::get_if<HttpError>(&error); http && http->kind == HttpError::Kind::timedOut)
+        return QStringLiteral("timed_out");
+    return QStringLiteral("other");
+}
+
+// The list is whole unless the answer says there is more.
+bool isWholeList(const std::optional<QJsonValue>& structured) {
+    return !(structured && structured->toObject().value(QLatin1StringView("hasMore")) == QJsonValue(true));
+}
+
+} // namespace
+
+connectors::RecipeSignIn& connectors::recipeSignIn() {
+    static RecipeSignIn signIn;
+    return signIn;
+}
+
+QString connectors::unsaidDueText(const QString& name, const QString& answer) {
+    QString text = name + QStringLiteral(" didn't say what's due");
+    if (!answer.isEmpty())
+        text += QStringLiteral(": ") + cutText(answer, kQuotedAnswer);
+    return text;
+}
+
+std::shared_ptr<MCPClient> connectors::connectorClient(AppModel& model, const ConnectorRecipe& recipe) {
+    std::shared_ptr<MCPClient>& client = model.sources().connectorClients[recipe.id];
+    if (!client) {
+        HttpClient& http = model.env().http ? *model.env().http : HttpClient::shared();
+        Clock& clock = *model.env().clock;
+        client = std::make_shared<MCPClient>(
+            std::make_shared<MCPAuth>(recipe.server, recipe.name, Keychain::connectorItem(recipe.id), http, clock),
+            http, clock);
+    }
+    return client;
+}
+
+QCoro::Task<> connectors::readConnector(AppModel& model, const ConnectorRecipe& recipe) {
+    model.sources().connectorsReadAt[recipe.id] = model.core().exactNow;
+    QPointer<AppModel> self(&model);
+    const std::shared_ptr<MCPClient> client = connectorClient(model, recipe);
+    QCoro::Task<MCPClient::ToolAnswer> calling = client->callTool(recipe.due.name, recipe.due.arguments);
+    const MCPClient::ToolAnswer answer = co_await std::move(calling);
+    if (!self)
+        co_return;
+    const ErrorSource source = sourceOf(recipe.id);
+    if (!answer) {
+        self->recordProblem(describe(answer.error()), source);
+        co_return;
+    }
+    if (!answer->isError) {
+        if (std::optional<std::vector<ConnectorItem>> items = recipe.items(answer->structured)) {
+            QCoro::Task<bool> applying =
+                applyConnectorItems(*self, std::move(*items), isWholeList(answer->structured),
+                                    {recipe.id, recipe.name, recipe.symbol},
+                                    [&recipe](const QString& id) { return recipe.itemURL(id); });
+            const bool believed = co_await std::move(applying);
+            if (!self)
+                co_return;
+            if (believed)
+                self->recordHealth(source, kDistantFuture);
+            else
+                self->recordProblem(
+                    APIError::of(APIError::Kind::badResponse, unsaidDueText(recipe.name, QString())).description(),
+                    source);
+            co_return;
+        }
+    }
+    self->recordProblem(
+        APIError::of(APIError::Kind::badResponse, unsaidDueText(recipe.name, answer->text)).description(), source);
+}
+
+QCoro::Task<> connectors::connectRecipe(AppModel& model, QString id) {
+    const ConnectorRecipe* recipe = ConnectorRecipe::withId(id);
+    if (!recipe)
+        co_return;
+    data::agreeToDataSharing(model);
+    QPointer<AppModel> self(&model);
+    const std::shared_ptr<MCPClient> client = connectorClient(model, *recipe);
+    const ErrorSource source = sourceOf(recipe->id);
+    std::expected<void, RequestError> signedIn = std::unexpected(RequestError{APIError::of(
+        APIError::Kind::notConnected, QStringLiteral("Brenvix can't sign in to ") + recipe->name +
+                                          QStringLiteral(" in this build."))});
+    if (const RecipeSignIn& signIn = recipeSignIn()) {
+        QCoro::Task<std::expected<void, RequestError>> signing = signIn(model, client->auth(), donePage(recipe->name));
+        signedIn = co_await std::move(signing);
+    }
+    if (!self)
+        co_return;
+    if (!signedIn) {
+        self->recordProblem(describe(signedIn.error()), source);
+        data::trackUsage(*self, QStringLiteral("account_connect_failed"),
+                         {{QStringLiteral("service"), QStringLiteral("app")},
+                          {QStringLiteral("reason"), failureReason(signedIn.error())},
+                          {QStringLiteral("app"), recipe->id}});
+        co_return;
+    }
+    client->resetSession();
+    TextSet connected = self->sources().connectedConnectors();
+    connected.insert(recipe->id);
+    self->sources().setConnectedConnectors(std::move(connected));
+    self->recordHealth(source, kDistantFuture);
+    self->sources().connectorsReadAt.erase(recipe->id);
+    data::trackUsage(*self, QStringLiteral("account_connected"),
+                     {{QStringLiteral("service"), QStringLiteral("app")}, {QStringLiteral("app"), recipe->id}});
+    QCoro::Task<> reading = readConnector(*self, *recipe);
+    co_await std::move(reading);
+}
+
+void connectors::disconnectRecipe(AppModel& model, const QString& id) {
+    const ConnectorRecipe* recipe = ConnectorRecipe::withId(id);
+    if (recipe) {
+        const std::shared_ptr<MCPClient> client = connectorClient(model, *recipe);
+        if (client->auth())
+            client->auth()->signOut();
+        client->resetSession();
+    }
+    TextSet connected = model.sources().connectedConnectors();
+    connected.erase(id);
+    model.sources().setConnectedConnectors(std::move(connected));
+    closeConnectorCards(model, id, (recipe ? recipe->name : id) + QStringLiteral(" disconnected"));
+    model.recordHealth(sourceOf(id), kDistantFuture);
+    model.scheduleSave();
+}
+
+void connectors::checkOffConnectorItem(AppModel& model, const QString& cardID) {
+    list::markConnectorKeptBySend(model, cardID);
+    if (const Loop* card = model.findLoop(cardID); card && card->connector)
+        startConnectorItemWrite(model, *card->connector, /*reopen=*/false);
+}
+
+} // namespace brx

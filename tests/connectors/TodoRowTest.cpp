@@ -1,0 +1,80 @@
+// The to-do service's row in Settings → Accounts: "Connect" waits for the
+// browser sign-in the composition hands in (one at a time), "Disconnect"
+// takes the service's cards off the list.
+
+#include "connectors/RecipeCards.h"
+#include "connectors/RecipeSignIn.h"
+#include "windows/AccountSettingsPage.h"
+
+#include "tests/connectors/TodoWorld.h"
+#include "tests/support/Async.h"
+#include "tests/support/Gate.h"
+
+#include <gtest/gtest.h>
+
+namespace brx::todo_row_test {
+
+using test::TodoWorld;
+
+namespace {
+
+QVariantMap control(const windows::AccountSettingsPage& page, const QString& title) {
+    for (const QVariant& row : page.taskRows())
+        if (row.toMap().value(QStringLiteral("title")).toString() == u"Todoist")
+            for (const QVariant& c : row.toMap().value(QStringLiteral("controls")).toList())
+                if (c.toMap().value(QStringLiteral("title")).toString() == title)
+                    return c.toMap();
+    return {};
+}
+
+void settle() {
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+} // namespace
+
+TEST(TodoRow, DisconnectTakesTheCardsOff) {
+    TodoWorld w;
+    const connectors::ConnectorRecipe& r = w.recipe();
+    ASSERT_TRUE(test::finish(connectors::applyConnectorItems(*w.model, {{QStringLiteral("1"), QStringLiteral("Pay rent"), {}}},
+                                                             true, {r.id, r.name, r.symbol}, {})));
+    windows::AccountSettingsPage page(*w.model);
+    page.press(control(page, QStringLiteral("Disconnect")).value(QStringLiteral("key")).toInt());
+    EXPECT_TRUE(w.model->sources().connectedConnectors().empty());
+    EXPECT_EQ(w.card(QStringLiteral("1"))->resolution, QStringLiteral("Todoist disconnected"));
+    settle();
+    EXPECT_TRUE(control(page, QStringLiteral("Connect")).value(QStringLiteral("key")).isValid());
+}
+
+TEST(TodoRow, ConnectRunsOneSignInAtATime) {
+    TodoWorld w;
+    w.model->sources().setConnectedConnectors({});
+    {
+        // No sign-in handed in: the button says why it does nothing.
+        windows::AccountSettingsPage page(*w.model);
+        const QVariantMap connect = control(page, QStringLiteral("Connect"));
+        EXPECT_FALSE(connect.value(QStringLiteral("enabled")).toBool());
+        EXPECT_TRUE(connect.value(QStringLiteral("help")).toString().endsWith(u"not in this build yet"));
+    }
+    int signIns = 0;
+    test::Gate answer;
+    connectors::recipeSignIn() = [&](AppModel&, std::shared_ptr<MCPAuth>,
+                                     QString) -> QCoro::Task<std::expected<void, RequestError>> {
+        ++signIns;
+        co_await test::GateWait{&answer};
+        co_return {};
+    };
+    windows::AccountSettingsPage page(*w.model);
+    const int key = control(page, QStringLiteral("Connect")).value(QStringLiteral("key")).toInt();
+    EXPECT_TRUE(control(page, QStringLiteral("Connect")).value(QStringLiteral("enabled")).toBool());
+    page.press(key);
+    page.press(key);
+    answer.release();
+    EXPECT_TRUE(test::spinUntil([&] { return !w.model->sources().connectedConnectors().empty(); }));
+    connectors::recipeSignIn() = {};
+    EXPECT_EQ(signIns, 1);
+    EXPECT_TRUE(test::spinUntil([&] { return w.server.count(QStringLiteral("find-tasks-by-date")) == 1; }));
+}
+
+} // namespace brx::todo_row_test
