@@ -7,7 +7,7 @@
 #include "model/SyncState.h"
 
 #include "ai/WritingMemoryActions.h"
-#include "connectors/ConnectorWrites.h"
+#include "connectors/RecipeConnectors.h"
 #include "data/ActivityLog.h"
 #include "model/records/FirstName.h"
 #include "model/ModelLoopChanges.h"
@@ -127,8 +127,7 @@ QCoro::Task<> sending::sendPromiseMail(AppModel& model, Loop card) {
     model.closeLoop(card.id, promiseClosingLine(kind, counterpartFirst, introducedFirst), false, true,
                     Interaction::Outcome::answered);
     if (card.connector && !card.isDemo) {
-        list::setConnectorCompleted(model, card.id, true);
-        connectors::startConnectorItemWrite(model, *card.connector, false);
+        connectors::checkOffConnectorItem(model, card.id);
     }
     card.draft = draft;
     (void)ai::rememberDraftEdit(model, card);

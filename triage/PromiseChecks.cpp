@@ -3,7 +3,7 @@
 
 #include "triage/PromiseChecks.h"
 
-#include "connectors/ConnectorWrites.h"
+#include "connectors/RecipeConnectors.h"
 #include "triage/AnsweredElsewhere.h"
 #include "google/GmailQuery.h"
 #include "google/GoogleAccounts.h"
@@ -87,8 +87,7 @@ void emailedPerson(AppModel& model, const Loop& atStart) {
     const QString text = QStringLiteral("Emailed ") + firstName(atStart.counterpart);
     google::closeOnItsOwn(model, atStart.id, text, std::nullopt, Interaction::Outcome::answered);
     if (atStart.connector && !atStart.isDemo) {
-        list::setConnectorCompleted(model, atStart.id, true);
-        connectors::startConnectorItemWrite(model, *atStart.connector, /*reopen=*/false);
+        connectors::checkOffConnectorItem(model, atStart.id);
     }
 }
 

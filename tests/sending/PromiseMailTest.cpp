@@ -226,8 +226,11 @@ TEST(PromiseMailSend, EachMailAndAnswerEndsTheCard) {
         EXPECT_EQ(after.resolution, c.resolution);
         EXPECT_EQ(after.sendInterrupted.value_or(false), c.interrupted);
         EXPECT_EQ(after.promise->writingSince.has_value(), c.writing);
+        // A sent reply keeps the connector's item as done; only the
+        // service's answer to the check-off confirms it.
         if (after.connector) {
-            EXPECT_EQ(after.connector->completed, true);
+            EXPECT_EQ(after.connector->keptBySend.value_or(false), after.status == Loop::Status::done);
+            EXPECT_FALSE(after.connector->completed.has_value());
         }
         // The shown problem begins with the case's text (none: no problem).
         EXPECT_TRUE(c.problem.isEmpty() ? s.problem().isEmpty() : s.problem().startsWith(c.problem))

@@ -343,7 +343,11 @@ TEST(CheckPromisesByMail, AConnectorItemIsCheckedOffOnceTheMailIsFound) {
     w.sent = {{QStringLiteral("s1"), kDana, test::MailboxModel::kNowUnix}};
     w.checkMail(kMe);
     EXPECT_EQ(w.card().status, Loop::Status::done);
-    EXPECT_EQ(w.card().connector->completed, true);
+    // Kept as done by the mail; the check-off, which this connector (not
+    // connected) cannot take, is confirmed only by the service's answer, so
+    // the next read of its list tries again.
+    EXPECT_EQ(w.card().connector->keptBySend, true);
+    EXPECT_FALSE(w.card().connector->completed.has_value());
 }
 
 TEST(CheckPromisesByMail, TheKeepingCheckOfSentMailFollows) {
