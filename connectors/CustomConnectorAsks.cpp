@@ -31,8 +31,10 @@ struct Asked {
 
 QCoro::Task<Asked> askAt(std::size_t position, std::shared_ptr<MCPClient> client, QString tool, QString parameter,
                          QString query, Clock& clock) {
-    co_return Asked{position, co_await connectors::askConnectorTool(std::move(client), std::move(tool),
-                                                                    std::move(parameter), std::move(query), clock)};
+    QCoro::Task<std::optional<MCPClient::ToolAnswer>> asking =
+        connectors::askConnectorTool(std::move(client), std::move(tool), std::move(parameter), std::move(query), clock);
+    std::optional<MCPClient::ToolAnswer> answer = co_await std::move(asking);
+    co_return Asked{position, std::move(answer)};
 }
 
 } // namespace
@@ -41,8 +43,10 @@ QCoro::Task<std::optional<MCPClient::ToolAnswer>> connectors::askConnectorTool(s
                                                                                QString tool, QString parameter,
                                                                                QString query, Clock& clock) {
     QJsonObject arguments{{parameter, query}};
-    co_return co_await withTimeLimit<MCPClient::ToolAnswer>(
+    // Named: GCC 12 can destroy a temporary of a co_await expression twice.
+    QCoro::Task<std::optional<MCPClient::ToolAnswer>> limited = withTimeLimit<MCPClient::ToolAnswer>(
         clock, kAskSeconds, [client, tool, arguments](CancelToken) { return callOf(client, tool, arguments); });
+    co_return co_await std::move(limited);
 }
 
 QCoro::Task<std::optional<QString>> connectors::askCustomConnectors(AppModel& model, QString query) {
@@ -60,7 +64,8 @@ QCoro::Task<std::optional<QString>> connectors::askCustomConnectors(AppModel& mo
     if (asks.empty())
         co_return std::nullopt;
     const QPointer<AppModel> alive(&model);
-    std::vector<Asked> answers = co_await inFinishingOrder(std::move(asks));
+    QCoro::Task<std::vector<Asked>> gathering = inFinishingOrder(std::move(asks));
+    std::vector<Asked> answers = co_await std::move(gathering);
     if (!alive)
         co_return std::nullopt;
     std::ranges::stable_sort(answers, {}, &Asked::position);

@@ -29,8 +29,10 @@ QCoro::Task<MCPClient::ToolsAnswer> toolsOf(std::shared_ptr<MCPClient> client) {
 // The tools of `client` within `seconds`; none when the time ran out first.
 QCoro::Task<std::optional<MCPClient::ToolsAnswer>> toolsWithin(AppModel& model, std::shared_ptr<MCPClient> client,
                                                                double seconds) {
-    co_return co_await withTimeLimit<MCPClient::ToolsAnswer>(
+    // Named: GCC 12 can destroy a temporary of a co_await expression twice.
+    QCoro::Task<std::optional<MCPClient::ToolsAnswer>> limited = withTimeLimit<MCPClient::ToolsAnswer>(
         *model.env().clock, seconds, [client](CancelToken) { return toolsOf(client); });
+    co_return co_await std::move(limited);
 }
 
 HttpClient& httpOf(AppModel& model) { return model.env().http ? *model.env().http : HttpClient::shared(); }
@@ -79,8 +81,9 @@ QCoro::Task<connectors::MCPServerSignIn> connectors::signInToMCPServer(AppModel&
     app.server = Url(server.toString(QUrl::FullyEncoded));
     const std::shared_ptr<MCPClient> client = customClient(model, app);
     const QPointer<AppModel> alive(&model);
-    const auto signedIn =
-        co_await client->auth()->signIn(u"Brenvix can ask "_s + found.name + u" for context now. You can close this tab."_s);
+    QCoro::Task<std::expected<void, RequestError>> signingIn =
+        client->auth()->signIn(u"Brenvix can ask "_s + found.name + u" for context now. You can close this tab."_s);
+    const auto signedIn = co_await std::move(signingIn);
     if (!alive) {
         found.failure = QString();
         co_return found;
@@ -92,7 +95,8 @@ QCoro::Task<connectors::MCPServerSignIn> connectors::signInToMCPServer(AppModel&
     }
     // A server that pages its tools slowly or for ever does not hold the
     // add up for longer than this.
-    const std::optional<MCPClient::ToolsAnswer> listed = co_await toolsWithin(model, client, kToolListSeconds);
+    QCoro::Task<std::optional<MCPClient::ToolsAnswer>> listing = toolsWithin(model, client, kToolListSeconds);
+    const std::optional<MCPClient::ToolsAnswer> listed = co_await std::move(listing);
     if (!alive) {
         found.failure = QString();
         co_return found;
@@ -141,8 +145,9 @@ QCoro::Task<void> connectors::pickCustomConnectorTools(AppModel& model) {
     for (const CustomConnector& app : apps) {
         if (app.picker == kSearchToolRulesVersion)
             continue;
-        const std::optional<MCPClient::ToolsAnswer> listed =
-            co_await toolsWithin(model, customClient(model, app), kLaunchToolListSeconds);
+        QCoro::Task<std::optional<MCPClient::ToolsAnswer>> listing =
+            toolsWithin(model, customClient(model, app), kLaunchToolListSeconds);
+        const std::optional<MCPClient::ToolsAnswer> listed = co_await std::move(listing);
         if (!alive)
             co_return;
         if (!listed || !*listed)

@@ -59,7 +59,8 @@ MCPAuth::registerClient(HttpClient& http, QUrl endpoint, QString redirectURI, QS
         {u"token_endpoint_auth_method"_s, u"none"_s},
     };
     request.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
-    const JSONAnswer answer = co_await fetchJSON(http, std::move(request), service + u" sign-in"_s);
+    QCoro::Task<JSONAnswer> fetching = fetchJSON(http, std::move(request), service + u" sign-in"_s);
+    const JSONAnswer answer = co_await std::move(fetching);
     if (!answer)
         co_return std::unexpected(answer.error());
     const QJsonObject o = answer->toObject();
@@ -74,7 +75,8 @@ MCPAuth::registerClient(HttpClient& http, QUrl endpoint, QString redirectURI, QS
 
 QCoro::Task<std::expected<void, RequestError>> MCPAuth::signIn(QString doneText) {
     const std::shared_ptr<MCPAuth> keep = weak_from_this().lock();
-    const auto found = co_await discover(http_, QUrl(server_));
+    QCoro::Task<std::expected<MCPDiscovery, RequestError>> discovering = discover(http_, QUrl(server_));
+    const auto found = co_await std::move(discovering);
     if (!found)
         co_return std::unexpected(found.error());
     if (!found->registrationEndpoint)
@@ -94,7 +96,9 @@ QCoro::Task<std::expected<void, RequestError>> MCPAuth::signIn(QString doneText)
     const QString redirectURI = listener->redirectURI();
 
     // A new client every time: an earlier registration is never reused.
-    const auto registered = co_await registerClient(http_, QUrl(*found->registrationEndpoint), redirectURI, service_);
+    QCoro::Task<std::expected<Registration, RequestError>> registering =
+        registerClient(http_, QUrl(*found->registrationEndpoint), redirectURI, service_);
+    const auto registered = co_await std::move(registering);
     if (!registered)
         co_return std::unexpected(registered.error());
 
@@ -115,7 +119,9 @@ QCoro::Task<std::expected<void, RequestError>> MCPAuth::signIn(QString doneText)
     };
     if (registered->clientSecret)
         form.append({u"client_secret"_s, *registered->clientSecret});
-    const auto tokens = co_await requestToken(http_, QUrl(found->tokenEndpoint), std::move(form), service_);
+    QCoro::Task<std::expected<TokenResponse, RequestError>> exchanging =
+        requestToken(http_, QUrl(found->tokenEndpoint), std::move(form), service_);
+    const auto tokens = co_await std::move(exchanging);
     if (!tokens)
         co_return std::unexpected(tokens.error());
 
