@@ -44,7 +44,7 @@ struct World {
                                          kItem, http, clock);
     }
     // The browser comes back to the page with `code`.
-    void comeBackWith(const QString& code) {
+    void comeBackWithCode(const QString& code) {
         browser.onOpen = [this, code](const QUrl& page) { browser.browse({FakeBrowser::redirectWithCode(page, code)}); };
     }
     std::expected<void, RequestError> signIn() { return test::finish(auth->signIn(QStringLiteral("All set."))); }
@@ -71,7 +71,7 @@ TEST(MCPSignIn, SignsInThroughTheBrowser) {
         setup.clientSecret = c.clientSecret;
         setup.scopes = c.scopes;
         World w(setup);
-        w.comeBackWith(QStringLiteral("code+1/x"));
+        w.comeBackWithCode(QStringLiteral("code+1/x"));
         const double before = w.clock.now().seconds;
         const auto signedIn = w.signIn();
         ASSERT_TRUE(signedIn) << describe(signedIn.error()).toStdString();
@@ -148,6 +148,14 @@ TEST(MCPSignIn, FailuresSaveNothing) {
         {"a registration without a client id",
          [](World& w) { w.server.http.on("POST", QStringLiteral("/register"), Reply::json(201, R"({"id":"x"})")); },
          QStringLiteral("Unexpected response: Wiki didn't register Brenvix"), false},
+        {"the registration's connection drops after the request",
+         [](World& w) { w.server.http.on("POST", QStringLiteral("/register"), Reply::close()); }, QString(), false},
+        {"the code exchange's connection drops after the request",
+         [](World& w) {
+             w.comeBackWithCode(QStringLiteral("c"));
+             w.server.http.on("POST", QStringLiteral("/token"), Reply::close());
+         },
+         QString(), true},
         {"the user refuses",
          [](World& w) {
              w.browser.onOpen = [&w](const QUrl& page) {
@@ -161,7 +169,7 @@ TEST(MCPSignIn, FailuresSaveNothing) {
          QString(), true},
         {"the code is refused",
          [](World& w) {
-             w.comeBackWith(QStringLiteral("c"));
+             w.comeBackWithCode(QStringLiteral("c"));
              w.server.http.on("POST", QStringLiteral("/token"), Reply::json(400, R"({"error":"invalid_grant"})"));
          },
          QString(), true},
@@ -182,6 +190,9 @@ TEST(MCPSignIn, FailuresSaveNothing) {
         if (!c.browserOpened) {
             EXPECT_TRUE(w.server.requestsTo(QStringLiteral("/token")).empty());
         }
+        // Nothing is sent twice: a dropped request is given up, not repeated.
+        EXPECT_LE(w.server.requestsTo(QStringLiteral("/register")).size(), 1u);
+        EXPECT_LE(w.server.requestsTo(QStringLiteral("/token")).size(), 1u);
     }
 }
 
