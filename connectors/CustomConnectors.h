@@ -34,8 +34,8 @@ struct MCPServerSignIn {
     QString name;
     std::optional<QString> tool;
     std::optional<QString> parameter;
-    QString id;
-    std::optional<qint64> picker;
+    QString id = {};
+    std::optional<qint64> picker = std::nullopt;
 };
 
 // The name a new app gets from its address: the host's second-to-last label
