@@ -9,7 +9,6 @@
 
 #include <QCoro/QCoroTask>
 #include <QString>
-#include <expected>
 #include <memory>
 #include <optional>
 

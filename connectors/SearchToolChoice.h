@@ -10,7 +10,6 @@
 #include <QList>
 #include <QSet>
 #include <QString>
-#include <QStringList>
 #include <optional>
 #include <utility>
 
