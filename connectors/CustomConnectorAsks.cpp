@@ -19,8 +19,11 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-QCoro::Task<MCPClient::ToolAnswer> callOf(std::shared_ptr<MCPClient> client, QString tool, QJsonObject arguments) {
-    co_return co_await client->callTool(std::move(tool), std::move(arguments));
+// The call keeps its client alive while it runs.
+QCoro::Task<MCPClient::ToolAnswer> callOf(std::shared_ptr<MCPClient> client, QString tool, QJsonObject arguments,
+                                          CancelToken cancel) {
+    QCoro::Task<MCPClient::ToolAnswer> calling = client->callToolUntil(std::move(tool), std::move(arguments), cancel);
+    co_return co_await std::move(calling);
 }
 
 // One app's place in the apps' order and what it answered.
@@ -45,7 +48,7 @@ QCoro::Task<std::optional<MCPClient::ToolAnswer>> connectors::askConnectorTool(s
     QJsonObject arguments{{parameter, query}};
     // Named: GCC 12 can destroy a temporary of a co_await expression twice.
     QCoro::Task<std::optional<MCPClient::ToolAnswer>> limited = withTimeLimit<MCPClient::ToolAnswer>(
-        clock, kAskSeconds, [client, tool, arguments](CancelToken) { return callOf(client, tool, arguments); });
+        clock, kAskSeconds, [client, tool, arguments](CancelToken token) { return callOf(client, tool, arguments, token); });
     co_return co_await std::move(limited);
 }
 

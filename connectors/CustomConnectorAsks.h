@@ -25,7 +25,7 @@ inline constexpr double kAskSeconds = 5;
 inline constexpr qsizetype kAnswerCharacters = 600;
 
 // One app's answer to `query` put into its `tool`'s argument `parameter`:
-// none when it did not come within kAskSeconds.
+// none when it did not come within kAskSeconds (the call is then aborted).
 QCoro::Task<std::optional<MCPClient::ToolAnswer>> askConnectorTool(std::shared_ptr<MCPClient> client, QString tool,
                                                                    QString parameter, QString query, Clock& clock);
 

@@ -130,7 +130,7 @@ std::optional<MCPClient::Tool> MCPClient::toolOf(const QJsonValue& description) 
 }
 
 QCoro::Task<std::expected<MCPClient::Exchange, RequestError>>
-MCPClient::send(const QByteArray& body, const QString& token, std::optional<qint64> id) {
+MCPClient::send(const QByteArray& body, const QString& token, std::optional<qint64> id, CancelToken cancel) {
     HttpRequest request;
     request.method = "POST";
     request.url = QUrl(auth_->server());
@@ -152,7 +152,7 @@ MCPClient::send(const QByteArray& body, const QString& token, std::optional<qint
         }
         return (*reading)->add(piece);
     };
-    const HttpResult result = co_await sendReadingBody(http_, std::move(request), read);
+    const HttpResult result = co_await sendReadingBody(http_, std::move(request), read, cancel);
     if (!result)
         co_return std::unexpected(RequestError{result.error()});
     Exchange exchange;
@@ -180,19 +180,20 @@ MCPClient::send(const QByteArray& body, const QString& token, std::optional<qint
     co_return exchange;
 }
 
-QCoro::Task<MCPClient::Result<MCPClient::Exchange>> MCPClient::post(QJsonObject body, std::optional<qint64> id) {
+QCoro::Task<MCPClient::Result<MCPClient::Exchange>> MCPClient::post(QJsonObject body, std::optional<qint64> id,
+                                                                   CancelToken cancel) {
     if (!auth_)
         co_return std::unexpected(Failure{APIError::of(APIError::Kind::notConnected, QString())});
     const MCPAuth::TokenAnswer token = co_await auth_->accessToken();
     if (!token)
         co_return std::unexpected(Failure{token.error()});
     const QByteArray encoded = QJsonDocument(body).toJson(QJsonDocument::Compact);
-    auto sent = co_await send(encoded, *token, id);
+    auto sent = co_await send(encoded, *token, id, cancel);
     if (sent && sent->head.status == 401) {
         const MCPAuth::TokenAnswer renewed = co_await auth_->refresh();
         if (!renewed)
             co_return std::unexpected(Failure{renewed.error()});
-        sent = co_await send(encoded, *renewed, id);
+        sent = co_await send(encoded, *renewed, id, cancel);
     }
     if (!sent)
         co_return std::unexpected(Failure{sent.error()});
@@ -210,12 +211,13 @@ QCoro::Task<MCPClient::Result<MCPClient::Exchange>> MCPClient::post(QJsonObject 
     co_return std::move(*sent);
 }
 
-QCoro::Task<MCPClient::Result<QJsonValue>> MCPClient::request(QString method, QJsonObject params) {
+QCoro::Task<MCPClient::Result<QJsonValue>> MCPClient::request(QString method, QJsonObject params,
+                                                              CancelToken cancel) {
     const qint64 id = nextID_++;
     QJsonObject body = message(method);
     body.insert(QLatin1StringView("id"), double(id));
     body.insert(QLatin1StringView("params"), params);
-    const auto posted = co_await post(std::move(body), id);
+    const auto posted = co_await post(std::move(body), id, cancel);
     if (!posted)
         co_return std::unexpected(posted.error());
     const QByteArray session = posted->head.header("Mcp-Session-Id");
@@ -235,52 +237,52 @@ QCoro::Task<MCPClient::Result<QJsonValue>> MCPClient::request(QString method, QJ
     co_return result.isUndefined() ? QJsonValue(QJsonObject()) : result;
 }
 
-QCoro::Task<MCPClient::Result<bool>> MCPClient::notify(QString method) {
-    const auto posted = co_await post(message(method), std::nullopt);
+QCoro::Task<MCPClient::Result<bool>> MCPClient::notify(QString method, CancelToken cancel) {
+    const auto posted = co_await post(message(method), std::nullopt, cancel);
     if (!posted)
         co_return std::unexpected(posted.error());
     co_return true;
 }
 
-QCoro::Task<MCPClient::Result<bool>> MCPClient::initialize() {
+QCoro::Task<MCPClient::Result<bool>> MCPClient::initialize(CancelToken cancel) {
     const QJsonObject params{
         {QStringLiteral("protocolVersion"), QString(kProtocolVersion)},
         {QStringLiteral("capabilities"), QJsonObject()},
         {QStringLiteral("clientInfo"),
          QJsonObject{{QStringLiteral("name"), QStringLiteral("Brenvix")},
                      {QStringLiteral("version"), QStringLiteral(BRENVIX_VERSION)}}}};
-    const auto result = co_await request(QString::fromLatin1("initialize"), params);
+    const auto result = co_await request(QString::fromLatin1("initialize"), params, cancel);
     if (!result)
         co_return std::unexpected(result.error());
     const QJsonValue version = result->toObject().value(QLatin1StringView("protocolVersion"));
     negotiatedVersion_ = version.isString() ? version.toString() : QString(kProtocolVersion);
-    co_return co_await notify(QString::fromLatin1("notifications/initialized"));
+    co_return co_await notify(QString::fromLatin1("notifications/initialized"), cancel);
 }
 
-QCoro::Task<MCPClient::Result<QJsonValue>> MCPClient::call(QString method, QJsonObject params) {
+QCoro::Task<MCPClient::Result<QJsonValue>> MCPClient::call(QString method, QJsonObject params, CancelToken cancel) {
     if (!negotiatedVersion_) {
-        const auto opened = co_await initialize();
+        const auto opened = co_await initialize(cancel);
         if (!opened)
             co_return std::unexpected(opened.error());
     }
-    auto result = co_await request(method, params);
+    auto result = co_await request(method, params, cancel);
     if (result || !result.error().sessionExpired)
         co_return result;
     // The server forgot the session: one new session, one more try.
     qCInfo(lcMcp).noquote() << auth_->service() << "forgot the session; opening a new one";
     resetSession();
-    const auto opened = co_await initialize();
+    const auto opened = co_await initialize(cancel);
     if (!opened)
         co_return std::unexpected(opened.error());
-    co_return co_await request(method, params);
+    co_return co_await request(method, params, cancel);
 }
 
-QCoro::Task<MCPClient::ToolsAnswer> MCPClient::listTools() {
+QCoro::Task<MCPClient::ToolsAnswer> MCPClient::listTools(CancelToken cancel) {
     QList<Tool> tools;
     QJsonObject params;
     QSet<QString> cursors;
     for (int page = 1;; ++page) {
-        const auto result = co_await call(QString::fromLatin1("tools/list"), params);
+        const auto result = co_await call(QString::fromLatin1("tools/list"), params, cancel);
         if (!result)
             co_return std::unexpected(result.error().error);
         const QJsonObject o = result->toObject();
@@ -299,6 +301,16 @@ QCoro::Task<MCPClient::ToolsAnswer> MCPClient::listTools() {
 }
 
 QCoro::Task<MCPClient::ToolAnswer> MCPClient::callTool(QString name, QJsonObject arguments) {
+    return toolCall(std::move(name), std::move(arguments), CancelToken());
+}
+
+QCoro::Task<MCPClient::ToolAnswer> MCPClient::callToolUntil(QString name, QJsonObject arguments, CancelToken cancel) {
+    if (!auth_)
+        return callTool(std::move(name), std::move(arguments));
+    return toolCall(std::move(name), std::move(arguments), std::move(cancel));
+}
+
+QCoro::Task<MCPClient::ToolAnswer> MCPClient::toolCall(QString name, QJsonObject arguments, CancelToken cancel) {
     if (!auth_)
         co_return std::unexpected(RequestError{APIError::of(APIError::Kind::notConnected, QString())});
     if (clock_.continuousNow() < pausedUntil_)
@@ -306,7 +318,7 @@ QCoro::Task<MCPClient::ToolAnswer> MCPClient::callTool(QString name, QJsonObject
     QJsonObject params;
     params.insert(QLatin1StringView("name"), name);
     params.insert(QLatin1StringView("arguments"), arguments);
-    const auto result = co_await call(QString::fromLatin1("tools/call"), std::move(params));
+    const auto result = co_await call(QString::fromLatin1("tools/call"), std::move(params), cancel);
     if (!result)
         co_return std::unexpected(result.error().error);
     const QJsonObject o = result->toObject();

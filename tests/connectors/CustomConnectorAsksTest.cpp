@@ -3,11 +3,14 @@
 
 #include "connectors/CustomConnectorAsks.h"
 #include "data/DataSharing.h"
+#include "foundation/Keychain.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/SourcesState.h"
+#include "tests/connectors/FakeMCPServer.h"
 #include "tests/support/Async.h"
+#include "tests/support/FakeSecretStore.h"
 #include "tests/windows/ModelWithDefaults.h"
 #include "windows/AccountsRowRule.h"
 
@@ -161,6 +164,35 @@ TEST(CustomConnectorAsks, WhatGivesNothing) {
         EXPECT_EQ(world.ask(QStringLiteral("Dana")), std::nullopt);
         EXPECT_EQ(world.problem("a"), std::nullopt);
     }
+}
+
+// A real client of a server that never answers the call: at five seconds
+// the ask gives up and the call's connection is closed, not left to run.
+TEST(CustomConnectorAsks, ASlowAppsCallIsAborted) {
+    test::FakeSecretStore store;
+    store.install();
+    World world;
+    test::FakeMCPServer server;
+    server.methods[QStringLiteral("tools/call")] = [](const test::FakeHttpServer::Request&) {
+        return test::FakeHttpServer::Reply::hang();
+    };
+    CustomConnector app;
+    app.id = QStringLiteral("slow");
+    app.name = QStringLiteral("Slow");
+    app.server = Url(server.http.url(QStringLiteral("/mcp")).toString());
+    app.tool = QStringLiteral("search");
+    app.parameter = QStringLiteral("query");
+    store.put(Keychain::customConnectorItem(app.id),
+              MCPAuth::encode({"c", std::nullopt, "https://auth.example/token", "r", "t", std::nullopt, std::nullopt}));
+    world.model.core().mutatePrefs([&](Preferences& p) { p.customConnectors = {app}; });
+
+    QCoro::Task<std::optional<QString>> asking = connectors::askCustomConnectors(world.model, QStringLiteral("Dana"));
+    ASSERT_TRUE(test::spinUntil([&] { return server.posts(QStringLiteral("tools/call")).size() == 1; }));
+    const int open = server.http.openConnections();
+    world.w.world.clock.advance(connectors::kAskSeconds);
+    EXPECT_EQ(test::finish(std::move(asking)), std::nullopt);
+    EXPECT_TRUE(test::spinUntil([&] { return server.http.openConnections() < open; }));
+    EXPECT_EQ(world.problem("slow"), std::nullopt);
 }
 
 } // namespace brx::connectorasks_test
