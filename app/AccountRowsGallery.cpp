@@ -3,8 +3,7 @@
 // and a problem long enough to wrap; the Google group with two accounts, one
 // of them reading Drive, so the Drive row holds a "Connect" menu (shown
 // open) beside a "Disconnect" button; and the other apps with one added app
-// whose server has no search, and the "Add" menu open; and the other apps
-// while one is added, once it is connected, and when it fails.
+// whose server has no search, and the "Add" menu open.
 
 #include "app/KitGallery.h"
 
@@ -77,6 +76,40 @@ QVariantList otherAppsRows() {
     return rows;
 }
 
+// One row of each kind, with a button or none.
+AccountRowFacts kindRow(const char* symbol, const char* logo, bool ink, RowKind kind, const char* title,
+                        const char* detail, const char* button) {
+    AccountRowFacts row;
+    row.symbol = QString::fromUtf8(symbol);
+    row.logo = QString::fromUtf8(logo);
+    row.logoInk = ink;
+    row.title = QString::fromUtf8(title);
+    row.state = {kind, QString::fromUtf8(detail), QString::fromUtf8(detail)};
+    if (*button) {
+        RowControl control;
+        control.title = QString::fromUtf8(button);
+        row.trailing.push_back(control);
+    }
+    return row;
+}
+
+QVariantList accountRowKinds() {
+    const std::vector<AccountRowFacts> rows{
+        kindRow("", "LogoGitHub", true, RowKind::working, "GitHub", "Connected · 4 reviews waiting", "Disconnect"),
+        kindRow("", "LogoSlack", false, RowKind::problem, "Slack",
+                "Slack stopped answering for the workspace Northwind. The token was revoked or the app was removed "
+                "from the workspace, so new messages are not read. Connect again to give Brenvix a new token; "
+                "nothing you wrote is lost. <b>Markup</b> stays as it was written.",
+                "Reconnect"),
+        kindRow("calendar", "", false, RowKind::waiting, "Calendar", "Waiting for Google to answer…", ""),
+        kindRow("", "LogoLinear", false, RowKind::off, "Linear", "Not connected", "Connect"),
+    };
+    QVariantList out;
+    for (const AccountRowFacts& row : rows)
+        out << accountRowFixture(row, false);
+    return out;
+}
+
 // The other apps while an app is added, once it is connected with its
 // search, and when its server failed to answer.
 enum class ConnectorRows { adding, connected, problem };
@@ -110,40 +143,6 @@ QVariantList connectorRows(ConnectorRows state) {
     for (const AccountRowFacts& row : group.rows)
         rows << accountRowFixture(row, state == ConnectorRows::adding);
     return rows;
-}
-
-// One row of each kind, with a button or none.
-AccountRowFacts kindRow(const char* symbol, const char* logo, bool ink, RowKind kind, const char* title,
-                        const char* detail, const char* button) {
-    AccountRowFacts row;
-    row.symbol = QString::fromUtf8(symbol);
-    row.logo = QString::fromUtf8(logo);
-    row.logoInk = ink;
-    row.title = QString::fromUtf8(title);
-    row.state = {kind, QString::fromUtf8(detail), QString::fromUtf8(detail)};
-    if (*button) {
-        RowControl control;
-        control.title = QString::fromUtf8(button);
-        row.trailing.push_back(control);
-    }
-    return row;
-}
-
-QVariantList accountRowKinds() {
-    const std::vector<AccountRowFacts> rows{
-        kindRow("", "LogoGitHub", true, RowKind::working, "GitHub", "Connected · 4 reviews waiting", "Disconnect"),
-        kindRow("", "LogoSlack", false, RowKind::problem, "Slack",
-                "Slack stopped answering for the workspace Northwind. The token was revoked or the app was removed "
-                "from the workspace, so new messages are not read. Connect again to give Brenvix a new token; "
-                "nothing you wrote is lost. <b>Markup</b> stays as it was written.",
-                "Reconnect"),
-        kindRow("calendar", "", false, RowKind::waiting, "Calendar", "Waiting for Google to answer…", ""),
-        kindRow("", "LogoLinear", false, RowKind::off, "Linear", "Not connected", "Connect"),
-    };
-    QVariantList out;
-    for (const AccountRowFacts& row : rows)
-        out << accountRowFixture(row, false);
-    return out;
 }
 
 const QString kSourceRowsSource = QStringLiteral(R"(import QtQuick

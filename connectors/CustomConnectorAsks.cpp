@@ -22,7 +22,7 @@ using namespace Qt::StringLiterals;
 // The call keeps its client alive while it runs.
 QCoro::Task<MCPClient::ToolAnswer> callOf(std::shared_ptr<MCPClient> client, QString tool, QJsonObject arguments,
                                           CancelToken cancel) {
-    QCoro::Task<MCPClient::ToolAnswer> calling = client->callToolUntil(std::move(tool), std::move(arguments), cancel);
+    QCoro::Task<MCPClient::ToolAnswer> calling = client->callTool(std::move(tool), std::move(arguments), cancel);
     co_return co_await std::move(calling);
 }
 

@@ -23,18 +23,19 @@ namespace {
 using namespace Qt::StringLiterals;
 
 // The listing keeps its client alive while it runs.
-QCoro::Task<MCPClient::ToolsAnswer> toolsOf(std::shared_ptr<MCPClient> client, CancelToken cancel) {
-    QCoro::Task<MCPClient::ToolsAnswer> listing = client->listTools(cancel);
+QCoro::Task<MCPClient::ToolsAnswer> toolsOf(std::shared_ptr<MCPClient> client) {
+    QCoro::Task<MCPClient::ToolsAnswer> listing = client->listTools();
     co_return co_await std::move(listing);
 }
 
 // The tools of `client` within `seconds`; none when the time ran out first
-// (the listing is then abandoned).
+// (nobody waits for the listing any longer; each of its posts ends within
+// the client's own limit).
 QCoro::Task<std::optional<MCPClient::ToolsAnswer>> toolsWithin(AppModel& model, std::shared_ptr<MCPClient> client,
                                                                double seconds) {
     // Named: GCC 12 can destroy a temporary of a co_await expression twice.
     QCoro::Task<std::optional<MCPClient::ToolsAnswer>> limited = withTimeLimit<MCPClient::ToolsAnswer>(
-        *model.env().clock, seconds, [client](CancelToken token) { return toolsOf(client, token); });
+        *model.env().clock, seconds, [client](CancelToken) { return toolsOf(client); });
     co_return co_await std::move(limited);
 }
 

@@ -181,7 +181,7 @@ MCPClient::send(const QByteArray& body, const QString& token, std::optional<qint
 }
 
 QCoro::Task<MCPClient::Result<MCPClient::Exchange>> MCPClient::post(QJsonObject body, std::optional<qint64> id,
-                                                                   CancelToken cancel) {
+                                                                    CancelToken cancel) {
     if (!auth_)
         co_return std::unexpected(Failure{APIError::of(APIError::Kind::notConnected, QString())});
     const MCPAuth::TokenAnswer token = co_await auth_->accessToken();
@@ -211,8 +211,7 @@ QCoro::Task<MCPClient::Result<MCPClient::Exchange>> MCPClient::post(QJsonObject 
     co_return std::move(*sent);
 }
 
-QCoro::Task<MCPClient::Result<QJsonValue>> MCPClient::request(QString method, QJsonObject params,
-                                                              CancelToken cancel) {
+QCoro::Task<MCPClient::Result<QJsonValue>> MCPClient::request(QString method, QJsonObject params, CancelToken cancel) {
     const qint64 id = nextID_++;
     QJsonObject body = message(method);
     body.insert(QLatin1StringView("id"), double(id));
@@ -237,31 +236,31 @@ QCoro::Task<MCPClient::Result<QJsonValue>> MCPClient::request(QString method, QJ
     co_return result.isUndefined() ? QJsonValue(QJsonObject()) : result;
 }
 
-QCoro::Task<MCPClient::Result<bool>> MCPClient::notify(QString method, CancelToken cancel) {
-    const auto posted = co_await post(message(method), std::nullopt, cancel);
+QCoro::Task<MCPClient::Result<bool>> MCPClient::notify(QString method) {
+    const auto posted = co_await post(message(method), std::nullopt);
     if (!posted)
         co_return std::unexpected(posted.error());
     co_return true;
 }
 
-QCoro::Task<MCPClient::Result<bool>> MCPClient::initialize(CancelToken cancel) {
+QCoro::Task<MCPClient::Result<bool>> MCPClient::initialize() {
     const QJsonObject params{
         {QStringLiteral("protocolVersion"), QString(kProtocolVersion)},
         {QStringLiteral("capabilities"), QJsonObject()},
         {QStringLiteral("clientInfo"),
          QJsonObject{{QStringLiteral("name"), QStringLiteral("Brenvix")},
                      {QStringLiteral("version"), QStringLiteral(BRENVIX_VERSION)}}}};
-    const auto result = co_await request(QString::fromLatin1("initialize"), params, cancel);
+    const auto result = co_await request(QString::fromLatin1("initialize"), params);
     if (!result)
         co_return std::unexpected(result.error());
     const QJsonValue version = result->toObject().value(QLatin1StringView("protocolVersion"));
     negotiatedVersion_ = version.isString() ? version.toString() : QString(kProtocolVersion);
-    co_return co_await notify(QString::fromLatin1("notifications/initialized"), cancel);
+    co_return co_await notify(QString::fromLatin1("notifications/initialized"));
 }
 
 QCoro::Task<MCPClient::Result<QJsonValue>> MCPClient::call(QString method, QJsonObject params, CancelToken cancel) {
     if (!negotiatedVersion_) {
-        const auto opened = co_await initialize(cancel);
+        const auto opened = co_await initialize();
         if (!opened)
             co_return std::unexpected(opened.error());
     }
@@ -271,18 +270,18 @@ QCoro::Task<MCPClient::Result<QJsonValue>> MCPClient::call(QString method, QJson
     // The server forgot the session: one new session, one more try.
     qCInfo(lcMcp).noquote() << auth_->service() << "forgot the session; opening a new one";
     resetSession();
-    const auto opened = co_await initialize(cancel);
+    const auto opened = co_await initialize();
     if (!opened)
         co_return std::unexpected(opened.error());
     co_return co_await request(method, params, cancel);
 }
 
-QCoro::Task<MCPClient::ToolsAnswer> MCPClient::listTools(CancelToken cancel) {
+QCoro::Task<MCPClient::ToolsAnswer> MCPClient::listTools() {
     QList<Tool> tools;
     QJsonObject params;
     QSet<QString> cursors;
     for (int page = 1;; ++page) {
-        const auto result = co_await call(QString::fromLatin1("tools/list"), params, cancel);
+        const auto result = co_await call(QString::fromLatin1("tools/list"), params);
         if (!result)
             co_return std::unexpected(result.error().error);
         const QJsonObject o = result->toObject();
@@ -301,16 +300,10 @@ QCoro::Task<MCPClient::ToolsAnswer> MCPClient::listTools(CancelToken cancel) {
 }
 
 QCoro::Task<MCPClient::ToolAnswer> MCPClient::callTool(QString name, QJsonObject arguments) {
-    return toolCall(std::move(name), std::move(arguments), CancelToken());
+    return callTool(std::move(name), std::move(arguments), CancelToken());
 }
 
-QCoro::Task<MCPClient::ToolAnswer> MCPClient::callToolUntil(QString name, QJsonObject arguments, CancelToken cancel) {
-    if (!auth_)
-        return callTool(std::move(name), std::move(arguments));
-    return toolCall(std::move(name), std::move(arguments), std::move(cancel));
-}
-
-QCoro::Task<MCPClient::ToolAnswer> MCPClient::toolCall(QString name, QJsonObject arguments, CancelToken cancel) {
+QCoro::Task<MCPClient::ToolAnswer> MCPClient::callTool(QString name, QJsonObject arguments, CancelToken cancel) {
     if (!auth_)
         co_return std::unexpected(RequestError{APIError::of(APIError::Kind::notConnected, QString())});
     if (clock_.continuousNow() < pausedUntil_)

@@ -69,15 +69,13 @@ class MCPClient {
     // The server's credentials; none for a client that is not connected.
     const std::shared_ptr<MCPAuth>& auth() const { return auth_; }
 
-    // Every tool the server lists; abandoned (its exchange aborted) once
-    // `cancel` is cancelled.
-    QCoro::Task<ToolsAnswer> listTools(CancelToken cancel = CancelToken());
+    // Every tool the server lists.
+    QCoro::Task<ToolsAnswer> listTools();
     // One "tools/call" of the tool `name` with its `arguments`.
     virtual QCoro::Task<ToolAnswer> callTool(QString name, QJsonObject arguments);
-    // The same call, abandoned (its exchange aborted) once `cancel` is
-    // cancelled. A client that is not connected answers through callTool
-    // (as fakes do).
-    QCoro::Task<ToolAnswer> callToolUntil(QString name, QJsonObject arguments, CancelToken cancel);
+    // The same call, whose request is aborted at once (failing as cancelled)
+    // when `cancel` is cancelled.
+    virtual QCoro::Task<ToolAnswer> callTool(QString name, QJsonObject arguments, CancelToken cancel);
     // Forgets the session: the next call opens a new one. Owners call it
     // right after signing the server out.
     void resetSession();
@@ -119,12 +117,11 @@ class MCPClient {
     template <class T> using Result = std::expected<T, Failure>;
 
     void pause(std::optional<double> seconds);
-    QCoro::Task<ToolAnswer> toolCall(QString name, QJsonObject arguments, CancelToken cancel);
-    QCoro::Task<Result<QJsonValue>> call(QString method, QJsonObject params, CancelToken cancel);
-    QCoro::Task<Result<bool>> initialize(CancelToken cancel);
-    QCoro::Task<Result<QJsonValue>> request(QString method, QJsonObject params, CancelToken cancel);
-    QCoro::Task<Result<bool>> notify(QString method, CancelToken cancel);
-    QCoro::Task<Result<Exchange>> post(QJsonObject body, std::optional<qint64> id, CancelToken cancel);
+    QCoro::Task<Result<QJsonValue>> call(QString method, QJsonObject params, CancelToken cancel = {});
+    QCoro::Task<Result<bool>> initialize();
+    QCoro::Task<Result<QJsonValue>> request(QString method, QJsonObject params, CancelToken cancel = {});
+    QCoro::Task<Result<bool>> notify(QString method);
+    QCoro::Task<Result<Exchange>> post(QJsonObject body, std::optional<qint64> id, CancelToken cancel = {});
     QCoro::Task<std::expected<Exchange, RequestError>> send(const QByteArray& body, const QString& token,
                                                             std::optional<qint64> id, CancelToken cancel);
 

@@ -33,7 +33,7 @@ struct ScriptedClient : MCPClient {
     std::function<void()> meanwhile;
     std::vector<std::pair<QString, QJsonObject>> calls;
 
-    QCoro::Task<ToolAnswer> callTool(QString name, QJsonObject arguments) override {
+    QCoro::Task<ToolAnswer> callTool(QString name, QJsonObject arguments, CancelToken) override {
         calls.emplace_back(name, arguments);
         if (delayMs > 0)
             co_await QCoro::sleepFor(std::chrono::milliseconds(delayMs));
