@@ -124,6 +124,41 @@ QVariantList accountRowKinds() {
     return out;
 }
 
+// The other apps while an app is added, once it is connected with its
+// search, and when its server failed to answer.
+enum class ConnectorRows { adding, connected, problem };
+
+QVariantList connectorRows(ConnectorRows state) {
+    brx::CustomConnector notes;
+    notes.id = QStringLiteral("notes");
+    notes.name = QStringLiteral("Fieldnotes");
+    notes.server = brx::Url(QStringLiteral("https://mcp.fieldnotes.example/mcp"));
+    notes.tool = QStringLiteral("notes-search");
+    notes.parameter = QStringLiteral("query");
+    notes.picker = 2;
+    std::vector<brx::CustomConnector> added;
+    brx::TextMap<QString> problems;
+    std::optional<QString> adding;
+    switch (state) {
+    case ConnectorRows::adding:
+        adding = QStringLiteral("Fieldnotes");
+        break;
+    case ConnectorRows::connected:
+        added = {notes};
+        break;
+    case ConnectorRows::problem:
+        added = {notes};
+        problems[notes.id] = QStringLiteral("Fieldnotes: Fieldnotes is having trouble <b>503</b>. Brenvix will try "
+                                            "again shortly.");
+        break;
+    }
+    const OtherAppsGroup group = otherAppsGroup(added, problems, adding);
+    QVariantList rows;
+    for (const AccountRowFacts& row : group.rows)
+        rows << accountRowFixture(row, state == ConnectorRows::adding);
+    return rows;
+}
+
 const QString kSourceRowsSource = QStringLiteral(R"(import QtQuick
 import Brenvix
 Item {
@@ -203,6 +238,15 @@ const GalleryCases accountRowsCases{[] {
         {QStringLiteral("OtherApps"), QStringLiteral("add-menu"), QStringLiteral("AccountRow"),
          [](QObject&) { return QVariantMap{{QStringLiteral("rows"), otherAppsRows()}}; }, QSize(560, 200),
          kSourceRowsSource},
+        {QStringLiteral("Accounts"), QStringLiteral("connector-adding"), QStringLiteral("AccountRow"),
+         [](QObject&) { return QVariantMap{{QStringLiteral("rows"), connectorRows(ConnectorRows::adding)}}; },
+         QSize(560, 160), kSourceRowsSource},
+        {QStringLiteral("Accounts"), QStringLiteral("connector-connected"), QStringLiteral("AccountRow"),
+         [](QObject&) { return QVariantMap{{QStringLiteral("rows"), connectorRows(ConnectorRows::connected)}}; },
+         QSize(560, 160), kSourceRowsSource},
+        {QStringLiteral("Accounts"), QStringLiteral("connector-problem"), QStringLiteral("AccountRow"),
+         [](QObject&) { return QVariantMap{{QStringLiteral("rows"), connectorRows(ConnectorRows::problem)}}; },
+         QSize(560, 200), kSourceRowsSource},
     };
 }};
 

@@ -49,6 +49,12 @@ class MCPAuth : public std::enable_shared_from_this<MCPAuth> {
 
     using TokenAnswer = std::expected<QString, RequestError>;
 
+    // A client registered at the authorization server.
+    struct Registration {
+        QString clientID;
+        std::optional<QString> clientSecret;
+    };
+
     // Reads the credentials kept under `secretKey`. A missing or undecodable
     // item leaves the server not signed in; a store that cannot answer
     // (locked, absent) is read again on the next `accessToken`.
@@ -80,6 +86,18 @@ class MCPAuth : public std::enable_shared_from_this<MCPAuth> {
     // Renews the access token. One renewal runs at a time; callers that come
     // while it runs get its outcome.
     QCoro::Task<TokenAnswer> refresh();
+    // Signs in to the server in the browser, from its address alone: finds
+    // its authorization server, registers a new client there, opens the
+    // authorization page (PKCE, a loopback redirect), exchanges the code and
+    // saves the credentials in one write. `doneText` is the line the browser
+    // tab shows once the user is back. On any failure nothing is saved and
+    // the earlier credentials stay in force.
+    QCoro::Task<std::expected<void, RequestError>> signIn(QString doneText);
+    // Registers a public client for `redirectURI` at `endpoint`, failures
+    // named `service` + " sign-in".
+    static QCoro::Task<std::expected<Registration, RequestError>>
+    registerClient(HttpClient& http, QUrl endpoint, QString redirectURI, QString service);
+
     // Makes these the credentials and stores them in one write; false when
     // the store did not take them (the in-memory value serves anyway).
     bool save(Credentials credentials);

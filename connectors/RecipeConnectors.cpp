@@ -27,9 +27,16 @@ constexpr qsizetype kQuotedAnswer = 120;
 
 ErrorSource sourceOf(const QString& id) { return ErrorSource::connector(id); }
 
+// The line the browser tab shows once the user is back (plain text: the
+// sign-in's page escapes it).
 QString donePage(const QString& name) {
-    return QStringLiteral("Brenvix can see what's due in ") + name.toHtmlEscaped() +
-           QStringLiteral(" now. You can close this tab.");
+    return QStringLiteral("Brenvix can see what's due in ") + name + QStringLiteral(" now. You can close this tab.");
+}
+
+QCoro::Task<std::expected<void, RequestError>> mcpSignIn(AppModel&, std::shared_ptr<MCPAuth> auth,
+                                                          QString doneText) {
+    QCoro::Task<std::expected<void, RequestError>> signing = auth->signIn(std::move(doneText));
+    co_return co_await std::move(signing);
 }
 
 QString failureReason(const RequestError& error) {
@@ -52,7 +59,7 @@ bool isWholeList(const std::optional<QJsonValue>& structured) {
 } // namespace
 
 connectors::RecipeSignIn& connectors::recipeSignIn() {
-    static RecipeSignIn signIn;
+    static RecipeSignIn signIn = mcpSignIn;
     return signIn;
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 
-// The browser sign-in a to-do connector runs, handed in at composition by
-// the MCP sign-in (this area only declares the seam, so that the recipe
-// connectors and the user-added apps share one sign-in).
+// The browser sign-in a to-do connector runs: the MCP sign-in that the
+// user-added apps use too, replaceable (tests put a fake browser in).
 
 #include "foundation/APIError.h"
 
@@ -20,13 +19,13 @@ class MCPAuth;
 namespace brx::connectors {
 
 // Signs `auth`'s server in through the browser and stores its credentials
-// under its key; the browser shows `donePage` (HTML) once it is done. A
+// under its key; the browser shows `donePage` (plain text) once it is done. A
 // refusal by the user fails as `signInDeclined`, a sign-in that ran out of
 // time as `timedOut`.
 using RecipeSignIn = std::function<QCoro::Task<std::expected<void, RequestError>>(
     AppModel& model, std::shared_ptr<MCPAuth> auth, QString donePage)>;
 
-// The sign-in in use; empty until the composition fills it.
+// The sign-in in use.
 RecipeSignIn& recipeSignIn();
 
 } // namespace brx::connectors

@@ -1,9 +1,11 @@
 #include "windows/AccountsConnectorRows.h"
 
+#include "connectors/MCPDiscovery.h"
 #include "data/DataSharing.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/SourcesState.h"
 
 #include <QPointer>
 #include <QUrlQuery>
@@ -48,8 +50,12 @@ QString connectorHostKey(const QUrl& server) {
 RowState customState(const CustomConnector& app, const std::optional<QString>& problem) {
     if (problem)
         return stateFromProblem(*problem);
-    return windows::connectionState(RowKind::working,
-                         app.tool ? QStringLiteral("Asked about people you write to") : QStringLiteral("Connected"));
+    if (!app.tool)
+        return windows::connectionState(RowKind::working, QStringLiteral("Connected"));
+    RowState state = windows::connectionState(RowKind::working, QStringLiteral("Asked about people you write to"));
+    state.fullDetail = QStringLiteral("Asked about people you write to, with its \u201C") + *app.tool +
+                       QStringLiteral("\u201D search");
+    return state;
 }
 
 OtherAppsGroup otherAppsGroup(const std::vector<CustomConnector>& added, const TextMap<QString>& problems,
@@ -95,9 +101,14 @@ OtherAppsGroup otherAppsGroup(const std::vector<CustomConnector>& added, const T
     other.dividerBefore = !offered.isEmpty();
     menu.items.push_back(other);
 
+    // While an app is added the row says where the sign-in waits.
+    const RowState anotherState =
+        addingKnown ? windows::connectionState(RowKind::waiting, QStringLiteral("Signing in to ") + *addingKnown +
+                                                                     QStringLiteral(" in your browser…"))
+                    : windows::connectionState(RowKind::off,
+                                               QStringLiteral("Any app with an MCP server, for context in drafts"));
     AccountRowFacts another{QStringLiteral("plus.circle"), QString(), false, QStringLiteral("Another app"),
-                            windows::connectionState(RowKind::off, QStringLiteral("Any app with an MCP server, for context in drafts")),
-                            {menu}};
+                            anotherState, {menu}};
     group.rows.push_back(std::move(another));
     return group;
 }
@@ -113,7 +124,8 @@ OtherAppsGroup otherAppsGroup(const AppModel& model, const std::optional<QString
 
 std::optional<QString> connectorAddressProblem(const QString& typed, const std::vector<CustomConnector>& added) {
     const QUrl server(typed.trimmed(), QUrl::StrictMode);
-    if (!server.isValid() || server.scheme() != u"https" || server.host().isEmpty())
+    // https only (plain http to this machine only where tests allow it).
+    if (!server.isValid() || server.host().isEmpty() || (server.scheme() != u"https" && !isSignInAddress(server)))
         return kNotAServerAddress;
     if (!server.userInfo().isEmpty())
         return QStringLiteral("Leave the name and password out of the address: Brenvix signs in to the app in your "
@@ -144,20 +156,25 @@ QCoro::Task<std::optional<QString>> addCustomConnector(AppModel& model, QString 
         co_return std::nullopt;
     if (signedIn.failure)
         co_return signedIn.failure;
-    // Another add of the same app may have finished meanwhile.
-    if (const auto problem = connectorAddressProblem(typed, model.core().prefs().customConnectors))
+    // Another add of the same app may have finished meanwhile: the sign-in
+    // made for this one goes.
+    if (const auto problem = connectorAddressProblem(typed, model.core().prefs().customConnectors)) {
+        if (!signedIn.id.isEmpty())
+            connectors::abandonCustomSignIn(model, signedIn.id);
         co_return problem;
+    }
     CustomConnector app;
-    app.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
+    app.id = signedIn.id.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces).toLower() : signedIn.id;
     app.name = signedIn.name;
     app.server = Url(server.toString(QUrl::FullyEncoded));
     app.tool = signedIn.tool;
     app.parameter = signedIn.parameter;
+    app.picker = signedIn.picker;
     model.core().mutatePrefs([&](Preferences& p) { p.customConnectors.push_back(app); });
     model.savePrefs();
+    model.sources().connectorContextCache.clear();
     if (!app.tool)
-        model.recordProblem(app.name + QStringLiteral(" has no read-only search Brenvix can use, so it isn't asked anything."),
-                            ErrorSource::connector(app.id));
+        model.recordProblem(connectors::noSearchProblem(app.name), ErrorSource::connector(app.id));
     co_return std::nullopt;
 }
 

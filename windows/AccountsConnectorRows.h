@@ -39,7 +39,8 @@ struct OtherAppsGroup {
     // The added apps in stored order, then "Another app" with the "Add" menu.
     std::vector<AccountRowFacts> rows;
 };
-// `problems` by app id; `addingKnown` the one-click app signing in now.
+// `problems` by app id; `addingKnown` the name of the app signing in now
+// (one-click or typed): the one-click apps wait meanwhile.
 OtherAppsGroup otherAppsGroup(const std::vector<CustomConnector>& added, const TextMap<QString>& problems,
                               const std::optional<QString>& addingKnown);
 OtherAppsGroup otherAppsGroup(const AppModel& model, const std::optional<QString>& addingKnown);

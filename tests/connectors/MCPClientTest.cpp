@@ -1,5 +1,6 @@
 #include "connectors/MCPAuth.h"
 #include "connectors/MCPClient.h"
+#include "tests/connectors/FakeMCPServer.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeHttpServer.h"
@@ -15,6 +16,8 @@
 namespace brx::mcpclient_test {
 
 using test::FakeHttpServer;
+using test::FakeMCPServer;
+using test::rpcAnswer;
 using Reply = FakeHttpServer::Reply;
 using Request = FakeHttpServer::Request;
 
@@ -22,48 +25,12 @@ namespace {
 
 const QString kItem = QStringLiteral("connector.custom.c1");
 
-QByteArray rpcAnswer(const Request& r, const QJsonValue& result) {
-    QJsonObject o{{QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
-                  {QStringLiteral("id"), r.json().value(QLatin1StringView("id"))},
-                  {QStringLiteral("result"), result}};
-    return QJsonDocument(o).toJson(QJsonDocument::Compact);
-}
-
 Reply events(const QByteArray& data) {
     Reply reply;
     reply.body = data;
     reply.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("text/event-stream")));
     return reply;
 }
-
-// A fake MCP server: each method answers from its handler; "initialize"
-// hands out a session, notifications are accepted. Every post is recorded.
-struct FakeMCPServer {
-    FakeHttpServer http;
-    std::map<QString, std::function<Reply(const Request&)>> methods;
-    int sessions = 0;
-
-    FakeMCPServer() {
-        methods[QStringLiteral("initialize")] = [this](const Request& r) {
-            Reply reply = Reply::json(200, rpcAnswer(r, QJsonObject{{"protocolVersion", "2025-11-25"}}));
-            reply.headers.append(qMakePair(QByteArray("Mcp-Session-Id"), QByteArray("s" + QByteArray::number(++sessions))));
-            return reply;
-        };
-        methods[QStringLiteral("notifications/initialized")] = [](const Request&) { return Reply::json(202, ""); };
-        http.on("POST", QStringLiteral("/mcp"), [this](const Request& r) {
-            const QString method = r.json().value(QLatin1StringView("method")).toString();
-            const auto it = methods.find(method);
-            return it == methods.end() ? Reply::json(400, "{}") : it->second(r);
-        });
-    }
-    std::vector<Request> posts(const QString& method) const {
-        std::vector<Request> found;
-        for (const Request& r : http.requests())
-            if (r.path == u"/mcp" && r.json().value(QLatin1StringView("method")).toString() == method)
-                found.push_back(r);
-        return found;
-    }
-};
 
 MCPAuth::Credentials credentials(const QUrl& tokenEndpoint) {
     return MCPAuth::Credentials{QStringLiteral("client-1"), std::nullopt, tokenEndpoint.toString(),

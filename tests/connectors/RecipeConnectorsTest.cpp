@@ -444,6 +444,7 @@ TEST(RecipeConnectors, ConnectingSignsInThenReadsAtOnce) {
         w.model->sources().setConnectedConnectors({});
         test::setNow(*w.model, berlin(2025, 3, 5, 10, 1));
         QString page;
+        const connectors::RecipeSignIn kept = connectors::recipeSignIn();
         connectors::recipeSignIn() = [&](AppModel&, std::shared_ptr<MCPAuth>,
                                          QString donePage) -> QCoro::Task<std::expected<void, RequestError>> {
             page = donePage;
@@ -452,7 +453,7 @@ TEST(RecipeConnectors, ConnectingSignsInThenReadsAtOnce) {
             co_return {};
         };
         test::finish(connectors::connectRecipe(*w.model, QStringLiteral("todoist")));
-        connectors::recipeSignIn() = {};
+        connectors::recipeSignIn() = kept;
         EXPECT_EQ(page, QStringLiteral("Brenvix can see what's due in Todoist now. You can close this tab."));
         EXPECT_EQ(w.model->sources().connectedConnectors().contains(QStringLiteral("todoist")), !c.failure) << c.name;
         EXPECT_EQ(w.server.count(kDue), c.failure ? 1 : 2) << c.name;

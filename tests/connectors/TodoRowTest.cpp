@@ -50,8 +50,10 @@ TEST(TodoRow, DisconnectTakesTheCardsOff) {
 TEST(TodoRow, ConnectRunsOneSignInAtATime) {
     TodoWorld w;
     w.model->sources().setConnectedConnectors({});
+    const connectors::RecipeSignIn kept = connectors::recipeSignIn();
+    connectors::recipeSignIn() = {};
     {
-        // No sign-in handed in: the button says why it does nothing.
+        // No sign-in at hand: the button says why it does nothing.
         windows::AccountSettingsPage page(*w.model);
         const QVariantMap connect = control(page, QStringLiteral("Connect"));
         EXPECT_FALSE(connect.value(QStringLiteral("enabled")).toBool());
@@ -72,7 +74,7 @@ TEST(TodoRow, ConnectRunsOneSignInAtATime) {
     page.press(key);
     answer.release();
     EXPECT_TRUE(test::spinUntil([&] { return !w.model->sources().connectedConnectors().empty(); }));
-    connectors::recipeSignIn() = {};
+    connectors::recipeSignIn() = kept;
     EXPECT_EQ(signIns, 1);
     EXPECT_TRUE(test::spinUntil([&] { return w.server.count(QStringLiteral("find-tasks-by-date")) == 1; }));
 }

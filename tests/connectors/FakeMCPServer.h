@@ -1,0 +1,107 @@
+#pragma once
+
+// A fake MCP server on FakeHttpServer: each JSON-RPC method answers from its
+// handler; "initialize" hands out a session, notifications are accepted.
+// Every post is recorded by the HTTP server.
+
+#include "tests/support/FakeHttpServer.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace brx::test {
+
+// The JSON-RPC answer to `r` carrying `result`.
+inline QByteArray rpcAnswer(const FakeHttpServer::Request& r, const QJsonValue& result) {
+    QJsonObject o{{QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
+                  {QStringLiteral("id"), r.json().value(QLatin1StringView("id"))},
+                  {QStringLiteral("result"), result}};
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
+
+struct FakeMCPServer {
+    using Reply = FakeHttpServer::Reply;
+    using Request = FakeHttpServer::Request;
+
+    FakeHttpServer http;
+    std::map<QString, std::function<Reply(const Request&)>> methods;
+    int sessions = 0;
+
+    FakeMCPServer() {
+        methods[QStringLiteral("initialize")] = [this](const Request& r) {
+            Reply reply = Reply::json(200, rpcAnswer(r, QJsonObject{{"protocolVersion", "2025-11-25"}}));
+            reply.headers.append(qMakePair(QByteArray("Mcp-Session-Id"), QByteArray("s" + QByteArray::number(++sessions))));
+            return reply;
+        };
+        methods[QStringLiteral("notifications/initialized")] = [](const Request&) { return Reply::json(202, ""); };
+        http.on("POST", QStringLiteral("/mcp"), [this](const Request& r) {
+            const QString method = r.json().value(QLatin1StringView("method")).toString();
+            const auto it = methods.find(method);
+            return it == methods.end() ? Reply::json(400, "{}") : it->second(r);
+        });
+    }
+    std::vector<Request> posts(const QString& method) const {
+        std::vector<Request> found;
+        for (const Request& r : http.requests())
+            if (r.path == u"/mcp" && r.json().value(QLatin1StringView("method")).toString() == method)
+                found.push_back(r);
+        return found;
+    }
+    // "tools/list" answers with these tools on one page.
+    void offerTools(const QJsonArray& tools) {
+        methods[QStringLiteral("tools/list")] = [tools](const Request& r) {
+            return Reply::json(200, rpcAnswer(r, QJsonObject{{"tools", tools}}));
+        };
+    }
+};
+
+// How the fake authorization server behaves.
+struct SignInSetup {
+    bool registration = true;
+    std::optional<QByteArray> clientSecret;
+    QStringList scopes;
+    // The token endpoint's answer.
+    FakeHttpServer::Reply tokens = FakeHttpServer::Reply::json(200, R"({"access_token":"access-1","refresh_token":"refresh-1","expires_in":3600})");
+};
+
+// The MCP server with its authorization server on the same fake: the
+// protected-resource document names it, its metadata gives /authorize?team=7,
+// /token and (unless left out) /register.
+struct FakeMCPWithSignIn : FakeMCPServer {
+    explicit FakeMCPWithSignIn(const SignInSetup& setup = {}) { serve(setup); }
+    void serve(const SignInSetup& setup) {
+        const QString base = http.baseUrl().toString();
+        QJsonObject resource{{"resource", base + QStringLiteral("/mcp")},
+                             {"authorization_servers", QJsonArray{base}}};
+        if (!setup.scopes.isEmpty())
+            resource.insert(QStringLiteral("scopes_supported"), QJsonArray::fromStringList(setup.scopes));
+        http.on("GET", QStringLiteral("/.well-known/oauth-protected-resource/mcp"),
+                Reply::json(200, QJsonDocument(resource).toJson(QJsonDocument::Compact)));
+        QJsonObject metadata{{"authorization_endpoint", base + QStringLiteral("/authorize?team=7")},
+                             {"token_endpoint", base + QStringLiteral("/token")}};
+        if (setup.registration)
+            metadata.insert(QStringLiteral("registration_endpoint"), base + QStringLiteral("/register"));
+        http.on("GET", QStringLiteral("/.well-known/oauth-authorization-server"),
+                Reply::json(200, QJsonDocument(metadata).toJson(QJsonDocument::Compact)));
+        QJsonObject client{{"client_id", "client-1"}};
+        if (setup.clientSecret)
+            client.insert(QStringLiteral("client_secret"), QString::fromUtf8(*setup.clientSecret));
+        http.on("POST", QStringLiteral("/register"), Reply::json(201, QJsonDocument(client).toJson(QJsonDocument::Compact)));
+        http.on("POST", QStringLiteral("/token"), setup.tokens);
+    }
+    std::vector<Request> requestsTo(const QString& path) const {
+        std::vector<Request> found;
+        for (const Request& r : http.requests())
+            if (r.path == path)
+                found.push_back(r);
+        return found;
+    }
+};
+
+} // namespace brx::test
