@@ -3,6 +3,7 @@
 #include "foundation/Clock.h"
 
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -16,12 +17,39 @@ Q_LOGGING_CATEGORY(lcHookServer, "brenvix.hooks")
 // most a client can make us hold beyond the caps.
 constexpr qint64 kChunkBytes = 64 * 1024;
 
+// One client's connection: it owns what the request needs while it is read
+// and while its handler runs, and outlives both the socket (which the
+// client's hang-up deletes) and the handler's task.
+struct Connection {
+    Connection(const ListenerLimits& limits, quint16 port) : request(limits, port) {}
+    QPointer<QTcpSocket> socket;
+    LocalRequest request;
+    CancelToken hungUp;
+    bool watchesHangUp = false;
+    bool answered = false;
+};
+
+// Runs the handler and writes its answer while the client is still there.
+QCoro::Task<> answer(std::shared_ptr<Connection> connection, LocalHandler handler, HTTPRequest request) {
+    HTTPResponse response{503, "text/plain; charset=utf-8", {}};
+    try {
+        response = co_await handler(std::move(request), connection->hungUp);
+    } catch (const std::exception& e) {
+        qCWarning(lcHookServer) << "a request's handler failed:" << e.what();
+        response = HTTPResponse{500, "text/plain; charset=utf-8", {}};
+    }
+    connection->answered = true;
+    QTcpSocket* socket = connection->socket.data();
+    if (!socket || socket->state() != QAbstractSocket::ConnectedState) co_return;
+    socket->write(response.serialized());
+    socket->disconnectFromHost();
+}
+
 } // namespace
 
-LocalHTTPServer::LocalHTTPServer(Clock& clock) : LocalHTTPServer(clock, Limits{}) {}
-
-LocalHTTPServer::LocalHTTPServer(Clock& clock, Limits limits)
-    : clock_(clock), gate_(clock, limits), server_(std::make_unique<QTcpServer>()) {
+LocalHTTPServer::LocalHTTPServer(Clock& clock, Limits limits, LocalHandler handler, HangUpRule hangUp)
+    : clock_(clock), gate_(clock, limits), handler_(std::move(handler)), hangUp_(std::move(hangUp)),
+      server_(std::make_unique<QTcpServer>()) {
     QObject::connect(server_.get(), &QTcpServer::newConnection, server_.get(), [this] { onConnections(); });
     // Out of file descriptors, the server stops accepting; it tries again a
     // little later rather than leave the hooks without a server for the run.
@@ -42,25 +70,48 @@ std::expected<void, QString> LocalHTTPServer::start(quint16 port) {
 
 quint16 LocalHTTPServer::port() const { return server_->serverPort(); }
 
+QAbstractSocket::SocketError LocalHTTPServer::startError() const { return server_->serverError(); }
+
 void LocalHTTPServer::onConnections() {
     while (QTcpSocket* socket = server_->nextPendingConnection()) serve(socket);
 }
 
 void LocalHTTPServer::serve(QTcpSocket* socket) {
-    auto request = std::make_shared<LocalRequest>(gate_.limits(), port());
-    if (!gate_.admit(socket, [request] { return request->finished(); })) return;
-    QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    auto connection = std::make_shared<Connection>(gate_.limits(), port());
+    connection->socket = socket;
+    if (!gate_.admit(socket, [connection] { return connection->request.finished(); })) return;
+    // An answer under way outlives the server (a restart on another port
+    // keeps the agents that wait on this one).
+    socket->setParent(nullptr);
     socket->setReadBufferSize(kChunkBytes);
-    QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, request] {
+    QObject::connect(socket, &QTcpSocket::disconnected, socket, [connection] {
+        if (connection->watchesHangUp && !connection->answered) connection->hungUp.cancel();
+    });
+    QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    QObject::connect(socket, &QTcpSocket::readyRead, socket,
+                     [socket, connection, handler = handler_, hangUp = hangUp_] {
         using Verdict = LocalRequest::Verdict;
-        if (request->finished())
-            return; // one request per connection: nothing after it is read
-        const Verdict verdict = request->takeFrom(*socket);
+        if (connection->request.finished()) {
+            // One request per connection: what comes after it is thrown
+            // away, and read only to see the client hang up.
+            if (connection->watchesHangUp) socket->readAll();
+            return;
+        }
+        const Verdict verdict = connection->request.takeFrom(*socket);
         if (verdict == Verdict::more)
             return;
-        // Until hook requests are handled, a whole one is answered with 503.
-        socket->write(localAnswer(verdict == Verdict::whole ? 503 : LocalRequest::refusal(verdict)));
-        socket->disconnectFromHost();
+        if (verdict != Verdict::whole || !handler) {
+            socket->write(localAnswer(verdict == Verdict::whole ? 503 : LocalRequest::refusal(verdict)));
+            socket->disconnectFromHost();
+            return;
+        }
+        // A request waiting on its answer no longer counts against the
+        // connections a client may hold open while it sends.
+        ConnectionGate::release(socket);
+        HTTPRequest request = connection->request.request();
+        connection->watchesHangUp = hangUp && hangUp(request);
+        if (connection->watchesHangUp) socket->readAll();
+        answer(connection, handler, std::move(request));
     });
 }
 
