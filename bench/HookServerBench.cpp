@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <chrono>
+#include <QMetaObject>
 #include <future>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -49,10 +50,17 @@ QByteArray head(quint16 port, const char* path, qsizetype length) {
            "\r\nContent-Length: " + QByteArray::number(length) + "\r\n\r\n";
 }
 
-// Runs the event loop until `done` is ready.
-template <class T> T serveUntil(std::future<T>& done) {
+// Runs `client` on a thread of its own and the event loop, sleeping while
+// there is nothing to do, until the client is done; its result.
+template <class F> auto serveUntilDone(F client) {
+    std::future<decltype(client())> done = std::async(std::launch::async, [client] {
+        auto result = client();
+        // Wakes the main thread's wait for events.
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
+        return result;
+    });
     while (done.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     return done.get();
 }
 
@@ -77,7 +85,7 @@ void BM_DripOf1MiBOneByteAtATime(benchmark::State& state) {
     const quint16 port = s.server.port();
     for (auto _ : state) {
         const double before = test::cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
-        std::future<QByteArray> answer = std::async(std::launch::async, [port] {
+        const QByteArray answer = serveUntilDone([port] {
             const int fd = connectTo(port);
             const QByteArray bytes = head(port, "/drip", 1024 * 1024) + QByteArray(1024 * 1024, 'x');
             for (const char byte : bytes)
@@ -86,7 +94,7 @@ void BM_DripOf1MiBOneByteAtATime(benchmark::State& state) {
             ::close(fd);
             return got;
         });
-        if (!serveUntil(answer).startsWith("HTTP/1.1 200 ")) state.SkipWithError("no answer to the drip");
+        if (!answer.startsWith("HTTP/1.1 200 ")) state.SkipWithError("no answer to the drip");
         state.SetIterationTime(test::cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - before);
     }
 }
@@ -106,7 +114,7 @@ void BM_RoundTripWith100Waiting(benchmark::State& state) {
     const QByteArray request = head(port, "/hooks/claude", 26) + R"({"hook_event_name":"Stop"})";
     std::vector<double> times;
     for (auto _ : state) {
-        std::future<double> took = std::async(std::launch::async, [port, &request] {
+        const double seconds = serveUntilDone([port, &request] {
             const auto start = std::chrono::steady_clock::now();
             const int fd = connectTo(port);
             ::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL);
@@ -115,7 +123,6 @@ void BM_RoundTripWith100Waiting(benchmark::State& state) {
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             return answer.startsWith("HTTP/1.1 200 ") ? seconds : -1.0;
         });
-        const double seconds = serveUntil(took);
         if (seconds < 0) state.SkipWithError("no answer");
         times.push_back(seconds);
         state.SetIterationTime(seconds);
