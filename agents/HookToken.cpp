@@ -6,6 +6,7 @@
 #include "platform/SecretStore.h"
 
 #include <QLoggingCategory>
+#include <QRandomGenerator>
 #include <QUuid>
 #include <array>
 #include <openssl/crypto.h>
@@ -22,8 +23,10 @@ constexpr const char* kRunOnlyProperty = "brxHookTokenForThisRunOnly";
 
 QString agents::newHookToken() {
     std::array<unsigned char, 16> bytes{};
+    // The system's own generator stands in should OpenSSL's fail: both
+    // read the kernel's secure source.
     if (RAND_bytes(bytes.data(), int(bytes.size())) != 1)
-        qFatal("Brenvix: the system's random source gave no bytes for the hook token");
+        for (unsigned char& byte : bytes) byte = static_cast<unsigned char>(QRandomGenerator::system()->bounded(256));
     bytes[6] = (bytes[6] & 0x0F) | 0x40; // version 4: random
     bytes[8] = (bytes[8] & 0x3F) | 0x80; // the RFC 4122 variant
     return uuidText(QUuid::fromRfc4122(QByteArrayView(reinterpret_cast<const char*>(bytes.data()), bytes.size())));

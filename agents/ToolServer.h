@@ -8,7 +8,6 @@
 
 #include "platform/LocalListener.h"
 
-#include <QJsonValue>
 #include <QString>
 #include <QStringList>
 #include <functional>
