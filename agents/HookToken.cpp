@@ -1,27 +1,55 @@
 #include "agents/HookToken.h"
 
+#include "foundation/UuidText.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "platform/SecretStore.h"
 
 #include <QLoggingCategory>
+#include <QRandomGenerator>
 #include <QUuid>
+#include <array>
+#include <openssl/crypto.h>
+#include <openssl/rand.h>
 
 namespace brx {
 
 namespace {
 Q_LOGGING_CATEGORY(lcHooks, "brenvix.hooks")
 const QString kHookTokenItem = QStringLiteral("hook_token");
+// Set on the agents' state when this run's token is its own.
+constexpr const char* kRunOnlyProperty = "brxHookTokenForThisRunOnly";
 } // namespace
+
+QString agents::newHookToken() {
+    std::array<unsigned char, 16> bytes{};
+    // The system's own generator stands in should OpenSSL's fail: both
+    // read the kernel's secure source.
+    if (RAND_bytes(bytes.data(), int(bytes.size())) != 1)
+        for (unsigned char& byte : bytes) byte = static_cast<unsigned char>(QRandomGenerator::system()->bounded(256));
+    bytes[6] = (bytes[6] & 0x0F) | 0x40; // version 4: random
+    bytes[8] = (bytes[8] & 0x3F) | 0x80; // the RFC 4122 variant
+    return uuidText(QUuid::fromRfc4122(QByteArrayView(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
+}
+
+bool agents::hookTokenMatches(QStringView expected, QStringView given) {
+    if (expected.isEmpty() || given.size() != expected.size()) return false;
+    return CRYPTO_memcmp(expected.data(), given.data(), std::size_t(expected.size()) * sizeof(QChar)) == 0;
+}
+
+bool agents::hookTokenIsForThisRunOnly(const AppModel& model) {
+    return model.agents().property(kRunOnlyProperty).toBool();
+}
 
 void agents::loadHookToken(AppModel& model) {
     SecretStore* store = model.env().secrets;
     const SecretRead read = store ? store->read(kHookTokenItem) : SecretRead::missing();
+    model.agents().setProperty(kRunOnlyProperty, false);
     if (read.outcome == SecretRead::Outcome::found && !read.value.isEmpty()) {
         model.agents().hookToken = QString::fromUtf8(read.value);
         return;
     }
-    model.agents().hookToken = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    model.agents().hookToken = newHookToken();
     if (!store)
         return;
     if (read.outcome == SecretRead::Outcome::unavailable) {
@@ -29,6 +57,7 @@ void agents::loadHookToken(AppModel& model) {
         // one would lock out every hook already installed. This run uses a
         // token of its own and the stored one stays.
         qCWarning(lcHooks) << "Brenvix: the keyring is unavailable; hooks use a token for this run only";
+        model.agents().setProperty(kRunOnlyProperty, true);
         return;
     }
     QString error;

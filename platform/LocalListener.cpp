@@ -2,11 +2,13 @@
 
 #include "foundation/Clock.h"
 
+#include <QFile>
 #include <QHostAddress>
 #include <QLocalSocket>
 #include <QStringDecoder>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QUrl>
 #include <algorithm>
 #include <optional>
 #include <sys/resource.h>
@@ -24,7 +26,16 @@ bool descriptorsRunLow(qintptr descriptor) {
     return rlim_t(descriptor) + kSpareDescriptors >= limit.rlim_cur;
 }
 
+namespace {
+constexpr const char* kTicketName = "brx-connection-gate-ticket";
+} // namespace
+
 ConnectionGate::ConnectionGate(Clock& clock, ListenerLimits limits) : clock_(clock), limits_(limits) {}
+
+void ConnectionGate::release(QObject* socket) {
+    if (!socket) return;
+    delete socket->findChild<QObject*>(QString::fromLatin1(kTicketName), Qt::FindDirectChildrenOnly);
+}
 
 bool ConnectionGate::admit(QTcpSocket* socket, std::function<bool()> finished) {
     return admit(socket, socket->socketDescriptor(), [socket] { socket->abort(); }, std::move(finished));
@@ -42,7 +53,11 @@ bool ConnectionGate::admit(QIODevice* socket, qintptr descriptor, const std::fun
         return false;
     }
     ++*open_;
-    QObject::connect(socket, &QObject::destroyed, [open = open_] { --*open; });
+    // The count goes with a ticket the socket owns, so it ends with the
+    // socket or sooner, when the socket is released, and only once.
+    auto* ticket = new QObject(socket);
+    ticket->setObjectName(QString::fromLatin1(kTicketName));
+    QObject::connect(ticket, &QObject::destroyed, [open = open_] { --*open; });
     clock_.callAfter(limits_.readSeconds, socket, [socket, abort, finished = std::move(finished)] {
         if (finished()) return;
         abort();
@@ -62,13 +77,22 @@ LocalRequest::Verdict LocalRequest::take(const QByteArray& chunk) {
     if (verdict_ != Verdict::more) return verdict_;
     bytes_.append(chunk);
     if (headEnd_ < 0) {
-        const qsizetype end = bytes_.indexOf("\r\n\r\n", std::max<qsizetype>(0, searched_ - 3));
-        if (end < 0) {
+        // Each byte of the head is looked at once, as it comes: a line feed
+        // ends a line only after a carriage return, and an empty line ends
+        // the head.
+        for (qsizetype i = searched_; i < bytes_.size(); ++i) {
+            if (bytes_[i] != '\n') continue;
+            if (i == 0 || bytes_[i - 1] != '\r') return verdict_ = Verdict::malformed;
+            if (i >= 3 && bytes_[i - 2] == '\n' && bytes_[i - 3] == '\r') {
+                headEnd_ = i + 1;
+                break;
+            }
+        }
+        if (headEnd_ < 0) {
             searched_ = bytes_.size();
             if (bytes_.size() > headBytes_) verdict_ = Verdict::headTooLarge;
             return verdict_;
         }
-        headEnd_ = end + 4;
         verdict_ = headEnd_ > headBytes_ ? Verdict::headTooLarge : readHead();
         if (verdict_ != Verdict::more) return verdict_;
     }
@@ -82,41 +106,106 @@ LocalRequest::Verdict LocalRequest::takeFrom(QIODevice& socket) {
     return verdict;
 }
 
+namespace {
+
+// The lines of a head without its closing empty line (every line ends in
+// CR LF: the reader refuses any other end).
+QList<QByteArray> headLines(QByteArrayView head) {
+    QList<QByteArray> lines = head.toByteArray().split('\n');
+    for (QByteArray& line : lines)
+        if (line.endsWith('\r')) line.chop(1);
+    return lines;
+}
+
+// The name and value of a header line; nothing for a line without a colon.
+std::optional<std::pair<QByteArray, QByteArray>> headerField(const QByteArray& line) {
+    const qsizetype colon = line.indexOf(':');
+    if (colon < 0) return std::nullopt;
+    return std::pair{line.first(colon).trimmed().toLower(), line.sliced(colon + 1).trimmed()};
+}
+
+constexpr qsizetype kMostLengthDigits = 18; // below 2^63 whatever the digits
+
+} // namespace
+
 // The request line needs a method and a target, the head one Host of ours;
-// the body's length is the last Content-Length (0 when it is not a number),
-// never negative.
+// the body's length is the last Content-Length, a plain decimal number.
 LocalRequest::Verdict LocalRequest::readHead() {
-    const QByteArray head = bytes_.first(headEnd_ - 4);
+    const QByteArrayView head = QByteArrayView(bytes_).first(headEnd_ - 4);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString decoded = utf8.decode(head);
     if (utf8.hasError() || decoded.isEmpty()) return Verdict::malformed;
-    const QList<QByteArray> lines = head.split('\n');
+    const QList<QByteArray> lines = headLines(head);
     const QList<QByteArray> requestLine = lines.first().simplified().split(' ');
     if (requestLine.size() < 2) return Verdict::malformed;
     qint64 length = 0;
+    bool tooLong = false;
     std::optional<QByteArray> host;
     for (qsizetype i = 1; i < lines.size(); ++i) {
-        const qsizetype colon = lines[i].indexOf(':');
-        if (colon < 0) continue;
-        const QByteArray name = lines[i].first(colon).trimmed().toLower();
-        const QByteArray value = lines[i].sliced(colon + 1).trimmed();
+        const auto field = headerField(lines[i]);
+        if (!field) continue;
+        const auto& [name, value] = *field;
         if (name == "host") {
             if (host) return Verdict::malformed;
             host = value.toLower();
         } else if (name == "content-length") {
-            bool number = false;
-            length = value.toLongLong(&number);
-            if (!number) length = 0;
+            if (value.isEmpty() || !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                return Verdict::malformed;
+            tooLong = value.size() > kMostLengthDigits;
+            length = tooLong ? 0 : value.toLongLong();
+        } else if (name == "transfer-encoding") {
+            return Verdict::malformed;
         }
     }
     if (!host) return Verdict::malformed;
     if (*host != "127.0.0.1:" + host_ && *host != "localhost:" + host_) return Verdict::wrongHost;
-    if (length < 0) return Verdict::malformed;
-    if (length > bodyBytes_) return Verdict::bodyTooLarge;
+    if (tooLong || length > bodyBytes_) return Verdict::bodyTooLarge;
     target_ = requestLine[1];
     bodyLength_ = length;
     return Verdict::more;
 }
+
+HTTPRequest LocalRequest::request() const {
+    HTTPRequest request;
+    if (verdict_ != Verdict::whole) return request;
+    const QList<QByteArray> lines = headLines(QByteArrayView(bytes_).first(headEnd_ - 4));
+    request.method = QString::fromUtf8(lines.first().simplified().split(' ').first());
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        if (const auto field = headerField(lines[i]))
+            request.headers.insert(QString::fromUtf8(field->first), QString::fromUtf8(field->second));
+    request.body = bytes_.mid(headEnd_, bodyLength_);
+    // The target read as a URL on this host; one that is none reads as "/".
+    const QUrl url(QStringLiteral("http://localhost") + QString::fromUtf8(target_), QUrl::StrictMode);
+    if (!url.isValid() || url.host() != QLatin1StringView("localhost")) {
+        request.path = QStringLiteral("/");
+        return request;
+    }
+    request.path = url.path(QUrl::FullyDecoded);
+    const QByteArray query = url.query(QUrl::FullyEncoded).toUtf8();
+    for (const QByteArray& item : query.split('&')) {
+        if (item.isEmpty()) continue;
+        const qsizetype equals = item.indexOf('=');
+        const QByteArray name = equals < 0 ? item : item.first(equals);
+        const QByteArray value = equals < 0 ? QByteArray() : item.sliced(equals + 1);
+        request.query.insert(QString::fromUtf8(QByteArray::fromPercentEncoding(name)),
+                             QString::fromUtf8(QByteArray::fromPercentEncoding(value)));
+    }
+    return request;
+}
+
+std::optional<QString> HTTPRequest::header(const char* lowerCaseName) const {
+    const auto found = headers.constFind(QString::fromLatin1(lowerCaseName));
+    if (found == headers.constEnd()) return std::nullopt;
+    return *found;
+}
+
+std::optional<QString> HTTPRequest::queryItem(const char* name) const {
+    const auto found = query.constFind(QString::fromLatin1(name));
+    if (found == query.constEnd()) return std::nullopt;
+    return *found;
+}
+
+QByteArray HTTPResponse::serialized() const { return localAnswer(status, contentType, body); }
 
 int LocalRequest::refusal(Verdict verdict) {
     switch (verdict) {
@@ -130,13 +219,40 @@ int LocalRequest::refusal(Verdict verdict) {
 QByteArray localAnswer(int status, const QByteArray& contentType, const QByteArray& body) {
     // Phrases as HTTP clients know them; a status without one says "Status".
     const char* reason = status == 200   ? "OK"
+                         : status == 202 ? "Accepted"
                          : status == 400 ? "Bad Request"
+                         : status == 401 ? "Unauthorized"
                          : status == 403 ? "Forbidden"
                          : status == 404 ? "Not Found"
+                         : status == 405 ? "Method Not Allowed"
                                          : "Status";
     return "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason + "\r\nContent-Type: " + contentType +
            "\r\nContent-Length: " + QByteArray::number(body.size()) +
            "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n" + body;
+}
+
+std::optional<uint> loopbackListenerOwner(quint16 port, std::optional<QByteArray> table) {
+    if (!table) {
+        QFile file(QStringLiteral("/proc/net/tcp"));
+        if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+        table = file.readAll(); // a file of the proc filesystem has no size to read up to
+    }
+    // Each line: "sl local_address rem_address st tx:rx tr:when retrnsmt uid
+    // ...", addresses as hex "ADDRESS:PORT", state 0A for listening.
+    const QByteArray wanted = ':' + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    const QList<QByteArray> lines = table->split('\n');
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QList<QByteArray> fields = lines[i].simplified().split(' ');
+        if (fields.size() < 8 || fields[3] != "0A") continue;
+        const QByteArray& local = fields[1];
+        if (!local.endsWith(wanted)) continue;
+        const QByteArray address = local.first(local.size() - wanted.size());
+        if (address != "0100007F" && address != "00000000") continue;
+        bool number = false;
+        const uint uid = fields[7].toUInt(&number);
+        if (number) return uid;
+    }
+    return std::nullopt;
 }
 
 } // namespace brx

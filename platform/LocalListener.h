@@ -7,13 +7,16 @@
 // page that renamed its host to 127.0.0.1 (DNS rebinding).
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QIODevice;
 class QLocalSocket;
+class QObject;
 class QTcpServer;
 class QTcpSocket;
 
@@ -56,9 +59,13 @@ class ConnectionGate {
     ConnectionGate(Clock& clock, ListenerLimits limits);
 
     // False when `socket` was closed (it is deleted later); else it is
-    // counted until it is destroyed and its deadline runs.
+    // counted until it is destroyed (or released) and its deadline runs.
     bool admit(QTcpSocket* socket, std::function<bool()> finished);
     bool admit(QLocalSocket* socket, std::function<bool()> finished);
+    // Stops counting the admitted `socket`: its request is whole and waits
+    // on its answer, which may take as long as the user does. Nothing for a
+    // socket released already.
+    static void release(QObject* socket);
 
     int open() const { return *open_; }
     const ListenerLimits& limits() const { return limits_; }
@@ -73,12 +80,43 @@ class ConnectionGate {
     std::shared_ptr<int> open_ = std::make_shared<int>(0);
 };
 
+// One HTTP request as its handler reads it.
+struct HTTPRequest {
+    // The first word of the request line as sent (case kept).
+    QString method;
+    // The target's percent-decoded path; "/" when the target is no URL path.
+    QString path;
+    // The target's query items, decoded ("+" stays "+"); an item without a
+    // value is ""; the last of a repeated name holds.
+    QHash<QString, QString> query;
+    // Names lower-cased; names and values trimmed; the last of a repeated
+    // name holds.
+    QHash<QString, QString> headers;
+    // Exactly Content-Length bytes.
+    QByteArray body;
+
+    std::optional<QString> header(const char* lowerCaseName) const;
+    std::optional<QString> queryItem(const char* name) const;
+};
+
+// What a handler answers; sent whole, and the connection closes after it.
+struct HTTPResponse {
+    int status = 200;
+    QByteArray contentType;
+    QByteArray body;
+
+    QByteArray serialized() const;
+};
+
 // Reads one HTTP request sent to a listener on 127.0.0.1:`port` as its bytes
 // come, looking at each byte once: the end of the head is searched for only
 // in what came since the last search, and the head is read once, when it is
 // whole. A head is refused when its Host is not "127.0.0.1:<port>" or
 // "localhost:<port>": a browser sends a page's own host name there, so a page
-// that made its name point here is turned away.
+// that made its name point here is turned away. Requests no client of ours
+// sends are malformed and end at once: a line ended by LF alone, a head that
+// is not UTF-8, a Content-Length that is not a plain number, a body sent in
+// chunks (Transfer-Encoding).
 class LocalRequest {
   public:
     enum class Verdict { more, whole, malformed, wrongHost, headTooLarge, bodyTooLarge };
@@ -96,6 +134,9 @@ class LocalRequest {
 
     // The request line's target ("/path?query"), once the head is read.
     const QByteArray& target() const { return target_; }
+    // The whole request, once `take` said `whole`; bytes after its body are
+    // never part of it.
+    HTTPRequest request() const;
 
     // The status that refuses a request of `verdict` (400, 403, 413, 431).
     static int refusal(Verdict verdict);
@@ -117,5 +158,11 @@ class LocalRequest {
 // The bytes of a whole HTTP answer that closes its connection.
 QByteArray localAnswer(int status, const QByteArray& contentType = "text/plain; charset=utf-8",
                        const QByteArray& body = {});
+
+// Who listens on 127.0.0.1 (or every IPv4 address) at `port`, as the system's
+// table of TCP sockets (/proc/net/tcp) tells: the user id of the listening
+// socket's owner; nothing when no listener is found there. `table` stands in
+// for the file's text in tests.
+std::optional<uint> loopbackListenerOwner(quint16 port, std::optional<QByteArray> table = std::nullopt);
 
 } // namespace brx

@@ -18,7 +18,7 @@
 #include "slack/SlackConnection.h"
 #include "slack/SlackLease.h"
 
-#include "agents/LocalHTTPServer.h"
+#include "agents/HookServerStart.h"
 #include "foundation/Keychain.h"
 #include "foundation/TaskHandle.h"
 #include "model/TickGate.h"
@@ -126,19 +126,11 @@ QCoro::Task<> shell::startServices(AppModel& model) {
 }
 
 QCoro::Task<> shell::startHookServer(AppModel& model) {
-    auto server = std::make_shared<LocalHTTPServer>(*model.env().clock);
-    const quint16 port = model.core().prefs().hookPort;
-    const std::expected<void, QString> started = server->start(port);
-    if (!started) {
-        model.agents().setHookStatus(QStringLiteral("Couldn't listen on port ") + QString::number(port) +
-                                     QStringLiteral(": ") + started.error());
-        qCWarning(lcTasks).noquote() << model.agents().hookStatus();
-        co_return;
-    }
-    model.agents().hookServer = server;
     // Still missing: bringing the hook token up to date in the hooks files
-    // of Claude Code, Codex and Cursor for this port.
-    model.agents().setHookStatus(QStringLiteral("Ready"));
+    // of Claude Code, Codex and Cursor for the port, after each start that
+    // listens.
+    agents::keepHookServer(model);
+    co_return;
 }
 
 void shell::restartSlack(AppModel& appModel, bool afterLease) {

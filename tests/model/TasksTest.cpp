@@ -133,7 +133,7 @@ TEST(TasksTest, TheHookServerListensOnItsPortOrSaysWhyNot) {
     client.write("POST /hooks/claude HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) +
                  "\r\nContent-Length: 0\r\n\r\n");
     ASSERT_TRUE(test::spinUntil([&] { return client.bytesAvailable() > 0; }));
-    EXPECT_TRUE(client.readAll().startsWith("HTTP/1.1 503"));
+    EXPECT_TRUE(client.readAll().startsWith("HTTP/1.1 401")) << "a request without the hook token";
 }
 
 TEST(TasksTest, SlackRestartsWithBothTokensAndNeverRunsTwoSockets) {

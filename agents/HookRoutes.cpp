@@ -1,0 +1,90 @@
+#include "agents/HookRoutes.h"
+
+#include "agents/HookHandlers.h"
+#include "agents/HookToken.h"
+#include "agents/ToolServer.h"
+#include "foundation/Enum.h"
+#include "model/AgentsState.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <algorithm>
+
+namespace brx {
+
+namespace {
+
+const QByteArray kJson = "application/json";
+
+HTTPResponse answer(int status, QByteArray body = {}) { return HTTPResponse{status, kJson, std::move(body)}; }
+
+bool carriesToken(const HTTPRequest& request, const QString& token) {
+    return agents::hookTokenMatches(token, request.header("x-brenvix-token").value_or(QString()));
+}
+
+// The agent's first authorised call of the tools is remembered in the
+// settings.
+void noteAgentToolsHeard(AppModel& model, LoopSource agent) {
+    const QString name = enumText(agent);
+    const TextList& heard = model.core().prefs().agentToolsHeardFrom;
+    if (std::find(heard.begin(), heard.end(), name) != heard.end()) return;
+    model.core().mutatePrefs([&](Preferences& p) { p.agentToolsHeardFrom.push_back(name); });
+    model.savePrefs();
+}
+
+QCoro::Task<HTTPResponse> serveAgentTools(AppModel& model, HTTPRequest request, LoopSource agent) {
+    const QString token = model.agents().hookToken;
+    const bool authorised = request.method == QLatin1StringView("POST") && !request.header("origin") &&
+                            (carriesToken(request, token) ||
+                             agents::hookTokenMatches(token, request.queryItem("token").value_or(QString())));
+    if (authorised) noteAgentToolsHeard(model, agent);
+    // Still missing: the model's tool operations (adding to the list,
+    // reading it and the day, drafts, reviews, hand-offs, the context
+    // search); until they are built the routes offer no tool.
+    co_return co_await answerMCPRequest(std::move(request), token, MCPToolHandlers{});
+}
+
+// Cursor's hooks wait for an answer only before a prompt goes: "continue".
+QCoro::Task<HTTPResponse> serveCursorHook(QPointer<AppModel> model, QByteArray body) {
+    const QJsonDocument event = QJsonDocument::fromJson(body);
+    if (!event.isObject()) co_return answer(200, "{}");
+    const bool beforePrompt =
+        event.object().value(QLatin1StringView("hook_event_name")).toString() == QLatin1StringView("beforeSubmitPrompt");
+    co_await agents::takeCursorEvent(model, std::move(body));
+    co_return answer(200, beforePrompt ? QByteArray(R"({"continue":true})") : QByteArray("{}"));
+}
+
+std::optional<LoopSource> hookAgent(const QString& path) {
+    if (path == QLatin1StringView("/hooks/claude")) return LoopSource::claudeCode;
+    if (path == QLatin1StringView("/hooks/codex")) return LoopSource::codex;
+    if (path == QLatin1StringView("/hooks/cursor")) return LoopSource::cursor;
+    return std::nullopt;
+}
+
+} // namespace
+
+bool agents::cancelsOnHangUp(const HTTPRequest& request) { return request.path == QLatin1StringView("/hooks/codex"); }
+
+QCoro::Task<HTTPResponse> agents::handleLocalRequest(QPointer<AppModel> model, HTTPRequest request,
+                                                     CancelToken hungUp) {
+    if (!model) co_return answer(503);
+    if (request.path == QLatin1StringView("/mcp/claude"))
+        co_return co_await serveAgentTools(*model, std::move(request), LoopSource::claudeCode);
+    if (request.path == QLatin1StringView("/mcp/codex"))
+        co_return co_await serveAgentTools(*model, std::move(request), LoopSource::codex);
+    // Still missing: the hand-off route ("/handoff") and the chats' tool
+    // server ("/mcp/chat"); until then they are paths like any other.
+    const std::optional<LoopSource> agent = hookAgent(request.path);
+    if (!agent) co_return answer(404);
+    // A wrong method on a hook path reads as a path that does not exist.
+    if (request.method != QLatin1StringView("POST")) co_return answer(404);
+    if (request.headers.isEmpty() || !carriesToken(request, model->agents().hookToken)) co_return answer(401);
+    if (*agent == LoopSource::cursor) co_return co_await serveCursorHook(model, std::move(request.body));
+    const std::optional<QByteArray> reply =
+        co_await answerHookEvent(model, std::move(request.body), *agent, std::move(hungUp));
+    co_return answer(200, reply.value_or(QByteArray()));
+}
+
+} // namespace brx

@@ -1,0 +1,96 @@
+#include "agents/HookServerStart.h"
+
+#include "agents/HookRoutes.h"
+#include "agents/HookToken.h"
+#include "agents/LocalHTTPServer.h"
+#include "model/AgentsState.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+
+#include <QLoggingCategory>
+#include <unistd.h>
+
+namespace brx {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcHookStart, "brenvix.hooks")
+
+constexpr double kRetrySeconds = 60;
+
+// What a model remembers of its hook server's start, as a child of the
+// model.
+class HookServerKeeper : public QObject {
+  public:
+    HookServerKeeper(AppModel& model, std::function<void(AppModel&)> whenListening)
+        : QObject(&model), model_(model), whenListening_(std::move(whenListening)) {
+        setObjectName(QString::fromLatin1(kName));
+        QObject::connect(&model.core(), &CoreState::prefsChanged, this, [this] {
+            if (model_.core().prefs().hookPort != port_) start();
+        });
+    }
+
+    static constexpr const char* kName = "brx-hook-server-keeper";
+
+    // Listens at the settings' port, in place of any server before.
+    void start() {
+        ++attempt_;
+        port_ = model_.core().prefs().hookPort;
+        model_.agents().hookServer.reset();
+        QPointer<AppModel> model(&model_);
+        auto server = std::make_shared<LocalHTTPServer>(
+            *model_.env().clock, LocalHTTPServer::Limits{},
+            [model](HTTPRequest request, CancelToken hungUp) {
+                return agents::handleLocalRequest(model, std::move(request), std::move(hungUp));
+            },
+            agents::cancelsOnHangUp);
+        const std::expected<void, QString> started = server->start(port_);
+        if (started) {
+            model_.agents().hookServer = server;
+            model_.agents().setHookStatus(
+                agents::hookTokenIsForThisRunOnly(model_)
+                    ? QStringLiteral("Ready for this run only: the keyring is locked. Set up the agents' hooks "
+                                     "again after unlocking it.")
+                    : QStringLiteral("Ready"));
+            if (whenListening_) whenListening_(model_);
+            return;
+        }
+        const QString port = QString::number(port_);
+        QString status = QStringLiteral("Couldn't listen on port ") + port + QStringLiteral(": ") + started.error();
+        if (server->startError() == QAbstractSocket::AddressInUseError) {
+            const std::optional<uint> owner = loopbackListenerOwner(port_);
+            if (owner && *owner != ::getuid()) {
+                status = QStringLiteral("Another user's program holds port ") + port +
+                         QStringLiteral("; your coding agents send their requests to it");
+            } else if (owner) {
+                status += QStringLiteral(". Brenvix tries again every minute.");
+                model_.env().clock->callAfter(kRetrySeconds, this, [this, attempt = attempt_] {
+                    if (attempt == attempt_) start();
+                });
+            }
+        }
+        model_.agents().setHookStatus(status);
+        qCWarning(lcHookStart).noquote() << status;
+    }
+
+    bool listening() const { return model_.agents().hookServer != nullptr; }
+
+  private:
+    AppModel& model_;
+    std::function<void(AppModel&)> whenListening_;
+    quint16 port_ = 0;
+    quint64 attempt_ = 0;
+};
+
+} // namespace
+
+void agents::keepHookServer(AppModel& model, std::function<void(AppModel&)> whenListening) {
+    // Only the keeper takes its name among the model's children.
+    auto* keeper = static_cast<HookServerKeeper*>(
+        model.findChild<QObject*>(QString::fromLatin1(HookServerKeeper::kName), Qt::FindDirectChildrenOnly));
+    if (!keeper) keeper = new HookServerKeeper(model, std::move(whenListening));
+    else if (keeper->listening()) return;
+    keeper->start();
+}
+
+} // namespace brx

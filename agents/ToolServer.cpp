@@ -1,0 +1,202 @@
+#include "agents/ToolServer.h"
+
+#include "agents/HookToken.h"
+#include "model/DayTextFormat.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace brx {
+
+namespace {
+
+const QByteArray kJson = "application/json";
+
+HTTPResponse empty(int status) { return HTTPResponse{status, kJson, {}}; }
+
+HTTPResponse json(const QJsonObject& object) {
+    return HTTPResponse{200, kJson, QJsonDocument(object).toJson(QJsonDocument::Compact)};
+}
+
+QJsonObject result(const QJsonValue& id, const QJsonValue& value) {
+    return QJsonObject{{"jsonrpc", "2.0"}, {"id", id}, {"result", value}};
+}
+
+QJsonObject error(const QJsonValue& id, int code, const QString& message) {
+    return QJsonObject{{"jsonrpc", "2.0"}, {"id", id}, {"error", QJsonObject{{"code", code}, {"message", message}}}};
+}
+
+QJsonObject toolAnswer(const QJsonValue& id, const QString& text, bool isError) {
+    return result(id, QJsonObject{{"content", QJsonArray{QJsonObject{{"type", "text"}, {"text", text}}}},
+                                  {"isError", isError}});
+}
+
+const QStringList kVersions{QStringLiteral("2025-06-18"), QStringLiteral("2025-03-26"), QStringLiteral("2024-11-05")};
+
+QString instructions(const MCPToolHandlers& h) {
+    // Still missing: the text for the agents' routes, which begins with the
+    // hand-off tool once it is offered.
+    QString text = QStringLiteral("Brenvix holds the user's list, day, mail, calendar, meetings and Slack. In this "
+                                  "chat you can only read them: you can't send, add or change anything there.");
+    if (h.addToList)
+        text += QStringLiteral(" When the user asks you to remember something for them, or your work leaves them "
+                               "one thing to do or raise later, add it with add_to_list.");
+    if (h.list)
+        text += QStringLiteral(" When the user asks what they owe someone, who they're waiting on, or what their "
+                               "day looks like, read it with get_list or get_today rather than guessing. Before a "
+                               "meeting, or to catch up on someone, read the brief with get_brief.");
+    return text;
+}
+
+QJsonObject property(const char* type, const QString& description) {
+    return QJsonObject{{"type", QLatin1StringView(type)}, {"description", description}};
+}
+
+QJsonObject entry(const char* name, const char* title, const QString& description, const QJsonObject& schema,
+                  bool readOnly) {
+    QJsonObject e{{"name", QLatin1StringView(name)},
+                  {"title", QLatin1StringView(title)},
+                  {"description", description},
+                  {"inputSchema", schema}};
+    if (readOnly) e.insert("annotations", QJsonObject{{"readOnlyHint", true}});
+    return e;
+}
+
+QJsonObject addToListEntry() {
+    QJsonObject line = property("string", QStringLiteral("What to add, in one line, with the person and when if "
+                                                         "there are any."));
+    line.insert("maxLength", 300);
+    return entry("add_to_list", "Add to the user's list",
+                 QStringLiteral("Add one thing to the user's Brenvix list, as a line in their words: something "
+                                "they owe someone (\"send Wenna the deck by Friday\"), something for themselves "
+                                "(\"renew the SSL certificate by Nov 1\"), or something to bring up with someone "
+                                "when they next write or meet (\"when Orrin replies, ask about the retry "
+                                "numbers\"). Brenvix works out which it is. For steps the user has to work "
+                                "through, use hand_off instead. It never adds calendar events."),
+                 QJsonObject{{"type", "object"},
+                             {"properties", QJsonObject{{"line", line}}},
+                             {"required", QJsonArray{"line"}}},
+                 false);
+}
+
+QJsonObject getListEntry() {
+    QJsonObject kind = property("string", QStringLiteral("owed: what the user owes others. waiting: who the user "
+                                                         "is waiting on. all (the default): both."));
+    kind.insert("enum", QJsonArray{"owed", "waiting", "all"});
+    return entry("get_list", "Read the user's list",
+                 QStringLiteral("Read the user's Brenvix list: what they owe people (email and Slack replies, pull "
+                                "request reviews, calendar invitations, promises from meetings, steps an agent "
+                                "handed them) and who they're waiting on, most pressing first, with when each came "
+                                "in and anything pressing about it (\"By Thursday\", \"Asked twice\"). For "
+                                "questions like \"what do I owe Wenna?\" or \"who am I waiting on?\". Gives titles "
+                                "and people, not message text."),
+                 QJsonObject{{"type", "object"},
+                             {"properties",
+                              QJsonObject{{"person", property("string", QStringLiteral(
+                                                                            "Only what's about this person: part of "
+                                                                            "their name or email address, e.g. "
+                                                                            "\"Wenna\"."))},
+                                          {"kind", kind}}}},
+                 true);
+}
+
+QJsonObject getTodayEntry() {
+    return entry("get_today", "Read the user's day",
+                 QStringLiteral("Read the rest of the user's day from Brenvix: meetings still ahead, the free "
+                                "stretches between them with what Brenvix suggests doing in each, what's due today, "
+                                "and what won't fit. For questions like \"what should I do now?\" or \"when am I "
+                                "free today?\"."),
+                 QJsonObject{{"type", "object"}, {"properties", QJsonObject{}}}, true);
+}
+
+QJsonArray toolEntries(const MCPToolHandlers& h) {
+    QJsonArray tools;
+    if (h.addToList) tools.append(addToListEntry());
+    if (h.list) {
+        tools.append(getListEntry());
+        tools.append(getTodayEntry());
+    }
+    // Still missing: get_brief is listed beside the hand-off tool, which the
+    // server does not offer yet.
+    return tools;
+}
+
+std::optional<QString> stringArgument(const QJsonObject& arguments, const char* name) {
+    const QJsonValue value = arguments.value(QLatin1StringView(name));
+    if (!value.isString()) return std::nullopt;
+    return value.toString();
+}
+
+QCoro::Task<QJsonObject> callTool(QJsonValue id, QJsonObject params, MCPToolHandlers h) {
+    const QJsonValue nameValue = params.value("name");
+    const QString name = nameValue.isString() ? nameValue.toString() : QString();
+    const QJsonObject arguments = params.value("arguments").toObject();
+    if (h.list && (name == QLatin1StringView("get_list") || name == QLatin1StringView("get_today"))) {
+        MCPListRequest request;
+        request.today = name == QLatin1StringView("get_today");
+        if (!request.today) {
+            const std::optional<QString> kind = stringArgument(arguments, "kind");
+            request.kind = kind == QStringLiteral("owed")      ? MCPListKind::owed
+                           : kind == QStringLiteral("waiting") ? MCPListKind::waiting
+                                                               : MCPListKind::all;
+            const std::optional<QString> person = stringArgument(arguments, "person");
+            if (person && !person->trimmed().isEmpty()) request.person = person;
+        }
+        const QString text = co_await h.list(request);
+        co_return toolAnswer(id, text, false);
+    }
+    if (h.addToList && name == QLatin1StringView("add_to_list")) {
+        const std::optional<QString> line = stringArgument(arguments, "line");
+        if (!line) co_return toolAnswer(id, QStringLiteral("Send the line to add."), true);
+        const ToolReply reply = co_await h.addToList(*line);
+        co_return toolAnswer(id, reply.text, reply.isError);
+    }
+    co_return error(id, -32602,
+                    QStringLiteral("Unknown tool. Brenvix has ") + localeAndList(offeredToolNames(h)) + u'.');
+}
+
+} // namespace
+
+QStringList offeredToolNames(const MCPToolHandlers& h) {
+    QStringList names;
+    if (h.addToList) names << QStringLiteral("add_to_list");
+    if (h.list) names << QStringLiteral("get_list") << QStringLiteral("get_today");
+    return names;
+}
+
+QCoro::Task<HTTPResponse> answerMCPRequest(HTTPRequest request, QString token, MCPToolHandlers handlers) {
+    if (request.method != QLatin1StringView("POST")) co_return empty(405);
+    if (request.header("origin")) co_return empty(403);
+    if (!agents::hookTokenMatches(token, request.header("x-brenvix-token").value_or(QString())) &&
+        !agents::hookTokenMatches(token, request.queryItem("token").value_or(QString())))
+        co_return empty(401);
+    QJsonParseError parseError{};
+    const QJsonDocument document = QJsonDocument::fromJson(request.body, &parseError);
+    if (parseError.error != QJsonParseError::NoError || document.isNull())
+        co_return json(error(QJsonValue::Null, -32700, QStringLiteral("Parse error")));
+    if (!document.isObject()) co_return empty(202);
+    const QJsonObject message = document.object();
+    const QJsonValue method = message.value("method");
+    if (!method.isString() || !message.contains("id")) co_return empty(202);
+    const QJsonValue id = message.value("id");
+    const QJsonObject params = message.value("params").toObject();
+    const QString name = method.toString();
+    if (name == QLatin1StringView("initialize")) {
+        const QJsonValue asked = params.value("protocolVersion");
+        const QString version =
+            asked.isString() && kVersions.contains(asked.toString()) ? asked.toString() : kVersions.first();
+        co_return json(result(
+            id, QJsonObject{{"protocolVersion", version},
+                            {"capabilities", QJsonObject{{"tools", QJsonObject{{"listChanged", false}}}}},
+                            {"serverInfo", QJsonObject{{"name", "brenvix"}, {"title", "Brenvix"}, {"version", "1.0"}}},
+                            {"instructions", instructions(handlers)}}));
+    }
+    if (name == QLatin1StringView("ping")) co_return json(result(id, QJsonObject{}));
+    if (name == QLatin1StringView("tools/list"))
+        co_return json(result(id, QJsonObject{{"tools", toolEntries(handlers)}}));
+    if (name == QLatin1StringView("tools/call")) co_return json(co_await callTool(id, params, std::move(handlers)));
+    co_return json(error(id, -32601, QStringLiteral("Method not found")));
+}
+
+} // namespace brx

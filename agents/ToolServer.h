@@ -1,0 +1,53 @@
+#pragma once
+
+// The tool server that coding agents reach over the Model Context Protocol:
+// JSON-RPC 2.0 in plain HTTP POST requests on the local server. It keeps no
+// state between requests: each request brings the token it must carry and
+// the tool operations on for its caller, and only those tools are listed and
+// run.
+
+#include "platform/LocalListener.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+namespace brx {
+
+// A tool operation's answer: a text for the agent, and whether it is a
+// refusal or a failure.
+struct ToolReply {
+    QString text;
+    bool isError = false;
+};
+
+enum class MCPListKind { owed, waiting, all };
+
+// What "get_list" (`today` false) or "get_today" (`today` true) asks for.
+struct MCPListRequest {
+    bool today = false;
+    MCPListKind kind = MCPListKind::all;
+    std::optional<QString> person;
+};
+
+// The operations behind the tools; an empty one is a tool not offered.
+// Still missing: the operations of "hand_off", "get_brief",
+// "propose_message", "request_review", the context search tools and the
+// label colour tools, whose requests the tool server does not read yet.
+struct MCPToolHandlers {
+    std::function<QCoro::Task<QString>(MCPListRequest)> list;
+    std::function<QCoro::Task<ToolReply>(QString line)> addToList;
+};
+
+// Answers one request: 405 for a method other than POST, 403 for a request
+// with an "origin" header, 401 unless the "x-brenvix-token" header or the
+// "token" query item is `token`; then the JSON-RPC message ("initialize",
+// "ping", "tools/list", "tools/call"). Every answer is "application/json".
+QCoro::Task<HTTPResponse> answerMCPRequest(HTTPRequest request, QString token, MCPToolHandlers handlers);
+
+// The names of the tools `handlers` offer, in the catalogue's order.
+QStringList offeredToolNames(const MCPToolHandlers& handlers);
+
+} // namespace brx

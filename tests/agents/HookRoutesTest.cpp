@@ -1,0 +1,191 @@
+// The local routes: which request reaches what, and what the refusals are.
+#include "agents/HookRoutes.h"
+#include "agents/HookServerStart.h"
+#include "agents/HookToken.h"
+#include "agents/LocalHTTPServer.h"
+#include "model/AgentsState.h"
+#include "model/CoreState.h"
+
+#include "tests/support/Async.h"
+#include "tests/support/FakeSecretStore.h"
+#include "tests/support/ModelEnv.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace brx::hookroutes {
+namespace {
+
+const QString kToken = QStringLiteral("0F3C7A52-1B6E-4C1D-9A0E-5D2B8F6C4E31");
+
+HTTPRequest request(const char* method, const char* path, QHash<QString, QString> headers = {},
+                    QByteArray body = {}, QHash<QString, QString> query = {}) {
+    HTTPRequest r;
+    r.method = QString::fromLatin1(method);
+    r.path = QString::fromLatin1(path);
+    r.headers = std::move(headers);
+    r.query = std::move(query);
+    r.body = std::move(body);
+    return r;
+}
+
+QHash<QString, QString> withToken(const QString& token = kToken) {
+    return {{QStringLiteral("host"), QStringLiteral("127.0.0.1:47321")}, {QStringLiteral("x-brenvix-token"), token}};
+}
+
+bool heard(const AppModel& model, const char* agent) {
+    const TextList& names = model.core().prefs().agentToolsHeardFrom;
+    return std::find(names.begin(), names.end(), QString::fromLatin1(agent)) != names.end();
+}
+
+TEST(HookRoutes, EachRequestGetsItsRoutesAnswer) {
+    const QByteArray initialize = R"({"jsonrpc":"2.0","id":1,"method":"initialize"})";
+    const QHash<QString, QString> host{{QStringLiteral("host"), QStringLiteral("127.0.0.1:47321")}};
+    const QHash<QString, QString> queryToken{{QStringLiteral("token"), kToken}};
+    QHash<QString, QString> originAndToken = withToken();
+    originAndToken.insert(QStringLiteral("origin"), QStringLiteral("http://127.0.0.1:47321"));
+    struct Row {
+        const char* what;
+        HTTPRequest request;
+        int status;
+        std::optional<QByteArray> body; // nothing: not looked at
+    };
+    const Row rows[] = {
+        {"GET on a hook route, with the token", request("GET", "/hooks/claude", withToken()), 404, ""},
+        {"a lower-case post", request("post", "/hooks/claude", withToken()), 404, ""},
+        {"a POST without any header", request("POST", "/hooks/claude"), 401, ""},
+        {"no token header", request("POST", "/hooks/codex", host), 401, ""},
+        {"a wrong token", request("POST", "/hooks/codex", withToken(QStringLiteral("0F3C7A52"))), 401, ""},
+        {"the token in the query on a hook route", request("POST", "/hooks/claude", host, {}, queryToken), 401, ""},
+        {"a hook body without session_id", request("POST", "/hooks/codex", withToken(), R"({"hook_event_name":"Stop"})"),
+         200, ""},
+        {"a hook body that is no JSON", request("POST", "/hooks/claude", withToken(), "nope"), 200, ""},
+        {"a path in other letter case", request("POST", "/Hooks/claude", withToken()), 404, ""},
+        {"a trailing slash", request("POST", "/hooks/claude/", withToken()), 404, ""},
+        {"an unknown path", request("POST", "/", withToken()), 404, ""},
+        {"Cursor before a prompt",
+         request("POST", "/hooks/cursor", withToken(), R"({"hook_event_name":"beforeSubmitPrompt","prompt":"hi"})"), 200,
+         R"({"continue":true})"},
+        {"Cursor after a response",
+         request("POST", "/hooks/cursor", withToken(), R"({"hook_event_name":"afterAgentResponse","text":"x"})"), 200,
+         "{}"},
+        {"a Cursor body that is no JSON", request("POST", "/hooks/cursor", withToken(), "{"), 200, "{}"},
+        {"Cursor without the token", request("POST", "/hooks/cursor", host, R"({"hook_event_name":"stop"})"), 401, ""},
+        {"GET on a tool route", request("GET", "/mcp/codex", withToken(), initialize), 405, ""},
+        {"an origin on a tool route", request("POST", "/mcp/claude", originAndToken, initialize), 403, ""},
+        {"a tool route without a token", request("POST", "/mcp/claude", host, initialize), 401, ""},
+        {"the token in the query on a tool route", request("POST", "/mcp/codex", host, initialize, queryToken), 200,
+         std::nullopt},
+    };
+    AppModel model(test::modelEnv());
+    model.agents().hookToken = kToken;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const HTTPResponse answer =
+            test::finish(agents::handleLocalRequest(QPointer<AppModel>(&model), row.request, CancelToken()));
+        EXPECT_EQ(answer.status, row.status);
+        EXPECT_EQ(answer.contentType, "application/json");
+        if (row.body) {
+            EXPECT_EQ(answer.body, *row.body);
+        }
+    }
+    // Only the authorised call of the tools is remembered.
+    EXPECT_TRUE(heard(model, "codex"));
+    EXPECT_FALSE(heard(model, "claudeCode"));
+}
+
+TEST(HookRoutes, NothingIsLetInWhileTheTokenIsEmptyOrTheModelIsGone) {
+    AppModel model(test::modelEnv());
+    model.agents().hookToken.clear();
+    const QHash<QString, QString> query{{QStringLiteral("token"), QString()}};
+    for (const char* path : {"/hooks/claude", "/hooks/cursor", "/mcp/codex"}) {
+        SCOPED_TRACE(path);
+        const HTTPResponse answer = test::finish(agents::handleLocalRequest(
+            QPointer<AppModel>(&model), request("POST", path, withToken(QString()), "{}", query), CancelToken()));
+        EXPECT_EQ(answer.status, 401);
+    }
+    QPointer<AppModel> gone;
+    const HTTPResponse answer =
+        test::finish(agents::handleLocalRequest(gone, request("POST", "/hooks/claude", withToken()), CancelToken()));
+    EXPECT_EQ(answer.status, 503);
+    EXPECT_EQ(answer.body, QByteArray());
+}
+
+TEST(HookToken, IsARandomUuidAndMatchesOnlyItself) {
+    const QString a = agents::newHookToken();
+    const QString b = agents::newHookToken();
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a, a.toUpper());
+    EXPECT_EQ(QUuid::fromString(a).version(), QUuid::Random);
+    struct Row {
+        QString expected;
+        QString given;
+        bool matches;
+    };
+    const Row rows[] = {
+        {a, a, true},
+        {a, a.toLower(), false},
+        {a, a.left(35), false},
+        {a, a + u'0', false},
+        {a, QString(), false},
+        {QString(), QString(), false},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(agents::hookTokenMatches(row.expected, row.given), row.matches)
+            << row.expected.toStdString() << " / " << row.given.toStdString();
+}
+
+TEST(HookServerStart, AnotherUsersListenerIsNamedAndOursIsTriedAgainEachMinute) {
+    test::ModelWorld world;
+    AppModel model(world.env());
+    auto holder = std::make_unique<QTcpServer>(); // an earlier copy of ours, on its way out
+    ASSERT_TRUE(holder->listen(QHostAddress::LocalHost, 0));
+    const quint16 port = holder->serverPort();
+    model.core().mutatePrefs([&](Preferences& p) { p.hookPort = port; });
+    agents::keepHookServer(model);
+    EXPECT_FALSE(model.agents().hookServer);
+    EXPECT_TRUE(model.agents().hookStatus().endsWith(u"Brenvix tries again every minute."))
+        << model.agents().hookStatus().toStdString();
+
+    world.clock.advance(59);
+    EXPECT_FALSE(model.agents().hookServer);
+    holder.reset();
+    world.clock.advance(1);
+    ASSERT_TRUE(model.agents().hookServer);
+    EXPECT_EQ(model.agents().hookServer->port(), port);
+    EXPECT_EQ(model.agents().hookStatus(), u"Ready");
+
+    // A change of the port moves the server there.
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const quint16 next = probe.serverPort();
+    probe.close();
+    model.core().mutatePrefs([&](Preferences& p) { p.hookPort = next; });
+    ASSERT_TRUE(model.agents().hookServer);
+    EXPECT_EQ(model.agents().hookServer->port(), next);
+    QTcpSocket old;
+    old.connectToHost(QHostAddress::LocalHost, port);
+    EXPECT_FALSE(old.waitForConnected(2000));
+}
+
+TEST(HookServerStart, SaysWhenTheTokenIsForThisRunOnly) {
+    test::FakeSecretStore secrets;
+    secrets.setUnavailable(true);
+    test::ModelWorld world;
+    AppModel::Env env = world.env();
+    env.secrets = &secrets;
+    AppModel model(env);
+    EXPECT_TRUE(agents::hookTokenIsForThisRunOnly(model));
+    EXPECT_TRUE(secrets.items().empty()) << "no token is stored while the keyring is locked";
+    model.core().mutatePrefs([&](Preferences& p) { p.hookPort = 0; });
+    agents::keepHookServer(model);
+    ASSERT_TRUE(model.agents().hookServer);
+    EXPECT_TRUE(model.agents().hookStatus().contains(u"after unlocking")) << model.agents().hookStatus().toStdString();
+}
+
+} // namespace
+} // namespace brx::hookroutes
