@@ -1,14 +1,17 @@
 #include "connectors/ConnectorsStart.h"
 
+#include "connectors/CustomConnectors.h"
 #include "connectors/MCPAuth.h"
 #include "connectors/MCPClient.h"
 #include "connectors/Recipe.h"
 #include "connectors/RecipeConnectors.h"
 #include "connectors/RemindersConnector.h"
+#include "data/DataSharing.h"
 #include "foundation/APIError.h"
 #include "google/DriveSearch.h"
 #include "model/AppModel.h"
 #include "model/SourcesState.h"
+#include "model/TickGate.h"
 
 #include <QPointer>
 
@@ -33,8 +36,10 @@ QCoro::Task<> connectors::startConnectors(AppModel& model) {
     if (!self)
         co_return;
     google::refreshDriveAccounts(*self);
-    // Still missing: starting the user-added apps once data sharing is
-    // agreed; until then each one's client is made when it is first asked.
+    // The apps the user added whose search was chosen under other rules
+    // choose again, one after the other, in a task of their own.
+    if (data::dataSharingAgreed(*self))
+        handOff(pickCustomConnectorTools(*self), "choosing the added apps' searches");
 }
 
 } // namespace brx

@@ -3,7 +3,6 @@
 #include "shell/Tasks.h"
 
 #include "connectors/ConnectorsStart.h"
-#include "connectors/CustomConnectors.h"
 #include "context/ContextIndexing.h"
 #include "google/GoogleAccounts.h"
 #include "meetings/MeetingNotesStart.h"
@@ -120,9 +119,6 @@ QCoro::Task<> shell::startServices(AppModel& model) {
         co_return;
     shell::restartSlack(model, false);
     context::startContextIndexing(model);
-    // The apps the user added whose search was chosen under other rules
-    // choose again, one after the other.
-    handOff(connectors::pickCustomConnectorTools(model), "choosing the added apps' searches");
 }
 
 QCoro::Task<> shell::startHookServer(AppModel& model) {
