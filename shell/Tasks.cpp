@@ -17,6 +17,7 @@
 #include "slack/SlackConnection.h"
 #include "slack/SlackLease.h"
 
+#include "agents/AgentHookSetup.h"
 #include "agents/LocalHTTPServer.h"
 #include "foundation/Keychain.h"
 #include "foundation/TaskHandle.h"
@@ -132,8 +133,7 @@ QCoro::Task<> shell::startHookServer(AppModel& model) {
         co_return;
     }
     model.agents().hookServer = server;
-    // Still missing: bringing the hook token up to date in the hooks files
-    // of Claude Code, Codex and Cursor for this port.
+    agents::bringAgentHooksUpToDate(model);
     model.agents().setHookStatus(QStringLiteral("Ready"));
 }
 

@@ -254,4 +254,26 @@ Item {
             }
         }
     }
+
+    // The question before an agent's hooks are written.
+    AgentHooksPrompt {
+        id: hooksPrompt
+        source: root.page.confirmingAgent
+        filePath: root.page.confirmingFile
+        onAdd: (source) => root.page.add(source)
+    }
+    Connections {
+        target: hooksPrompt
+        function onChanged() {
+            if (hooksPrompt.source === "")
+                root.page.confirmingAgent = ""
+        }
+    }
+    Loader {
+        anchors.fill: parent
+        active: root.page.confirmingAgent !== ""
+        sourceComponent: AgentHooksDialog {
+            prompt: hooksPrompt
+        }
+    }
 }
