@@ -149,6 +149,7 @@ Item {
                         KitButton {
                             visible: agentRow.modelData.setUpShown
                             kitStyle: KitLook.Primary
+                            tint: Paper.sea
                             text: root.page.texts.setUp
                             help: agentRow.modelData.setUpHelp
                             enabled: agentRow.modelData.setUpEnabled
