@@ -360,8 +360,9 @@ std::optional<QString> resolvedPath(const QString& file) {
             break;
         QByteArray target(PATH_MAX, '\0');
         const ssize_t n = ::readlink(native.constData(), target.data(), size_t(target.size()));
+        // A link that cannot be read is not written over.
         if (n < 0 || n >= target.size())
-            return path;
+            return std::nullopt;
         target.truncate(n);
         const QString next = QFile::decodeName(target);
         path = QDir::cleanPath(QDir::isAbsolutePath(next) ? next : QFileInfo(path).absolutePath() + u'/' + next);
@@ -396,12 +397,8 @@ std::expected<bool, Problem> remove(const Target& target, Timestamp now) {
             return std::unexpected(next.error());
         return std::optional(std::move(*next));
     });
-    if (!done) {
-        // A file that cannot be read holds nothing to remove.
-        if (done.error().kind == Problem::Kind::couldNotWrite && !QFileInfo::exists(target.file))
-            return false;
+    if (!done)
         return std::unexpected(done.error());
-    }
     return done->has_value();
 }
 

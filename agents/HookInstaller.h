@@ -77,7 +77,8 @@ int secureBackups(const QString& file, const QString& token);
 QString indentation(const QString& text);
 
 // The path a file's symbolic links lead to, followed one link at a time; a
-// link that leads nowhere gives the path it names. None past 40 links.
+// link that leads nowhere gives the path it names. None past 40 links, or
+// for a link that cannot be read.
 std::optional<QString> resolvedPath(const QString& file);
 
 // The curl arguments of the agents' hook commands that send the token header

@@ -302,6 +302,27 @@ TEST_F(HookInstallerTest, OldBackupsAreMadePrivateAndFreeOfTheToken) {
     EXPECT_EQ(HI::secureBackups(file, kToken), 0);
 }
 
+TEST(HookSnippets, ClaudeCarriesTheTokenHeaderCursorReadsItFromTheFile) {
+    const QString claude = claudeHookSnippet(47321, kToken);
+    EXPECT_EQ(claude.count(QStringLiteral("\"url\": \"http://127.0.0.1:47321/hooks/claude\"")), 7);
+    EXPECT_EQ(claude.count(QStringLiteral("\"X-Brenvix-Token\": \"TOKEN-123\"")), 7);
+    const OrderedJSON claudeHooks = *parsed(claude.toUtf8()).member(QStringLiteral("hooks"));
+    EXPECT_EQ(keys(claudeHooks), (QStringList{"PermissionRequest", "PreToolUse", "PostToolUse", "Notification", "Stop",
+                                              "UserPromptSubmit", "SessionEnd"}));
+
+    const QString cursor = cursorHookSnippet(47321, QStringLiteral("/c/hook-token-header"));
+    const OrderedJSON doc = parsed(cursor.toUtf8());
+    EXPECT_EQ(keys(doc), (QStringList{"version", "hooks"}));
+    EXPECT_EQ(keys(*doc.member(QStringLiteral("hooks"))),
+              (QStringList{"beforeSubmitPrompt", "afterAgentResponse", "stop", "sessionEnd"}));
+    const OrderedJSON first = (*doc.member(QStringLiteral("hooks"))->member(QStringLiteral("beforeSubmitPrompt"))->asArray())[0];
+    EXPECT_EQ(first.member(QStringLiteral("command"))->asString(),
+              QStringLiteral("curl -fsS --max-time 5 -X POST -H 'Content-Type: application/json' -H @'/c/hook-token-header' "
+                             "--data-binary @- http://127.0.0.1:47321/hooks/cursor || echo '{\"continue\":true}'"));
+    EXPECT_TRUE(HI::isCursorHook(first));
+    EXPECT_FALSE(cursor.contains(kToken));
+}
+
 TEST(HookInstallerIndentation, TheFirstIndentedLineDecides) {
     const std::pair<const char*, const char*> rows[] = {
         {"{\n    \"a\": 1\n}", "    "},
