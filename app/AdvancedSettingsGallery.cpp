@@ -1,9 +1,14 @@
 // The gallery's pictures of the settings window's Agents and Advanced tabs:
-// agents connected, set up and not; the hook server down with a failed
-// set-up; the organisation's forced switches; the own keys, set and not, and
-// a key the keyring refused.
+// agents connected, set up and not, and Codex waiting for the user to trust
+// its hooks; the hook server down with a failed set-up; the organisation's
+// forced switches; the own keys, set and not, and a key the keyring refused.
 
 #include "app/KitGallery.h"
+
+#include "agents/AgentHookSetup.h"
+#include "agents/CodexTrust.h"
+#include "model/HookSetupText.h"
+#include "platform/AtomicFile.h"
 
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
@@ -15,7 +20,34 @@
 #include "windows/OwnKeys.h"
 #include "windows/SettingsView.h"
 
+#include <QTemporaryDir>
+#include <QUrl>
+#include <memory>
+
 namespace advancedsettingsgallery {
+
+// A home of the agents' own for each picture: the tab reads their hooks
+// files, never the user's.
+QString agentHomeForPicture() {
+    static std::vector<std::unique_ptr<QTemporaryDir>> homes;
+    homes.push_back(std::make_unique<QTemporaryDir>());
+    return homes.back()->path();
+}
+
+// The hooks of `agent` written into the model's agent home, as Set up writes
+// them; Codex's trusted in its config.toml when `trusted`.
+void hooksOf(brx::AppModel& model, brx::LoopSource agent, bool trusted = true) {
+    namespace agents = brx::agents;
+    const agents::HookInstaller::Target target = agents::hookTarget(model, agent);
+    (void)agents::HookInstaller::install(target, brx::Timestamp::fromUnixSeconds(1780000000));
+    if (agent != brx::LoopSource::codex || !trusted)
+        return;
+    QByteArray toml;
+    const auto entries = agents::CodexTrust::entryHashes(target).value_or(agents::CodexTrust::EntryHashes{});
+    for (const auto& [key, hash] : entries)
+        toml += "[hooks.state.'" + key.toUtf8() + "']\ntrusted_hash = '" + hash.value_or(QString()).toUtf8() + "'\n";
+    brx::writeFileAtomically(QFileInfo(target.file).absolutePath() + QStringLiteral("/config.toml"), toml);
+}
 
 // The Agents tab over a model that `change` sets up; the computer has Claude
 // Code's link handler and the codex command.
@@ -24,6 +56,7 @@ std::function<QVariantMap(QObject&)> agentsTab(std::function<void(brx::AppModel&
         auto* model = new brx::AppModel(&owner);
         model->agents().setHookStatus(QStringLiteral("Ready"));
         model->agents().hookToken = QStringLiteral("TOKEN");
+        model->agents().agentHome = brx::Url(QUrl::fromLocalFile(agentHomeForPicture()).toString());
         model->list().setSettingsTab(QStringLiteral("agents"));
         change(*model);
         auto* view = new brx::windows::SettingsView(*model, &owner);
@@ -32,7 +65,8 @@ std::function<QVariantMap(QObject&)> agentsTab(std::function<void(brx::AppModel&
 }
 
 void agentsAtWork(brx::AppModel& model) {
-    model.agents().setAgentsSetUp({brx::LoopSource::claudeCode, brx::LoopSource::codex, brx::LoopSource::cursor});
+    for (const brx::LoopSource agent : brx::agents::kHookAgents)
+        hooksOf(model, agent);
     model.core().mutatePrefs([](brx::Preferences& p) {
         p.agentsHeardFrom = {QStringLiteral("claudeCode"), QStringLiteral("cursor")};
         p.codingAgent = QStringLiteral("grokBot");
@@ -46,6 +80,28 @@ void agentsInTrouble(brx::AppModel& model) {
     model.agents().setAgentSetupNote(brx::AgentSetupNote{
         brx::LoopSource::codex, QStringLiteral("~/.codex/hooks.json isn't plain JSON, so Brenvix left it alone."),
         false});
+}
+
+void agentsSetUp(brx::AppModel& model) {
+    hooksOf(model, brx::LoopSource::claudeCode);
+    hooksOf(model, brx::LoopSource::codex);
+    model.agents().setAgentSetupNote(brx::AgentSetupNote{
+        brx::LoopSource::codex,
+        brx::hookSetupSuccessText(brx::LoopSource::codex,
+                                  brx::HookInstaller::Outcome::added(QStringLiteral("hooks.json.before-brenvix-2026-05-28-221320")),
+                                  false, false),
+        true});
+}
+
+void agentsNotSetUp(brx::AppModel&) {}
+
+void agentsWaitingForTrust(brx::AppModel& model) {
+    hooksOf(model, brx::LoopSource::claudeCode);
+    hooksOf(model, brx::LoopSource::codex, false);
+    model.agents().setAgentSetupNote(brx::AgentSetupNote{
+        brx::LoopSource::codex,
+        brx::hookSetupSuccessText(brx::LoopSource::codex, brx::HookInstaller::Outcome::added(std::nullopt), false, true),
+        true});
 }
 
 void agentsForced(brx::AppModel& model) {
@@ -108,6 +164,9 @@ std::vector<ComponentCase> advancedSettingsGalleryCases() {
         {QStringLiteral("Settings"), QStringLiteral("agents-working"), page, agentsTab(agentsAtWork), size},
         {QStringLiteral("Settings"), QStringLiteral("agents-problem"), page, agentsTab(agentsInTrouble), size},
         {QStringLiteral("Settings"), QStringLiteral("agents-forced"), page, agentsTab(agentsForced), size},
+        {QStringLiteral("Settings"), QStringLiteral("agents-setUp"), page, agentsTab(agentsSetUp), size},
+        {QStringLiteral("Settings"), QStringLiteral("agents-notSetUp"), page, agentsTab(agentsNotSetUp), size},
+        {QStringLiteral("Settings"), QStringLiteral("agents-waitingForTrust"), page, agentsTab(agentsWaitingForTrust), size},
         {QStringLiteral("Settings"), QStringLiteral("advanced-keys"), QStringLiteral("AdvancedSettings"),
          advancedTab(false), size},
         {QStringLiteral("Settings"), QStringLiteral("advanced-not-saved"), QStringLiteral("AdvancedSettings"),

@@ -11,6 +11,7 @@
 
 #include "app/GalleryWhy.h"
 #include "app/KitGallery.h"
+#include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
@@ -37,6 +38,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <cmath>
 #include <cstdio>
 #include <algorithm>
@@ -174,6 +177,10 @@ std::function<void(brx::AppModel&)> settingsOn(const char* tag) {
     return [tag](brx::AppModel& model) {
         empty(model);
         model.list().setSettingsTab(QString::fromLatin1(tag));
+        // The Agents tab reads the agents' hooks files: an empty home of
+        // their own, never the user's.
+        static QTemporaryDir agentHome;
+        model.agents().agentHome = brx::Url(QUrl::fromLocalFile(agentHome.path()).toString());
     };
 }
 

@@ -31,7 +31,7 @@ public:
     // Objects and arrays nested deeper than this do not parse: the opening
     // bracket one level too deep is the error's offset. Files from cloned
     // repositories are parsed, so the depth must not be theirs to choose.
-    static constexpr int kMaxDepth = 512;
+    static constexpr int kMaxDepth = 1024;
 
     OrderedJSON() = default; // null
     static OrderedJSON object(std::vector<Member> members);

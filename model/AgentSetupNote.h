@@ -9,10 +9,8 @@
 namespace brx {
 
 // `source`: the agent the note speaks of; `text`: the sentences shown;
-// `succeeded`: the set-up worked.
-//
-// Still missing: the two builders of the success and problem sentences, and
-// the hook set-up that stores the note.
+// `succeeded`: the set-up worked. Its sentences come from model/HookSetupText.h;
+// agents/AgentHookSetup.h stores it.
 struct AgentSetupNote {
 #define BRX_AGENTSETUPNOTE_FIELDS(F) F(Loop::Source, source) F(QString, text) F(bool, succeeded)
     BRX_FIELDS(BRX_AGENTSETUPNOTE_FIELDS)

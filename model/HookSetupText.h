@@ -10,8 +10,8 @@
 
 namespace brx {
 
-// What the hook installer reports. Still missing: the installer itself,
-// which edits the agent's settings file; these are its outcome and refusal.
+// What the hook installer (agents/HookInstaller.h) reports: its outcome and
+// its refusal.
 struct HookInstaller {
     // The hooks were already there (nothing written), or were added; `backup`
     // is the path of the copy of the previous file kept beside it, absent

@@ -1,4 +1,5 @@
 #include "platform/AtomicFile.h"
+#include "platform/CheckedWrite.h"
 
 #include "platform/ErrorText.h"
 
@@ -87,6 +88,11 @@ bool makeFolders(const QString& path, QString* error) {
 
 bool writeFileAtomically(const QString& path, QByteArrayView bytes, QFile::Permissions perms,
                          QString* error) {
+    return writeFileAtomicallyChecked(path, bytes, perms, error, {});
+}
+
+bool writeFileAtomicallyChecked(const QString& path, QByteArrayView bytes, QFile::Permissions perms, QString* error,
+                                const std::function<QString()>& beforeRename) {
     const QFileInfo info(path);
     const QString folder = info.absolutePath();
     if (info.fileName().isEmpty()) {
@@ -117,6 +123,13 @@ bool writeFileAtomically(const QString& path, QByteArrayView bytes, QFile::Permi
         return failWith(QStringLiteral("couldn't write"), err);
     }
     if (::close(fd) != 0) return failWith(QStringLiteral("couldn't write"), errno);
+    if (beforeRename) {
+        if (QString why = beforeRename(); !why.isEmpty()) {
+            ::unlink(tmp.constData());
+            setError(error, why);
+            return false;
+        }
+    }
     if (::rename(tmp.constData(), QFile::encodeName(info.absoluteFilePath()).constData()) != 0)
         return failWith(QStringLiteral("couldn't move into place"), errno);
 

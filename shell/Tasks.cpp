@@ -17,6 +17,7 @@
 #include "slack/SlackConnection.h"
 #include "slack/SlackLease.h"
 
+#include "agents/AgentHookSetup.h"
 #include "agents/HookServerStart.h"
 #include "foundation/Keychain.h"
 #include "foundation/TaskHandle.h"
@@ -122,10 +123,9 @@ QCoro::Task<> shell::startServices(AppModel& model) {
 }
 
 QCoro::Task<> shell::startHookServer(AppModel& model) {
-    // Still missing: bringing the hook token up to date in the hooks files
-    // of Claude Code, Codex and Cursor for the port, after each start that
-    // listens.
-    agents::keepHookServer(model);
+    // After each start that listens, the hooks of ours in Claude Code's,
+    // Codex's and Cursor's files are brought up to the port and the token.
+    agents::keepHookServer(model, [](AppModel& m) { agents::bringAgentHooksUpToDate(m); });
     co_return;
 }
 

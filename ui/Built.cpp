@@ -20,7 +20,6 @@ std::optional<QString> notBuiltYet(Unbuilt what) {
     case Unbuilt::connectGitHub: return notInThisVersion("Connecting GitHub here");
     case Unbuilt::connectLinear: return notInThisVersion("Connecting Linear here");
     case Unbuilt::connectGranola: return notInThisVersion("Connecting Granola here");
-    case Unbuilt::agentHooks: return notInThisVersion("Adding Brenvix to a coding agent");
     case Unbuilt::googleSetup: return notInThisVersion("The walk-through to a Google sign-in of your own");
     case Unbuilt::connectOther: return notInThisVersion("Connecting this here");
     }

@@ -25,7 +25,6 @@ enum class Unbuilt {
     connectGitHub,
     connectLinear,
     connectGranola,
-    agentHooks,     // adding Brenvix's hooks to a coding agent's settings
     googleSetup,    // the one-time Gmail setup: making a Google sign-in client of one's own
     connectOther,   // a kind of connection this version does not know
 };

@@ -1,5 +1,6 @@
 #include "windows/AgentSettings.h"
 
+#include "agents/AgentHookSetup.h"
 #include "agents/AgentLaunch.h"
 #include "foundation/Enum.h"
 #include "list/ListNotices.h"
@@ -10,7 +11,6 @@
 #include "model/LoopProperties.h"
 #include "model/records/SimpleAction.h"
 #include "platform/Clipboard.h"
-#include "ui/Built.h"
 #include "state/Preferences.h"
 #include "windows/SettingsView.h"
 
@@ -206,12 +206,10 @@ QString contextSearchNote(const AppModel& model) {
                           "goes to their model provider.");
 }
 
-void refreshAgentHookState(AppModel&) {}
-
 // ---- AgentSettingsView
 
 AgentSettingsView::AgentSettingsView(QObject* parent)
-    : QObject(parent), refreshHooks_(refreshAgentHookState), note_(new AgentSetupNoteView(this)) {
+    : QObject(parent), refreshHooks_(agents::refreshAgentHookState), note_(new AgentSetupNoteView(this)) {
     // Hooks edited by hand in an agent's file show when the user comes back
     // to any window of the app.
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
@@ -293,9 +291,6 @@ QVariantList AgentSettingsView::agents() const {
     QVariantList rows;
     if (!model_)
         return rows;
-    // Still missing: the hooks text of each agent and their installer; until
-    // they are built both buttons are off with the reason.
-    const std::optional<QString> hooksOff = shell::notBuiltYet(shell::Unbuilt::agentHooks);
     for (const LoopSource agent : kAgentRows) {
         if (agent == LoopSource::cursor && !cursorPresent(*model_))
             continue;
@@ -309,13 +304,11 @@ QVariantList AgentSettingsView::agents() const {
             {QStringLiteral("detail"), state.detail},
             {QStringLiteral("fullDetail"), state.fullDetail},
             {QStringLiteral("copyLabel"), copied_ == raw ? QStringLiteral("Copied") : QStringLiteral("Copy hooks")},
-            {QStringLiteral("copyHelp"),
-             hooksOff.value_or(QStringLiteral("Copy the hooks to paste into ") + name + QStringLiteral("'s settings yourself"))},
-            {QStringLiteral("copyEnabled"), !hooksOff.has_value()},
+            {QStringLiteral("copyHelp"), QStringLiteral("Copy the hooks to paste into ") + name + QStringLiteral("'s settings yourself")},
+            {QStringLiteral("copyEnabled"), true},
             {QStringLiteral("setUpShown"), !model_->agents().agentsSetUp().contains(agent)},
-            {QStringLiteral("setUpHelp"),
-             hooksOff.value_or(QStringLiteral("Add Brenvix's hooks to ") + name + QStringLiteral("'s settings, saving a copy first"))},
-            {QStringLiteral("setUpEnabled"), !hooksOff.has_value()},
+            {QStringLiteral("setUpHelp"), QStringLiteral("Add Brenvix's hooks to ") + name + QStringLiteral("'s settings, saving a copy first")},
+            {QStringLiteral("setUpEnabled"), true},
         });
     }
     return rows;
@@ -419,13 +412,39 @@ QVariantList AgentSettingsView::managedSwitches() const {
     return blocks;
 }
 
-void AgentSettingsView::copyHooks(const QString&) {
-    // Still missing: the hooks text of each agent; until it is built the
-    // button is off and copies nothing.
+void AgentSettingsView::copyHooks(const QString& source) {
+    const std::optional<LoopSource> agent = agents::hookAgentNamed(source);
+    if (!model_ || !agent)
+        return;
+    // Codex's and Cursor's hooks read the token from its file: it must be
+    // there before they are pasted anywhere.
+    if (*agent != LoopSource::claudeCode)
+        agents::writeHookHeaderFile(model_->agents().hookToken);
+    // Claude Code's hooks carry the hook token: marked secret, never logged.
+    copySecretToClipboard(agents::hookTarget(*model_, *agent).snippet);
+    copied_ = source;
+    emit changed();
 }
 
-void AgentSettingsView::setUp(const QString&) {
-    // Still missing: the hook installer; until it is built the button is off.
+void AgentSettingsView::setConfirmingAgent(const QString& source) {
+    const QString next = agents::hookAgentNamed(source) ? source : QString();
+    if (next == confirming_)
+        return;
+    confirming_ = next;
+    emit changed();
+}
+
+QString AgentSettingsView::confirmingFile() const {
+    return model_ ? agents::hookFilePath(*model_, confirming_) : QString();
+}
+
+void AgentSettingsView::setUp(const QString& source) { setConfirmingAgent(source); }
+
+void AgentSettingsView::add(const QString& source) {
+    setConfirmingAgent({});
+    if (const std::optional<LoopSource> agent = agents::hookAgentNamed(source); model_ && agent)
+        agents::setUpAgentHooks(*model_, *agent);
+    recompute();
 }
 
 void AgentSettingsView::copyTools(const QString& key) {

@@ -76,10 +76,6 @@ QString codexToolsCommand(quint16 port, const QString& token);
 // The caption of the context switch.
 QString contextSearchNote(const AppModel& model);
 
-// Re-reads every agent's hooks file. Still missing: the reader of the
-// agents' settings files; until it exists the sets stay as they are.
-void refreshAgentHookState(AppModel& model);
-
 class AgentSettingsView : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -90,6 +86,8 @@ class AgentSettingsView : public QObject {
     Q_PROPERTY(bool hasSetupNote READ hasSetupNote NOTIFY changed)
     Q_PROPERTY(AgentSetupNoteView* setupNote READ setupNote CONSTANT)
     Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
+    Q_PROPERTY(QString confirmingAgent READ confirmingAgent WRITE setConfirmingAgent NOTIFY changed)
+    Q_PROPERTY(QString confirmingFile READ confirmingFile NOTIFY changed)
     Q_PROPERTY(QVariantList startOptions READ startOptions NOTIFY changed)
     Q_PROPERTY(int startCurrent READ startCurrent NOTIFY changed)
     Q_PROPERTY(QString startHelp READ startHelp NOTIFY changed)
@@ -111,7 +109,7 @@ class AgentSettingsView : public QObject {
     // For the tests and the gallery: the model, without a settings window.
     void setModel(AppModel& model);
     // What re-reads the hooks files when the tab shows and whenever a window
-    // of the app takes the focus (refreshAgentHookState by default).
+    // of the app takes the focus (agents::refreshAgentHookState by default).
     void setHookRefresh(std::function<void(AppModel&)> refresh) { refreshHooks_ = std::move(refresh); }
     // What is known of the agents on this computer (asked in the background
     // when the model is set).
@@ -148,8 +146,16 @@ class AgentSettingsView : public QObject {
     // source text, "handoff" or "codexTools"; empty before any copy.
     QString copied() const { return copied_; }
 
+    // The agent (its source's raw value) whose set-up waits for the user's
+    // yes, and its hooks file as the user knows it; empty when none waits.
+    QString confirmingAgent() const { return confirming_; }
+    void setConfirmingAgent(const QString& source);
+    QString confirmingFile() const;
+
     Q_INVOKABLE void copyHooks(const QString& source);
+    // Asks before writing an agent's hooks; `add` writes them.
     Q_INVOKABLE void setUp(const QString& source);
+    Q_INVOKABLE void add(const QString& source);
     Q_INVOKABLE void copyTools(const QString& key);
     Q_INVOKABLE void chooseStart(const QString& value);
     Q_INVOKABLE void chooseHold(int seconds);
@@ -169,6 +175,7 @@ class AgentSettingsView : public QObject {
     StartWorkIn start_;
     AgentSetupNoteView* note_ = nullptr;
     QString copied_;
+    QString confirming_;
     std::vector<QMetaObject::Connection> watching_;
 };
 

@@ -330,18 +330,15 @@ void ConnectRowView::refresh() {
     } else if (key_ == u"agents") {
         detail = QStringLiteral("Their questions and approvals come to you, wherever you are");
         trailing = QStringLiteral("agents");
-        const std::optional<QString> hooksOff = shell::notBuiltYet(shell::Unbuilt::agentHooks);
         for (const LoopSource agent : kConnectAgents) {
             const QString name = sourceDisplayName(agent);
             agents.append(QVariantMap{
                 {QStringLiteral("source"), enumText(agent)},
                 {QStringLiteral("name"), name},
                 {QStringLiteral("setUp"), model.agents().agentsSetUp().contains(agent)},
-                {QStringLiteral("enabled"), !hooksOff.has_value()},
-                {QStringLiteral("help"), hooksOff ? *hooksOff
-                                                  : QStringLiteral("Add Brenvix's hooks to ") + name +
-                                                        QStringLiteral("'s settings (") + agentSettingsPath(agent) +
-                                                        QStringLiteral("), after keeping a copy of the file")},
+                {QStringLiteral("enabled"), true},
+                {QStringLiteral("help"), QStringLiteral("Add Brenvix's hooks to ") + name + QStringLiteral("'s settings (") +
+                                             agentSettingsPath(agent) + QStringLiteral("), after keeping a copy of the file")},
             });
         }
         if (const auto& setupNote = model.agents().agentSetupNote()) {
@@ -400,8 +397,6 @@ void ConnectRowView::pressOtherWays() {
 }
 
 void ConnectRowView::pressAgent(const QString& source) {
-    if (shell::notBuiltYet(shell::Unbuilt::agentHooks))
-        return;
     const std::optional<LoopSource> agent = enumFromText<LoopSource>(source);
     if (agent && std::ranges::find(kConnectAgents, *agent) != kConnectAgents.end())
         flow_.setConfirmingAgent(source);

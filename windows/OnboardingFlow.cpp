@@ -1,4 +1,5 @@
 #include "windows/OnboardingFlow.h"
+#include "agents/AgentHookSetup.h"
 #include "data/TrackUsage.h"
 
 #include "foundation/LoginItem.h"
@@ -185,9 +186,17 @@ void OnboardingFlow::appeared() {
     if (bringToFront)
         bringToFront();
     takeSettings();
-    // Still missing: reading the coding agents' hook files again for the
-    // connect page.
+    agents::refreshAgentHookState(model_);
     reportOnboardingStep(model_, pageName(step_));
+}
+
+QString OnboardingFlow::confirmingFile() const {
+    return agents::hookFilePath(model_, confirmingAgent_);
+}
+
+void OnboardingFlow::addAgentHooks(const QString& source) {
+    if (const std::optional<LoopSource> agent = agents::hookAgentNamed(source))
+        agents::setUpAgentHooks(model_, *agent);
 }
 
 void OnboardingFlow::disappeared() {

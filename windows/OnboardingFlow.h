@@ -86,6 +86,7 @@ class OnboardingFlow : public QObject {
     Q_PROPERTY(bool personFieldFocused READ personFieldFocused WRITE setPersonFieldFocused NOTIFY changed)
     // The coding agent ("claude", "codex", …) whose hooks wait for a yes; empty: none.
     Q_PROPERTY(QString confirmingAgent READ confirmingAgent WRITE setConfirmingAgent NOTIFY changed)
+    Q_PROPERTY(QString confirmingFile READ confirmingFile NOTIFY changed)
     // The connection setup sheet on show, by case name; empty: none.
     Q_PROPERTY(QString setup READ setup WRITE setSetup NOTIFY changed)
 
@@ -138,6 +139,8 @@ class OnboardingFlow : public QObject {
     void setPersonFieldFocused(bool focused);
     QString confirmingAgent() const { return confirmingAgent_; }
     void setConfirmingAgent(const QString& agent);
+    // The hooks file of the agent asked about, as the user knows it.
+    QString confirmingFile() const;
     QString setup() const { return setup_; }
     void setSetup(const QString& sheet);
 
@@ -149,6 +152,8 @@ class OnboardingFlow : public QObject {
     void go(OnboardingPage page);
     Q_INVOKABLE void advance();
     Q_INVOKABLE void goBack();
+    // "Add" in the question before an agent's hooks are written.
+    Q_INVOKABLE void addAgentHooks(const QString& source);
     void finish();
 
     // The window shows the flow (every time it is shown): brought to the

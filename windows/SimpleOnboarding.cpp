@@ -18,7 +18,7 @@
 #include "windows/Onboarding.h"
 #include "state/Preferences.h"
 #include "ui/Appearance.h"
-#include "windows/AgentSettings.h"
+#include "agents/AgentHookSetup.h"
 #include "windows/OnboardingChrome.h"
 #include "windows/OnboardingConnect.h"
 #include "windows/OnboardingFlow.h"
@@ -358,9 +358,18 @@ void SimpleOnboardingFlow::appeared() {
     }
     if (furthest_ < step_)
         furthest_ = step_;
-    refreshAgentHookState(model_);
+    agents::refreshAgentHookState(model_);
     reportOnboardingStep(model_, simplePageName(step_));
     emit changed();
+}
+
+QString SimpleOnboardingFlow::confirmingFile() const {
+    return agents::hookFilePath(model_, confirmingAgent_);
+}
+
+void SimpleOnboardingFlow::addAgentHooks(const QString& source) {
+    if (const std::optional<LoopSource> agent = agents::hookAgentNamed(source))
+        agents::setUpAgentHooks(model_, *agent);
 }
 
 void SimpleOnboardingFlow::disappeared() {

@@ -101,6 +101,7 @@ class SimpleOnboardingFlow : public QObject {
     Q_PROPERTY(QString setupText READ setupText NOTIFY changed)
     // The coding agent whose hooks wait for a yes; empty: none.
     Q_PROPERTY(QString confirmingAgent READ confirmingAgent WRITE setConfirmingAgent NOTIFY changed)
+    Q_PROPERTY(QString confirmingFile READ confirmingFile NOTIFY changed)
     Q_PROPERTY(bool requestingNotifications READ requestingNotifications NOTIFY changed)
     Q_PROPERTY(bool notificationsAnswered READ notificationsAnswered NOTIFY changed)
 
@@ -148,6 +149,8 @@ class SimpleOnboardingFlow : public QObject {
     QString setupText() const;
     QString confirmingAgent() const { return confirmingAgent_; }
     void setConfirmingAgent(const QString& agent);
+    // The hooks file of the agent asked about, as the user knows it.
+    QString confirmingFile() const;
     bool requestingNotifications() const { return requestingNotifications_; }
     bool notificationsAnswered() const { return notificationsAnswered_; }
 
@@ -178,6 +181,8 @@ class SimpleOnboardingFlow : public QObject {
     Q_INVOKABLE void pressBack();
     Q_INVOKABLE void pressSkip();
     Q_INVOKABLE void pressPrimary();
+    // "Add" in the question before an agent's hooks are written.
+    Q_INVOKABLE void addAgentHooks(const QString& source);
     // Return, Escape and Ctrl+[ in the welcome window: true when a button
     // took the key. None while a sheet or a question is open over the page.
     bool pressKey(int key, Qt::KeyboardModifiers modifiers);

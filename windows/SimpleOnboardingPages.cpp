@@ -160,7 +160,6 @@ void SimpleOnboardingConnect::refresh() {
     slackEnabled_ = !slackOff;
     slackHelp_ = slackOff.value_or(QStringLiteral("Walk through connecting Slack, about 5 minutes"));
 
-    const std::optional<QString> hooksOff = shell::notBuiltYet(shell::Unbuilt::agentHooks);
     agents_.clear();
     for (const LoopSource agent : kSimpleAgents) {
         const QString name = sourceDisplayName(agent);
@@ -168,10 +167,9 @@ void SimpleOnboardingConnect::refresh() {
             {QStringLiteral("source"), enumText(agent)},
             {QStringLiteral("name"), name},
             {QStringLiteral("setUp"), m.agents().agentsSetUp().contains(agent)},
-            {QStringLiteral("enabled"), !hooksOff.has_value()},
-            {QStringLiteral("help"), hooksOff.value_or(QStringLiteral("Add Brenvix's hooks to ") + name +
-                                                       QStringLiteral("'s settings (") + agentSettingsPath(agent) +
-                                                       QStringLiteral("), after keeping a copy of the file"))},
+            {QStringLiteral("enabled"), true},
+            {QStringLiteral("help"), QStringLiteral("Add Brenvix's hooks to ") + name + QStringLiteral("'s settings (") +
+                                         agentSettingsPath(agent) + QStringLiteral("), after keeping a copy of the file")},
         });
     }
     note_.clear();
@@ -205,7 +203,7 @@ void SimpleOnboardingConnect::pressSlack() {
 
 void SimpleOnboardingConnect::pressAgent(const QString& source) {
     SimpleOnboardingFlow* f = flow();
-    if (!f || shell::notBuiltYet(shell::Unbuilt::agentHooks))
+    if (!f)
         return;
     const std::optional<LoopSource> agent = enumFromText<LoopSource>(source);
     if (agent && std::ranges::find(kSimpleAgents, *agent) != kSimpleAgents.end() &&

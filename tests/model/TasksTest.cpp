@@ -16,6 +16,8 @@
 
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace brx {
@@ -106,6 +108,10 @@ TEST(TasksTest, TheHookServerListensOnItsPortOrSaysWhyNot) {
     test::ModelWorld world;
     AppModel model(world.env());
     EXPECT_EQ(model.agents().hookStatus(), "Starting\u2026");
+    // The start reads the agents' hooks files: a home of their own.
+    const QTemporaryDir agentHome;
+    const Url agentHomeUrl(QUrl::fromLocalFile(agentHome.path()).toString());
+    model.agents().agentHome = agentHomeUrl;
 
     QTcpServer holder; // another program holds the port
     ASSERT_TRUE(holder.listen(QHostAddress::LocalHost, 0));
@@ -122,6 +128,7 @@ TEST(TasksTest, TheHookServerListensOnItsPortOrSaysWhyNot) {
     const quint16 port = holder.serverPort();
     holder.close();
     AppModel second(world.env());
+    second.agents().agentHome = agentHomeUrl;
     second.core().mutatePrefs([&](Preferences& p) { p.hookPort = port; });
     test::finish(shell::startHookServer(second));
     EXPECT_EQ(second.agents().hookStatus(), "Ready");

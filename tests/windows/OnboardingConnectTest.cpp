@@ -332,16 +332,17 @@ TEST(OnboardingConnect, RowButtonsOpenTheirSheetsAndTheAgentConfirmation) {
     EXPECT_FALSE(row("meetings")->buttonEnabled());
     EXPECT_FALSE(row("meetings")->buttonHelp().isEmpty());
 
-    // Adding the hooks to a coding agent is not built either: each agent's
-    // button is off, with why, and asks nothing.
+    // Each agent's button says which file it adds the hooks to, and asks
+    // first.
     ConnectRowView* agents = row("agents");
     ASSERT_EQ(agents->agents().size(), 2);
     const QVariantMap codex = agents->agents()[1].toMap();
     EXPECT_EQ(codex[QStringLiteral("name")].toString(), u"Codex");
-    EXPECT_FALSE(codex[QStringLiteral("enabled")].toBool());
-    EXPECT_FALSE(codex[QStringLiteral("help")].toString().isEmpty());
+    EXPECT_TRUE(codex[QStringLiteral("enabled")].toBool());
+    EXPECT_TRUE(codex[QStringLiteral("help")].toString().contains(u"~/.codex/hooks.json"));
     agents->pressAgent(codex[QStringLiteral("source")].toString());
-    EXPECT_TRUE(w.flow->confirmingAgent().isEmpty());
+    EXPECT_EQ(w.flow->confirmingAgent(), u"codex");
+    EXPECT_TRUE(w.flow->confirmingFile().endsWith(u".codex/hooks.json"));
 }
 
 // The first run's window shows a toast that needs the user's eye while it is

@@ -149,6 +149,7 @@ Item {
                         KitButton {
                             visible: agentRow.modelData.setUpShown
                             kitStyle: KitLook.Primary
+                            tint: Paper.sea
                             text: root.page.texts.setUp
                             help: agentRow.modelData.setUpHelp
                             enabled: agentRow.modelData.setUpEnabled
@@ -252,6 +253,28 @@ Item {
                     }
                 }
             }
+        }
+    }
+
+    // The question before an agent's hooks are written.
+    AgentHooksPrompt {
+        id: hooksPrompt
+        source: root.page.confirmingAgent
+        filePath: root.page.confirmingFile
+        onAdd: (source) => root.page.add(source)
+    }
+    Connections {
+        target: hooksPrompt
+        function onChanged() {
+            if (hooksPrompt.source === "")
+                root.page.confirmingAgent = ""
+        }
+    }
+    Loader {
+        anchors.fill: parent
+        active: root.page.confirmingAgent !== ""
+        sourceComponent: AgentHooksDialog {
+            prompt: hooksPrompt
         }
     }
 }

@@ -227,11 +227,12 @@ Item {
     AgentHooksPrompt {
         id: hooksPrompt
         source: root.flow.confirmingAgent
+        filePath: root.flow.confirmingFile
+        onAdd: (source) => root.flow.addAgentHooks(source)
     }
     Connections {
         target: hooksPrompt
-        // Still missing: installing the hooks on "Add"; every answer closes
-        // the question.
+        // Every answer closes the question.
         function onChanged() {
             if (hooksPrompt.source === "")
                 root.flow.confirmingAgent = ""

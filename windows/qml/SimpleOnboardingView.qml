@@ -203,6 +203,8 @@ Item {
     AgentHooksPrompt {
         id: hooksPrompt
         source: root.flow.confirmingAgent
+        filePath: root.flow.confirmingFile
+        onAdd: (source) => root.flow.addAgentHooks(source)
     }
     Connections {
         target: hooksPrompt

@@ -1,0 +1,123 @@
+// Setting up the coding agents' hooks from Settings → Agents, in a temporary
+// home: the question first, then the file written and the row's line; Codex
+// waiting for its trust until config.toml trusts the hashes; and the start,
+// which brings only stale entries of ours up to date.
+#include "agents/AgentHookSetup.h"
+#include "agents/CodexTrust.h"
+#include "model/AgentsState.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "platform/AgentPresence.h"
+#include "state/Preferences.h"
+#include "tests/support/Files.h"
+#include "tests/support/ModelEnv.h"
+#include "tests/support/ScopedHome.h"
+#include "windows/AgentSettings.h"
+
+#include <QTemporaryDir>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace brx::windows {
+namespace {
+
+class AgentHooksSetUpTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        keepAgentPresence({});
+        model.agents().setHookStatus(QStringLiteral("Ready"));
+        model.agents().hookToken = QStringLiteral("TOK-7");
+        model.agents().agentHome = Url(QUrl::fromLocalFile(dir.path()).toString());
+    }
+    QVariantMap row(const AgentSettingsView& page, const char* source) const {
+        for (const QVariant& v : page.agents())
+            if (v.toMap().value(QStringLiteral("source")).toString() == QLatin1String(source))
+                return v.toMap();
+        return {};
+    }
+    QString detail(const AgentSettingsView& page, const char* source) const {
+        return row(page, source).value(QStringLiteral("detail")).toString();
+    }
+    QString path(const char* rel) const { return dir.filePath(QString::fromLatin1(rel)); }
+
+    QTemporaryDir dir;
+    test::ScopedHome scoped{dir.path()};
+    AppModel model{test::modelEnv()};
+};
+
+TEST_F(AgentHooksSetUpTest, SetUpAsksThenWritesClaudeCodesHooks) {
+    AgentSettingsView page;
+    page.setModel(model);
+    EXPECT_EQ(detail(page, "claudeCode"), QStringLiteral("Not connected"));
+    EXPECT_TRUE(row(page, "claudeCode").value(QStringLiteral("setUpEnabled")).toBool());
+
+    page.setUp(QStringLiteral("claudeCode"));
+    EXPECT_EQ(page.confirmingAgent(), QStringLiteral("claudeCode"));
+    EXPECT_EQ(page.confirmingFile(), QStringLiteral("~/.claude/settings.json"));
+    EXPECT_EQ(test::contents(path(".claude/settings.json")), QByteArray("<none>")); // nothing before the yes
+
+    page.add(QStringLiteral("claudeCode"));
+    EXPECT_EQ(page.confirmingAgent(), QString());
+    EXPECT_EQ(test::fileMode(path(".claude/settings.json")), 0600u);
+    EXPECT_TRUE(test::contents(path(".claude/settings.json")).contains("http://127.0.0.1:47321/hooks/claude"));
+    EXPECT_EQ(detail(page, "claudeCode"), QStringLiteral("Set up. Connects on your next prompt"));
+    EXPECT_FALSE(row(page, "claudeCode").value(QStringLiteral("setUpShown")).toBool());
+    ASSERT_TRUE(model.agents().agentSetupNote());
+    EXPECT_TRUE(model.agents().agentSetupNote()->succeeded);
+    EXPECT_EQ(model.agents().agentSetupNote()->text,
+              QStringLiteral("Added to Claude Code. It shows Connected after your next prompt."));
+
+    // A file Brenvix can't read as JSON is left alone, and the note says so.
+    test::put(path(".codex/hooks.json"), "{oops");
+    page.add(QStringLiteral("codex"));
+    EXPECT_FALSE(model.agents().agentSetupNote()->succeeded);
+    EXPECT_EQ(test::contents(path(".codex/hooks.json")), QByteArray("{oops"));
+}
+
+TEST_F(AgentHooksSetUpTest, CodexWaitsForTrustUntilConfigTrustsTheHashes) {
+    AgentSettingsView page;
+    page.setModel(model);
+    page.add(QStringLiteral("codex"));
+    EXPECT_EQ(detail(page, "codex"), QStringLiteral("Set up. In Codex, run /hooks once to trust Brenvix's hooks"));
+    EXPECT_TRUE(model.agents().agentSetupNote()->text.contains(QStringLiteral("run /hooks once")));
+
+    // The token is in the private header file, not in the commands.
+    const QString header = agents::hookHeaderFilePath();
+    EXPECT_TRUE(header.startsWith(dir.path()));
+    EXPECT_EQ(test::contents(header), QByteArray("X-Brenvix-Token: TOK-7\n"));
+    EXPECT_EQ(test::fileMode(header), 0600u);
+    const QByteArray hooks = test::contents(path(".codex/hooks.json"));
+    EXPECT_FALSE(hooks.contains("TOK-7"));
+
+    // Codex records its trust of each entry of ours.
+    QByteArray toml = "model = 'o4'\n";
+    const agents::HookInstaller::Target target = agents::hookTarget(model, LoopSource::codex);
+    const auto entries = agents::CodexTrust::entryHashes(target).value_or(agents::CodexTrust::EntryHashes{});
+    for (const auto& [key, hash] : entries)
+        toml += "[hooks.state.'" + key.toUtf8() + "']\ntrusted_hash = '" + hash.value_or(QString()).toUtf8() + "'\n";
+    test::put(path(".codex/config.toml"), toml);
+    agents::refreshAgentHookState(model);
+    EXPECT_EQ(detail(page, "codex"), QStringLiteral("Set up. Connects on your next prompt"));
+}
+
+TEST_F(AgentHooksSetUpTest, TheStartRewritesOnlyStaleEntriesOfOurs) {
+    agents::setUpAgentHooks(model, LoopSource::claudeCode);
+    test::put(path(".cursor/hooks.json"), R"({"hooks": {"stop": [{"command": "echo mine"}]}})");
+    const QString backup = path(".cursor/hooks.json.before-brenvix-2025-01-01-000000");
+    test::put(backup, "TOK-7");
+    model.core().mutatePrefs([](Preferences& p) { p.hookPort = 47400; });
+    agents::refreshAgentHookState(model);
+    EXPECT_EQ(model.agents().agentsOutdated(), std::set<LoopSource>{LoopSource::claudeCode});
+
+    agents::bringAgentHooksUpToDate(model);
+    EXPECT_TRUE(test::contents(path(".claude/settings.json")).contains("http://127.0.0.1:47400/hooks/claude"));
+    EXPECT_EQ(model.agents().agentsSetUp(), std::set<LoopSource>{LoopSource::claudeCode});
+    EXPECT_EQ(model.agents().agentsOutdated(), std::set<LoopSource>{});
+    // No entries are added where there were none; old backups lose the token.
+    EXPECT_EQ(test::contents(path(".cursor/hooks.json")), QByteArray(R"({"hooks": {"stop": [{"command": "echo mine"}]}})"));
+    EXPECT_EQ(test::contents(path(".codex/hooks.json")), QByteArray("<none>"));
+    EXPECT_EQ(test::contents(backup), QByteArray("removed-by-brenvix"));
+}
+
+} // namespace
+} // namespace brx::windows
