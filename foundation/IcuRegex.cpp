@@ -200,6 +200,26 @@ std::vector<TextRange> IcuRegex::matches(QStringView text) const {
     });
 }
 
+std::optional<bool> IcuRegex::searchIfFinished(QStringView text) const {
+    return withMatcher(d_, text, std::optional<bool>(),
+                       [](icu::RegexMatcher& m, UErrorCode& status) -> std::optional<bool> { return bool(m.find(status)); });
+}
+
+std::optional<std::vector<IcuRegex::Match>> IcuRegex::allMatchesIfFinished(QStringView text) const {
+    return withMatcher(d_, text, std::optional<std::vector<Match>>(),
+                       [](icu::RegexMatcher& m, UErrorCode& status) -> std::optional<std::vector<Match>> {
+                           std::vector<Match> out;
+                           while (m.find(status)) {
+                               Match match = currentMatch(m, status);
+                               if (U_FAILURE(status))
+                                   return std::nullopt;
+                               if (match.range.end > match.range.start)
+                                   out.push_back(std::move(match));
+                           }
+                           return out;
+                       });
+}
+
 bool IcuRegex::matchesWhole(QStringView text) const {
     return withMatcher(d_, text, false, [](icu::RegexMatcher& m, UErrorCode& status) { return bool(m.matches(status)); });
 }

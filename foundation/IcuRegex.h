@@ -48,6 +48,13 @@ public:
     std::vector<Match> allMatches(QStringView text) const;
     // True when the whole text matches.
     bool matchesWhole(QStringView text) const;
+
+    // As search() and allMatches(), but a run that cannot finish (out of
+    // time, a text too long for ICU, a pattern that does not compile) gives
+    // none instead of no match, so that a safety test can take the
+    // restrictive side.
+    std::optional<bool> searchIfFinished(QStringView text) const;
+    std::optional<std::vector<Match>> allMatchesIfFinished(QStringView text) const;
     // The text with every match (matches()) replaced by `with`; a run cut
     // short finds no match, so the text comes back unchanged.
     QString replacingMatches(QStringView text, QStringView with) const;
