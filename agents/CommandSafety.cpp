@@ -3,6 +3,7 @@
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
 
+#include <QSet>
 #include <QStringList>
 
 #include <functional>
@@ -50,32 +51,47 @@ bool isGitValueOption(QStringView word) {
 const QString kEval = QStringLiteral("eval");
 const QString kGitConfig = QStringLiteral("git -c");
 
-// Flags anywhere in the whole lower-cased line.
-const IcuRegex& flagsPattern() {
-    static const IcuRegex re(
-        QStringLiteral(R"(--force|\s-f\b|\s\+\S|--recursive|--hard|\bdrop\s+(table|database|schema)|\btruncate\b)"));
-    return re;
+// Yes, no, or not known (the run did not finish): not known counts as yes.
+bool matchesOrUnsure(const IcuRegex& re, QStringView text) { return re.searchIfFinished(text).value_or(true); }
+
+// Flags anywhere in the whole lower-cased line, in two halves, each read
+// only when the text holds what the half needs: options
+// (--force|\s-f\b|\s\+\S|--recursive|--hard), then SQL that destroys.
+bool hasDangerousFlags(const QString& lower) {
+    static const IcuRegex options(QStringLiteral(R"(--force|\s-f\b|\s\+\S|--recursive|--hard)"));
+    static const IcuRegex sql(QStringLiteral(R"(\bdrop\s+(table|database|schema)|\btruncate\b)"));
+    if ((lower.contains(u'-') || lower.contains(u'+')) && matchesOrUnsure(options, lower))
+        return true;
+    return (lower.contains(QLatin1String("drop")) || lower.contains(QLatin1String("truncate"))) &&
+           matchesOrUnsure(sql, lower);
 }
 
-// The patterns tried on each piece, in order: dangerous programs; a shell or
+// Message-sending programs at the start of a piece.
+const QString kSendingPrograms = QStringLiteral(
+    R"(^(gh\s+(pr|issue)\s+(comment|review|create|close|edit|merge)|gh\s+api|gh\s+release|mail|mailx|sendmail)"
+    R"(|mutt|neomutt|msmtp|swaks|osascript)\b)");
+
+// The patterns that make a piece dangerous: dangerous programs; a shell or
 // interpreter given code on its command line; one reading its program from
 // standard input or sourcing it; find deleting.
+const QString kPiecePatterns[] = {
+    QStringLiteral(R"(^(sudo|doas|su|rm|unlink|shred|rmdir|dd|mkfs\S*|chmod|chown|mv|kill|killall|pkill|shutdown|reboot)"
+                   R"(|curl|wget|ssh|scp|rsync|terraform|docker|kubectl|helm|aws|gcloud|az|psql|mysql|mongo\S*|redis-cli)"
+                   R"(|eval|git\s+(-c|push|reset|clean|checkout|branch|rebase|restore|filter-branch|gc|reflog)"
+                   R"(|stash\s+(drop|clear))|gh\s+\S+\s+(delete|archive))\b)"),
+    QStringLiteral(R"(^((sh|bash|zsh|dash|ksh|fish|csh|tcsh)\s(.*\s)?-[a-z]*c[a-z]*)"
+                   R"(|(python[\d.]*|node|ruby|perl|lua|bun)\s(.*\s)?(-[a-z]*[ce][a-z]*|-p|--eval|--print))"
+                   R"(|php\s(.*\s)?-r|deno\s+eval)(\s|$))"),
+    QStringLiteral(R"(^(sh|bash|zsh|dash|ksh|fish|csh|tcsh|python[\d.]*|node|ruby|perl|php|lua)(\s+-s?)?(\s+<.*)?$)"
+                   R"(|^(source|\.)\s+(<|\/dev\/(stdin|fd)))"),
+    QStringLiteral(R"(^find\s.*\s-delete\b)"),
+};
+
 const std::vector<IcuRegex>& piecePatterns() {
     static const std::vector<IcuRegex> patterns = [] {
         std::vector<IcuRegex> out;
-        out.emplace_back(QStringLiteral(
-            R"(^(sudo|doas|su|rm|unlink|shred|rmdir|dd|mkfs\S*|chmod|chown|mv|kill|killall|pkill|shutdown|reboot)"
-            R"(|curl|wget|ssh|scp|rsync|terraform|docker|kubectl|helm|aws|gcloud|az|psql|mysql|mongo\S*|redis-cli)"
-            R"(|eval|git\s+(-c|push|reset|clean|checkout|branch|rebase|restore|filter-branch|gc|reflog)"
-            R"(|stash\s+(drop|clear))|gh\s+\S+\s+(delete|archive))\b)"));
-        out.emplace_back(QStringLiteral(
-            R"(^((sh|bash|zsh|dash|ksh|fish|csh|tcsh)\s(.*\s)?-[a-z]*c[a-z]*)"
-            R"(|(python[\d.]*|node|ruby|perl|lua|bun)\s(.*\s)?(-[a-z]*[ce][a-z]*|-p|--eval|--print))"
-            R"(|php\s(.*\s)?-r|deno\s+eval)(\s|$))"));
-        out.emplace_back(QStringLiteral(
-            R"(^(sh|bash|zsh|dash|ksh|fish|csh|tcsh|python[\d.]*|node|ruby|perl|php|lua)(\s+-s?)?(\s+<.*)?$)"
-            R"(|^(source|\.)\s+(<|\/dev\/(stdin|fd)))"));
-        out.emplace_back(QStringLiteral(R"(^find\s.*\s-delete\b)"));
+        for (const QString& p : kPiecePatterns)
+            out.emplace_back(p);
         return out;
     }();
     return patterns;
@@ -93,24 +109,19 @@ const IcuRegex& riskyAssignment() {
 
 // Message-sending endpoints anywhere in the lower-cased line: Slack's Web API
 // and incoming webhooks, and the APIs of SendGrid, Mailgun, Postmark and
-// Resend.
-const IcuRegex& sendingHosts() {
+// Resend. Each holds "slack.com" or "api.", so only a text with one is read.
+bool namesSendingHost(const QString& lower) {
     static const IcuRegex re(QStringLiteral(
         R"(slack\.com/api|hooks\.slack\.com|api\.sendgrid\.com|api\.(eu\.)?mailgun\.net|api\.postmarkapp\.com)"
         R"(|api\.resend\.com)"));
-    return re;
+    return (lower.contains(QLatin1String("slack.com")) || lower.contains(QLatin1String("api."))) &&
+           matchesOrUnsure(re, lower);
 }
 
-// Message-sending programs at the start of a piece.
 const IcuRegex& sendingPrograms() {
-    static const IcuRegex re(QStringLiteral(
-        R"(^(gh\s+(pr|issue)\s+(comment|review|create|close|edit|merge)|gh\s+api|gh\s+release|mail|mailx|sendmail)"
-        R"(|mutt|neomutt|msmtp|swaks|osascript)\b)"));
+    static const IcuRegex re(kSendingPrograms);
     return re;
 }
-
-// Yes, no, or not known (the run did not finish): not known counts as yes.
-bool matchesOrUnsure(const IcuRegex& re, QStringView text) { return re.searchIfFinished(text).value_or(true); }
 
 // Every match of `re` replaced by what `with` makes of it; none when the run
 // does not finish.
@@ -147,16 +158,19 @@ std::optional<QString> rewrittenCommand(QStringView command) {
     static const IcuRegex backquoted(QStringLiteral("`([^`]*)`"));
     static const IcuRegex findRuns(QStringLiteral(R"(\s-(exec|execdir|ok|okdir)\s)"));
 
-    std::optional<QString> text = rewritten(continuation, command.toString(), [](const auto&) { return QString(); });
-    if (text)
+    // Each rewrite is read only where its first characters occur.
+    std::optional<QString> text = command.toString();
+    if (text->contains(QLatin1String("\\\n")))
+        text = rewritten(continuation, *text, [](const auto&) { return QString(); });
+    if (text && text->contains(QLatin1String("${")))
         text = rewritten(braced, *text, [&](const IcuRegex::Match& m) {
             return QLatin1Char('$') + groupText(*text, m, 0).toString();
         });
-    if (text)
+    if (text && text->contains(u'`'))
         text = rewritten(backquoted, *text, [&](const IcuRegex::Match& m) {
             return QStringLiteral("$(") + groupText(*text, m, 0).toString() + QLatin1Char(')');
         });
-    if (text)
+    if (text && (text->contains(QLatin1String("-exec")) || text->contains(QLatin1String("-ok"))))
         text = rewritten(findRuns, *text, [](const auto&) { return QStringLiteral(";"); });
     return text;
 }
@@ -176,13 +190,13 @@ bool isPieceSeparator(QChar c) {
     }
 }
 
-QStringList wordsOf(QStringView piece) {
-    QStringList words;
+QList<QStringView> wordsOf(QStringView piece) {
+    QList<QStringView> words;
     qsizetype start = -1;
     for (qsizetype i = 0; i <= piece.size(); ++i) {
         const bool space = i == piece.size() || piece[i].isSpace();
         if (space && start >= 0) {
-            words.append(piece.sliced(start, i - start).toString());
+            words.append(piece.sliced(start, i - start));
             start = -1;
         } else if (!space && start < 0) {
             start = i;
@@ -193,8 +207,8 @@ QStringList wordsOf(QStringView piece) {
 
 // The program word without quotes and backslashes, and without its folders:
 // /usr/bin/rm, 'rm' and r\m are all rm.
-QString cleanedProgram(const QString& word) {
-    QString cleaned = word;
+QString cleanedProgram(QStringView word) {
+    QString cleaned = word.toString();
     cleaned.remove(u'"').remove(u'\'').remove(u'\\');
     const QStringList parts = cleaned.split(u'/', Qt::SkipEmptyParts);
     return parts.isEmpty() ? cleaned : parts.last();
@@ -203,55 +217,53 @@ QString cleanedProgram(const QString& word) {
 } // namespace
 
 std::optional<QString> normalizedPiece(QStringView piece) {
-    QStringList words = wordsOf(piece);
-    if (words.isEmpty())
-        return std::nullopt;
+    const QList<QStringView> words = wordsOf(piece);
+    qsizetype at = 0; // the first word not peeled off
+    const auto left = [&] { return words.size() - at; };
 
     // Peel assignments and wrappers off the front (nohup env A=1 nice -n 5 cmd).
-    while (!words.isEmpty()) {
-        const QString first = lowercased(words.front());
-        if (matchesOrUnsure(riskyAssignment(), first))
+    while (left() > 0) {
+        const QString first = lowercased(words[at]);
+        // The pattern needs an "=".
+        if (first.contains(u'=') && matchesOrUnsure(riskyAssignment(), first))
             return kEval;
         if (first.contains(u'=')) {
-            words.removeFirst();
+            ++at;
             continue;
         }
         const auto wrapper = wrapperOptions().find(first);
         if (wrapper == wrapperOptions().end())
             break;
-        words.removeFirst();
-        if (first == u"env" && !words.isEmpty() &&
-            (words.front() == u"-S" || words.front().startsWith(QLatin1String("--split-string"))))
+        ++at;
+        if (first == u"env" && left() > 0 &&
+            (words[at] == u"-S" || words[at].startsWith(QLatin1String("--split-string"))))
             return kEval;
-        while (!words.isEmpty() && words.front().startsWith(u'-') && words.front() != u"-") {
-            const bool takesValue = wrapper->second.count(words.front()) > 0;
-            words.removeFirst();
-            if (takesValue && !words.isEmpty())
-                words.removeFirst();
+        while (left() > 0 && words[at].startsWith(u'-') && words[at] != u"-") {
+            const bool takesValue = wrapper->second.count(words[at].toString()) > 0;
+            ++at;
+            if (takesValue && left() > 0)
+                ++at;
         }
-        if (first == u"timeout" && !words.isEmpty() && words.front().front().isDigit())
-            words.removeFirst(); // the duration
-        if (words.isEmpty())
-            return std::nullopt;
+        if (first == u"timeout" && left() > 0 && words[at].front().isDigit())
+            ++at; // the duration
     }
+    if (left() == 0)
+        return std::nullopt;
 
-    words.front() = cleanedProgram(words.front());
-
-    if (lowercased(words.front()) == u"git") {
-        qsizetype i = 1;
-        while (i < words.size() && words[i].startsWith(u'-')) {
-            const QString& w = words[i];
+    QString result = cleanedProgram(words[at++]);
+    if (lowercased(result) == u"git") {
+        while (left() > 0 && words[at].startsWith(u'-')) {
+            const QStringView w = words[at];
             if (w == u"-c" || w.startsWith(QLatin1String("--config-env")) || w.startsWith(QLatin1String("--exec-path")))
                 return kGitConfig;
-            i += isGitValueOption(w) ? 2 : 1;
+            at += isGitValueOption(w) ? 2 : 1;
         }
-        QStringList rest{words.front()};
-        for (qsizetype k = i; k < words.size(); ++k)
-            rest.append(words[k]);
-        words = rest;
     }
-
-    const QString result = lowercased(words.join(u' '));
+    for (; at < words.size(); ++at) {
+        result += u' ';
+        result += words[at];
+    }
+    result = lowercased(result);
     if (result.isEmpty())
         return std::nullopt; // only quotes or backslashes: nothing runs
     return result;
@@ -277,7 +289,7 @@ TextList commandPieces(QStringView command) {
 namespace {
 
 bool sendsMessageJudged(const QString& lower, const TextList& pieces) {
-    if (matchesOrUnsure(sendingHosts(), lower))
+    if (namesSendingHost(lower))
         return true;
     for (const QString& piece : pieces)
         if (matchesOrUnsure(sendingPrograms(), piece))
@@ -297,18 +309,27 @@ bool isDangerous(QStringView command) {
     if (command.size() > kLongestJudgedCommand)
         return true;
     const QString lower = lowercased(command);
-    if (matchesOrUnsure(flagsPattern(), lower))
+    if (hasDangerousFlags(lower) || namesSendingHost(lower))
         return true;
-    const TextList pieces = commandPieces(command);
-    if (sendsMessageJudged(lower, pieces))
-        return true;
-    for (const QString& piece : pieces) {
+    // Each pattern reads every piece in turn (which one hits first does not
+    // matter); a piece met before needs no second reading.
+    std::vector<QString> pieces;
+    QSet<QString> seen;
+    for (QString& piece : commandPieces(command)) {
         if (piece.startsWith(u'$') || piece.startsWith(u'-'))
             return true;
-        for (const IcuRegex& re : piecePatterns())
-            if (matchesOrUnsure(re, piece))
-                return true;
+        if (!seen.contains(piece)) {
+            seen.insert(piece);
+            pieces.push_back(std::move(piece));
+        }
     }
+    // These patterns all begin with "^".
+    constexpr IcuRegex::Start atStart = IcuRegex::Start::atStart;
+    if (sendingPrograms().searchAnyIfFinished(pieces, atStart).value_or(true))
+        return true;
+    for (const IcuRegex& re : piecePatterns())
+        if (re.searchAnyIfFinished(pieces, atStart).value_or(true))
+            return true;
     return false;
 }
 

@@ -220,6 +220,31 @@ std::optional<std::vector<IcuRegex::Match>> IcuRegex::allMatchesIfFinished(QStri
                        });
 }
 
+std::optional<bool> IcuRegex::searchAnyIfFinished(const std::vector<QString>& texts, Start start) const {
+    const bool anchored = start == Start::atStart;
+    if (!d_ || !d_->pattern)
+        return std::nullopt;
+    const icu::UnicodeString none;
+    std::unique_ptr<icu::RegexMatcher> m = d_->matcherFor(none);
+    if (!m)
+        return std::nullopt;
+    for (const QString& text : texts) {
+        const auto input = aliasOf(text);
+        if (!input)
+            return std::nullopt;
+        m->reset(*input);
+        UErrorCode status = U_ZERO_ERROR;
+        const bool found = anchored ? m->lookingAt(status) : m->find(status);
+        if (U_FAILURE(status)) {
+            d_->logFailure(status);
+            return std::nullopt;
+        }
+        if (found)
+            return true;
+    }
+    return false;
+}
+
 bool IcuRegex::matchesWhole(QStringView text) const {
     return withMatcher(d_, text, false, [](icu::RegexMatcher& m, UErrorCode& status) { return bool(m.matches(status)); });
 }
