@@ -297,4 +297,27 @@ std::optional<QString> headline(const QString& toolName, const std::optional<QSt
     return cut;
 }
 
+QString lastParagraphs(QStringView text, qsizetype limit) {
+    const QString whole = trimmedText(text);
+    if (characterCount(whole) <= limit)
+        return whole;
+    static const QString paragraphBreak = QStringLiteral("\n\n");
+    const QList<QStringView> paragraphs = QStringView(whole).split(paragraphBreak);
+    qsizetype first = paragraphs.size();
+    qsizetype taken = 0;
+    while (first > 0) {
+        const qsizetype more = characterCount(paragraphs[first - 1]) + (first < paragraphs.size() ? 2 : 0);
+        if (taken + more > limit)
+            break;
+        taken += more;
+        --first;
+    }
+    if (first == paragraphs.size())
+        return QChar(0x2026) + trimmedText(lastCharacters(whole, limit));
+    QStringList kept;
+    for (qsizetype i = first; i < paragraphs.size(); ++i)
+        kept.append(paragraphs[i].toString());
+    return kept.join(paragraphBreak);
+}
+
 } // namespace brx::ClaudeHooks

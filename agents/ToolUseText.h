@@ -43,5 +43,9 @@ QString editSummary(const QString& path, const std::vector<TextEdit>& edits, qsi
 // credentials masked and cut at 300 characters. None without a detail, or
 // when masking could not finish.
 std::optional<QString> headline(const QString& toolName, const std::optional<QString>& detail);
+// The tail of an agent's message in at most `limit` characters: the text
+// trimmed when it fits, else its last whole paragraphs that fit together,
+// else "…" and its last `limit` characters.
+QString lastParagraphs(QStringView text, qsizetype limit);
 
 } // namespace brx::ClaudeHooks

@@ -179,6 +179,25 @@ TEST(ToolUseText, Headlines) {
               QStringLiteral("mysql -p••• ") + QString(288, u'z') + QChar(0x2026));
 }
 
+TEST(ToolUseText, LastParagraphs) {
+    struct Row {
+        QString text;
+        qsizetype limit;
+        QString tail;
+    };
+    const Row rows[] = {
+        {QStringLiteral("  short  "), 10, QStringLiteral("short")},
+        // "ccc" and "dd" joined take 7 characters; "bbbb" would make 13.
+        {QStringLiteral("aa\n\nbbbb\n\nccc\n\ndd"), 7, QStringLiteral("ccc\n\ndd")},
+        {QStringLiteral("aa\n\nbbbb\n\nccc\n\ndd"), 6, QStringLiteral("dd")},
+        // Not even the last paragraph fits.
+        {QStringLiteral("aa\n\nbbbb cccc"), 5, QChar(0x2026) + QStringLiteral("cccc")},
+        {QStringLiteral("one long line without breaks"), 6, QChar(0x2026) + QStringLiteral("breaks")},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(ClaudeHooks::lastParagraphs(row.text, row.limit), row.tail) << row.text.toStdString();
+}
+
 TEST(CredentialMask, HidesTheValuesOfCredentials) {
     struct Row {
         const char* text;
