@@ -1,6 +1,7 @@
 #include "foundation/CredentialMask.h"
 
 #include "foundation/IcuRegex.h"
+#include "foundation/TextSplice.h"
 
 #include <algorithm>
 #include <vector>
@@ -39,23 +40,16 @@ std::optional<QString> maskedCredentials(QStringView text) {
             if (!m.groups.empty() && m.groups.front() && m.groups.front()->end > m.groups.front()->start)
                 hidden.push_back(*m.groups.front());
     }
-    if (hidden.empty())
-        return text.toString();
+    // Overlapping values (a quoted header holding "Bearer …") are hidden as one.
     std::sort(hidden.begin(), hidden.end(), [](const TextRange& a, const TextRange& b) { return a.start < b.start; });
-    QString out;
-    out.reserve(text.size());
-    qsizetype from = 0;
+    std::vector<TextRange> merged;
     for (const TextRange& r : hidden) {
-        if (r.end <= from)
-            continue; // inside a value already hidden
-        if (r.start >= from) {
-            out.append(text.sliced(from, r.start - from));
-            out.append(kMaskedCredential);
-        }
-        from = r.end;
+        if (!merged.empty() && r.start < merged.back().end)
+            merged.back().end = std::max(merged.back().end, r.end);
+        else
+            merged.push_back(r);
     }
-    out.append(text.sliced(from));
-    return out;
+    return replacingRanges(text, merged, kMaskedCredential);
 }
 
 } // namespace brx

@@ -1,5 +1,7 @@
 #include "foundation/IcuRegex.h"
 
+#include "foundation/TextSplice.h"
+
 #include <QLoggingCategory>
 
 #include <climits>
@@ -249,20 +251,23 @@ bool IcuRegex::matchesWhole(QStringView text) const {
     return withMatcher(d_, text, false, [](icu::RegexMatcher& m, UErrorCode& status) { return bool(m.matches(status)); });
 }
 
-QString IcuRegex::replacingMatches(QStringView text, QStringView with) const {
-    const std::vector<TextRange> found = matches(text);
-    if (found.empty())
+QString replacingRanges(QStringView text, const std::vector<TextRange>& ranges, QStringView with) {
+    if (ranges.empty())
         return text.toString();
     QString out;
     out.reserve(text.size());
     qsizetype from = 0;
-    for (const TextRange& r : found) {
+    for (const TextRange& r : ranges) {
         out.append(text.sliced(from, r.start - from));
         out.append(with);
         from = r.end;
     }
     out.append(text.sliced(from));
     return out;
+}
+
+QString IcuRegex::replacingMatches(QStringView text, QStringView with) const {
+    return replacingRanges(text, matches(text), with);
 }
 
 } // namespace brx
