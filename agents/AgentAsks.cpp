@@ -118,7 +118,7 @@ QString closingText(const AgentDecision& decision, const Loop* card) {
     case AgentDecision::Case::allow:
         return QStringLiteral("Allowed");
     case AgentDecision::Case::allowAlways: {
-        const QString rules = card && card->agent && card->agent->always ? agentRuleTexts(*card->agent->always)
+        const QString rules = card && card->agent && card->agent->always ? ClaudeHooks::rulesText(*card->agent->always)
                                                                          : QStringLiteral("this");
         return QStringLiteral("Allowed. From now on here: ") + rules;
     }
@@ -266,13 +266,13 @@ void agents::answerAgentAsk(AppModel& model, const QString& requestId, const Age
         return;
     case AgentDecision::Case::allowAlways: {
         const std::optional<JSONValue> always = card.agent ? card.agent->always : std::nullopt;
-        const TextList rules = always ? agentRuleTextList(*always) : TextList();
+        const TextList rules = always ? ClaudeHooks::ruleTexts(*always) : TextList();
         QStringList lines;
         if (std::optional<QString> detail = loggedDetail(card))
             lines.append(*detail);
         const QString project = card.agent ? lastPathComponent(card.agent->cwd) : QStringLiteral("this project");
         lines.append(QStringLiteral("From now on in ") + project + QStringLiteral(": ") +
-                     (always ? agentRuleTexts(*always) : QString()) +
+                     (always ? ClaudeHooks::rulesText(*always) : QString()) +
                      QStringLiteral(" (in .claude/settings.local.json)"));
         const std::optional<QString> entry =
             data::recordActivity(model, Activity::Kind::allowed, card, lines.join(QLatin1Char('\n')));

@@ -1,13 +1,12 @@
 #pragma once
 
 // Letting go of what an agent waits on as its card closes
-// (agents/AppModelAgentWaits.cpp, agents/StandIns.cpp).
+// (agents/AppModelAgentWaits.cpp).
 
 #include <QString>
 
 namespace brx {
 class AppModel;
-struct Loop;
 } // namespace brx
 
 namespace brx::agents {
@@ -20,8 +19,5 @@ void resolveAgentWait(AppModel& model, const QString& sessionId);
 void settleAgentRelay(AppModel& model, const QString& id, const QString& text);
 // Tells the phone that its question `id` is settled by `text`.
 void settlePhoneAsk(AppModel& model, const QString& id, const QString& text);
-// True for a coding agent's approval of a shell command that deletes or
-// overwrites.
-bool agentCommandIsDestructive(const AppModel& model, const Loop& card);
 
 } // namespace brx::agents

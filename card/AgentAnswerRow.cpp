@@ -106,7 +106,7 @@ std::optional<QString> alwaysAllowRule(const Loop& loop) {
         return std::nullopt;
     // The link names exactly what allowing always grants: no link for a
     // suggestion without a readable rule, nor for one too long to show whole.
-    const QString rule = agentRuleTexts(*loop.agent->always);
+    const QString rule = ClaudeHooks::rulesText(*loop.agent->always);
     if (rule.isEmpty() || rule.size() > kCardTextLimit)
         return std::nullopt;
     return cardText(rule);

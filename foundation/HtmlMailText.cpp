@@ -30,8 +30,8 @@ bool isPatternSpace(QChar c) {
     return k == QChar::Separator_Space || k == QChar::Separator_Line || k == QChar::Separator_Paragraph;
 }
 
-bool isAsciiLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
-bool isAsciiAlnum(QChar c) { return isAsciiLetter(c) || (c >= u'0' && c <= u'9'); }
+bool isBasicLatinLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+bool isAsciiAlnum(QChar c) { return isBasicLatinLetter(c) || (c >= u'0' && c <= u'9'); }
 bool isDigit(QChar c) { return c.isDigit(); }
 
 bool isOneOf(QStringView name, std::initializer_list<std::u16string_view> names) {
@@ -591,7 +591,7 @@ HtmlMailText htmlMailText(QStringView html, HtmlMailHalves halves) {
         const bool closing = j < n && html[j] == u'/';
         if (closing)
             ++j;
-        if (j < n && isAsciiLetter(html[j])) {
+        if (j < n && isBasicLatinLetter(html[j])) {
             qsizetype nameEnd = j + 1;
             while (nameEnd < n && isAsciiAlnum(html[nameEnd]))
                 ++nameEnd;

@@ -1,5 +1,7 @@
 #include "foundation/IcuRegex.h"
 
+#include "foundation/TextSplice.h"
+
 #include <QLoggingCategory>
 
 #include <climits>
@@ -200,24 +202,72 @@ std::vector<TextRange> IcuRegex::matches(QStringView text) const {
     });
 }
 
+std::optional<bool> IcuRegex::searchIfFinished(QStringView text) const {
+    return withMatcher(d_, text, std::optional<bool>(),
+                       [](icu::RegexMatcher& m, UErrorCode& status) -> std::optional<bool> { return bool(m.find(status)); });
+}
+
+std::optional<std::vector<IcuRegex::Match>> IcuRegex::allMatchesIfFinished(QStringView text) const {
+    return withMatcher(d_, text, std::optional<std::vector<Match>>(),
+                       [](icu::RegexMatcher& m, UErrorCode& status) -> std::optional<std::vector<Match>> {
+                           std::vector<Match> out;
+                           while (m.find(status)) {
+                               Match match = currentMatch(m, status);
+                               if (U_FAILURE(status))
+                                   return std::nullopt;
+                               if (match.range.end > match.range.start)
+                                   out.push_back(std::move(match));
+                           }
+                           return out;
+                       });
+}
+
+std::optional<bool> IcuRegex::searchAnyIfFinished(const std::vector<QString>& texts, Start start) const {
+    const bool anchored = start == Start::atStart;
+    if (!d_ || !d_->pattern)
+        return std::nullopt;
+    const icu::UnicodeString none;
+    std::unique_ptr<icu::RegexMatcher> m = d_->matcherFor(none);
+    if (!m)
+        return std::nullopt;
+    for (const QString& text : texts) {
+        const auto input = aliasOf(text);
+        if (!input)
+            return std::nullopt;
+        m->reset(*input);
+        UErrorCode status = U_ZERO_ERROR;
+        const bool found = anchored ? m->lookingAt(status) : m->find(status);
+        if (U_FAILURE(status)) {
+            d_->logFailure(status);
+            return std::nullopt;
+        }
+        if (found)
+            return true;
+    }
+    return false;
+}
+
 bool IcuRegex::matchesWhole(QStringView text) const {
     return withMatcher(d_, text, false, [](icu::RegexMatcher& m, UErrorCode& status) { return bool(m.matches(status)); });
 }
 
-QString IcuRegex::replacingMatches(QStringView text, QStringView with) const {
-    const std::vector<TextRange> found = matches(text);
-    if (found.empty())
+QString replacingRanges(QStringView text, const std::vector<TextRange>& ranges, QStringView with) {
+    if (ranges.empty())
         return text.toString();
     QString out;
     out.reserve(text.size());
     qsizetype from = 0;
-    for (const TextRange& r : found) {
+    for (const TextRange& r : ranges) {
         out.append(text.sliced(from, r.start - from));
         out.append(with);
         from = r.end;
     }
     out.append(text.sliced(from));
     return out;
+}
+
+QString IcuRegex::replacingMatches(QStringView text, QStringView with) const {
+    return replacingRanges(text, matches(text), with);
 }
 
 } // namespace brx

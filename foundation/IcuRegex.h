@@ -48,6 +48,20 @@ public:
     std::vector<Match> allMatches(QStringView text) const;
     // True when the whole text matches.
     bool matchesWhole(QStringView text) const;
+
+    // As search() and allMatches(), but a run that cannot finish (out of
+    // time, a text too long for ICU, a pattern that does not compile) gives
+    // none instead of no match, so that a safety test can take the
+    // restrictive side.
+    std::optional<bool> searchIfFinished(QStringView text) const;
+    std::optional<std::vector<Match>> allMatchesIfFinished(QStringView text) const;
+    // True when any of the texts holds a match, with one matcher for them all
+    // (cheaper than a search per text when they are many and short); none
+    // when a run cannot finish. The time limit holds for each text. A
+    // pattern whose every alternative begins with "^" may say so (atStart):
+    // then only the start of each text is tried.
+    enum class Start { anywhere, atStart };
+    std::optional<bool> searchAnyIfFinished(const std::vector<QString>& texts, Start start = Start::anywhere) const;
     // The text with every match (matches()) replaced by `with`; a run cut
     // short finds no match, so the text comes back unchanged.
     QString replacingMatches(QStringView text, QStringView with) const;

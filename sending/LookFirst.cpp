@@ -8,7 +8,7 @@
 #include "model/AppModel.h"
 #include "model/Loop.h"
 #include "model/records/AddressList.h"
-#include "model/records/CommandCheck.h"
+#include "agents/CommandSafety.h"
 #include "model/records/FirstName.h"
 #include "model/records/RecipientName.h"
 #include "triage/ReplyRecipients.h"
@@ -386,7 +386,7 @@ std::vector<TextRange> dateRanges(QStringView text) {
 }
 
 std::optional<QString> commandReason(QStringView command) {
-    if (commandSendsMessageAsYou(command)) return QStringLiteral("Sends a message as you");
+    if (ClaudeHooks::sendsMessage(command)) return QStringLiteral("Sends a message as you");
     for (const CommandRow& row : commandTable())
         if (row.regex.search(command)) return row.reason;
     return std::nullopt;

@@ -4,11 +4,10 @@
 #include "shell/NotificationAnswers.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
-#include "agents/AgentWaits.h"
 #include "day/NotificationGroups.h"
 
 #include "agents/AgentAsks.h"
-#include "model/records/CommandCheck.h"
+#include "agents/CommandSafety.h"
 #include "agents/RiskyCommands.h"
 #include "ui/AppUpdater.h"
 #include "ui/NotificationDelegate.h"
@@ -64,14 +63,15 @@ void shell::agentDecisionFromNotification(AppModel& model, const QString& id, co
     const Loop* loop = model.findLoop(id);
     if (!loop || loop->status != Loop::Status::open) return;
     // An allow from now on is guarded like a one-time allow: it lets the
-    // same command through again without a look.
+    // same command through again without a look. A dangerous command (one
+    // that sends a message as the user among them) or one of the risky kinds
+    // opens its card instead.
     const bool allows =
         decision.kind() == AgentDecision::Case::allow || decision.kind() == AgentDecision::Case::allowAlways;
     if (allows && loop->kind == Loop::Kind::approval && loop->agent && loop->agent->tool &&
         *loop->agent->tool == QLatin1String("Bash") && loop->agent->detail) {
         const QString command = *loop->agent->detail;
-        if (agents::agentCommandIsDestructive(model, *loop) || commandSendsMessageAsYou(command) ||
-            isRiskyCommand(command)) {
+        if (ClaudeHooks::isDangerous(command) || isRiskyCommand(command)) {
             const std::function<void(const QString&)> open = shell::notificationAnswers(model).onOpenLoop;
             if (open)
                 open(id);
