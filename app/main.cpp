@@ -3,6 +3,7 @@
 #include "capture/QuickAddPanel.h"
 #include "context/ChatFiles.h"
 #include "foundation/AppFolder.h"
+#include "foundation/Keychain.h"
 #include "model/AppModel.h"
 #include "platform/FreedMemory.h"
 #include "platform/OpenFilesLimit.h"
@@ -22,6 +23,15 @@
 
 int main(int argc, char** argv) {
     brx::keepFreedMemoryForReuse();
+    // The secrets the model reads as it is made, and the local cipher's key
+    // the saved state opens with: read in one search of the keyring while
+    // the application and the views' engine are made.
+    {
+        std::vector<QString> startupItems{QString(brx::Keychain::hookToken), QString(brx::Keychain::localDataKey)};
+        for (QLatin1StringView name : brx::Keychain::startupSecretNames)
+            startupItems.emplace_back(name);
+        brx::readSecretsAhead(startupItems);
+    }
     // Every socket, pipe and file counts against the limit; at a desktop's
     // usual 1,024 a burst of connections could leave none to save with.
     brx::raiseOpenFilesLimit();
@@ -74,5 +84,8 @@ int main(int argc, char** argv) {
     // Closing the main window leaves the program in the tray; without a tray
     // there would be no way back, so closing the last window quits.
     QApplication::setQuitOnLastWindowClosed(!QSystemTrayIcon::isSystemTrayAvailable());
+    // Started: what was read ahead and not asked for is read afresh when
+    // it is.
+    brx::dropSecretsReadAhead();
     return app.exec();
 }
