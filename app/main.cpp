@@ -13,6 +13,7 @@
 #include "shell/LaterStarts.h"
 #include "ui/LocalOnlyNetwork.h"
 #include "shell/Quit.h"
+#include "shell/ShellServices.h"
 #include "shell/Tray.h"
 #include "shell/WindowRegistry.h"
 #include "ui/ToolTipDismissal.h"
@@ -63,6 +64,9 @@ int main(int argc, char** argv) {
     env.secrets = &brx::secretStore();
     env.defaults = &defaults;
     env.start = true;
+    // The widget's file is written once the program has shown its window,
+    // not at each step of its start.
+    brx::shell::holdWidgetFileWhileStarting();
     brx::AppModel model(env);
     // Every way of quitting runs the one ordered quit.
     brx::shell::Quit quit(model);
@@ -71,7 +75,7 @@ int main(int argc, char** argv) {
     // A press or a key closes the tooltip under the pointer, in every window.
     brx::closeToolTipsOnInput();
     brx::shell::WindowRegistry windows(engine, model);
-    windows.openAtLaunch(defaults);
+    brx::shell::writeWidgetFileOnceShown(model, windows.openAtLaunch(defaults));
     const auto openWindow = [&windows](const QString& id) { windows.open(id); };
     // Later starts hand their links and reopens to this instance.
     brx::shell::serveLaterStarts(model, *instance, app.arguments(), openWindow);

@@ -219,9 +219,11 @@ WindowRegistry::~WindowRegistry() {
     model_.animateMainWindowClose = [] {};
 }
 
-void WindowRegistry::openAtLaunch(const UserDefaults& defaults) {
+QQuickWindow* WindowRegistry::openAtLaunch(const UserDefaults& defaults) {
+    QQuickWindow* last = nullptr;
     for (const QString& id : windowsAtLaunch(Preferences::load(defaults)))
-        open(id);
+        last = open(id);
+    return last;
 }
 
 QQuickWindow* WindowRegistry::window(const QString& id) const {

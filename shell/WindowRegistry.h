@@ -42,7 +42,8 @@ class WindowRegistry : public QObject {
 
     // Opens the windows of windowsAtLaunch for the settings stored in
     // `defaults`, read afresh.
-    void openAtLaunch(const UserDefaults& defaults);
+    // The last of them; none when none could be made.
+    QQuickWindow* openAtLaunch(const UserDefaults& defaults);
     // Makes the window `id` when it has not been made, shows it and brings it
     // forward; nullptr (and logged) for an unknown identifier or a window
     // that could not be made.
