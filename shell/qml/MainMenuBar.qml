@@ -254,17 +254,11 @@ Item {
             id: menu
             required property var modelData
             title: modelData.title
-            // Its entries are made as it first opens: until then the bar
-            // shows only its title, and the shortcuts below work without it.
-            property bool filled: false
-            onAboutToShow: {
-                if (!filled) {
-                    filled = true
-                    for (const entry of modelData.entries)
-                        menu.addItem(entry.separator ? separator.createObject(root)
-                                                     : commandItem.createObject(root, { entry: entry }))
-                }
-                AppMenus.refresh()
+            onAboutToShow: AppMenus.refresh()
+            Component.onCompleted: {
+                for (const entry of modelData.entries)
+                    menu.addItem(entry.separator ? separator.createObject(root)
+                                                 : commandItem.createObject(root, { entry: entry }))
             }
         }
         onObjectAdded: (index, menu) => bar.insertMenu(index + 1, menu)
