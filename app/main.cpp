@@ -56,9 +56,13 @@ int main(int argc, char** argv) {
     // The quick-add panel's views come from it too.
     brx::capture::QuickAddPanel::setEngine(&engine);
 
+    brx::UserDefaults defaults = brx::UserDefaults::standard();
+    // The views of the first window load on the engine's own thread while
+    // the model is made.
+    brx::shell::WindowRegistry::loadLaunchViewsAhead(engine, defaults);
+
     // The one model of the run, on the running system's folders, keychain,
     // user defaults and clock.
-    brx::UserDefaults defaults = brx::UserDefaults::standard();
     brx::AppModel::Env env;
     env.folder = brx::appSupportFolder();
     env.secrets = &brx::secretStore();

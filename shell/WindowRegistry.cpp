@@ -219,10 +219,24 @@ WindowRegistry::~WindowRegistry() {
     model_.animateMainWindowClose = [] {};
 }
 
+namespace {
+// The views loading ahead of the windows opened at launch.
+std::vector<QPointer<QQmlComponent>> g_viewsAhead;
+} // namespace
+
+void WindowRegistry::loadLaunchViewsAhead(QQmlEngine& engine, const UserDefaults& defaults) {
+    for (const QString& id : windowsAtLaunch(Preferences::load(defaults)))
+        g_viewsAhead.emplace_back(new QQmlComponent(&engine, viewOf(id), QQmlComponent::Asynchronous, &engine));
+}
+
 QQuickWindow* WindowRegistry::openAtLaunch(const UserDefaults& defaults) {
     QQuickWindow* last = nullptr;
     for (const QString& id : windowsAtLaunch(Preferences::load(defaults)))
         last = open(id);
+    // The windows are made from the loaded views: the early loads have done.
+    for (const QPointer<QQmlComponent>& ahead : g_viewsAhead)
+        delete ahead.data();
+    g_viewsAhead.clear();
     return last;
 }
 
