@@ -68,6 +68,14 @@ Window {
             QCoreApplication::processEvents();
     }
     QQuickItem* item(const char* name) { return qvariant_cast<QQuickItem*>(window->property(name)); }
+    // The bar of menus in the window.
+    QObject* menuBar() {
+        QObject* bar = nullptr;
+        for (QObject* o : made->findChildren<QObject*>())
+            if (o->inherits("QQuickMenuBar"))
+                bar = o;
+        return bar;
+    }
     // The window-wide shortcut of `sequence`.
     QObject* shortcut(const QString& sequence) {
         for (QObject* o : made->findChildren<QObject*>())
@@ -127,10 +135,7 @@ TEST_F(MainMenuBarTest, ACommandThatIsOffDoesNothing) {
 TEST_F(MainMenuBarTest, SettingsComesFirstOnTheBarAndCtrlCommaOpensIt) {
     std::vector<QString> opened;
     setKeptOpenWindow([&](const QString& id) { opened.push_back(id); });
-    QObject* bar = nullptr;
-    for (QObject* o : made->findChildren<QObject*>())
-        if (o->inherits("QQuickMenuBar"))
-            bar = o;
+    QObject* bar = menuBar();
     ASSERT_TRUE(bar);
     const QQmlListReference menus(bar, "menus");
     QStringList titles;
@@ -150,10 +155,7 @@ TEST_F(MainMenuBarTest, SettingsComesFirstOnTheBarAndCtrlCommaOpensIt) {
 // A menu opened holds its entries, and the same ones each time it opens
 // again.
 TEST_F(MainMenuBarTest, AMenuOpenedHoldsItsEntriesOnce) {
-    QObject* bar = nullptr;
-    for (QObject* o : made->findChildren<QObject*>())
-        if (o->inherits("QQuickMenuBar"))
-            bar = o;
+    QObject* bar = menuBar();
     ASSERT_TRUE(bar);
     const QQmlListReference menus(bar, "menus");
     QObject* go = nullptr;
