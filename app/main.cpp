@@ -3,6 +3,7 @@
 #include "capture/QuickAddPanel.h"
 #include "context/ChatFiles.h"
 #include "foundation/AppFolder.h"
+#include "foundation/Keychain.h"
 #include "model/AppModel.h"
 #include "platform/FreedMemory.h"
 #include "platform/OpenFilesLimit.h"
@@ -12,6 +13,7 @@
 #include "shell/LaterStarts.h"
 #include "ui/LocalOnlyNetwork.h"
 #include "shell/Quit.h"
+#include "shell/ShellServices.h"
 #include "shell/Tray.h"
 #include "shell/WindowRegistry.h"
 #include "ui/ToolTipDismissal.h"
@@ -22,6 +24,15 @@
 
 int main(int argc, char** argv) {
     brx::keepFreedMemoryForReuse();
+    // The secrets the model reads as it is made, and the local cipher's key
+    // the saved state opens with: read in one search of the keyring while
+    // the application and the views' engine are made.
+    {
+        std::vector<QString> startupItems{QString(brx::Keychain::hookToken), QString(brx::Keychain::localDataKey)};
+        for (QLatin1StringView name : brx::Keychain::startupSecretNames)
+            startupItems.emplace_back(name);
+        brx::readSecretsAhead(startupItems);
+    }
     // Every socket, pipe and file counts against the limit; at a desktop's
     // usual 1,024 a burst of connections could leave none to save with.
     brx::raiseOpenFilesLimit();
@@ -45,14 +56,21 @@ int main(int argc, char** argv) {
     // The quick-add panel's views come from it too.
     brx::capture::QuickAddPanel::setEngine(&engine);
 
+    brx::UserDefaults defaults = brx::UserDefaults::standard();
+    // The views of the first window load on the engine's own thread while
+    // the model is made.
+    brx::shell::WindowRegistry::loadLaunchViewsAhead(engine, defaults);
+
     // The one model of the run, on the running system's folders, keychain,
     // user defaults and clock.
-    brx::UserDefaults defaults = brx::UserDefaults::standard();
     brx::AppModel::Env env;
     env.folder = brx::appSupportFolder();
     env.secrets = &brx::secretStore();
     env.defaults = &defaults;
     env.start = true;
+    // The widget's file is written once the program has shown its window,
+    // not at each step of its start.
+    brx::shell::holdWidgetFileWhileStarting();
     brx::AppModel model(env);
     // Every way of quitting runs the one ordered quit.
     brx::shell::Quit quit(model);
@@ -61,7 +79,7 @@ int main(int argc, char** argv) {
     // A press or a key closes the tooltip under the pointer, in every window.
     brx::closeToolTipsOnInput();
     brx::shell::WindowRegistry windows(engine, model);
-    windows.openAtLaunch(defaults);
+    brx::shell::writeWidgetFileOnceShown(model, windows.openAtLaunch(defaults));
     const auto openWindow = [&windows](const QString& id) { windows.open(id); };
     // Later starts hand their links and reopens to this instance.
     brx::shell::serveLaterStarts(model, *instance, app.arguments(), openWindow);
@@ -74,5 +92,8 @@ int main(int argc, char** argv) {
     // Closing the main window leaves the program in the tray; without a tray
     // there would be no way back, so closing the last window quits.
     QApplication::setQuitOnLastWindowClosed(!QSystemTrayIcon::isSystemTrayAvailable());
+    // Started: what was read ahead and not asked for is read afresh when
+    // it is.
+    brx::dropSecretsReadAhead();
     return app.exec();
 }

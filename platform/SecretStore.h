@@ -10,6 +10,8 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <memory>
+#include <vector>
 
 namespace brx {
 
@@ -53,15 +55,37 @@ public:
 // Calls may block (an unlock prompt); they may be made from any thread.
 class LibsecretStore final : public SecretStore {
 public:
+    LibsecretStore();
+    ~LibsecretStore() override;
+
     SecretRead read(const QString& account) override;
     bool write(const QString& account, QByteArrayView value, QString* error = nullptr) override;
     bool remove(const QString& account, QString* error = nullptr) override;
     bool removeAll(QString* error = nullptr) override;
+
+    // Reads the items named `accounts` together, in one search of the
+    // service, on a thread of its own. The next read of each is answered from
+    // that search (waiting for it while it runs) exactly as a read of its own
+    // would answer, then reads go to the service again; a write or a removal
+    // drops what was read of the item.
+    void readAhead(const std::vector<QString>& accounts);
+    // Drops what was read ahead and not asked for yet.
+    void dropReadAhead();
+
+private:
+    struct Ahead;
+    std::unique_ptr<Ahead> ahead_;
 };
 
 // The store the app uses: the Secret Service, unless a test put another in
 // its place.
 SecretStore& secretStore();
+
+// The program's start: reads the items it is about to read together
+// (LibsecretStore::readAhead), and drops what it did not ask for once it has
+// started. Nothing when a test put another store in place.
+void readSecretsAhead(const std::vector<QString>& accounts);
+void dropSecretsReadAhead();
 
 // Puts `store` in place of the Secret Service for the whole process (the
 // caller keeps it alive until it is taken out again); nullptr puts the Secret

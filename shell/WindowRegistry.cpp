@@ -219,9 +219,25 @@ WindowRegistry::~WindowRegistry() {
     model_.animateMainWindowClose = [] {};
 }
 
-void WindowRegistry::openAtLaunch(const UserDefaults& defaults) {
+namespace {
+// The views loading ahead of the windows opened at launch.
+std::vector<QPointer<QQmlComponent>> g_viewsAhead;
+} // namespace
+
+void WindowRegistry::loadLaunchViewsAhead(QQmlEngine& engine, const UserDefaults& defaults) {
     for (const QString& id : windowsAtLaunch(Preferences::load(defaults)))
-        open(id);
+        g_viewsAhead.emplace_back(new QQmlComponent(&engine, viewOf(id), QQmlComponent::Asynchronous, &engine));
+}
+
+QQuickWindow* WindowRegistry::openAtLaunch(const UserDefaults& defaults) {
+    QQuickWindow* last = nullptr;
+    for (const QString& id : windowsAtLaunch(Preferences::load(defaults)))
+        last = open(id);
+    // The windows are made from the loaded views: the early loads have done.
+    for (const QPointer<QQmlComponent>& ahead : g_viewsAhead)
+        delete ahead.data();
+    g_viewsAhead.clear();
+    return last;
 }
 
 QQuickWindow* WindowRegistry::window(const QString& id) const {

@@ -40,9 +40,14 @@ class WindowRegistry : public QObject {
     WindowRegistry(QQmlEngine& engine, AppModel& model, QObject* parent = nullptr);
     ~WindowRegistry() override;
 
+    // Starts loading the views of the windows windowsAtLaunch opens for the
+    // settings in `defaults`, on the engine's loading thread, so that they
+    // load while the model is made; openAtLaunch then finds them loaded.
+    static void loadLaunchViewsAhead(QQmlEngine& engine, const UserDefaults& defaults);
     // Opens the windows of windowsAtLaunch for the settings stored in
-    // `defaults`, read afresh.
-    void openAtLaunch(const UserDefaults& defaults);
+    // `defaults`, read afresh; the last of them, none when none could be
+    // made.
+    QQuickWindow* openAtLaunch(const UserDefaults& defaults);
     // Makes the window `id` when it has not been made, shows it and brings it
     // forward; nullptr (and logged) for an unknown identifier or a window
     // that could not be made.

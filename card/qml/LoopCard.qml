@@ -178,10 +178,24 @@ Item {
                         WroteAgainLine {
                             line: root.card.wroteAgain
                         }
-                        LoopCardDetail {
+                        // The detail's views come from their files with it.
+                        Loader {
+                            id: detailPart
                             width: parent.width
-                            spacing: stack.spacing
-                            card: root.card
+                            Component.onCompleted: setSource("LoopCardDetail.qml",
+                                                             { card: root.card, spacing: stack.spacing })
+                            Binding {
+                                target: detailPart.item
+                                property: "card"
+                                value: root.card
+                                when: detailPart.item !== null
+                            }
+                            Binding {
+                                target: detailPart.item
+                                property: "spacing"
+                                value: stack.spacing
+                                when: detailPart.item !== null
+                            }
                         }
                         LoopCardPickedTimeRow {
                             width: parent.width
@@ -198,11 +212,24 @@ Item {
     }
 
     // The detail layout: the item page on the window's paper.
+    // Its views come from their files when a card first shows this way.
     Component {
         id: pageLayout
-        LoopCardPage {
-            card: root.card
-            bottomRadius: root.bottomRadius
+        Loader {
+            id: page
+            Component.onCompleted: setSource("LoopCardPage.qml", { card: root.card, bottomRadius: root.bottomRadius })
+            Binding {
+                target: page.item
+                property: "card"
+                value: root.card
+                when: page.item !== null
+            }
+            Binding {
+                target: page.item
+                property: "bottomRadius"
+                value: root.bottomRadius
+                when: page.item !== null
+            }
         }
     }
 }

@@ -42,8 +42,9 @@ Item {
         Component.onCompleted: if (wanted) made = true
     }
 
-    onWidthChanged: panel.setPanelSize(width, height)
-    onHeightChanged: panel.setPanelSize(width, height)
+    // A panel loaded on first use goes with its loader, after its model.
+    onWidthChanged: if (panel) panel.setPanelSize(width, height)
+    onHeightChanged: if (panel) panel.setPanelSize(width, height)
     Component.onCompleted: {
         panel.setPanelSize(width, height)
         root.panel.actionRow.panelRoot = root

@@ -42,21 +42,36 @@ Window {
     Loader {
         anchors.fill: parent
         anchors.topMargin: menuBar.height
-        sourceComponent: root.view.look === MainWindowState.Todo ? todoLook
-                       : root.view.look === MainWindowState.Simple ? simpleLook : fullLook
+        active: root.view.look !== MainWindowState.Todo && root.view.look !== MainWindowState.Simple
+        sourceComponent: fullLook
     }
 
-    Component {
+    // The to-do and the simple look come from their files when chosen, so
+    // that a start in the full look loads neither.
+    Loader {
         id: todoLook
-        TodoWindow {
-            todo: root.view.todoWindow
+        anchors.fill: parent
+        anchors.topMargin: menuBar.height
+        active: root.view.look === MainWindowState.Todo
+        Component.onCompleted: setSource("../../todo/qml/TodoWindow.qml", { todo: root.view.todoWindow })
+        Binding {
+            target: todoLook.item
+            property: "todo"
+            value: root.view.todoWindow
+            when: todoLook.item !== null
         }
     }
-
-    Component {
+    Loader {
         id: simpleLook
-        SimpleWindow {
-            view: root.view.simpleWindow
+        anchors.fill: parent
+        anchors.topMargin: menuBar.height
+        active: root.view.look === MainWindowState.Simple
+        Component.onCompleted: setSource("SimpleWindow.qml", { view: root.view.simpleWindow })
+        Binding {
+            target: simpleLook.item
+            property: "view"
+            value: root.view.simpleWindow
+            when: simpleLook.item !== null
         }
     }
 
@@ -149,12 +164,14 @@ Window {
                         readonly property bool needed: !root.view.showsToday
                         property bool made: false
                         onNeededChanged: if (needed) made = true
-                        Component.onCompleted: if (needed) made = true
                         anchors.fill: parent
                         active: made || needed
                         visible: needed
-                        sourceComponent: ProductPage {
-                            homes: root.view.homes
+                        // Its views come from their files then, not with the window.
+                        Component.onCompleted: {
+                            if (needed)
+                                made = true
+                            setSource("ProductPage.qml", { homes: root.view.homes })
                         }
                     }
                 }

@@ -207,10 +207,11 @@ Item {
         BookPageBeside {}
     }
 
+    // A person's page comes from its files when first shown.
     Component {
         id: person
-        PersonPage {
-            page: root.view.personPage
+        Loader {
+            Component.onCompleted: setSource("../../people/qml/PersonPage.qml", { page: root.view.personPage })
         }
     }
 

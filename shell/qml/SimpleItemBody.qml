@@ -15,11 +15,34 @@ Item {
     signal refocusList()
     signal showShortcuts()
 
-    ItemPanel {
+    // The item panel's views come from their files when an item first
+    // shows; the panel is kept from then on.
+    Loader {
+        id: itemPanel
+        readonly property bool shown: root.panel && root.body !== null && root.body.hasItem
+        property bool made: false
+        onShownChanged: if (shown) made = true
+        Component.onCompleted: {
+            if (shown)
+                made = true
+            setSource("../../itempanel/qml/ItemPanel.qml", { panel: root.body, backdrop: root.backdrop })
+        }
         anchors.fill: parent
-        visible: root.panel && root.body !== null && root.body.hasItem
-        panel: root.body
-        backdrop: root.backdrop
+        active: made
+        visible: shown
+        Binding {
+            target: itemPanel.item
+            property: "panel"
+            value: root.body
+            // A body taken away (as the host goes) leaves the last one.
+            when: itemPanel.item !== null && root.body !== null
+        }
+        Binding {
+            target: itemPanel.item
+            property: "backdrop"
+            value: root.backdrop
+            when: itemPanel.item !== null
+        }
     }
     ViewPlaceholder {
         anchors.fill: parent

@@ -163,6 +163,47 @@ TEST_F(Keyring, RemoveAllTakesOnlyOurService) {
     EXPECT_TRUE(Keychain::deleteAll());
 }
 
+// Read ahead, each item answers as a read of it alone: found, missing, of
+// our service only; once, after which reads go to the service again; and
+// never with what a write or a removal made untrue.
+TEST_F(Keyring, ReadAheadAnswersAsAReadAloneOnceAndNeverStale) {
+    ASSERT_TRUE(rawStore("org.example.Other", "github_token", "theirs"));
+    ASSERT_TRUE(rawStore(BRENVIX_SERVICE_NAME, "github_token", "ours"));
+    ASSERT_TRUE(rawStore(BRENVIX_SERVICE_NAME, "linear_api_key", "key"));
+    ASSERT_TRUE(rawStore(BRENVIX_SERVICE_NAME, "hook_token", "token"));
+    ASSERT_TRUE(rawStore(BRENVIX_SERVICE_NAME, "not_asked", "x"));
+    const QString github = QStringLiteral("github_token"), linear = QStringLiteral("linear_api_key"),
+                  hook = QStringLiteral("hook_token"), none = QStringLiteral("slack_app_token");
+    store.readAhead({github, linear, hook, none});
+    ASSERT_TRUE(store.write(linear, "changed"));
+    ASSERT_TRUE(store.remove(hook));
+
+    const struct {
+        QString account;
+        SecretRead::Outcome outcome;
+        QByteArray value;
+    } cases[] = {
+        {github, SecretRead::Outcome::found, "ours"},
+        {linear, SecretRead::Outcome::found, "changed"},
+        {hook, SecretRead::Outcome::missing, {}},
+        {none, SecretRead::Outcome::missing, {}},
+    };
+    for (const auto& c : cases) {
+        const SecretRead r = store.read(c.account);
+        EXPECT_EQ(r.outcome, c.outcome) << c.account.toStdString();
+        EXPECT_EQ(r.value, c.value) << c.account.toStdString();
+    }
+    // Changed outside after it was answered: the next read asks the service.
+    ASSERT_TRUE(rawStore(BRENVIX_SERVICE_NAME, "github_token", "outside"));
+    EXPECT_EQ(store.read(github).value, "outside");
+
+    // What nobody asked for is dropped, not kept for a later read.
+    store.readAhead({none});
+    store.dropReadAhead();
+    ASSERT_TRUE(rawStore(BRENVIX_SERVICE_NAME, "slack_app_token", "later"));
+    EXPECT_EQ(store.read(none).value, "later");
+}
+
 TEST_F(Keyring, FirstStartMakesAKeyThatSealsInTheStandardForm) {
     const auto key = LocalCipher::key();
     ASSERT_TRUE(key) << key.error().description().toStdString();
@@ -228,6 +269,9 @@ TEST(KeyringChild, NoBus) {
     const SecretRead r = store.read(kKeyItem);
     EXPECT_EQ(r.outcome, SecretRead::Outcome::unavailable);
     EXPECT_FALSE(r.error.isEmpty());
+    store.readAhead({kKeyItem, QStringLiteral("x")});
+    EXPECT_EQ(store.read(kKeyItem).outcome, SecretRead::Outcome::unavailable);
+    EXPECT_EQ(store.read(QStringLiteral("x")).outcome, SecretRead::Outcome::unavailable);
     EXPECT_FALSE(store.write(QStringLiteral("x"), "y"));
     EXPECT_EQ(Keychain::read(Keychain::hookToken).outcome, Keychain::ReadResult::Outcome::unreadable);
     const auto key = LocalCipher::key();
@@ -245,6 +289,9 @@ TEST(KeyringChild, Locked) {
     LibsecretStore store;
     const SecretRead r = store.read(kKeyItem);
     EXPECT_EQ(r.outcome, SecretRead::Outcome::unavailable);
+    // Read ahead, the locked item is unavailable too, never missing.
+    store.readAhead({kKeyItem});
+    EXPECT_EQ(store.read(kKeyItem).outcome, SecretRead::Outcome::unavailable);
     const auto key = LocalCipher::key();
     EXPECT_TRUE(!key && key.error() == Problem::keyUnavailable);
     EXPECT_EQ(countItems("local_data_key"), 1);

@@ -68,6 +68,14 @@ Window {
             QCoreApplication::processEvents();
     }
     QQuickItem* item(const char* name) { return qvariant_cast<QQuickItem*>(window->property(name)); }
+    // The bar of menus in the window.
+    QObject* menuBar() {
+        QObject* bar = nullptr;
+        for (QObject* o : made->findChildren<QObject*>())
+            if (o->inherits("QQuickMenuBar"))
+                bar = o;
+        return bar;
+    }
     // The window-wide shortcut of `sequence`.
     QObject* shortcut(const QString& sequence) {
         for (QObject* o : made->findChildren<QObject*>())
@@ -127,10 +135,7 @@ TEST_F(MainMenuBarTest, ACommandThatIsOffDoesNothing) {
 TEST_F(MainMenuBarTest, SettingsComesFirstOnTheBarAndCtrlCommaOpensIt) {
     std::vector<QString> opened;
     setKeptOpenWindow([&](const QString& id) { opened.push_back(id); });
-    QObject* bar = nullptr;
-    for (QObject* o : made->findChildren<QObject*>())
-        if (o->inherits("QQuickMenuBar"))
-            bar = o;
+    QObject* bar = menuBar();
     ASSERT_TRUE(bar);
     const QQmlListReference menus(bar, "menus");
     QStringList titles;
@@ -145,6 +150,37 @@ TEST_F(MainMenuBarTest, SettingsComesFirstOnTheBarAndCtrlCommaOpensIt) {
     settle();
     EXPECT_EQ(opened, std::vector<QString>{QStringLiteral("settings")});
     setKeptOpenWindow({});
+}
+
+// A menu opened holds its entries, and the same ones each time it opens
+// again.
+TEST_F(MainMenuBarTest, AMenuOpenedHoldsItsEntriesOnce) {
+    QObject* bar = menuBar();
+    ASSERT_TRUE(bar);
+    const QQmlListReference menus(bar, "menus");
+    QObject* go = nullptr;
+    for (qsizetype i = 0; i < menus.count(); ++i)
+        if (menus.at(i)->property("title").toString() == QLatin1String("Go"))
+            go = menus.at(i);
+    ASSERT_TRUE(go);
+    std::vector<QStringList> seen;
+    for (int time = 0; time < 2; ++time) {
+        QMetaObject::invokeMethod(go, "open");
+        settle();
+        ASSERT_TRUE(go->property("visible").toBool());
+        QStringList titles;
+        for (int i = 0; i < go->property("count").toInt(); ++i) {
+            QQuickItem* entry = nullptr;
+            QMetaObject::invokeMethod(go, "itemAt", Q_RETURN_ARG(QQuickItem*, entry), Q_ARG(int, i));
+            if (entry)
+                titles << entry->property("text").toString();
+        }
+        seen.push_back(titles);
+        QMetaObject::invokeMethod(go, "close");
+        settle();
+    }
+    EXPECT_GT(seen[0].size(), 2);
+    EXPECT_EQ(seen[0], seen[1]);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // links, and when the file is written again.
 
 #include "shell/WidgetFeed.h"
+#include "shell/ShellServices.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
@@ -11,6 +12,8 @@
 #include "tests/support/Moments.h"
 
 #include <QFile>
+#include <QQuickWindow>
+#include <QTest>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -149,6 +152,27 @@ TEST_F(WidgetFeed, TheFileIsPrivateHoldsSixRowsAndUnchangedContentWaitsNineHundr
     }
     EXPECT_EQ(file->needsYou, 3);
     EXPECT_EQ(model.list().lastWidgetSnapshot, file);
+}
+
+// While the program starts, the list changes write nothing; the window's
+// first frame writes the file once, with the list as it stands then, and
+// changes write at once again after.
+TEST_F(WidgetFeed, WhileStartingTheFileWaitsForTheFirstFrame) {
+    shell::holdWidgetFileWhileStarting();
+    ASSERT_TRUE(QFile::remove(path())); // the model's own, as it was made
+    for (int count : {2, 5, 4})
+        model.core().setLoops(replies(count));
+    EXPECT_FALSE(QFile::exists(path()));
+
+    QQuickWindow window;
+    window.resize(40, 40);
+    shell::writeWidgetFileOnceShown(model, &window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(path()); }, 2000));
+    EXPECT_EQ(written()->needsYou, 4);
+
+    model.core().setLoops(replies(7));
+    EXPECT_EQ(written()->needsYou, 7);
 }
 
 } // namespace
