@@ -61,7 +61,27 @@ void BM_SaveUnchangedState(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveUnchangedState)->Unit(benchmark::kMillisecond);
 
+// Loading as the program does at start: the loaded state is kept, so it is
+// freed outside the timed part (the next benchmark times that).
 void BM_LoadState(benchmark::State& state) {
+    Setup& s = setup();
+    StateFile file;
+    file.url = s.url;
+    file.save(s.snapshot);
+    for (auto _ : state) {
+        Snapshot loaded = StateFile::load(s.url);
+        if (loaded.loops.size() != std::size_t(kLoops))
+            state.SkipWithError("the state did not load whole");
+        benchmark::DoNotOptimize(loaded);
+        state.PauseTiming();
+        loaded = Snapshot::empty();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LoadState)->Unit(benchmark::kMillisecond);
+
+// Loading and then freeing what was loaded, as a load that is thrown away.
+void BM_LoadAndFreeState(benchmark::State& state) {
     Setup& s = setup();
     StateFile file;
     file.url = s.url;
@@ -73,7 +93,7 @@ void BM_LoadState(benchmark::State& state) {
         benchmark::DoNotOptimize(loaded);
     }
 }
-BENCHMARK(BM_LoadState)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAndFreeState)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace brx
