@@ -61,9 +61,9 @@ void BM_SaveUnchangedState(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveUnchangedState)->Unit(benchmark::kMillisecond);
 
-// Loading as the program does at start: the loaded state is kept, so it is
-// freed outside the timed part (the next benchmark times that).
-void BM_LoadState(benchmark::State& state) {
+// Loads the state file over and over; with `timeFree`, freeing what was
+// loaded is timed too.
+void loadState(benchmark::State& state, bool timeFree) {
     Setup& s = setup();
     StateFile file;
     file.url = s.url;
@@ -73,26 +73,20 @@ void BM_LoadState(benchmark::State& state) {
         if (loaded.loops.size() != std::size_t(kLoops))
             state.SkipWithError("the state did not load whole");
         benchmark::DoNotOptimize(loaded);
-        state.PauseTiming();
+        if (!timeFree)
+            state.PauseTiming();
         loaded = Snapshot::empty();
-        state.ResumeTiming();
+        if (!timeFree)
+            state.ResumeTiming();
     }
 }
+
+// Loading as the program does at start, where the loaded state is kept.
+void BM_LoadState(benchmark::State& state) { loadState(state, false); }
 BENCHMARK(BM_LoadState)->Unit(benchmark::kMillisecond);
 
 // Loading and then freeing what was loaded, as a load that is thrown away.
-void BM_LoadAndFreeState(benchmark::State& state) {
-    Setup& s = setup();
-    StateFile file;
-    file.url = s.url;
-    file.save(s.snapshot);
-    for (auto _ : state) {
-        Snapshot loaded = StateFile::load(s.url);
-        if (loaded.loops.size() != std::size_t(kLoops))
-            state.SkipWithError("the state did not load whole");
-        benchmark::DoNotOptimize(loaded);
-    }
-}
+void BM_LoadAndFreeState(benchmark::State& state) { loadState(state, true); }
 BENCHMARK(BM_LoadAndFreeState)->Unit(benchmark::kMillisecond);
 
 } // namespace
