@@ -396,27 +396,6 @@ qsizetype JsonReader::shortListLength() const {
     return -1;
 }
 
-// `out` made the `n` ASCII bytes at `s`, each widened as it is, without a
-// second string on the way.
-static void setAscii(QString& out, const char* s, qsizetype n) {
-    if (!out.isDetached() || out.capacity() < n)
-        out = QString(n, Qt::Uninitialized);
-    else
-        out.resize(n);
-    char16_t* o = reinterpret_cast<char16_t*>(out.data());
-    qsizetype i = 0;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    for (; i + 16 <= n; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + i), _mm_unpacklo_epi8(v, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + i + 8), _mm_unpackhi_epi8(v, zero));
-    }
-#endif
-    for (; i < n; ++i)
-        o[i] = char16_t(static_cast<unsigned char>(s[i]));
-}
-
 bool JsonReader::readString(QString& out, DecodeContext& ctx) {
     if (peek() != Kind::String)
         return typeError(ctx, "text");
@@ -425,7 +404,7 @@ bool JsonReader::readString(QString& out, DecodeContext& ctx) {
     const char* start = p_ + 1;
     const char* stop = plainRunEnd(start, end_);
     if (stop < end_ && *stop == '"' && stop > start) {
-        setAscii(out, start, stop - start);
+        out = QString::fromLatin1(start, stop - start);
         p_ = stop + 1;
         return true;
     }
