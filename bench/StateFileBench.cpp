@@ -61,7 +61,9 @@ void BM_SaveUnchangedState(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveUnchangedState)->Unit(benchmark::kMillisecond);
 
-void BM_LoadState(benchmark::State& state) {
+// Loads the state file over and over; with `timeFree`, freeing what was
+// loaded is timed too.
+void loadState(benchmark::State& state, bool timeFree) {
     Setup& s = setup();
     StateFile file;
     file.url = s.url;
@@ -71,9 +73,21 @@ void BM_LoadState(benchmark::State& state) {
         if (loaded.loops.size() != std::size_t(kLoops))
             state.SkipWithError("the state did not load whole");
         benchmark::DoNotOptimize(loaded);
+        if (!timeFree)
+            state.PauseTiming();
+        loaded = Snapshot::empty();
+        if (!timeFree)
+            state.ResumeTiming();
     }
 }
+
+// Loading as the program does at start, where the loaded state is kept.
+void BM_LoadState(benchmark::State& state) { loadState(state, false); }
 BENCHMARK(BM_LoadState)->Unit(benchmark::kMillisecond);
+
+// Loading and then freeing what was loaded, as a load that is thrown away.
+void BM_LoadAndFreeState(benchmark::State& state) { loadState(state, true); }
+BENCHMARK(BM_LoadAndFreeState)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace brx

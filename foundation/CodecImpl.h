@@ -226,6 +226,14 @@ template <class T> bool readValue(JsonReader& r, std::map<QString, T>& v, Decode
 template <class T> inline bool readPresentValue(JsonReader& r, T& v, DecodeContext& c) {
     if constexpr (IsOptional<T>) {
         using V = std::remove_cvref_t<decltype(*v)>;
+        if (!v.has_value()) {
+            // Read in place: an absent value stays absent on failure.
+            if (!readValue(r, v.emplace(), c)) {
+                v.reset();
+                return false;
+            }
+            return true;
+        }
         V x{};
         if (!readValue(r, x, c))
             return false;

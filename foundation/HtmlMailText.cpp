@@ -112,6 +112,11 @@ StyleFacts styleFacts(QStringView s) {
     StyleFacts facts;
     bool overflowHidden = false, zeroSize = false, fontSize = false, zeroFont = false;
     for (qsizetype at = s.indexOf(u':'); at >= 0; at = s.indexOf(u':', at + 1)) {
+        // Every property below ends in one of these letters.
+        switch (at > 0 ? s[at - 1].unicode() : u'\0') {
+        case u'y': case u'e': case u'r': case u'w': case u't': case u'h': break;
+        default: continue;
+        }
         const QStringView before = s.first(at), after = s.sliced(at + 1);
         auto declares = [&](QStringView property) {
             return before.endsWith(property) && startsDeclaration(s, at - property.size());
@@ -207,6 +212,24 @@ QString unescaped(QStringView s) {
     return out;
 }
 
+// Whether a link's address starts with http://, https:// or mailto: in any
+// case, as its lowercased text would.
+bool isWebOrMailAddress(const QString& href) {
+    auto startsWithLower = [&](QStringView prefix) {
+        if (href.size() < prefix.size())
+            return false;
+        for (qsizetype i = 0; i < prefix.size(); ++i) {
+            const char16_t u = href[i].unicode();
+            if (u >= 0x80) // a letter beyond ASCII may lowercase to one in it
+                return QStringView(href.toLower()).startsWith(prefix);
+            if ((u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u) != prefix[i].unicode())
+                return false;
+        }
+        return true;
+    };
+    return startsWithLower(u"http://") || startsWithLower(u"https://") || startsWithLower(u"mailto:");
+}
+
 // What a tag does to the texts.
 enum class TagKind { none, lineBreak, paragraph, line, listItem, cell, link };
 
@@ -230,6 +253,8 @@ TagKind tagKind(QStringView name) {
 class Writer {
 public:
     explicit Writer(bool markdown) : markdown_(markdown) {}
+
+    void reserve(qsizetype size) { text_.reserve(size); }
 
     // Text of the mail (entities decoded): each run of white space (no-break
     // spaces included) becomes one space, a leading one dropped after a line
@@ -324,10 +349,7 @@ private:
             return;
         const Link link = std::move(links_.back());
         links_.pop_back();
-        if (!markdown_ || !link.href)
-            return;
-        const QString lower = link.href->toLower();
-        if (!lower.startsWith(u"http://") && !lower.startsWith(u"https://") && !lower.startsWith(u"mailto:"))
+        if (!markdown_ || !link.href || !isWebOrMailAddress(*link.href))
             return;
         if (text_.size() < link.start)
             return;
@@ -338,11 +360,25 @@ private:
         qsizetype lead = 0;
         while (lead < span.size() && isPatternSpace(span[lead]))
             ++lead;
-        QString address = *link.href;
-        address.replace(u' ', QStringLiteral("%20")).replace(u'(', QStringLiteral("%28")).replace(u')', QStringLiteral("%29"));
-        const QString replacement = span.first(lead).toString() + u'[' + words + QStringLiteral("](") + address + u')';
-        text_.truncate(link.start);
-        text_.append(replacement);
+        // [words](address), the address's spaces and parentheses
+        // percent-encoded, written over the words as they stood.
+        const QString& href = *link.href;
+        text_.truncate(link.start + lead);
+        text_.reserve(text_.size() + words.size() + href.size() + 16);
+        text_.append(u'[');
+        text_.append(words);
+        text_.append(u"](");
+        qsizetype run = 0;
+        for (qsizetype i = 0; i < href.size(); ++i) {
+            const char16_t u = href[i].unicode();
+            if (u != u' ' && u != u'(' && u != u')')
+                continue;
+            text_.append(QStringView(href).sliced(run, i - run));
+            text_.append(u == u' ' ? u"%20" : u == u'(' ? u"%28" : u"%29");
+            run = i + 1;
+        }
+        text_.append(QStringView(href).sliced(run));
+        text_.append(u')');
     }
 
     struct Link {
@@ -411,6 +447,11 @@ QString joinSplitPrices(const QString& text) {
     qsizetype copied = 0;
     const QStringView s(text);
     for (qsizetype i = 0; i < s.size();) {
+        // A currency sign is "$" or beyond ASCII.
+        if (s[i].unicode() < 0x80 && s[i] != u'$') {
+            ++i;
+            continue;
+        }
         qsizetype width = 1;
         if ((i == 0 || s[i - 1] == u' ' || s[i - 1] == u'\n') && isCurrencySign(s, i, width)) {
             qsizetype end = 0;
@@ -475,6 +516,11 @@ HtmlMailText htmlMailText(QStringView html, HtmlMailHalves halves) {
     const bool wantPlain = halves != HtmlMailHalves::markdownOnly;
     const bool wantMarkdown = halves != HtmlMailHalves::plainOnly;
     Writer plain(false), markdown(true);
+    // The words are fewer than the HTML's characters; escapes add a few.
+    if (wantPlain)
+        plain.reserve(html.size());
+    if (wantMarkdown)
+        markdown.reserve(html.size() + html.size() / 8);
     std::vector<OpenElement> open;
     QString skipping; // the element whose content is skipped, or empty
     int skipDepth = 0;

@@ -16,7 +16,7 @@
 
 namespace brx {
 
-static inline const char* plainRunEnd(const char* p, const char* end);
+[[gnu::always_inline]] static inline const char* plainRunEnd(const char* p, const char* end);
 
 bool DecodeContext::fail(const QString& reason) {
     if (failed_)
@@ -199,7 +199,7 @@ static int hexValue(char c) { return hexDigitValue(static_cast<unsigned char>(c)
 // The first byte at or after `p` that does not stand for itself in JSON text
 // (a quote, a backslash, a control character or a byte of a multi-byte
 // sequence), or `end`.
-static inline const char* plainRunEnd(const char* p, const char* end) {
+[[gnu::always_inline]] static inline const char* plainRunEnd(const char* p, const char* end) {
 #if defined(__SSE2__)
     const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\'), space = _mm_set1_epi8(0x20);
     while (end - p >= 16) {

@@ -199,8 +199,7 @@ void AppModel::applySnapshot(Snapshot snapshot) {
     sync().graphBodies.cards.clear();
     sync().graphBodies.endings.clear();
 
-    std::vector<Loop> repaired(std::make_move_iterator(snapshot.loops.begin()),
-                               std::make_move_iterator(snapshot.loops.end()));
+    std::vector<Loop> repaired = std::move(snapshot.loops);
     TextList interrupted;
     for (Loop& loop : repaired) {
         if (resetInterruptedSend(loop)) interrupted.push_back(loop.id);
