@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QString>
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace brx {
