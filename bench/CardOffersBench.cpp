@@ -1,6 +1,9 @@
 // The offers of the cards a panel shows: all of them made for 500 cards
 // (everyday ones, and ones with every field filled), and, once made, the
-// cost after one card changes (only its offers are made again).
+// cost after one card changes (only its offers are made again). The same
+// for the open cards of the saved states of 5,000 cards with 1,000 people
+// and 20,000 with 4,000.
+#include "bench/UserSizedState.h"
 #include "itempanel/ShownCardOffers.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -9,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace brx {
@@ -62,39 +67,69 @@ std::vector<Loop> shownCards() {
     return cards;
 }
 
-void BM_OffersOfShownCards(benchmark::State& state) {
+// The cards of a run and the model holding them: 500 everyday cards, 500
+// with every field filled (`full`), or the open cards of a saved state.
+struct OffersRun {
+    OffersRun(bool full, const std::optional<bench::UserSize>& size) {
+        if (size) {
+            bench::loadUserSized(model, *size);
+            std::ranges::copy_if(model.core().loops(), std::back_inserter(cards),
+                                 [](const Loop& l) { return l.status == Loop::Status::open; });
+        } else {
+            cards = full ? shownCards() : everydayCards();
+            model.core().setLoops(cards);
+        }
+    }
     test::ModelWorld world;
-    AppModel model(world.env());
-    const std::vector<Loop> cards = state.range(0) ? shownCards() : everydayCards();
-    model.core().setLoops(cards);
+    AppModel model{world.env()};
+    std::vector<Loop> cards;
+};
+
+void offersOfShownCards(benchmark::State& state, OffersRun run) {
     for (auto _ : state) {
         auto cache = std::make_unique<list::CardOffersCache>();
-        for (const Loop& card : cards)
-            benchmark::DoNotOptimize(cache->offers(model, card));
+        for (const Loop& card : run.cards)
+            benchmark::DoNotOptimize(cache->offers(run.model, card));
         state.PauseTiming();
         cache.reset(); // letting go of the sets is not part of making them
         state.ResumeTiming();
     }
+    state.counters["cards"] = double(run.cards.size());
+}
+
+void offersAfterOneCardChanges(benchmark::State& state, OffersRun run) {
+    std::vector<Loop>& cards = run.cards;
+    list::CardOffersCache cache;
+    for (const Loop& card : cards)
+        (void)cache.offers(run.model, card);
+    int n = 0;
+    for (auto _ : state) {
+        cards[cards.size() / 2].title = QStringLiteral("Title %1").arg(++n);
+        for (const Loop& card : cards)
+            benchmark::DoNotOptimize(cache.offers(run.model, card));
+    }
+    state.counters["made"] = double(cache.made() - qsizetype(cards.size())) / double(state.iterations());
+}
+
+void BM_OffersOfShownCards(benchmark::State& state) {
+    offersOfShownCards(state, OffersRun(state.range(0) != 0, std::nullopt));
 }
 BENCHMARK(BM_OffersOfShownCards)->ArgName("full")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+void BM_OffersOfUserSizedCards(benchmark::State& state) {
+    offersOfShownCards(state, OffersRun(false, bench::userSizeOf(state)));
+}
+BENCHMARK(BM_OffersOfUserSizedCards)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
 void BM_OffersAfterOneCardChanges(benchmark::State& state) {
-    test::ModelWorld world;
-    AppModel model(world.env());
-    std::vector<Loop> cards = state.range(0) ? shownCards() : everydayCards();
-    model.core().setLoops(cards);
-    list::CardOffersCache cache;
-    for (const Loop& card : cards)
-        (void)cache.offers(model, card);
-    int n = 0;
-    for (auto _ : state) {
-        cards[kShown / 2].title = QStringLiteral("Title %1").arg(++n);
-        for (const Loop& card : cards)
-            benchmark::DoNotOptimize(cache.offers(model, card));
-    }
-    state.counters["made"] = double(cache.made() - kShown) / double(state.iterations());
+    offersAfterOneCardChanges(state, OffersRun(state.range(0) != 0, std::nullopt));
 }
 BENCHMARK(BM_OffersAfterOneCardChanges)->ArgName("full")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_OffersAfterOneUserSizedCardChanges(benchmark::State& state) {
+    offersAfterOneCardChanges(state, OffersRun(false, bench::userSizeOf(state)));
+}
+BENCHMARK(BM_OffersAfterOneUserSizedCardChanges)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace brx

@@ -1,6 +1,8 @@
 // The game plan as the list panel reads it every minute: 500 open cards of
 // every kind and twelve meetings today, the plan built with its headline and
-// glance, and the reason line of every card in it. Budget: 15 ms.
+// glance, and the reason line of every card in it. Budget: 15 ms. The same
+// over the saved states of 5,000 cards with 1,000 people and 20,000 with
+// 4,000, the meetings' people among them.
 #include "day/GamePlan.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -8,6 +10,7 @@
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "bench/QtBenchMain.h"
+#include "bench/UserSizedState.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,7 +19,8 @@ namespace {
 
 constexpr int kCards = 500;
 constexpr int kMeetings = 12;
-const Timestamp kNow{800'000'000};
+// The saved states' moment.
+constexpr Timestamp kNow = bench::kUserSizedNow;
 
 std::vector<Loop> openCards() {
     using K = Loop::Kind;
@@ -43,20 +47,26 @@ std::vector<Loop> openCards() {
     return cards;
 }
 
-std::vector<Meeting> meetingsToday() {
+std::vector<Meeting> meetingsToday(const std::optional<bench::UserSize>& size) {
+    const auto person = [&](int i) {
+        return size ? bench::userSizedAddress(i * 37 % size->people) : QStringLiteral("person%1@example.com").arg(i);
+    };
     std::vector<Meeting> meetings;
     for (int i = 0; i < kMeetings; ++i)
         meetings.push_back(test::halfHourMeeting(QStringLiteral("Meeting %1").arg(i), kNow - 3600 + 1800.0 * i,
-                                                 {QStringLiteral("person%1@example.com").arg(i),
-                                                  QStringLiteral("person%1@example.com").arg(i + 1)}));
+                                                 {person(i), person(i + 1)}));
     return meetings;
 }
 
 void BM_GamePlanWithReasonLines(benchmark::State& state) {
     AppModel model(test::modelEnv());
     test::setNow(model, kNow);
-    model.core().setLoops(openCards());
-    model.core().setMeetings(meetingsToday());
+    const std::optional<bench::UserSize> size = bench::userSizeOf(state);
+    if (size)
+        bench::loadUserSized(model, *size);
+    else
+        model.core().setLoops(openCards());
+    model.core().setMeetings(meetingsToday(size));
     qsizetype lines = 0;
     qsizetype cards = 0;
     for (auto _ : state) {
@@ -72,7 +82,7 @@ void BM_GamePlanWithReasonLines(benchmark::State& state) {
     benchmark::DoNotOptimize(lines);
     state.counters["cards"] = double(cards);
 }
-BENCHMARK(BM_GamePlanWithReasonLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GamePlanWithReasonLines)->Apply(bench::atUserSizes)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace brx

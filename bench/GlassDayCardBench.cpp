@@ -3,9 +3,12 @@
 // the clock a second on, pins the same meeting again and works out the
 // card's state. The clock's own step (advanceClock) is a few microseconds
 // of it; the views that follow the clock are not woken here (their
-// refreshes wait for the event loop).
+// refreshes wait for the event loop). The same with the cards of 5,000
+// cards with 1,000 people and 20,000 with 4,000 (made at the day's moment),
+// the meetings' people among them.
 // Run by hand: QT_QPA_PLATFORM=offscreen ./build/bench/bench_GlassDayCardBench
 
+#include "bench/UserSizedState.h"
 #include "bench/ViewBench.h"
 #include "day/GlassDayCard.h"
 #include "model/AppModel.h"
@@ -25,7 +28,7 @@ namespace {
 Timestamp at(int h, int mi) { return test::local(test::kWednesday, h, mi); }
 
 struct DayCardBench {
-    DayCardBench() {
+    explicit DayCardBench(const std::optional<bench::UserSize>& size) {
         model.core().mutatePrefs([](Preferences& p) {
             p.demoMode = false;
             p.morningHour = 9;
@@ -34,15 +37,23 @@ struct DayCardBench {
             p.shutdownMinute = 30;
         });
         test::setNow(model, at(10, 0));
+        // Ana is the pinned meeting's person with cards of her own.
+        const QString ana = size ? bench::userSizedAddress(0) : QStringLiteral("ana@acme.example");
         std::vector<Meeting> meetings;
         for (int i = 0; i < 8; ++i)
-            meetings.push_back(test::halfHourMeeting(QStringLiteral("Meeting %1").arg(i), at(10 + i, 30),
-                                                     {QStringLiteral("person%1@acme.example").arg(i),
-                                                      QStringLiteral("ana@acme.example")}));
+            meetings.push_back(test::halfHourMeeting(
+                QStringLiteral("Meeting %1").arg(i), at(10 + i, 30),
+                {size ? bench::userSizedAddress((i + 1) * 97 % size->people)
+                      : QStringLiteral("person%1@acme.example").arg(i),
+                 ana}));
         pinned = meetings.front();
         pinned.joinURL = Url(QStringLiteral("https://meet.example.com/abc"));
         meetings.front() = pinned;
         model.core().setMeetings(meetings);
+        if (size) {
+            bench::fillUserSized(model, *size);
+            return;
+        }
         std::vector<Loop> loops;
         for (int i = 0; i < 400; ++i) {
             Loop l = test::loop(QStringLiteral("gmail:%1").arg(i), i % 7 == 0 ? LoopKind::reminder : LoopKind::reply);
@@ -60,7 +71,7 @@ struct DayCardBench {
 };
 
 void BM_DayCardOnAClockTick(benchmark::State& state) {
-    DayCardBench bench;
+    DayCardBench bench(bench::userSizeOf(state));
     GlassDayCardView card(bench.model);
     card.setPinned(bench.pinned);
     Timestamp now = at(10, 0);
@@ -72,7 +83,7 @@ void BM_DayCardOnAClockTick(benchmark::State& state) {
         benchmark::DoNotOptimize(card.refresh());
     }
 }
-BENCHMARK(BM_DayCardOnAClockTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DayCardOnAClockTick)->Apply(bench::atUserSizes)->Unit(benchmark::kMicrosecond);
 
 // The tick that starts a new minute: the one on which the app's clock wakes
 // the card (the seconds between change nothing the card follows). The
@@ -80,7 +91,7 @@ BENCHMARK(BM_DayCardOnAClockTick)->Unit(benchmark::kMicrosecond);
 // the views that follow the minute (the rest of the day under the card, the
 // meeting rows, the menu-bar pill); its mean is the "clockMs" counter.
 void BM_DayCardOnANewMinute(benchmark::State& state) {
-    DayCardBench bench;
+    DayCardBench bench(bench::userSizeOf(state));
     GlassDayCardView card(bench.model);
     card.setPinned(bench.pinned);
     Timestamp now = at(10, 0);
@@ -98,7 +109,7 @@ void BM_DayCardOnANewMinute(benchmark::State& state) {
     }
     state.counters["clockMs"] = benchmark::Counter(clockMs, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_DayCardOnANewMinute)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DayCardOnANewMinute)->Apply(bench::atUserSizes)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace brx

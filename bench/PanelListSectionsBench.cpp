@@ -1,9 +1,13 @@
 // The panel's list with 500 cards shown (the fold opened): one card
 // changing its place, going and coming back, carried to the next frame.
 // The list follows by inserting, removing and moving rows, never by a
-// reset; each iteration checks that no reset came.
+// reset; each iteration checks that no reset came. The same over the
+// saved states of 5,000 cards with 1,000 people and 20,000 with 4,000, all
+// their cards that need the user shown, a card from the middle of the list
+// changing.
 // Run by hand: QT_QPA_PLATFORM=offscreen ./build/bench/bench_PanelListSectionsBench
 
+#include "bench/UserSizedState.h"
 #include "bench/ViewBench.h"
 #include "panel/PanelListSections.h"
 #include "panel/PanelView.h"
@@ -31,22 +35,41 @@ using bench::waitForFrame;
 
 constexpr int kCards = 500;
 
-void fillList(AppModel& model) {
-    std::vector<Loop> loops;
-    loops.reserve(kCards);
-    for (int i = 0; i < kCards; ++i) {
-        Loop l = test::rankedReply(QStringLiteral("gmail:%1").arg(i), 0.2 + (i % 397) / 500.0,
-                                   model.core().exactNow - 60.0 * (i + 1));
-        l.title = QStringLiteral("Budget for the spring launch, part %1").arg(i);
-        l.counterpart = QStringLiteral("Person %1").arg(i % 300);
-        loops.push_back(std::move(l));
+// A card changed in turn, and the rank it goes back to.
+struct Moving {
+    QString id;
+    double rank = 0;
+};
+
+// Fills the list, the benchmark's own 500 cards or a saved state of `size`;
+// the cards that change in turn, seven from the middle of the list.
+std::vector<Moving> fillList(AppModel& model, const std::optional<bench::UserSize>& size) {
+    std::vector<Moving> moving;
+    if (size) {
+        bench::loadUserSized(model, *size);
+        const std::vector<Loop>& shown = model.needsYou();
+        for (std::size_t i = shown.size() / 2; i < shown.size() && moving.size() < 7; ++i)
+            moving.push_back({shown[i].id, shown[i].rank});
+    } else {
+        std::vector<Loop> loops;
+        loops.reserve(kCards);
+        for (int i = 0; i < kCards; ++i) {
+            Loop l = test::rankedReply(QStringLiteral("gmail:%1").arg(i), 0.2 + (i % 397) / 500.0,
+                                       model.core().exactNow - 60.0 * (i + 1));
+            l.title = QStringLiteral("Budget for the spring launch, part %1").arg(i);
+            l.counterpart = QStringLiteral("Person %1").arg(i % 300);
+            loops.push_back(std::move(l));
+        }
+        model.core().setLoops(std::move(loops));
+        for (int i = 250; i < 257; ++i)
+            moving.push_back({QStringLiteral("gmail:%1").arg(i), 0.2 + (250 % 397) / 500.0});
     }
-    model.core().setLoops(std::move(loops));
     model.markPlanStarted();
     // The plain look: the cards as one run under the head row.
     Preferences prefs = model.core().prefs();
     prefs.glassSea = false;
     model.core().setPrefs(prefs);
+    return moving;
 }
 
 const char* const kListQml = R"(import QtQuick
@@ -67,8 +90,9 @@ Item {
 })";
 
 struct ListBench {
-    explicit ListBench(bool drawn = true) {
-        fillList(model);
+    explicit ListBench(const std::optional<bench::UserSize>& size, bool drawn = true) {
+        moving = fillList(model, size);
+        shown = size ? int(model.needsYou().size()) : kCards;
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         shell::restrictToLocalFiles(engine);
         state.inWindow = true;
@@ -92,6 +116,9 @@ struct ListBench {
 
     test::ModelWorld world;
     AppModel model{world.env()};
+    std::vector<Moving> moving;
+    // The cards the list shows.
+    int shown = 0;
     QQmlEngine engine;
     PanelViewState state;
     std::unique_ptr<PanelListSectionsModel> sections;
@@ -113,12 +140,13 @@ CardStackModel* drawnCards(ListBench& bench, benchmark::State& state) {
 }
 
 void BM_OneCardChangesItsPlace(benchmark::State& state) {
-    ListBench bench;
+    const std::optional<bench::UserSize> size = bench::userSizeOf(state);
+    ListBench bench(size);
     CardStackModel* cards = drawnCards(bench, state);
     if (!cards)
         return;
-    if (cards->rowCount() != kCards) {
-        state.SkipWithError(QStringLiteral("the list shows %1 of its 500 cards (%2 need the user)").arg(cards->rowCount()).arg(bench.model.needsYou().size()).toStdString().c_str());
+    if (cards->rowCount() != bench.shown || bench.moving.size() != 7) {
+        state.SkipWithError(QStringLiteral("the list shows %1 of its %2 cards (%3 need the user)").arg(cards->rowCount()).arg(bench.shown).arg(bench.model.needsYou().size()).toStdString().c_str());
         return;
     }
     QSignalSpy resets(cards, &QAbstractItemModel::modelReset);
@@ -130,14 +158,14 @@ void BM_OneCardChangesItsPlace(benchmark::State& state) {
         // (done) and comes back (open again).
         // One card goes through the four changes before the next card
         // takes its turn, so that each change does what it says.
-        const QString id = QStringLiteral("gmail:%1").arg(250 + (step / 4) % 7);
+        const Moving& card = bench.moving[std::size_t(step / 4 % 7)];
         const int phase = step++ % 4;
         t.start();
-        bench.model.changeLoop(id, [&](Loop& l) {
+        bench.model.changeLoop(card.id, [&](Loop& l) {
             if (phase == 0)
                 l.rank = 0.99;
             else if (phase == 1)
-                l.rank = 0.2 + (250 % 397) / 500.0;
+                l.rank = card.rank;
             else
                 l.status = phase == 2 ? Loop::Status::done : Loop::Status::open;
         });
@@ -157,7 +185,7 @@ void BM_OneCardChangesItsPlace(benchmark::State& state) {
     if (resets.count() > 0)
         state.SkipWithError("the list was reset");
 }
-BENCHMARK(BM_OneCardChangesItsPlace)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneCardChangesItsPlace)->Apply(bench::atUserSizes)->Unit(benchmark::kMillisecond);
 
 // One card row made as the list makes it when a card comes into view: a
 // resting card in the card layout over the card's real view, not yet
@@ -187,7 +215,7 @@ WashRow {
 int objectsUnder(const QObject* object) { return int(object->findChildren<QObject*>().size()) + 1; }
 
 void BM_OneCardRowMade(benchmark::State& state) {
-    ListBench bench;
+    ListBench bench(std::nullopt);
     CardStackModel* cards = drawnCards(bench, state);
     if (!cards)
         return;
@@ -232,26 +260,32 @@ BENCHMARK(BM_OneCardRowMade)->Unit(benchmark::kMillisecond);
 
 // A frame of the list with nothing changed, for comparison.
 void BM_AFrameWithoutAChange(benchmark::State& state) {
-    ListBench bench;
+    const std::optional<bench::UserSize> size = bench::userSizeOf(state);
+    ListBench bench(size);
     waitForFrame(bench.window);
     for (auto _ : state)
         waitForFrame(bench.window);
 }
-BENCHMARK(BM_AFrameWithoutAChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AFrameWithoutAChange)->Apply(bench::atUserSizes)->Unit(benchmark::kMillisecond);
 
 // The list's own work for one change, without drawing: the inputs, the
 // facts and the parts, followed by the rows.
 void BM_OneCardChangesWithoutDrawing(benchmark::State& state) {
-    ListBench bench(/*drawn=*/false);
+    const std::optional<bench::UserSize> size = bench::userSizeOf(state);
+    ListBench bench(size, /*drawn=*/false);
+    if (bench.moving.size() != 7) {
+        state.SkipWithError("the list has too few cards");
+        return;
+    }
     int step = 0;
     for (auto _ : state) {
-        const QString id = QStringLiteral("gmail:%1").arg(250 + step % 7);
+        const QString& id = bench.moving[std::size_t(step % 7)].id;
         const bool done = step++ % 2 == 0;
         bench.model.changeLoop(id, [&](Loop& l) { l.status = done ? Loop::Status::done : Loop::Status::open; });
         bench.follow();
     }
 }
-BENCHMARK(BM_OneCardChangesWithoutDrawing)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneCardChangesWithoutDrawing)->Apply(bench::atUserSizes)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace brx

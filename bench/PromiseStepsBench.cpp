@@ -5,7 +5,10 @@
 // of the promise cards waiting on mail (one account on a fake Gmail on its
 // own thread) and the wake-up of cards set aside until their person writes
 // (100 messages). What counts is the longest the main thread goes without
-// returning to its event loop: at most 50 ms.
+// returning to its event loop: at most 50 ms. The same with the cards of
+// 5,000 cards with 1,000 people and 20,000 with 4,000, their open cards
+// shaped as the busy list's are, the writers and the meetings' people among
+// their people.
 #include "google/CalendarClient.h"
 #include "foundation/Keychain.h"
 #include "google/GmailClient.h"
@@ -28,6 +31,7 @@
 #include "triage/TheyWrote.h"
 #include "sending/WhenTheyWrite.h"
 #include "bench/QtBenchMain.h"
+#include "bench/UserSizedState.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -59,11 +63,19 @@ struct RecentMeetings : CalendarClient {
 
 using Answer = std::expected<std::optional<QString>, RequestError>;
 
+// Person `p` of the busy list, or of the state of `size`.
+QString writerName(int p, const std::optional<bench::UserSize>& size) {
+    return size ? bench::userSizedName(p) : QStringLiteral("Person %1").arg(p);
+}
+QString writerAddress(int p, const std::optional<bench::UserSize>& size) {
+    return size ? bench::userSizedAddress(p) : QStringLiteral("person%1@acme.example").arg(p);
+}
+
 struct BusyWorld : test::ModelOfServer {
     std::shared_ptr<GoogleAuth> auth;
     std::vector<Meeting> meetings;
 
-    explicit BusyWorld(const MailServer& served) : ModelOfServer(served) {
+    BusyWorld(const MailServer& served, const std::optional<bench::UserSize>& size) : ModelOfServer(served) {
         const Timestamp now = Timestamp::fromUnixSeconds(double(kNowUnix));
         model->core().mutatePrefs([](Preferences& p) {
             p.googleAccounts = {kOwner};
@@ -81,14 +93,20 @@ struct BusyWorld : test::ModelOfServer {
         account.aliasesReadAt = now;
         model->sources().setGoogleAccounts({account});
 
-        std::vector<Loop> cards;
-        cards.reserve(kCards);
-        for (int i = 0; i < kCards; ++i) {
-            const QString person = QStringLiteral("person%1@acme.example").arg(i % 200);
-            Loop l = test::loop(QStringLiteral("c%1").arg(i));
-            l.counterpart = QStringLiteral("Person %1").arg(i % 200);
-            l.counterpartEmail = person;
-            l.receivedAt = now - 86400 - i;
+        std::vector<Loop> cards = size ? bench::userSizedCards(*size, now) : std::vector<Loop>(kCards);
+        for (int i = 0; i < int(cards.size()); ++i) {
+            Loop& l = cards[std::size_t(i)];
+            if (size) {
+                if (l.status != Loop::Status::open)
+                    continue;
+                l.kind = Loop::Kind::reply;
+                l.snoozedUntil.reset();
+            } else {
+                l = test::loop(QStringLiteral("c%1").arg(i));
+                l.counterpart = QStringLiteral("Person %1").arg(i % 200);
+                l.counterpartEmail = QStringLiteral("person%1@acme.example").arg(i % 200);
+                l.receivedAt = now - 86400 - i;
+            }
             switch (i % 5) {
             case 0: // a promise the user started writing
                 l.kind = Loop::Kind::promise;
@@ -109,13 +127,12 @@ struct BusyWorld : test::ModelOfServer {
             default:
                 break;
             }
-            cards.push_back(std::move(l));
         }
         model->core().setLoops(std::move(cards));
 
         for (int m = 0; m < 5; ++m) {
             Meeting meeting = test::halfHourMeeting(QStringLiteral("Meeting %1").arg(m), now - 70 - 1800 - m * 60,
-                                                    {kOwner, QStringLiteral("person%1@acme.example").arg(m)});
+                                                    {kOwner, writerAddress(m, size)});
             meeting.uid = QStringLiteral("uid-%1").arg(m);
             meetings.push_back(meeting);
         }
@@ -136,10 +153,11 @@ struct BusyWorld : test::ModelOfServer {
 };
 
 void BM_PromiseAndWaitSteps(benchmark::State& state) {
+    const std::optional<bench::UserSize> size = bench::userSizeOf(state);
     for (auto _ : state) {
         state.PauseTiming();
         MailServer served;
-        BusyWorld app(served);
+        BusyWorld app(served, size);
         AppModel& model = *app.model;
         QElapsedTimer sinceTurn;
         qint64 longestMs = 0;
@@ -170,8 +188,7 @@ void BM_PromiseAndWaitSteps(benchmark::State& state) {
         qint64 wakeMax = 0, notifyMax = 0, eventsMax = 0, firstWake = 0, firstNotify = 0;
         step("wake", [&] {
             for (int i = 0; i < 100; ++i) {
-                const Person writer{QStringLiteral("Person %1").arg(i),
-                                    QStringLiteral("person%1@acme.example").arg(i), std::nullopt};
+                const Person writer{writerName(i, size), writerAddress(i, size), std::nullopt};
                 QElapsedTimer t;
                 t.start();
                 auto notes = triage::wakeWhenTheyWrite(model, writer, model.core().exactNow);
@@ -200,7 +217,7 @@ void BM_PromiseAndWaitSteps(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_PromiseAndWaitSteps)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PromiseAndWaitSteps)->Apply(bench::atUserSizes)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace brx

@@ -4,6 +4,9 @@
 // day. A busy model: 5,000 cards, 30 meetings today (the person's last) and
 // 300 more this week, with holds and busy blocks. The Later menu waits on
 // this, so one card should take 2 ms at most. Berlin time, US English.
+// The same with the cards of 5,000 cards with 1,000 people and 20,000 with
+// 4,000 beside the card, made at the model's moment.
+#include "bench/UserSizedState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -45,7 +48,7 @@ struct BusyModel {
     AppModel model{world.env()};
     Loop card;
 
-    BusyModel() {
+    explicit BusyModel(const std::optional<bench::UserSize>& size = std::nullopt) {
         model.core().exactNow = day(0, 9, 5);
         std::vector<Meeting> meetings;
         // Today: back to back from 9:30, every 15 minutes, the person's last.
@@ -68,12 +71,16 @@ struct BusyModel {
         model.day().setBusyBlocks(blocks);
 
         std::vector<Loop> cards;
-        cards.reserve(5000);
-        for (int i = 0; i < 5000; ++i) {
-            Loop l = test::loop(QStringLiteral("c%1").arg(i));
-            l.counterpart = QStringLiteral("Person %1").arg(i % 40);
-            l.counterpartEmail = QStringLiteral("person%1@acme.test").arg(i % 40);
-            cards.push_back(std::move(l));
+        if (size) {
+            cards = bench::userSizedCards(*size, model.core().exactNow);
+        } else {
+            cards.reserve(5000);
+            for (int i = 0; i < 5000; ++i) {
+                Loop l = test::loop(QStringLiteral("c%1").arg(i));
+                l.counterpart = QStringLiteral("Person %1").arg(i % 40);
+                l.counterpartEmail = QStringLiteral("person%1@acme.test").arg(i % 40);
+                cards.push_back(std::move(l));
+            }
         }
         card = test::loop(QStringLiteral("ana"));
         card.counterpart = QStringLiteral("Ana Lima");
@@ -86,24 +93,24 @@ struct BusyModel {
 
 // The put-off times of the card, with everything they read made afresh.
 void BM_PutOffChoicesOfOneCard(benchmark::State& state) {
-    BusyModel busy;
+    BusyModel busy(bench::userSizeOf(state));
     size_t choices = 0;
     for (auto _ : state)
         choices = sending::snoozeOptions(busy.model, busy.card).size();
     state.counters["choices"] = double(choices);
 }
-BENCHMARK(BM_PutOffChoicesOfOneCard)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PutOffChoicesOfOneCard)->Apply(bench::atUserSizes)->Unit(benchmark::kMicrosecond);
 
 // The whole Later menu of the card: "When Ana next writes", the meeting with
 // her and the put-off times.
 void BM_LaterMenuOfOneCard(benchmark::State& state) {
-    BusyModel busy;
+    BusyModel busy(bench::userSizeOf(state));
     size_t choices = 0;
     for (auto _ : state)
         choices = sending::laterChoices(busy.model, busy.card).size();
     state.counters["choices"] = double(choices);
 }
-BENCHMARK(BM_LaterMenuOfOneCard)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LaterMenuOfOneCard)->Apply(bench::atUserSizes)->Unit(benchmark::kMicrosecond);
 
 // The choices alone, from inputs already gathered.
 void BM_ChoicesFromInputs(benchmark::State& state) {

@@ -97,11 +97,8 @@ QString day::reasonLine(const AppModel& model, const Loop& loop) {
     std::optional<QString> meetingTitle;
     if (loop.kind == Loop::Kind::followUp)
         if (const std::optional<Meeting> meeting = gamePlanMeeting(model))
-            for (const Loop& related : shell::openLoopsForMeeting(model, *meeting))
-                if (related.id == loop.id) {
-                    meetingTitle = meeting->title;
-                    break;
-                }
+            if (shell::isOpenLoopForMeeting(model, loop, *meeting))
+                meetingTitle = meeting->title;
     return GamePlan::reasonLine(loop, model.core().exactNow, due, meetingTitle);
 }
 

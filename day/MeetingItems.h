@@ -5,6 +5,7 @@
 #include "model/Loop.h"
 #include "model/records/Meeting.h"
 
+#include <QString>
 #include <vector>
 
 namespace brx {
@@ -17,5 +18,8 @@ namespace brx::shell {
 // case) is one of the meeting's attendees'; items snoozed past now are left
 // out unless they are bare follow-ups of a promise.
 std::vector<Loop> openLoopsForMeeting(const AppModel& model, const Meeting& meeting);
+// Whether `loop` is one of them, as it stands and as the list holds it,
+// without gathering them.
+bool isOpenLoopForMeeting(const AppModel& model, const Loop& loop, const Meeting& meeting);
 
 } // namespace brx::shell
