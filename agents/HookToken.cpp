@@ -17,8 +17,6 @@ namespace brx {
 namespace {
 Q_LOGGING_CATEGORY(lcHooks, "brenvix.hooks")
 const QString kHookTokenItem = QStringLiteral("hook_token");
-// Set on the agents' state when this run's token is its own.
-constexpr const char* kRunOnlyProperty = "brxHookTokenForThisRunOnly";
 } // namespace
 
 QString agents::newHookToken() {
@@ -38,13 +36,13 @@ bool agents::hookTokenMatches(QStringView expected, QStringView given) {
 }
 
 bool agents::hookTokenIsForThisRunOnly(const AppModel& model) {
-    return model.agents().property(kRunOnlyProperty).toBool();
+    return model.agents().hookTokenForThisRunOnly;
 }
 
 void agents::loadHookToken(AppModel& model) {
     SecretStore* store = model.env().secrets;
     const SecretRead read = store ? store->read(kHookTokenItem) : SecretRead::missing();
-    model.agents().setProperty(kRunOnlyProperty, false);
+    model.agents().hookTokenForThisRunOnly = false;
     if (read.outcome == SecretRead::Outcome::found && !read.value.isEmpty()) {
         model.agents().hookToken = QString::fromUtf8(read.value);
         return;
@@ -57,7 +55,7 @@ void agents::loadHookToken(AppModel& model) {
         // one would lock out every hook already installed. This run uses a
         // token of its own and the stored one stays.
         qCWarning(lcHooks) << "Brenvix: the keyring is unavailable; hooks use a token for this run only";
-        model.agents().setProperty(kRunOnlyProperty, true);
+        model.agents().hookTokenForThisRunOnly = true;
         return;
     }
     QString error;
