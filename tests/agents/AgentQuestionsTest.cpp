@@ -13,6 +13,7 @@
 
 #include "tests/support/Async.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/QmlWindow.h"
 
 #include <QRegularExpression>
 #include <functional>
@@ -179,6 +180,39 @@ TEST(QuestionCards, OneTapChoicesOnlyForASimpleQuestion) {
     };
     for (const auto& row : rows)
         EXPECT_EQ(agents::oneTapChoices(row.questions).has_value(), row.oneTap) << row.what;
+}
+
+// What is typed in the view's field reaches the state, and Return sends it
+// only once it is more than blanks.
+TEST(QuestionsView, ReturnInTheFieldSendsTheTypedAnswer) {
+    std::vector<TextMap<QString>> sent;
+    AgentQuestionsModel view({question("Which port?", {"3000", "8080"})}, true,
+                             [&](const TextMap<QString>& answers) { sent.push_back(answers); });
+    test::QmlWindow w(R"(import QtQuick
+import Brenvix
+Window {
+    id: root
+    property AgentQuestionsModel view
+    width: 420; height: 260; visible: true
+    AgentQuestionsView { x: 10; y: 10; width: 400; view: root.view }
+})",
+                      {{QStringLiteral("view"), QVariant::fromValue(&view)}});
+    ASSERT_TRUE(w.window) << w.error;
+    const auto type = [&](const char* keys) {
+        for (const char* k = keys; *k; ++k)
+            QTest::keyClick(w.window, *k);
+    };
+    view.openOther(0);
+    ASSERT_TRUE(test::spinUntil([&] { return w.window->activeFocusItem() != nullptr; }));
+    type("   ");
+    QTest::keyClick(w.window, Qt::Key_Return);
+    EXPECT_TRUE(sent.empty());
+    EXPECT_FALSE(view.canSend());
+    type("5173 ");
+    QTest::keyClick(w.window, Qt::Key_Return);
+    EXPECT_EQ(view.state().other(0), "   5173 ");
+    EXPECT_EQ(sent, (std::vector<TextMap<QString>>{{{"Which port?", "5173"}}}));
+    EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join(QLatin1Char('\n')).toStdString();
 }
 
 // An ask-the-user call with one question of two options, the second one's
