@@ -9,6 +9,7 @@
 #include "model/LoopProperties.h"
 #include "ui/Notifier.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace brx::agents {
