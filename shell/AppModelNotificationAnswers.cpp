@@ -7,6 +7,7 @@
 #include "day/NotificationGroups.h"
 
 #include "agents/AgentAsks.h"
+#include "agents/AgentQuestions.h"
 #include "agents/CommandSafety.h"
 #include "agents/RiskyCommands.h"
 #include "ui/AppUpdater.h"
@@ -87,10 +88,10 @@ void shell::agentChoiceFromNotification(AppModel& model, const QString& id, qsiz
     const Loop* loop = model.findLoop(id);
     if (!loop || loop->status != Loop::Status::open || !loop->agent || !loop->agent->questions) return;
     const AgentQuestionList& questions = *loop->agent->questions;
-    if (questions.size() != 1) return;
+    // Only a question that was posted with one-tap buttons is answered by one.
+    const std::optional<std::vector<QString>> choices = agents::oneTapChoices(questions);
+    if (!choices || index < 0 || index >= qsizetype(choices->size())) return;
     const AgentQuestion& q = questions.front();
-    const qsizetype options = qsizetype(q.options.size());
-    if (q.multiSelect || options < 2 || options > 4 || index < 0 || index >= options) return;
     TextMap<QString> answers;
     answers.emplace(q.question, q.options[std::size_t(index)].label);
     agents::answerAgentAsk(model, id, AgentDecision::answers(std::move(answers)));

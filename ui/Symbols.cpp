@@ -105,6 +105,10 @@ QString symbolGlyph(const QString& name) {
         {QStringLiteral("tray.2.fill"), QStringLiteral("☰")},
         {QStringLiteral("circle"), QStringLiteral("○")},
         {QStringLiteral("circle.fill"), QStringLiteral("●")},
+        // The indicators of an agent's question options.
+        {QStringLiteral("largecircle.fill.circle"), QStringLiteral("◉")},
+        {QStringLiteral("square"), QStringLiteral("☐")},
+        {QStringLiteral("checkmark.square.fill"), QStringLiteral("☑")},
         {QStringLiteral("pencil.line"), QStringLiteral("✎")},
         {QStringLiteral("pencil"), QStringLiteral("✎")},
         {QStringLiteral("paperplane.fill"), QStringLiteral("➤")},
