@@ -11,6 +11,7 @@
 #include "shell/MainWindowState.h"
 #include "state/Preferences.h"
 #include "tests/shell/OpenMainWindow.h"
+#include "tests/support/Async.h"
 #include "tests/support/LoopFixtures.h"
 
 #include <QCoreApplication>
@@ -76,6 +77,9 @@ TEST_F(PanelListFrameWindow, ACardFocusedBelowTheFoldIsUnfoldedAndScrolledIntoVi
     model.core().setFocusedLoopID(id(10));
     test::settleWindow();
     EXPECT_TRUE(panelState().showAll);
+    // On a loaded machine the unfolded list may ask only once it has laid
+    // itself out, a few turns of the event loop later.
+    test::spinUntil([&] { return scrolls.count() >= 1; }, 2000);
     ASSERT_GE(scrolls.count(), 1);
     EXPECT_TRUE(scrolls.last()[1].toBool()) << "a change of focus moves with the panel's motion";
     // Where the motion ends, as often as the list, laying itself out, asks
