@@ -189,6 +189,8 @@ bool agents::resumeAgentWait(AppModel& model, const QString& key, std::optional<
     return true;
 }
 
+bool agents::isAsking(const AppModel& model, const QString& id) { return model.agents().pending.contains(id); }
+
 void agents::giveUpAgentWaits(AppModel& model) {
     TextMap<Resume> waits;
     waits.swap(model.agents().pending);

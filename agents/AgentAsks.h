@@ -57,6 +57,8 @@ void rememberTerminalAsk(AppModel& model, const QString& id);
 // Removes the wait stored in `pending` under `key` and resumes it with
 // `decision` from the event loop; tells whether one was stored.
 bool resumeAgentWait(AppModel& model, const QString& key, std::optional<AgentDecision> decision);
+// True while a request waits on the ask `id`.
+bool isAsking(const AppModel& model, const QString& id);
 // Resumes every stored wait with nothing (from the event loop) and empties
 // `pending`; at quit and when the model goes away.
 void giveUpAgentWaits(AppModel& model);
