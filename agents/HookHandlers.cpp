@@ -11,6 +11,7 @@
 #include "model/AppModel.h"
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
+#include "model/LoopProperties.h"
 
 #include <algorithm>
 
@@ -73,6 +74,62 @@ void closeTerminalWait(AppModel& model, const QString& sessionId) {
     }
 }
 
+// The most of an agent's message that is kept (less is ever shown).
+constexpr qsizetype kKeptMessageCharacters = 8000;
+// A session not heard for this long has ended without saying so.
+constexpr double kSessionForgottenSeconds = 24 * 3600;
+
+// The message's last kKeptMessageCharacters, not starting inside a pair.
+QString keptMessage(const QString& message) {
+    if (message.size() <= kKeptMessageCharacters)
+        return message;
+    QString kept = message.right(kKeptMessageCharacters);
+    if (kept.front().isLowSurrogate())
+        kept.remove(0, 1);
+    return kept;
+}
+
+void keepLastMessage(AppModel& model, const QString& sessionId, const std::optional<QString>& message) {
+    if (message)
+        model.agents().lastAgentMessage[sessionId] = keptMessage(*message);
+    else
+        model.agents().lastAgentMessage.erase(sessionId);
+}
+
+// Notes that the session was heard now, and forgets what is kept of the
+// sessions not heard for a day: one that crashed never says it ended.
+void noteSession(AppModel& model, const QString& sessionId) {
+    const Timestamp now = model.core().exactNow;
+    AgentsState& agents = model.agents();
+    agents.sessionsHeardAt[sessionId] = now;
+    TextList gone;
+    for (const auto& [session, heard] : agents.sessionsHeardAt)
+        if (now.seconds - heard.seconds > kSessionForgottenSeconds)
+            gone.push_back(session);
+    if (gone.empty())
+        return;
+    const auto isGone = [&](const QString& session) {
+        return std::find(gone.begin(), gone.end(), session) != gone.end();
+    };
+    const auto dropGone = [&](auto& map) { std::erase_if(map, [&](const auto& entry) { return isGone(entry.first); }); };
+    for (const QString& session : gone) {
+        agents.sessionsHeardAt.erase(session);
+        agents.lastAgentMessage.erase(session);
+        agents.sessionsClosed.erase(session);
+    }
+    if (std::ranges::any_of(model.core().agentsWorking(), [&](const auto& e) { return isGone(e.first); }))
+        model.core().mutateAgentsWorking(dropGone);
+    if (std::ranges::any_of(agents.promptsInARow(), [&](const auto& e) { return isGone(e.first); }))
+        agents.mutatePromptsInARow(dropGone);
+    if (std::ranges::any_of(agents.nextPromptSuggestions(), [&](const auto& e) { return isGone(e.first); }))
+        agents.mutateNextPromptSuggestions(dropGone);
+}
+
+// The agent went on without the user: what still waits of the session ends.
+void settleSession(AppModel& model, const QString& sessionId) {
+    agents::settleAgentAsks(model, sessionId, std::nullopt, QStringLiteral("Answered in the terminal"));
+}
+
 QCoro::Task<std::optional<QByteArray>> permissionRequest(QPointer<AppModel> model, HookInput input,
                                                          LoopSource agent, CancelToken hungUp) {
     // Still missing: the agent's work at the session refreshed.
@@ -89,9 +146,11 @@ QCoro::Task<std::optional<QByteArray>> permissionRequest(QPointer<AppModel> mode
 
 } // namespace
 
-// Still missing: hooks of the app's own chat runs left alone, and every
-// event but the permission request (questions, next prompts, the session's
-// work); those get no reply, so the agent goes on as it would without us.
+// Still missing: hooks of the app's own chat runs left alone, the agent's
+// questions, the stop held for the user's next prompt, the waiting card, and
+// the session's work; those get no reply, so the agent goes on as it would
+// without us. What the session's events show of the terminal settles its
+// asks.
 QCoro::Task<std::optional<QByteArray>> agents::answerHookEvent(QPointer<AppModel> model, QByteArray body,
                                                                LoopSource agent, CancelToken hungUp) {
     std::optional<HookInput> input = HookInput::decode(body);
@@ -99,8 +158,32 @@ QCoro::Task<std::optional<QByteArray>> agents::answerHookEvent(QPointer<AppModel
         co_return std::nullopt;
     noteHeardFrom(*model, agent);
     noteHeard(*model, agent);
-    if (input->hookEventName == QStringLiteral("PermissionRequest"))
+    noteSession(*model, input->sessionId);
+    const QString& event = input->hookEventName;
+    const QString& session = input->sessionId;
+    if (event == QStringLiteral("PermissionRequest"))
         co_return co_await permissionRequest(model, std::move(*input), agent, std::move(hungUp));
+    if (event == QStringLiteral("PostToolUse") && input->toolName == QStringLiteral("AskUserQuestion")) {
+        agents::settleAgentAsks(*model, session, LoopKind::question,
+                                QStringLiteral("Answered in ") + sourceDisplayName(agent));
+        closeTerminalWait(*model, session);
+    } else if (event == QStringLiteral("Stop")) {
+        keepLastMessage(*model, session, input->lastAssistantMessage);
+        settleSession(*model, session);
+    } else if (event == QStringLiteral("AgentResponse")) {
+        if (input->lastAssistantMessage)
+            keepLastMessage(*model, session, input->lastAssistantMessage);
+    } else if (event == QStringLiteral("Interrupt")) {
+        settleSession(*model, session);
+    } else if (event == QStringLiteral("UserPromptSubmit")) {
+        model->agents().sessionsClosed.erase(session);
+        settleSession(*model, session);
+    } else if (event == QStringLiteral("SessionEnd")) {
+        if (agent == LoopSource::claudeCode)
+            model->agents().sessionsClosed.insert(session);
+        settleSession(*model, session);
+        model->agents().lastAgentMessage.erase(session);
+    }
     co_return std::nullopt;
 }
 

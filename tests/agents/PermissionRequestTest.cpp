@@ -317,3 +317,68 @@ TEST(PermissionRequest, OnlyACodexClientThatHangsUpStopsAsking) {
 
 } // namespace
 } // namespace brx::permissionrequests
+
+namespace brx::permissionrequests {
+namespace {
+
+QByteArray event(const char* name, const char* session, const char* more = "") {
+    return QByteArray(R"({"hook_event_name":")") + name + R"(","session_id":")" + session + "\"" + more + "}";
+}
+
+// What the terminal shows of a session ends its asks there.
+TEST(SessionEvents, WhatTheTerminalShowsSettlesTheSessionsAsks) {
+    struct Row {
+        QByteArray body;
+        bool settles;
+    };
+    const Row rows[] = {
+        {event("Stop", "s-1"), true},
+        {event("Interrupt", "s-1"), true},
+        {event("UserPromptSubmit", "s-1", R"(,"prompt":"go on")"), true},
+        {event("SessionEnd", "s-1"), true},
+        {event("PostToolUse", "s-1", R"(,"tool_name":"AskUserQuestion")"), false},
+        {event("Stop", "s-2"), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.body.toStdString());
+        AskWorld w;
+        std::shared_ptr<Reply> asked = w.ask(kInstall);
+        const QString id = w.approval().id;
+        std::shared_ptr<Reply> told = w.ask(row.body);
+        w.settle();
+        EXPECT_TRUE(told->ended);
+        EXPECT_EQ(told->bytes, std::nullopt);
+        EXPECT_EQ(asked->ended, row.settles);
+        EXPECT_EQ(asked->bytes, std::nullopt);
+        if (row.settles) {
+            EXPECT_EQ(w.card(id)->resolution, u"Answered in the terminal");
+        } else {
+            EXPECT_EQ(w.card(id)->status, LoopStatus::open);
+        }
+    }
+}
+
+TEST(SessionEvents, KeepTheMessagesTailAndForgetSessionsQuietForADay) {
+    AskWorld w;
+    const QString longMessage = QString(8990, u'a') + QStringLiteral("0123456789");
+    const QByteArray more = ",\"last_assistant_message\":\"" + longMessage.toLatin1() + "\"";
+    const QByteArray stop = event("Stop", "s-1", more.constData());
+    test::setNow(w.model, Timestamp{1000});
+    w.ask(stop);
+    const QString kept = w.model.agents().lastAgentMessage.at(QStringLiteral("s-1"));
+    EXPECT_EQ(kept.size(), 8000);
+    EXPECT_TRUE(kept.endsWith(u"0123456789"));
+    w.model.agents().mutatePromptsInARow([](auto& m) { m[QStringLiteral("s-1")] = 3; });
+
+    test::setNow(w.model, Timestamp{1000 + 24 * 3600});
+    w.ask(event("AgentResponse", "s-2"));
+    EXPECT_TRUE(w.model.agents().lastAgentMessage.contains(QStringLiteral("s-1"))) << "a day is not over yet";
+    test::setNow(w.model, Timestamp{1001 + 24 * 3600});
+    w.ask(event("AgentResponse", "s-2"));
+    EXPECT_FALSE(w.model.agents().lastAgentMessage.contains(QStringLiteral("s-1")));
+    EXPECT_FALSE(w.model.agents().promptsInARow().contains(QStringLiteral("s-1")));
+    EXPECT_TRUE(w.model.agents().sessionsHeardAt.contains(QStringLiteral("s-2")));
+}
+
+} // namespace
+} // namespace brx::permissionrequests
