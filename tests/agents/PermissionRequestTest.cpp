@@ -12,6 +12,8 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "shell/NotificationAnswers.h"
+#include "ui/NotificationDelegate.h"
 #include "ui/Notifier.h"
 
 #include "tests/support/Async.h"
@@ -148,6 +150,38 @@ TEST(PermissionRequest, TheCardsAnswerGoesBackToTheWaitingHook) {
         EXPECT_EQ(w.card(id)->status, LoopStatus::done);
         if (row.closing) EXPECT_EQ(w.card(id)->resolution, QString::fromUtf8(row.closing));
         EXPECT_FALSE(agents::isAsking(w.model, id));
+    }
+}
+
+// The notification's buttons answer the same waiting hook, but a risky
+// command is only allowed on its card.
+TEST(PermissionRequest, TheNotificationsAnswerGoesBackToTheWaitingHook) {
+    struct Row {
+        const char* command;
+        const char* action;
+        bool answered;
+    };
+    for (const Row& row : {Row{"ls -la", NotificationDelegate::kDeny, true},
+                           Row{"ls -la", NotificationDelegate::kAllow, true},
+                           Row{"git push --force", NotificationDelegate::kAllow, false}}) {
+        SCOPED_TRACE(testing::Message() << row.command << " " << row.action);
+        AskWorld w;
+        NotificationDelegate answers;
+        answers.setServerName(QStringLiteral(":1.5"));
+        answers.onAgentDecision = [&](const QString& id, const AgentDecision& decision) {
+            shell::agentDecisionFromNotification(w.model, id, decision);
+        };
+        const QByteArray input = QByteArray(R"({"command":")") + row.command + "\"}";
+        std::shared_ptr<Reply> reply = w.ask(request("Bash", input.constData()));
+        answers.notePosted(7, w.posted.back().identifier);
+        EXPECT_FALSE(answers.actionInvoked(QStringLiteral(":1.9"), 7, QString::fromLatin1(row.action), std::nullopt));
+        EXPECT_TRUE(answers.actionInvoked(QStringLiteral(":1.5"), 7, QString::fromLatin1(row.action), std::nullopt));
+        w.settle();
+        EXPECT_EQ(reply->ended, row.answered);
+        if (row.answered)
+            EXPECT_EQ(reply->bytes, agents::approvalReply(w.approval(), row.action == NotificationDelegate::kDeny
+                                                                            ? AgentDecision::deny()
+                                                                            : AgentDecision::allow()));
     }
 }
 
