@@ -96,14 +96,28 @@ void keepLastMessage(AppModel& model, const QString& sessionId, const std::optio
         model.agents().lastAgentMessage.erase(sessionId);
 }
 
+// When each agent session was last heard, kept by the model it belongs to.
+class SessionsHeard : public QObject {
+  public:
+    explicit SessionsHeard(QObject* model) : QObject(model) { setObjectName(kName); }
+    static constexpr const char* kName = "brenvix-agent-sessions-heard";
+    static SessionsHeard& of(AppModel& model) {
+        if (auto* found = model.findChild<SessionsHeard*>(QLatin1String(kName), Qt::FindDirectChildrenOnly))
+            return *found;
+        return *new SessionsHeard(&model);
+    }
+    TextMap<Timestamp> at;
+};
+
 // Notes that the session was heard now, and forgets what is kept of the
 // sessions not heard for a day: one that crashed never says it ended.
 void noteSession(AppModel& model, const QString& sessionId) {
     const Timestamp now = model.core().exactNow;
     AgentsState& agents = model.agents();
-    agents.sessionsHeardAt[sessionId] = now;
+    TextMap<Timestamp>& heardAt = SessionsHeard::of(model).at;
+    heardAt[sessionId] = now;
     TextList gone;
-    for (const auto& [session, heard] : agents.sessionsHeardAt)
+    for (const auto& [session, heard] : heardAt)
         if (now.seconds - heard.seconds > kSessionForgottenSeconds)
             gone.push_back(session);
     if (gone.empty())
@@ -113,7 +127,7 @@ void noteSession(AppModel& model, const QString& sessionId) {
     };
     const auto dropGone = [&](auto& map) { std::erase_if(map, [&](const auto& entry) { return isGone(entry.first); }); };
     for (const QString& session : gone) {
-        agents.sessionsHeardAt.erase(session);
+        heardAt.erase(session);
         agents.lastAgentMessage.erase(session);
         agents.sessionsClosed.erase(session);
     }

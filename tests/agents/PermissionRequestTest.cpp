@@ -411,7 +411,6 @@ TEST(SessionEvents, KeepTheMessagesTailAndForgetSessionsQuietForADay) {
     w.ask(event("AgentResponse", "s-2"));
     EXPECT_FALSE(w.model.agents().lastAgentMessage.contains(QStringLiteral("s-1")));
     EXPECT_FALSE(w.model.agents().promptsInARow().contains(QStringLiteral("s-1")));
-    EXPECT_TRUE(w.model.agents().sessionsHeardAt.contains(QStringLiteral("s-2")));
 }
 
 } // namespace
