@@ -9,12 +9,15 @@
 #include "model/SourcesState.h"
 
 #include "agents/AgentRules.h"
+#include "agents/AgentWaits.h"
 #include "model/LoopChanges.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QStringList>
 #include <QUuid>
 
+#include <algorithm>
 #include <coroutine>
 #include <memory>
 #include <utility>
@@ -72,16 +75,47 @@ struct ForgetHandleOnExit {
     ~ForgetHandleOnExit() { state->handle = nullptr; }
 };
 
-// The callback stored in `pending` for a wait: the first call ends it.
-Resume endingWait(const std::shared_ptr<WaitState>& state) {
-    return [state](std::optional<AgentDecision> decision) {
+// The callback stored in `pending` for a wait: the first call ends it. Its
+// state tells this wait apart from a later one under the same key.
+struct EndingWait {
+    std::shared_ptr<WaitState> state;
+    void operator()(std::optional<AgentDecision> decision) const {
         if (state->resumed)
             return;
         state->resumed = true;
         state->result = std::move(decision);
         if (std::coroutine_handle<> handle = std::exchange(state->handle, nullptr))
             handle.resume();
-    };
+    }
+};
+
+// Stores a new wait under `id`: a wait already stored there ends first, with
+// no decision, so that no agent is left waiting for ever.
+std::shared_ptr<WaitState> registerWait(AppModel& model, const QString& id) {
+    agents::resumeAgentWait(model, id, std::nullopt);
+    auto state = std::make_shared<WaitState>();
+    model.agents().pending[id] = EndingWait{state};
+    return state;
+}
+
+// True while `pending` still holds the wait `wait` under `id` (and not a
+// newer one, nor nothing because it has ended).
+bool stillWaits(const AppModel& model, const QString& id, const std::weak_ptr<WaitState>& wait) {
+    const auto it = model.agents().pending.find(id);
+    if (it == model.agents().pending.end())
+        return false;
+    const EndingWait* stored = it->second.target<EndingWait>();
+    const std::shared_ptr<WaitState> state = wait.lock();
+    return stored && state && stored->state == state;
+}
+
+// The shortest wait in all for an ask that was relayed to Slack.
+constexpr double kRelayedHoldSeconds = 300;
+
+// Ends the wait `wait` under `id` as run out, when it still waits then.
+void expireWait(AppModel& model, const QString& id, const std::weak_ptr<WaitState>& wait, bool closesOnExpiry) {
+    if (stillWaits(model, id, wait))
+        agents::handBackToTerminal(model, id, closesOnExpiry);
 }
 
 // The first loop with `id` for which `pick` holds, or none.
@@ -92,16 +126,6 @@ template <class Pick> const Loop* firstLoop(const std::vector<Loop>& loops, cons
     return nullptr;
 }
 
-// The last component of a folder path ("/a/b/" gives "b", "/" stays "/").
-QString lastPathComponent(const QString& path) {
-    qsizetype end = path.size();
-    while (end > 1 && path[end - 1] == u'/')
-        --end;
-    const QString trimmed = path.left(end);
-    if (trimmed == QStringLiteral("/"))
-        return trimmed;
-    return trimmed.mid(trimmed.lastIndexOf(u'/') + 1);
-}
 
 QString closingText(const AgentDecision& decision, const Loop* card) {
     switch (decision.kind()) {
@@ -165,6 +189,8 @@ bool agents::resumeAgentWait(AppModel& model, const QString& key, std::optional<
     return true;
 }
 
+bool agents::isAsking(const AppModel& model, const QString& id) { return model.agents().pending.contains(id); }
+
 void agents::giveUpAgentWaits(AppModel& model) {
     TextMap<Resume> waits;
     waits.swap(model.agents().pending);
@@ -177,12 +203,9 @@ QCoro::Task<std::optional<AgentDecision>> agents::waitForReview(AppModel& model,
     // The caller's text may not outlive the suspension: keep a copy.
     const QString id = requestId;
     // An older wait for the same request is given up.
-    agents::resumeAgentWait(model, id, std::nullopt);
+    const std::shared_ptr<WaitState> state = registerWait(model, id);
     const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
     model.agents().reviewTurns[id] = token;
-
-    auto state = std::make_shared<WaitState>();
-    model.agents().pending[id] = endingWait(state);
     // The time-out gives up this wait only while no newer wait took the
     // request over and this one has not ended otherwise. The model as context
     // drops it once the model is gone.
@@ -202,6 +225,113 @@ QCoro::Task<std::optional<AgentDecision>> agents::waitForReview(AppModel& model,
     WaitForDecision awaiter{state};
     std::optional<AgentDecision> decision = co_await awaiter;
     co_return decision;
+}
+
+QCoro::Task<std::optional<AgentDecision>> agents::waitForDecision(AppModel& model, const QString& requestId,
+                                                                  bool closesOnExpiry, CancelToken hungUp) {
+    const QString id = requestId;
+    // The hold is read once; a negative one counts as none.
+    const double hold = double(std::max<qint64>(0, model.core().prefs().agentHoldSeconds));
+    const std::shared_ptr<WaitState> state = registerWait(model, id);
+    const std::weak_ptr<WaitState> weak = state;
+
+    // The hold's end acts only on this wait. An ask relayed to Slack stays
+    // at least kRelayedHoldSeconds in all. The model as context drops the
+    // timers once the model is gone.
+    Clock& clock = *model.env().clock;
+    clock.callAfter(hold, &model, [&model, &clock, id, weak, hold, closesOnExpiry] {
+        if (!stillWaits(model, id, weak))
+            return;
+        if (hold < kRelayedHoldSeconds && model.core().agentRelays.contains(id)) {
+            clock.callAfter(kRelayedHoldSeconds - hold, &model, [&model, id, weak, closesOnExpiry] {
+                expireWait(model, id, weak, closesOnExpiry);
+            });
+            return;
+        }
+        expireWait(model, id, weak, closesOnExpiry);
+    });
+    // The agent that hangs up withdraws this ask (not a newer one).
+    const QPointer<AppModel> guard(&model);
+    const quint64 watch = hungUp.onCancel([guard, id, weak] {
+        if (guard && stillWaits(*guard, id, weak))
+            agents::agentStoppedAsking(*guard, id);
+    });
+
+    // Nothing below touches the model: the wait may end after it is gone.
+    const ForgetHandleOnExit forget{state};
+    WaitForDecision awaiter{state};
+    std::optional<AgentDecision> decision = co_await awaiter;
+    hungUp.forget(watch);
+    co_return decision;
+}
+
+void agents::rememberTerminalAsk(AppModel& model, const QString& id) {
+    const Loop* card = firstLoop(model.core().loops(), id, [](const Loop&) { return true; });
+    if (!card || card->kind != LoopKind::question || !card->agent || !card->agent->questions)
+        return;
+    for (const AgentQuestion& question : *card->agent->questions)
+        model.agents().askingInTerminal.insert(question.question);
+}
+
+void agents::handBackToTerminal(AppModel& model, const QString& requestId, bool closesOnExpiry) {
+    const QString id = requestId;
+    if (!model.agents().pending.contains(id))
+        return;
+    agents::rememberTerminalAsk(model, id);
+    agents::resumeAgentWait(model, id, std::nullopt);
+    if (!closesOnExpiry) {
+        agents::settleAgentRelay(model, id, QStringLiteral("It's waiting in the terminal now"));
+        return;
+    }
+    std::optional<Loop> copy;
+    if (const Loop* card = firstLoop(model.core().loops(), id, [](const Loop&) { return true; }))
+        copy = *card;
+    model.closeLoop(id, QStringLiteral("Left for the terminal"), /*undoable=*/false, /*toast=*/false);
+    if (!copy || !copy->agent || (copy->kind != LoopKind::approval && copy->kind != LoopKind::question))
+        return;
+    // The agent asks in its terminal now: a card says so until it goes on.
+    Loop terminal;
+    terminal.id = QLatin1String(LoopIdPrefix::agentWait) + copy->agent->sessionId;
+    terminal.source = copy->source;
+    terminal.kind = LoopKind::waiting;
+    terminal.status = LoopStatus::open;
+    terminal.title = QStringLiteral("Asked you in the terminal");
+    terminal.counterpart = copy->counterpart;
+    terminal.why = copy->why;
+    AgentRef agent;
+    agent.sessionId = copy->agent->sessionId;
+    agent.cwd = copy->agent->cwd;
+    agent.tool = QStringLiteral("terminal");
+    agent.detail = copy->kind == LoopKind::approval && copy->agent->detail ? *copy->agent->detail : copy->title;
+    terminal.agent = agent;
+    terminal.receivedAt = model.core().exactNow;
+    model.takeIncomingLoop(std::move(terminal));
+}
+
+void agents::agentStoppedAsking(AppModel& model, const QString& requestId) {
+    const QString id = requestId;
+    if (!agents::resumeAgentWait(model, id, std::nullopt))
+        return;
+    const Loop* card =
+        firstLoop(model.core().loops(), id, [](const Loop& l) { return l.status == LoopStatus::open; });
+    if (card && card->kind != LoopKind::waiting)
+        model.closeLoop(id, card->counterpart + QStringLiteral(" stopped asking"), /*undoable=*/false,
+                        /*toast=*/false);
+}
+
+void agents::settleAgentAsks(AppModel& model, const QString& sessionId, std::optional<LoopKind> kind,
+                             const QString& text) {
+    const QString prefix = QStringLiteral("agent:") + sessionId + QLatin1Char(':');
+    QStringList ids;
+    for (const auto& [id, resume] : model.agents().pending)
+        if (id.startsWith(prefix))
+            ids.append(id);
+    for (const QString& id : ids) {
+        if (kind && !firstLoop(model.core().loops(), id, [&](const Loop& l) { return l.kind == *kind; }))
+            continue;
+        agents::resumeAgentWait(model, id, std::nullopt);
+        model.closeLoop(id, text, /*undoable=*/false, /*toast=*/false);
+    }
 }
 
 void agents::answerAgentAsk(AppModel& model, const QString& requestId, const AgentDecision& decision) {
@@ -270,7 +400,7 @@ void agents::answerAgentAsk(AppModel& model, const QString& requestId, const Age
         QStringList lines;
         if (std::optional<QString> detail = loggedDetail(card))
             lines.append(*detail);
-        const QString project = card.agent ? lastPathComponent(card.agent->cwd) : QStringLiteral("this project");
+        const QString project = card.agent ? agents::hookProject(card.agent->cwd) : QStringLiteral("this project");
         lines.append(QStringLiteral("From now on in ") + project + QStringLiteral(": ") +
                      (always ? ClaudeHooks::rulesText(*always) : QString()) +
                      QStringLiteral(" (in .claude/settings.local.json)"));
@@ -286,6 +416,16 @@ void agents::answerAgentAsk(AppModel& model, const QString& requestId, const Age
     }
 }
 
+QString agents::hookProject(const QString& path) {
+    qsizetype end = path.size();
+    while (end > 1 && path[end - 1] == u'/')
+        --end;
+    const QString trimmed = path.left(end);
+    if (trimmed == QStringLiteral("/"))
+        return trimmed;
+    return trimmed.mid(trimmed.lastIndexOf(u'/') + 1);
+}
+
 bool agents::isReviewRequest(const Loop& loop) {
     return loop.kind == Loop::Kind::question && loop.agent && loop.agent->tool == QStringLiteral("request_review");
 }
@@ -296,10 +436,7 @@ void agents::leaveToTerminal(AppModel& model, const QString& requestId) {
         firstLoop(model.core().loops(), id, [](const Loop& l) { return l.status != Loop::Status::done; });
     if (!card)
         return;
-    if (card->kind == Loop::Kind::question && card->agent && card->agent->questions) {
-        for (const AgentQuestion& question : *card->agent->questions)
-            model.agents().askingInTerminal.insert(question.question);
-    }
+    agents::rememberTerminalAsk(model, id);
     agents::resumeAgentWait(model, id, std::nullopt);
     model.closeLoop(id, QStringLiteral("Left for the terminal"), /*undoable=*/false, /*toast=*/true);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "foundation/Clock.h"
 #include "model/AgentDecision.h"
+#include "model/LoopEnums.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -26,9 +28,37 @@ namespace brx::agents {
 // it may end after the model is gone.
 QCoro::Task<std::optional<AgentDecision>> waitForReview(AppModel& model, const QString& requestId,
                                                         double waitSeconds);
+// Waits on the model clock for the user's answer to the ask `requestId` (a
+// card's id, or "agent-wait:" and a session id). A wait stored under the same
+// id before ends first, with no decision. After the hold
+// (`agentHoldSeconds`, at least 300 s in all for an ask relayed to Slack) the
+// ask is handed back to the terminal; `hungUp` cancelled withdraws it as the
+// agent stopping; each acts only on this wait, never on a newer one. Gives the
+// decision, or nothing when the wait ended without the user. Once resumed it
+// no longer touches the model.
+QCoro::Task<std::optional<AgentDecision>> waitForDecision(AppModel& model, const QString& requestId,
+                                                          bool closesOnExpiry, CancelToken hungUp = CancelToken());
+// Ends the wait under `id` as run out (nothing when none is stored): a
+// question card's questions are remembered as asked in the terminal; with
+// `closesOnExpiry` the card closes as "Left for the terminal" and an approval
+// or question card gives way to the session's card "Asked you in the
+// terminal", else the card stays and its Slack relay hears that the agent
+// waits in the terminal.
+void handBackToTerminal(AppModel& model, const QString& id, bool closesOnExpiry);
+// Ends the wait under `id` whose agent stopped asking: its open card, unless
+// a waiting card, closes as the agent's name and " stopped asking".
+void agentStoppedAsking(AppModel& model, const QString& id);
+// Ends every ask of the session `sessionId` (only those on a card of `kind`
+// when given), closing their cards with `text`; next-prompt waits stay.
+void settleAgentAsks(AppModel& model, const QString& sessionId, std::optional<LoopKind> kind, const QString& text);
+// The questions of the question card `id` are left to the terminal: the same
+// questions are not raised again when the agent asks them there.
+void rememberTerminalAsk(AppModel& model, const QString& id);
 // Removes the wait stored in `pending` under `key` and resumes it with
 // `decision` from the event loop; tells whether one was stored.
 bool resumeAgentWait(AppModel& model, const QString& key, std::optional<AgentDecision> decision);
+// True while a request waits on the ask `id`.
+bool isAsking(const AppModel& model, const QString& id);
 // Resumes every stored wait with nothing (from the event loop) and empties
 // `pending`; at quit and when the model goes away.
 void giveUpAgentWaits(AppModel& model);
@@ -40,6 +70,10 @@ void giveUpAgentWaits(AppModel& model);
 // other answer closes a card that is still open with that sentence, and
 // nothing is logged.
 void answerAgentAsk(AppModel& model, const QString& requestId, const AgentDecision& decision);
+
+// The project of an agent's working folder: its last component ("/a/b/"
+// gives "b", "/" stays "/").
+QString hookProject(const QString& cwd);
 
 // True for a question card whose agent asked for a review ("request_review").
 bool isReviewRequest(const Loop& loop);
