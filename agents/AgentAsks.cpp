@@ -1,5 +1,7 @@
 #include "agents/AgentAsks.h"
 
+#include "agents/AgentQuestions.h"
+
 #include "data/ActivityLog.h"
 #include "model/records/Moment.h"
 #include "model/AgentsState.h"
@@ -269,8 +271,8 @@ void agents::rememberTerminalAsk(AppModel& model, const QString& id) {
     const Loop* card = firstLoop(model.core().loops(), id, [](const Loop&) { return true; });
     if (!card || card->kind != LoopKind::question || !card->agent || !card->agent->questions)
         return;
-    for (const AgentQuestion& question : *card->agent->questions)
-        model.agents().askingInTerminal.insert(question.question);
+    // The same set asked again by the same session goes to the terminal.
+    model.agents().askingInTerminal.insert(terminalAskKey(card->agent->sessionId, *card->agent->questions));
 }
 
 void agents::handBackToTerminal(AppModel& model, const QString& requestId, bool closesOnExpiry) {

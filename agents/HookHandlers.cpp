@@ -2,6 +2,8 @@
 // that wait on the user's decision on the same connection.
 #include "agents/HookHandlers.h"
 
+#include "agents/AgentQuestions.h"
+
 #include "agents/AgentAsks.h"
 #include "agents/HookEvents.h"
 #include "agents/PermissionRequests.h"
@@ -144,6 +146,17 @@ void settleSession(AppModel& model, const QString& sessionId) {
     agents::settleAgentAsks(model, sessionId, std::nullopt, QStringLiteral("Answered in the terminal"));
 }
 
+// An "AskUserQuestion" call's questions on a card, answered with the hook's
+// own event name; the card's why is the project.
+QCoro::Task<std::optional<QByteArray>> askQuestions(QPointer<AppModel> model, HookInput input, LoopSource agent) {
+    const std::optional<JSONValue> toolInput = input.toolInput;
+    const QString event = input.hookEventName;
+    const QString project = agents::hookProject(input.cwd.value_or(QString()));
+    QCoro::Task<std::optional<QByteArray>> asking =
+        agents::askAgentQuestions(*model, std::move(input), toolInput, agent, project, event);
+    co_return co_await std::move(asking);
+}
+
 QCoro::Task<std::optional<QByteArray>> permissionRequest(QPointer<AppModel> model, HookInput input,
                                                          LoopSource agent, CancelToken hungUp) {
     // Still missing: the agent's work at the session refreshed.
@@ -151,17 +164,18 @@ QCoro::Task<std::optional<QByteArray>> permissionRequest(QPointer<AppModel> mode
     // At the agent's own terminal the user answers there.
     if (agents::quietAtTerminalNow(*model))
         co_return std::nullopt;
-    // Still missing: the agent's questions asked on a card; until then they
-    // are asked in the terminal.
-    if (input.toolName == QStringLiteral("AskUserQuestion") && input.toolInput)
-        co_return std::nullopt;
+    // The agent's questions are asked on a card of their own.
+    if (input.toolName == QStringLiteral("AskUserQuestion") && input.toolInput) {
+        QCoro::Task<std::optional<QByteArray>> asking = askQuestions(model, std::move(input), agent);
+        co_return co_await std::move(asking);
+    }
     co_return co_await agents::askPermission(model, std::move(input), agent, std::move(hungUp));
 }
 
 } // namespace
 
-// Still missing: hooks of the app's own chat runs left alone, the agent's
-// questions, the stop held for the user's next prompt, the waiting card, and
+// Still missing: hooks of the app's own chat runs left alone, the stop held
+// for the user's next prompt, the waiting card, and
 // the session's work; those get no reply, so the agent goes on as it would
 // without us. What the session's events show of the terminal settles its
 // asks.
@@ -177,6 +191,13 @@ QCoro::Task<std::optional<QByteArray>> agents::answerHookEvent(QPointer<AppModel
     const QString& session = input->sessionId;
     if (event == QStringLiteral("PermissionRequest"))
         co_return co_await permissionRequest(model, std::move(*input), agent, std::move(hungUp));
+    if (event == QStringLiteral("PreToolUse")) {
+        if (input->toolName != QStringLiteral("AskUserQuestion") || !input->toolInput ||
+            agents::quietAtTerminalNow(*model))
+            co_return std::nullopt;
+        QCoro::Task<std::optional<QByteArray>> asking = askQuestions(model, std::move(*input), agent);
+        co_return co_await std::move(asking);
+    }
     if (event == QStringLiteral("PostToolUse") && input->toolName == QStringLiteral("AskUserQuestion")) {
         agents::settleAgentAsks(*model, session, LoopKind::question,
                                 QStringLiteral("Answered in ") + sourceDisplayName(agent));

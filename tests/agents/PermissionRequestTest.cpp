@@ -77,6 +77,38 @@ struct AskWorld {
     }
 };
 
+// An agent's multiple-choice questions reach the handler as a permission
+// request or before the tool runs: either way they make a question card (the
+// project as its why), and the user's answer goes back in the reply named by
+// the event.
+TEST(PermissionRequest, AQuestionToolAsksOnAQuestionCard) {
+    const char* kQuestions =
+        R"({"questions":[{"question":"Which port?","header":"Port","multiSelect":false,)"
+        R"("options":[{"label":"8080"},{"label":"5173"}]}]})";
+    for (const char* event : {"PermissionRequest", "PreToolUse"}) {
+        SCOPED_TRACE(event);
+        AskWorld w;
+        QByteArray body = request("AskUserQuestion", kQuestions);
+        body.replace("PermissionRequest", event);
+        std::shared_ptr<Reply> reply = w.ask(body);
+        const Loop* card = nullptr;
+        for (const Loop& l : w.model.core().loops())
+            if (l.kind == LoopKind::question)
+                card = &l;
+        ASSERT_TRUE(card);
+        EXPECT_EQ(card->why, u"shop");
+        EXPECT_FALSE(reply->ended);
+        agents::answerAgentAsk(w.model, card->id, AgentDecision::answers({{QStringLiteral("Which port?"),
+                                                                            QStringLiteral("5173")}}));
+        w.settle();
+        ASSERT_TRUE(reply->ended);
+        ASSERT_TRUE(reply->bytes);
+        EXPECT_TRUE(reply->bytes->contains(R"("answers":{"Which port?":"5173"})")) << reply->bytes->toStdString();
+        EXPECT_TRUE(reply->bytes->contains(QByteArray(R"("hookEventName":")") + event + '"'))
+            << reply->bytes->toStdString();
+    }
+}
+
 TEST(PermissionRequest, RaisesACardAndANotificationThatAsksForIt) {
     AskWorld w;
     std::shared_ptr<Reply> reply = w.ask(kInstall);
@@ -148,7 +180,9 @@ TEST(PermissionRequest, TheCardsAnswerGoesBackToTheWaitingHook) {
         ASSERT_TRUE(reply->ended);
         EXPECT_EQ(reply->bytes.value_or("(none)").toStdString(), row.reply.toStdString());
         EXPECT_EQ(w.card(id)->status, LoopStatus::done);
-        if (row.closing) EXPECT_EQ(w.card(id)->resolution, QString::fromUtf8(row.closing));
+        if (row.closing) {
+            EXPECT_EQ(w.card(id)->resolution, QString::fromUtf8(row.closing));
+        }
         EXPECT_FALSE(agents::isAsking(w.model, id));
     }
 }
@@ -178,10 +212,11 @@ TEST(PermissionRequest, TheNotificationsAnswerGoesBackToTheWaitingHook) {
         EXPECT_TRUE(answers.actionInvoked(QStringLiteral(":1.5"), 7, QString::fromLatin1(row.action), std::nullopt));
         w.settle();
         EXPECT_EQ(reply->ended, row.answered);
-        if (row.answered)
+        if (row.answered) {
             EXPECT_EQ(reply->bytes, agents::approvalReply(w.approval(), row.action == NotificationDelegate::kDeny
                                                                             ? AgentDecision::deny()
                                                                             : AgentDecision::allow()));
+        }
     }
 }
 

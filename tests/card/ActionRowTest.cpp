@@ -441,7 +441,9 @@ TEST_F(AgentAnswerTest, TerminalQuestionsAndTheFolderPath) {
     settle();
     EXPECT_EQ(heard->times, 1);
     EXPECT_EQ(heard->decision, std::nullopt);
-    EXPECT_TRUE(model.agents().askingInTerminal.contains(QStringLiteral("Which port?")));
+    // Remembered under the session and the first question, so that the same
+    // set asked again by that session goes to the terminal.
+    EXPECT_TRUE(model.agents().askingInTerminal.contains(QStringLiteral("s1|Which port?")));
     EXPECT_EQ(card().status, Loop::Status::done);
     EXPECT_EQ(toastText(), "Left for the terminal");
 
