@@ -6,6 +6,7 @@
 
 #include "agents/HookEvents.h"
 #include "foundation/Clock.h"
+#include "model/AgentDecision.h"
 #include "model/Loop.h"
 #include "ui/Notifier.h"
 
