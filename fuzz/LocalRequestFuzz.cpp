@@ -2,7 +2,7 @@
 // pieces, as a socket hands them over (never more than the reader wants): it
 // must never crash, the pieces must end as the whole does, and a whole
 // request holds no more body than its cap.
-// Still missing: reading the bodies of whole hook requests as hook events.
+// The bodies of hook requests have a target of their own (HookInputFuzz.cpp).
 #include "platform/LocalListener.h"
 
 #include <cstdlib>
