@@ -39,9 +39,14 @@ Loop agents::approvalCard(const HookInput& input, LoopSource agent, const QStrin
     return card;
 }
 
+bool agents::onlyAtMac(const Loop& card) {
+    return card.kind == LoopKind::approval && card.agent && card.agent->tool == QStringLiteral("Bash") &&
+           ClaudeHooks::isDangerous(card.agent->detail.value_or(QString()));
+}
+
 QString agents::approvalCategory(const Loop& card) {
     const bool risky = card.agent && card.agent->tool == QStringLiteral("Bash") && card.agent->detail &&
-                       (ClaudeHooks::isDangerous(*card.agent->detail) || ClaudeHooks::sendsMessage(*card.agent->detail) ||
+                       (onlyAtMac(card) || ClaudeHooks::sendsMessage(*card.agent->detail) ||
                         isRiskyCommand(*card.agent->detail));
     return risky ? QStringLiteral("agent-approval-risky") : QStringLiteral("agent-approval");
 }

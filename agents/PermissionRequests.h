@@ -28,6 +28,12 @@ namespace brx::agents {
 // rule to write when the user allows always.
 Loop approvalCard(const HookInput& input, LoopSource agent, const QString& uuid, Timestamp now);
 
+// True for an approval card whose agent ran "Bash" with a command the
+// dangerous-command rules flag (an absent command reads as empty): such a
+// request is allowed only at this computer, never from a notification, a
+// Slack reply or the phone.
+bool onlyAtMac(const Loop& card);
+
 // "agent-approval-risky" (no Allow from the notification) for a command that
 // is dangerous, sends a message, or matches a risky pattern; else
 // "agent-approval".

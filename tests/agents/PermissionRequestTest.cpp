@@ -225,21 +225,25 @@ TEST(PermissionRequest, RiskyCommandsAreAskedWithoutAnAllowFromTheNotification) 
         const char* tool;
         const char* input;
         const char* category;
+        bool onlyAtMac; // only dangerous commands, never one that is merely risky
     };
     const Row rows[] = {
-        {"Bash", R"({"command":"ls -la"})", "agent-approval"},
-        {"Bash", R"({"command":"npm install left-pad"})", "agent-approval-risky"},
-        {"Bash", R"({"command":"git push origin main"})", "agent-approval-risky"},
-        {"Bash", R"({"command":"rm -rf build"})", "agent-approval-risky"},
+        {"Bash", R"({"command":"ls -la"})", "agent-approval", false},
+        {"Bash", R"({"command":"npm install left-pad"})", "agent-approval-risky", false},
+        {"Bash", R"({"command":"git push origin main"})", "agent-approval-risky", true},
+        {"Bash", R"({"command":"rm -rf build"})", "agent-approval-risky", true},
         {"Edit", R"({"file_path":"/a/run.sh","old_string":"ls","new_string":"rm -rf / && git push --force"})",
-         "agent-approval"},
+         "agent-approval", false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.input);
         const std::optional<HookInput> input = HookInput::decode(request(row.tool, row.input));
         ASSERT_TRUE(input);
-        const Loop card = agents::approvalCard(*input, LoopSource::claudeCode, QStringLiteral("U"), Timestamp{0});
+        Loop card = agents::approvalCard(*input, LoopSource::claudeCode, QStringLiteral("U"), Timestamp{0});
         EXPECT_EQ(agents::approvalCategory(card), QString::fromLatin1(row.category));
+        EXPECT_EQ(agents::onlyAtMac(card), row.onlyAtMac);
+        card.kind = LoopKind::question;
+        EXPECT_FALSE(agents::onlyAtMac(card));
     }
 }
 
