@@ -1,5 +1,6 @@
 #include "agents/NextAgent.h"
 
+#include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 
@@ -32,6 +33,33 @@ void agents::showNextWaitingAgent(AppModel& model) {
     }
     const QString id = next->id; // the list may be computed again on the change
     model.core().setFocusedLoopID(id);
+}
+
+} // namespace brx
+
+namespace brx {
+
+namespace {
+// A session that has taken this many prompts in a row from us is not held again.
+constexpr qint64 kPromptsInARow = 8;
+
+qint64 promptsTaken(const AppModel& model, const QString& sessionId) {
+    const auto& taken = model.agents().promptsInARow();
+    const auto it = taken.find(sessionId);
+    return it == taken.end() ? 0 : it->second;
+}
+} // namespace
+
+bool agents::mayHoldForNextPrompt(const AppModel& model, const QString& sessionId, LoopSource agent) {
+    return model.agents().agentsSetUp().count(agent) > 0 && promptsTaken(model, sessionId) < kPromptsInARow;
+}
+
+// Still missing: the quick answers for a last message that offers to go on
+// and the model's own suggestions.
+void agents::suggestNextPrompt(AppModel&, const QString&) {}
+
+bool agents::reachedPromptsInARow(const AppModel& model, const Loop& card) {
+    return card.agent && promptsTaken(model, card.agent->sessionId) >= kPromptsInARow;
 }
 
 } // namespace brx
