@@ -15,7 +15,7 @@
 #pragma pop_macro("signals")
 
 #include "fuzz/FuzzCheck.h"
-#include "platform/EdsTaskFields.h"
+#include "platform/eds/EdsTaskFields.h"
 
 #include <QDateTime>
 #include <cmath>

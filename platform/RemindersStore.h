@@ -47,7 +47,9 @@ public:
     virtual QCoro::Task<Written> setCompleted(QString id, bool completed) = 0;
 };
 
-// The store of Evolution Data Server (platform/EdsReminders.cpp).
+// The store of Evolution Data Server (platform/eds/EdsReminders.cpp), from
+// its library loaded on first use (platform/EdsLoader.cpp); a store that is
+// never reachable when that library does not load.
 std::shared_ptr<RemindersStore> makeEdsReminders();
 
 } // namespace brx

@@ -6,8 +6,8 @@
 #include <libecal/libecal.h>
 #pragma pop_macro("signals")
 
-#include "platform/EdsReminders.h"
-#include "platform/EdsTaskFields.h"
+#include "platform/eds/EdsReminders.h"
+#include "platform/eds/EdsTaskFields.h"
 
 #include <QFuture>
 #include <QLoggingCategory>
@@ -203,6 +203,9 @@ QCoro::Task<RemindersStore::Written> EdsReminders::setCompleted(QString id, bool
     co_return co_await answer;
 }
 
-std::shared_ptr<RemindersStore> makeEdsReminders() { return std::make_shared<EdsReminders>(); }
-
 } // namespace brx
+
+// What the program looks up once it loads this library (platform/EdsLoader.cpp).
+extern "C" __attribute__((visibility("default"))) brx::RemindersStore* brenvix_make_eds_reminders() {
+    return new brx::EdsReminders();
+}

@@ -9,7 +9,7 @@
 #include <libical-glib/libical-glib.h>
 #pragma pop_macro("signals")
 
-#include "platform/EdsTaskFields.h"
+#include "platform/eds/EdsTaskFields.h"
 
 #include <QDate>
 #include <QDateTime>
