@@ -57,7 +57,10 @@ QCoro::Task<std::optional<QString>> connectors::askCustomConnectors(AppModel& mo
         co_return std::nullopt;
     std::vector<CustomConnector> asked;
     std::vector<QCoro::Task<Asked>> asks;
-    for (const CustomConnector& app : model.core().prefs().customConnectors) {
+    // A copy: an ask starts at once, and what it does at once may change the
+    // list (the app removed while it is asked).
+    const std::vector<CustomConnector> apps = model.core().prefs().customConnectors;
+    for (const CustomConnector& app : apps) {
         if (!app.tool || !app.parameter)
             continue;
         asks.push_back(askAt(asked.size(), customClient(model, app), *app.tool, *app.parameter, query,

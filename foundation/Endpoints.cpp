@@ -23,6 +23,8 @@ Endpoints Endpoints::live() {
         QUrl(QStringLiteral("https://oauth2.googleapis.com/revoke")),
         QUrl(QStringLiteral("https://www.googleapis.com/drive/v3")),
         QUrl(QStringLiteral("https://www.googleapis.com/calendar/v3")),
+        QUrl(QStringLiteral(BRENVIX_GITHUB_API_URL)),
+        QUrl(QStringLiteral(BRENVIX_GITHUB_WEB_URL)),
     };
 }
 
@@ -34,7 +36,9 @@ Endpoints Endpoints::under(const QUrl& base) {
                      withPath(base, QStringLiteral("/google/oauth2/token")),
                      withPath(base, QStringLiteral("/google/oauth2/revoke")),
                      withPath(base, QStringLiteral("/drive/v3")),
-                     withPath(base, QStringLiteral("/calendar/v3"))};
+                     withPath(base, QStringLiteral("/calendar/v3")),
+                     withPath(base, QStringLiteral("/github")),
+                     withPath(base, QStringLiteral("/github-web"))};
 }
 
 } // namespace brx

@@ -28,13 +28,17 @@ struct Endpoints {
     // account's access token is sent to.
     QUrl googleDrive;
     QUrl googleCalendar;
+    // GitHub's REST API base (no path of its own on the real host) and its
+    // web host, where sign-in pages and pull requests are.
+    QUrl github;
+    QUrl githubWeb;
 
     // The real services.
     static Endpoints live();
     // Every service under one base address, each under its own path:
     // "/brenvix", "/openai", "/gmail/v1/users/me", "/slack/api", "/anthropic",
     // "/google/oauth2/auth", "/google/oauth2/token", "/google/oauth2/revoke",
-    // "/drive/v3", "/calendar/v3".
+    // "/drive/v3", "/calendar/v3", "/github", "/github-web".
     static Endpoints under(const QUrl& base);
 };
 

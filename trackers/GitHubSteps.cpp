@@ -2,6 +2,7 @@
 
 #include "trackers/GitHubSteps.h"
 
+#include "foundation/HttpClient.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -9,6 +10,7 @@
 #include "model/Loop.h"
 #include "model/LoopChanges.h"
 #include "trackers/AwaitedCards.h"
+#include "trackers/GitHubAwaitedReviews.h"
 #include "model/ModelLoopChanges.h"
 
 #include <algorithm>
@@ -16,22 +18,25 @@
 
 namespace brx {
 
-// Still missing: GitHub's client (its requests under the token). Until it
-// exists its reads find nothing and are not complete, so no card is closed
-// or removed because of them.
-QCoro::Task<std::expected<trackers::GitHubReviewRequests, RequestError>>
-trackers::gitHubReviewRequests(AppModel&, QString token) {
-    Q_UNUSED(token);
-    co_return trackers::GitHubReviewRequests{};
+GitHubClient trackers::gitHubClient(const AppModel& model, QString token) {
+    return GitHubClient(model.env().http ? *model.env().http : HttpClient::shared(), model.env().endpoints.github,
+                        std::move(token));
 }
 
+QCoro::Task<std::expected<trackers::GitHubReviewRequests, RequestError>>
+trackers::gitHubReviewRequests(AppModel& model, QString token) {
+    const GitHubClient client = gitHubClient(model, std::move(token));
+    co_return co_await reviewRequests(client);
+}
+
+// Still missing: the read of change requests (its client calls). Until it
+// exists it finds nothing and is not complete, so no card is closed or
+// removed because of it.
 QCoro::Task<std::expected<trackers::GitHubAwaitedReviews, RequestError>>
-trackers::gitHubAwaitedReviews(AppModel&, std::set<qint64> known, std::map<qint64, Timestamp> checked,
+trackers::gitHubAwaitedReviews(AppModel& model, std::set<qint64> known, std::map<qint64, Timestamp> checked,
                                QString token) {
-    Q_UNUSED(known);
-    Q_UNUSED(checked);
-    Q_UNUSED(token);
-    co_return trackers::GitHubAwaitedReviews{};
+    const GitHubClient client = gitHubClient(model, std::move(token));
+    co_return co_await awaitedReviews(client, std::move(known), std::move(checked));
 }
 
 QCoro::Task<std::expected<ChangeRequestsResult, RequestError>>

@@ -4,6 +4,8 @@
 #include "foundation/Timestamp.h"
 #include "model/records/AwaitedReview.h"
 #include "model/records/ChangeRequest.h"
+#include "trackers/GitHubClient.h"
+#include "trackers/GitHubSearch.h"
 #include "trackers/ReviewCards.h"
 
 #include <QCoro/QCoroTask>
@@ -21,11 +23,11 @@ class AppModel;
 namespace brx::trackers {
 
 // The GitHub reads of the review step and their answers. A read of the
-// review requests is complete when every page of them was read.
-struct GitHubReviewRequests {
-    std::vector<ReviewRequest> requests;
-    bool complete = false;
-};
+// review requests is complete when the search gave every match.
+using GitHubReviewRequests = ReviewSearchResult;
+
+// The GitHub client of the model's API base and HTTP client, under `token`.
+GitHubClient gitHubClient(const AppModel& model, QString token);
 // A read of the user's open pull requests that nobody reviewed yet:
 // `reviews` those whose details were read this time, `stillOpen` the ids of
 // every one the search found, `complete` whether the search gave every match,

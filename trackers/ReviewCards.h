@@ -30,6 +30,7 @@ struct ReviewRequest {
     Timestamp updatedAt;
     bool isDraft = false;
     std::optional<Url> avatar;
+    friend bool operator==(const ReviewRequest&, const ReviewRequest&) = default;
 };
 
 // The text that starts the id of every review card.

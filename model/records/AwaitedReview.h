@@ -10,10 +10,7 @@ namespace brx {
 
 // `id` is GitHub's id of the pull request, `number` its number in `repo`
 // ("owner/name"); `reviewers` are the logins asked; `askedAt` when the review
-// was asked for.
-//
-// Still missing: GitHub's client, which reads these for the awaited-review
-// watch (trackers/GitHubSteps.h).
+// was asked for (read by trackers/GitHubAwaitedReviews.h).
 struct AwaitedReview {
 #define BRX_AWAITEDREVIEW_FIELDS(F)                                                                          \
     F(qint64, id)                                                                                            \

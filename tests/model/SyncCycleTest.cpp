@@ -70,6 +70,11 @@ struct Harness {
             steps.push_back(QString(name));
             syncingDuring.push_back(model.sources().syncing());
         };
+        // GitHub's searches find nothing here: no request leaves the test.
+        for (shell::GitHubStep& step : model.gitHubSteps)
+            if (step.name == QLatin1StringView("reviewRequests") || step.name == QLatin1StringView("awaitedReviews") ||
+                step.name == QLatin1StringView("changesRequested"))
+                step.run = [](AppModel&, QString) -> QCoro::Task<std::optional<RequestError>> { co_return std::nullopt; };
     }
 
     // The list is shared through the service: a session, its renewal and
