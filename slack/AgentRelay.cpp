@@ -4,6 +4,7 @@
 #include "agents/PermissionRequests.h"
 #include "foundation/CredentialMask.h"
 #include "foundation/Text.h"
+#include "foundation/TextCharacters.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -31,6 +32,11 @@ constexpr qsizetype kAskDetailCharacters = 500;
 // looks: Slack's clock may run behind this computer's.
 constexpr double kReadBackMargin = 300; // seconds
 
+// Of a long detail only what the message can show is masked, with this much
+// more, up to the next white space: masking sees every credential it shows
+// whole, and a command of 64 KiB costs no more than a short one.
+constexpr qsizetype kMaskedBeyondShown = 1024;
+
 const QString kCodeFence = QStringLiteral("```");
 // Three modifier letter grave accents: look like a fence, close none.
 const QString kFenceStandIn = QStringLiteral("\u02CB\u02CB\u02CB");
@@ -42,6 +48,18 @@ QString quotedLines(QStringView detail) {
     for (const QStringView line : nonEmptyLines(detail))
         lines.append(QStringLiteral("> ") + slack::slackEscaped(line));
     return lines.join(u'\n');
+}
+
+// The part of `detail` that masking needs to see: all of it, or the first
+// kTurnDetailCharacters characters and kMaskedBeyondShown units more, up to
+// white space (a credential holds none, save in quotes).
+QString showable(const QString& detail) {
+    if (detail.size() <= kTurnDetailCharacters + kMaskedBeyondShown)
+        return detail;
+    qsizetype end = firstCharacters(detail, kTurnDetailCharacters).size() + kMaskedBeyondShown;
+    while (end < detail.size() && !detail[end].isSpace())
+        ++end;
+    return end >= detail.size() ? detail : detail.first(end);
 }
 
 // The texts of one card as they may leave the computer: the agent's words
@@ -62,7 +80,7 @@ struct RelayTexts {
         };
         RelayTexts texts{card.counterpart, mask(card.why), mask(card.title), std::nullopt, {}};
         if (card.agent && card.agent->detail)
-            texts.detail = mask(*card.agent->detail);
+            texts.detail = mask(showable(*card.agent->detail));
         if (card.agent && card.agent->questions)
             for (AgentQuestion question : *card.agent->questions) {
                 question.question = mask(question.question);

@@ -128,6 +128,19 @@ TEST(AgentRelayMessage, FormsAreGolden) {
     }
 }
 
+// Of a command far longer than the message shows, what it shows is masked
+// and cut like a short one's.
+TEST(AgentRelayMessage, ALongCommandIsMaskedWhereItShows) {
+    const QString command = QStringLiteral("curl -H 'Authorization: Bearer abc' ") + QString(70000, u'x') +
+                            QStringLiteral(" --token tail");
+    const Loop card = agentCard("p", K::approval, QStringLiteral("Wants to write run.sh"), command,
+                                QStringLiteral("Write"));
+    const QStringList lines = slack::agentRelayMessage(card).split(u'\n');
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[1], QStringLiteral("```curl -H \u2022\u2022\u2022 ") + QString(500 - 12, u'x') +
+                            QStringLiteral("\u2026```"));
+}
+
 TEST(AgentRelayAnswers, ReadsTheReplyTable) {
     const AgentQuestionList none;
     const AgentQuestionList single{question("Which?", {"A", "B", "C"})};
