@@ -275,7 +275,7 @@ QCoro::Task<std::expected<std::optional<QString>, RequestError>> slack::findOwnD
         if (!own)
             co_return std::unexpected(own.error());
         if (!*own) {
-            qCWarning(lcAgentRelay) << "a conversation taken for the user's own is not: not used";
+            qCWarning(lcAgentRelay) << "Brenvix: a conversation named as the user's own is not: nothing is asked there";
             continue;
         }
         if (!self)

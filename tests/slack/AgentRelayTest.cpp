@@ -380,7 +380,11 @@ TEST(AgentRelay, PostsOnlyIntoTheUsersOwnConversation) {
         RelayWorld w;
         w.model->addLoop(agentCard(id, K::approval, QStringLiteral("Wants to run ls"), QStringLiteral("ls")));
         w.model->addLoop(agentCard("agent:s-1:B", K::approval, QStringLiteral("Wants to run pwd"), QStringLiteral("pwd")));
+        // Another computer holds Slack: the lease is asked again at once.
+        w.model->sources().setSlackHeldBy(QStringLiteral("Work Mac"));
+        w.model->sources().slackLeaseCheckedAt = w.now();
         w.relayNow(id);
+        EXPECT_FALSE(w.model->sources().slackLeaseCheckedAt);
         w.relayNow(QStringLiteral("agent:s-1:B"));
         EXPECT_EQ(w.model->sources().ownDMChannel, u"D9");
         EXPECT_EQ(w.server.count(test::kConversationsInfo), 1);
@@ -487,11 +491,10 @@ TEST(AgentRelay, AReplyInTheThreadAnswersTheAgentsHook) {
     auto ended = std::make_shared<bool>(false);
     w.waits.push_back([](QPointer<AppModel> m, std::shared_ptr<std::optional<QByteArray>> out,
                          std::shared_ptr<bool> done) -> QCoro::Task<> {
-        *out = co_await agents::answerHookEvent(
-            m,
-            R"({"hook_event_name":"PermissionRequest","session_id":"s-1","cwd":"/home/ann/shop",)"
-            R"("tool_name":"Bash","tool_input":{"command":"npm test"}})",
-            LoopSource::claudeCode, CancelToken());
+        // Built before the await: GCC 12 miscompiles literals inside one.
+        QByteArray body = R"({"hook_event_name":"PermissionRequest","session_id":"s-1","cwd":"/home/ann/shop",)"
+                          R"("tool_name":"Bash","tool_input":{"command":"npm test"}})";
+        *out = co_await agents::answerHookEvent(m, std::move(body), LoopSource::claudeCode, CancelToken());
         *done = true;
     }(QPointer<AppModel>(w.model.get()), reply, ended));
     ASSERT_TRUE(test::spinUntil([&] { return w.posts(false).size() == 1; }));
