@@ -12,6 +12,7 @@
 #include "slack/AgentRelay.h"
 #include "slack/SlackText.h"
 
+#include <algorithm>
 #include <array>
 
 namespace brx {
