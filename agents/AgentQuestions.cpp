@@ -3,6 +3,7 @@
 #include "agents/AgentAsks.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
+#include "model/AppWiring.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "foundation/UuidText.h"
@@ -88,6 +89,9 @@ QCoro::Task<std::optional<QByteArray>> askAgentQuestions(AppModel& model, HookIn
         notifier->post(id, {}, text.title, text.body, Notifier::Weight::needsYou, std::nullopt, std::nullopt,
                        category);
     }
+
+    // Relayed to the user's Slack when away.
+    relayWhenAwayStep(model, id);
 
     // 9. The wait; only the answers let the tool call go ahead.
     const double hold = double(std::max<qint64>(0, model.core().prefs().agentHoldSeconds));

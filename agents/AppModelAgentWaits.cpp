@@ -1,6 +1,7 @@
 #include "agents/AgentAsks.h"
 #include "agents/AgentWaits.h"
 #include "model/AppModel.h"
+#include "model/AppWiring.h"
 #include "model/CoreState.h"
 
 namespace brx {
@@ -10,13 +11,15 @@ void agents::resolveAgentWait(AppModel& model, const QString& sessionId) {
     agents::resumeAgentWait(model, QLatin1String(LoopIdPrefix::agentWait) + sessionId, std::nullopt);
 }
 
-// Still missing: the coding-agent bridge posts the settlement into the
-// relay's Slack thread; here the relay is only marked settled.
+// The first settling wins; the record counts as settled before the thread
+// hears of it, so a second settling posts nothing.
 void agents::settleAgentRelay(AppModel& model, const QString& id, const QString& text) {
     auto it = model.core().agentRelays.find(id);
     if (it == model.core().agentRelays.end() || it->second.settled)
         return;
     it->second.settled = text;
+    if (const auto& reply = appWiring().replyInRelayThread)
+        reply(model, it->second, text + u'.');
 }
 
 // Still missing: phone answers (telling the phone the question is settled).

@@ -7,6 +7,7 @@
 #include "agents/ToolUseText.h"
 #include "foundation/Text.h"
 #include "model/AppModel.h"
+#include "model/AppWiring.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/LoopProperties.h"
@@ -96,8 +97,8 @@ QCoro::Task<std::optional<QByteArray>> agents::askPermission(QPointer<AppModel> 
     if (const std::shared_ptr<Notifier>& notifier = model->list().notifier)
         notifier->post(card.id, {}, text.title, text.body, Notifier::Weight::needsYou, std::nullopt, std::nullopt,
                        agents::approvalCategory(card));
-    // Still missing: the ask relayed to the user's Slack when away, and
-    // offered to the user's phone.
+    relayWhenAwayStep(*model, card.id);
+    // Still missing: the ask offered to the user's phone.
 
     const std::optional<AgentDecision> decision =
         co_await agents::waitForDecision(*model, card.id, /*closesOnExpiry=*/true, std::move(hungUp));

@@ -27,6 +27,7 @@ class QObject;
 namespace brx {
 
 class AppModel;
+struct AgentRelay;
 class PanelTouch;
 struct ItemMenu;
 class ChatHub;
@@ -126,6 +127,13 @@ struct AppWiring {
     // Sends a card that proposes other times for a meeting, once its undo
     // window has ended (the time-proposal channel of the sends).
     std::function<QCoro::Task<>(AppModel&, Loop card)> sendTimeProposal;
+
+    // ---- What the coding agents reach of the Slack relay above them.
+    // Relays the card `id` to the user's own Slack conversation once the
+    // user is away (slack/AgentRelay.h).
+    std::function<void(AppModel&, const QString& id)> relayWhenAway;
+    // Posts `text` as a reply in the thread of a relayed card's message.
+    std::function<void(AppModel&, const AgentRelay&, const QString& text)> replyInRelayThread;
 
     // ---- What a changed secret sets off (model/AppModelSecrets.cpp).
     Step restartSlack;
@@ -231,6 +239,12 @@ void setAppWiring(AppWiring wiring);
 // Runs `step` when it is set.
 inline void runStep(const AppWiring::Step& step, AppModel& model) {
     if (step) step(model);
+}
+
+// Asks for the card `id` to be relayed to Slack when the user is away,
+// when the relay is wired.
+inline void relayWhenAwayStep(AppModel& model, const QString& id) {
+    if (const auto& relay = appWiring().relayWhenAway) relay(model, id);
 }
 
 // Reports the usage event `name` through the wiring, when it is set.

@@ -66,6 +66,7 @@
 #include "shell/Tasks.h"
 #include "platform/LinkOpener.h"
 #include "day/SlackPlanReplies.h"
+#include "slack/AgentRelay.h"
 #include "slack/SlackConnection.h"
 #include "trackers/LinearSync.h"
 #include "triage/CaptureToSelf.h"
@@ -219,6 +220,8 @@ AppWiring shell::composedAppWiring() {
     w.connectNotifier = connectNotifier;
     w.startTasks = shell::startTasks;
     w.sendTimeProposal = day::sendOtherTimes;
+    w.relayWhenAway = slack::relayWhenAway;
+    w.replyInRelayThread = slack::replyInRelayThread;
     w.trackUsage = [](AppModel& model, const QString& name, UsageProperties properties) {
         data::trackUsage(model, name, std::move(properties));
     };

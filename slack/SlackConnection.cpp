@@ -1,6 +1,5 @@
 #include "slack/SlackConnection.h"
 
-#include "agents/AgentRelayAnswers.h"
 #include "foundation/TextCharacters.h"
 #include "model/PersonStanding.h"
 #include "model/AppModel.h"
@@ -16,6 +15,7 @@
 #include "slack/SlackClient.h"
 #include "slack/SlackEdits.h"
 #include "slack/SlackLease.h"
+#include "slack/AgentRelayReplies.h"
 #include "slack/SlackOwnMessages.h"
 #include "slack/SlackQuestions.h"
 #include "slack/SlackReplyMarks.h"
@@ -111,7 +111,9 @@ slack::SlackHandlers completed(slack::SlackHandlers h) {
     if (!h.handleMessage)
         h.handleMessage = above.handleMessage;
     if (!h.takeAgentRelayAnswer)
-        h.takeAgentRelayAnswer = agents::takeAgentRelayAnswer;
+        h.takeAgentRelayAnswer = [](AppModel& m, SlackMessageEvent e) -> QCoro::Task<bool> {
+            co_return slack::handleRelayReply(m, e);
+        };
     if (!h.handlePlanReply)
         h.handlePlanReply = above.handlePlanReply;
     if (!h.dmIsWith)
