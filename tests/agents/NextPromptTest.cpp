@@ -139,6 +139,42 @@ TEST(NextPrompt, AHeldStopIsAnsweredWithThePromptSentFromTheCard) {
     EXPECT_EQ(w.card()->status, LoopStatus::done);
 }
 
+// The turn is read only for Claude Code, and lands only on a card still open.
+TEST(NextPrompt, TheTurnReachesOnlyAClaudeCodeCardStillOpen) {
+    struct Row {
+        const char* what;
+        LoopSource agent;
+        bool answeredAtOnce;
+        bool gotWork;
+    };
+    const Row rows[] = {
+        {"Claude Code", LoopSource::claudeCode, false, true},
+        {"Codex", LoopSource::codex, false, false},
+        {"a card closed before the read ends", LoopSource::claudeCode, true, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TurnWorld w;
+        w.model.agents().mutateAgentsSetUp([](auto& s) { s.insert(LoopSource::codex); });
+        QTemporaryDir home;
+        w.model.agents().agentHome = Url(QUrl::fromLocalFile(home.path()).toString());
+        const QString transcript = home.filePath(QStringLiteral(".claude/s-1.jsonl"));
+        QFile fixture(QStringLiteral(BRENVIX_TESTS_DIR "/agents/fixtures/failing-turn.jsonl"));
+        ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+        test::put(transcript, fixture.readAll());
+        auto reply = std::make_shared<Reply>();
+        w.hooks.push_back(hook(QPointer<AppModel>(&w.model),
+                               stop((R"(,"transcript_path":")" + transcript.toUtf8() + '"').constData()), row.agent,
+                               reply));
+        if (row.answeredAtOnce)
+            agents::answerAgentAsk(w.model, kWait, AgentDecision::next(QStringLiteral("Stop here")));
+        ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
+        w.settle();
+        ASSERT_TRUE(w.card());
+        EXPECT_EQ(w.card()->agent->work.has_value(), row.gotWork);
+    }
+}
+
 TEST(NextPrompt, WhatAStopGetsBack) {
     struct Row {
         const char* what;
