@@ -4,6 +4,7 @@
 #include "agents/AgentWaits.h"
 #include "agents/ToolUseText.h"
 #include "agents/TurnWork.h"
+#include "foundation/CredentialMask.h"
 #include "foundation/Enum.h"
 #include "foundation/TaskHandle.h"
 #include "foundation/Text.h"
@@ -58,6 +59,25 @@ QCoro::Task<> showWhenStillIdle(QPointer<AppModel> model, TaskHandle handle, Hoo
     const std::optional<QString> last =
         message != kept.end() ? std::optional<QString>(message->second) : input.lastAssistantMessage;
     agents::showNextPromptCard(*model, input, agent, why, last, /*holding=*/false);
+}
+
+// The card as the desktop is told of it: credentials in the agent's words
+// masked; the plain "Waiting for your next prompt" when masking cannot
+// finish.
+Loop toldCard(Loop card) {
+    const std::optional<QString> title = maskedCredentials(card.title);
+    const std::optional<QString> detail =
+        card.agent && card.agent->detail ? maskedCredentials(*card.agent->detail) : std::optional<QString>(QString());
+    if (!title || !detail) {
+        card.title = QStringLiteral("Waiting for your next prompt");
+        if (card.agent)
+            card.agent->detail.reset();
+        return card;
+    }
+    card.title = *title;
+    if (card.agent && card.agent->detail)
+        card.agent->detail = *detail;
+    return card;
 }
 
 } // namespace
@@ -128,15 +148,16 @@ void agents::showNextPromptCard(AppModel& model, const HookInput& input, LoopSou
         return;
     if (agents::quietAtTerminalNow(model))
         return;
+    const Loop told = toldCard(card);
     if (holding) {
-        const Notifier::Text text = Notifier::agentWaitingText(card, asking, model);
+        const Notifier::Text text = Notifier::agentWaitingText(told, asking, model);
         if (const std::shared_ptr<Notifier>& notifier = model.list().notifier)
             notifier->post(id, {}, text.title, text.body, Notifier::Weight::needsYou, std::nullopt, std::nullopt,
                            asking ? QStringLiteral("agent-next-prompt-ask") : QStringLiteral("agent-next-prompt"));
         return;
     }
     if (const auto& noteFinished = appWiring().noteAgentFinished)
-        noteFinished(model, card, asking);
+        noteFinished(model, told, asking);
 }
 
 void agents::scheduleNextPromptCard(AppModel& model, const HookInput& input, LoopSource agent, const QString& why) {

@@ -68,6 +68,8 @@ std::vector<list::TurnWorkLine> list::turnWorkLines(const TurnWork& work) {
 
 TurnWorkRowView::TurnWorkRowView(QObject* parent) : QObject(parent) {}
 
+LoopCardView* TurnWorkRowView::card() const { return card_.data(); }
+
 void TurnWorkRowView::setCard(LoopCardView* card) {
     if (card_ == card)
         return;

@@ -59,7 +59,7 @@ class TurnWorkRowView : public QObject {
   public:
     explicit TurnWorkRowView(QObject* parent = nullptr);
 
-    LoopCardView* card() const { return card_; }
+    LoopCardView* card() const;
     void setCard(LoopCardView* card);
     QVariantList lines() const;
     static QString heading() { return QStringLiteral("This turn"); }

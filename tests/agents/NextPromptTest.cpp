@@ -283,6 +283,24 @@ TEST(NextPrompt, TheCardIsToldOnceUnlessTheAgentIsHeld) {
     }
 }
 
+// What the agent said reaches the desktop with its credentials masked, held
+// or told with the others.
+TEST(NextPrompt, TheDesktopIsToldWithoutTheAgentsCredentials) {
+    const QByteArray body =
+        R"({"hook_event_name":"Stop","session_id":"s-1","cwd":"/home/ann/shop",)"
+        R"("last_assistant_message":"Shall I run curl -H 'Authorization: Bearer abc123' again?"})";
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held ? "held" : "told after the quiet");
+        TurnWorld w(held);
+        w.send(body);
+        w.advance(20);
+        ASSERT_EQ(w.posted.size(), 1u);
+        EXPECT_FALSE(w.posted[0].title.contains(u"abc123")) << w.posted[0].title.toStdString();
+        EXPECT_FALSE(w.posted[0].body.contains(u"abc123")) << w.posted[0].body.toStdString();
+        EXPECT_TRUE(w.card()->title.contains(u"abc123")) << "the card itself keeps the agent's words";
+    }
+}
+
 TEST(NextPrompt, TheCardKeepsTheEndOfTheMessageAndItsQuestion) {
     struct Row {
         const char* message;
