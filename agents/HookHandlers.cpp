@@ -6,6 +6,8 @@
 
 #include "agents/AgentAsks.h"
 #include "agents/HookEvents.h"
+#include "agents/NextAgent.h"
+#include "agents/NextPromptCard.h"
 #include "agents/PermissionRequests.h"
 #include "data/TrackUsage.h"
 #include "foundation/Enum.h"
@@ -132,7 +134,16 @@ void noteSession(AppModel& model, const QString& sessionId) {
         heardAt.erase(session);
         agents.lastAgentMessage.erase(session);
         agents.sessionsClosed.erase(session);
+        agents::cancelWaitingSoon(model, session);
     }
+    if (std::ranges::any_of(agents.goAheadsQueued(), [&](const auto& e) { return isGone(e.first); }))
+        agents.mutateGoAheadsQueued(dropGone);
+    const auto heldGone = [&](const QString& id) {
+        return id.startsWith(QLatin1String(LoopIdPrefix::agentWait)) &&
+               isGone(id.mid(qsizetype(sizeof(LoopIdPrefix::agentWait) - 1)));
+    };
+    if (std::ranges::any_of(agents.heldForPrompt(), heldGone))
+        agents.mutateHeldForPrompt([&](TextSet& held) { std::erase_if(held, heldGone); });
     if (std::ranges::any_of(model.core().agentsWorking(), [&](const auto& e) { return isGone(e.first); }))
         model.core().mutateAgentsWorking(dropGone);
     if (std::ranges::any_of(agents.promptsInARow(), [&](const auto& e) { return isGone(e.first); }))
@@ -144,6 +155,80 @@ void noteSession(AppModel& model, const QString& sessionId) {
 // The agent went on without the user: what still waits of the session ends.
 void settleSession(AppModel& model, const QString& sessionId) {
     agents::settleAgentAsks(model, sessionId, std::nullopt, QStringLiteral("Answered in the terminal"));
+}
+
+void stopWorking(AppModel& model, const QString& sessionId) {
+    if (model.core().agentsWorking().contains(sessionId))
+        model.core().mutateAgentsWorking([&](auto& working) { working.erase(sessionId); });
+}
+
+// The session's turn ended without the user: a delayed showing of its card
+// and a held stop end too.
+void endTurnWait(AppModel& model, const QString& sessionId) {
+    stopWorking(model, sessionId);
+    agents::cancelWaitingSoon(model, sessionId);
+    settleSession(model, sessionId);
+    agents::releaseNextPromptWait(model, sessionId);
+}
+
+// One more next prompt sent from here into the session.
+void countPromptSent(AppModel& model, const QString& sessionId) {
+    model.agents().mutatePromptsInARow([&](auto& sent) { sent[sessionId] += 1; });
+}
+
+// The notifications that say the agent waits for the user's input.
+bool waitsForInput(const std::optional<QString>& type) {
+    return type == QStringLiteral("idle_prompt") || type == QStringLiteral("agent_needs_input") ||
+           type == QStringLiteral("elicitation_dialog");
+}
+
+// Still missing: the agent's work at the session noted as it goes on, and
+// the held stop relayed to the user's Slack when away.
+// The turn ended: a prompt queued for the session goes at once; else the stop
+// is held for the user's next prompt when it may be, and answered with it;
+// else the session's card follows when the agent stays idle.
+QCoro::Task<std::optional<QByteArray>> finishTurn(QPointer<AppModel> model, HookInput input, LoopSource agent) {
+    const QString session = input.sessionId;
+    keepLastMessage(*model, session, input.lastAssistantMessage);
+    settleSession(*model, session);
+    // A stop that our own block caused keeps the count.
+    if (input.stopHookActive != true && model->agents().promptsInARow().contains(session))
+        model->agents().mutatePromptsInARow([&](auto& sent) { sent.erase(session); });
+    // Background work still runs: the agent is not idle.
+    if (input.backgroundTasks && !input.backgroundTasks->empty())
+        co_return std::nullopt;
+    stopWorking(*model, session);
+    if (agent != LoopSource::cursor) {
+        if (const auto queued = model->agents().goAheadsQueued().find(session);
+            queued != model->agents().goAheadsQueued().end()) {
+            const QString prompt = queued->second;
+            model->agents().mutateGoAheadsQueued([&](auto& q) { q.erase(session); });
+            countPromptSent(*model, session);
+            co_return ClaudeHooks::nextPromptReply(prompt);
+        }
+    }
+    const QString project = agents::hookProject(input.cwd.value_or(QString()));
+    const bool holds = agent != LoopSource::cursor && !agents::quietAtTerminalNow(*model) &&
+                       agents::mayHoldForNextPrompt(*model, session, agent);
+    if (!holds) {
+        agents::scheduleNextPromptCard(*model, input, agent, project);
+        co_return std::nullopt;
+    }
+    const QString id = QLatin1String(LoopIdPrefix::agentWait) + session;
+    agents::cancelWaitingSoon(*model, session);
+    model->agents().mutateHeldForPrompt([&](TextSet& held) { held.insert(id); });
+    agents::showNextPromptCard(*model, input, agent, project, input.lastAssistantMessage, /*holding=*/true);
+    agents::suggestNextPrompt(*model, id);
+    const std::optional<AgentDecision> decision = co_await agents::waitForDecision(*model, id, /*closesOnExpiry=*/false);
+    if (!model)
+        co_return std::nullopt;
+    std::optional<QByteArray> answer;
+    if (const AgentDecision::Next* next = decision ? decision->as<AgentDecision::Next>() : nullptr) {
+        countPromptSent(*model, session);
+        answer = ClaudeHooks::nextPromptReply(next->prompt);
+    }
+    agents::forgetHeldPrompt(*model, id);
+    co_return answer;
 }
 
 // An "AskUserQuestion" call's questions on a card, answered with the hook's
@@ -174,9 +259,8 @@ QCoro::Task<std::optional<QByteArray>> permissionRequest(QPointer<AppModel> mode
 
 } // namespace
 
-// Still missing: hooks of the app's own chat runs left alone, the stop held
-// for the user's next prompt, the waiting card, and
-// the session's work; those get no reply, so the agent goes on as it would
+// Still missing: hooks of the app's own chat runs left alone, and the
+// session's work; those get no reply, so the agent goes on as it would
 // without us. What the session's events show of the terminal settles its
 // asks.
 QCoro::Task<std::optional<QByteArray>> agents::answerHookEvent(QPointer<AppModel> model, QByteArray body,
@@ -203,21 +287,30 @@ QCoro::Task<std::optional<QByteArray>> agents::answerHookEvent(QPointer<AppModel
                                 QStringLiteral("Answered in ") + sourceDisplayName(agent));
         closeTerminalWait(*model, session);
     } else if (event == QStringLiteral("Stop")) {
-        keepLastMessage(*model, session, input->lastAssistantMessage);
-        settleSession(*model, session);
+        co_return co_await finishTurn(model, std::move(*input), agent);
+    } else if (event == QStringLiteral("Notification") && waitsForInput(input->notificationType)) {
+        stopWorking(*model, session);
+        agents::cancelWaitingSoon(*model, session);
+        const auto& kept = model->agents().lastAgentMessage;
+        const auto last = kept.find(session);
+        agents::showNextPromptCard(*model, *input, agent, agents::hookProject(input->cwd.value_or(QString())),
+                                   last != kept.end() ? std::optional<QString>(last->second) : input->message,
+                                   /*holding=*/false);
     } else if (event == QStringLiteral("AgentResponse")) {
         if (input->lastAssistantMessage)
             keepLastMessage(*model, session, input->lastAssistantMessage);
     } else if (event == QStringLiteral("Interrupt")) {
-        settleSession(*model, session);
+        endTurnWait(*model, session);
     } else if (event == QStringLiteral("UserPromptSubmit")) {
         model->agents().sessionsClosed.erase(session);
-        settleSession(*model, session);
+        endTurnWait(*model, session);
+        agents::closeNextPromptCard(*model, session, QStringLiteral("You replied in the terminal"));
     } else if (event == QStringLiteral("SessionEnd")) {
         if (agent == LoopSource::claudeCode)
             model->agents().sessionsClosed.insert(session);
-        settleSession(*model, session);
+        endTurnWait(*model, session);
         model->agents().lastAgentMessage.erase(session);
+        agents::closeNextPromptCard(*model, session, QStringLiteral("Session ended"));
     }
     co_return std::nullopt;
 }

@@ -154,6 +154,10 @@ struct AppWiring {
     Step restartSlackAfterLease;
     // Demo mode on or off (google/MailReads.h), for the service's mailboxes.
     std::function<void(AppModel&, bool on)> setDemoMode;
+    // A coding agent's finished turn told together with the others that
+    // finished close to it (day/AgentsFinished.h); `hasAsk` when its last
+    // message asks the user something.
+    std::function<void(AppModel&, const Loop& card, bool hasAsk)> noteAgentFinished;
 
     // ---- What the areas below hand the sending and drafting above them.
     // A card's reply drafted again (sending/Drafting.h), as a Slack edit asks.

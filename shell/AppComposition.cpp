@@ -41,6 +41,7 @@
 #include "panel/SourceHealthLine.h"
 #include "data/ActivityLog.h"
 #include "google/MailReads.h"
+#include "day/AgentsFinished.h"
 #include "day/CalendarPlan.h"
 #include "day/PlacePlan.h"
 #include "day/PriorityCard.h"
@@ -249,6 +250,7 @@ AppWiring shell::composedAppWiring() {
     w.startTrackerCycle = shell::startTrackerCycle;
     w.restartSlackAfterLease = [](AppModel& model) { shell::restartSlack(model, true); };
     w.setDemoMode = google::setDemoMode;
+    w.noteAgentFinished = day::noteAgentFinished;
 
     // The drafting and sending.
     w.requestDraft = ai::requestDraft;

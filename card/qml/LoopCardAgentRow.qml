@@ -16,6 +16,8 @@ Column {
 
     spacing: card ? card.actionRowSpacing : 6
 
+    TurnWorkRow { width: root.width; card: root.card }
+
     // The next prompt of a session held on its card.
     Row {
         visible: root.agent !== null && root.agent.composes

@@ -1,0 +1,56 @@
+#include "agents/TurnWork.h"
+
+#include "agents/SessionTranscript.h"
+#include "model/AgentsState.h"
+#include "model/AppModel.h"
+
+#include <QFutureWatcher>
+#include <QPromise>
+#include <QThreadPool>
+#include <QUrl>
+#include <memory>
+
+namespace brx {
+
+void agents::readTurnWorkInBackground(const QString& path, const QString& home, QObject* context,
+                                      std::function<void(std::optional<TurnWork>)> done) {
+    using Result = std::optional<TurnWork>;
+    auto promise = std::make_shared<QPromise<Result>>();
+    // The watcher lives with `context` on its thread: gone with it, it hands
+    // nothing; the worker only ever touches the promise.
+    auto* watcher = new QFutureWatcher<Result>(context);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, done = std::move(done)] {
+        const QFuture<Result> future = watcher->future();
+        done(future.resultCount() > 0 ? future.result() : std::nullopt);
+        watcher->deleteLater();
+    });
+    watcher->setFuture(promise->future());
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, path, home] {
+        promise->addResult(agents::readTurnWork(path, kTranscriptTailBytes, agents::claudeFolder(home)));
+        promise->finish();
+    });
+}
+
+void agents::putTurnWork(AppModel& model, const QString& cardId, const TurnWork& work) {
+    const Loop* card = model.findLoop(cardId);
+    if (!card || card->status == Loop::Status::done || !card->agent)
+        return;
+    model.changeLoop(cardId, [&](Loop& loop) {
+        if (loop.agent)
+            loop.agent->work = work;
+    });
+}
+
+// Still missing: a pull request the turn opened, else a branch it pushed,
+// followed on GitHub for the session until it is merged.
+void agents::attachTurnWork(AppModel& model, const QString& transcriptPath, const QString& cardId,
+                            const HookInput&) {
+    const QString home = QUrl(model.agents().agentHome.text).toLocalFile();
+    readTurnWorkInBackground(transcriptPath, home, &model, [&model, cardId](std::optional<TurnWork> work) {
+        if (work)
+            agents::putTurnWork(model, cardId, *work);
+    });
+}
+
+} // namespace brx
