@@ -1,6 +1,7 @@
 #include "agents/AgentQuestions.h"
 
 #include "agents/AgentAsks.h"
+#include "agents/PhoneAsks.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -88,6 +89,9 @@ QCoro::Task<std::optional<QByteArray>> askAgentQuestions(AppModel& model, HookIn
         notifier->post(id, {}, text.title, text.body, Notifier::Weight::needsYou, std::nullopt, std::nullopt,
                        category);
     }
+
+    // 8. Offered on the user's phone.
+    agents::offerAskToPhone(model, id, input.transcriptPath);
 
     // 9. The wait; only the answers let the tool call go ahead.
     const double hold = double(std::max<qint64>(0, model.core().prefs().agentHoldSeconds));

@@ -3,6 +3,7 @@
 #include "agents/AgentAsks.h"
 #include "agents/AgentRules.h"
 #include "agents/CommandSafety.h"
+#include "agents/PhoneAsks.h"
 #include "agents/RiskyCommands.h"
 #include "agents/ToolUseText.h"
 #include "foundation/Text.h"
@@ -96,8 +97,8 @@ QCoro::Task<std::optional<QByteArray>> agents::askPermission(QPointer<AppModel> 
     if (const std::shared_ptr<Notifier>& notifier = model->list().notifier)
         notifier->post(card.id, {}, text.title, text.body, Notifier::Weight::needsYou, std::nullopt, std::nullopt,
                        agents::approvalCategory(card));
-    // Still missing: the ask relayed to the user's Slack when away, and
-    // offered to the user's phone.
+    // Still missing: the ask relayed to the user's Slack when away.
+    agents::offerAskToPhone(*model, card.id, input.transcriptPath);
 
     const std::optional<AgentDecision> decision =
         co_await agents::waitForDecision(*model, card.id, /*closesOnExpiry=*/true, std::move(hungUp));
