@@ -1,6 +1,6 @@
 // The phone's turn of the one-second tick with 20 asks relayed, their cards
-// among 500 open ones, and the last fetch one second ago, so that none is
-// due. Budget: 0.2 ms.
+// the last of 500 open ones (two of them marked as not reached), and the last
+// fetch one second ago, so that none is due. Budget: 0.2 ms.
 #include "agents/PhoneAsks.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
@@ -27,15 +27,14 @@ void BM_PhoneAsksTickWithNoFetchDue(benchmark::State& state) {
         Loop card;
         card.id = QStringLiteral("card-%1").arg(i);
         card.title = QStringLiteral("Card %1").arg(i);
-        card.kind = i < kRelayed ? LoopKind::approval : LoopKind::reply;
+        card.kind = i >= kCards - kRelayed ? LoopKind::approval : LoopKind::reply;
         card.status = LoopStatus::open;
         loops.push_back(std::move(card));
     }
     model.core().setLoops(std::move(loops));
-    for (int i = 0; i < kRelayed; ++i)
+    for (int i = kCards - kRelayed; i < kCards; ++i)
         model.agents().phoneAsks[QStringLiteral("card-%1").arg(i)] = PhoneAskState{now + 600, true};
-    // Two cards whose last relay failed, still open.
-    model.agents().setPhoneUnreachable({QStringLiteral("card-0"), QStringLiteral("card-1")});
+    model.agents().setPhoneUnreachable({QStringLiteral("card-498"), QStringLiteral("card-499")});
     model.agents().phoneAnswersTakenAt = now - 1;
     for (auto _ : state) {
         agents::tendPhoneAsks(model);
