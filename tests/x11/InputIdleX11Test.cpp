@@ -3,7 +3,9 @@
 // throwaway Xvfb display that tests/run-with-xvfb.sh starts.
 #include "platform/IdleTime.h"
 
+#include <QtGlobal>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
