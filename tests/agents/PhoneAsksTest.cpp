@@ -576,7 +576,8 @@ TEST_F(Phone, AFetchAppliesWhatItCanAndSettlesTheRest) {
         w.server.on("POST", settlePath(QString::fromLatin1(id)), Reply::close());
     answers(R"({"answers":[{"id":"a1","answer":{"kind":"allow"}},{"id":"a1","answer":{"kind":"deny"}},)"
             R"({"id":"x","answer":{}},{"id":"hidden","answer":{"kind":"allow"}},)"
-            R"({"id":"gone","answer":{"kind":"deny"}},{"id":"nobody","answer":{"kind":"deny"}}]})");
+            R"({"id":"gone","answer":{"kind":"deny"}},{"id":"nobody","answer":{"kind":"deny"}},)"
+            R"({"id":"..","answer":{"kind":"deny"}},{"id":"a/b","answer":{"kind":"deny"}}]})");
     take();
     ASSERT_TRUE(test::spinUntil([&] {
         return settles("a1").size() + settles("hidden").size() + settles("gone").size() + settles("nobody").size() == 5;
@@ -594,6 +595,11 @@ TEST_F(Phone, AFetchAppliesWhatItCanAndSettlesTheRest) {
     EXPECT_EQ(settles("gone"), (std::vector<QJsonObject>{settled("Left for the terminal", false)}));
     EXPECT_EQ(settles("nobody"), (std::vector<QJsonObject>{settled("It isn't waiting any more", false)}));
     EXPECT_TRUE(model.agents().phoneAsks.empty());
+    // Ids that would name another resource are settled nowhere.
+    for (const FakeHttpServer::Request& r : w.server.requests())
+        EXPECT_TRUE(r.path == kAnswers || r.path == kAsks || (r.path.endsWith(u"/settle") && !r.path.contains(u"/b/")))
+            << r.path.toStdString();
+    EXPECT_EQ(w.server.count(QStringLiteral("/brenvix/api/agents/settle")), 0);
 }
 
 TEST_F(Phone, ARaisedApprovalIsOfferedAndThePhonesAnswerReachesTheAgent) {
