@@ -1,6 +1,7 @@
 #include "agents/AgentQuestions.h"
 
 #include "agents/AgentAsks.h"
+#include "agents/PhoneAsks.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/AppWiring.h"
@@ -90,8 +91,9 @@ QCoro::Task<std::optional<QByteArray>> askAgentQuestions(AppModel& model, HookIn
                        category);
     }
 
-    // Relayed to the user's Slack when away.
+    // Relayed to the user's Slack when away, and offered on the user's phone.
     relayWhenAwayStep(model, id);
+    agents::offerAskToPhone(model, id, input.transcriptPath);
 
     // 9. The wait; only the answers let the tool call go ahead.
     const double hold = double(std::max<qint64>(0, model.core().prefs().agentHoldSeconds));

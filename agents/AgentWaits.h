@@ -17,7 +17,9 @@ void resolveAgentWait(AppModel& model, const QString& sessionId);
 // Marks the agent's question relayed to Slack under `id` settled by `text`;
 // nothing when it is unknown or settled already.
 void settleAgentRelay(AppModel& model, const QString& id, const QString& text);
-// Tells the phone that its question `id` is settled by `text`.
+// The card `id`, relayed to the phone, closed with `text`: its ask is
+// forgotten and the service is told, with whether the phone's answer closed
+// it. Nothing for an ask the service has not accepted yet.
 void settlePhoneAsk(AppModel& model, const QString& id, const QString& text);
 
 } // namespace brx::agents

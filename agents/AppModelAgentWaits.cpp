@@ -1,5 +1,7 @@
 #include "agents/AgentAsks.h"
 #include "agents/AgentWaits.h"
+#include "agents/PhoneAsks.h"
+#include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
@@ -22,7 +24,16 @@ void agents::settleAgentRelay(AppModel& model, const QString& id, const QString&
         reply(model, it->second, text + u'.');
 }
 
-// Still missing: phone answers (telling the phone the question is settled).
-void agents::settlePhoneAsk(AppModel&, const QString&, const QString&) {}
+// An ask still on its way to the service is settled by its relay once the
+// service has it.
+void agents::settlePhoneAsk(AppModel& model, const QString& id, const QString& text) {
+    AgentsState& a = model.agents();
+    const auto entry = a.phoneAsks.find(id);
+    if (entry == a.phoneAsks.end() || !entry->second.relayed)
+        return;
+    a.phoneAsks.erase(entry);
+    const bool byPhone = a.answeredFromPhone.erase(id) > 0;
+    agents::sendPhoneSettle(model, id, text, byPhone);
+}
 
 } // namespace brx

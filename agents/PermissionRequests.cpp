@@ -3,6 +3,7 @@
 #include "agents/AgentAsks.h"
 #include "agents/AgentRules.h"
 #include "agents/CommandSafety.h"
+#include "agents/PhoneAsks.h"
 #include "agents/RiskyCommands.h"
 #include "agents/ToolUseText.h"
 #include "foundation/Text.h"
@@ -98,7 +99,7 @@ QCoro::Task<std::optional<QByteArray>> agents::askPermission(QPointer<AppModel> 
         notifier->post(card.id, {}, text.title, text.body, Notifier::Weight::needsYou, std::nullopt, std::nullopt,
                        agents::approvalCategory(card));
     relayWhenAwayStep(*model, card.id);
-    // Still missing: the ask offered to the user's phone.
+    agents::offerAskToPhone(*model, card.id, input.transcriptPath);
 
     const std::optional<AgentDecision> decision =
         co_await agents::waitForDecision(*model, card.id, /*closesOnExpiry=*/true, std::move(hungUp));

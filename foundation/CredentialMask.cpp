@@ -21,7 +21,7 @@ const std::vector<IcuRegex>& credentialPatterns() {
                          value);
         out.emplace_back(QStringLiteral(R"(\bbearer\s+([^\s"']+))"), IcuRegex::CaseInsensitive);
         out.emplace_back(QStringLiteral(R"((?:^|\s)-p([^\s=]\S*))"));
-        out.emplace_back(QStringLiteral(R"(\b\w*_(?:key|token|secret)=)") + value, IcuRegex::CaseInsensitive);
+        out.emplace_back(QStringLiteral(R"(\b\w*_(?:key|token|secret|password)=)") + value, IcuRegex::CaseInsensitive);
         out.emplace_back(QStringLiteral(R"(://([^\s/@:]*:[^\s/@]*)@)"));
         return out;
     }();

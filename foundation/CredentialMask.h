@@ -19,7 +19,8 @@ inline constexpr QStringView kMaskedCredential = u"•••";
 //   --key, --secret), whether it follows a blank or "=", a quoted word whole;
 // - the word after "Bearer", in any case;
 // - a password glued to "-p" (mysql -psecret);
-// - the value of a variable named *_KEY, *_TOKEN or *_SECRET, in any case;
+// - the value of a variable named *_KEY, *_TOKEN, *_SECRET or *_PASSWORD, in
+//   any case;
 // - the "user:password" before "@" in an address.
 // None when a pattern cannot finish in time: text that may hold a credential
 // is never given out unmasked.

@@ -40,9 +40,8 @@ void AppModel::installDefaultActions() {
     agents().copyPrompt = [](const QString& text) { copyTextToClipboard(text); };
 
     agents().secondsIdle = [] { return secondsSinceLastInput(); };
-    // The login manager knows a locked screen; a display that only went to
-    // sleep is not reported on Linux.
-    agents().screenAway = [] { return screenLockedNow(); };
+    agents().inputIdleKnown = [] { return inputIdleSeconds().has_value(); };
+    agents().screenAway = [] { return screenLockedOrAsleep(); };
     sync().sendClock = [] { return Clock::system().continuousNow(); };
     // False wherever the frontmost window cannot be told (off X11).
     agents().isAtAgent = [] { return frontmostIsCodingTool(); };

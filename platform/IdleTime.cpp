@@ -10,7 +10,7 @@ namespace {
 
 // The layout of XScreenSaverInfo (X11/extensions/scrnsaver.h), stable since
 // the extension's first release. The library is loaded at run time so that a
-// machine without it still runs, with idle time 0.
+// machine without it still runs, its idle time unknown.
 struct SaverInfo {
     Window window;
     int state;
@@ -52,14 +52,16 @@ struct Saver {
 
 } // namespace
 
-double secondsSinceLastInput() {
+std::optional<double> inputIdleSeconds() {
     // One connection for the life of the program (main thread only).
     static Saver saver;
     if (!saver.ready)
-        return 0;
+        return std::nullopt;
     if (!saver.queryInfo(saver.display, DefaultRootWindow(saver.display), saver.info))
-        return 0;
+        return std::nullopt;
     return double(saver.info->idle) / 1000.0;
 }
+
+double secondsSinceLastInput() { return inputIdleSeconds().value_or(0); }
 
 } // namespace brx

@@ -1,5 +1,7 @@
 #include "platform/ScreenLock.h"
 
+#include "platform/DisplaySleep.h"
+
 #include <QDBusConnection>
 #include <QDBusInterface>
 #include <QDBusMessage>
@@ -8,7 +10,24 @@
 
 namespace brx {
 
-std::optional<bool> screenLockedNow() {
+namespace {
+
+// Called on the main thread: a short wait so a stuck bus cannot hang the app.
+constexpr int kBusWaitMs = 500;
+
+// The Boolean of a reply (bare or in a variant); none for anything else.
+std::optional<bool> booleanReply(const QDBusMessage& answer) {
+    if (answer.type() != QDBusMessage::ReplyMessage || answer.arguments().isEmpty())
+        return std::nullopt;
+    QVariant value = answer.arguments().constFirst();
+    if (value.metaType() == QMetaType::fromType<QDBusVariant>())
+        value = value.value<QDBusVariant>().variant();
+    if (value.metaType().id() != QMetaType::Bool)
+        return std::nullopt;
+    return value.toBool();
+}
+
+std::optional<bool> loginManagerLocked() {
     QDBusConnection bus = QDBusConnection::systemBus();
     if (!bus.isConnected())
         return std::nullopt;
@@ -16,14 +35,44 @@ std::optional<bool> screenLockedNow() {
         QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1/session/auto"),
         QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     ask << QStringLiteral("org.freedesktop.login1.Session") << QStringLiteral("LockedHint");
-    // Called on the main thread: a short wait so a stuck bus cannot hang the app.
-    const QDBusMessage answer = bus.call(ask, QDBus::Block, 500);
-    if (answer.type() != QDBusMessage::ReplyMessage || answer.arguments().isEmpty())
+    return booleanReply(bus.call(ask, QDBus::Block, kBusWaitMs));
+}
+
+std::optional<bool> screenSaverActive() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
         return std::nullopt;
-    const QVariant value = answer.arguments().constFirst().value<QDBusVariant>().variant();
-    if (value.metaType().id() != QMetaType::Bool)
-        return std::nullopt;
-    return value.toBool();
+    struct Saver {
+        const char* service;
+        const char* path;
+    };
+    for (const Saver& saver : {Saver{"org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver"},
+                               Saver{"org.gnome.ScreenSaver", "/org/gnome/ScreenSaver"}}) {
+        const QString service = QString::fromLatin1(saver.service);
+        const QDBusMessage ask = QDBusMessage::createMethodCall(service, QString::fromLatin1(saver.path), service,
+                                                                QStringLiteral("GetActive"));
+        if (std::optional<bool> active = booleanReply(bus.call(ask, QDBus::Block, kBusWaitMs)))
+            return active;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<bool> screenLockedNow() {
+    if (std::optional<bool> locked = loginManagerLocked())
+        return locked;
+    return screenSaverActive();
+}
+
+std::optional<bool> screenLockedOrAsleep() {
+    const std::optional<bool> locked = screenLockedNow();
+    if (locked == true)
+        return true;
+    const std::optional<bool> asleep = displayAsleepNow();
+    if (asleep)
+        return *asleep;
+    return locked;
 }
 
 } // namespace brx

@@ -41,6 +41,8 @@ struct SendReport;
 struct GmailMirror;
 struct GmailMirrorChange;
 struct AgentStartOutcome;
+struct PhoneAsk;
+struct TakenPhoneAnswers;
 
 class BrenvixServer {
 public:
@@ -333,6 +335,21 @@ public:
     QCoro::Task<Result<bool>> claimAgentStart(HttpClient& http, QString id, QString token) const;
     QCoro::Task<Result<void>> reportAgentStart(HttpClient& http, QString id, AgentStartOutcome outcome,
                                                QString token) const;
+
+    // ---- phone asks (agents/PhoneAskWire.h) ----
+    // Puts a waiting card to the service for the phone, to be forgotten at
+    // `expiresAt`; `atMac` left out when it cannot be told. Gives the
+    // answer's "relayed"; an answer without a Boolean "relayed" fails.
+    QCoro::Task<Result<bool>> putAsk(HttpClient& http, PhoneAsk ask, Timestamp expiresAt, std::optional<bool> atMac,
+                                     QString token) const;
+    // The phone's answers waiting at the service, in their order.
+    QCoro::Task<Result<TakenPhoneAnswers>> takeAnswers(HttpClient& http, QString token) const;
+    // Tells the service that the ask `id` ended with `resolution`, and
+    // whether the phone's answer ended it; any 2xx answer counts. An id that
+    // would name another resource ("", ".", "..", one holding "/") fails
+    // before anything is sent.
+    QCoro::Task<Result<void>> settleAsk(HttpClient& http, QString id, QString resolution, bool byPhone,
+                                        QString token) const;
 };
 
 } // namespace brx

@@ -4,7 +4,7 @@
 #include "shell/TickSteps.h"
 #include "day/MeetingItems.h"
 
-#include "agents/PhoneAnswersTick.h"
+#include "agents/PhoneAsks.h"
 #include "capture/PhoneCaptures.h"
 #include "capture/PersonReminders.h"
 #include "day/AllClearDays.h"
@@ -64,7 +64,7 @@ void shell::tick(AppModel& model) {
     capture::bringUpMeetingReminders(model);
     day::recordAllClearDay(model);
     shell::askForPhoneCaptures(model);
-    agents::phoneAnswersTick(model);
+    agents::tendPhoneAsks(model);
     service::agentStartsTick(model, model.tickHandOffs.takeAgentStarts);
     shell::postMeetingReminders(model);
     day::postDayNotifications(model);

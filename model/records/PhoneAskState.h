@@ -7,11 +7,8 @@
 
 namespace brx {
 
-// `expiresAt`: after it the phone no longer offers the question; `relayed`:
-// the question reached the phone.
-//
-// Still missing: the phone answers (offering a question, taking its answer,
-// telling the phone it is settled) create and read these.
+// `expiresAt`: after it the ask is forgotten here; `relayed`: the service
+// accepted it (agents/PhoneAsks.h). Kept in memory only.
 struct PhoneAskState {
 #define BRX_PHONEASKSTATE_FIELDS(F) F(Timestamp, expiresAt) F(bool, relayed)
     BRX_FIELDS(BRX_PHONEASKSTATE_FIELDS)

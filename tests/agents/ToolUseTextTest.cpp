@@ -219,6 +219,7 @@ TEST(CredentialMask, HidesTheValuesOfCredentials) {
         {"GITHUB_TOKEN='t t' AWS_SECRET_ACCESS_KEY=s slack_bot_token=x cmd",
          "GITHUB_TOKEN=••• AWS_SECRET_ACCESS_KEY=••• slack_bot_token=••• cmd"},
         {"CLIENT_SECRET=\"unclosed quote and more", "CLIENT_SECRET=•••"},
+        {"DB_PASSWORD=hunter2 psql", "DB_PASSWORD=••• psql"},
         {"git clone https://bob:s3cret@github.com/o/r", "git clone https://•••@github.com/o/r"},
         {"psql postgres://app:pw@db/x", "psql postgres://•••@db/x"},
         // What is no credential stays.
