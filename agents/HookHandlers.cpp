@@ -5,6 +5,7 @@
 #include "agents/AgentQuestions.h"
 
 #include "agents/AgentAsks.h"
+#include "agents/AgentsAtWork.h"
 #include "agents/HookEvents.h"
 #include "agents/PermissionRequests.h"
 #include "data/TrackUsage.h"
@@ -159,7 +160,8 @@ QCoro::Task<std::optional<QByteArray>> askQuestions(QPointer<AppModel> model, Ho
 
 QCoro::Task<std::optional<QByteArray>> permissionRequest(QPointer<AppModel> model, HookInput input,
                                                          LoopSource agent, CancelToken hungUp) {
-    // Still missing: the agent's work at the session refreshed.
+    if (model->core().agentsWorking().contains(input.sessionId))
+        agents::noteAgentWork(*model, input.sessionId, agent, agents::hookProject(input.cwd.value_or(QString())));
     closeTerminalWait(*model, input.sessionId);
     // At the agent's own terminal the user answers there.
     if (agents::quietAtTerminalNow(*model))
@@ -175,8 +177,7 @@ QCoro::Task<std::optional<QByteArray>> permissionRequest(QPointer<AppModel> mode
 } // namespace
 
 // Still missing: hooks of the app's own chat runs left alone, the stop held
-// for the user's next prompt, the waiting card, and
-// the session's work; those get no reply, so the agent goes on as it would
+// for the user's next prompt and the waiting card; those get no reply, so the agent goes on as it would
 // without us. What the session's events show of the terminal settles its
 // asks.
 QCoro::Task<std::optional<QByteArray>> agents::answerHookEvent(QPointer<AppModel> model, QByteArray body,
@@ -205,17 +206,23 @@ QCoro::Task<std::optional<QByteArray>> agents::answerHookEvent(QPointer<AppModel
     } else if (event == QStringLiteral("Stop")) {
         keepLastMessage(*model, session, input->lastAssistantMessage);
         settleSession(*model, session);
+        agents::forgetAgentWork(*model, session);
     } else if (event == QStringLiteral("AgentResponse")) {
         if (input->lastAssistantMessage)
             keepLastMessage(*model, session, input->lastAssistantMessage);
     } else if (event == QStringLiteral("Interrupt")) {
+        agents::forgetAgentWork(*model, session);
         settleSession(*model, session);
     } else if (event == QStringLiteral("UserPromptSubmit")) {
         model->agents().sessionsClosed.erase(session);
+        // A fresh start of work.
+        agents::forgetAgentWork(*model, session);
+        agents::noteAgentWork(*model, session, agent, agents::hookProject(input->cwd.value_or(QString())));
         settleSession(*model, session);
     } else if (event == QStringLiteral("SessionEnd")) {
         if (agent == LoopSource::claudeCode)
             model->agents().sessionsClosed.insert(session);
+        agents::forgetAgentWork(*model, session);
         settleSession(*model, session);
         model->agents().lastAgentMessage.erase(session);
     }
