@@ -80,13 +80,16 @@ ComponentCase heldCardCase() {
             [](QObject& owner) {
                 brx::AppModel* model = heldModel(owner, true);
                 auto* view = new brx::LoopCardView(*model, kHeld, &owner);
-                return QVariantMap{{QStringLiteral("card"), QVariant::fromValue(view)}, {QStringLiteral("isFocused"), true}};
+                return QVariantMap{{QStringLiteral("card"), QVariant::fromValue(view)},
+                                   {QStringLiteral("isFocused"), true},
+                                   {QStringLiteral("layout"), QStringLiteral("card")}};
             },
             QSize(460, 300), galleryQml(R"(Item {
     id: root
     width: 1; height: 1
     property alias card: item.card
     property alias isFocused: item.isFocused
+    property alias layout: item.layout
     LoopCard { id: item; width: 436; height: implicitHeight }
 })")};
 }
