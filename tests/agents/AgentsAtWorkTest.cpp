@@ -2,8 +2,11 @@
 // footer's words for them.
 #include "agents/AgentsAtWork.h"
 
+#include "agents/HookHandlers.h"
+
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "tests/support/Async.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
@@ -99,6 +102,36 @@ TEST(AgentsAtWork, SessionsHeardWithinTwoHoursAndNotAskingCountEarliestFirst) {
     EXPECT_EQ(working.at(q("fresh")), (AgentWork{LoopSource::cursor, q("cli"), kNow + 100, kNow + 100}));
     agents::forgetAgentWork(model, q("fresh"));
     EXPECT_FALSE(working.contains(q("fresh")));
+}
+
+TEST(AgentsAtWork, TheHooksNoteASessionAtWorkFromItsPromptToItsStop) {
+    test::ModelWorld world;
+    AppModel model(world.env());
+    model.core().savingStopped = true;
+    const auto event = [&](const char* name, double at) {
+        model.core().exactNow = kNow + at;
+        const QByteArray body = QByteArray(R"({"hook_event_name":")") + name +
+                                R"(","session_id":"s1","cwd":"/home/ann/shop/"})";
+        test::finish(agents::answerHookEvent(QPointer<AppModel>(&model), body, LoopSource::claudeCode, CancelToken()));
+    };
+    const auto working = [&]() -> std::optional<AgentWork> {
+        const auto& all = model.core().agentsWorking();
+        const auto it = all.find(q("s1"));
+        return it == all.end() ? std::nullopt : std::optional(it->second);
+    };
+    event("UserPromptSubmit", 0);
+    EXPECT_EQ(working(), (AgentWork{LoopSource::claudeCode, q("shop"), kNow, kNow}));
+    event("Stop", 60);
+    EXPECT_FALSE(working());
+    // A new prompt is a fresh start of work.
+    event("UserPromptSubmit", 120);
+    event("UserPromptSubmit", 180);
+    EXPECT_EQ(working(), (AgentWork{LoopSource::claudeCode, q("shop"), kNow + 180, kNow + 180}));
+    event("Interrupt", 200);
+    EXPECT_FALSE(working());
+    event("UserPromptSubmit", 240);
+    event("SessionEnd", 300);
+    EXPECT_FALSE(working());
 }
 
 } // namespace
