@@ -6,12 +6,18 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/LoopProperties.h"
+#include "model/SourcesState.h"
+#include "foundation/Keychain.h"
 #include "model/records/AgentDraft.h"
 #include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
+#include "tests/support/FakeHttpServer.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/ServedModel.h"
 #include "tests/support/Text.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 namespace brx {
@@ -186,6 +192,52 @@ TEST_F(NextAgent, TheHotKeyWalksTheWaitingCardsAndSaysWhenThereIsNone) {
     EXPECT_EQ(model.core().toast()->text, q("No coding agent is waiting on you"));
     EXPECT_FALSE(model.core().toast()->canUndo());
     EXPECT_EQ(model.core().focusedLoopID(), q("mail"));
+}
+
+TEST(NextPromptFromTheModel, ProposalsFollowTheQuickAnswersWhileTheCardIsHeld) {
+    const QString relay = QStringLiteral("/brenvix/api/ai/responses");
+    const QString card = QStringLiteral("agent-wait:s1");
+    for (const bool released : {false, true}) {
+        test::ServedModel w;
+        AppModel& model = *w.model;
+        w.agree(true);
+        model.sources().setSecrets({{QString(Keychain::brenvixSession), "sess-1"}});
+        w.server.on("POST", relay,
+                    test::FakeHttpServer::Reply::json(
+                        200, R"({"output":[{"type":"message","content":[{"type":"output_text",)"
+                             R"("text":"1. yes, go ahead\n2. Run the tests\n3. Open a PR"}]}]})"));
+        Loop held = test::loop(card, LoopKind::waiting, LoopSource::claudeCode);
+        held.counterpart = QStringLiteral("Claude Code");
+        AgentRef agent;
+        agent.sessionId = QStringLiteral("s1");
+        held.agent = agent;
+        model.core().setLoops({held});
+        model.agents().setHeldForPrompt({card});
+        model.agents().lastAgentMessage[QStringLiteral("s1")] = QStringLiteral("Done. Want me to push it?");
+        agents::suggestNextPrompt(model, card);
+        EXPECT_EQ(model.agents().nextPromptSuggestions().at(card), kQuick);
+        if (released) { // as the bridge lets the hold go
+            model.agents().setHeldForPrompt({});
+            model.agents().setNextPromptSuggestions({});
+        }
+        // Until the answer was applied (or, released, for a while after it came).
+        const auto merged = [&] {
+            const auto& all = model.agents().nextPromptSuggestions();
+            return all.contains(card) && all.at(card).size() == 3;
+        };
+        QElapsedTimer waited;
+        waited.start();
+        while (!merged() && waited.elapsed() < (released ? 500 : 5000))
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_EQ(w.server.count(relay), 1) << released;
+        const auto& all = model.agents().nextPromptSuggestions();
+        if (released) {
+            EXPECT_FALSE(all.contains(card)); // the late answer is dropped
+        } else {
+            ASSERT_TRUE(all.contains(card));
+            EXPECT_EQ(all.at(card), (TextList{q("Yes, go ahead"), q("Not yet"), q("Run the tests")}));
+        }
+    }
 }
 
 } // namespace
