@@ -5,6 +5,7 @@
 #include "agents/AgentQuestions.h"
 
 #include "agents/AgentAsks.h"
+#include "agents/AgentsAtWork.h"
 #include "agents/HookEvents.h"
 #include "agents/NextAgent.h"
 #include "agents/NextPromptCard.h"
@@ -157,15 +158,10 @@ void settleSession(AppModel& model, const QString& sessionId) {
     agents::settleAgentAsks(model, sessionId, std::nullopt, QStringLiteral("Answered in the terminal"));
 }
 
-void stopWorking(AppModel& model, const QString& sessionId) {
-    if (model.core().agentsWorking().contains(sessionId))
-        model.core().mutateAgentsWorking([&](auto& working) { working.erase(sessionId); });
-}
-
 // The session's turn ended without the user: a delayed showing of its card
 // and a held stop end too.
 void endTurnWait(AppModel& model, const QString& sessionId) {
-    stopWorking(model, sessionId);
+    agents::forgetAgentWork(model, sessionId);
     agents::cancelWaitingSoon(model, sessionId);
     settleSession(model, sessionId);
     agents::releaseNextPromptWait(model, sessionId);
@@ -197,7 +193,7 @@ QCoro::Task<std::optional<QByteArray>> finishTurn(QPointer<AppModel> model, Hook
     // Background work still runs: the agent is not idle.
     if (input.backgroundTasks && !input.backgroundTasks->empty())
         co_return std::nullopt;
-    stopWorking(*model, session);
+    agents::forgetAgentWork(*model, session);
     if (agent != LoopSource::cursor) {
         if (const auto queued = model->agents().goAheadsQueued().find(session);
             queued != model->agents().goAheadsQueued().end()) {
@@ -244,7 +240,8 @@ QCoro::Task<std::optional<QByteArray>> askQuestions(QPointer<AppModel> model, Ho
 
 QCoro::Task<std::optional<QByteArray>> permissionRequest(QPointer<AppModel> model, HookInput input,
                                                          LoopSource agent, CancelToken hungUp) {
-    // Still missing: the agent's work at the session refreshed.
+    if (model->core().agentsWorking().contains(input.sessionId))
+        agents::noteAgentWork(*model, input.sessionId, agent, agents::hookProject(input.cwd.value_or(QString())));
     closeTerminalWait(*model, input.sessionId);
     // At the agent's own terminal the user answers there.
     if (agents::quietAtTerminalNow(*model))
@@ -289,7 +286,7 @@ QCoro::Task<std::optional<QByteArray>> agents::answerHookEvent(QPointer<AppModel
     } else if (event == QStringLiteral("Stop")) {
         co_return co_await finishTurn(model, std::move(*input), agent);
     } else if (event == QStringLiteral("Notification") && waitsForInput(input->notificationType)) {
-        stopWorking(*model, session);
+        agents::forgetAgentWork(*model, session);
         agents::cancelWaitingSoon(*model, session);
         const auto& kept = model->agents().lastAgentMessage;
         const auto last = kept.find(session);
@@ -304,6 +301,8 @@ QCoro::Task<std::optional<QByteArray>> agents::answerHookEvent(QPointer<AppModel
     } else if (event == QStringLiteral("UserPromptSubmit")) {
         model->agents().sessionsClosed.erase(session);
         endTurnWait(*model, session);
+        // A fresh start of work.
+        agents::noteAgentWork(*model, session, agent, agents::hookProject(input->cwd.value_or(QString())));
         agents::closeNextPromptCard(*model, session, QStringLiteral("You replied in the terminal"));
     } else if (event == QStringLiteral("SessionEnd")) {
         if (agent == LoopSource::claudeCode)

@@ -1,65 +1,179 @@
 #include "agents/NextAgent.h"
 
+#include "agents/AgentAsks.h"
+#include "ai/AIClients.h"
+#include "ai/AIPause.h"
+#include "ai/Drafter.h"
+#include "data/DataSharing.h"
+#include "data/Focus.h"
+#include "foundation/Text.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/TickGate.h"
 
+#include <QPointer>
 #include <algorithm>
+#include <array>
 
 namespace brx {
 
-// Still missing: focusing a card also shows it and switches the list to a
-// view that holds it, with the list's animation. Until then the next waiting
-// card only takes the keyboard focus.
-void agents::showNextWaitingAgent(AppModel& model) {
-    // The cards of the needs-you list a coding agent waits on: open cards
-    // from an agent, or cards carrying an agent's draft.
-    const std::vector<Loop>& list = model.needsYou();
-    const auto waits = [](const Loop& loop) {
-        return (loop.status == Loop::Status::open && loop.isFromCodingAgent()) || loop.agentDraft;
-    };
-    // The first waiting card after the focused one, in list order, going
-    // round to the first one at the end.
-    const std::optional<QString>& focused = model.core().focusedLoopID();
-    const auto current =
-        focused ? std::find_if(list.begin(), list.end(), [&](const Loop& l) { return l.id == *focused; }) : list.end();
-    auto next = current == list.end() ? list.end() : std::find_if(std::next(current), list.end(), waits);
-    if (next == list.end())
-        next = std::find_if(list.begin(), list.end(), waits);
-    if (next == list.end()) {
-        model.showToast(
-            Toast::plain(QStringLiteral("No coding agent is waiting on you"), model.core().exactNow));
-        return;
-    }
-    const QString id = next->id; // the list may be computed again on the change
-    model.core().setFocusedLoopID(id);
+std::vector<Loop> agents::agentsWaiting(AppModel& model) {
+    std::vector<Loop> waiting;
+    for (const Loop& loop : model.needsYou())
+        if ((loop.status == Loop::Status::open && loop.isFromCodingAgent()) || loop.agentDraft)
+            waiting.push_back(loop);
+    return waiting;
 }
 
-} // namespace brx
+bool agents::focusNextAgent(AppModel& model) {
+    const std::vector<Loop> waiting = agentsWaiting(model);
+    if (waiting.empty())
+        return false;
+    TextList ids;
+    for (const Loop& loop : model.needsYou())
+        ids.push_back(loop.id);
+    const auto position = [&](const QString& id) -> qsizetype {
+        const auto it = std::find(ids.begin(), ids.end(), id);
+        return it == ids.end() ? -1 : qsizetype(it - ids.begin());
+    };
+    const std::optional<QString>& focused = model.core().focusedLoopID();
+    const qsizetype current = focused ? position(*focused) : -1;
+    // The first waiting card after the focused one, going round at the end.
+    QString next = waiting.front().id;
+    for (const Loop& loop : waiting) {
+        const qsizetype at = position(loop.id);
+        if (at > current || (at < 0 && current < 0)) {
+            next = loop.id;
+            break;
+        }
+    }
+    list::focusLoop(model, next);
+    return true;
+}
 
-namespace brx {
+void agents::goToNextAgent(AppModel& model) {
+    if (!focusNextAgent(model))
+        model.showToast(Toast::plain(QStringLiteral("No coding agent is waiting on you"), model.core().exactNow));
+}
 
 namespace {
-// A session that has taken this many prompts in a row from us is not held again.
-constexpr qint64 kPromptsInARow = 8;
 
 qint64 promptsTaken(const AppModel& model, const QString& sessionId) {
     const auto& taken = model.agents().promptsInARow();
     const auto it = taken.find(sessionId);
     return it == taken.end() ? 0 : it->second;
 }
+
+// The sentences of a text: each ends after ".", "!", "?" or ";" followed by
+// white space or the end, and at every line break; trimmed, blanks dropped.
+TextList sentencesOf(QStringView text) {
+    TextList sentences;
+    qsizetype start = 0;
+    const auto take = [&](qsizetype end) {
+        const QString sentence = trimmedText(text.sliced(start, end - start));
+        if (!sentence.isEmpty())
+            sentences.push_back(sentence);
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\n') {
+            take(i);
+            start = i + 1;
+        } else if ((c == u'.' || c == u'!' || c == u'?' || c == u';') &&
+                   (i + 1 == text.size() || text[i + 1].isSpace())) {
+            take(i + 1);
+            start = i + 1;
+        }
+    }
+    take(text.size());
+    return sentences;
+}
+
+// The offers to go on, in the order tried.
+constexpr std::array<QLatin1StringView, 8> kOfferPhrases = {
+    QLatin1StringView("want me to"),           QLatin1StringView("should i"),
+    QLatin1StringView("shall i"),              QLatin1StringView("would you like me to"),
+    QLatin1StringView("do you want me to"),    QLatin1StringView("ok to"),
+    QLatin1StringView("okay to"),              QLatin1StringView("can i go ahead"),
+};
+
+// The AI's proposals after the quick answers, for a card still held.
+QCoro::Task<> askForNextPrompts(QPointer<AppModel> model, Drafter drafter, QString cardId, QString message,
+                                QString agent, QString project, TextList quick) {
+    HttpClient* http = model->env().http;
+    if (!http)
+        co_return;
+    const std::expected<TextList, RequestError> proposed =
+        co_await drafter.suggestNextPrompts(*http, std::move(message), std::move(agent), std::move(project));
+    if (!proposed || !model || !model->agents().heldForPrompt().contains(cardId))
+        co_return;
+    const TextList merged = agents::NextPrompt::merged(quick, *proposed);
+    model->agents().mutateNextPromptSuggestions([&](TextMap<TextList>& all) { all[cardId] = merged; });
+}
+
 } // namespace
 
 bool agents::mayHoldForNextPrompt(const AppModel& model, const QString& sessionId, LoopSource agent) {
-    return model.agents().agentsSetUp().count(agent) > 0 && promptsTaken(model, sessionId) < kPromptsInARow;
+    if (agent == LoopSource::cursor || !model.agents().agentsSetUp().contains(agent))
+        return false;
+    if (quietAtTerminalNow(model))
+        return false;
+    return promptsTaken(model, sessionId) < kMostPromptsInARow;
 }
 
-// Still missing: the quick answers for a last message that offers to go on
-// and the model's own suggestions.
-void agents::suggestNextPrompt(AppModel&, const QString&) {}
+void agents::suggestNextPrompt(AppModel& model, const QString& cardId) {
+    const Loop* card = model.findLoop(cardId);
+    if (!card)
+        return;
+    const QString session = card->agent ? card->agent->sessionId : QString();
+    const auto& messages = model.agents().lastAgentMessage;
+    const auto kept = messages.find(session);
+    QString message;
+    if (kept != messages.end())
+        message = kept->second;
+    else if (card->agent && card->agent->detail)
+        message = *card->agent->detail;
+    else
+        return;
+    const TextList quick = NextPrompt::quickSuggestions(message);
+    model.agents().mutateNextPromptSuggestions([&](TextMap<TextList>& all) { all[cardId] = quick; });
+
+    if (!data::dataSharingAgreed(model) || ai::isAIPaused(model))
+        return;
+    std::optional<Drafter> drafter = ai::drafter(model);
+    if (!drafter)
+        return;
+    handOff(askForNextPrompts(QPointer<AppModel>(&model), std::move(*drafter), cardId, std::move(message),
+                              card->counterpart, card->why, quick),
+            "next prompt suggestions");
+}
 
 bool agents::reachedPromptsInARow(const AppModel& model, const Loop& card) {
-    return card.agent && promptsTaken(model, card.agent->sessionId) >= kPromptsInARow;
+    return card.agent && promptsTaken(model, card.agent->sessionId) >= kMostPromptsInARow;
+}
+
+TextList agents::NextPrompt::merged(const TextList& quick, const TextList& proposed) {
+    TextList all = quick;
+    for (const QString& prompt : proposed)
+        if (std::none_of(all.begin(), all.end(), [&](const QString& m) { return equalsIgnoringCase(m, prompt); }))
+            all.push_back(prompt);
+    if (all.size() > kMostNextPromptSuggestions)
+        all.resize(kMostNextPromptSuggestions);
+    return all;
+}
+
+TextList agents::NextPrompt::quickSuggestions(const QString& message) {
+    const QString trimmed = trimmedText(message);
+    const QList<QStringView> lines = nonEmptyLines(trimmed);
+    const QString line = lines.isEmpty() ? QString() : lowercased(lines.back());
+    const TextList sentences = sentencesOf(line);
+    const QString last = sentences.empty() ? line : sentences.back();
+    const bool offers = std::any_of(kOfferPhrases.begin(), kOfferPhrases.end(),
+                                    [&](QLatin1StringView phrase) { return last.contains(phrase); });
+    if (last.endsWith(u'?') && !last.contains(QLatin1StringView(" or ")) && offers)
+        return {QStringLiteral("Yes, go ahead"), QStringLiteral("Not yet")};
+    return {};
 }
 
 } // namespace brx

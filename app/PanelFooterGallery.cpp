@@ -1,5 +1,5 @@
 // The gallery's pictures of the panel's footer bar and its parts: the bar
-// with the toast (glass two panes), with coding agents at work, with the
+// with the toast (glass two panes), with a coding agent at work, with the
 // first days' key hints and with the status line; the settings menu open
 // (with an updater), and the card of a version ready to install.
 
@@ -12,6 +12,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Toast.h"
+#include "model/records/AgentWork.h"
 #include "model/records/CalendarDayNumber.h"
 #include "state/Preferences.h"
 #include "ui/AppUpdater.h"
@@ -88,13 +89,12 @@ QVariantMap footerFixture(QObject& owner, FooterState what) {
         toast.undo = sent;
         model.core().setToast(toast);
     }
-    auto* footer = new brx::PanelFooterModel(model, holder->state, holder);
     if (what == FooterState::agents)
-        // Still to come from the agents themselves: their words at work.
-        footer->setAgentLines([](const brx::AppModel&) {
-            return std::optional<brx::list::AgentLines>(
-                {QStringLiteral("Claude Code working in brenvix · 12 min"), QStringLiteral("brenvix for 12 minutes")});
-        });
+        // One Claude Code session at work for twelve minutes, heard a minute ago.
+        model.core().setAgentsWorking(
+            {{QStringLiteral("gallery-session"),
+              brx::AgentWork{brx::LoopSource::claudeCode, QStringLiteral("brenvix"), now - 12 * 60, now - 60}}});
+    auto* footer = new brx::PanelFooterModel(model, holder->state, holder);
     return {{QStringLiteral("footer"), QVariant::fromValue(footer)}};
 }
 
@@ -111,7 +111,7 @@ ComponentCase footerCase(const char* state, FooterState what) {
 const GalleryCases panelFooterCases{[] {
     std::vector<ComponentCase> cases;
     cases.push_back(footerCase("toast", FooterState::toast));
-    cases.push_back(footerCase("agents", FooterState::agents));
+    cases.push_back(footerCase("agentsAtWork", FooterState::agents));
     cases.push_back(footerCase("hints", FooterState::hints));
     cases.push_back(footerCase("status", FooterState::status));
     cases.push_back({QStringLiteral("SettingsMenu"), QStringLiteral("open"), {}, settingsMenuFixture, QSize(300, 240),

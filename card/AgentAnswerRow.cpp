@@ -2,6 +2,9 @@
 
 #include "agents/AgentAsks.h"
 #include "agents/AgentRules.h"
+#include "agents/NextAgent.h"
+#include "agents/NextPromptComposer.h"
+#include "foundation/Text.h"
 #include "list/ActionRow.h"
 #include "triage/Answers.h"
 #include "card/CardDetail.h"
@@ -93,13 +96,7 @@ AgentAnswerRow agentAnswerRow(const Loop& loop, const AppModel& model) {
     return row;
 }
 
-bool tooManyPromptsInARow(const Loop& loop, const AppModel& model) {
-    if (!loop.agent)
-        return false;
-    const TextMap<qint64>& counts = model.agents().promptsInARow();
-    const auto it = counts.find(loop.agent->sessionId);
-    return it != counts.end() && it->second >= kPromptsInARow;
-}
+bool tooManyPromptsInARow(const Loop& loop, const AppModel& model) { return agents::reachedPromptsInARow(model, loop); }
 
 std::optional<QString> alwaysAllowRule(const Loop& loop) {
     if (!loop.agent || !loop.agent->always)
@@ -172,6 +169,10 @@ AgentAnswerRowView::AgentAnswerRowView(AppModel& model, QString loopId, QObject*
     connect(&model_.core(), &CoreState::prefsChanged, this, again);
     connect(&model_.agents(), &AgentsState::heldForPromptChanged, this, again);
     connect(&model_.agents(), &AgentsState::promptsInARowChanged, this, again);
+    connect(&NextPromptTexts::of(model_), &NextPromptTexts::changed, this, [this](const QString& id) {
+        if (id == loopId_)
+            emit promptChanged();
+    });
     refresh();
 }
 
@@ -224,12 +225,17 @@ QVariantList AgentAnswerRowView::questions() const {
     return out;
 }
 
-void AgentAnswerRowView::setPrompt(const QString& text) {
-    if (prompt_ == text)
-        return;
-    prompt_ = text;
-    emit promptChanged();
+NextPromptComposerModel* AgentAnswerRowView::composer() {
+    if (!composer_) {
+        composer_ = new NextPromptComposerModel(model_, loopId_, this);
+        connect(composer_, &NextPromptComposerModel::sending, this, &AgentAnswerRowView::acting);
+    }
+    return composer_;
 }
+
+QString AgentAnswerRowView::prompt() const { return agents::nextPromptText(model_, loopId_); }
+
+void AgentAnswerRowView::setPrompt(const QString& text) { agents::setNextPromptText(model_, loopId_, text); }
 
 void AgentAnswerRowView::press(const QString& action) {
     for (const list::AgentButton& b : row_.buttons) {
@@ -267,12 +273,10 @@ void AgentAnswerRowView::pick(int question, int option) {
 }
 
 void AgentAnswerRowView::sendPrompt() {
-    const QString text = prompt_.trimmed();
-    if (text.isEmpty() || !row_.composes)
+    if (!row_.composes || trimmedText(prompt()).isEmpty())
         return;
     emit acting();
-    agents::answerAgentAsk(model_, loopId_, AgentDecision::next(text));
-    setPrompt({});
+    agents::sendNextPrompt(model_, loopId_);
 }
 
 } // namespace brx

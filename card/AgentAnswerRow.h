@@ -17,7 +17,9 @@
 namespace brx {
 
 class AppModel;
+class NextPromptComposerModel;
 struct Loop;
+Q_MOC_INCLUDE("agents/NextPromptComposer.h")
 
 namespace list {
 
@@ -92,6 +94,8 @@ class AgentAnswerRowView : public QObject {
     Q_PROPERTY(QVariantList questions READ questions NOTIFY changed)
     Q_PROPERTY(bool composes READ composes NOTIFY changed)
     Q_PROPERTY(QString note READ note NOTIFY changed)
+    // The next prompt of a held session: the composer, and its text.
+    Q_PROPERTY(brx::NextPromptComposerModel* composer READ composer CONSTANT)
     Q_PROPERTY(QString prompt READ prompt WRITE setPrompt NOTIFY promptChanged)
     Q_PROPERTY(QString sendPromptTitle READ sendPromptTitle CONSTANT)
 
@@ -104,7 +108,8 @@ class AgentAnswerRowView : public QObject {
     QVariantList questions() const;
     bool composes() const { return row_.composes; }
     QString note() const { return row_.note.value_or(QString()); }
-    QString prompt() const { return prompt_; }
+    NextPromptComposerModel* composer();
+    QString prompt() const;
     void setPrompt(const QString& text);
     static QString sendPromptTitle() { return QStringLiteral("Send"); }
 
@@ -130,7 +135,7 @@ class AgentAnswerRowView : public QObject {
     QString loopId_;
     list::AgentAnswerRow row_;
     std::vector<int> picks_;
-    QString prompt_;
+    NextPromptComposerModel* composer_ = nullptr;
 };
 
 } // namespace brx

@@ -1,4 +1,5 @@
 #include "day/DayClosed.h"
+#include "agents/AgentsAtWork.h"
 
 #include "data/ActivityLog.h"
 #include "sending/FirstThing.h"
@@ -32,7 +33,6 @@ constexpr qint64 kNudgeWaitSeconds = 172800;  // two days after the mail
 constexpr qint64 kOfferWindowSeconds = 10800; // three hours after wind-down
 constexpr qint64 kNoMorningSeconds = 43200;   // when no next morning forms
 constexpr qint64 kDaySeconds = 86400;
-constexpr qint64 kAgentHeardWithinSeconds = 7200; // an agent heard from lately
 constexpr int kMorningSearchDays = 14;
 
 // Qt counts weekdays from Monday (1) to Sunday (7); the settings count
@@ -79,23 +79,6 @@ std::optional<Timestamp> day::nextWorkMorningAfter(const AppModel& model, Timest
     return std::nullopt;
 }
 
-std::vector<AgentWork> day::agentsAtWork(const AppModel& model) {
-    const Timestamp now = model.core().exactNow;
-    std::vector<AgentWork> working;
-    for (const auto& [key, work] : model.core().agentsWorking()) {
-        if (!(now - work.heardAt < double(kAgentHeardWithinSeconds))) continue;
-        bool onACard = false;
-        for (const Loop& loop : model.core().loops())
-            if (loop.status == LoopStatus::open && isCodingAgent(loop.source) &&
-                loop.kind != LoopKind::handoff && loop.agent && loop.agent->sessionId == key) {
-                onACard = true;
-                break;
-            }
-        if (!onACard) working.push_back(work);
-    }
-    return working;
-}
-
 day::DayClosePlan day::dayClosePlan(AppModel& model) {
     const Timestamp now = model.core().exactNow;
     DayClosePlan plan;
@@ -109,7 +92,7 @@ day::DayClosePlan day::dayClosePlan(AppModel& model) {
         const std::optional<Timestamp> at = nextWorkMorningAfter(model, base);
         plan.nudges.push_back(DayClosePlan::Nudge{loop, at ? *at : base + double(kDaySeconds)});
     }
-    plan.overnight = agentsAtWork(model);
+    plan.overnight = agents::agentsAtWork(model);
     const std::optional<Timestamp> morning = sending::tomorrowMorning(model);
     plan.morning = morning ? *morning : now + double(kNoMorningSeconds);
     const std::optional<Timestamp> asksAt = nextWorkMorningAfter(model, now);

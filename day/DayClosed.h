@@ -62,10 +62,6 @@ inline constexpr char16_t kDoneForTodayOfferedDayKey[] = u"doneForTodayOfferedDa
 // none when none of them has one.
 std::optional<Timestamp> nextWorkMorningAfter(const AppModel& model, Timestamp after);
 
-// The coding agents at work now: those heard from in the last two hours that
-// no open coding-agent card (hand-offs aside) stands for, by session key.
-std::vector<AgentWork> agentsAtWork(const AppModel& model);
-
 // What closing would do now; no side effects.
 DayClosePlan dayClosePlan(AppModel& model);
 

@@ -1,4 +1,5 @@
 #include "itempanel/ThenTray.h"
+#include "agents/AgentsAtWork.h"
 
 #include "foundation/ZonedDateText.h"
 #include "people/ItemContext.h"

@@ -181,6 +181,9 @@ struct AppWiring {
     // a person is not. Unset, the card's address among the settings'
     // priority people decides.
     std::function<bool(const AppModel&, const Loop&)> isPriorityCard;
+    // The reasons to look at a card first (LookFirst::reasons without a text
+    // being sent), for the glance at an agent's card. Unset, there are none.
+    std::function<TextList(const Loop&, const AppModel&)> lookFirstReasons;
     // Whether a loop is in the source chosen for the list. Unset, every
     // loop is.
     std::function<bool(const AppModel&, const Loop&)> inChosenSource;

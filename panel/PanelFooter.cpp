@@ -3,7 +3,7 @@
 
 #include "ui/Built.h"
 
-#include "day/DayClosed.h"
+#include "agents/AgentsAtWork.h"
 #include "day/DayTexts.h"
 #include "foundation/Observation.h"
 #include "panel/PanelTerms.h"
@@ -165,12 +165,11 @@ std::optional<QString> list::lookFirstKeys(AppModel& model, bool itemPanel) {
     return std::nullopt;
 }
 
-std::optional<list::AgentLines> list::agentsAtWorkLines(const std::vector<AgentWork>& agents, Timestamp) {
-    // Still missing: the agents' own working line and detail (the agents'
-    // names and projects with the time they have worked); until they come
-    // the bar names no agent at work.
-    (void)agents;
-    return std::nullopt;
+std::optional<list::AgentLines> list::agentsAtWorkLines(const std::vector<AgentWork>& agents, Timestamp now) {
+    const std::optional<QString> line = agents::agentsAtWorkSentence(agents, now);
+    if (!line)
+        return std::nullopt;
+    return AgentLines{*line, agents::agentsAtWorkList(agents, now)};
 }
 
 void list::toggleAsk(AppModel& model) {
@@ -192,7 +191,7 @@ void list::toggleHistory(AppModel& model) {
 PanelFooterModel::PanelFooterModel(AppModel& model, PanelViewState& state, QObject* parent)
     : QObject(parent), model_(model), state_(state),
       settingsMenu_(new SettingsMenuModel(model, AppUpdater::shared(), this)),
-      agentLines_([](const AppModel& m) { return list::agentsAtWorkLines(day::agentsAtWork(m), m.core().exactNow); }),
+      agentLines_([](const AppModel& m) { return list::agentsAtWorkLines(agents::agentsAtWork(m), m.core().exactNow); }),
       openMain_(&list::openMainWindow), openSettings_(&list::openSettingsWindow) {
     // The toast runs out, and the day winds down, on the clock's tick.
     connect(&model_.core(), &CoreState::shownNowChanged, this, &PanelFooterModel::refresh);

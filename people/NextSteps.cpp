@@ -1,6 +1,7 @@
 // A card's next steps and its past.
 
 #include "people/NextSteps.h"
+#include "agents/AgentsAtWork.h"
 #include "model/records/DueDates.h"
 
 #include "foundation/ZonedDateText.h"
@@ -21,15 +22,6 @@
 #include <set>
 
 namespace brx {
-
-QString elapsedText(Timestamp from, Timestamp to) {
-    const double seconds = to.seconds - from.seconds;
-    const qint64 minutes = std::isfinite(seconds) ? std::max<qint64>(1, qint64(seconds / 60)) : 1;
-    if (minutes < 60)
-        return QString::number(minutes) + QStringLiteral(" min");
-    return QString::number(minutes / 60) + QStringLiteral(" h ") + QString::number(minutes % 60) +
-           QStringLiteral(" min");
-}
 
 namespace agents {
 

@@ -28,10 +28,6 @@ namespace brx {
 class AppModel;
 struct Loop;
 
-// The whole minutes from `from` to `to` (cut, at least 1): "12 min" up to
-// 59 minutes, then "1 h 5 min".
-QString elapsedText(Timestamp from, Timestamp to);
-
 struct NextStep {
     // Where the step stands: an offer (a button `text` sending `touch`, which
     // can be pressed now only when `ready`), at work since `since`, done or

@@ -33,6 +33,7 @@
 #include "connectors/ConnectionSync.h"
 #include "connectors/KeepConnections.h"
 #include "capture/AskView.h"
+#include "model/LookFirst.h"
 #include "capture/QuickAdd.h"
 #include "capture/QuickAddLine.h"
 #include "card/EditBar.h"
@@ -270,6 +271,9 @@ AppWiring shell::composedAppWiring() {
     // What the model reads.
     w.knownPeople = list::knownPeople;
     w.isPriorityCard = day::isPriorityCard;
+    w.lookFirstReasons = [](const Loop& loop, const AppModel& model) {
+        return LookFirst::reasons(loop, std::nullopt, model);
+    };
     w.inChosenSource = data::inChosenSource;
     w.computePeopleEntries = people::computePeopleEntries;
     // A note to self that asks for time is read and placed as quick add

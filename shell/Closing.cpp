@@ -11,7 +11,7 @@ namespace brx {
 
 void list::nextAgentFromHotKey(AppModel& model) {
     windows::closeAllOverlays(model);
-    agents::showNextWaitingAgent(model);
+    agents::goToNextAgent(model);
     showMainWindow();
 }
 

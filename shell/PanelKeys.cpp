@@ -261,7 +261,7 @@ bool openPalette(AppModel& model, const ListPanel& panel) {
 bool nextAgent(AppModel& model, const ListPanel& panel) {
     if (!panelKeysActive(model, panel)) return false;
     startPlanOnKey(model, panel);
-    agents::showNextWaitingAgent(model);
+    agents::goToNextAgent(model);
     return true;
 }
 

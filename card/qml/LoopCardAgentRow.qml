@@ -19,34 +19,7 @@ Column {
     TurnWorkRow { width: root.width; card: root.card }
 
     // The next prompt of a session held on its card.
-    Row {
-        visible: root.agent !== null && root.agent.composes
-        width: root.width
-        spacing: 4
-        C.TextField {
-            id: promptField
-            width: parent.width - sendPrompt.implicitWidth - parent.spacing
-            text: root.agent ? root.agent.prompt : ""
-            onTextEdited: root.agent.prompt = text
-            onAccepted: root.agent.sendPrompt()
-            color: Theme.primary
-            font.pointSize: Theme.bodySize * Theme.pointScale
-            background: Rectangle {
-                radius: 8
-                color: Theme.hoverWash
-                border.color: Theme.hairline
-                border.width: 0.5
-            }
-        }
-        PrimaryButton {
-            id: sendPrompt
-            anchors.verticalCenter: parent.verticalCenter
-            text: root.agent ? root.agent.sendPromptTitle : ""
-            tint: Paper.sea
-            enabled: promptField.text.trim() !== ""
-            onClicked: root.agent.sendPrompt()
-        }
-    }
+    NextPromptComposer { visible: root.agent !== null && root.agent.composes; width: root.width; composer: root.agent ? root.agent.composer : null }
 
     // Too many prompts in a row.
     Text {

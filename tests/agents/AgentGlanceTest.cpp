@@ -3,6 +3,8 @@
 #include "agents/AgentGlance.h"
 
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/PromiseRef.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
@@ -39,6 +41,95 @@ TEST(AgentGlance, PlaceIsTheWorkingFolderUnlessTheTitleEndsWithIt) {
         EXPECT_EQ(glance->place ? std::optional(str(*glance->place)) : std::nullopt, c.place) << c.cwd;
     }
     EXPECT_FALSE(agentGlance(model, test::loop(q("m"))));
+}
+
+Loop sessionCard(const char* id, Loop::Kind kind, const char* title, Loop::Status status = Loop::Status::open) {
+    Loop l = test::loop(q(id), kind, Loop::Source::claudeCode);
+    l.title = q(title);
+    l.status = status;
+    AgentRef agent;
+    agent.sessionId = q("s1");
+    agent.cwd = q("/home/sam/shop");
+    agent.tool = q("Edit");
+    l.agent = agent;
+    return l;
+}
+
+Loop allowedEdit(const char* id, const char* title, double closedAt, const char* resolution = "Allowed") {
+    Loop l = sessionCard(id, Loop::Kind::approval, title, Loop::Status::done);
+    l.resolution = q(resolution);
+    l.closedAt = Timestamp{closedAt};
+    return l;
+}
+
+TEST(AgentGlance, TheTaskComesFromThePromiseOfTheSameSession) {
+    AppModel model(test::modelEnv());
+    const std::pair<const char*, const char*> cases[] = {
+        {"Send the deck", "Send the deck for Dana"},
+        {"Send Dana the deck", "Send Dana the deck"},
+    };
+    for (const auto& [title, task] : cases) {
+        Loop promise = test::loop(q("p"), Loop::Kind::promise);
+        promise.title = q(title);
+        promise.counterpart = q("Dana Reyes");
+        PromiseRef ref;
+        ref.agentSession = AgentSessionRef{Loop::Source::claudeCode, q("s1"), q("/home/sam/shop")};
+        promise.promise = ref;
+        const Loop ask = sessionCard("a", Loop::Kind::approval, "Wants to run npm test");
+        model.core().setLoops({promise, ask});
+        const std::optional<AgentGlance> glance = agentGlance(model, ask);
+        ASSERT_TRUE(glance);
+        EXPECT_EQ(glance->task, q(task)) << title;
+    }
+}
+
+TEST(AgentGlance, AnAsksFilesAreTheTurnsThenTheAllowedEditsInTheOrderAllowed) {
+    AppModel model(test::modelEnv());
+    Loop turn = sessionCard("agent-wait:s1", Loop::Kind::waiting, "Finished");
+    TurnWork work;
+    work.files = {q("x.txt")};
+    turn.agent->work = work;
+    Loop other = allowedEdit("o", "Wants to edit c.txt", 5);
+    other.agent->sessionId = q("s2");
+    Loop byBash = allowedEdit("bash", "Wants to edit d.txt", 6);
+    byBash.agent->tool = q("Bash");
+    model.core().setLoops({
+        turn,
+        allowedEdit("a1", "Wants to edit a.txt", 30),
+        allowedEdit("b", "Wants to edit b.txt", 10),
+        allowedEdit("denied", "Wants to edit e.txt", 20, "Denied"),
+        allowedEdit("a2", "Wants to edit a.txt", 40),
+        allowedEdit("nameless", "Wants to edit a file", 15),
+        other,
+        byBash,
+    });
+    const Loop ask = sessionCard("ask", Loop::Kind::approval, "Wants to run npm test");
+    const std::optional<AgentGlance> glance = agentGlance(model, ask);
+    ASSERT_TRUE(glance);
+    EXPECT_EQ(glance->files, (TextList{q("x.txt"), q("b.txt"), q("a.txt")}));
+    EXPECT_TRUE(glance->notes.empty());
+    EXPECT_TRUE(glance->failingTests.empty());
+}
+
+TEST(AgentGlance, AFinishedTurnShowsItsNotesAndFailingTests) {
+    AppModel model(test::modelEnv());
+    Loop turn = sessionCard("agent-wait:s1", Loop::Kind::waiting, "Finished");
+    EXPECT_EQ(agentGlance(model, turn)->files, TextList{}); // no work: nothing of the turn
+    TurnWork work;
+    work.files = {q("a.txt"), q("b.txt")};
+    work.tests = false;
+    work.failingTests = TextList{q("test_login")};
+    work.openedPullRequest = true;
+    turn.agent->work = work;
+    const std::optional<AgentGlance> glance = agentGlance(model, turn);
+    ASSERT_TRUE(glance);
+    EXPECT_EQ(glance->files, (TextList{q("a.txt"), q("b.txt")}));
+    // "Changed …" is left out: the files say it.
+    EXPECT_EQ(glance->notes, (std::vector<AgentGlance::Note>{{q("Tests failed"), true}, {q("Opened a pull request"), false}}));
+    EXPECT_EQ(glance->failingTests, TextList{q("test_login")});
+    // A hand-off is no ask of the agent.
+    Loop handoff = sessionCard("h", Loop::Kind::handoff, "Hand-off");
+    EXPECT_FALSE(agentGlance(model, handoff));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // the panel chooses from what it measured, and the past and steps the panel
 // hands the tray.
 #include "itempanel/ThenTray.h"
+#include "agents/AgentsAtWork.h"
 
 #include "people/NextSteps.h"
 #include "model/AppModel.h"

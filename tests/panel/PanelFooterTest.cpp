@@ -18,7 +18,9 @@
 #include "tests/support/QmlWindow.h"
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
+#include "tests/support/Text.h"
 
+#include <QCoreApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -294,6 +296,26 @@ TEST_F(PanelFooterModelTest, AgentsAtWorkShowTheirLine) {
     // The app's own agents' words are not there yet: none at work.
     PanelFooterModel app(model, state);
     EXPECT_EQ(app.status(), "hints");
+}
+
+TEST_F(PanelFooterModelTest, TheAgentsAtWorkAreNamedAndLeaveWhenTheyAsk) {
+    firstDayAgo(0);
+    ASSERT_EQ(footer.status(), "hints");
+    model.core().setAgentsWorking(
+        {{QStringLiteral("s1"), AgentWork{LoopSource::claudeCode, QStringLiteral("api"), kFooterNow - 12 * 60,
+                                          kFooterNow - 30}}});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(footer.status(), "agents");
+    EXPECT_EQ(footer.agentsLine(), "Claude Code is working in api \u00B7 12 min");
+    EXPECT_TRUE(footer.agentsHelpText().startsWith("Working: api for 12 min. Its card shows here")) << test::str(footer.agentsHelpText());
+    // The session asks something on a card: it is no longer at work.
+    Loop ask = test::loop(QStringLiteral("agent:s1:1"), LoopKind::approval, LoopSource::claudeCode);
+    AgentRef agent;
+    agent.sessionId = QStringLiteral("s1");
+    ask.agent = agent;
+    model.core().setLoops({ask});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(footer.status(), "hints");
 }
 
 TEST_F(PanelFooterModelTest, TheLookFirstKeyOfTheFocusedCard) {

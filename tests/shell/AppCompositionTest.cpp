@@ -56,6 +56,7 @@ TEST(AppComposition, FillsEveryStep) {
         {"forgetSlackLearned", bool(w.forgetSlackLearned)},
         {"knownPeople", bool(w.knownPeople)},
         {"isPriorityCard", bool(w.isPriorityCard)},
+        {"lookFirstReasons", bool(w.lookFirstReasons)},
         {"inChosenSource", bool(w.inChosenSource)},
         {"computePeopleEntries", bool(w.computePeopleEntries)},
         {"readsAsCalendarPlan", bool(w.readsAsCalendarPlan)},

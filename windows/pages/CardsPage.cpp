@@ -1,4 +1,5 @@
 #include "windows/pages/CardsPage.h"
+#include "agents/AgentsAtWork.h"
 
 #include "people/NextSteps.h"
 #include "day/DayClosed.h"
@@ -201,7 +202,7 @@ std::optional<CardsPageInputs> agentsPageInputs(AppModel& model) {
         return std::nullopt;
     CardsPageInputs in;
     in.title = QStringLiteral("Agents");
-    const std::vector<AgentWork> working = day::agentsAtWork(model);
+    const std::vector<AgentWork> working = agents::agentsAtWork(model);
     if (cards.empty() && working.empty())
         in.empty = QStringLiteral("No agents at work right now. When one needs you, it shows here and on Today.");
     in.loops = std::move(cards);

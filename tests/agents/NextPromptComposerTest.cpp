@@ -1,0 +1,139 @@
+// The next-prompt composer: its words, the suggestions it offers, and the
+// prompt that reaches the held agent once, only while it waits.
+#include "agents/NextPromptComposer.h"
+
+#include "model/AgentDecision.h"
+#include "model/AgentsState.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
+#include "tests/support/Text.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <memory>
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+using test::q;
+
+const QString kCard = QStringLiteral("agent-wait:s1");
+
+// A model holding the card kCard, its agent waiting on it.
+struct HeldCard {
+    test::ModelWorld world;
+    AppModel model{world.env()};
+    // Shared with the wait: a wait given up as the model goes is resumed
+    // later, from the event loop.
+    std::shared_ptr<std::vector<std::optional<AgentDecision>>> decisions =
+        std::make_shared<std::vector<std::optional<AgentDecision>>>();
+    std::vector<std::optional<AgentDecision>>& heard = *decisions;
+
+    HeldCard() {
+        Loop card = test::loop(kCard, LoopKind::waiting, LoopSource::claudeCode);
+        card.counterpart = QStringLiteral("Claude Code");
+        AgentRef agent;
+        agent.sessionId = QStringLiteral("s1");
+        card.agent = agent;
+        model.core().setLoops({card});
+        model.agents().setHeldForPrompt({kCard});
+        model.agents().pending[kCard] = [decisions = decisions](std::optional<AgentDecision> d) {
+            decisions->push_back(std::move(d));
+        };
+    }
+};
+
+void settle() {
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+class Composer : public ::testing::Test, public HeldCard {};
+
+TEST_F(Composer, ItsWordsNameTheAgentAndItsSuggestionsFollowTheModel) {
+    NextPromptComposerModel composer(model, kCard);
+    EXPECT_EQ(composer.placeholder(), q("Tell Claude Code what's next"));
+    EXPECT_EQ(composer.sendHelp(), q("Send it to Claude Code, in the same session (Return)"));
+    EXPECT_EQ(composer.accessibleName(), q("Your next prompt for Claude Code"));
+    EXPECT_EQ(composer.suggestionsTitle(), q("BRENVIX SUGGESTS"));
+    EXPECT_EQ(composer.suggestions(), QStringList());
+
+    QSignalSpy changed(&composer, &NextPromptComposerModel::changed);
+    model.agents().setNextPromptSuggestions({{kCard, {q("Yes, go ahead"), q("Not yet")}}});
+    EXPECT_EQ(composer.suggestions(), (QStringList{q("Yes, go ahead"), q("Not yet")}));
+    EXPECT_EQ(changed.count(), 1);
+
+    // A suggestion replaces what was typed and asks for the focus; nothing goes.
+    QSignalSpy focus(&composer, &NextPromptComposerModel::focusField);
+    composer.setText(q("run the linter"));
+    composer.useSuggestion(q("Not yet"));
+    EXPECT_EQ(composer.text(), q("Not yet"));
+    EXPECT_EQ(focus.count(), 1);
+    settle();
+    EXPECT_TRUE(heard.empty());
+}
+
+TEST_F(Composer, APromptGoesTrimmedOnceAndOnlyWhileTheAgentWaits) {
+    struct Case {
+        const char* name;
+        const char* typed;
+        bool waiting;
+        int presses;
+        std::optional<const char*> sent; // none: nothing reaches the agent
+        bool canSend;
+    };
+    const Case cases[] = {
+        {"trimmed", "  run the tests \n", true, 1, "run the tests", true},
+        {"Return twice sends once", "Yes, go ahead", true, 2, "Yes, go ahead", true},
+        {"blank text", " \n\t ", true, 1, std::nullopt, false},
+        {"the agent stopped waiting", "go on", false, 1, std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        HeldCard held;
+        AppModel& model = held.model;
+        const auto& heard = held.heard;
+        if (!c.waiting)
+            model.agents().pending.erase(kCard);
+        NextPromptComposerModel composer(model, kCard);
+        composer.setText(q(c.typed));
+        EXPECT_EQ(composer.canSend(), c.canSend) << c.name;
+        for (int i = 0; i < c.presses; ++i)
+            composer.send();
+        settle();
+        if (c.sent) {
+            ASSERT_EQ(heard.size(), 1u) << c.name;
+            EXPECT_EQ(heard.front(), AgentDecision::next(q(*c.sent))) << c.name;
+            // The card closed, and what was typed is forgotten.
+            EXPECT_EQ(model.findLoop(kCard)->status, LoopStatus::done) << c.name;
+            EXPECT_EQ(composer.text(), QString()) << c.name;
+        } else {
+            EXPECT_TRUE(heard.empty()) << c.name;
+            EXPECT_EQ(model.findLoop(kCard)->status, LoopStatus::open) << c.name;
+        }
+        if (!c.waiting) {
+            ASSERT_TRUE(model.core().toast()) << c.name;
+            EXPECT_EQ(model.core().toast()->text, q("Claude Code stopped waiting here; answer it in the terminal"));
+        }
+    }
+}
+
+TEST_F(Composer, TheTypedTextOutlivesTheViewAndOnlyHeldCardsKeepIt) {
+    {
+        NextPromptComposerModel first(model, kCard);
+        first.setText(q("half a thought"));
+    }
+    NextPromptComposerModel again(model, kCard);
+    EXPECT_EQ(again.text(), q("half a thought"));
+
+    // Typing on another held card forgets the text of a card no longer held.
+    model.agents().setHeldForPrompt({q("agent-wait:s2")});
+    agents::setNextPromptText(model, q("agent-wait:s2"), q("other"));
+    EXPECT_EQ(agents::nextPromptText(model, kCard), QString());
+    EXPECT_EQ(agents::nextPromptText(model, q("agent-wait:s2")), q("other"));
+}
+
+} // namespace
+} // namespace brx
