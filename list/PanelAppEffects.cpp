@@ -4,6 +4,7 @@
 
 #include "agents/AgentAsks.h"
 #include "agents/AgentLaunch.h"
+#include "agents/CloudRunStop.h"
 #include "agents/GoAhead.h"
 #include "agents/HandoffSteps.h"
 #include "day/CalendarHolds.h"
@@ -163,7 +164,7 @@ class AppPanelEffects final : public PanelEffects {
     QCoro::Task<Result> draftReporterNotes(QString) override { co_return Result(); }
     void markAllStepsDone(const QString& id) override { agents::finishAllSteps(model_, id); }
     void openSessionInTerminal(const QString& id) override { agents::openInTerminal(model_, id); }
-    void openCloudRun(const QString&) override {}
+    void openCloudRun(const QString& id) override { agents::openRunPage(model_, id); }
 
   private:
     AppModel& model_;
