@@ -12,6 +12,7 @@
 #include "model/AppModel.h"
 
 #include <QLoggingCategory>
+#include <QUrl>
 
 namespace brx {
 
@@ -46,6 +47,24 @@ QString agents::cloudLine(const CardWork::Run& run) {
     case CardWork::State::started: break;
     }
     return name + QStringLiteral(" on it, in the cloud");
+}
+
+std::optional<QString> agents::pageLabel(const CardWork::Run& run) {
+    const std::optional<Url> page = runLinkURL(run);
+    if (!page)
+        return std::nullopt;
+    const QString host = QUrl(page->text).host().toLower();
+    // The site itself or one of its subdomains; "notgithub.com" is neither.
+    const auto on = [&](QLatin1StringView domain) {
+        return host == domain || host.endsWith(QLatin1Char('.') + domain);
+    };
+    if (on(QLatin1StringView("github.com")))
+        return QStringLiteral("Open on GitHub");
+    if (on(QLatin1StringView("cursor.com")))
+        return QStringLiteral("Open in Cursor");
+    if (on(QLatin1StringView("linear.app")))
+        return QStringLiteral("Open in Linear");
+    return QStringLiteral("Open");
 }
 
 void agents::openRunPage(AppModel& model, const QString& id) {

@@ -8,6 +8,7 @@
 #include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QString>
+#include <optional>
 
 namespace brx {
 class AppModel;
@@ -28,6 +29,11 @@ QString runAgentName(const CardWork::Run& run);
 // review, from <agent>", "Stopped", "<agent>'s cloud run failed", "<agent>
 // on it, in the cloud".
 QString cloudLine(const CardWork::Run& run);
+
+// The label of the run's page button: "Open on GitHub", "Open in Cursor" or
+// "Open in Linear" for those sites and their subdomains, else "Open"; none
+// without a secure web page.
+std::optional<QString> pageLabel(const CardWork::Run& run);
 
 // Opens the page of the card's shown run, when it has a secure web page
 // (https with a host); nothing otherwise.

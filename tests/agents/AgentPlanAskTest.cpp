@@ -1,5 +1,6 @@
 // The plan on a card asking to go to a coding agent: one agent or several,
 // the plan behind its link under the game plan, and putting it away.
+#include "agents/AgentExtras.h"
 #include "agents/AgentPlanAskModel.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
@@ -8,6 +9,7 @@
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 
+#include <QDir>
 #include <QVariantMap>
 #include <gtest/gtest.h>
 
@@ -85,6 +87,43 @@ TEST(AgentPlanAsk, TheGamePlanHidesThePlanUntilAskedAndAwayPutsIt) {
     const Loop* card = w.model.findLoop(q("promise:p"));
     ASSERT_TRUE(card->agentPlan);
     EXPECT_FALSE(card->agentPlan->steps) << "the plan is put away, its time kept";
+}
+
+TEST(AgentExtras, OfferEachAgentWithTheFoldersAndTheCloudRunFirst) {
+    PlanWorld w;
+    w.model.agents().claudeLinkHandler = true;
+    w.model.agents().codexLinkHandler = true;
+    w.model.agents().cursorLinkHandler = true;
+    const QString home = QDir::homePath();
+    w.model.core().mutatePrefs([&](Preferences& p) { p.agentFolders = {home + q("/api"), q("/srv/web")}; });
+    w.model.changeLoop(q("promise:p"), [](Loop& l) {
+        l.workStartedAt = Timestamp{5};
+        CardWork work;
+        work.run = CardWork::Run{q("grokBot"), std::nullopt, CardWork::State::running, Timestamp{}, Timestamp{},
+                                 q("https://gist.github.com/ana/1")};
+        l.work = work;
+    });
+    const std::vector<CardExtra> extras = agents::agentExtras(w.model, *w.model.findLoop(q("promise:p")));
+    ASSERT_EQ(extras.size(), 4u);
+    EXPECT_EQ(extras[0].title, q("Open on GitHub"));
+    EXPECT_EQ(extras[0].help, q("See Grok Bot's work, started in the cloud by Brenvix"));
+    EXPECT_EQ(extras[1].title, q("Start in Claude Code again"));
+    EXPECT_EQ(extras[1].help, q("Open Claude Code with this promise written up: it plans first, and nothing runs "
+                                "until you press Return there (C)"));
+    EXPECT_EQ(extras[2].title, q("Start in Codex again"));
+    EXPECT_TRUE(extras[2].help.endsWith(q("send it there"))) << "only the first agent names the key";
+    ASSERT_EQ(extras[1].choices.size(), 2u);
+    EXPECT_EQ(extras[1].choices[0].title, q("~/api"));
+    EXPECT_EQ(extras[1].choices[1].title, q("/srv/web"));
+    EXPECT_EQ(extras[2].choices.size(), 2u);
+    EXPECT_EQ(extras[3].title, q("Start in Cursor again"));
+    EXPECT_TRUE(extras[3].choices.empty()) << "Cursor takes no folder";
+
+    w.model.core().mutatePrefs([](Preferences& p) { p.agentFolders.pop_back(); });
+    EXPECT_TRUE(agents::agentExtras(w.model, *w.model.findLoop(q("promise:p")))[1].choices.empty())
+        << "one folder is no choice";
+    EXPECT_EQ(agents::folderWithTilde(home, home), q("~"));
+    EXPECT_EQ(agents::folderWithTilde(home + q("x/y"), home), home + q("x/y")) << "a sibling is no subfolder";
 }
 
 } // namespace
