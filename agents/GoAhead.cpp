@@ -78,12 +78,16 @@ std::optional<agents::GoAheadRoute> agents::goAheadRoute(const AppModel& model, 
     return GoAheadRoute::copy;
 }
 
-QString agents::goAheadText(const Loop& card) {
+QString agents::checkedStepLines(const Loop& card) {
     QStringList lines;
     if (card.steps)
         for (const HandoffStep& step : *card.steps)
             lines.append(QStringLiteral("\u2713 ") + step.title);
-    return QStringLiteral("The steps you handed me are done:\n") + lines.join(QLatin1Char('\n')) +
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString agents::goAheadText(const Loop& card) {
+    return QStringLiteral("The steps you handed me are done:\n") + checkedStepLines(card) +
            QStringLiteral("\nCarry on from there.");
 }
 

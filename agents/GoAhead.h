@@ -28,6 +28,9 @@ enum class GoAheadRoute { held, atWork, reopen, copy };
 // session whose resume command can be written; else `copy`.
 std::optional<GoAheadRoute> goAheadRoute(const AppModel& model, const Loop& card);
 
+// One "✓ " line per step of the card, done or not, joined by line breaks.
+QString checkedStepLines(const Loop& card);
+
 // "The steps you handed me are done:", one "✓ " line per step (done or
 // not), then "Carry on from there.".
 QString goAheadText(const Loop& card);

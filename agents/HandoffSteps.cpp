@@ -85,12 +85,8 @@ void agents::finishHandoff(AppModel& model, const QString& id) {
     const Loop* closed = model.findLoop(id);
     if (!closed)
         return;
-    QStringList lines;
-    if (closed->steps)
-        for (const HandoffStep& step : *closed->steps)
-            lines.append(QStringLiteral("\u2713 ") + step.title);
     const std::optional<QString> logged =
-        data::recordActivity(model, Activity::Kind::markedDone, *closed, lines.join(QLatin1Char('\n')));
+        data::recordActivity(model, Activity::Kind::markedDone, *closed, checkedStepLines(*closed));
     if (logged && model.core().toast())
         model.core().mutateToast([&](std::optional<Toast>& toast) {
             if (toast)

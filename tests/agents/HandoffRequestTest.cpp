@@ -9,6 +9,7 @@
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Activity.h"
 #include "model/ListState.h"
 #include "ui/Notifier.h"
 
@@ -276,6 +277,15 @@ TEST(HandoffRequest, AListSentAgainKeepsItsTicksOnlyWhileTheCardIsOpen) {
     agents::finishAllSteps(w.model, id);
     ASSERT_EQ(w.model.findLoop(id)->status, Loop::Status::done);
     EXPECT_EQ(w.model.findLoop(id)->resolution, q("All 3 steps done"));
+    // The history lists every step, and the toast knows its entry.
+    const auto& history = w.model.list().activity();
+    const auto entry = std::find_if(history.begin(), history.end(),
+                                    [](const Activity& a) { return a.kind == Activity::Kind::markedDone; });
+    ASSERT_NE(entry, history.end());
+    const Activity& logged = *entry;
+    EXPECT_EQ(logged.text, q("\u2713 add the key\n\u2713 Deploy to prod\n\u2713 Tell the team"));
+    ASSERT_TRUE(w.model.core().toast());
+    EXPECT_EQ(w.model.core().toast()->logged, TextList{logged.id});
     w.world.clock.advance(60);
     ASSERT_TRUE(send({"Add the key"}));
     card = w.model.findLoop(id);
