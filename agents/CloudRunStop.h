@@ -1,10 +1,14 @@
 #pragma once
 
-// Stopping a fix's cloud agent run.
+// A card's agent run in the cloud: the line that tells its state, opening
+// its page, and stopping a fix's run.
+
+#include "model/records/CardWork.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QString>
+#include <optional>
 
 namespace brx {
 class AppModel;
@@ -16,5 +20,23 @@ namespace brx::agents {
 // pull request where possible, saying what is left to close; the id is in
 // the model's stoppingFixes set while it runs.
 QCoro::Task<> stopCloudRun(QPointer<AppModel> model, QString id);
+
+// The name of the run's agent: the coding agent's display name when `agent`
+// is one's key ("Grok Bot" for "grokBot"), else the text itself.
+QString runAgentName(const CardWork::Run& run);
+
+// The run's state in a line: "<agent> needs you, in the cloud", "Ready for
+// review, from <agent>", "Stopped", "<agent>'s cloud run failed", "<agent>
+// on it, in the cloud".
+QString cloudLine(const CardWork::Run& run);
+
+// The label of the run's page button: "Open on GitHub", "Open in Cursor" or
+// "Open in Linear" for those sites and their subdomains, else "Open"; none
+// without a secure web page.
+std::optional<QString> pageLabel(const CardWork::Run& run);
+
+// Opens the page of the card's shown run, when it has a secure web page
+// (https with a host); nothing otherwise.
+void openRunPage(AppModel& model, const QString& id);
 
 } // namespace brx::agents

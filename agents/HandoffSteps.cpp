@@ -3,18 +3,15 @@
 #include "model/ModelLoopChanges.h"
 #include "model/AppModel.h"
 #include "model/Loop.h"
-#include "model/StandInCalls.h"
+#include "agents/GoAhead.h"
+#include "data/ActivityLog.h"
+#include "model/CoreState.h"
 
 #include <optional>
 #include <vector>
 
 
 namespace brx {
-
-// Still missing: the go-ahead of a waiting agent once every step of its
-// card is done, and the history entry of a finished hand-off. Until they
-// exist the steps change and the cards close without them, and each call
-// is noted.
 
 namespace {
 
@@ -35,8 +32,6 @@ const Loop* openStepCard(const AppModel& model, const QString& id) {
 } // namespace
 
 void agents::setHandoffStep(AppModel& model, const QString& id, qsizetype index, bool done) {
-    recordStandInCall(model, QStringLiteral("setHandoffStep"),
-                      {id, QString::number(index), done ? QStringLiteral("done") : QStringLiteral("open")});
     startPlanWhenDue(model);
     const Loop* card = openStepCard(model, id);
     if (!card || !card->steps || index < 0 || index >= qsizetype(card->steps->size()))
@@ -46,15 +41,16 @@ void agents::setHandoffStep(AppModel& model, const QString& id, qsizetype index,
     for (qsizetype i = 0; i < qsizetype(steps.size()); ++i)
         if (i != index && !steps[std::size_t(i)].doneAt)
             ++otherOpen;
-    if (done && otherOpen == 0 && card->kind == Loop::Kind::handoff) {
+    const bool last = done && otherOpen == 0;
+    if (last && card->kind == Loop::Kind::handoff)
         finishHandoff(model, id);
-        return;
-    }
-    list::stampHandoffStep(model, id, index, done);
+    else
+        list::stampHandoffStep(model, id, index, done);
+    if (last)
+        goAheadIfWanted(model, id);
 }
 
 void agents::doNextHandoffStep(AppModel& model, const QString& id) {
-    recordStandInCall(model, QStringLiteral("doNextHandoffStep"), {id});
     const Loop* card = model.findLoop(id);
     if (!card || card->kind != Loop::Kind::handoff || card->status != Loop::Status::open)
         return;
@@ -63,7 +59,6 @@ void agents::doNextHandoffStep(AppModel& model, const QString& id) {
 }
 
 void agents::finishAllSteps(AppModel& model, const QString& id) {
-    recordStandInCall(model, QStringLiteral("finishAllSteps"), {id});
     startPlanWhenDue(model);
     const Loop* card = model.findLoop(id);
     if (!card || card->status != Loop::Status::open || !card->steps || card->steps->empty())
@@ -72,10 +67,12 @@ void agents::finishAllSteps(AppModel& model, const QString& id) {
         finishHandoff(model, id);
     else if (card->kind == Loop::Kind::promise || card->agentRun)
         list::finishHandoffSteps(model, id);
+    else
+        return;
+    goAheadIfWanted(model, id);
 }
 
 void agents::finishHandoff(AppModel& model, const QString& id) {
-    recordStandInCall(model, QStringLiteral("finishHandoff"), {id});
     const Loop* card = model.findLoop(id);
     if (!card)
         return;
@@ -85,10 +82,19 @@ void agents::finishHandoff(AppModel& model, const QString& id) {
     model.closeLoop(id, text, /*undoable=*/true, /*toast=*/true);
     // After the close, so that Undo brings the card back as it was.
     list::finishHandoffSteps(model, id);
+    const Loop* closed = model.findLoop(id);
+    if (!closed)
+        return;
+    const std::optional<QString> logged =
+        data::recordActivity(model, Activity::Kind::markedDone, *closed, checkedStepLines(*closed));
+    if (logged && model.core().toast())
+        model.core().mutateToast([&](std::optional<Toast>& toast) {
+            if (toast)
+                toast->logged = TextList{*logged};
+        });
 }
 
 void agents::removeHandoff(AppModel& model, const QString& id) {
-    recordStandInCall(model, QStringLiteral("removeHandoff"), {id});
     startPlanWhenDue(model);
     const Loop* card = model.findLoop(id);
     if (!card || card->kind != Loop::Kind::handoff || card->status != Loop::Status::open)

@@ -1,5 +1,6 @@
 #include "agents/HookRoutes.h"
 
+#include "agents/HandoffRequest.h"
 #include "agents/HookHandlers.h"
 #include "agents/HookToken.h"
 #include "agents/ToolServer.h"
@@ -40,10 +41,14 @@ QCoro::Task<HTTPResponse> serveAgentTools(AppModel& model, HTTPRequest request, 
                             (carriesToken(request, token) ||
                              agents::hookTokenMatches(token, request.queryItem("token").value_or(QString())));
     if (authorised) noteAgentToolsHeard(model, agent);
-    // Still missing: the model's tool operations (adding to the list,
-    // reading it and the day, drafts, reviews, hand-offs, the context
-    // search); until they are built the routes offer no tool.
-    co_return co_await answerMCPRequest(std::move(request), token, MCPToolHandlers{});
+    // Still missing: the model's other tool operations (adding to the list,
+    // reading it and the day, drafts, reviews, the context search); until
+    // they are built the routes offer only the hand-off.
+    MCPToolHandlers handlers;
+    handlers.handOff = [model = QPointer<AppModel>(&model), agent](HandoffRequest given) {
+        return agents::receiveHandoff(model, std::move(given), agent);
+    };
+    co_return co_await answerMCPRequest(std::move(request), token, std::move(handlers));
 }
 
 // Cursor's hooks wait for an answer only before a prompt goes: "continue".
@@ -74,8 +79,9 @@ QCoro::Task<HTTPResponse> agents::handleLocalRequest(QPointer<AppModel> model, H
         co_return co_await serveAgentTools(*model, std::move(request), LoopSource::claudeCode);
     if (request.path == QLatin1StringView("/mcp/codex"))
         co_return co_await serveAgentTools(*model, std::move(request), LoopSource::codex);
-    // Still missing: the hand-off route ("/handoff") and the chats' tool
-    // server ("/mcp/chat"); until then they are paths like any other.
+    if (request.path == QLatin1StringView("/handoff")) co_return co_await agents::handleHandoff(model, std::move(request));
+    // Still missing: the chats' tool server ("/mcp/chat"); until then it is
+    // a path like any other.
     const std::optional<LoopSource> agent = hookAgent(request.path);
     if (!agent) co_return answer(404);
     // A wrong method on a hook path reads as a path that does not exist.

@@ -20,7 +20,8 @@ namespace brx::agents {
 // The local server's handler. Hook routes ("/hooks/claude", "/hooks/codex",
 // "/hooks/cursor") answer 404 to anything but POST and 401 unless the
 // "x-brenvix-token" header carries the hook token; the tool routes
-// ("/mcp/claude", "/mcp/codex") are the tool server's; any other path is
+// ("/mcp/claude", "/mcp/codex") are the tool server's, "/handoff" takes an
+// agent's steps for the user (agents/HandoffRequest.h); any other path is
 // 404, and every request 503 once the model is gone.
 QCoro::Task<HTTPResponse> handleLocalRequest(QPointer<AppModel> model, HTTPRequest request, CancelToken hungUp);
 

@@ -35,10 +35,17 @@ QJsonObject toolAnswer(const QJsonValue& id, const QString& text, bool isError) 
 const QStringList kVersions{QStringLiteral("2025-06-18"), QStringLiteral("2025-03-26"), QStringLiteral("2024-11-05")};
 
 QString instructions(const MCPToolHandlers& h) {
-    // Still missing: the text for the agents' routes, which begins with the
-    // hand-off tool once it is offered.
-    QString text = QStringLiteral("Brenvix holds the user's list, day, mail, calendar, meetings and Slack. In this "
-                                  "chat you can only read them: you can't send, add or change anything there.");
+    QString text =
+        h.handOff
+            ? QStringLiteral("Brenvix is the user's list of what needs them. When you hand the user work only they can "
+                             "do (create an account, add a key, approve something in a web console, a decision that "
+                             "can wait), put it there with hand_off instead of only listing it in your reply. To "
+                             "message anyone (an email or a Slack message), write it with propose_message: Brenvix "
+                             "shows it to the user to send. Never send email or Slack messages yourself. If your "
+                             "prompt came from Brenvix with a card tag (\"brenvix-\" and 8 characters), pass it as "
+                             "card, so what you send lands on that card.")
+            : QStringLiteral("Brenvix holds the user's list, day, mail, calendar, meetings and Slack. In this "
+                             "chat you can only read them: you can't send, add or change anything there.");
     if (h.addToList)
         text += QStringLiteral(" When the user asks you to remember something for them, or your work leaves them "
                                "one thing to do or raise later, add it with add_to_list.");
@@ -61,6 +68,66 @@ QJsonObject entry(const char* name, const char* title, const QString& descriptio
                   {"inputSchema", schema}};
     if (readOnly) e.insert("annotations", QJsonObject{{"readOnlyHint", true}});
     return e;
+}
+
+QJsonObject limited(const char* type, const QString& description, int maxLength) {
+    QJsonObject p = property(type, description);
+    p.insert("maxLength", maxLength);
+    return p;
+}
+
+// Still missing: a step's message for the user to send; until the steps can
+// take one the schema offers none.
+QJsonObject handOffEntry() {
+    static const QJsonObject schema = [] {
+        const QJsonObject step{
+            {"type", "object"},
+            {"properties",
+             QJsonObject{
+                 {"title", limited("string", QStringLiteral("What to do, as a short instruction."), 140)},
+                 {"detail", limited("string",
+                                    QStringLiteral("How, in Markdown: where to click, links, and commands in fenced "
+                                                   "code blocks."),
+                                    1500)},
+                 {"link", property("string", QStringLiteral("Optional: the page to open for this step, an https:// "
+                                                            "link (\"Open Cloudflare\")."))},
+                 {"copy", limited("string",
+                                  QStringLiteral("Optional: text the user pastes somewhere for this step, given its "
+                                                 "own Copy button. Never a secret."),
+                                  500)},
+             }},
+            {"required", QJsonArray{"title"}}};
+        QJsonObject steps{{"type", "array"}, {"minItems", 1}, {"maxItems", 12}, {"items", step}};
+        return QJsonObject{
+            {"type", "object"},
+            {"properties",
+             QJsonObject{
+                 {"title", limited("string",
+                                   QStringLiteral("What the steps achieve, e.g. \"Switch on sign-in for everyone\"."),
+                                   100)},
+                 {"steps", steps},
+                 {"project", property("string", QStringLiteral("The project's folder name, e.g. \"api\"."))},
+                 {"id", property("string", QStringLiteral("A stable id for this list, to update it later instead of "
+                                                          "adding another."))},
+                 {"card", property("string", QStringLiteral("The card tag from a prompt that came from Brenvix "
+                                                            "(\"brenvix-1a2b3c4d\"), so the steps go on that card."))},
+             }},
+            {"required", QJsonArray{"title", "steps"}}};
+    }();
+    return entry("hand_off", "Hand off to the user",
+                 QStringLiteral("Put steps only the user can do on their Brenvix list, where they see one step at a "
+                                "time and tick each off: creating an account, adding an API key or secret to a "
+                                "dashboard, clicking something in a web console, signing up for a plan. Use it when "
+                                "you hand over work they'll do later or that takes more than a moment, not for a "
+                                "question you need answered to continue (ask that directly). Each step has a short "
+                                "imperative title (\"Add the OpenAI key to Vercel\") and optional detail in "
+                                "Markdown: links, and any command to run in a fenced code block so it can be copied. "
+                                "A step may also carry a link to open, text to copy (a value, a DNS target), or, for "
+                                "a step that's telling someone something, the message drafted for the user to send "
+                                "(as propose_message takes it). Never put a secret in a step. Sending again with the "
+                                "same id updates that list and keeps the steps already done. Still tell the user in "
+                                "your reply that the steps are in Brenvix."),
+                 schema, false);
 }
 
 QJsonObject addToListEntry() {
@@ -112,6 +179,7 @@ QJsonObject getTodayEntry() {
 
 QJsonArray toolEntries(const MCPToolHandlers& h) {
     QJsonArray tools;
+    if (h.handOff) tools.append(handOffEntry());
     if (h.addToList) tools.append(addToListEntry());
     if (h.list) {
         tools.append(getListEntry());
@@ -146,6 +214,17 @@ QCoro::Task<QJsonObject> callTool(QJsonValue id, QJsonObject params, MCPToolHand
         const QString text = co_await h.list(request);
         co_return toolAnswer(id, text, false);
     }
+    if (h.handOff && name == QLatin1StringView("hand_off")) {
+        const QJsonValue given = params.value("arguments");
+        std::optional<HandoffRequest> request;
+        if (given.isObject())
+            request = decodeHandoffRequest(QJsonDocument(given.toObject()).toJson(QJsonDocument::Compact));
+        if (!request)
+            co_return toolAnswer(id, QStringLiteral("Send a title and a list of steps, each with a title."), true);
+        const HandoffOutcome outcome = co_await h.handOff(std::move(*request));
+        if (!outcome) co_return toolAnswer(id, outcome.error().message, true);
+        co_return toolAnswer(id, agents::handoffToolText(*outcome), false);
+    }
     if (h.addToList && name == QLatin1StringView("add_to_list")) {
         const std::optional<QString> line = stringArgument(arguments, "line");
         if (!line) co_return toolAnswer(id, QStringLiteral("Send the line to add."), true);
@@ -160,6 +239,7 @@ QCoro::Task<QJsonObject> callTool(QJsonValue id, QJsonObject params, MCPToolHand
 
 QStringList offeredToolNames(const MCPToolHandlers& h) {
     QStringList names;
+    if (h.handOff) names << QStringLiteral("hand_off");
     if (h.addToList) names << QStringLiteral("add_to_list");
     if (h.list) names << QStringLiteral("get_list") << QStringLiteral("get_today");
     return names;

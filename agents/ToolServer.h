@@ -6,6 +6,7 @@
 // the tool operations on for its caller, and only those tools are listed and
 // run.
 
+#include "agents/HandoffRequest.h"
 #include "platform/LocalListener.h"
 
 #include <QString>
@@ -33,10 +34,12 @@ struct MCPListRequest {
 };
 
 // The operations behind the tools; an empty one is a tool not offered.
-// Still missing: the operations of "hand_off", "get_brief",
+// Still missing: the operations of "get_brief",
 // "propose_message", "request_review", the context search tools and the
 // label colour tools, whose requests the tool server does not read yet.
 struct MCPToolHandlers {
+    // Takes a hand-off: the card its steps are on, or why not.
+    std::function<QCoro::Task<HandoffOutcome>(HandoffRequest)> handOff;
     std::function<QCoro::Task<QString>(MCPListRequest)> list;
     std::function<QCoro::Task<ToolReply>(QString line)> addToList;
 };

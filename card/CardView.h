@@ -11,6 +11,7 @@
 // (threadBriefDue). Still missing: the meeting notes of the card's person
 // are only asked for (meetingNotesDue).
 
+#include "agents/AgentPlanAskModel.h"
 #include "foundation/Codec.h"
 #include "list/ActionRow.h"
 #include "card/CardContext.h"
@@ -150,6 +151,8 @@ class LoopCardView : public QObject {
     Q_PROPERTY(brx::CardDraftView* draft READ draft CONSTANT)
     // The calendar hold being offered for the card.
     Q_PROPERTY(brx::CalendarPreviewView* holdPreview READ holdPreview CONSTANT)
+    // The plan waiting to be sent to a coding agent.
+    Q_PROPERTY(brx::AgentPlanAskModel* planAsk READ planAsk CONSTANT)
 
     // What a screen reader gets.
     Q_PROPERTY(QString spokenSummary READ spokenSummary NOTIFY changed)
@@ -266,6 +269,7 @@ class LoopCardView : public QObject {
 
     CardDraftView* draft();
     CalendarPreviewView* holdPreview() const { return holdPreview_; }
+    AgentPlanAskModel* planAsk() const { return planAsk_; }
 
     QString actionRow() const { return list::actionRowName(row_.row); }
     QString actionRowFile() const { return list::actionRowFile(row_.row); }
@@ -383,6 +387,7 @@ class LoopCardView : public QObject {
     AgentAnswerRowView* agentRow_ = nullptr;
     CardDraftView* draft_ = nullptr;
     CalendarPreviewView* holdPreview_ = nullptr;
+    AgentPlanAskModel* planAsk_ = nullptr;
     LoopCardChoices* choices_ = nullptr;
     ThreadBriefViewModel* threadBrief_ = nullptr;
     triage::WroteAgainLineModel* wroteAgain_ = nullptr;

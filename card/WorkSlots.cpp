@@ -2,6 +2,7 @@
 
 #include "agents/AgentAsks.h"
 #include "agents/AgentLaunch.h"
+#include "agents/HandoffStepsModel.h"
 #include "list/ReplyRow.h"
 #include "model/AppModel.h"
 #include "model/DayState.h"
@@ -137,6 +138,7 @@ std::vector<DetailEntry> workSlotsAfterDraft(const Loop& loop, const AppModel& m
                               (loop.steps->size() == 1 ? QStringLiteral("this") : QStringLiteral("these"));
             work.stepsSymbol = QStringLiteral("terminal");
         }
+        work.handedSteps = *loop.steps;
         const std::optional<qsizetype> next = loop.nextStepIndex();
         for (qsizetype i = 0; i < qsizetype(loop.steps->size()); ++i) {
             const HandoffStep& step = (*loop.steps)[std::size_t(i)];
@@ -200,13 +202,12 @@ QVariantMap workSlotMap(const WorkContent& work) {
         map.insert(QStringLiteral("cutAtStart"), work.cutAtStart);
         break;
     case View::steps: {
-        QVariantList steps;
-        for (const StepRow& step : work.steps)
-            steps.append(QVariantMap{{QStringLiteral("number"), QString::number(steps.size() + 1)},
-                                     {QStringLiteral("title"), step.title},
-                                     {QStringLiteral("detail"), step.detail.value_or(QString())},
-                                     {QStringLiteral("done"), step.done},
-                                     {QStringLiteral("next"), step.next}});
+        QVariantList steps = agents::stepRows(work.handedSteps);
+        for (qsizetype i = 0; i < steps.size() && i < qsizetype(work.steps.size()); ++i) {
+            QVariantMap row = steps[i].toMap();
+            row.insert(QStringLiteral("title"), work.steps[std::size_t(i)].title);
+            steps[i] = row;
+        }
         map.insert(QStringLiteral("label"), work.stepsLabel.value_or(QString()));
         map.insert(QStringLiteral("symbol"), work.stepsSymbol);
         map.insert(QStringLiteral("steps"), steps);

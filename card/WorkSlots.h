@@ -6,6 +6,7 @@
 // hand-off picker. Each is present or absent by the loop and the model;
 // most place a view of another area, given what it shows here.
 
+#include "model/Loop.h"
 #include "model/records/HoldPreview.h"
 #include "card/CardDetail.h"
 #include "card/DiffDetail.h"
@@ -54,6 +55,9 @@ struct WorkContent {
     std::optional<QString> stepsLabel;
     QString stepsSymbol;
     std::vector<StepRow> steps;
+    // The same steps as the card holds them (their marks, rails and the
+    // next step's detail parts come from them).
+    HandoffStepList handedSteps;
     // The hold preview's state.
     std::optional<HoldPreview::State> hold;
     // Room above the view.

@@ -1,6 +1,7 @@
 #include "itempanel/PanelWorkButtons.h"
 
 #include "agents/AgentLaunch.h"
+#include "agents/CloudRunStop.h"
 #include "day/MoveOffers.h"
 #include "list/CardActionHelpers.h"
 #include "itempanel/ItemPanelButtons.h"
@@ -10,17 +11,8 @@
 #include "model/ListState.h"
 #include "model/Loop.h"
 
-#include <QUrl>
 
 namespace brx::list {
-
-namespace {
-
-bool onHost(const QString& host, QStringView domain) {
-    return host == domain || host.endsWith(QLatin1Char('.') + domain.toString());
-}
-
-} // namespace
 
 PillFacts pillFacts(const AppModel& model, const Loop& card) {
     PillFacts facts;
@@ -104,18 +96,7 @@ QString projectName(const Loop& card) {
     return QStringLiteral("this project");
 }
 
-std::optional<QString> runLinkTitle(const CardWork::Run& run) {
-    if (!run.link)
-        return std::nullopt;
-    const QString host = QUrl(*run.link).host().toLower();
-    if (onHost(host, u"github.com"))
-        return QStringLiteral("Open on GitHub");
-    if (onHost(host, u"cursor.com"))
-        return QStringLiteral("Open in Cursor");
-    if (onHost(host, u"linear.app"))
-        return QStringLiteral("Open in Linear");
-    return QStringLiteral("Open");
-}
+std::optional<QString> runLinkTitle(const CardWork::Run& run) { return agents::pageLabel(run); }
 
 QString menuButtonTitle(const std::vector<OfferEntry>& choices, const QString& fallback) {
     if (choices.empty())

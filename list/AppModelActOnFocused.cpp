@@ -11,7 +11,7 @@
 #include "data/ListSource.h"
 
 #include "agents/AgentAsks.h"
-#include "agents/Handoff.h"
+#include "agents/HandoffSteps.h"
 #include "sending/Drafting.h"
 #include "triage/Answers.h"
 #include "data/Focus.h"
@@ -99,7 +99,7 @@ void list::actOnFocused(AppModel& model, bool confirmed, std::optional<Loop> loo
         list::markDone(model, item.id);
         return;
     case Loop::Kind::handoff:
-        agents::continueHandoff(model, item.id);
+        agents::doNextHandoffStep(model, item.id);
         return;
     case Loop::Kind::recap:
         if (!busy && item.hasDraft() && item.recap && !item.recap->to.empty() && !item.recap->emailSent.value_or(false))

@@ -4,6 +4,9 @@
 
 #include "agents/AgentAsks.h"
 #include "agents/AgentLaunch.h"
+#include "agents/CloudRunStop.h"
+#include "agents/GoAhead.h"
+#include "agents/HandoffSteps.h"
 #include "day/CalendarHolds.h"
 #include "day/HoldTime.h"
 #include "day/MoveOffers.h"
@@ -23,7 +26,6 @@
 #include "model/records/FirstName.h"
 #include "model/records/Person.h"
 #include "people/OpenPerson.h"
-#include "platform/Clipboard.h"
 #include "platform/LinkOpener.h"
 #include "sending/FewerFrom.h"
 #include "sending/OpenInSource.h"
@@ -35,20 +37,11 @@
 #include "triage/NeverFrom.h"
 #include "sending/WhenTheyWrite.h"
 
-#include <QLoggingCategory>
 #include <QPointer>
 
 namespace brx {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcPanelEffects, "brenvix.panel")
-
-const HandoffStep* stepOf(const Loop* card, qint64 n) {
-    if (!card || !card->steps || n < 0 || n >= qint64(card->steps->size()))
-        return nullptr;
-    return &(*card->steps)[std::size_t(n)];
-}
 
 class AppPanelEffects final : public PanelEffects {
   public:
@@ -109,31 +102,12 @@ class AppPanelEffects final : public PanelEffects {
     void setReporterLeftOut(const QString& id, const QString& key, bool leaveOut) override {
         list::setReporterLeftOut(model_, id, key, leaveOut);
     }
-    void openStepLink(const QString& id, qint64 n) override {
-        const HandoffStep* step = stepOf(model_.findLoop(id), n);
-        if (!step || !step->link)
-            return;
-        // An agent writes these steps, maybe from mail it read: only a web
-        // page is opened, never a file, a script or a link that starts an
-        // agent.
-        if (!isWebLinkWithHost(step->link->text)) {
-            qCWarning(lcPanelEffects) << "refused a hand-off step link that is not a web page";
-            return;
-        }
-        openLink(*step->link);
-    }
-    void copyStep(const QString& id, qint64 n) override {
-        const HandoffStep* step = stepOf(model_.findLoop(id), n);
-        if (!step || !step->copy)
-            return;
-        copyTextToClipboard(*step->copy);
-        model_.showToast(Toast::plain(QStringLiteral("Copied"), model_.core().exactNow));
-    }
-    // Still missing: sending a step's agent draft, telling the agent's
-    // session its steps are done, the agent's terminal and its cloud run;
-    // until they exist these do nothing.
+    void openStepLink(const QString& id, qint64 n) override { agents::openStepLink(model_, id, n); }
+    void copyStep(const QString& id, qint64 n) override { agents::copyStep(model_, id, n); }
+    // Still missing: sending a step's agent draft; until agents' drafts are
+    // sent it does nothing.
     void sendStepDraft(const QString&, qint64) override {}
-    void tellAgentStepsDone(const QString&) override {}
+    void tellAgentStepsDone(const QString& id) override { agents::tellAgent(model_, id); }
     void setReplyReach(const QString& id, bool only) override { sending::setSenderOnly(model_, id, only); }
     void openPerson(const Person& person) override { brx::openPerson(model_, person); }
     void openInSource(const QString& id) override { sending::openInSource(model_, id); }
@@ -188,9 +162,9 @@ class AppPanelEffects final : public PanelEffects {
     // Still missing: drafting notes to the reporters; until it exists
     // nothing is drafted.
     QCoro::Task<Result> draftReporterNotes(QString) override { co_return Result(); }
-    void markAllStepsDone(const QString& id) override { list::finishHandoffSteps(model_, id); }
-    void openSessionInTerminal(const QString&) override {}
-    void openCloudRun(const QString&) override {}
+    void markAllStepsDone(const QString& id) override { agents::finishAllSteps(model_, id); }
+    void openSessionInTerminal(const QString& id) override { agents::openInTerminal(model_, id); }
+    void openCloudRun(const QString& id) override { agents::openRunPage(model_, id); }
 
   private:
     AppModel& model_;

@@ -34,8 +34,10 @@ void AppModel::installDefaultActions() {
     agents().openGrokBotLink = open;
 
     agents().openFolderInTerminal = [](const Url& folder) { return brx::openFolderInTerminal(folder); };
-    agents().runInTerminal = [](const QString& script, const QString& name) {
-        return brx::runInTerminal(script, name);
+    // A command line run by the user's login shell in a new terminal; no
+    // script file is written.
+    agents().runInTerminal = [](const QString& command, const QString&) {
+        return brx::runShellCommandInTerminal(command);
     };
     agents().copyPrompt = [](const QString& text) { copyTextToClipboard(text); };
 

@@ -9,6 +9,7 @@
 
 #include "foundation/Codec.h"
 #include "foundation/Timestamp.h"
+#include "model/LoopEnums.h"
 #include "model/records/ConnectionCredential.h"
 #include "model/records/Interaction.h"
 #include "model/records/PeopleBook.h"
@@ -18,6 +19,7 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -38,6 +40,9 @@ class GranolaNotes;
 class Notifier;
 class UsageReporter;
 struct Loop;
+struct AgentDraft;
+struct AgentSessionRef;
+struct HandoffRequest;
 namespace capture {
 struct Owed;
 } // namespace capture
@@ -232,6 +237,17 @@ struct AppWiring {
     // it does not take.
     using QuickAddRun = std::function<QCoro::Task<QString>()>;
     std::function<QuickAddRun(AppModel&, const QString& line)> todoQuickAdd;
+
+    // ---- What the coding agents' hand-offs reach of the cards agents work on
+    // (triage/WorkingAgent.h).
+    // The open card an agent names by its work id ("brenvix-…"), or none.
+    std::function<std::optional<Loop>(const AppModel&, const std::optional<QString>& workId)> agentWorkLoop;
+    // Puts a hand-off's steps on that card; gives the card as it now stands.
+    std::function<Loop(AppModel&, const HandoffRequest&, LoopSource, const Loop& card,
+                       const std::map<qsizetype, AgentDraft>& drafts)>
+        attachHandoff;
+    // The agent session working on a card, or none.
+    std::function<std::optional<AgentSessionRef>(const Loop&)> agentSessionOf;
 
     // ---- The model's end: the tasks end at their next wait, and every agent
     // still waiting gets no answer rather than waiting for good.

@@ -163,6 +163,24 @@ bool openFolderInTerminal(const Url& folderURL) {
     return host.start && host.start(terminal->path, folderArguments(terminal->name, folder), folder);
 }
 
+QStringList loginShellCommand(const QString& command) {
+    QString shell = qEnvironmentVariable("SHELL");
+    if (!QDir::isAbsolutePath(shell))
+        shell = QStringLiteral("/bin/sh");
+    return {shell, QStringLiteral("-lc"), command};
+}
+
+bool runShellCommandInTerminal(const QString& command) {
+    const std::optional<FoundTerminal> terminal = findTerminal();
+    if (!terminal) {
+        qCWarning(lcTerminal) << "no terminal found on PATH";
+        return false;
+    }
+    const TerminalHost& host = terminalHost();
+    return host.start &&
+           host.start(terminal->path, runArguments(terminal->name, loginShellCommand(command)), QDir::homePath());
+}
+
 QString scriptFileName(const QString& name) {
     QString safe;
     safe.reserve(name.size());

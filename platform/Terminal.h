@@ -56,6 +56,14 @@ bool openFolderInTerminal(const Url& folderURL);
 // terminal starts.
 bool runInTerminal(const QString& script, const QString& name);
 
+// Runs the shell command line `command` in a new terminal through the user's
+// login shell, with nothing written to a file: the terminal is given the
+// argument list of loginShellCommand. False when no terminal is found or
+// starts.
+bool runShellCommandInTerminal(const QString& command);
+// [$SHELL, "-lc", command]; /bin/sh when $SHELL is not an absolute path.
+QStringList loginShellCommand(const QString& command);
+
 // The file name runInTerminal uses for `name`.
 QString scriptFileName(const QString& name);
 

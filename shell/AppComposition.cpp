@@ -75,6 +75,7 @@
 #include "triage/SlackMessageHandling.h"
 #include "triage/SlackOwnMessageChecks.h"
 #include "triage/LeftOutStore.h"
+#include "triage/WorkingAgent.h"
 
 #include <QPointer>
 
@@ -320,6 +321,11 @@ AppWiring shell::composedAppWiring() {
             co_return run.said.value_or(run.worked ? QStringLiteral("Added") : QString());
         };
     };
+
+    // The hand-offs onto the cards agents work on.
+    w.agentWorkLoop = triage::loopForAgentWork;
+    w.attachHandoff = triage::mergeHandoffSteps;
+    w.agentSessionOf = triage::agentSession;
 
     // The end.
     w.stopTasks = shell::stopTasks;

@@ -50,7 +50,7 @@ void appendEscaped(QString& out, QStringView text) {
 
 class Parser {
   public:
-    explicit Parser(QStringView text) : s_(text) {}
+    Parser(QStringView text, bool webLinksOnly) : s_(text), webLinksOnly_(webLinksOnly) {}
 
     QString parse(qsizetype from, qsizetype to, int depth) {
         QString out;
@@ -212,7 +212,8 @@ class Parser {
         const QString address = s_.mid(close + 2, end - close - 2).toString();
         const QString label = parse(i + 1, close, depth + 1);
         const QUrl url(address, QUrl::StrictMode);
-        if (!address.isEmpty() && isClickableOutsideLink(url)) {
+        const bool web = url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) != 0;
+        if (!address.isEmpty() && isClickableOutsideLink(url) && (web || !webLinksOnly_)) {
             out += QLatin1String("<a href=\"");
             appendEscaped(out, address);
             out += QLatin1String("\">") + label + QLatin1String("</a>");
@@ -224,6 +225,7 @@ class Parser {
 
 
     QStringView s_;
+    bool webLinksOnly_ = false;
 };
 
 } // namespace
@@ -248,11 +250,11 @@ QString styledPlainText(const QString& text) {
     return out;
 }
 
-QString inlineMarkdown(const QString& text) {
+QString inlineMarkdown(const QString& text, MarkdownLinks links) {
     QString lines = text;
     lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    Parser parser(lines);
+    Parser parser(lines, links == MarkdownLinks::webOnly);
     return parser.parse(0, lines.size(), 0);
 }
 

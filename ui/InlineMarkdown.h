@@ -19,9 +19,13 @@ namespace brx {
 // click would start work.
 bool isClickableOutsideLink(const QUrl& url);
 
+// Which links may be clicked: those isClickableOutsideLink allows, or of
+// them only web pages (http and https).
+enum class MarkdownLinks { outside, webOnly };
+
 // The styled text (QML's Text.StyledText) of `text` read as inline Markdown.
 // Line breaks stay line breaks and runs of spaces stay as wide.
-QString inlineMarkdown(const QString& text);
+QString inlineMarkdown(const QString& text, MarkdownLinks links = MarkdownLinks::outside);
 
 // The styled text of `text` as it stands: every character escaped, no mark
 // read, line breaks and runs of spaces kept.

@@ -1,30 +1,60 @@
 import QtQuick
 import Brenvix
 
-// A coding agent's plan on a card, waiting for the user's approval: the
-// plan as written, folded after a few lines.
-//
-// Still missing: the send row (one button per agent that can take the card,
-// and putting the plan away) and the link that stands for the plan under
-// the game plan; they come with the coding-agent bridge's views.
+// The plan the system wrote for a card, asking whether to send it to a
+// coding agent: the plan (under the game plan, a link that shows it), then
+// "Send this to …" with a button per agent that can take the card, and
+// putting the plan away. Texts and choices come from AgentPlanAskModel.
 Column {
     id: root
 
-    // The card, for the model it reads.
-    property LoopCardView card
-    // The plan, styled text the card escaped, and the quote's label.
+    property AgentPlanAskModel ask
+    // The plan, styled text the card escaped.
     property string plan
-    property string label
-    property int lines: 6
-    // The user asked to see the plan.
-    property bool planShown: false
 
     spacing: 6
 
+    LinkButton {
+        visible: root.ask && root.ask.planHidden
+        text: root.ask ? root.ask.seePlanTitle : ""
+        symbol: root.ask ? root.ask.seePlanSymbol : ""
+        help: root.ask ? root.ask.seePlanHelp : ""
+        font.pointSize: Theme.captionSize * Theme.pointScale
+        onClicked: root.ask.showPlan()
+    }
+
     MessageQuote {
+        visible: !root.ask || !root.ask.planHidden
         width: root.width
         text: root.plan
-        label: root.label
-        lines: root.lines
+        label: root.ask ? root.ask.planLabel : ""
+        lines: root.ask ? root.ask.planLines : 6
+    }
+
+    Row {
+        spacing: 4
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.ask ? root.ask.askText : ""
+            textFormat: Text.PlainText
+            color: Theme.inkSecondary
+            font.pointSize: Theme.captionSize * Theme.pointScale
+        }
+        Repeater {
+            model: root.ask ? root.ask.sendButtons : []
+            QuietButton {
+                required property var modelData
+                anchors.verticalCenter: parent.verticalCenter
+                text: modelData.title
+                help: modelData.help
+                onClicked: root.ask.send(modelData.agent)
+            }
+        }
+        QuietButton {
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.ask ? root.ask.notForTitle : ""
+            help: root.ask ? root.ask.notForHelp : ""
+            onClicked: root.ask.putAway()
+        }
     }
 }

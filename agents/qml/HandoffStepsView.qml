@@ -2,78 +2,144 @@ import QtQuick
 import Brenvix
 
 // The steps a coding agent handed over, numbered, each with its round mark
-// that ticks it off or opens it again; only the next step shows its detail.
-//
-// Still missing: the detail read as Markdown with its commands to copy, and
-// the extras under each unfinished step; they come with the hand-off views.
+// that ticks it off or opens it again; only the next step shows its detail,
+// its commands each with a copy button. A rail runs from each mark to the
+// next. The rows, texts and states come from C++ (agents/HandoffStepsModel).
 Column {
     id: root
 
-    // Maps with "title", "detail", "done" and "next", in order.
+    // Maps of agents::stepRows, in order.
     property var steps: []
     // Called with a step's index and whether it is now done.
     property var toggle: null
-    // A view per step index, or null.
+    // A component per step index for the steps not done, or null.
     property var extras: null
+    // The next step's commands show as just copied (the gallery's picture).
+    property bool commandsCopied: false
 
-    spacing: 6
+    spacing: 0
+
+    // Opens a detail's link through the link opener.
+    QuoteFold { id: links }
 
     Repeater {
         model: root.steps
-        Row {
+        Item {
             id: step
             required property var modelData
             required property int index
+            readonly property string state: modelData.state
+            readonly property bool isNext: state === "next"
+            readonly property bool isLast: index === root.steps.length - 1
             width: root.width
-            spacing: 8
+            height: body.height + (isLast ? 0 : (isNext ? 12 : 8))
 
+            // The rail to the next step, from just under the mark.
             Rectangle {
+                visible: step.modelData.rail
+                x: 9.5
+                y: 21
+                width: 1
+                height: step.height - 21
+                color: step.modelData.railDone ? Paper.seaglass : Theme.hairline
+                opacity: step.modelData.railDone ? 0.5 : 1
+            }
+
+            Item {
                 id: mark
                 width: 20
                 height: 20
-                radius: 10
-                color: step.modelData.done ? Paper.kelp : "transparent"
-                border.width: step.modelData.done ? 0 : 1
-                border.color: step.modelData.next ? Paper.paperAliasColorA : Theme.hairline
+                property bool hovering: hover.containsMouse
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 10
+                    color: step.state === "done" ? Paper.seaglassInk : step.isNext ? Paper.sea : "transparent"
+                    border.width: step.state === "later" ? 1.2 : 0
+                    border.color: mark.hovering ? Qt.alpha(Paper.sea, 0.6) : Theme.hairline
+                }
                 Text {
                     anchors.centerIn: parent
-                    text: step.modelData.done ? Kit.glyph("checkmark") : step.modelData.number
+                    text: step.state === "done" || mark.hovering ? Kit.glyph("checkmark") : step.modelData.number
                     textFormat: Text.PlainText
-                    color: step.modelData.done ? Theme.cardSurface : Theme.inkSecondary
-                    font.pointSize: Theme.captionSize * Theme.pointScale
+                    color: step.state === "later" ? (mark.hovering ? Paper.sea : Theme.inkSecondary) : Theme.cardSurface
+                    font.pointSize: (step.state === "done" ? 9 : 10.5) * Theme.pointScale
+                    font.weight: step.state === "done" ? Font.Bold : step.isNext ? Font.DemiBold : Font.Medium
                 }
-                Accessible.role: Accessible.CheckBox
-                Accessible.name: step.modelData.title
-                Accessible.checkable: true
-                Accessible.checked: step.modelData.done
-                Accessible.onToggleAction: if (root.toggle) root.toggle(step.index, !step.modelData.done)
-                Accessible.onPressAction: if (root.toggle) root.toggle(step.index, !step.modelData.done)
+                Accessible.role: Accessible.Button
+                Accessible.name: step.modelData.accessibleName
+                Accessible.description: step.modelData.accessibleHint
+                Accessible.onPressAction: if (root.toggle) root.toggle(step.index, step.state !== "done")
                 MouseArea {
+                    id: hover
                     anchors.fill: parent
+                    hoverEnabled: true
                     cursorShape: Qt.PointingHandCursor
-                    onClicked: if (root.toggle) root.toggle(step.index, !step.modelData.done)
+                    onClicked: if (root.toggle) root.toggle(step.index, step.state !== "done")
+                }
+                KitToolTip {
+                    text: step.modelData.tip
+                    shown: mark.hovering
                 }
             }
+
             Column {
-                width: step.width - mark.width - step.spacing
-                spacing: 2
+                id: body
+                x: mark.width + 10
+                width: step.width - x
+                spacing: 6
                 Text {
+                    topPadding: 1.5
                     width: parent.width
                     text: step.modelData.title
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
-                    color: step.modelData.done ? Theme.inkSecondary : Theme.primary
-                    font.strikeout: step.modelData.done
-                    font.pointSize: Theme.bodySize * Theme.pointScale
+                    color: step.isNext ? Theme.primary : Theme.inkSecondary
+                    font.pointSize: (step.isNext ? Theme.bodySize + 0.5 : Theme.bodySize) * Theme.pointScale
+                    font.weight: step.isNext ? Font.DemiBold : Font.Normal
                 }
-                Text {
-                    visible: step.modelData.detail !== ""
+                Column {
                     width: parent.width
-                    text: step.modelData.detail
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    color: Theme.secondary
-                    font.pointSize: Theme.captionSize * Theme.pointScale
+                    spacing: 6
+                    visible: step.isNext
+                    opacity: step.isNext ? 1 : 0
+                    Behavior on opacity { NumberAnimation { duration: Appearance.reduceMotion ? 150 : 300 } }
+                    Repeater {
+                        model: step.modelData.parts
+                        Loader {
+                            id: part
+                            required property var modelData
+                            width: parent.width
+                            sourceComponent: modelData.code ? codePart : textPart
+                            Component {
+                                id: textPart
+                                Text {
+                                    width: part.width
+                                    text: part.modelData.text
+                                    textFormat: Text.StyledText
+                                    wrapMode: Text.Wrap
+                                    color: Theme.secondary
+                                    linkColor: Paper.sea
+                                    lineHeight: 1.1
+                                    font.pointSize: Theme.bodySize * Theme.pointScale
+                                    onLinkActivated: link => links.openLink(link)
+                                }
+                            }
+                            Component {
+                                id: codePart
+                                CommandWell {
+                                    width: part.width
+                                    command: part.modelData.text
+                                    help: part.modelData.copyHelp
+                                    copiedAtStart: root.commandsCopied
+                                }
+                            }
+                        }
+                    }
+                }
+                Loader {
+                    active: root.extras !== null && step.state !== "done"
+                    width: parent.width
+                    sourceComponent: active ? root.extras(step.index) : null
                 }
             }
         }

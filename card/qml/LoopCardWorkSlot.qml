@@ -52,10 +52,8 @@ Item {
         id: planAsk
         AgentPlanAsk {
             width: parent ? parent.width : 0
-            card: root.card
+            ask: root.card.planAsk
             plan: root.work.plan
-            label: root.work.planLabel
-            lines: root.work.lines
         }
     }
 

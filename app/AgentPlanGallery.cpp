@@ -1,0 +1,72 @@
+// The gallery's pictures of a written plan asking to go to a coding agent:
+// one agent can take the card (a single Send), several can (one button each,
+// with the agents' folders set), and the plan hidden behind its link under
+// the game plan.
+
+#include "app/KitGallery.h"
+
+#include "card/CardView.h"
+#include "model/AgentsState.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "ui/InlineMarkdown.h"
+
+namespace agentplangallery {
+
+using brx::Loop;
+
+constexpr brx::Timestamp kPlanNow{800000000};
+const char* const kPlan = "1. Find where the export builds its rows (api/export.ts)\n"
+                          "2. Stream the rows instead of building one array\n"
+                          "3. Time the export of 50,000 rows again\n"
+                          "4. Tell Dana the new numbers";
+
+Loop planCard() {
+    Loop l;
+    l.id = QStringLiteral("gallery:plan");
+    l.status = Loop::Status::open;
+    l.source = Loop::Source::gmail;
+    l.kind = Loop::Kind::promise;
+    l.receivedAt = brx::Timestamp{kPlanNow.seconds - 86400};
+    l.counterpart = QStringLiteral("Dana Whitfield");
+    l.title = QStringLiteral("Send Dana the export numbers");
+    l.promise = brx::PromiseRef{};
+    l.agentPlan = brx::AgentPlan{QString::fromUtf8(kPlan), brx::Timestamp{kPlanNow.seconds - 60}};
+    return l;
+}
+
+ComponentCase planCase(const char* state, bool several, bool gamePlan) {
+    return {QStringLiteral("AgentPlan"), QString::fromLatin1(state), {},
+            [=](QObject& owner) {
+                auto* model = new brx::AppModel(&owner);
+                model->core().exactNow = kPlanNow;
+                model->core().mutatePrefs([&](brx::Preferences& p) {
+                    p.gamePlan = gamePlan;
+                    if (several)
+                        p.agentFolders = {QStringLiteral("/home/dana/api"), QStringLiteral("/home/dana/web")};
+                });
+                model->core().setLoops({planCard()});
+                model->agents().claudeLinkHandler = true;
+                if (several)
+                    model->agents().codexLinkHandler = true;
+                auto* view = new brx::LoopCardView(*model, planCard().id, &owner);
+                return QVariantMap{{QStringLiteral("card"), QVariant::fromValue(view)},
+                                   {QStringLiteral("plan"), brx::styledPlainText(QString::fromUtf8(kPlan))}};
+            },
+            {}, galleryQml(R"(Rectangle {
+    id: root
+    property LoopCardView card
+    property string plan
+    color: Theme.cardSurface
+    width: 460
+    height: box.implicitHeight + 32
+    AgentPlanAsk { id: box; x: 16; y: 16; width: 428; ask: root.card.planAsk; plan: root.plan }
+})")};
+}
+
+const GalleryCases agentPlanCases{[] {
+    return std::vector<ComponentCase>{planCase("one", false, false), planCase("folders", true, false),
+                                      planCase("hidden", false, true)};
+}};
+
+} // namespace agentplangallery
