@@ -149,8 +149,10 @@ void noteSession(AppModel& model, const QString& sessionId) {
         model.core().mutateAgentsWorking(dropGone);
     if (std::ranges::any_of(agents.promptsInARow(), [&](const auto& e) { return isGone(e.first); }))
         agents.mutatePromptsInARow(dropGone);
-    if (std::ranges::any_of(agents.nextPromptSuggestions(), [&](const auto& e) { return isGone(e.first); }))
-        agents.mutateNextPromptSuggestions(dropGone);
+    // The ready-made prompts are kept by the held card's id.
+    if (std::ranges::any_of(agents.nextPromptSuggestions(), [&](const auto& e) { return heldGone(e.first); }))
+        agents.mutateNextPromptSuggestions(
+            [&](auto& map) { std::erase_if(map, [&](const auto& entry) { return heldGone(entry.first); }); });
 }
 
 // The agent went on without the user: what still waits of the session ends.
@@ -178,8 +180,7 @@ bool waitsForInput(const std::optional<QString>& type) {
            type == QStringLiteral("elicitation_dialog");
 }
 
-// Still missing: the agent's work at the session noted as it goes on, and
-// the held stop relayed to the user's Slack when away.
+// Still missing: the agent's work at the session noted as it goes on.
 // The turn ended: a prompt queued for the session goes at once; else the stop
 // is held for the user's next prompt when it may be, and answered with it;
 // else the session's card follows when the agent stays idle.

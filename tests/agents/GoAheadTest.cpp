@@ -122,10 +122,11 @@ TEST(ClaudeResumeCommand, QuotesTheFolderAndRefusesWhatCouldBreakOut) {
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.session) + " in " + row.folder);
         const std::optional<QString> command = agents::claudeResumeCommand(q(row.session), q(row.folder));
-        if (row.command)
+        if (row.command) {
             EXPECT_EQ(command.value_or(q("(none)")), q(*row.command));
-        else
+        } else {
             EXPECT_FALSE(command) << command->toStdString();
+        }
     }
 }
 
@@ -204,8 +205,9 @@ TEST(GoAhead, EachRouteSaysHowItWent) {
         EXPECT_EQ(w.copied.size(), row.copied ? 1 : 0);
         EXPECT_EQ(w.ranInTerminal.join(u'|'), q(row.terminal));
         EXPECT_EQ(w.model.agents().sessionsClosed.contains(q(row.session)), row.closed && !row.terminalOpens);
-        if (row.heardAgo && *row.heardAgo == 60)
+        if (row.heardAgo && *row.heardAgo == 60) {
             EXPECT_EQ(w.model.agents().goAheadsQueued().at(q("s-1")), agents::goAheadText(*w.model.findLoop(q("promise:deck"))));
+        }
     }
 }
 

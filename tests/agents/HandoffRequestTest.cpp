@@ -200,10 +200,11 @@ TEST(HandoffRequest, TheFirstFailingCheckGivesItsSentence) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         const std::optional<QString> problem = row.request.problem();
-        if (row.problem)
+        if (row.problem) {
             EXPECT_EQ(problem.value_or(q("(none)")), q(*row.problem));
-        else
+        } else {
             EXPECT_FALSE(problem) << problem->toStdString();
+        }
     }
     // A step's message is only looked for; the rest of the record decodes.
     const std::optional<HandoffRequest> decoded =

@@ -101,8 +101,9 @@ TEST(CommandCopy, CopiesWhatIsShownAndSaysCopied) {
     EXPECT_TRUE(copy.copied());
     EXPECT_EQ(copy.label(), q("Copied"));
     EXPECT_EQ(copy.symbol(), q("checkmark"));
-    if (QGuiApplication::clipboard())
+    if (QGuiApplication::clipboard()) {
         EXPECT_EQ(QGuiApplication::clipboard()->text(), q("npm i"));
+    }
 }
 
 } // namespace

@@ -340,11 +340,13 @@ TEST(NextPrompt, ASessionNotHeardForADayIsForgotten) {
     w.send(stop());
     w.model.agents().mutateGoAheadsQueued([](auto& m) { m[QStringLiteral("s-1")] = QStringLiteral("later"); });
     w.model.agents().mutateHeldForPrompt([](TextSet& s) { s.insert(kWait); });
+    w.model.agents().mutateNextPromptSuggestions([](auto& m) { m[kWait] = {QStringLiteral("Yes, go ahead")}; });
     test::setNow(w.model, Timestamp{w.model.core().exactNow.seconds + 24 * 3600 + 1});
     w.send(event("Notification", R"(,"notification_type":"other")").replace("s-1", "s-2"));
     EXPECT_TRUE(w.model.agents().waitingSoon.empty());
     EXPECT_TRUE(w.model.agents().goAheadsQueued().empty());
     EXPECT_TRUE(w.model.agents().heldForPrompt().empty());
+    EXPECT_TRUE(w.model.agents().nextPromptSuggestions().empty());
     w.advance(30);
     EXPECT_FALSE(w.card()) << "the delayed showing of the forgotten session was cancelled";
 }

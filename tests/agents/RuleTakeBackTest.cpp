@@ -122,8 +122,9 @@ TEST_F(RuleTakeBack, AFileThatCannotBeTrustedIsRefusedAndLeftAlone) {
 }
 
 TEST_F(RuleTakeBack, AnotherUsersFileIsRefused) {
-    if (::geteuid() != 0)
+    if (::geteuid() != 0) {
         GTEST_SKIP() << "only root can give a file to another user";
+    }
     const QByteArray good = "{\"permissions\": {\"allow\": [\"Read\"]}}\n";
     write(file(), good);
     ASSERT_EQ(::chown(QFile::encodeName(file()).constData(), 4242, 4242), 0);

@@ -78,10 +78,12 @@ class Savers {
 };
 
 TEST(ScreenSaverOnBus, TheLockComesFromTheScreensaverWhereTheLoginManagerIsSilent) {
-    if (!test::onTestBus())
+    if (!test::onTestBus()) {
         GTEST_SKIP() << "needs tests/run-with-session-bus.sh";
-    if (QDBusConnection::systemBus().isConnected())
+    }
+    if (QDBusConnection::systemBus().isConnected()) {
         GTEST_SKIP() << "a login manager may answer on this machine's system bus";
+    }
     const Savers::Served freedesktop{"org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver", false};
     const Savers::Served gnome{"org.gnome.ScreenSaver", "/org/gnome/ScreenSaver", true};
     const struct Row {

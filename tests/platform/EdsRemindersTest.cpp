@@ -48,11 +48,13 @@ struct Connected {
 
 TEST(EdsReminders, TasksDueTodayBecomeItemsAndWritesReachTheStore) {
     const QString registry = QStringLiteral("/usr/libexec/evolution-source-registry");
-    if (!QFile::exists(registry))
+    if (!QFile::exists(registry)) {
         GTEST_SKIP() << "evolution-data-server is not installed (scripts/install-deps installs it)";
+    }
     test::PrivateSession session;
-    if (!session.running())
+    if (!session.running()) {
         GTEST_SKIP() << "no private session bus could be started (dbus-daemon)";
+    }
 
     Connected c;
     // The personal task list of a new home, written before the server reads it.

@@ -320,22 +320,25 @@ TEST(AgentRelay, GoesOnlyWhenTheUserIsAway) {
         slack::relayWhenAway(*w.model, QStringLiteral("agent:s-1:A"));
         w.settle();
         const bool atOnce = row.atRaise >= 90 && row.atLook;
-        if (atOnce)
+        if (atOnce) {
             ASSERT_TRUE(test::spinUntil([&] { return w.posts(false).size() == 1; }));
-        else
+        } else {
             EXPECT_TRUE(w.posts(false).empty());
+        }
         w.idle = row.atLook.value_or(0);
         w.world.clock.advance(90);
         w.settle();
-        if (row.posted)
+        if (row.posted) {
             ASSERT_TRUE(test::spinUntil([&] { return w.posts(false).size() == 1; }));
+        }
         // The user who leaves later is not asked again.
         w.idle = 600;
         w.world.clock.advance(120);
         w.settle();
         EXPECT_EQ(w.posts(false).size(), row.posted ? 1u : 0u);
-        if (!row.posted)
+        if (!row.posted) {
             EXPECT_EQ(w.world.clock.pendingWaits(), 0);
+        }
     }
 }
 
@@ -423,8 +426,9 @@ TEST(AgentRelay, ADroppedPostGoesOnceAndIsReadBack) {
         EXPECT_EQ(w.posts(false).size(), 1u);
         EXPECT_EQ(w.server.count(kHistory), 1);
         EXPECT_EQ(w.model->core().agentRelays.contains(id), found);
-        if (found)
+        if (found) {
             EXPECT_EQ(w.model->core().agentRelays.at(id).ts, ts);
+        }
         w.relayNow(id);
         EXPECT_EQ(w.posts(false).size(), found ? 1u : 2u);
     }
@@ -520,6 +524,33 @@ TEST(AgentRelay, AReplyInTheThreadAnswersTheAgentsHook) {
     EXPECT_EQ(w.threadTexts(), (QStringList{"Allowed." + kSigned, "Already settled: Allowed." + kSigned}));
 }
 
+// A finished turn held for the next prompt goes to Slack as well, and a
+// reply in its thread is the agent's next prompt.
+TEST(AgentRelay, AHeldTurnTakesItsNextPromptFromTheThread) {
+    RelayWorld w;
+    w.model->agents().mutateAgentsSetUp([](auto& set) { set.insert(LoopSource::claudeCode); });
+    auto reply = std::make_shared<std::optional<QByteArray>>();
+    auto ended = std::make_shared<bool>(false);
+    w.waits.push_back([](QPointer<AppModel> m, std::shared_ptr<std::optional<QByteArray>> out,
+                         std::shared_ptr<bool> done) -> QCoro::Task<> {
+        QByteArray body = R"({"hook_event_name":"Stop","session_id":"s-1","cwd":"/home/ann/shop",)"
+                          R"("last_assistant_message":"Tests pass. Want me to push it?"})";
+        *out = co_await agents::answerHookEvent(m, std::move(body), LoopSource::claudeCode, CancelToken());
+        *done = true;
+    }(QPointer<AppModel>(w.model.get()), reply, ended));
+    ASSERT_TRUE(test::spinUntil([&] { return w.posts(false).size() == 1; }));
+    const TextMap<AgentRelay>& relays = w.model->core().agentRelays;
+    ASSERT_TRUE(test::spinUntil([&] { return !relays.empty() && relays.begin()->second.ts == kRelayTs; }));
+    EXPECT_EQ(relays.begin()->first, QStringLiteral("agent-wait:s-1"));
+    EXPECT_TRUE(relays.begin()->second.nextPrompt);
+
+    const SlackHandling handling = w.run(slack::handleSlackEvent(*w.model, RelayWorld::reply(QStringLiteral("Yes, push it"))));
+    (void)handling;
+    ASSERT_TRUE(test::spinUntil([&] { return *ended; }));
+    ASSERT_TRUE(*reply);
+    EXPECT_TRUE((*reply)->contains("Yes, push it")) << (*reply)->toStdString();
+}
+
 // What a reply in a relay's thread does besides answering: hints, the
 // refusal of a dangerous allow, next prompts and replies that are not taken.
 TEST(AgentRelay, RepliesInTheThreadTable) {
@@ -581,8 +612,9 @@ TEST(AgentRelay, RepliesInTheThreadTable) {
         w.settle();
         EXPECT_EQ(waiter->ended, row.decision.has_value());
         EXPECT_EQ(waiter->decision, row.decision);
-        if (!row.threadPosts.isEmpty())
+        if (!row.threadPosts.isEmpty()) {
             ASSERT_TRUE(w.threadHas(row.threadPosts.size()));
+        }
         w.settle();
         EXPECT_EQ(w.threadTexts(), row.threadPosts);
     }

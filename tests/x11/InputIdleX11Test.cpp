@@ -13,8 +13,9 @@
 namespace {
 
 TEST(InputIdleX11, KnownOnXAndResetByInput) {
-    if (qEnvironmentVariableIsEmpty("BRENVIX_XVFB_TEST") || qEnvironmentVariableIsEmpty("DISPLAY"))
+    if (qEnvironmentVariableIsEmpty("BRENVIX_XVFB_TEST") || qEnvironmentVariableIsEmpty("DISPLAY")) {
         GTEST_SKIP() << "moves the pointer: runs only under tests/run-with-xvfb.sh";
+    }
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
     XTestFakeMotionEvent(display, -1, 10, 10, 0);
