@@ -2,6 +2,7 @@
 
 #include "agents/AgentHookSetup.h"
 #include "agents/AgentLaunch.h"
+#include "agents/HookServerStart.h"
 #include "foundation/Enum.h"
 #include "list/ListNotices.h"
 #include "model/AgentsState.h"
@@ -497,6 +498,47 @@ void AgentSettingsView::setSwitch(const QString& key, bool on) {
         core.mutatePrefs([&](Preferences& p) { p.contextSearch = on; });
     }
     // A refused or equal change springs back.
+    recompute();
+}
+
+QVariantMap AgentSettingsView::portOffer() const {
+    if (!model_)
+        return {};
+    const quint16 port = model_->core().prefs().hookPort;
+    const AgentsState& a = model_->agents();
+    if (a.hookStatus() != agents::portHeldByAnotherUserText(port))
+        return {};
+    const bool ours = !a.agentsSetUp().empty() || !a.agentsOutdated().empty();
+    const std::optional<quint16> next = agents::freeHookPort(*model_);
+    return {
+        {QStringLiteral("text"), a.hookStatus()},
+        {QStringLiteral("removeTitle"), QStringLiteral("Remove Brenvix's hooks")},
+        {QStringLiteral("removeHelp"),
+         ours ? QStringLiteral("Take Brenvix's entries out of the agents' settings, so that they stop sending to that "
+                               "program")
+              : QStringLiteral("No agent's settings hold Brenvix's hooks")},
+        {QStringLiteral("removeEnabled"), ours},
+        {QStringLiteral("portTitle"), QStringLiteral("Use another port")},
+        {QStringLiteral("portHelp"),
+         next ? QStringLiteral("Listen on port ") + QString::number(*next) +
+                    QStringLiteral(" instead; Brenvix's hooks move there with it")
+              : QStringLiteral("No free port near ") + QString::number(port)},
+        {QStringLiteral("portEnabled"), next.has_value()},
+    };
+}
+
+void AgentSettingsView::removeAllHooks() {
+    if (!model_)
+        return;
+    agents::removeAgentHooks(*model_);
+    recompute();
+}
+
+void AgentSettingsView::useAnotherPort() {
+    if (!model_ || portOffer().isEmpty())
+        return;
+    if (const std::optional<quint16> next = agents::freeHookPort(*model_))
+        model_->core().mutatePrefs([&](Preferences& p) { p.hookPort = *next; });
     recompute();
 }
 

@@ -25,7 +25,7 @@ namespace {
 using test::rankedReply;
 
 TEST(FieldTable, HasEveryFieldOnceInDeclarationOrder) {
-    EXPECT_EQ(kFieldCount, 380);
+    EXPECT_EQ(kFieldCount, 381);
     EXPECT_EQ(kObservedFieldCount, 141);
     EXPECT_EQ(kPlainFieldCount, 238);
     EXPECT_EQ(kLazyFieldCount, 1);
