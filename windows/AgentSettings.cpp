@@ -88,6 +88,11 @@ bool notifies(const AppModel& model, LoopSource agent) {
     return std::ranges::find(model.core().prefs().quietAgents, enumText(agent)) == model.core().prefs().quietAgents.end();
 }
 
+// The server's status says another user's program holds the hook port.
+bool heldByAnotherUser(const AppModel& model) {
+    return model.agents().hookStatus() == agents::portHeldByAnotherUserText(model.core().prefs().hookPort);
+}
+
 } // namespace
 
 QString agentHookStatus(const AppModel& model, LoopSource agent) {
@@ -292,6 +297,8 @@ QVariantList AgentSettingsView::agents() const {
     QVariantList rows;
     if (!model_)
         return rows;
+    // Hooks are never handed to another user's program on the port.
+    const bool portHeld = heldByAnotherUser(*model_);
     for (const LoopSource agent : kAgentRows) {
         if (agent == LoopSource::cursor && !cursorPresent(*model_))
             continue;
@@ -305,11 +312,15 @@ QVariantList AgentSettingsView::agents() const {
             {QStringLiteral("detail"), state.detail},
             {QStringLiteral("fullDetail"), state.fullDetail},
             {QStringLiteral("copyLabel"), copied_ == raw ? QStringLiteral("Copied") : QStringLiteral("Copy hooks")},
-            {QStringLiteral("copyHelp"), QStringLiteral("Copy the hooks to paste into ") + name + QStringLiteral("'s settings yourself")},
-            {QStringLiteral("copyEnabled"), true},
+            {QStringLiteral("copyHelp"),
+             portHeld ? model_->agents().hookStatus()
+                      : QStringLiteral("Copy the hooks to paste into ") + name + QStringLiteral("'s settings yourself")},
+            {QStringLiteral("copyEnabled"), !portHeld},
             {QStringLiteral("setUpShown"), !model_->agents().agentsSetUp().contains(agent)},
-            {QStringLiteral("setUpHelp"), QStringLiteral("Add Brenvix's hooks to ") + name + QStringLiteral("'s settings, saving a copy first")},
-            {QStringLiteral("setUpEnabled"), true},
+            {QStringLiteral("setUpHelp"),
+             portHeld ? model_->agents().hookStatus()
+                      : QStringLiteral("Add Brenvix's hooks to ") + name + QStringLiteral("'s settings, saving a copy first")},
+            {QStringLiteral("setUpEnabled"), !portHeld},
         });
     }
     return rows;
@@ -415,7 +426,7 @@ QVariantList AgentSettingsView::managedSwitches() const {
 
 void AgentSettingsView::copyHooks(const QString& source) {
     const std::optional<LoopSource> agent = agents::hookAgentNamed(source);
-    if (!model_ || !agent)
+    if (!model_ || !agent || heldByAnotherUser(*model_))
         return;
     // Codex's and Cursor's hooks read the token from its file: it must be
     // there before they are pasted anywhere.
@@ -506,7 +517,7 @@ QVariantMap AgentSettingsView::portOffer() const {
         return {};
     const quint16 port = model_->core().prefs().hookPort;
     const AgentsState& a = model_->agents();
-    if (a.hookStatus() != agents::portHeldByAnotherUserText(port))
+    if (!heldByAnotherUser(*model_))
         return {};
     const bool ours = !a.agentsSetUp().empty() || !a.agentsOutdated().empty();
     const std::optional<quint16> next = agents::freeHookPort(*model_);

@@ -184,6 +184,11 @@ TEST_F(AgentHooksSetUpTest, AnotherUsersPortOffersToRemoveTheHooksOrToMoveAway) 
     EXPECT_EQ(offer.value(QStringLiteral("text")).toString(), model.agents().hookStatus());
     EXPECT_TRUE(offer.value(QStringLiteral("removeEnabled")).toBool());
     EXPECT_TRUE(offer.value(QStringLiteral("portEnabled")).toBool());
+    EXPECT_FALSE(row(page, "codex").value(QStringLiteral("setUpEnabled")).toBool());
+    EXPECT_FALSE(row(page, "codex").value(QStringLiteral("copyEnabled")).toBool());
+    page.copyHooks(QStringLiteral("claudeCode"));
+    EXPECT_EQ(page.copied(), QString()) << "no hooks to paste while that program holds the port";
+    EXPECT_EQ(row(page, "codex").value(QStringLiteral("setUpHelp")).toString(), model.agents().hookStatus());
 
     page.useAnotherPort();
     const quint16 moved = model.core().prefs().hookPort;
