@@ -1,6 +1,7 @@
 #include "agents/AgentHookSetup.h"
 
 #include "agents/CodexTrust.h"
+#include "agents/HookServerStart.h"
 #include "data/TrackUsage.h"
 #include "foundation/Enum.h"
 #include "model/AgentSetupNote.h"
@@ -206,12 +207,16 @@ void setUpAgentHooks(AppModel& model, LoopSource agent) {
     agent = hookAgent(agent);
     const HookInstaller::Target target = hookTarget(model, agent);
     const QString shown = hookFilePath(model, agent);
-    const auto failed = [&](const HookInstaller::Problem& problem) {
-        note(model, agent, hookSetupProblemText(problem, shown), false);
+    const auto refused = [&](const QString& text) {
+        note(model, agent, text, false);
         data::trackUsage(model, QStringLiteral("account_connect_failed"),
                          {{QStringLiteral("service"), usageService(agent)}, {QStringLiteral("reason"), QStringLiteral("other")}});
         refreshAgentHookState(model);
     };
+    const auto failed = [&](const HookInstaller::Problem& problem) { refused(hookSetupProblemText(problem, shown)); };
+    // Whoever holds the port would get every request the hooks send.
+    if (const std::optional<QString> held = hookPortHeldByAnotherUser(model))
+        return refused(*held);
     // Hooks without a token would be refused by the server at every event.
     if (target.token.isEmpty())
         return failed(HookInstaller::Problem::couldNotWrite(QStringLiteral("Brenvix has no hook token yet")));
@@ -233,6 +238,28 @@ void setUpAgentHooks(AppModel& model, LoopSource agent) {
     }
     note(model, agent, hookSetupSuccessText(agent, *outcome, hooksOff, needsTrust), true);
     data::trackUsage(model, QStringLiteral("account_connected"), {{QStringLiteral("service"), usageService(agent)}});
+    refreshAgentHookState(model);
+}
+
+TextList removeAgentHooks(const std::vector<HookInstaller::Target>& targets) {
+    TextList problems;
+    for (const HookInstaller::Target& target : targets)
+        if (const auto removed = HookInstaller::remove(target, Timestamp::now()); !removed)
+            problems.push_back(hookSetupProblemText(removed.error(), target.file));
+    return problems;
+}
+
+void removeAgentHooks(AppModel& model) {
+    std::vector<HookInstaller::Target> targets;
+    for (const LoopSource agent : kHookAgents)
+        targets.push_back(hookTarget(model, agent));
+    const TextList problems = removeAgentHooks(targets);
+    AgentSetupNote n;
+    n.source = LoopSource::claudeCode;
+    n.succeeded = problems.empty();
+    n.text = problems.empty() ? QStringLiteral("Removed Brenvix's hooks from Claude Code, Codex and Cursor.")
+                              : problems.front();
+    model.agents().setAgentSetupNote(n);
     refreshAgentHookState(model);
 }
 

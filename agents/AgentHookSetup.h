@@ -6,10 +6,12 @@
 // entries of ours that still name an old port or token up to date.
 
 #include "agents/HookInstaller.h"
+#include "foundation/Codec.h"
 #include "model/LoopEnums.h"
 
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace brx {
 class AppModel;
@@ -50,6 +52,12 @@ void refreshAgentHookState(AppModel& model);
 // Writes the hooks of one agent (its set-up button), keeps what came of it in
 // the set-up note, and re-reads the files.
 void setUpAgentHooks(AppModel& model, LoopSource agent);
+// Takes Brenvix's entries out of each target's file, leaving the rest of it
+// as it is; what could not be done, one text per file (empty when all went).
+TextList removeAgentHooks(const std::vector<HookInstaller::Target>& targets);
+// The same for the three agents' files, with the outcome in the set-up note
+// and the files re-read.
+void removeAgentHooks(AppModel& model);
 // Once the server listens: makes the old backups private and free of the
 // token, and rewrites the entries only of files that hold ours with an old
 // port or token. Never adds entries to a file without any.

@@ -6,6 +6,9 @@
 #include <QSet>
 #include <QStringList>
 
+#include <algorithm>
+#include <array>
+
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -87,14 +90,61 @@ const QString kPiecePatterns[] = {
     QStringLiteral(R"(^find\s.*\s-delete\b)"),
 };
 
-const std::vector<IcuRegex>& piecePatterns() {
-    static const std::vector<IcuRegex> patterns = [] {
-        std::vector<IcuRegex> out;
-        for (const QString& p : kPiecePatterns)
-            out.emplace_back(p);
+// What a pattern that begins with "^" needs a piece to begin with: a piece
+// that begins with none of its words cannot match, so the pattern reads only
+// the pieces that do. The words are kept by their first letter, so that most
+// pieces are turned away by one look.
+class PieceStarts {
+  public:
+    PieceStarts(std::initializer_list<const char*> words) {
+        for (const char* w : words)
+            byFirst_[uchar(w[0]) & 0x7f].push_back(QLatin1String(w));
+    }
+    bool admits(const QString& piece) const {
+        if (piece.isEmpty() || piece.front().unicode() >= 0x80)
+            return false;
+        const std::vector<QLatin1String>& words = byFirst_[piece.front().unicode()];
+        return std::any_of(words.begin(), words.end(), [&](QLatin1String w) { return piece.startsWith(w); });
+    }
+
+  private:
+    std::array<std::vector<QLatin1String>, 128> byFirst_;
+};
+
+const PieceStarts kPieceStarts[] = {
+    {"su", "doas", "rm", "unlink", "shred", "dd", "mkfs", "ch", "mv", "kill", "pkill", "shutdown", "reboot", "curl",
+     "wget", "ssh", "scp", "rsync", "terraform", "docker", "kubectl", "helm", "aws", "gcloud", "az", "psql", "mysql",
+     "mongo", "redis-cli", "eval", "git", "gh"},
+    {"sh", "bash", "zsh", "dash", "ksh", "fish", "csh", "tcsh", "python", "node", "ruby", "perl", "lua", "bun", "php",
+     "deno"},
+    {"sh", "bash", "zsh", "dash", "ksh", "fish", "csh", "tcsh", "python", "node", "ruby", "perl", "php", "lua",
+     "source", "."},
+    {"find"},
+};
+const PieceStarts kSendingStarts{"gh", "mail", "sendmail", "mutt", "neomutt", "msmtp", "swaks", "osascript"};
+
+struct PiecePattern {
+    IcuRegex regex;
+    const PieceStarts* starts;
+};
+
+const std::vector<PiecePattern>& piecePatterns() {
+    static const std::vector<PiecePattern> patterns = [] {
+        std::vector<PiecePattern> out;
+        for (std::size_t i = 0; i < std::size(kPiecePatterns); ++i)
+            out.push_back({IcuRegex(kPiecePatterns[i]), &kPieceStarts[i]});
         return out;
     }();
     return patterns;
+}
+
+// The pieces that begin with one of `starts`.
+std::vector<QString> piecesStartingWith(const std::vector<QString>& pieces, const PieceStarts& starts) {
+    std::vector<QString> out;
+    for (const QString& piece : pieces)
+        if (starts.admits(piece))
+            out.push_back(piece);
+    return out;
 }
 
 // A variable assignment that smuggles a command (pagers, editors, the ssh
@@ -323,12 +373,17 @@ bool isDangerous(QStringView command) {
             pieces.push_back(std::move(piece));
         }
     }
-    // These patterns all begin with "^".
+    // These patterns all begin with "^", and each reads only the pieces that
+    // begin with one of its words.
     constexpr IcuRegex::Start atStart = IcuRegex::Start::atStart;
-    if (sendingPrograms().searchAnyIfFinished(pieces, atStart).value_or(true))
+    const auto anyMatches = [&](const IcuRegex& re, const PieceStarts& starts) {
+        const std::vector<QString> candidates = piecesStartingWith(pieces, starts);
+        return !candidates.empty() && re.searchAnyIfFinished(candidates, atStart).value_or(true);
+    };
+    if (anyMatches(sendingPrograms(), kSendingStarts))
         return true;
-    for (const IcuRegex& re : piecePatterns())
-        if (re.searchAnyIfFinished(pieces, atStart).value_or(true))
+    for (const PiecePattern& p : piecePatterns())
+        if (anyMatches(p.regex, *p.starts))
             return true;
     return false;
 }

@@ -12,6 +12,7 @@
 #include "agents/PermissionRequests.h"
 #include "data/TrackUsage.h"
 #include "foundation/Enum.h"
+#include "foundation/JSONValue.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/AppWiring.h"
@@ -315,7 +316,56 @@ QCoro::Task<std::optional<QByteArray>> agents::answerHookEvent(QPointer<AppModel
     co_return std::nullopt;
 }
 
-// Still missing: Cursor's events mapped to the hook events they stand for.
-QCoro::Task<> agents::takeCursorEvent(QPointer<AppModel>, QByteArray) { co_return; }
+// Cursor's event as the hook event it stands for, in the body a Claude Code
+// hook would have sent: its conversation (else its session) as the session,
+// the first workspace root as the folder. "stop" carries the session's last
+// message as the turn's, or is an interruption when it was aborted. Any other
+// event, and an event of no conversation or session, is dropped.
+QCoro::Task<> agents::takeCursorEvent(QPointer<AppModel> model, QByteArray body) {
+    const std::expected<JSONValue, DecodeError> parsed = JSONValue::parse(body);
+    if (!model || !parsed || !parsed->asObject())
+        co_return;
+    const auto text = [&](const char* key) -> std::optional<QString> {
+        const JSONValue* v = parsed->find(QString::fromLatin1(key));
+        return v ? v->asString() : std::nullopt;
+    };
+    const std::optional<QString> name = text("hook_event_name");
+    std::optional<QString> session = text("conversation_id");
+    if (!session)
+        session = text("session_id");
+    if (!name || !session)
+        co_return;
+    std::vector<JSONValue::Member> event;
+    if (*name == u"beforeSubmitPrompt") {
+        event.emplace_back(QStringLiteral("hook_event_name"), JSONValue::string(QStringLiteral("UserPromptSubmit")));
+    } else if (*name == u"afterAgentResponse") {
+        event.emplace_back(QStringLiteral("hook_event_name"), JSONValue::string(QStringLiteral("AgentResponse")));
+        if (const std::optional<QString> said = text("text"))
+            event.emplace_back(QStringLiteral("last_assistant_message"), JSONValue::string(*said));
+    } else if (*name == u"stop") {
+        if (text("status") == QStringLiteral("aborted")) {
+            event.emplace_back(QStringLiteral("hook_event_name"), JSONValue::string(QStringLiteral("Interrupt")));
+        } else {
+            event.emplace_back(QStringLiteral("hook_event_name"), JSONValue::string(QStringLiteral("Stop")));
+            const TextMap<QString>& last = model->agents().lastAgentMessage;
+            if (const auto said = last.find(*session); said != last.end())
+                event.emplace_back(QStringLiteral("last_assistant_message"), JSONValue::string(said->second));
+        }
+    } else if (*name == u"sessionEnd") {
+        event.emplace_back(QStringLiteral("hook_event_name"), JSONValue::string(QStringLiteral("SessionEnd")));
+    } else {
+        co_return;
+    }
+    event.emplace_back(QStringLiteral("session_id"), JSONValue::string(*session));
+    if (const JSONValue* roots = parsed->find(QStringLiteral("workspace_roots"));
+        roots && roots->asArray() && !roots->asArray()->empty()) {
+        if (const std::optional<QString> root = roots->asArray()->front().asString())
+            event.emplace_back(QStringLiteral("cwd"), JSONValue::string(*root));
+    }
+    if (const std::optional<QString> prompt = text("prompt"))
+        event.emplace_back(QStringLiteral("prompt"), JSONValue::string(*prompt));
+    // Cursor gets the route's own answer, never this event's.
+    co_await answerHookEvent(model, JSONValue::object(std::move(event)).toJson(), LoopSource::cursor, CancelToken());
+}
 
 } // namespace brx

@@ -6,8 +6,13 @@
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "platform/LocalListener.h"
+#include "state/Preferences.h"
 
 #include <QLoggingCategory>
+#include <QTcpServer>
+
+#include <algorithm>
 #include <unistd.h>
 
 namespace brx {
@@ -58,10 +63,9 @@ class HookServerKeeper : public QObject {
         const QString port = QString::number(port_);
         QString status = QStringLiteral("Couldn't listen on port ") + port + QStringLiteral(": ") + started.error();
         if (server->startError() == QAbstractSocket::AddressInUseError) {
-            const std::optional<uint> owner = loopbackListenerOwner(port_);
+            const std::optional<uint> owner = agents::hookPortOwner(model_, port_);
             if (owner && *owner != ::getuid()) {
-                status = QStringLiteral("Another user's program holds port ") + port +
-                         QStringLiteral("; your coding agents send their requests to it");
+                status = agents::portHeldByAnotherUserText(port_);
             } else if (owner) {
                 status += QStringLiteral(". Brenvix tries again every minute.");
                 model_.env().clock->callAfter(kRetrySeconds, this, [this, attempt = attempt_] {
@@ -83,6 +87,37 @@ class HookServerKeeper : public QObject {
 };
 
 } // namespace
+
+QString agents::portHeldByAnotherUserText(quint16 port) {
+    return QStringLiteral("Another user's program holds port ") + QString::number(port) +
+           QStringLiteral("; your coding agents send their requests to it");
+}
+
+std::optional<uint> agents::hookPortOwner(const AppModel& model, quint16 port) {
+    const auto& reader = model.agents().listenerOwner;
+    return reader ? reader(port) : loopbackListenerOwner(port);
+}
+
+std::optional<QString> agents::hookPortHeldByAnotherUser(const AppModel& model) {
+    const quint16 port = model.core().prefs().hookPort;
+    const std::shared_ptr<LocalHTTPServer>& server = model.agents().hookServer;
+    if (server && server->port() == port) return std::nullopt;
+    const std::optional<uint> owner = hookPortOwner(model, port);
+    if (owner && *owner != ::getuid()) return portHeldByAnotherUserText(port);
+    return std::nullopt;
+}
+
+std::optional<quint16> agents::freeHookPort(const AppModel& model) {
+    const int from = model.core().prefs().hookPort;
+    for (int port = from + 1; port <= std::min(from + 100, 65535); ++port) {
+        if (hookPortOwner(model, quint16(port)))
+            continue;
+        QTcpServer probe;
+        if (probe.listen(QHostAddress::LocalHost, quint16(port)))
+            return quint16(port);
+    }
+    return std::nullopt;
+}
 
 void agents::keepHookServer(AppModel& model, std::function<void(AppModel&)> whenListening) {
     // Only the keeper takes its name among the model's children.

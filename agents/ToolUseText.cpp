@@ -1,11 +1,13 @@
 #include "agents/ToolUseText.h"
 
 #include "foundation/CredentialMask.h"
+#include "foundation/MarkdownText.h"
 #include "foundation/Text.h"
 #include "foundation/TextCharacters.h"
 
 #include <QHash>
 #include <QStringList>
+#include <QTextBoundaryFinder>
 #include <QUrl>
 
 #include <algorithm>
@@ -318,6 +320,40 @@ QString lastParagraphs(QStringView text, qsizetype limit) {
     for (qsizetype i = first; i < paragraphs.size(); ++i)
         kept.append(paragraphs[i].toString());
     return kept.join(paragraphBreak);
+}
+
+std::optional<QString> lastQuestion(const std::optional<QString>& text) {
+    if (!text)
+        return std::nullopt;
+    QString bare = *text;
+    bare.remove(QStringLiteral("**")).remove(QStringLiteral("__"));
+    const QString plain = plainTextOfMarkdown(bare);
+    // A "?" ends a question when white space, a closing mark or quote, or
+    // the end of the text follows it.
+    const auto endsQuestion = [&](qsizetype at) {
+        if (at + 1 == plain.size())
+            return true;
+        const QChar next = plain[at + 1];
+        return next.isSpace() || QStringView(u"*_)\"'\u201D\u2019").contains(next);
+    };
+    qsizetype mark = plain.lastIndexOf(u'?');
+    while (mark >= 0 && !endsQuestion(mark))
+        mark = mark == 0 ? -1 : plain.lastIndexOf(u'?', mark - 1);
+    if (mark < 0)
+        return std::nullopt;
+    QTextBoundaryFinder sentences(QTextBoundaryFinder::Sentence, plain);
+    qsizetype start = 0;
+    while (sentences.toNextBoundary() != -1) {
+        const qsizetype end = sentences.position();
+        if (mark < end) {
+            const QString sentence = trimmedText(QStringView(plain).sliced(start, end - start));
+            if (sentence.isEmpty())
+                return std::nullopt;
+            return cutText(sentence, 140);
+        }
+        start = end;
+    }
+    return std::nullopt;
 }
 
 } // namespace brx::ClaudeHooks

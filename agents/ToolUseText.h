@@ -47,5 +47,10 @@ std::optional<QString> headline(const QString& toolName, const std::optional<QSt
 // trimmed when it fits, else its last whole paragraphs that fit together,
 // else "…" and its last `limit` characters.
 QString lastParagraphs(QStringView text, qsizetype limit);
+// The question an agent's message ends on, for its waiting card's title: the
+// sentence holding the last "?" that ends a word (bold marks dropped, links
+// read as their words), cut at 140 characters. None without a text or such a
+// question.
+std::optional<QString> lastQuestion(const std::optional<QString>& text);
 
 } // namespace brx::ClaudeHooks

@@ -1,12 +1,14 @@
 // The gallery's pictures of the settings window's Agents and Advanced tabs:
 // agents connected, set up and not, and Codex waiting for the user to trust
-// its hooks; the hook server down with a failed set-up; the organisation's
-// forced switches; the own keys, set and not, and a key the keyring refused.
+// its hooks; the hook server down with a failed set-up; another user's program
+// on the hook port; the organisation's forced switches; the own keys, set and
+// not, and a key the keyring refused.
 
 #include "app/KitGallery.h"
 
 #include "agents/AgentHookSetup.h"
 #include "agents/CodexTrust.h"
+#include "agents/HookServerStart.h"
 #include "model/HookSetupText.h"
 #include "platform/AtomicFile.h"
 
@@ -23,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <memory>
+#include <unistd.h>
 
 namespace advancedsettingsgallery {
 
@@ -80,6 +83,16 @@ void agentsInTrouble(brx::AppModel& model) {
     model.agents().setAgentSetupNote(brx::AgentSetupNote{
         brx::LoopSource::codex, QStringLiteral("~/.codex/hooks.json isn't plain JSON, so Brenvix left it alone."),
         false});
+}
+
+// Another user's program holds the port: the offer to remove the hooks or
+// to move.
+void agentsPortHeld(brx::AppModel& model) {
+    hooksOf(model, brx::LoopSource::claudeCode);
+    model.agents().listenerOwner = [](quint16 port) {
+        return port == 47321 ? std::optional<uint>(::getuid() + 1) : std::nullopt;
+    };
+    model.agents().setHookStatus(brx::agents::portHeldByAnotherUserText(47321));
 }
 
 void agentsSetUp(brx::AppModel& model) {
@@ -164,6 +177,7 @@ std::vector<ComponentCase> advancedSettingsGalleryCases() {
         {QStringLiteral("Settings"), QStringLiteral("agents-working"), page, agentsTab(agentsAtWork), size},
         {QStringLiteral("Settings"), QStringLiteral("agents-problem"), page, agentsTab(agentsInTrouble), size},
         {QStringLiteral("Settings"), QStringLiteral("agents-forced"), page, agentsTab(agentsForced), size},
+        {QStringLiteral("Settings"), QStringLiteral("agents-portHeld"), page, agentsTab(agentsPortHeld), size},
         {QStringLiteral("Settings"), QStringLiteral("agents-setUp"), page, agentsTab(agentsSetUp), size},
         {QStringLiteral("Settings"), QStringLiteral("agents-notSetUp"), page, agentsTab(agentsNotSetUp), size},
         {QStringLiteral("Settings"), QStringLiteral("agents-waitingForTrust"), page, agentsTab(agentsWaitingForTrust), size},

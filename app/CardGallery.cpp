@@ -13,6 +13,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 namespace cardgallery {
 
 using brx::Loop;
@@ -95,6 +97,33 @@ Loop galleryCard(const char* kind) {
         l.kind = Loop::Kind::reminder;
         l.counterpart = QStringLiteral("Ana Souza");
         l.title = QStringLiteral("Ask about the offsite dates");
+    } else if (k == u"approval" || k == u"approvalRisky" || k == u"question") {
+        l.source = Loop::Source::claudeCode;
+        l.counterpart = QStringLiteral("Claude Code");
+        brx::AgentRef agent;
+        agent.sessionId = QStringLiteral("s2");
+        agent.cwd = QDir::tempPath() + QStringLiteral("/rocket");
+        l.why = galleryAgentWhy(agent.cwd);
+        if (k == u"question") {
+            l.kind = Loop::Kind::question;
+            l.title = QStringLiteral("Which port should the dev server use?");
+            agent.tool = QStringLiteral("AskUserQuestion");
+            brx::AgentQuestion q;
+            q.question = l.title;
+            q.header = QStringLiteral("Port");
+            q.options = {{QStringLiteral("3000"), QStringLiteral("The default in package.json")},
+                         {QStringLiteral("8080"), QStringLiteral("Free on this machine")},
+                         {QStringLiteral("Pick a free one"), QStringLiteral("Let the server choose at start")}};
+            agent.questions = brx::AgentQuestionList{q};
+        } else {
+            l.kind = Loop::Kind::approval;
+            l.title = QStringLiteral("Run a command");
+            agent.tool = QStringLiteral("Bash");
+            agent.detail = k == u"approval" ? QStringLiteral("npm test -- --watch=false")
+                                            : QStringLiteral("sudo systemctl restart nginx");
+            l.message = *agent.detail;
+        }
+        l.agent = agent;
     } else {
         l.source = Loop::Source::claudeCode;
         l.kind = Loop::Kind::approval;
@@ -111,7 +140,10 @@ Loop galleryCard(const char* kind) {
     return l;
 }
 
-const char* const kKinds[] = {"reply", "follow-up", "promise", "recap", "review", "invitation", "reminder", "agent-ask"};
+const char* const kKinds[] = {"reply",    "follow-up", "promise",  "recap",         "review",  "invitation",
+                              "reminder", "agent-ask", "approval", "approvalRisky", "question"};
+// The coding agent's asks drawn on their own, each as the card's state.
+const char* const kAgentAsks[] = {"approval", "approvalRisky", "question"};
 
 brx::LoopCardView* cardView(QObject& owner, const char* kind) {
     auto* model = new brx::AppModel(&owner);
@@ -148,12 +180,26 @@ ComponentCase cardCase(const char* kind, const char* layout, bool focused) {
 })")};
 }
 
+// A coding agent's ask as a focused list row, named by the ask alone.
+ComponentCase agentAskCase(const char* kind) {
+    ComponentCase c = cardCase(kind, "card", true);
+    c.state = QString::fromLatin1(kind);
+    c.size = QSize(460, 420);
+    return c;
+}
+
 const GalleryCases cardCases{[] {
     std::vector<ComponentCase> cases;
     for (const char* kind : kKinds) {
+        if (std::find_if(std::begin(kAgentAsks), std::end(kAgentAsks),
+                         [&](const char* ask) { return QLatin1String(ask) == QLatin1String(kind); }) !=
+            std::end(kAgentAsks))
+            continue;
         cases.push_back(cardCase(kind, "card", true));
         cases.push_back(cardCase(kind, "detail", true));
     }
+    for (const char* ask : kAgentAsks)
+        cases.push_back(agentAskCase(ask));
     cases.push_back(cardCase("reply", "card", false));
     return cases;
 }};

@@ -5,6 +5,7 @@
 #include "agents/NextAgent.h"
 #include "agents/NextPromptComposer.h"
 #include "foundation/Text.h"
+#include "agents/PermissionRequests.h"
 #include "list/ActionRow.h"
 #include "triage/Answers.h"
 #include "card/CardDetail.h"
@@ -14,6 +15,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/LookFirst.h"
 #include "ui/CardSources.h"
 
 #include <QVariantMap>
@@ -35,6 +37,7 @@ AgentButton answerInTerminal() {
 const QString kClearsCard = QStringLiteral("Clear this card; the session waits for you in the terminal");
 
 void approvalRow(AgentAnswerRow& row, const Loop& loop, const AppModel& model) {
+    row.risk = approvalRisk(loop);
     const bool classic = model.core().prefs().classicLook;
     row.buttons.push_back({AgentAnswer::allow, AgentButtonLook::primary,
                            classic ? QStringLiteral("Allow") : QStringLiteral("Allow once"), sendKeyHint(loop, model),
@@ -94,6 +97,16 @@ AgentAnswerRow agentAnswerRow(const Loop& loop, const AppModel& model) {
     default: break;
     }
     return row;
+}
+
+std::optional<QString> approvalRisk(const Loop& loop) {
+    if (loop.kind != Loop::Kind::approval || agents::approvalCategory(loop) != QStringLiteral("agent-approval-risky"))
+        return std::nullopt;
+    // The card's "Look first" line names the risk a pattern or a message
+    // finds; a dangerous command without one gets its line here.
+    if (LookFirst::commandReason(loop.agent->detail.value_or(QString())))
+        return std::nullopt;
+    return QStringLiteral("Risky command: allowed only at this computer");
 }
 
 bool tooManyPromptsInARow(const Loop& loop, const AppModel& model) { return agents::reachedPromptsInARow(model, loop); }
@@ -179,9 +192,20 @@ AgentAnswerRowView::AgentAnswerRowView(AppModel& model, QString loopId, QObject*
 void AgentAnswerRowView::refresh() {
     const Loop* loop = model_.findLoop(loopId_);
     list::AgentAnswerRow row = loop ? list::agentAnswerRow(*loop, model_) : list::AgentAnswerRow{};
-    // Picks made so far stay while the questions stay the same.
-    if (row.questions != row_.questions)
-        picks_.assign(row.questions.size(), -1);
+    // What the user picked or typed so far stays while the questions stay
+    // the same.
+    if (row.questions != row_.questions || row.asks != row_.asks) {
+        if (questionsView_)
+            questionsView_->deleteLater();
+        questionsView_ = nullptr;
+        if (row.asks && !row.questions.empty())
+            questionsView_ = new AgentQuestionsModel(row.questions, /*titled=*/true,
+                                                     [this](const TextMap<QString>& answers) {
+                                                         emit acting();
+                                                         list::answerAgentQuestions(model_, loopId_, answers);
+                                                     },
+                                                     this);
+    }
     row_ = std::move(row);
     emit changed();
 }
@@ -206,22 +230,6 @@ QVariantList AgentAnswerRowView::extras() const {
                                    {QStringLiteral("symbol"), b.symbol},
                                    {QStringLiteral("help"), b.help},
                                    {QStringLiteral("choices"), QStringList()}});
-    return out;
-}
-
-QVariantList AgentAnswerRowView::questions() const {
-    QVariantList out;
-    for (std::size_t i = 0; i < row_.questions.size(); ++i) {
-        const AgentQuestion& q = row_.questions[i];
-        QVariantList options;
-        for (const AgentQuestion::Option& o : q.options)
-            options.append(QVariantMap{{QStringLiteral("label"), list::cardText(o.label, 500)},
-                                       {QStringLiteral("description"), list::cardText(o.description.value_or(QString()), 2000)}});
-        out.append(QVariantMap{{QStringLiteral("question"), list::cardText(q.question, 4000)},
-                               {QStringLiteral("header"), list::cardText(q.header.value_or(QString()), 200)},
-                               {QStringLiteral("options"), options},
-                               {QStringLiteral("picked"), i < picks_.size() ? picks_[i] : -1}});
-    }
     return out;
 }
 
@@ -252,24 +260,6 @@ void AgentAnswerRowView::pressExtra(const QString& title) {
     for (const list::AgentButton& b : row_.buttons)
         if (b.look == list::AgentButtonLook::extra && b.title == title)
             return press(answerName(b.action));
-}
-
-void AgentAnswerRowView::pick(int question, int option) {
-    if (question < 0 || std::size_t(question) >= row_.questions.size())
-        return;
-    const AgentQuestion& q = row_.questions[std::size_t(question)];
-    if (option < 0 || std::size_t(option) >= q.options.size())
-        return;
-    picks_[std::size_t(question)] = option;
-    emit changed();
-    TextMap<QString> answers;
-    for (std::size_t i = 0; i < row_.questions.size(); ++i) {
-        if (picks_[i] < 0)
-            return;
-        answers[row_.questions[i].question] = row_.questions[i].options[std::size_t(picks_[i])].label;
-    }
-    emit acting();
-    list::answerAgentQuestions(model_, loopId_, answers);
 }
 
 void AgentAnswerRowView::sendPrompt() {

@@ -5,6 +5,7 @@
 // show with which words, key hints and help texts, and what each one does;
 // the answer goes to the waiting agent through answerAgentAsk.
 
+#include "agents/AgentQuestionsModel.h"
 #include "model/AgentRefs.h"
 
 #include <QObject>
@@ -44,6 +45,9 @@ struct AgentButton {
 // then its extras, then the link under it.
 struct AgentAnswerRow {
     std::vector<AgentButton> buttons;
+    // The approval row: why the command is allowed only on the card (never
+    // from a notification), when the card names it nowhere else.
+    std::optional<QString> risk;
     // The question row: the questions to answer (empty without any).
     bool asks = false;
     AgentQuestionList questions;
@@ -59,6 +63,12 @@ inline constexpr int kPromptsInARow = 8;
 
 // The row of an approval, question or waiting card; empty for other kinds.
 AgentAnswerRow agentAnswerRow(const Loop& loop, const AppModel& model);
+
+// The approval's risk line, for a shell command the notification may not
+// allow whose risk the card's "Look first" line does not name (a dangerous
+// command that matches no risk pattern and sends no message): that it is
+// allowed only here. None otherwise.
+std::optional<QString> approvalRisk(const Loop& loop);
 
 // True when the card's session has taken kPromptsInARow prompts or more in
 // a row from the system.
@@ -88,10 +98,12 @@ class AgentAnswerRowView : public QObject {
     Q_PROPERTY(QVariantList buttons READ buttons NOTIFY changed)
     // The extras as CardExtras takes them.
     Q_PROPERTY(QVariantList extras READ extras NOTIFY changed)
+    // The approval's risk line; empty for none.
+    Q_PROPERTY(QString risk READ risk NOTIFY changed)
     Q_PROPERTY(bool asks READ asks NOTIFY changed)
-    // Maps with "question", "header", "options" (maps of "label" and
-    // "description") and "picked" (the picked option's index, -1 for none).
-    Q_PROPERTY(QVariantList questions READ questions NOTIFY changed)
+    // The question row's questions, answered through the questions view;
+    // null without questions.
+    Q_PROPERTY(brx::AgentQuestionsModel* questionsView READ questionsView NOTIFY changed)
     Q_PROPERTY(bool composes READ composes NOTIFY changed)
     Q_PROPERTY(QString note READ note NOTIFY changed)
     // The next prompt of a held session: the composer, and its text.
@@ -104,8 +116,9 @@ class AgentAnswerRowView : public QObject {
 
     QVariantList buttons() const;
     QVariantList extras() const;
+    QString risk() const { return row_.risk.value_or(QString()); }
     bool asks() const { return row_.asks; }
-    QVariantList questions() const;
+    AgentQuestionsModel* questionsView() const { return questionsView_; }
     bool composes() const { return row_.composes; }
     QString note() const { return row_.note.value_or(QString()); }
     NextPromptComposerModel* composer();
@@ -116,9 +129,6 @@ class AgentAnswerRowView : public QObject {
     // A button by its "action", or an extra by its title.
     Q_INVOKABLE void press(const QString& action);
     Q_INVOKABLE void pressExtra(const QString& title);
-    // Picks an option of a question; once every question has its pick the
-    // answers go to the agent.
-    Q_INVOKABLE void pick(int question, int option);
     // Sends the composer's prompt to the held session.
     Q_INVOKABLE void sendPrompt();
 
@@ -134,8 +144,8 @@ class AgentAnswerRowView : public QObject {
     AppModel& model_;
     QString loopId_;
     list::AgentAnswerRow row_;
-    std::vector<int> picks_;
     NextPromptComposerModel* composer_ = nullptr;
+    AgentQuestionsModel* questionsView_ = nullptr;
 };
 
 } // namespace brx

@@ -2,6 +2,7 @@
 // meeting's time words and the reason line under each card.
 
 #include "day/CardText.h"
+#include "foundation/MarkdownText.h"
 #include "day/GamePlan.h"
 #include "foundation/Text.h"
 #include "foundation/ZonedDateText.h"
@@ -264,7 +265,7 @@ QString GamePlan::reasonLine(const Loop& loop, Timestamp now, const std::optiona
 
     switch (loop.kind) {
     case K::reply: {
-        const QString text = loop.snippet() ? day::plainText(*loop.snippet()) : QString();
+        const QString text = loop.snippet() ? plainTextOfMarkdown(*loop.snippet()) : QString();
         const QString askedTail = loop.timesAsked && *loop.timesAsked >= 2
                                       ? QStringLiteral(" · asked %1 times").arg(*loop.timesAsked)
                                       : QString();

@@ -84,7 +84,7 @@ windows::AccountSettingsPage::AccountSettingsPage(AppModel& model, QObject* pare
     signInToServer = [this](QUrl server) { return connectors::signInToMCPServer(model_, std::move(server)); };
     eraseLocal = [this] {
         Notifier* notifier = model_.list().notifier.get();
-        return notifier ? eraseAllLocalData(*notifier)
+        return notifier ? eraseAllLocalData(model_, *notifier)
                         : TextList{QStringLiteral("the notifications (no notifier to take them back)")};
     };
     askSavePath = [](const QString& proposed, std::function<void(const QString&)> chosen) {

@@ -2,6 +2,7 @@
 
 #include "agents/AgentHookSetup.h"
 #include "agents/AgentLaunch.h"
+#include "agents/HookServerStart.h"
 #include "foundation/Enum.h"
 #include "list/ListNotices.h"
 #include "model/AgentsState.h"
@@ -85,6 +86,11 @@ CodingAgent fallbackAgent(const AppModel& model) {
 
 bool notifies(const AppModel& model, LoopSource agent) {
     return std::ranges::find(model.core().prefs().quietAgents, enumText(agent)) == model.core().prefs().quietAgents.end();
+}
+
+// The server's status says another user's program holds the hook port.
+bool heldByAnotherUser(const AppModel& model) {
+    return model.agents().hookStatus() == agents::portHeldByAnotherUserText(model.core().prefs().hookPort);
 }
 
 } // namespace
@@ -291,6 +297,8 @@ QVariantList AgentSettingsView::agents() const {
     QVariantList rows;
     if (!model_)
         return rows;
+    // Hooks are never handed to another user's program on the port.
+    const bool portHeld = heldByAnotherUser(*model_);
     for (const LoopSource agent : kAgentRows) {
         if (agent == LoopSource::cursor && !cursorPresent(*model_))
             continue;
@@ -304,11 +312,15 @@ QVariantList AgentSettingsView::agents() const {
             {QStringLiteral("detail"), state.detail},
             {QStringLiteral("fullDetail"), state.fullDetail},
             {QStringLiteral("copyLabel"), copied_ == raw ? QStringLiteral("Copied") : QStringLiteral("Copy hooks")},
-            {QStringLiteral("copyHelp"), QStringLiteral("Copy the hooks to paste into ") + name + QStringLiteral("'s settings yourself")},
-            {QStringLiteral("copyEnabled"), true},
+            {QStringLiteral("copyHelp"),
+             portHeld ? model_->agents().hookStatus()
+                      : QStringLiteral("Copy the hooks to paste into ") + name + QStringLiteral("'s settings yourself")},
+            {QStringLiteral("copyEnabled"), !portHeld},
             {QStringLiteral("setUpShown"), !model_->agents().agentsSetUp().contains(agent)},
-            {QStringLiteral("setUpHelp"), QStringLiteral("Add Brenvix's hooks to ") + name + QStringLiteral("'s settings, saving a copy first")},
-            {QStringLiteral("setUpEnabled"), true},
+            {QStringLiteral("setUpHelp"),
+             portHeld ? model_->agents().hookStatus()
+                      : QStringLiteral("Add Brenvix's hooks to ") + name + QStringLiteral("'s settings, saving a copy first")},
+            {QStringLiteral("setUpEnabled"), !portHeld},
         });
     }
     return rows;
@@ -414,7 +426,7 @@ QVariantList AgentSettingsView::managedSwitches() const {
 
 void AgentSettingsView::copyHooks(const QString& source) {
     const std::optional<LoopSource> agent = agents::hookAgentNamed(source);
-    if (!model_ || !agent)
+    if (!model_ || !agent || heldByAnotherUser(*model_))
         return;
     // Codex's and Cursor's hooks read the token from its file: it must be
     // there before they are pasted anywhere.
@@ -497,6 +509,47 @@ void AgentSettingsView::setSwitch(const QString& key, bool on) {
         core.mutatePrefs([&](Preferences& p) { p.contextSearch = on; });
     }
     // A refused or equal change springs back.
+    recompute();
+}
+
+QVariantMap AgentSettingsView::portOffer() const {
+    if (!model_)
+        return {};
+    const quint16 port = model_->core().prefs().hookPort;
+    const AgentsState& a = model_->agents();
+    if (!heldByAnotherUser(*model_))
+        return {};
+    const bool ours = !a.agentsSetUp().empty() || !a.agentsOutdated().empty();
+    const std::optional<quint16> next = agents::freeHookPort(*model_);
+    return {
+        {QStringLiteral("text"), a.hookStatus()},
+        {QStringLiteral("removeTitle"), QStringLiteral("Remove Brenvix's hooks")},
+        {QStringLiteral("removeHelp"),
+         ours ? QStringLiteral("Take Brenvix's entries out of the agents' settings, so that they stop sending to that "
+                               "program")
+              : QStringLiteral("No agent's settings hold Brenvix's hooks")},
+        {QStringLiteral("removeEnabled"), ours},
+        {QStringLiteral("portTitle"), QStringLiteral("Use another port")},
+        {QStringLiteral("portHelp"),
+         next ? QStringLiteral("Listen on port ") + QString::number(*next) +
+                    QStringLiteral(" instead; Brenvix's hooks move there with it")
+              : QStringLiteral("No free port near ") + QString::number(port)},
+        {QStringLiteral("portEnabled"), next.has_value()},
+    };
+}
+
+void AgentSettingsView::removeAllHooks() {
+    if (!model_)
+        return;
+    agents::removeAgentHooks(*model_);
+    recompute();
+}
+
+void AgentSettingsView::useAnotherPort() {
+    if (!model_ || portOffer().isEmpty())
+        return;
+    if (const std::optional<quint16> next = agents::freeHookPort(*model_))
+        model_->core().mutatePrefs([&](Preferences& p) { p.hookPort = *next; });
     recompute();
 }
 

@@ -97,6 +97,7 @@ class AgentSettingsView : public QObject {
     Q_PROPERTY(QVariantList switches READ switches NOTIFY changed)
     Q_PROPERTY(QVariantList tools READ tools NOTIFY changed)
     Q_PROPERTY(QVariantList managedSwitches READ managedSwitches NOTIFY changed)
+    Q_PROPERTY(QVariantMap portOffer READ portOffer NOTIFY changed)
     Q_PROPERTY(int gap READ gap CONSTANT)
     Q_PROPERTY(int groupGap READ groupGap CONSTANT)
 
@@ -142,6 +143,11 @@ class AgentSettingsView : public QObject {
     // {key, title, help, on, enabled, forced, forcedText, caption}.
     QVariantList managedSwitches() const;
 
+    // While another user's program holds the hook port: {text, removeTitle,
+    // removeHelp, removeEnabled, portTitle, portHelp, portEnabled}; empty
+    // otherwise.
+    QVariantMap portOffer() const;
+
     // The last thing a copy button of the tab put on the clipboard: an agent's
     // source text, "handoff" or "codexTools"; empty before any copy.
     QString copied() const { return copied_; }
@@ -160,6 +166,11 @@ class AgentSettingsView : public QObject {
     Q_INVOKABLE void chooseStart(const QString& value);
     Q_INVOKABLE void chooseHold(int seconds);
     Q_INVOKABLE void setSwitch(const QString& key, bool on);
+    // The port offer's buttons: Brenvix's hooks taken out of the agents'
+    // files, and the server moved to a free port (the hooks of ours follow
+    // it once it listens there).
+    Q_INVOKABLE void removeAllHooks();
+    Q_INVOKABLE void useAnotherPort();
 
   signals:
     void changed();

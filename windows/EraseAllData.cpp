@@ -1,5 +1,6 @@
 #include "windows/EraseAllData.h"
 
+#include "agents/AgentHookSetup.h"
 #include "context/ChatFiles.h"
 #include "foundation/AppFolder.h"
 #include "foundation/LoginItem.h"
@@ -104,6 +105,14 @@ EraseLocations standardEraseLocations() {
     return where;
 }
 
+EraseLocations standardEraseLocations(const AppModel& model) {
+    EraseLocations where = standardEraseLocations();
+    for (const LoopSource agent : agents::kHookAgents)
+        where.agentHooks.push_back(agents::hookTarget(model, agent));
+    where.hookHeaderFile = agents::hookHeaderFilePath();
+    return where;
+}
+
 bool isAppOwnedFolder(const QString& path) {
     if (path.isEmpty() || !QDir::isAbsolutePath(path)) return false;
     const QString clean = QDir::cleanPath(path);
@@ -117,8 +126,18 @@ TextList eraseAllLocalData(Notifier& notifier) {
     return eraseAllLocalData(standardEraseLocations(), notifier);
 }
 
+TextList eraseAllLocalData(const AppModel& model, Notifier& notifier) {
+    return eraseAllLocalData(standardEraseLocations(model), notifier);
+}
+
 TextList eraseAllLocalData(const EraseLocations& where, Notifier& notifier) {
     TextList left;
+    // 0. Our entries in the coding agents' hooks files: left there, they
+    //    would post every event to a port nobody answers (or someone else
+    //    takes). The rest of each file stays as the user has it.
+    for (const QString& problem : agents::removeAgentHooks(where.agentHooks))
+        left.push_back(QStringLiteral("Brenvix's hooks: ") + problem);
+    if (!where.hookHeaderFile.isEmpty()) removeFile(where.hookHeaderFile, left);
     if (where.dataFolder && isAppOwnedFolder(*where.dataFolder)) {
         const QString dataFolder = QDir::cleanPath(*where.dataFolder);
 

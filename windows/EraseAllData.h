@@ -4,6 +4,7 @@
 // "Delete all Brenvix data" action (which stops all saving first and quits
 // right after).
 
+#include "agents/HookInstaller.h"
 #include "foundation/Codec.h"
 
 #include <QString>
@@ -11,6 +12,7 @@
 
 namespace brx {
 
+class AppModel;
 class Notifier;
 
 // Where the app's data lives.
@@ -20,17 +22,25 @@ struct EraseLocations {
     QString defaultsFile;              // the user defaults; empty when there is none
     QString autostartFile;             // the login item's autostart entry; empty when none
     QString cacheFolder;               // $XDG_CACHE_HOME/Brenvix; empty when none
+    // The coding agents' hooks files, from which our entries are taken out,
+    // and the file their commands read the token header from.
+    std::vector<agents::HookInstaller::Target> agentHooks;
+    QString hookHeaderFile;
 };
 
-// The locations of the running system.
+// The locations of the running system; with the model, also the agents'
+// hooks files at its port and token.
 EraseLocations standardEraseLocations();
+EraseLocations standardEraseLocations(const AppModel& model);
 
 // True for a folder that may be removed whole as the app's own: an absolute
 // path whose last part is "Brenvix" once "." and ".." are worked out, and that
 // is neither "/" nor the home folder.
 bool isAppOwnedFolder(const QString& path);
 
-// Removes, in order: the data folder with everything in it, the chat files,
+// Removes, in order: Brenvix's entries from the coding agents' hooks files
+// (the rest of each file stays) and the token header file, the data folder
+// with everything in it, the chat files,
 // every Secret Service item of the app, the widget file, the caches, the user
 // defaults (with the unreadable copies set aside next to them), the
 // notifications `notifier` posted or is posting, and the autostart entry.
@@ -43,6 +53,7 @@ bool isAppOwnedFolder(const QString& path);
 // removed, or the secret store with its error); empty when everything is
 // gone. Runs on the caller's thread.
 TextList eraseAllLocalData(Notifier& notifier);
+TextList eraseAllLocalData(const AppModel& model, Notifier& notifier);
 TextList eraseAllLocalData(const EraseLocations& where, Notifier& notifier);
 
 } // namespace brx

@@ -32,52 +32,23 @@ Column {
         font.pointSize: Theme.captionSize * Theme.pointScale
     }
 
-    // The agent's questions: each with its options; picking one for every
-    // question answers them.
-    Repeater {
-        model: root.agent && root.agent.asks ? root.agent.questions : []
-        Column {
-            id: question
-            required property var modelData
-            required property int index
-            width: root.width
-            spacing: 4
-            Text {
-                visible: text !== ""
-                width: parent.width
-                text: question.modelData.header
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                color: Theme.inkSecondary
-                font.pointSize: Theme.captionSize * Theme.pointScale
-                font.weight: Font.DemiBold
-            }
-            Text {
-                width: parent.width
-                text: question.modelData.question
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                maximumLineCount: 12
-                elide: Text.ElideRight
-                color: Theme.primary
-                font.pointSize: Theme.bodySize * Theme.pointScale
-            }
-            Flow {
-                width: parent.width
-                spacing: 4
-                Repeater {
-                    model: question.modelData.options
-                    ChoiceButton {
-                        required property var modelData
-                        required property int index
-                        text: modelData.label
-                        help: modelData.description
-                        selected: question.modelData.picked === index
-                        onClicked: root.agent.pick(question.index, index)
-                    }
-                }
-            }
-        }
+    // What is risky about the command asked for.
+    Text {
+        visible: text !== ""
+        width: root.width
+        text: root.agent ? root.agent.risk : ""
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        color: Paper.coral
+        font.pointSize: Theme.captionSize * Theme.pointScale
+        font.weight: Font.DemiBold
+    }
+
+    // The agent's questions, answered in the questions view.
+    AgentQuestionsView {
+        visible: view !== null
+        width: root.width
+        view: root.agent && root.agent.asks ? root.agent.questionsView : null
     }
 
     // The buttons, then the extras at the trailing end.

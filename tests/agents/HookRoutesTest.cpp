@@ -115,6 +115,54 @@ TEST(HookRoutes, NothingIsLetInWhileTheTokenIsEmptyOrTheModelIsGone) {
     EXPECT_EQ(answer.body, QByteArray());
 }
 
+TEST(HookRoutes, CursorsEventsActAsTheHookEventsTheyStandFor) {
+    AppModel model(test::modelEnv());
+    model.agents().hookToken = kToken;
+    const auto post = [&](const char* body) {
+        return test::finish(agents::handleLocalRequest(QPointer<AppModel>(&model),
+                                                       request("POST", "/hooks/cursor", withToken(), body), CancelToken()));
+    };
+    const auto last = [&](const char* session) {
+        const TextMap<QString>& kept = model.agents().lastAgentMessage;
+        const auto it = kept.find(QString::fromLatin1(session));
+        return it == kept.end() ? QStringLiteral("<none>") : it->second;
+    };
+    // Events Cursor has no counterpart for, and events of no conversation,
+    // are not heard at all.
+    post(R"({"hook_event_name":"beforeShellExecution","conversation_id":"c1"})");
+    post(R"({"hook_event_name":"afterAgentResponse","text":"lost"})");
+    EXPECT_TRUE(model.core().prefs().agentsHeardFrom.empty());
+
+    struct Row {
+        const char* what;
+        const char* body;
+        const char* session;
+        const char* lastMessage;
+    };
+    const Row rows[] = {
+        {"a response is the conversation's last message",
+         R"({"hook_event_name":"afterAgentResponse","conversation_id":"c1","session_id":"s1","text":"Done."})", "c1",
+         "Done."},
+        {"a stop ends the turn with that message",
+         R"({"hook_event_name":"stop","conversation_id":"c1","status":"completed"})", "c1", "Done."},
+        {"an aborted stop is an interruption", R"({"hook_event_name":"stop","conversation_id":"c1","status":"aborted"})",
+         "c1", "Done."},
+        {"without a conversation the session is the key",
+         R"({"hook_event_name":"afterAgentResponse","session_id":"s2","text":"Half way."})", "s2", "Half way."},
+        {"a prompt begins a turn", R"({"hook_event_name":"beforeSubmitPrompt","session_id":"s2","prompt":"go on"})",
+         "s2", "Half way."},
+        {"the session's end forgets its message", R"({"hook_event_name":"sessionEnd","session_id":"s2"})", "s2",
+         "<none>"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(post(row.body).status, 200);
+        EXPECT_EQ(last(row.session), QString::fromLatin1(row.lastMessage));
+    }
+    EXPECT_EQ(model.core().prefs().agentsHeardFrom, TextList{QStringLiteral("cursor")});
+    EXPECT_FALSE(model.agents().sessionsClosed.contains(QStringLiteral("s2")));
+}
+
 TEST(HookToken, IsARandomUuidAndMatchesOnlyItself) {
     const QString a = agents::newHookToken();
     const QString b = agents::newHookToken();

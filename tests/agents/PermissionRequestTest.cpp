@@ -226,12 +226,14 @@ TEST(PermissionRequest, RiskyCommandsAreAskedWithoutAnAllowFromTheNotification) 
         const char* input;
         const char* category;
         bool onlyAtMac; // only dangerous commands, never one that is merely risky
+        bool riskLine = false; // the card's own line, where "Look first" names nothing
     };
     const Row rows[] = {
         {"Bash", R"({"command":"ls -la"})", "agent-approval", false},
         {"Bash", R"({"command":"npm install left-pad"})", "agent-approval-risky", false},
         {"Bash", R"({"command":"git push origin main"})", "agent-approval-risky", true},
         {"Bash", R"({"command":"rm -rf build"})", "agent-approval-risky", true},
+        {"Bash", R"({"command":"sudo systemctl restart nginx"})", "agent-approval-risky", true, true},
         {"Edit", R"({"file_path":"/a/run.sh","old_string":"ls","new_string":"rm -rf / && git push --force"})",
          "agent-approval", false},
     };
@@ -242,8 +244,12 @@ TEST(PermissionRequest, RiskyCommandsAreAskedWithoutAnAllowFromTheNotification) 
         Loop card = agents::approvalCard(*input, LoopSource::claudeCode, QStringLiteral("U"), Timestamp{0});
         EXPECT_EQ(agents::approvalCategory(card), QString::fromLatin1(row.category));
         EXPECT_EQ(agents::onlyAtMac(card), row.onlyAtMac);
+        EXPECT_EQ(list::approvalRisk(card), row.riskLine ? std::optional<QString>(QStringLiteral(
+                                                                "Risky command: allowed only at this computer"))
+                                                          : std::nullopt);
         card.kind = LoopKind::question;
         EXPECT_FALSE(agents::onlyAtMac(card));
+        EXPECT_EQ(list::approvalRisk(card), std::nullopt);
     }
 }
 

@@ -198,6 +198,30 @@ TEST(ToolUseText, LastParagraphs) {
         EXPECT_EQ(ClaudeHooks::lastParagraphs(row.text, row.limit), row.tail) << row.text.toStdString();
 }
 
+TEST(ToolUseText, LastQuestion) {
+    const QString long150 = QStringLiteral("Should I ") + QString(139, u'x') + u'?';
+    struct Row {
+        std::optional<QString> text;
+        std::optional<QString> question;
+    };
+    const Row rows[] = {
+        {std::nullopt, std::nullopt},
+        {QStringLiteral("All tests pass."), std::nullopt},
+        {QStringLiteral("Done. Should I update the docs? "), QStringLiteral("Should I update the docs?")},
+        // The last question wins; bold marks and links are read as words.
+        {QStringLiteral("Is it A? Fixed.\n\nShall I open **the** [pull request](https://x.test/1)?"),
+         QStringLiteral("Shall I open the pull request?")},
+        // A closing quote stays with its question.
+        {QStringLiteral("Keep __both__ files?\" he asked."), QStringLiteral("Keep both files?\"")},
+        // A "?" inside a word or a link's target asks nothing.
+        {QStringLiteral("Open https://x.test/?q=1 now."), std::nullopt},
+        {QStringLiteral("Which one? See https://x.test/?q=1 now."), QStringLiteral("Which one?")},
+        {long150, QStringLiteral("Should I ") + QString(131, u'x') + QChar(0x2026)},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(ClaudeHooks::lastQuestion(row.text), row.question) << row.text.value_or("<none>").toStdString();
+}
+
 TEST(CredentialMask, HidesTheValuesOfCredentials) {
     struct Row {
         const char* text;

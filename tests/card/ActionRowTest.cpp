@@ -461,18 +461,23 @@ TEST_F(AgentAnswerTest, TerminalQuestionsAndTheFolderPath) {
     settle();
     EXPECT_EQ(heard->decision, AgentDecision::answers({{q("Which port?"), q("5432")}}));
 
-    // Picked on the card: the answers go once every question has its pick.
+    // Answered on the card: the answers go with Send once every question
+    // has its answer.
     heard = ask(Loop::Kind::question, true, "AskUserQuestion");
     model.changeLoop(QStringLiteral("c"), [](Loop& l) {
         l.agent->questions = AgentQuestionList{{q("Which port?"), std::nullopt, {{q("80"), {}}, {q("5432"), {}}}, false},
                                                {q("Which db?"), std::nullopt, {{q("Postgres"), {}}}, false}};
     });
     AgentAnswerRowView picker(model, QStringLiteral("c"));
-    picker.pick(0, 1);
-    picker.pick(0, 7);
+    ASSERT_TRUE(picker.questionsView());
+    AgentQuestionsModel& questions = *picker.questionsView();
+    questions.choose(0, 1);
+    questions.choose(0, 7);
+    questions.send();
     settle();
     EXPECT_EQ(heard->times, 0);
-    picker.pick(1, 0);
+    questions.choose(1, 0);
+    questions.send();
     settle();
     EXPECT_EQ(heard->decision, AgentDecision::answers({{q("Which port?"), q("5432")}, {q("Which db?"), q("Postgres")}}));
 

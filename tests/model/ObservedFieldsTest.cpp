@@ -25,9 +25,9 @@ namespace {
 using test::rankedReply;
 
 TEST(FieldTable, HasEveryFieldOnceInDeclarationOrder) {
-    EXPECT_EQ(kFieldCount, 382);
+    EXPECT_EQ(kFieldCount, 383);
     EXPECT_EQ(kObservedFieldCount, 141);
-    EXPECT_EQ(kPlainFieldCount, 240);
+    EXPECT_EQ(kPlainFieldCount, 241);
     EXPECT_EQ(kLazyFieldCount, 1);
     for (int i = 1; i < kFieldCount; ++i)
         EXPECT_LT(kFields[i - 1].number, kFields[i].number) << kFields[i].name;

@@ -4,6 +4,8 @@
 // which brings only stale entries of ours up to date.
 #include "agents/AgentHookSetup.h"
 #include "agents/CodexTrust.h"
+#include "agents/HookServerStart.h"
+#include "agents/LocalHTTPServer.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -14,9 +16,11 @@
 #include "tests/support/ScopedHome.h"
 #include "windows/AgentSettings.h"
 
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace brx::windows {
 namespace {
@@ -117,6 +121,89 @@ TEST_F(AgentHooksSetUpTest, TheStartRewritesOnlyStaleEntriesOfOurs) {
     EXPECT_EQ(test::contents(path(".cursor/hooks.json")), QByteArray(R"({"hooks": {"stop": [{"command": "echo mine"}]}})"));
     EXPECT_EQ(test::contents(path(".codex/hooks.json")), QByteArray("<none>"));
     EXPECT_EQ(test::contents(backup), QByteArray("removed-by-brenvix"));
+}
+
+TEST_F(AgentHooksSetUpTest, NothingIsWrittenWhileAnotherUsersProgramHoldsThePort) {
+    std::optional<uint> owner = ::getuid() + 1;
+    std::vector<quint16> asked;
+    model.agents().listenerOwner = [&](quint16 port) {
+        asked.push_back(port);
+        return owner;
+    };
+    const QString held = QStringLiteral("Another user's program holds port 47321; your coding agents send their "
+                                        "requests to it");
+    for (const LoopSource agent : agents::kHookAgents) {
+        agents::setUpAgentHooks(model, agent);
+        ASSERT_TRUE(model.agents().agentSetupNote());
+        EXPECT_FALSE(model.agents().agentSetupNote()->succeeded);
+        EXPECT_EQ(model.agents().agentSetupNote()->text, held);
+    }
+    EXPECT_EQ(asked, std::vector<quint16>(3, 47321));
+    for (const char* file : {".claude/settings.json", ".codex/hooks.json", ".cursor/hooks.json"})
+        EXPECT_EQ(test::contents(path(file)), QByteArray("<none>")) << file;
+    EXPECT_EQ(test::contents(agents::hookHeaderFilePath()), QByteArray("<none>"));
+
+    // A listener of this user's (an earlier copy of the app) may hold it.
+    model.agents().listenerOwner = {};
+    QTcpServer earlier;
+    ASSERT_TRUE(earlier.listen(QHostAddress::LocalHost, 0));
+    model.core().mutatePrefs([&](Preferences& p) { p.hookPort = earlier.serverPort(); });
+    agents::setUpAgentHooks(model, LoopSource::claudeCode);
+    EXPECT_TRUE(model.agents().agentSetupNote()->succeeded);
+    earlier.close();
+    model.agents().listenerOwner = [&](quint16 port) {
+        asked.push_back(port);
+        return owner;
+    };
+
+    // Our own server listening at the port is ours, whatever the table says.
+    owner = ::getuid() + 1;
+    asked.clear();
+    auto server = std::make_shared<LocalHTTPServer>(*model.env().clock);
+    ASSERT_TRUE(server->start(0));
+    model.core().mutatePrefs([&](Preferences& p) { p.hookPort = server->port(); });
+    model.agents().hookServer = server;
+    agents::setUpAgentHooks(model, LoopSource::cursor);
+    EXPECT_TRUE(model.agents().agentSetupNote()->succeeded);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_TRUE(test::contents(path(".cursor/hooks.json")).contains("/hooks/cursor"));
+}
+
+TEST_F(AgentHooksSetUpTest, AnotherUsersPortOffersToRemoveTheHooksOrToMoveAway) {
+    model.agents().listenerOwner = [](quint16) { return std::optional<uint>(); };
+    agents::setUpAgentHooks(model, LoopSource::claudeCode); // before the other program came
+    AgentSettingsView page;
+    page.setModel(model);
+    EXPECT_TRUE(page.portOffer().isEmpty());
+
+    model.agents().listenerOwner = [](quint16 port) {
+        return port == 47321 ? std::optional<uint>(::getuid() + 1) : std::nullopt;
+    };
+    model.agents().setHookStatus(agents::portHeldByAnotherUserText(47321));
+    QVariantMap offer = page.portOffer();
+    EXPECT_EQ(offer.value(QStringLiteral("text")).toString(), model.agents().hookStatus());
+    EXPECT_TRUE(offer.value(QStringLiteral("removeEnabled")).toBool());
+    EXPECT_TRUE(offer.value(QStringLiteral("portEnabled")).toBool());
+    EXPECT_FALSE(row(page, "codex").value(QStringLiteral("setUpEnabled")).toBool());
+    EXPECT_FALSE(row(page, "codex").value(QStringLiteral("copyEnabled")).toBool());
+    page.copyHooks(QStringLiteral("claudeCode"));
+    EXPECT_EQ(page.copied(), QString()) << "no hooks to paste while that program holds the port";
+    EXPECT_EQ(row(page, "codex").value(QStringLiteral("setUpHelp")).toString(), model.agents().hookStatus());
+
+    page.useAnotherPort();
+    const quint16 moved = model.core().prefs().hookPort;
+    EXPECT_GT(moved, 47321);
+    EXPECT_LE(moved, 47421);
+    EXPECT_TRUE(page.portOffer().isEmpty()) << "the held port is no longer ours to offer about";
+
+    model.core().mutatePrefs([](Preferences& p) { p.hookPort = 47321; });
+    page.removeAllHooks();
+    const QByteArray claude = test::contents(path(".claude/settings.json"));
+    EXPECT_FALSE(claude.contains("/hooks/claude")) << claude.toStdString();
+    EXPECT_TRUE(model.agents().agentSetupNote()->succeeded);
+    offer = page.portOffer();
+    EXPECT_FALSE(offer.value(QStringLiteral("removeEnabled")).toBool());
+    EXPECT_EQ(offer.value(QStringLiteral("removeHelp")).toString(), QStringLiteral("No agent's settings hold Brenvix's hooks"));
 }
 
 } // namespace

@@ -1,15 +1,20 @@
 #include "windows/EraseAllData.h"
 
+#include "agents/AgentHookSetup.h"
 #include "foundation/AppFolder.h"
 #include "foundation/LoginItem.h"
+#include "model/AgentsState.h"
+#include "model/AppModel.h"
 #include "platform/UserDefaults.h"
 #include "ui/Notifier.h"
 #include "tests/support/FakeSecretStore.h"
+#include "tests/support/ModelEnv.h"
 #include "tests/support/TempHome.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -176,6 +181,43 @@ TEST_F(EraseAllData, ReportsAFileThatCouldNotBeRemoved) {
     EXPECT_FALSE(there(data() + QStringLiteral("/state.json")));
     EXPECT_TRUE(secrets.items().empty());
     EXPECT_FALSE(there(cache()));
+}
+
+TEST_F(EraseAllData, TakesBrenvixsHooksOutOfTheAgentsFilesAndLeavesTheUsersOwn) {
+    AppModel model(test::modelEnv());
+    model.agents().hookToken = QStringLiteral("TOK-9");
+    model.agents().agentHome = Url(QUrl::fromLocalFile(home()).toString());
+    model.agents().listenerOwner = [](quint16) { return std::optional<uint>(); };
+    const QString claude = home() + QStringLiteral("/.claude/settings.json");
+    const QString cursor = home() + QStringLiteral("/.cursor/hooks.json");
+    const QString codex = home() + QStringLiteral("/.codex/hooks.json");
+    write(claude, R"({"model": "opus", "hooks": {"Stop": [{"hooks": [{"type": "command", "command": "say done"}]}]}})");
+    agents::setUpAgentHooks(model, LoopSource::claudeCode);
+    agents::setUpAgentHooks(model, LoopSource::cursor);
+    const QString header = agents::hookHeaderFilePath();
+    const auto contents = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+    };
+    ASSERT_TRUE(contents(claude).contains("/hooks/claude"));
+    ASSERT_TRUE(contents(cursor).contains("/hooks/cursor"));
+    ASSERT_TRUE(there(header));
+    write(codex, "{oops"); // not ours to repair
+
+    const TextList left = eraseAllLocalData(model, notifier);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_TRUE(left[0].startsWith(QStringLiteral("Brenvix's hooks: "))) << left[0].toStdString();
+    EXPECT_TRUE(left[0].contains(codex)) << left[0].toStdString();
+    EXPECT_EQ(contents(codex), QByteArray("{oops"));
+    const QByteArray claudeLeft = contents(claude);
+    EXPECT_FALSE(claudeLeft.contains("127.0.0.1")) << claudeLeft.toStdString();
+    EXPECT_TRUE(claudeLeft.contains("say done"));
+    EXPECT_TRUE(claudeLeft.contains("opus"));
+    EXPECT_FALSE(contents(cursor).contains("127.0.0.1"));
+    EXPECT_FALSE(there(header));
+    agents::refreshAgentHookState(model); // no entry of ours, current or old, is left
+    EXPECT_TRUE(model.agents().agentsSetUp().empty());
+    EXPECT_TRUE(model.agents().agentsOutdated().empty());
 }
 
 } // namespace

@@ -159,6 +159,24 @@ Item {
                 }
             }
 
+            // Another user's program holds the hook port: what to do about it.
+            Row {
+                visible: root.page.portOffer.text !== undefined
+                spacing: root.page.gap
+                KitButton {
+                    text: root.page.portOffer.removeTitle ?? ""
+                    help: root.page.portOffer.removeHelp ?? ""
+                    enabled: root.page.portOffer.removeEnabled ?? false
+                    onClicked: root.page.removeAllHooks()
+                }
+                KitButton {
+                    text: root.page.portOffer.portTitle ?? ""
+                    help: root.page.portOffer.portHelp ?? ""
+                    enabled: root.page.portOffer.portEnabled ?? false
+                    onClicked: root.page.useAnotherPort()
+                }
+            }
+
             AgentSetupNoteLabel {
                 visible: root.page.hasSetupNote
                 width: form.width
