@@ -4,6 +4,7 @@
 
 #include "agents/AgentQuestions.h"
 
+#include "agents/AgentLaunch.h"
 #include "agents/AgentAsks.h"
 #include "agents/HookEvents.h"
 #include "agents/PermissionRequests.h"
@@ -14,6 +15,7 @@
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
 #include "model/LoopProperties.h"
+#include "platform/AgentPresence.h"
 
 #include <algorithm>
 
@@ -58,9 +60,13 @@ void noteHeard(AppModel& model, LoopSource agent) {
         agents.setAgentSetupNote(std::nullopt);
     if (agents.agentsAwaitingTrust().contains(agent))
         agents.mutateAgentsAwaitingTrust([&](auto& waiting) { waiting.erase(agent); });
-    // Still missing: the agent's folder remembered for the agent launcher.
-    if (agent == LoopSource::claudeCode && agents.claudeLinkHandler == false)
+    // Claude Code was thought missing: ask again.
+    if (agent == LoopSource::claudeCode && agents.claudeLinkHandler == false) {
         agents.claudeLinkHandler.reset();
+        agents.agentCommands.reset();
+        forgetAgentPresence();
+        agents::askLinkHandlers(model);
+    }
 }
 
 // The session's card "Asked you in the terminal" closes: the agent asks
@@ -187,6 +193,7 @@ QCoro::Task<std::optional<QByteArray>> agents::answerHookEvent(QPointer<AppModel
     noteHeardFrom(*model, agent);
     noteHeard(*model, agent);
     noteSession(*model, input->sessionId);
+    agents::rememberAgentFolder(*model, input->cwd.value_or(QString()));
     const QString& event = input->hookEventName;
     const QString& session = input->sessionId;
     if (event == QStringLiteral("PermissionRequest"))
@@ -213,6 +220,8 @@ QCoro::Task<std::optional<QByteArray>> agents::answerHookEvent(QPointer<AppModel
     } else if (event == QStringLiteral("UserPromptSubmit")) {
         model->agents().sessionsClosed.erase(session);
         settleSession(*model, session);
+        if (input->prompt)
+            agents::noticeAgentStart(*model, *input->prompt, session, input->cwd, agent);
     } else if (event == QStringLiteral("SessionEnd")) {
         if (agent == LoopSource::claudeCode)
             model->agents().sessionsClosed.insert(session);

@@ -38,6 +38,9 @@ void AppModel::installDefaultActions() {
         return brx::runInTerminal(script, name);
     };
     agents().copyPrompt = [](const QString& text) { copyTextToClipboard(text); };
+    agents().startAgentInTerminal = [](const QString& folder, const QString& command) {
+        return startInTerminal(folder, {command});
+    };
 
     agents().secondsIdle = [] { return secondsSinceLastInput(); };
     // The login manager knows a locked screen; a display that only went to

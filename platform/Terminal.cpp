@@ -163,6 +163,24 @@ bool openFolderInTerminal(const Url& folderURL) {
     return host.start && host.start(terminal->path, folderArguments(terminal->name, folder), folder);
 }
 
+bool startInTerminal(const QString& folder, const QStringList& command) {
+    // An absolute path never starts with "-", so it cannot be read as an option.
+    if (command.isEmpty() || folder.isEmpty() || !QDir::isAbsolutePath(folder) || !QFileInfo(folder).isDir())
+        return false;
+    const std::optional<FoundTerminal> terminal = findTerminal();
+    if (!terminal) {
+        qCWarning(lcTerminal) << "no terminal found on PATH";
+        return false;
+    }
+    QStringList arguments;
+    if (terminal->name == QLatin1String("wezterm"))
+        arguments = QStringList{QStringLiteral("start"), QStringLiteral("--cwd"), folder, QStringLiteral("--")} + command;
+    else
+        arguments = folderArguments(terminal->name, folder) + runArguments(terminal->name, command);
+    const TerminalHost& host = terminalHost();
+    return host.start && host.start(terminal->path, arguments, folder);
+}
+
 QString scriptFileName(const QString& name) {
     QString safe;
     safe.reserve(name.size());
