@@ -383,44 +383,83 @@ bool agents::looksLikeAgentTask(const Loop& card) {
     return false;
 }
 
-bool agents::canStart(const AppModel& model, const Loop& card, CodingAgent agent) {
+namespace {
+
+// What the agents' tests read of a card, worked out once for all agents.
+struct CardFacts {
+    bool refused = true;
+    bool promise = false, report = false, review = false, fromLinear = false, pullRequest = false, reply = false,
+         code = false, folder = false;
+};
+
+CardFacts factsOf(const AppModel& model, const Loop& card) {
+    CardFacts f;
     if (hasLiveAgentRun(card) || card.status != LoopStatus::open || card.isDemo ||
         hasIdPrefixAmong(card.id, {"nonotes:", "update:", "circleback:", "quiet:", "candidate:", "health:"}))
+        return f;
+    f.refused = false;
+    f.promise = card.kind == LoopKind::promise;
+    f.report = trackers::isCustomerReport(card);
+    f.review = card.kind == LoopKind::review;
+    f.fromLinear = card.source == LoopSource::linear;
+    f.pullRequest = f.review && card.source == LoopSource::github && agents::pullRequestRepository(card).has_value();
+    f.reply = card.kind == LoopKind::reply && agents::canHandToAgent(card);
+    f.code = (f.promise || f.reply) && agents::looksLikeAgentTask(card);
+    f.folder = hasFolder(model);
+    return f;
+}
+
+// The agent's test of the card; the copy choice's needs `offered`, whether
+// any agent takes the card.
+bool takes(const AppModel& model, const CardFacts& f, CodingAgent agent, bool offered) {
+    if (f.refused)
         return false;
-    const bool promise = card.kind == LoopKind::promise;
-    const bool report = trackers::isCustomerReport(card);
-    const bool review = card.kind == LoopKind::review;
-    const bool fromLinear = card.source == LoopSource::linear;
-    const bool pullRequest = card.source == LoopSource::github && pullRequestRepository(card).has_value();
-    const bool reply = card.kind == LoopKind::reply && canHandToAgent(card);
-    const bool code = looksLikeAgentTask(card);
-    const bool folder = hasFolder(model);
     switch (agent) {
     case CodingAgent::claudeCode:
-        if (!heardFrom(model, "claudeCode") || !canReachAgent(model, agent))
+        if (!heardFrom(model, "claudeCode") || !agents::canReachAgent(model, agent))
             return false;
-        return (promise && code && folder) || (report && folder) || (review && pullRequest) ||
-               (review && fromLinear && folder) || (reply && code && folder);
+        return (f.promise && f.code && f.folder) || (f.report && f.folder) || f.pullRequest ||
+               (f.review && f.fromLinear && f.folder) || (f.reply && f.code && f.folder);
     case CodingAgent::codex:
-        if (!heardFrom(model, "codex") || !folder || !canReachAgent(model, agent))
+        if (!heardFrom(model, "codex") || !f.folder || !agents::canReachAgent(model, agent))
             return false;
-        return (review && fromLinear) || (promise && code) || report || (reply && code);
+        return (f.review && f.fromLinear) || (f.promise && f.code) || f.report || (f.reply && f.code);
     case CodingAgent::cursor:
     case CodingAgent::grokBot:
-        if (!hasLinkHandler(model, agent))
+        if (!agents::hasLinkHandler(model, agent))
             return false;
-        return (review && fromLinear) || (promise && code) || report || (reply && code);
+        return (f.review && f.fromLinear) || (f.promise && f.code) || f.report || (f.reply && f.code);
     case CodingAgent::copy:
-        if (model.core().prefs().codingAgent != QStringLiteral("copy") && codingAgents(model, card).empty())
+        if (model.core().prefs().codingAgent != QStringLiteral("copy") && !offered)
             return false;
         // A report's words would be copied unredacted: only its fix card,
         // once made, may be.
-        return (promise && code) || (review && fromLinear) || (review && pullRequest) || (reply && code);
+        return (f.promise && f.code) || (f.review && f.fromLinear) || f.pullRequest || (f.reply && f.code);
     }
     return false;
 }
 
+constexpr CodingAgent kOfferedAgents[] = {CodingAgent::claudeCode, CodingAgent::codex, CodingAgent::cursor,
+                                          CodingAgent::grokBot};
+
+} // namespace
+
+bool agents::canStart(const AppModel& model, const Loop& card, CodingAgent agent) {
+    const CardFacts facts = factsOf(model, card);
+    const bool offered = agent == CodingAgent::copy && std::ranges::any_of(kOfferedAgents, [&](CodingAgent a) {
+                             return takes(model, facts, a, false);
+                         });
+    return takes(model, facts, agent, offered);
+}
+
 std::vector<CodingAgent> agents::codingAgents(const AppModel& model, const Loop& card) {
+    const CardFacts facts = factsOf(model, card);
+    std::vector<CodingAgent> kept;
+    for (const CodingAgent agent : kOfferedAgents)
+        if (takes(model, facts, agent, false))
+            kept.push_back(agent);
+    if (kept.size() < 2)
+        return kept;
     std::optional<CodingAgent> preferred;
     const std::optional<CodingAgent> chosen =
         enumFromText<CodingAgent>(model.core().prefs().codingAgent.value_or(QString()));
@@ -430,10 +469,6 @@ std::vector<CodingAgent> agents::codingAgents(const AppModel& model, const Loop&
         preferred = chosen;
     else
         preferred = fallbackCodingAgent(model);
-    std::vector<CodingAgent> kept;
-    for (const CodingAgent agent : {CodingAgent::claudeCode, CodingAgent::codex, CodingAgent::cursor, CodingAgent::grokBot})
-        if (canStart(model, card, agent))
-            kept.push_back(agent);
     if (preferred && std::ranges::find(kept, *preferred) != kept.end()) {
         std::erase(kept, *preferred);
         kept.insert(kept.begin(), *preferred);
