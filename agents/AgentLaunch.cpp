@@ -17,6 +17,7 @@
 #include "model/LoopProperties.h"
 #include "model/OwnAddresses.h"
 #include "model/SourcesState.h"
+#include "model/records/SimpleAction.h"
 #include "platform/AgentPresence.h"
 #include "trackers/FixCards.h"
 
@@ -78,22 +79,6 @@ QString commandOf(CodingAgent agent) {
     default:
         return QString();
     }
-}
-
-QString displayName(CodingAgent agent) {
-    switch (agent) {
-    case CodingAgent::claudeCode:
-        return QStringLiteral("Claude Code");
-    case CodingAgent::codex:
-        return QStringLiteral("Codex");
-    case CodingAgent::cursor:
-        return QStringLiteral("Cursor");
-    case CodingAgent::grokBot:
-        return QStringLiteral("Grok Bot");
-    case CodingAgent::copy:
-        return QStringLiteral("Copy prompt");
-    }
-    return QString();
 }
 
 bool hasIdPrefixAmong(const QString& id, std::initializer_list<const char*> prefixes) {
@@ -228,14 +213,14 @@ std::optional<QString> openOrCopyPrompt(AppModel& model, const QString& prompt, 
             return std::nullopt;
         }
         copyPrompt(model, prompt);
-        return QStringLiteral("The prompt is on the clipboard: paste it into ") + displayName(agent) +
+        return QStringLiteral("The prompt is on the clipboard: paste it into ") + codingAgentButtonName(agent) +
                QStringLiteral(" and press Return.");
     }
     if (!link) {
         if (agent == CodingAgent::claudeCode || agent == CodingAgent::codex)
             return std::nullopt;
         copyPrompt(model, prompt);
-        const QString name = displayName(agent);
+        const QString name = codingAgentButtonName(agent);
         return QStringLiteral("Too long for ") + name + QStringLiteral("'s link, so the prompt is copied instead. "
                                                                        "Paste it into ") +
                name + QStringLiteral(", read it, then send it there to start.");
@@ -251,7 +236,7 @@ std::optional<QString> openOrCopyPrompt(AppModel& model, const QString& prompt, 
     case CodingAgent::grokBot:
         return QStringLiteral("Opened in Grok Bot, with your primary Bot. Read the prompt, then send it there to start.");
     default:
-        return QStringLiteral("Opened in ") + displayName(agent) +
+        return QStringLiteral("Opened in ") + codingAgentButtonName(agent) +
                QStringLiteral(". Read the prompt, then send it there to start.");
     }
 }

@@ -12,6 +12,7 @@
 #include "model/SourcesState.h"
 #include "model/TickGate.h"
 #include "model/records/AgentStartOutcome.h"
+#include "model/records/SimpleAction.h"
 #include "service/BundleValues.h"
 #include "service/ServiceSession.h"
 #include "service/TypedAnswer.h"
@@ -51,21 +52,7 @@ std::optional<QString> startPath(const QString& id, const char* last) {
 RequestError badResponse(const QString& text) { return RequestError(APIError::of(APIError::Kind::badResponse, text)); }
 
 QString agentName(std::optional<CodingAgent> agent) {
-    if (!agent)
-        return QStringLiteral("The agent");
-    switch (*agent) {
-    case CodingAgent::claudeCode:
-        return QStringLiteral("Claude Code");
-    case CodingAgent::codex:
-        return QStringLiteral("Codex");
-    case CodingAgent::cursor:
-        return QStringLiteral("Cursor");
-    case CodingAgent::grokBot:
-        return QStringLiteral("Grok Bot");
-    case CodingAgent::copy:
-        return QStringLiteral("Copy prompt");
-    }
-    return QStringLiteral("The agent");
+    return agent ? codingAgentButtonName(*agent) : QStringLiteral("The agent");
 }
 
 const Loop* findCard(const AppModel& model, const QString& cardId) {
