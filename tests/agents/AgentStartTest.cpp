@@ -16,6 +16,7 @@
 #include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/Text.h"
 
 #include <QClipboard>
@@ -37,20 +38,7 @@ using test::q;
 using Kind = Loop::Kind;
 using Source = Loop::Source;
 
-struct Env {
-    QString name;
-    QByteArray saved;
-    bool had;
-    Env(const char* n, const QByteArray& value) : name(q(n)), saved(qgetenv(n)), had(qEnvironmentVariableIsSet(n)) {
-        qputenv(n, value);
-    }
-    ~Env() {
-        if (had)
-            qputenv(name.toLatin1().constData(), saved);
-        else
-            qunsetenv(name.toLatin1().constData());
-    }
-};
+using Env = test::ScopedEnv;
 
 void writeScript(const QString& path, const QString& text) {
     QFile file(path);

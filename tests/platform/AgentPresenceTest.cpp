@@ -5,25 +5,14 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include "tests/support/ScopedEnv.h"
+
 #include <gtest/gtest.h>
 
 namespace brx {
 namespace {
 
-struct Env {
-    const char* name;
-    QByteArray saved;
-    bool had;
-    Env(const char* n, const QByteArray& value) : name(n), saved(qgetenv(n)), had(qEnvironmentVariableIsSet(n)) {
-        qputenv(n, value);
-    }
-    ~Env() {
-        if (had)
-            qputenv(name, saved);
-        else
-            qunsetenv(name);
-    }
-};
+using Env = test::ScopedEnv;
 
 void write(const QString& path, const QByteArray& text) {
     QFile file(path);
