@@ -1,21 +1,29 @@
 // Starting a coding agent on a card.
-//
-// Still missing: asking the desktop which application opens each agent's
-// start link, building the task prompt, opening the agent's link or copying
-// the prompt, and the notice with undo. Until then an agent counts as
-// reachable only when the model already knows its link handler, copying the
-// prompt is no way to start (nothing would be copied, so nothing claims a
-// start for it), and a start is recorded but opens nothing, so it reports
-// that the agent did not open.
 
 #include "agents/AgentLaunch.h"
 
+#include "agents/AgentLinks.h"
+#include "agents/TaskPrompt.h"
+#include "data/ActivityLog.h"
+#include "data/MailAndClosing.h"
+#include "data/TrackUsage.h"
+#include "foundation/IcuRegex.h"
+#include "foundation/Text.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/DayState.h"
 #include "model/Loop.h"
+#include "model/LoopProperties.h"
+#include "model/OwnAddresses.h"
+#include "model/SourcesState.h"
+#include "model/records/SimpleAction.h"
+#include "platform/AgentPresence.h"
 #include "trackers/FixCards.h"
 
+#include <QDir>
+#include <QPointer>
+#include <QSet>
 #include <QUrl>
 
 #include <algorithm>
@@ -23,27 +31,293 @@
 
 namespace brx {
 
-bool agents::hasLinkHandler(const AppModel& model, CodingAgent agent) {
-    const AgentsState& a = model.agents();
+namespace {
+
+constexpr double kStartForgottenSeconds = 86400;
+
+std::optional<bool>& handlerField(AgentsState& a, CodingAgent agent) {
+    switch (agent) {
+    case CodingAgent::codex:
+        return a.codexLinkHandler;
+    case CodingAgent::cursor:
+        return a.cursorLinkHandler;
+    case CodingAgent::grokBot:
+        return a.grokBotLinkHandler;
+    default:
+        return a.claudeLinkHandler;
+    }
+}
+
+const std::optional<bool>& handlerField(const AgentsState& a, CodingAgent agent) {
+    return handlerField(const_cast<AgentsState&>(a), agent);
+}
+
+// The link scheme of each agent that is started by a link.
+QString schemeOf(CodingAgent agent) {
     switch (agent) {
     case CodingAgent::claudeCode:
-        return a.claudeLinkHandler.value_or(false);
+        return QStringLiteral("claude-cli");
     case CodingAgent::codex:
-        return a.codexLinkHandler.value_or(false);
+        return QStringLiteral("codex");
     case CodingAgent::cursor:
-        return a.cursorLinkHandler.value_or(false);
+        return QStringLiteral("cursor");
     case CodingAgent::grokBot:
-        return a.grokBotLinkHandler.value_or(false);
+        return QStringLiteral("grokbot");
     case CodingAgent::copy:
-        // Until the prompt can be copied, this choice starts nothing here.
-        return false;
+        break;
     }
-    return false;
+    return QString();
+}
+
+// The command of an agent that can be run in a terminal.
+QString commandOf(CodingAgent agent) {
+    switch (agent) {
+    case CodingAgent::claudeCode:
+        return QStringLiteral("claude");
+    case CodingAgent::codex:
+        return QStringLiteral("codex");
+    default:
+        return QString();
+    }
+}
+
+bool hasIdPrefixAmong(const QString& id, std::initializer_list<const char*> prefixes) {
+    return std::ranges::any_of(prefixes, [&](const char* p) { return id.startsWith(QLatin1String(p)); });
+}
+
+bool hasLiveAgentRun(const Loop& card) {
+    if (card.status != LoopStatus::open)
+        return false;
+    const std::optional<CardWork::Run> run = agents::shownRun(card);
+    return run && run->state != CardWork::State::stopped && run->state != CardWork::State::failed;
+}
+
+bool heardFrom(const AppModel& model, const char* source) {
+    const TextList& heard = model.core().prefs().agentsHeardFrom;
+    return std::ranges::find(heard, QLatin1String(source)) != heard.end();
+}
+
+bool hasFolder(const AppModel& model) { return !model.core().prefs().agentFolders.empty(); }
+
+const Loop* findCard(const AppModel& model, const QString& id) {
+    const std::vector<Loop>& loops = model.core().loops();
+    const auto card = std::ranges::find_if(loops, [&](const Loop& l) { return l.id == id; });
+    return card == loops.end() ? nullptr : &*card;
+}
+
+void showToast(AppModel& model, const QString& text, bool needsAttention = false) {
+    Toast toast = Toast::plain(text, model.core().exactNow);
+    toast.needsAttention = needsAttention;
+    model.showToast(std::move(toast));
+}
+
+// The 88 words that name work an agent can do.
+const QSet<QString>& agentTaskWords() {
+    static const QSet<QString> words = [] {
+        QSet<QString> set;
+        for (const char* w :
+             {"fix",       "bug",       "bugs",       "code",     "implement", "build",    "refactor",  "deploy",
+              "migrate",   "migration", "test",       "tests",    "debug",     "crash",    "endpoint",  "api",
+              "script",    "repo",      "branch",     "merge",    "pr",        "pull",     "commit",    "webhook",
+              "schema",    "query",     "function",   "feature",  "prototype", "integration", "sdk",    "cli",
+              "database",  "frontend",  "backend",    "ci",       "release",   "dashboard", "analytics", "config",
+              "automate",  "automation", "metrics",   "tracking", "sql",       "website",  "site",      "app",
+              "server",    "bot",       "pipeline",   "logging",  "posthog",   "github",   "linear",    "vercel",
+              "write",     "draft",     "doc",        "docs",     "document",  "spec",     "outline",   "summary",
+              "summarize", "notes",     "proposal",   "memo",     "blog",      "post",     "readme",    "checklist",
+              "report",    "writeup",   "agenda",     "brief",    "feedback",  "copy",     "faq",       "guide",
+              "deck",      "slides",    "update",     "changelog", "estimate", "analysis", "review",    "research"})
+            set.insert(QString::fromLatin1(w));
+        return set;
+    }();
+    return words;
+}
+
+// The task prompt of the card, with the facts of its thread brief.
+std::optional<QString> promptFor(const AppModel& model, const Loop& card, const QString& tag) {
+    QStringList facts;
+    const auto& briefs = model.sources().threadBriefs().briefs;
+    if (const auto brief = briefs.find(card.id); brief != briefs.end() && brief->second.facts)
+        for (const QString& fact : *brief->second.facts)
+            facts.append(fact);
+    return agents::agentTaskPrompt(card, tag, facts);
+}
+
+// The folder an agent works in for the card: the one asked for, else the one
+// remembered for the card, else the newest; only for Claude Code and Codex
+// on agent work.
+std::optional<QString> folderFor(const AppModel& model, const Loop& card, CodingAgent agent,
+                                 const std::optional<QString>& asked) {
+    if ((agent != CodingAgent::claudeCode && agent != CodingAgent::codex) || !agents::isAgentWork(card))
+        return std::nullopt;
+    if (asked)
+        return asked;
+    if (std::optional<QString> remembered = agents::agentWorkContext(model, card))
+        return remembered;
+    const TextList& folders = model.core().prefs().agentFolders;
+    if (!folders.empty())
+        return folders.front();
+    return std::nullopt;
+}
+
+std::optional<Url> linkFor(CodingAgent agent, const QString& prompt, const std::optional<QString>& folder,
+                           const Loop& card) {
+    switch (agent) {
+    case CodingAgent::claudeCode:
+        return agents::claudeCodeLink(prompt, folder, agents::pullRequestRepository(card));
+    case CodingAgent::codex:
+        return agents::codexLink(prompt, folder);
+    case CodingAgent::cursor:
+        return agents::cursorLink(prompt);
+    case CodingAgent::grokBot:
+        return agents::grokBotLink(prompt);
+    case CodingAgent::copy:
+        break;
+    }
+    return std::nullopt;
+}
+
+std::function<bool(const Url&)>& openerOf(AgentsState& a, CodingAgent agent) {
+    switch (agent) {
+    case CodingAgent::codex:
+        return a.openCodexLink;
+    case CodingAgent::cursor:
+        return a.openCursorLink;
+    case CodingAgent::grokBot:
+        return a.openGrokBotLink;
+    default:
+        return a.openClaudeLink;
+    }
+}
+
+void copyPrompt(AppModel& model, const QString& prompt) {
+    if (model.agents().copyPrompt)
+        model.agents().copyPrompt(prompt);
+}
+
+// Opens the agent with the prompt, starts it in a terminal or copies the
+// prompt; the toast's text, none when nothing was handed over.
+std::optional<QString> openOrCopyPrompt(AppModel& model, const QString& prompt, CodingAgent agent,
+                                        const std::optional<Url>& link, const std::optional<QString>& folder) {
+    AgentsState& a = model.agents();
+    if (agent == CodingAgent::copy) {
+        copyPrompt(model, prompt);
+        return QStringLiteral("Prompt copied. Paste it into your coding agent, read it, then send it there to start.");
+    }
+    // No link handler here, the command is: the agent runs in a terminal,
+    // and the prompt waits on the clipboard (never on a command line).
+    if (!agents::hasLinkHandler(model, agent) && agents::canReachAgent(model, agent)) {
+        const QString where = folder.value_or(QDir::homePath());
+        if (!a.startAgentInTerminal || !a.startAgentInTerminal(where, commandOf(agent))) {
+            agents::linkDidNotOpen(model, agent);
+            return std::nullopt;
+        }
+        copyPrompt(model, prompt);
+        return QStringLiteral("The prompt is on the clipboard: paste it into ") + codingAgentButtonName(agent) +
+               QStringLiteral(" and press Return.");
+    }
+    if (!link) {
+        if (agent == CodingAgent::claudeCode || agent == CodingAgent::codex)
+            return std::nullopt;
+        copyPrompt(model, prompt);
+        const QString name = codingAgentButtonName(agent);
+        return QStringLiteral("Too long for ") + name + QStringLiteral("'s link, so the prompt is copied instead. "
+                                                                       "Paste it into ") +
+               name + QStringLiteral(", read it, then send it there to start.");
+    }
+    const std::function<bool(const Url&)>& open = openerOf(a, agent);
+    if (!open || !open(*link)) {
+        agents::linkDidNotOpen(model, agent);
+        return std::nullopt;
+    }
+    switch (agent) {
+    case CodingAgent::claudeCode:
+        return QStringLiteral("Opened in Claude Code. Read the prompt, then press Return to start.");
+    case CodingAgent::grokBot:
+        return QStringLiteral("Opened in Grok Bot, with your primary Bot. Read the prompt, then send it there to start.");
+    default:
+        return QStringLiteral("Opened in ") + codingAgentButtonName(agent) +
+               QStringLiteral(". Read the prompt, then send it there to start.");
+    }
+}
+
+} // namespace
+
+bool agents::hasLinkHandler(const AppModel& model, CodingAgent agent) {
+    if (agent == CodingAgent::copy)
+        return true;
+    return handlerField(model.agents(), agent).value_or(false);
+}
+
+bool agents::canReachAgent(const AppModel& model, CodingAgent agent) {
+    if (hasLinkHandler(model, agent))
+        return true;
+    const QString command = commandOf(agent);
+    const std::optional<TextList>& found = model.agents().agentCommands;
+    return !command.isEmpty() && found && std::ranges::find(*found, command) != found->end();
+}
+
+void agents::askLinkHandlers(AppModel& model) {
+    const AgentsState& a = model.agents();
+    const bool complete = a.agentCommands && std::ranges::all_of(std::array{CodingAgent::claudeCode, CodingAgent::codex,
+                                                                            CodingAgent::cursor, CodingAgent::grokBot},
+                                                                 [&](CodingAgent g) { return handlerField(a, g).has_value(); });
+    if (complete)
+        return;
+    const QPointer<AppModel> self(&model);
+    askAgentPresence(&model, [self](const AgentPresence& presence) {
+        if (!self)
+            return;
+        AgentsState& agents = self->agents();
+        for (const CodingAgent agent :
+             {CodingAgent::claudeCode, CodingAgent::codex, CodingAgent::cursor, CodingAgent::grokBot})
+            if (std::optional<bool>& kept = handlerField(agents, agent); !kept)
+                kept = presence.schemesHandled.contains(schemeOf(agent));
+        if (!agents.agentCommands) {
+            TextList found;
+            for (const QString& c : presence.commandsFound)
+                found.push_back(c);
+            agents.agentCommands = std::move(found);
+        }
+    });
+}
+
+void agents::linkDidNotOpen(AppModel& model, CodingAgent agent) {
+    if (agent == CodingAgent::copy)
+        return;
+    handlerField(model.agents(), agent).reset();
+    model.agents().agentCommands.reset();
+    forgetAgentPresence();
+    askLinkHandlers(model);
+    QString text;
+    switch (agent) {
+    case CodingAgent::claudeCode:
+        text = QStringLiteral("Claude Code didn't open. Send it one prompt in your terminal, then try again.");
+        break;
+    case CodingAgent::codex:
+        text = QStringLiteral("Codex didn't open. Check that the ChatGPT app is installed, then try again.");
+        break;
+    case CodingAgent::cursor:
+        text = QStringLiteral("Cursor didn't open. Check that it's installed, then try again.");
+        break;
+    default:
+        text = QStringLiteral("Grok Bot didn't open. Check that it's installed and signed in, then try again.");
+        break;
+    }
+    showToast(model, text, /*needsAttention=*/true);
+}
+
+std::optional<CodingAgent> agents::agentForLinkScheme(const QString& scheme) {
+    for (const CodingAgent agent :
+         {CodingAgent::claudeCode, CodingAgent::codex, CodingAgent::cursor, CodingAgent::grokBot})
+        if (schemeOf(agent) == scheme)
+            return agent;
+    return std::nullopt;
 }
 
 std::optional<CodingAgent> agents::fallbackCodingAgent(const AppModel& model) {
     const auto eligible = [&](CodingAgent agent) {
-        return agent != CodingAgent::grokBot && agent != CodingAgent::copy && hasLinkHandler(model, agent);
+        return agent != CodingAgent::grokBot && agent != CodingAgent::copy && canReachAgent(model, agent);
     };
     for (const QString& heard : std::views::reverse(model.core().prefs().agentsHeardFrom))
         if (const std::optional<CodingAgent> agent = enumFromText<CodingAgent>(heard); agent && eligible(*agent))
@@ -51,25 +325,135 @@ std::optional<CodingAgent> agents::fallbackCodingAgent(const AppModel& model) {
     for (const CodingAgent agent : {CodingAgent::claudeCode, CodingAgent::codex, CodingAgent::cursor})
         if (eligible(agent))
             return agent;
-    return std::nullopt;
+    return CodingAgent::copy;
 }
 
-bool agents::canStart(const AppModel& model, const Loop&, CodingAgent agent) { return hasLinkHandler(model, agent); }
+bool agents::looksLikeAgentTask(const Loop& card) {
+    if (card.kind != LoopKind::promise && !(card.kind == LoopKind::reply && canHandToAgent(card)))
+        return true;
+    if (const PromiseRef* p = card.promise ? &*card.promise : nullptr;
+        p && (p->fixes || p->linearIssue || p->pullRequest || p->pushedBranch || p->agentSession || p->workAgent ||
+              p->issue || p->cloudRun))
+        return true;
+    switch (card.source) {
+    case LoopSource::github:
+    case LoopSource::linear:
+    case LoopSource::claudeCode:
+    case LoopSource::codex:
+    case LoopSource::cursor:
+        return true;
+    default:
+        break;
+    }
+    if (card.agentPlan)
+        return card.agentPlan->steps.has_value();
+    const QString text = card.title + u' ' + card.gist.value_or(QString());
+    if (!std::ranges::any_of(text, [](QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }))
+        return true;
+    const QString lower = lowercased(text);
+    QString word;
+    qsizetype w = 0;
+    for (qsizetype i = 0; i <= lower.size(); i += std::max<qsizetype>(w, 1)) {
+        const char32_t c = i < lower.size() ? codePointAt(lower, i, &w) : U' ';
+        if (i < lower.size() && (QChar::isLetter(c) || c == u'\'')) {
+            word.append(QStringView(lower).sliced(i, w));
+            continue;
+        }
+        if (!word.isEmpty() && agentTaskWords().contains(word))
+            return true;
+        word.clear();
+        if (i >= lower.size())
+            break;
+    }
+    return false;
+}
+
+namespace {
+
+// What the agents' tests read of a card, worked out once for all agents.
+struct CardFacts {
+    bool refused = true;
+    bool promise = false, report = false, review = false, fromLinear = false, pullRequest = false, reply = false,
+         code = false, folder = false;
+};
+
+CardFacts factsOf(const AppModel& model, const Loop& card) {
+    CardFacts f;
+    if (hasLiveAgentRun(card) || card.status != LoopStatus::open || card.isDemo ||
+        hasIdPrefixAmong(card.id, {"nonotes:", "update:", "circleback:", "quiet:", "candidate:", "health:"}))
+        return f;
+    f.refused = false;
+    f.promise = card.kind == LoopKind::promise;
+    f.report = trackers::isCustomerReport(card);
+    f.review = card.kind == LoopKind::review;
+    f.fromLinear = card.source == LoopSource::linear;
+    f.pullRequest = f.review && card.source == LoopSource::github && agents::pullRequestRepository(card).has_value();
+    f.reply = card.kind == LoopKind::reply && agents::canHandToAgent(card);
+    f.code = (f.promise || f.reply) && agents::looksLikeAgentTask(card);
+    f.folder = hasFolder(model);
+    return f;
+}
+
+// The agent's test of the card; the copy choice's needs `offered`, whether
+// any agent takes the card.
+bool takes(const AppModel& model, const CardFacts& f, CodingAgent agent, bool offered) {
+    if (f.refused)
+        return false;
+    switch (agent) {
+    case CodingAgent::claudeCode:
+        if (!heardFrom(model, "claudeCode") || !agents::canReachAgent(model, agent))
+            return false;
+        return (f.promise && f.code && f.folder) || (f.report && f.folder) || f.pullRequest ||
+               (f.review && f.fromLinear && f.folder) || (f.reply && f.code && f.folder);
+    case CodingAgent::codex:
+        if (!heardFrom(model, "codex") || !f.folder || !agents::canReachAgent(model, agent))
+            return false;
+        return (f.review && f.fromLinear) || (f.promise && f.code) || f.report || (f.reply && f.code);
+    case CodingAgent::cursor:
+    case CodingAgent::grokBot:
+        if (!agents::hasLinkHandler(model, agent))
+            return false;
+        return (f.review && f.fromLinear) || (f.promise && f.code) || f.report || (f.reply && f.code);
+    case CodingAgent::copy:
+        if (model.core().prefs().codingAgent != QStringLiteral("copy") && !offered)
+            return false;
+        // A report's words would be copied unredacted: only its fix card,
+        // once made, may be.
+        return (f.promise && f.code) || (f.review && f.fromLinear) || f.pullRequest || (f.reply && f.code);
+    }
+    return false;
+}
+
+constexpr CodingAgent kOfferedAgents[] = {CodingAgent::claudeCode, CodingAgent::codex, CodingAgent::cursor,
+                                          CodingAgent::grokBot};
+
+} // namespace
+
+bool agents::canStart(const AppModel& model, const Loop& card, CodingAgent agent) {
+    const CardFacts facts = factsOf(model, card);
+    const bool offered = agent == CodingAgent::copy && std::ranges::any_of(kOfferedAgents, [&](CodingAgent a) {
+                             return takes(model, facts, a, false);
+                         });
+    return takes(model, facts, agent, offered);
+}
 
 std::vector<CodingAgent> agents::codingAgents(const AppModel& model, const Loop& card) {
+    const CardFacts facts = factsOf(model, card);
+    std::vector<CodingAgent> kept;
+    for (const CodingAgent agent : kOfferedAgents)
+        if (takes(model, facts, agent, false))
+            kept.push_back(agent);
+    if (kept.size() < 2)
+        return kept;
     std::optional<CodingAgent> preferred;
     const std::optional<CodingAgent> chosen =
         enumFromText<CodingAgent>(model.core().prefs().codingAgent.value_or(QString()));
     if (chosen == CodingAgent::copy)
         preferred = CodingAgent::copy;
-    else if (chosen && hasLinkHandler(model, *chosen))
+    else if (chosen && canReachAgent(model, *chosen))
         preferred = chosen;
     else
         preferred = fallbackCodingAgent(model);
-    std::vector<CodingAgent> kept;
-    for (const CodingAgent agent : {CodingAgent::claudeCode, CodingAgent::codex, CodingAgent::cursor, CodingAgent::grokBot})
-        if (canStart(model, card, agent))
-            kept.push_back(agent);
     if (preferred && std::ranges::find(kept, *preferred) != kept.end()) {
         std::erase(kept, *preferred);
         kept.insert(kept.begin(), *preferred);
@@ -78,38 +462,160 @@ std::vector<CodingAgent> agents::codingAgents(const AppModel& model, const Loop&
 }
 
 bool agents::startCodingAgent(AppModel& model, const QString& cardId, CodingAgent agent,
-                              const std::optional<QString>&) {
-    const std::vector<Loop>& loops = model.core().loops();
-    const auto card = std::ranges::find_if(loops, [&](const Loop& l) { return l.id == cardId; });
-    if (card == loops.end() || !canStart(model, *card, agent))
+                              const std::optional<QString>& projectFolder) {
+    const Loop* found = findCard(model, cardId);
+    if (!found || !canStart(model, *found, agent))
         return false;
-    model.agents().agentStarts[cardId] = AgentStartAsk{cardId, model.core().exactNow};
-    return false;
+    // Still missing: the fix card a customer report is worked as; until it
+    // is made here the start of a report hands nothing over.
+    if (trackers::isCustomerReport(*found))
+        return false;
+    const Loop card = *found;
+    if (model.isPlanDue())
+        model.markPlanStarted();
+    const QString tag = agentWorkID(card.id);
+    const std::optional<QString> prompt = promptFor(model, card, tag);
+    if (!prompt)
+        return false;
+    const std::optional<QString> folder = folderFor(model, card, agent, projectFolder);
+    const std::optional<Url> link = linkFor(agent, *prompt, folder, card);
+    const std::optional<QString> told = openOrCopyPrompt(model, *prompt, agent, link, folder);
+    if (!told)
+        return false;
+    const Timestamp now = model.core().exactNow;
+    TextMap<AgentStartAsk>& starts = model.agents().agentStarts;
+    std::erase_if(starts, [&](const auto& entry) { return now - entry.second.at >= kStartForgottenSeconds; });
+    starts[tag] = AgentStartAsk{card.id, now};
+    showToast(model, *told);
+    if (card.promise && card.promise->fixes && !card.isDemo)
+        data::trackUsage(model, QStringLiteral("fix_started"),
+                         {{QStringLiteral("agent"), enumText(agent)}, {QStringLiteral("lane"), QStringLiteral("local")}});
+    return true;
 }
 
 bool agents::agentCanTake(const Loop& card) {
-    switch (card.source) {
-    case LoopSource::claudeCode:
-    case LoopSource::codex:
-    case LoopSource::cursor:
+    if (card.isFromCodingAgent())
         return false;
-    default:
-        break;
-    }
-    for (const char* prefix : {"nonotes:", "update:", "circleback:", "quiet:", "candidate:"})
-        if (hasIdPrefix(card.id, prefix))
-            return false;
+    if (hasIdPrefixAmong(card.id, {"nonotes:", "update:", "circleback:", "quiet:", "candidate:", "health:"}))
+        return false;
     if (card.kind == LoopKind::review)
-        return card.source == LoopSource::github && card.link &&
-               QUrl(card.link->text).path().contains(QLatin1String("/pull/"));
+        return pullRequestRepository(card).has_value() || card.source == LoopSource::linear;
     return isAgentWork(card);
 }
 
 bool agents::isAgentWork(const Loop& card) {
-    return card.source == LoopSource::linear || card.kind == LoopKind::promise || trackers::isCustomerReport(card);
+    return card.source == LoopSource::linear || card.kind == LoopKind::promise || trackers::isCustomerReport(card) ||
+           (card.kind == LoopKind::reply && canHandToAgent(card));
 }
 
-std::optional<QString> agents::agentWorkContext(const AppModel&, const Loop&) { return std::nullopt; }
+QStringList agents::folderKeys(const AppModel& model, const Loop& card) {
+    QStringList keys;
+    if (const std::optional<QString> repo = pullRequestRepository(card))
+        keys.append(QStringLiteral("repo:") + lowercased(*repo));
+    if (card.counterpartEmail && !card.counterpartEmail->isEmpty()) {
+        const QString address = lowercased(*card.counterpartEmail);
+        const TextList own = allOwnAddresses(model);
+        if (std::ranges::none_of(own, [&](const QString& a) { return lowercased(a) == address; }))
+            keys.append(address);
+    }
+    if (card.slack && card.slack->place.startsWith(u'#'))
+        keys.append(QStringLiteral("slack:") + card.slack->channel);
+    return keys;
+}
+
+std::optional<QString> agents::agentWorkContext(const AppModel& model, const Loop& card) {
+    const auto& remembered = model.core().prefs().agentFolderFor;
+    for (const QString& key : folderKeys(model, card))
+        if (const auto it = remembered.find(key); it != remembered.end())
+            return it->second;
+    return std::nullopt;
+}
+
+void agents::rememberFolder(AppModel& model, const QString& folder, const Loop& card) {
+    if (!folder.startsWith(u'/'))
+        return;
+    const QStringList keys = folderKeys(model, card);
+    model.core().mutatePrefs([&](Preferences& p) {
+        for (const QString& key : keys)
+            p.agentFolderFor[key] = folder;
+    });
+    model.savePrefs();
+}
+
+void agents::rememberAgentFolder(AppModel& model, const QString& folder) {
+    if (!folder.startsWith(u'/'))
+        return;
+    const TextList& folders = model.core().prefs().agentFolders;
+    if (!folders.empty() && folders.front() == folder)
+        return;
+    model.core().mutatePrefs([&](Preferences& p) {
+        std::erase(p.agentFolders, folder);
+        p.agentFolders.insert(p.agentFolders.begin(), folder);
+        if (p.agentFolders.size() > 6)
+            p.agentFolders.resize(6);
+    });
+    model.savePrefs();
+}
+
+void agents::noticeAgentStart(AppModel& model, const QString& prompt, const QString& sessionId,
+                              const std::optional<QString>& cwd, LoopSource source) {
+    static const IcuRegex tagPattern(QStringLiteral("\\(Started from Brenvix: (brenvix-[0-9a-f]{8})\\)"));
+    const std::vector<IcuRegex::Match> matches = tagPattern.allMatches(prompt);
+    if (matches.empty() || !matches.back().groups[0])
+        return;
+    const TextRange range = *matches.back().groups[0];
+    const QString tag = prompt.sliced(range.start, range.end - range.start);
+    TextMap<AgentStartAsk>& starts = model.agents().agentStarts;
+    const auto entry = starts.find(tag);
+    if (entry == starts.end())
+        return;
+    const AgentStartAsk start = entry->second;
+    starts.erase(entry);
+    const Timestamp now = model.core().exactNow;
+    if (now - start.at >= kStartForgottenSeconds)
+        return;
+    if (start.loopID.startsWith(QLatin1String(LoopIdPrefix::prep))) {
+        model.day().mutatePreppingIn([&](auto& prepping) { prepping[start.loopID] = source; });
+        return;
+    }
+    const Loop* found = findCard(model, start.loopID);
+    if (!found)
+        return;
+    const Loop card = *found;
+    rememberFolder(model, cwd.value_or(QString()), card);
+    const QString folder = cwd.value_or(QString());
+    if (card.status == LoopStatus::open && (card.kind == LoopKind::reply || card.kind == LoopKind::review) &&
+        canHandToAgent(card)) {
+        model.changeLoop(card.id, [&](Loop& l) { l.agentRun = AgentRun{enumText(source), sessionId, folder, now}; });
+        return;
+    }
+    if (card.kind == LoopKind::promise) {
+        model.changeLoop(card.id, [&](Loop& l) {
+            l.workStartedAt = now;
+            if (!l.promise)
+                return;
+            l.promise->agentSession = AgentSessionRef{source, sessionId, folder};
+            if (source == LoopSource::cursor)
+                l.promise->workAgent = QStringLiteral("cursor");
+        });
+        return;
+    }
+    const QString text = QStringLiteral("Started in ") + sourceDisplayName(source);
+    if (!google::mayCloseOnItsOwn(model, card.id, std::nullopt))
+        return;
+    model.closeLoop(card.id, text, /*undoable=*/true, /*toast=*/true);
+    if (card.isFromCodingAgent())
+        return;
+    const std::optional<QString> entryId = data::recordActivity(model, Activity::Kind::closedOnItsOwn, card, text);
+    if (!entryId)
+        return;
+    const std::optional<Toast>& toast = model.core().toast();
+    if (toast && toast->undo && toast->undo->id == card.id) {
+        Toast changed = *toast;
+        changed.logged = {*entryId};
+        model.core().setToast(changed);
+    }
+}
 
 std::optional<CardWork::Run> agents::shownRun(const Loop& card) {
     if (!card.work || !card.work->run)

@@ -12,6 +12,7 @@
 #include "model/SourcesState.h"
 #include "model/TickGate.h"
 #include "model/records/AgentStartOutcome.h"
+#include "model/records/SimpleAction.h"
 #include "service/BundleValues.h"
 #include "service/ServiceSession.h"
 #include "service/TypedAnswer.h"
@@ -51,21 +52,7 @@ std::optional<QString> startPath(const QString& id, const char* last) {
 RequestError badResponse(const QString& text) { return RequestError(APIError::of(APIError::Kind::badResponse, text)); }
 
 QString agentName(std::optional<CodingAgent> agent) {
-    if (!agent)
-        return QStringLiteral("The agent");
-    switch (*agent) {
-    case CodingAgent::claudeCode:
-        return QStringLiteral("Claude Code");
-    case CodingAgent::codex:
-        return QStringLiteral("Codex");
-    case CodingAgent::cursor:
-        return QStringLiteral("Cursor");
-    case CodingAgent::grokBot:
-        return QStringLiteral("Grok Bot");
-    case CodingAgent::copy:
-        return QStringLiteral("Copy prompt");
-    }
-    return QStringLiteral("The agent");
+    return agent ? codingAgentButtonName(*agent) : QStringLiteral("The agent");
 }
 
 const Loop* findCard(const AppModel& model, const QString& cardId) {
@@ -156,11 +143,15 @@ std::optional<CodingAgent> service::agentForStart(const AppModel& model, const Q
         return CodingAgent::cursor;
     if (agent != u"default")
         return std::nullopt;
+    // A copied prompt would wait on a clipboard nobody may be at: copying is
+    // no way to take a start from afar.
+    const auto reachable = [&](std::optional<CodingAgent> a) {
+        return a && *a != CodingAgent::copy && agents::canReachAgent(model, *a) ? a : std::nullopt;
+    };
     const std::optional<QString>& chosen = model.core().prefs().codingAgent;
-    if (const std::optional<CodingAgent> own = chosen ? enumFromText<CodingAgent>(*chosen) : std::nullopt;
-        own && agents::hasLinkHandler(model, *own))
+    if (const std::optional<CodingAgent> own = reachable(chosen ? enumFromText<CodingAgent>(*chosen) : std::nullopt))
         return own;
-    return agents::fallbackCodingAgent(model);
+    return reachable(agents::fallbackCodingAgent(model));
 }
 
 std::optional<QString> service::agentStartProblem(const AppModel& model,
@@ -171,7 +162,7 @@ std::optional<QString> service::agentStartProblem(const AppModel& model,
     const Loop* card = findCard(model, start.cardId);
     if (!card)
         return QStringLiteral("No such card on this computer");
-    if (!agents::hasLinkHandler(model, *agent))
+    if (!agents::canReachAgent(model, *agent))
         return agentName(agent) + QStringLiteral(" isn't on this computer");
     if (!agents::canStart(model, *card, *agent))
         return QStringLiteral("This card can't start in ") + agentName(agent);

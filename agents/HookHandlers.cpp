@@ -4,6 +4,7 @@
 
 #include "agents/AgentQuestions.h"
 
+#include "agents/AgentLaunch.h"
 #include "agents/AgentAsks.h"
 #include "agents/AgentsAtWork.h"
 #include "agents/HookEvents.h"
@@ -18,6 +19,7 @@
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
 #include "model/LoopProperties.h"
+#include "platform/AgentPresence.h"
 
 #include <algorithm>
 
@@ -62,9 +64,13 @@ void noteHeard(AppModel& model, LoopSource agent) {
         agents.setAgentSetupNote(std::nullopt);
     if (agents.agentsAwaitingTrust().contains(agent))
         agents.mutateAgentsAwaitingTrust([&](auto& waiting) { waiting.erase(agent); });
-    // Still missing: the agent's folder remembered for the agent launcher.
-    if (agent == LoopSource::claudeCode && agents.claudeLinkHandler == false)
+    // Claude Code was thought missing: ask again.
+    if (agent == LoopSource::claudeCode && agents.claudeLinkHandler == false) {
         agents.claudeLinkHandler.reset();
+        agents.agentCommands.reset();
+        forgetAgentPresence();
+        agents::askLinkHandlers(model);
+    }
 }
 
 // The session's card "Asked you in the terminal" closes: the agent asks
@@ -270,6 +276,7 @@ QCoro::Task<std::optional<QByteArray>> agents::answerHookEvent(QPointer<AppModel
     noteHeardFrom(*model, agent);
     noteHeard(*model, agent);
     noteSession(*model, input->sessionId);
+    agents::rememberAgentFolder(*model, input->cwd.value_or(QString()));
     const QString& event = input->hookEventName;
     const QString& session = input->sessionId;
     if (event == QStringLiteral("PermissionRequest"))
@@ -306,6 +313,8 @@ QCoro::Task<std::optional<QByteArray>> agents::answerHookEvent(QPointer<AppModel
         // A fresh start of work.
         agents::noteAgentWork(*model, session, agent, agents::hookProject(input->cwd.value_or(QString())));
         agents::closeNextPromptCard(*model, session, QStringLiteral("You replied in the terminal"));
+        if (input->prompt)
+            agents::noticeAgentStart(*model, *input->prompt, session, input->cwd, agent);
     } else if (event == QStringLiteral("SessionEnd")) {
         if (agent == LoopSource::claudeCode)
             model->agents().sessionsClosed.insert(session);

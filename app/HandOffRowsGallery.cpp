@@ -1,7 +1,8 @@
 // The gallery's pictures of the rows in place of the panel's action row: the
 // hand-off send row with a note to Dana's colleague (and with a note still
 // blank, its send button disabled), and the sending row counting down with
-// Undo.
+// Undo; and the agent choices beside a hand-off of a reply that needs code
+// (Claude Code preferred, Codex and Cursor after it).
 
 #include "app/GalleryMailReply.h"
 #include "app/GalleryStillClock.h"
@@ -14,6 +15,8 @@
 #include "model/ListState.h"
 #include "model/Loop.h"
 #include "model/records/HandOffNote.h"
+#include "model/AgentsState.h"
+#include "state/Preferences.h"
 #include "itempanel/ItemBody.h"
 
 namespace handoffrowsgallery {
@@ -22,7 +25,7 @@ using brx::Loop;
 
 GalleryStillClock& still() { return GalleryStillClock::shared(); }
 
-enum class Row { note, blank, sending };
+enum class Row { note, blank, sending, agents };
 
 brx::HandOffRowsView* rows(QObject& owner, Row row) {
     // The body keeps what was typed into the model when it goes: the model
@@ -31,6 +34,18 @@ brx::HandOffRowsView* rows(QObject& owner, Row row) {
     const brx::Timestamp now = still().now();
     Loop card = galleryMailReply(QStringLiteral("rows:reply"), now - 2 * 3600);
     card.draft = QStringLiteral("Thanks Dana, Friday works for the review.");
+    if (row == Row::agents) {
+        card.title = QStringLiteral("Fix the export of the budget report");
+        model->core().mutatePrefs([](brx::Preferences& p) {
+            p.agentsHeardFrom = {QStringLiteral("codex"), QStringLiteral("claudeCode")};
+            p.agentFolders = {QStringLiteral("/home/dana/budget")};
+        });
+        model->agents().claudeLinkHandler = true;
+        model->agents().codexLinkHandler = true;
+        model->agents().cursorLinkHandler = true;
+        model->agents().grokBotLinkHandler = false;
+        model->agents().agentCommands = brx::TextList{};
+    }
     if (row == Row::sending) {
         card.status = Loop::Status::sending;
         card.sendAt = now + 7.2;
@@ -67,6 +82,11 @@ const GalleryCases handOffRowsCases{[] {
     return std::vector<ComponentCase>{
         rowCase("HandOffSendRow", "note", Row::note, QSize(620, 70), kHandOffRow),
         rowCase("HandOffSendRow", "blank", Row::blank, QSize(620, 70), kHandOffRow),
+        rowCase("ItemAgentChoices", "offered", Row::agents, QSize(420, 70), R"(Item {
+    id: root
+    property var rows
+    ItemAgentChoices { x: 20; y: 16; view: root.rows }
+})"),
         rowCase("SendingRow", "countdown", Row::sending, QSize(420, 70), R"(Item {
     id: root
     property var rows

@@ -1,6 +1,9 @@
 #include "itempanel/HandOffRows.h"
 
+#include "agents/AgentLaunch.h"
+#include "agents/TaskPrompt.h"
 #include "foundation/Text.h"
+#include "model/records/SimpleAction.h"
 #include "list/CardOffers.h"
 #include "itempanel/ItemPanelButtons.h"
 #include "itempanel/PanelHelp.h"
@@ -51,6 +54,13 @@ bool offers(const std::vector<PanelTouch>& touches, PanelTouch::Case which) {
 
 QString withKey(const QString& help, QStringView key) { return help + list::kKeyGap.toString() + key.toString(); }
 
+// The agents offered for the item, when an agent can take it at all.
+std::vector<CodingAgent> agentChoicesOf(const AppModel& model, const Loop& loop) {
+    if (!agents::canHandToAgent(loop))
+        return {};
+    return agents::codingAgents(model, loop);
+}
+
 } // namespace
 
 HandOffRowsView::HandOffRowsView(windows::ItemBody& body, QObject* parent) : QObject(parent), body_(body) {
@@ -77,6 +87,26 @@ int HandOffRowsView::sendKind() { return CapsuleLook::Primary; }
 int HandOffRowsView::gmailKind() { return CapsuleLook::Quiet; }
 int HandOffRowsView::undoKind() { return CapsuleLook::Tint; }
 int HandOffRowsView::buttonSize() { return CapsuleLook::Regular; }
+int HandOffRowsView::choiceKind() { return CapsuleLook::Tint; }
+
+QVariantList HandOffRowsView::agentChoices() const {
+    QVariantList out;
+    for (qsizetype i = 0; i < shown_.agentTitles.size(); ++i)
+        out.append(QVariantMap{{QStringLiteral("title"), shown_.agentTitles[i]},
+                               {QStringLiteral("help"), shown_.agentHelps[i]}});
+    return out;
+}
+
+void HandOffRowsView::chooseAgent(int index) {
+    const Loop* loop = body_.loop();
+    if (!loop || index < 0 || size_t(index) >= shown_.agents.size())
+        return;
+    const CodingAgent agent = shown_.agents[size_t(index)];
+    const std::vector<CodingAgent> live = agentChoicesOf(body_.model(), *loop);
+    if (std::ranges::find(live, agent) == live.end())
+        return;
+    body_.sendWithMotion(PanelTouch::handOffAgent(agent));
+}
 
 void HandOffRowsView::refresh() {
     const AppModel& model = body_.model();
@@ -107,6 +137,12 @@ void HandOffRowsView::refresh() {
             next.undoHelp = withKey(list::touchHelp(model, PanelTouch::Case::undoSend, *loop), list::kUndoKeyText);
         next.undoKeyOn = next.offersUndo && !body_.glassSea();
     }
+    if (loop && loop->status == Loop::Status::open)
+        for (const CodingAgent agent : agentChoicesOf(model, *loop)) {
+            next.agents.push_back(agent);
+            next.agentTitles.append(codingAgentButtonName(agent));
+            next.agentHelps.append(list::touchHelp(model, PanelTouch::handOffAgent(agent), *loop));
+        }
     // The countdown ticks only while there are seconds to count.
     if (sending && loop->sendAt)
         clock_.setToward(loop->sendAt->seconds);

@@ -6,16 +6,24 @@
 // row while a reply is on its way (the seconds until it goes, and Undo).
 // Each press and key re-reads the live item, so a press that comes after the
 // item left the state it was drawn in does nothing.
+// Beside the hand-off, one button per coding agent that can take the item:
+// a click hands the item to that agent.
 //   HandOffSendRow { view: panel.handOffRows }   SendingRow { view: panel.handOffRows }
+//   ItemAgentChoices { view: panel.handOffRows }
 
 #include "foundation/Timestamp.h"
 #include "ui/Countdown.h"
 
+#include "model/records/CodingAgent.h"
+
 #include <QObject>
 #include <QString>
+#include <QVariantList>
 #include <QtGlobal>
 #include <QtQml/qqmlregistration.h>
+#include <QStringList>
 #include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -94,6 +102,12 @@ class HandOffRowsView : public QObject {
     Q_PROPERTY(int gmailKind READ gmailKind CONSTANT)
     Q_PROPERTY(int undoKind READ undoKind CONSTANT)
     Q_PROPERTY(int buttonSize READ buttonSize CONSTANT)
+    // The agent choices: each {title, help}, in the order the agents are
+    // offered; empty when no agent can take the item.
+    Q_PROPERTY(QVariantList agentChoices READ agentChoices NOTIFY changed)
+    Q_PROPERTY(bool offersAgents READ offersAgents NOTIFY changed)
+    Q_PROPERTY(double choicesSpacing READ choicesSpacing CONSTANT)
+    Q_PROPERTY(int choiceKind READ choiceKind CONSTANT)
 
   public:
     explicit HandOffRowsView(windows::ItemBody& body, QObject* parent = nullptr);
@@ -134,6 +148,13 @@ class HandOffRowsView : public QObject {
     static int gmailKind();
     static int undoKind();
     static int buttonSize();
+    QVariantList agentChoices() const;
+    bool offersAgents() const { return !shown_.agents.empty(); }
+    static double choicesSpacing() { return 6; }
+    static int choiceKind();
+    // Hands the item to the agent of choice `index`, with the panel motion;
+    // nothing when that agent can no longer take it.
+    Q_INVOKABLE void chooseAgent(int index);
 
     // The send button: the note goes with the panel motion (the reply being
     // typed is not kept first); nothing while it is disabled.
@@ -166,6 +187,9 @@ class HandOffRowsView : public QObject {
         bool offersUndo = false;
         QString undoHelp;
         bool undoKeyOn = false;
+        std::vector<CodingAgent> agents;
+        QStringList agentTitles;
+        QStringList agentHelps;
         friend bool operator==(const Shown&, const Shown&) = default;
     };
 

@@ -40,6 +40,9 @@ void AppModel::installDefaultActions() {
         return brx::runShellCommandInTerminal(command);
     };
     agents().copyPrompt = [](const QString& text) { copyTextToClipboard(text); };
+    agents().startAgentInTerminal = [](const QString& folder, const QString& command) {
+        return startInTerminal(folder, {command});
+    };
 
     agents().secondsIdle = [] { return secondsSinceLastInput(); };
     agents().inputIdleKnown = [] { return inputIdleSeconds().has_value(); };

@@ -68,6 +68,8 @@ QStringList commandsOnLoginPath(const QString& shell, const QStringList& names) 
 
 void keepAgentPresence(const AgentPresence& presence) { presenceAsk().answer = presence; }
 
+void forgetAgentPresence() { presenceAsk().answer.reset(); }
+
 void askAgentPresence(QObject* context, std::function<void(const AgentPresence&)> done) {
     PresenceAsk& ask = presenceAsk();
     if (ask.answer) {

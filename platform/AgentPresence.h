@@ -33,6 +33,10 @@ struct AgentPresence {
 // `context` lives. Later calls get the kept answer.
 void askAgentPresence(QObject* context, std::function<void(const AgentPresence&)> done);
 
+// Forgets the kept answer: the next ask asks this computer again (an agent's
+// link that did not open, an agent heard from that was thought missing).
+void forgetAgentPresence();
+
 // Keeps `presence` as the answer without asking: for a test or a picture
 // that must not depend on this computer.
 void keepAgentPresence(const AgentPresence& presence);

@@ -171,14 +171,25 @@ QStringList loginShellCommand(const QString& command) {
 }
 
 bool runShellCommandInTerminal(const QString& command) {
+    return startInTerminal(QDir::homePath(), loginShellCommand(command));
+}
+
+bool startInTerminal(const QString& folder, const QStringList& command) {
+    // An absolute path never starts with "-", so it cannot be read as an option.
+    if (command.isEmpty() || folder.isEmpty() || !QDir::isAbsolutePath(folder) || !QFileInfo(folder).isDir())
+        return false;
     const std::optional<FoundTerminal> terminal = findTerminal();
     if (!terminal) {
         qCWarning(lcTerminal) << "no terminal found on PATH";
         return false;
     }
+    QStringList arguments;
+    if (terminal->name == QLatin1String("wezterm"))
+        arguments = QStringList{QStringLiteral("start"), QStringLiteral("--cwd"), folder, QStringLiteral("--")} + command;
+    else
+        arguments = folderArguments(terminal->name, folder) + runArguments(terminal->name, command);
     const TerminalHost& host = terminalHost();
-    return host.start &&
-           host.start(terminal->path, runArguments(terminal->name, loginShellCommand(command)), QDir::homePath());
+    return host.start && host.start(terminal->path, arguments, folder);
 }
 
 QString scriptFileName(const QString& name) {

@@ -49,6 +49,11 @@ std::optional<FoundTerminal> findTerminal();
 // absolute, or no terminal is found or starts.
 bool openFolderInTerminal(const Url& folderURL);
 
+// Opens a new terminal window in the absolute `folder` running `command`
+// (a program and its arguments, passed as a list: nothing goes through a
+// shell). False when the folder does not exist or no terminal starts.
+bool startInTerminal(const QString& folder, const QStringList& command);
+
 // Writes `script` to "<name>.command" in the script folder (mode 0700,
 // replacing an earlier file of that name) and runs it in a new terminal. The
 // name keeps only A-Z, a-z, 0-9, ".", "_" and "-"; other characters become

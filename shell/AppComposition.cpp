@@ -7,6 +7,7 @@
 #include "model/TickGate.h"
 
 #include "agents/AgentAsks.h"
+#include "agents/AgentLaunch.h"
 #include "context/ContextIndexing.h"
 #include "context/ContextServices.h"
 #include "data/CardReports.h"
@@ -136,6 +137,12 @@ void tellLinkFailures(AppModel& model) {
     linkFailureHandler() = [self](const QUrl& url) {
         if (!self)
             return;
+        // An agent's start link that did not open: the agent's own toast,
+        // and its handler is asked again.
+        if (const std::optional<CodingAgent> agent = agents::agentForLinkScheme(url.scheme())) {
+            agents::linkDidNotOpen(*self, *agent);
+            return;
+        }
         Toast toast = Toast::plain(linkFailureText(url), self->core().exactNow);
         toast.needsAttention = true;
         self->showToast(std::move(toast));
@@ -164,6 +171,8 @@ void connectNotifier(AppModel& model) {
         if (self) shell::agentChoiceFromNotification(*self, id, index);
     };
     tellLinkFailures(model);
+    // Which coding agents this computer has, asked in the background.
+    agents::askLinkHandlers(model);
 }
 
 // The handlers of Slack's dispatch that belong to the areas above it.

@@ -1,6 +1,7 @@
 #include "triage/WorkingAgent.h"
 
 #include "agents/HandoffRequest.h"
+#include "agents/TaskPrompt.h"
 #include "foundation/Text.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
@@ -10,7 +11,6 @@
 #include "model/LoopProperties.h"
 #include "ui/Notifier.h"
 
-#include <QCryptographicHash>
 #include <algorithm>
 
 namespace brx::triage {
@@ -75,10 +75,7 @@ void tellFirstHandoff(AppModel& model, const Loop& card, LoopSource agent, qsize
 
 } // namespace
 
-QString agentWorkID(const QString& cardId) {
-    const QByteArray digest = QCryptographicHash::hash(cardId.toUtf8(), QCryptographicHash::Sha256);
-    return kWorkIdPrefix + QString::fromLatin1(digest.left(4).toHex());
-}
+QString agentWorkID(const QString& cardId) { return agents::agentWorkID(cardId); }
 
 bool matchesAgentWork(const Loop& loop, const QString& id) {
     return (loop.kind == Loop::Kind::promise || loop.agentRun) && loop.status != Loop::Status::done && !loop.isDemo &&

@@ -165,6 +165,11 @@ Item {
                         width: column.width
                         sourceComponent: HandOffSendRow { view: root.panel.handOffRows }
                     }
+                    Kept {
+                        wanted: root.panel.actionSlot === "handOff" && root.panel.handOffRows.offersAgents
+                        width: column.width
+                        sourceComponent: ItemAgentChoices { view: root.panel.handOffRows }
+                    }
                     PanelActionRow {
                         visible: root.panel.actionSlot === "main" && view.mainRowShown
                         width: column.width

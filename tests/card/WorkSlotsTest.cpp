@@ -6,6 +6,7 @@
 #include "model/AppModel.h"
 #include "model/AgentsState.h"
 #include "model/CoreState.h"
+#include "state/Preferences.h"
 #include "model/DayState.h"
 #include "model/SyncState.h"
 #include "ui/LocalOnlyNetwork.h"
@@ -228,6 +229,11 @@ TEST_F(WorkSlotsTest, PlanToApproveNeedsAnAgentThatCanTakeIt) {
     // No coding agent can start here.
     EXPECT_TRUE(workSlotsOf(planned).empty());
     model.agents().claudeLinkHandler = true;
+    // Claude Code heard from, with a folder to work in.
+    model.core().mutatePrefs([](Preferences& p) {
+        p.agentsHeardFrom = {QStringLiteral("claudeCode")};
+        p.agentFolders = {QStringLiteral("/home/dana/app")};
+    });
     const WorkContent* w = work(planned, DetailSlot::plan);
     ASSERT_TRUE(w);
     EXPECT_EQ(w->view, WorkContent::View::planAsk);
@@ -324,6 +330,11 @@ TEST_F(WorkSlotsTest, SlotsAfterTheDraftFollowTheModel) {
 
 TEST_F(WorkSlotsTest, WorkSlotsTakeTheirPlacesAmongTheOthers) {
     model.agents().claudeLinkHandler = true;
+    // Claude Code heard from, with a folder to work in.
+    model.core().mutatePrefs([](Preferences& p) {
+        p.agentsHeardFrom = {QStringLiteral("claudeCode")};
+        p.agentFolders = {QStringLiteral("/home/dana/app")};
+    });
     Loop l = promise();
     l.agentPlan = AgentPlan{QStringLiteral("Fix it"), world.clock.now()};
     l.agent = AgentRef{};
@@ -392,6 +403,11 @@ TEST_F(WorkSlotsTest, HostileAgentTextLoadsNothing) {
     planned.steps = HandoffStepList{step};
     loops.push_back(planned);
     model.agents().claudeLinkHandler = true;
+    // Claude Code heard from, with a folder to work in.
+    model.core().mutatePrefs([](Preferences& p) {
+        p.agentsHeardFrom = {QStringLiteral("claudeCode")};
+        p.agentFolders = {QStringLiteral("/home/dana/app")};
+    });
     model.core().setLoops(loops);
 
     QQmlEngine engine;

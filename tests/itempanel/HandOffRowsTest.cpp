@@ -10,6 +10,8 @@
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/AgentsState.h"
+#include "state/Preferences.h"
 #include "model/records/HandOffNote.h"
 #include "platform/LinkOpener.h"
 #include "tests/support/LoopFixtures.h"
@@ -20,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QTest>
 #include <QUrl>
 #include <optional>
 #include <vector>
@@ -304,6 +307,34 @@ TEST_F(HandOffRowsTest, OneMenuSendActsOnceAndNotAgainOnceTheItemIsSending) {
     menuSend();
     menuSend();
     EXPECT_EQ(sends.size(), 1);
+}
+
+// Beside a hand-off, one choice per agent that can take the item; a choice
+// hands the item to that agent once.
+TEST_F(HandOffRowsTest, AgentChoicesOfferTheAgentsThatCanTakeTheItem) {
+    EXPECT_TRUE(view.agentChoices().isEmpty()) << "a reply without its thread goes to no agent";
+    model.core().mutatePrefs([](Preferences& p) {
+        p.agentsHeardFrom = {q("claudeCode")};
+        p.agentFolders = {q("/home/ana/app")};
+    });
+    model.agents().claudeLinkHandler = true;
+    model.agents().cursorLinkHandler = true;
+    model.agents().agentCommands = TextList{};
+    int opened = 0;
+    model.agents().openClaudeLink = [&](const Url&) { return ++opened, true; };
+    model.changeLoop(q("c"), [](Loop& l) {
+        l.title = q("Fix the export bug");
+        l.gmail = GmailRef{};
+        l.gmail->threadId = q("t1");
+    });
+    ASSERT_EQ(view.agentChoices().size(), 2);
+    EXPECT_EQ(view.agentChoices()[0].toMap()[q("title")], q("Claude Code"));
+    EXPECT_EQ(view.agentChoices()[1].toMap()[q("title")], q("Cursor"));
+    EXPECT_FALSE(view.agentChoices()[0].toMap()[q("help")].toString().isEmpty());
+    view.chooseAgent(5);
+    view.chooseAgent(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened > 0; }, 2000));
+    EXPECT_EQ(opened, 1);
 }
 
 } // namespace

@@ -467,7 +467,13 @@ TEST_F(PanelHelp, ButtonLines) {
 
 TEST_F(PanelHelp, AStartTakesTheHelpOfTheFirstStartOffer) {
     model.agents().claudeLinkHandler = true;
-    const Loop promise = card(Loop::Kind::promise);
+    // Claude Code heard from, with a folder to work in.
+    model.core().mutatePrefs([](Preferences& p) {
+        p.agentsHeardFrom = {QStringLiteral("claudeCode")};
+        p.agentFolders = {QStringLiteral("/home/dana/app")};
+    });
+    Loop promise = card(Loop::Kind::promise);
+    promise.title = q("Fix the login bug");
     const QString help = list::buttonHelp(model, PanelButton::Case::startAgent, promise);
     EXPECT_TRUE(help.startsWith(q("Open Claude Code on this"))) << str(help);
     EXPECT_EQ(list::touchHelp(model, PanelTouch::startIn(CodingAgent::claudeCode, std::nullopt), promise),

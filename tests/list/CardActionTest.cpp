@@ -133,7 +133,8 @@ TEST_F(CardKeys, StartTakesTheFirstAgentOffered) {
     model.agents().codexLinkHandler = true;
     model.agents().cursorLinkHandler = true;
     model.core().mutatePrefs([](Preferences& p) { p.codingAgent = q("cursor"); });
-    EXPECT_EQ(list::cardAction(model, ListKey::of(K::start), card(Loop::Kind::promise)),
+    EXPECT_EQ(list::cardAction(model, ListKey::of(K::start),
+                               card(Loop::Kind::promise, [](Loop& l) { l.title = q("Fix the login bug"); })),
               CardAction::start(CodingAgent::cursor));
 }
 

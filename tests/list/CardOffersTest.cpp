@@ -48,7 +48,14 @@ class CardOffers : public ::testing::Test {
         model.core().mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt = Timestamp{1}; });
         model.sources().setSecrets({{QString(Keychain::anthropicApiKey), q("sk-ant")}});
     }
+    // The agents can take cards here: heard from, a folder to work in, and
+    // their links handled.
     void reachable(std::initializer_list<CodingAgent> agents) {
+        model.core().mutatePrefs([&](Preferences& p) {
+            p.agentFolders = {q("/home/ana/app")};
+            for (const CodingAgent a : agents)
+                p.agentsHeardFrom.push_back(enumText(a));
+        });
         for (const CodingAgent a : agents) {
             if (a == CodingAgent::claudeCode) model.agents().claudeLinkHandler = true;
             if (a == CodingAgent::codex) model.agents().codexLinkHandler = true;

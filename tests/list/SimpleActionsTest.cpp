@@ -294,7 +294,11 @@ TEST(SimpleActionChoice, TheModelGivesTheAgentTheHeldTurnsAndTheAccount) {
     AppModel& model = *acting.model;
     model.agents().claudeLinkHandler = false;
     model.agents().codexLinkHandler = true;
-    const Loop promise = card(Kind::promise, Source::gmail);
+    model.core().mutatePrefs([](Preferences& p) {
+        p.agentsHeardFrom = {q("codex")};
+        p.agentFolders = {q("/home/ann/app")};
+    });
+    const Loop promise = card(Kind::promise, Source::gmail, [](Loop& l) { l.title = q("Fix the login bug"); });
     EXPECT_EQ(list::simpleActions(model, promise),
               (SimpleActions{SimpleAction::start(CodingAgent::codex), a(A::done)}));
 

@@ -31,13 +31,23 @@ struct Starts : ::testing::Test {
 
     Starts() {
         test::storeServiceSession(w);
-        model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        // A card Claude Code can take: a promise naming work, a folder, and
+        // Claude Code heard from; the agents' links open nothing here.
+        model.core().mutatePrefs([](Preferences& p) {
+            p.demoMode = false;
+            p.agentsHeardFrom = {QStringLiteral("claudeCode")};
+            p.agentFolders = {QStringLiteral("/home/dana/app")};
+        });
         Loop card;
         card.id = QStringLiteral("c1");
+        card.kind = Loop::Kind::promise;
         card.title = QStringLiteral("Fix the build");
         model.core().setLoops({card});
         model.agents().claudeLinkHandler = true;
+        model.agents().agentCommands = TextList{};
+        model.agents().openClaudeLink = [this](const Url&) { return ++opened, false; };
     }
+    int opened = 0;
     void waiting(const QByteArray& starts) { w.server.on("GET", kStarts, Reply::json(200, "{\"starts\":" + starts + "}")); }
     void pass() { test::finish(service::takeAgentStarts(model)); }
     // The outcome reported for `id`, as sent.
@@ -109,10 +119,12 @@ TEST_F(Starts, EachStartIsLeftClaimedOrTakenElsewhere) {
     EXPECT_TRUE(a.agentStartsToReport.empty());
     EXPECT_EQ(w.server.requests()[1].body, "{}");
     // The claimed start went to the coding agent, which did not open.
-    EXPECT_TRUE(a.agentStarts.contains("c1"));
+    EXPECT_EQ(opened, 1);
     EXPECT_EQ(reported("s7"), (QJsonObject{{"started", false}, {"note", "Claude Code didn't open"}}));
 
-    // The next pass claims again only what was skipped.
+    // The next pass claims again only what was skipped (the refused link
+    // had its handler asked again, and found).
+    model.agents().claudeLinkHandler = true;
     w.server.clearRequests();
     pass();
     EXPECT_EQ(paths(), (std::vector<QString>{kStarts, claimPath("s5"), claimPath("s6")}));

@@ -1,0 +1,26 @@
+import QtQuick
+import Brenvix
+
+// One button per coding agent that can take the item, the preferred agent
+// first; a click hands the item to that agent.
+Row {
+    id: root
+
+    required property HandOffRowsView view
+
+    spacing: view.choicesSpacing
+
+    Repeater {
+        model: root.view.agentChoices
+        PanelButton {
+            required property var modelData
+            required property int index
+            objectName: "agentChoice" + index
+            kind: root.view.choiceKind
+            size: root.view.buttonSize
+            text: modelData.title
+            help: modelData.help
+            onClicked: root.view.chooseAgent(index)
+        }
+    }
+}

@@ -1,0 +1,345 @@
+// Handing a card to a coding agent: which cards each agent takes, the start
+// through the agent's link (opened by the desktop, which may refuse it), the
+// start in a terminal where the agent has no link handler, copying the
+// prompt, and the session the prompt starts tied back to its card.
+#include "agents/AgentLaunch.h"
+
+#include "agents/HookHandlers.h"
+#include "agents/TaskPrompt.h"
+#include "model/AgentsState.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "platform/AgentPresence.h"
+#include "platform/LinkOpener.h"
+#include "platform/Terminal.h"
+#include "state/Preferences.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/Text.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <QCoro/QCoroTask>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+using test::q;
+using Kind = Loop::Kind;
+using Source = Loop::Source;
+
+using Env = test::ScopedEnv;
+
+void writeScript(const QString& path, const QString& text) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+Loop promise(const char* id, const char* title) {
+    Loop l = test::loop(q(id), Kind::promise, Source::gmail);
+    l.title = q(title);
+    l.counterpart = q("Dana");
+    l.promise = PromiseRef{};
+    return l;
+}
+
+struct AgentStart : ::testing::Test {
+    AppModel model{test::modelEnv()};
+    QTemporaryDir dir;
+    QString folder;
+
+    AgentStart() {
+        folder = dir.filePath(q("my app"));
+        QDir().mkpath(folder);
+        model.core().mutatePrefs([&](Preferences& p) {
+            p.agentsHeardFrom = {q("codex"), q("claudeCode")};
+            p.agentFolders = {folder};
+        });
+    }
+    void handlers(bool claude, bool codex, bool cursor = false, bool grok = false) {
+        model.agents().claudeLinkHandler = claude;
+        model.agents().codexLinkHandler = codex;
+        model.agents().cursorLinkHandler = cursor;
+        model.agents().grokBotLinkHandler = grok;
+        model.agents().agentCommands = TextList{};
+    }
+    QString toastText() const { return model.core().toast() ? model.core().toast()->text : QString(); }
+};
+
+TEST_F(AgentStart, EachAgentTakesTheCardsItCanWorkOn) {
+    handlers(true, true, true, true);
+    Loop review = test::loop(q("github:1"), Kind::review, Source::github);
+    review.link = Url(q("https://github.com/acme/web/pull/3"));
+    Loop linear = test::loop(q("linear:1"), Kind::review, Source::linear);
+    Loop japanese = promise("promise:ja", "\u8CC7\u6599\u3092\u9001\u308B");
+    Loop planned = promise("promise:plan", "Send the Q3 numbers");
+    planned.agentPlan = AgentPlan{};
+    Loop live = promise("promise:live", "Fix the login bug");
+    live.work = CardWork{};
+    live.work->run = CardWork::Run{};
+    live.work->run->state = CardWork::State::running;
+    live.workFromServer = true;
+    Loop stopped = live;
+    stopped.id = q("promise:stopped");
+    stopped.work->run->state = CardWork::State::stopped;
+    Loop demo = promise("promise:demo", "Fix the login bug");
+    demo.isDemo = true;
+    const struct {
+        const char* what;
+        Loop card;
+        bool claude, codex, cursor, copy;
+    } cases[] = {
+        {"a promise naming work", promise("promise:1", "Fix the login bug"), true, true, true, true},
+        {"a promise naming no work", promise("promise:2", "Send the Q3 numbers"), false, false, false, false},
+        {"a title without Latin letters", japanese, true, true, true, true},
+        {"a plan without steps", planned, false, false, false, false},
+        {"a GitHub pull request", review, true, false, false, true},
+        {"a Linear review", linear, true, true, true, true},
+        {"a health card", promise("health:1", "Fix the login bug"), false, false, false, false},
+        {"a quiet card", promise("quiet:1", "Fix the login bug"), false, false, false, false},
+        {"a waiting card", test::loop(q("w"), Kind::waiting, Source::gmail), false, false, false, false},
+        {"a question", test::loop(q("qn"), Kind::question, Source::claudeCode), false, false, false, false},
+        {"a live run", live, false, false, false, false},
+        {"a stopped run", stopped, true, true, true, true},
+        {"a demo card", demo, false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(agents::canStart(model, c.card, CodingAgent::claudeCode), c.claude) << c.what;
+        EXPECT_EQ(agents::canStart(model, c.card, CodingAgent::codex), c.codex) << c.what;
+        EXPECT_EQ(agents::canStart(model, c.card, CodingAgent::cursor), c.cursor) << c.what;
+        EXPECT_EQ(agents::canStart(model, c.card, CodingAgent::copy), c.copy) << c.what;
+    }
+
+    // Without folders a pull request still goes to Claude Code; Codex takes
+    // nothing.
+    model.core().mutatePrefs([](Preferences& p) { p.agentFolders = {}; });
+    EXPECT_TRUE(agents::canStart(model, review, CodingAgent::claudeCode));
+    EXPECT_FALSE(agents::canStart(model, promise("promise:1", "Fix the login bug"), CodingAgent::claudeCode));
+    EXPECT_FALSE(agents::canStart(model, linear, CodingAgent::codex));
+}
+
+TEST_F(AgentStart, TheOfferedAgentsPutThePreferredFirst) {
+    const Loop card = promise("promise:1", "Fix the login bug");
+    handlers(true, true, true, false);
+    EXPECT_EQ(agents::fallbackCodingAgent(model), CodingAgent::claudeCode) << "the last heard from";
+    EXPECT_EQ(agents::codingAgents(model, card),
+              (std::vector<CodingAgent>{CodingAgent::claudeCode, CodingAgent::codex, CodingAgent::cursor}));
+    model.core().mutatePrefs([](Preferences& p) { p.codingAgent = q("cursor"); });
+    EXPECT_EQ(agents::codingAgents(model, card).front(), CodingAgent::cursor);
+    model.core().mutatePrefs([](Preferences& p) { p.codingAgent = q("grokBot"); });
+    EXPECT_EQ(agents::codingAgents(model, card).front(), CodingAgent::claudeCode) << "Grok Bot is missing";
+    handlers(false, false);
+    EXPECT_EQ(agents::fallbackCodingAgent(model), CodingAgent::copy);
+    EXPECT_TRUE(agents::codingAgents(model, card).empty());
+    EXPECT_FALSE(agents::canStart(model, card, CodingAgent::copy));
+    // Claude Code's command on the login path counts: it starts in a terminal.
+    model.agents().agentCommands = TextList{q("claude")};
+    EXPECT_EQ(agents::codingAgents(model, card), std::vector<CodingAgent>{CodingAgent::claudeCode});
+}
+
+// The desktop's opener for real, with a stand-in xdg-open that writes down
+// its arguments and answers with a given exit code.
+TEST_F(AgentStart, ALinkOpensOnceAndARefusedOneSaysTheAgentDidNotOpen) {
+    QTemporaryDir bin;
+    const Env path("PATH", bin.path().toUtf8());
+    const QString given = bin.filePath(q("given"));
+    const LinkHandler savedHandler = linkHandler();
+    linkHandler() = [](const QUrl& url) { return openWithDesktop(url); };
+    linkFailureHandler() = [this](const QUrl& url) {
+        if (const auto agent = agents::agentForLinkScheme(url.scheme()))
+            agents::linkDidNotOpen(model, *agent);
+    };
+    model.agents().openClaudeLink = [](const Url& url) { return openLink(url); };
+    keepAgentPresence({{q("claude-cli")}, {}});
+    const Loop card = promise("promise:1", "Fix the login bug");
+    model.core().setLoops({card});
+    const QString tag = agents::agentWorkID(card.id);
+
+    for (const int exit : {0, 3}) {
+        SCOPED_TRACE(exit);
+        handlers(true, false);
+        model.agents().agentStarts.clear();
+        model.core().setToast(std::nullopt);
+        QFile::remove(given);
+        writeScript(bin.filePath(q("xdg-open")),
+                    q("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" >> '") + given + q("'\nexit ") + QString::number(exit) +
+                        u'\n');
+        ASSERT_TRUE(agents::startCodingAgent(model, card.id, CodingAgent::claudeCode, std::nullopt));
+        EXPECT_EQ(model.agents().agentStarts.at(tag).loopID, card.id);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(given); }, 10000));
+        if (exit == 0) {
+            QTest::qWait(100);
+            EXPECT_EQ(toastText(), q("Opened in Claude Code. Read the prompt, then press Return to start."));
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return toastText().contains(q("didn't open")); }, 10000));
+            EXPECT_EQ(toastText(), q("Claude Code didn't open. Send it one prompt in your terminal, then try again."));
+            EXPECT_TRUE(model.core().toast()->needsAttention);
+        }
+        QFile file(given);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QStringList argv = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(argv.size(), 2) << "one run of xdg-open, with one argument";
+        EXPECT_EQ(argv[0], q("1"));
+        EXPECT_TRUE(argv[1].startsWith(q("claude-cli://open?cwd=") + QString::fromLatin1(QUrl::toPercentEncoding(folder)) +
+                                      q("&q=I%20told%20Dana%20I%27d%20fix%20the%20login%20bug.")));
+        EXPECT_TRUE(argv[1].endsWith(q("%28Started%20from%20Brenvix%3A%20") + tag + q("%29")));
+    }
+    // The refusal emptied the handler's answer: it is asked again.
+    EXPECT_NE(model.agents().claudeLinkHandler, std::optional<bool>(true));
+    linkHandler() = savedHandler;
+    linkFailureHandler() = {};
+}
+
+TEST_F(AgentStart, WithoutAHandlerTheAgentStartsInATerminalAndThePromptWaitsOnTheClipboard) {
+    // The login shell finds a stand-in claude through the profile.
+    QTemporaryDir home;
+    QDir(home.path()).mkpath(q("bin"));
+    writeScript(home.filePath(q("bin/claude")), q("#!/bin/sh\nexit 0\n"));
+    QFile profile(home.filePath(q(".profile")));
+    ASSERT_TRUE(profile.open(QIODevice::WriteOnly));
+    profile.write("PATH=\"$HOME/bin:$PATH\"\n");
+    profile.close();
+    {
+        const Env homeVar("HOME", home.path().toUtf8());
+        EXPECT_EQ(commandsOnLoginPath(q("/bin/sh"), {q("claude"), q("codex")}), QStringList{q("claude")});
+    }
+
+    struct Start {
+        QString program;
+        QStringList arguments;
+        QString folder;
+    };
+    std::vector<Start> starts;
+    const TerminalHost saved = terminalHost();
+    terminalHost().findProgram = [](const QString& p) { return p == u"xterm" ? q("/usr/bin/xterm") : QString(); };
+    terminalHost().runningPrograms = [] { return QStringList(); };
+    terminalHost().start = [&](const QString& p, const QStringList& a, const QString& f) {
+        starts.push_back({p, a, f});
+        return true;
+    };
+    model.agents().startAgentInTerminal = [](const QString& f, const QString& c) { return startInTerminal(f, {c}); };
+    QString copied;
+    model.agents().copyPrompt = [&](const QString& text) { copied = text; };
+    bool opened = false;
+    model.agents().openClaudeLink = [&](const Url&) { return opened = true; };
+    handlers(false, false);
+    model.agents().agentCommands = TextList{q("claude")};
+    const Loop card = promise("promise:1", "Fix the login bug");
+    model.core().setLoops({card});
+
+    ASSERT_TRUE(agents::startCodingAgent(model, card.id, CodingAgent::claudeCode, std::nullopt));
+    EXPECT_FALSE(opened);
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].program, q("/usr/bin/xterm"));
+    EXPECT_EQ(starts[0].arguments, (QStringList{q("-e"), q("claude")})) << "no prompt on the command line";
+    EXPECT_EQ(starts[0].folder, folder);
+    EXPECT_TRUE(copied.endsWith(agents::tagLine(agents::agentWorkID(card.id))));
+    EXPECT_EQ(toastText(), q("The prompt is on the clipboard: paste it into Claude Code and press Return."));
+    terminalHost() = saved;
+
+    // With neither handler nor command only copying is left.
+    model.agents().agentCommands = TextList{};
+    model.core().mutatePrefs([](Preferences& p) { p.codingAgent = q("copy"); });
+    copied.clear();
+    EXPECT_FALSE(agents::startCodingAgent(model, card.id, CodingAgent::claudeCode, std::nullopt));
+    ASSERT_TRUE(agents::startCodingAgent(model, card.id, CodingAgent::copy, std::nullopt));
+    EXPECT_TRUE(copied.startsWith(q("I told Dana I'd fix the login bug.")));
+    EXPECT_EQ(toastText(),
+              q("Prompt copied. Paste it into your coding agent, read it, then send it there to start."));
+}
+
+TEST_F(AgentStart, GrokBotGetsALongPromptCutToOneLine) {
+    handlers(false, false, false, true);
+    QString copied;
+    model.agents().copyPrompt = [&](const QString& text) { copied = text; };
+    std::vector<Url> opened;
+    model.agents().openGrokBotLink = [&](const Url& url) { return opened.push_back(url), true; };
+    Loop card = promise("promise:1", "Fix the login bug");
+    card.message = QString(1400, u'w');
+    model.core().setLoops({card});
+    ASSERT_TRUE(agents::startCodingAgent(model, card.id, CodingAgent::grokBot, std::nullopt));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_LE(opened[0].text.size(), 2048);
+    EXPECT_TRUE(copied.isEmpty());
+    EXPECT_EQ(toastText(), q("Opened in Grok Bot, with your primary Bot. Read the prompt, then send it there to start."));
+}
+
+TEST_F(AgentStart, ASubmittedPromptWithTheTagTiesTheSessionToItsCard) {
+    handlers(true, false);
+    model.agents().openClaudeLink = [](const Url&) { return true; };
+    const Loop card = promise("promise:1", "Fix the login bug");
+    Loop other = promise("promise:2", "Fix the signup bug");
+    model.core().setLoops({card, other});
+    ASSERT_TRUE(agents::startCodingAgent(model, card.id, CodingAgent::claudeCode, std::nullopt));
+    ASSERT_TRUE(agents::startCodingAgent(model, other.id, CodingAgent::claudeCode, std::nullopt));
+    const QString tag = agents::agentWorkID(card.id);
+    const QString otherTag = agents::agentWorkID(other.id);
+
+    // The hook event of the prompt, quoting the other card's tag line first.
+    const QString prompt = agents::tagLine(otherTag) + q(" quoted\n") + agents::tagLine(tag);
+    const QByteArray body = QJsonDocument(QJsonObject{{"hook_event_name", "UserPromptSubmit"},
+                                                      {"session_id", "s-1"},
+                                                      {"cwd", folder},
+                                                      {"prompt", prompt}})
+                                .toJson(QJsonDocument::Compact);
+    for (int i = 0; i < 2; ++i) // pasted twice: acts once
+        (void)QCoro::waitFor(agents::answerHookEvent(&model, body, Source::claudeCode, CancelToken()));
+    const Loop* tied = model.findLoop(card.id);
+    ASSERT_TRUE(tied && tied->promise->agentSession);
+    EXPECT_EQ(tied->promise->agentSession->sessionId, q("s-1"));
+    EXPECT_EQ(tied->promise->agentSession->cwd, folder);
+    EXPECT_FALSE(model.findLoop(other.id)->promise->agentSession) << "only the last tag counts";
+    EXPECT_FALSE(model.agents().agentStarts.contains(tag));
+    EXPECT_TRUE(model.agents().agentStarts.contains(otherTag));
+    EXPECT_EQ(model.core().prefs().agentFolders.front(), folder);
+}
+
+TEST_F(AgentStart, AStartIsRecognisedWithinADayAndAPreparationOnlyMarksItsMeeting) {
+    const Timestamp now = model.core().exactNow;
+    model.core().setLoops({promise("promise:1", "Fix the login bug")});
+    const QString tag = agents::agentWorkID(q("promise:1"));
+    model.agents().agentStarts[tag] = AgentStartAsk{q("promise:1"), now - 86400};
+    agents::noticeAgentStart(model, agents::tagLine(tag), q("s"), folder, Source::claudeCode);
+    EXPECT_FALSE(model.findLoop(q("promise:1"))->promise->agentSession) << "a day old";
+    EXPECT_TRUE(model.agents().agentStarts.empty());
+
+    model.agents().agentStarts[q("brenvix-00000001")] = AgentStartAsk{q("prep:m1"), now};
+    agents::noticeAgentStart(model, q("(Started from Brenvix: brenvix-00000001)"), q("s"), std::nullopt,
+                             Source::codex);
+    EXPECT_EQ(model.day().preppingIn().at(q("prep:m1")), Source::codex);
+}
+
+TEST_F(AgentStart, RecentFoldersKeepSixAbsoluteOnesNewestFirst) {
+    model.core().mutatePrefs([](Preferences& p) {
+        p.agentFolders = {q("/a"), q("/b"), q("/c"), q("/d"), q("/e"), q("/f")};
+    });
+    const struct {
+        const char* folder;
+        TextList after;
+    } cases[] = {
+        {"/g", {q("/g"), q("/a"), q("/b"), q("/c"), q("/d"), q("/e")}},
+        {"/c", {q("/c"), q("/g"), q("/a"), q("/b"), q("/d"), q("/e")}},
+        {"relative", {q("/c"), q("/g"), q("/a"), q("/b"), q("/d"), q("/e")}},
+        {"", {q("/c"), q("/g"), q("/a"), q("/b"), q("/d"), q("/e")}},
+    };
+    for (const auto& c : cases) {
+        agents::rememberAgentFolder(model, q(c.folder));
+        EXPECT_EQ(model.core().prefs().agentFolders, c.after) << c.folder;
+    }
+}
+
+} // namespace
+} // namespace brx

@@ -1,0 +1,114 @@
+// Customers' words redacted before they leave this computer: the names and
+// companies gathered from the reporters, the replacement chain, and a text
+// whose redaction cannot finish.
+#include "trackers/Redaction.h"
+
+#include "tests/support/Text.h"
+
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+using test::q;
+
+FixReporter reporter(const char* name, const char* email = nullptr, const char* words = "") {
+    FixReporter r;
+    r.name = q(name);
+    if (email)
+        r.email = q(email);
+    r.words = q(words);
+    return r;
+}
+
+QStringList list(std::initializer_list<const char*> items) {
+    QStringList out;
+    for (const char* i : items)
+        out << q(i);
+    return out;
+}
+
+TEST(Redaction, TermsComeFromNamesAddressesAndSignatures) {
+    const struct {
+        const char* what;
+        FixReporter reporter;
+        QStringList names;
+        QStringList companies;
+    } cases[] = {
+        {"a company after the name", reporter("Jane Doe (Acme)"), list({"Doe", "Jane"}), list({"Acme"})},
+        {"a mailbox", reporter("Support Team", "support@acme.io"), {}, list({"acme"})},
+        {"a tagged address at a second-level domain", reporter("", "jane.doe+bugs@mail.acme.co.uk"),
+         list({"doe", "jane"}), list({"acme"})},
+        {"a personal mail provider", reporter("", "jane.doe+bugs@gmail.com"), list({"doe", "jane"}), {}},
+        {"both cases of one name", reporter("Jane", "jane@x.io"), list({"Jane", "jane"}), {}},
+        {"the parenthesis cuts before the comma", reporter("Jane Doe, Acme (EU)"), list({"Acme", "Doe", "Jane"}), {}},
+        {"a signature's company line", reporter("Jane Doe", nullptr, "It broke.\nThanks,\nJane Doe\nHead of Support, Acme Inc"),
+         list({"Doe", "Jane"}), list({"Acme Inc", "Acme"})},
+        {"a job title last on the line", reporter("Jane Doe", nullptr, "Thanks,\nJane Doe\nAcme Inc, Head of Support"),
+         list({"Doe", "Jane"}), {}},
+        {"a company after the name on its line", reporter("Jane Doe", nullptr, "Jane Doe | Acme\nAcme Inc"),
+         list({"Doe", "Jane"}), list({"Acme Inc", "Acme"})},
+    };
+    for (const auto& c : cases) {
+        const trackers::RedactionTerms terms = trackers::redactionTerms({c.reporter});
+        EXPECT_EQ(terms.names, c.names) << c.what;
+        EXPECT_EQ(terms.companies, c.companies) << c.what;
+    }
+    const trackers::RedactionTerms none = trackers::redactionTerms({});
+    EXPECT_TRUE(none.names.isEmpty() && none.companies.isEmpty());
+}
+
+TEST(Redaction, TheChainReplacesEachKindOfDetail) {
+    const trackers::RedactionTerms terms{list({"Doe", "Jane"}), list({"Acme Inc", "Acme"})};
+    const struct {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"Call +1 (555) 010-1234 on 2024-01-15", "Call [phone] on 2024-01-15"},
+        {"<@U123|jane> and @Jane Doe and @here", "[name] and @[name] and @here"},
+        {"mail jane.doe@acme.io now", "mail [email] now"},
+        {"a<br>b", "ab"},
+        {"<!-- hidden -->Hi", "Hi"},
+        {"Hi <!-- open and never closed", "Hi "},
+        {"ACME INC and acme and Jane's doe", "[company] and [company] and [name]'s [name]"},
+        {"in\u200Bvis\u202Eible", "invisible"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(trackers::redactCustomerText(q(c.text), terms, 2000), q(c.expected)) << c.text;
+    // Without terms only the patterns change the text.
+    EXPECT_EQ(trackers::redactCustomerText(q("Jane at Acme, jane@acme.io"), {}, 2000), q("Jane at Acme, [email]"));
+}
+
+TEST(Redaction, ATextWhoseRedactionCannotFinishIsWithheldWhole) {
+    // 32,001 characters on which the address pattern backtracks without end,
+    // then a real address.
+    const QString crafted = QString(16000, u'a') + u'@' + QString(16000, u'.') + q(" jane@acme.io");
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(trackers::redactCustomerText(crafted, {}, 40000), q("[redacted]"));
+    EXPECT_LT(timer.elapsed(), 2000);
+    // Cut to the caller's limit and 256 first, the same text is redacted.
+    const QString cut = trackers::redactCustomerText(crafted, {}, 1500);
+    EXPECT_EQ(cut.size(), 1756);
+    EXPECT_FALSE(cut.contains(u'@') && cut.contains(q("acme")));
+}
+
+TEST(Redaction, ACardsReportersAreItsOwnThenTheJoinedOnes) {
+    Loop card;
+    card.counterpart = q("Jane Doe");
+    card.counterpartEmail = q("jane@acme.io");
+    card.preview = q("It broke");
+    EXPECT_TRUE(trackers::fixReporters(card).empty()) << "no fix";
+    card.promise = PromiseRef{};
+    card.promise->fixes = CustomerReport::bug;
+    card.promise->reporters = FixReporterList{reporter("Bob")};
+    const std::vector<FixReporter> reporters = trackers::fixReporters(card);
+    ASSERT_EQ(reporters.size(), 2u);
+    EXPECT_EQ(reporters[0].name, q("Jane Doe"));
+    EXPECT_EQ(reporters[0].words, q("It broke"));
+    EXPECT_EQ(reporters[1].name, q("Bob"));
+}
+
+} // namespace
+} // namespace brx
