@@ -11,6 +11,7 @@
 #include <functional>
 
 namespace brx {
+namespace taskprompt_test {
 namespace {
 
 using test::q;
@@ -237,4 +238,5 @@ TEST(TaskPrompt, TheWorkIdIsTheDigestsFirstFourBytes) {
 }
 
 } // namespace
+} // namespace taskprompt_test
 } // namespace brx
