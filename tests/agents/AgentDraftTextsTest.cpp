@@ -7,7 +7,7 @@
 namespace brx::agents {
 namespace {
 
-AgentDraft::Recipient person(const char* name, const char* email, std::optional<bool> isNew = std::nullopt) {
+AgentDraft::Recipient recipient(const char* name, const char* email, std::optional<bool> isNew = std::nullopt) {
     return AgentDraft::Recipient{QString::fromUtf8(name), QString::fromUtf8(email), isNew, std::nullopt};
 }
 
@@ -35,7 +35,7 @@ AgentDraft slack(std::optional<QString> person, std::optional<QString> place) {
 }
 
 TEST(AgentDraftRecord, RoundTripsWithOptionalsLeftOut) {
-    const AgentDraft draft = email({person("Ann Lee", "ann@x.com"), person("", "bo@y.com", true)});
+    const AgentDraft draft = email({recipient("Ann Lee", "ann@x.com"), recipient("", "bo@y.com", true)});
     const QByteArray json = encodeJson(draft).value();
     for (const char* absent : {"\"original\"", "\"editedAt\"", "\"step\"", "\"requestID\"", "\"thread\"",
                                "\"slack\"", "\"slackPerson\"", "\"account\"", "\"instead\"", "null"})
@@ -82,13 +82,13 @@ TEST(AgentDraftTexts, SayWhereTheDraftGoes) {
         const char* destination;
     };
     const Row rows[] = {
-        {"one known person", email({person("Ann Lee", "ann@x.com")}), "Ann Lee", "Send", "Send to Ann",
+        {"one known person", email({recipient("Ann Lee", "ann@x.com")}), "Ann Lee", "Send", "Send to Ann",
          "To Ann Lee <ann@x.com>"},
-        {"a nameless first of two", email({person("", "bo@y.com"), person("Ann Lee", "ann@x.com")}),
+        {"a nameless first of two", email({recipient("", "bo@y.com"), recipient("Ann Lee", "ann@x.com")}),
          "bo@y.com and Ann Lee", "Send", "Send to 2 people", "To bo@y.com, Ann Lee <ann@x.com>"},
-        {"three", email({person("Ann", "a@x.com"), person("Bo", "b@x.com"), person("Cy", "c@x.com")}),
+        {"three", email({recipient("Ann", "a@x.com"), recipient("Bo", "b@x.com"), recipient("Cy", "c@x.com")}),
          "Ann and 2 others", "Send", "Send to 3 people", "To Ann <a@x.com>, Bo <b@x.com>, Cy <c@x.com>"},
-        {"a name that is the address apart from case", email({person("Ann@X.com", "ann@x.com")}), "Ann@X.com",
+        {"a name that is the address apart from case", email({recipient("Ann@X.com", "ann@x.com")}), "Ann@X.com",
          "Send", "Send to Ann", "To ann@x.com"},
         {"no recipient", email({}), "", "Send", "Send to ", "To "},
         {"a Slack channel", slack(std::nullopt, QStringLiteral("#eng")), "#eng", "Post", "Post in #eng",
@@ -109,7 +109,7 @@ TEST(AgentDraftTexts, SayWhereTheDraftGoes) {
 
 TEST(AgentDraftTexts, NewAddressesAreOnlyThoseMarkedNew) {
     const AgentDraft d =
-        email({person("", "a@x.com", true), person("", "b@x.com"), person("", "c@x.com", false)});
+        email({recipient("", "a@x.com", true), recipient("", "b@x.com"), recipient("", "c@x.com", false)});
     EXPECT_EQ(newAddresses(d), (TextList{QStringLiteral("a@x.com")}));
 }
 
