@@ -3,6 +3,7 @@
 #include "agents/CodexTrust.h"
 #include "data/TrackUsage.h"
 #include "foundation/Enum.h"
+#include "model/AgentsState.h"
 #include "model/AgentSetupNote.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

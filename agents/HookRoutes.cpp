@@ -1,5 +1,7 @@
 #include "agents/HookRoutes.h"
 
+#include "agents/AgentAdds.h"
+#include "agents/AgentDrafts.h"
 #include "agents/HookHandlers.h"
 #include "agents/HookToken.h"
 #include "agents/ToolServer.h"
@@ -34,16 +36,29 @@ void noteAgentToolsHeard(AppModel& model, LoopSource agent) {
     model.savePrefs();
 }
 
+// The operations behind an agent's tools, each holding the model weakly:
+// once it is gone they answer "Brenvix is quitting.".
+// Still missing: hand-offs, reviews, reading the list and the day, and the
+// context search; until they are built those tools are not offered.
+MCPToolHandlers agentToolHandlers(QPointer<AppModel> model, LoopSource agent) {
+    MCPToolHandlers h;
+    h.addToList = [model, agent](QString line) -> QCoro::Task<ToolReply> {
+        if (!model) co_return ToolReply{QStringLiteral("Brenvix is quitting."), true};
+        co_return agents::addToListFromAgent(*model, line, agent);
+    };
+    h.proposeMessage = [model, agent](agents::AgentDraftRequest request) -> QCoro::Task<ToolReply> {
+        co_return co_await agents::proposeDraft(model, std::move(request), agent);
+    };
+    return h;
+}
+
 QCoro::Task<HTTPResponse> serveAgentTools(AppModel& model, HTTPRequest request, LoopSource agent) {
     const QString token = model.agents().hookToken;
     const bool authorised = request.method == QLatin1StringView("POST") && !request.header("origin") &&
                             (carriesToken(request, token) ||
                              agents::hookTokenMatches(token, request.queryItem("token").value_or(QString())));
     if (authorised) noteAgentToolsHeard(model, agent);
-    // Still missing: the model's tool operations (adding to the list,
-    // reading it and the day, drafts, reviews, hand-offs, the context
-    // search); until they are built the routes offer no tool.
-    co_return co_await answerMCPRequest(std::move(request), token, MCPToolHandlers{});
+    co_return co_await answerMCPRequest(std::move(request), token, agentToolHandlers(&model, agent));
 }
 
 // Cursor's hooks wait for an answer only before a prompt goes: "continue".

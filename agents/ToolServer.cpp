@@ -80,6 +80,52 @@ QJsonObject addToListEntry() {
                  false);
 }
 
+QJsonObject proposeMessageEntry() {
+    QJsonObject via = property("string", QStringLiteral("How it goes."));
+    via.insert("enum", QJsonArray{"email", "slack"});
+    QJsonObject to{{"type", "array"},
+                   {"items", QJsonObject{{"type", "string"}}},
+                   {"minItems", 1},
+                   {"maxItems", 10},
+                   {"description", QStringLiteral("Email: addresses, or names of people the user writes with "
+                                                  "(\"Wenna Tolland\"). Slack: one channel (\"#launch\") or one "
+                                                  "person's name.")}};
+    QJsonObject subject =
+        property("string", QStringLiteral("The email's subject. Not for Slack, or a reply in a thread."));
+    subject.insert("maxLength", 200);
+    QJsonObject text = property("string", QStringLiteral("The message, as the user would write it."));
+    text.insert("maxLength", 8000);
+    return entry(
+        "propose_message", "Write a message for the user to send",
+        QStringLiteral("Write an email or a Slack message for the user to send. It comes into Brenvix as a draft "
+                       "they read, can change, and send themselves; nothing is sent until they do. Use it whenever "
+                       "your work means telling someone something (\"the fix is live\", \"here's the "
+                       "dashboard\"), instead of sending it yourself or with any other tool. It goes only to people "
+                       "and conversations the user already has: for email, their address or the name of someone "
+                       "they write with (an address Brenvix hasn't seen is shown to the user to check); for Slack, "
+                       "a channel they're in (\"#launch\") or someone they have a direct message with. Write it in "
+                       "the user's voice, as from them, plain text, without a signature. Still tell the user in your "
+                       "reply that the draft is in Brenvix."),
+        QJsonObject{
+            {"type", "object"},
+            {"properties",
+             QJsonObject{
+                 {"via", via},
+                 {"to", to},
+                 {"subject", subject},
+                 {"text", text},
+                 {"thread", property("string", QStringLiteral("A Gmail thread id to reply in, if you have one. "
+                                                              "Leave it out for a new email."))},
+                 {"project", property("string", QStringLiteral("The project's folder name, e.g. \"api\"."))},
+                 {"card", property("string", QStringLiteral("The card tag from a prompt that came from Brenvix "
+                                                            "(\"brenvix-1a2b3c4d\"), so the draft goes on that "
+                                                            "card."))},
+                 {"id", property("string", QStringLiteral("A stable id for this message, to replace the draft "
+                                                          "later instead of adding another."))}}},
+            {"required", QJsonArray{"via", "to", "text"}}},
+        false);
+}
+
 QJsonObject getListEntry() {
     QJsonObject kind = property("string", QStringLiteral("owed: what the user owes others. waiting: who the user "
                                                          "is waiting on. all (the default): both."));
@@ -113,6 +159,7 @@ QJsonObject getTodayEntry() {
 QJsonArray toolEntries(const MCPToolHandlers& h) {
     QJsonArray tools;
     if (h.addToList) tools.append(addToListEntry());
+    if (h.proposeMessage) tools.append(proposeMessageEntry());
     if (h.list) {
         tools.append(getListEntry());
         tools.append(getTodayEntry());
@@ -152,6 +199,17 @@ QCoro::Task<QJsonObject> callTool(QJsonValue id, QJsonObject params, MCPToolHand
         const ToolReply reply = co_await h.addToList(*line);
         co_return toolAnswer(id, reply.text, reply.isError);
     }
+    if (h.proposeMessage && name == QLatin1StringView("propose_message")) {
+        const std::optional<agents::AgentDraftRequest> request =
+            params.value("arguments").isObject() ? agents::readAgentDraftRequest(arguments) : std::nullopt;
+        if (!request)
+            co_return toolAnswer(id,
+                                 QStringLiteral("Send via (\"email\" or \"slack\"), to, and text; an email needs a "
+                                                "subject too."),
+                                 true);
+        const ToolReply reply = co_await h.proposeMessage(*request);
+        co_return toolAnswer(id, reply.text, reply.isError);
+    }
     co_return error(id, -32602,
                     QStringLiteral("Unknown tool. Brenvix has ") + localeAndList(offeredToolNames(h)) + u'.');
 }
@@ -161,6 +219,7 @@ QCoro::Task<QJsonObject> callTool(QJsonValue id, QJsonObject params, MCPToolHand
 QStringList offeredToolNames(const MCPToolHandlers& h) {
     QStringList names;
     if (h.addToList) names << QStringLiteral("add_to_list");
+    if (h.proposeMessage) names << QStringLiteral("propose_message");
     if (h.list) names << QStringLiteral("get_list") << QStringLiteral("get_today");
     return names;
 }

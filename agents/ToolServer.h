@@ -6,6 +6,7 @@
 // the tool operations on for its caller, and only those tools are listed and
 // run.
 
+#include "agents/AgentDraftRequest.h"
 #include "platform/LocalListener.h"
 
 #include <QString>
@@ -34,11 +35,12 @@ struct MCPListRequest {
 
 // The operations behind the tools; an empty one is a tool not offered.
 // Still missing: the operations of "hand_off", "get_brief",
-// "propose_message", "request_review", the context search tools and the
-// label colour tools, whose requests the tool server does not read yet.
+// "request_review", the context search tools and the label colour tools,
+// whose requests the tool server does not read yet.
 struct MCPToolHandlers {
     std::function<QCoro::Task<QString>(MCPListRequest)> list;
     std::function<QCoro::Task<ToolReply>(QString line)> addToList;
+    std::function<QCoro::Task<ToolReply>(agents::AgentDraftRequest)> proposeMessage;
 };
 
 // Answers one request: 405 for a method other than POST, 403 for a request

@@ -37,6 +37,7 @@ class GranolaNotes;
 class Notifier;
 class UsageReporter;
 struct Loop;
+struct AgentDraft;
 namespace capture {
 struct Owed;
 } // namespace capture
@@ -188,6 +189,19 @@ struct AppWiring {
     // Adds a thing owed to the list as a to-do card, without a notice.
     using OwedAdder = std::function<void(AppModel&, const capture::Owed& owed)>;
     OwedAdder addOwed;
+
+    // ---- What the coding agents' tools reach of the areas above them.
+    // The open card a card tag from an agent names ("brenvix-" and eight
+    // characters), or none (triage/WorkingAgent.h).
+    std::function<std::optional<Loop>(const AppModel&, const std::optional<QString>& tag)> loopForCardTag;
+    // An agent's e-mail draft with the addresses the user knows in place of
+    // new ones, for the card's person when there is one (triage/KnownAddress.h).
+    std::function<AgentDraft(const AppModel&, AgentDraft, const std::optional<Person>& cardPerson)>
+        preferKnownAddresses;
+    // A line an agent adds to the list, read and added quietly as quick
+    // capture reads it (a reminder tied to one of `people`, else what the
+    // user owes); gives what landed, as the agent is told it.
+    std::function<QString(AppModel&, const QString& line, const std::vector<Person>& people)> addAgentLine;
 
     // ---- What the reading of mail and messages sets off above it.
     // `writer` wrote at `date` by `via` ("email", "Slack"): the cards set

@@ -69,6 +69,10 @@
 #include "slack/SlackConnection.h"
 #include "trackers/LinearSync.h"
 #include "triage/CaptureToSelf.h"
+#include "triage/KnownAddress.h"
+#include "triage/OwedLines.h"
+#include "triage/Reminder.h"
+#include "triage/WorkingAgent.h"
 #include "triage/SlackMessageHandling.h"
 #include "triage/SlackOwnMessageChecks.h"
 #include "triage/LeftOutStore.h"
@@ -286,6 +290,36 @@ AppWiring shell::composedAppWiring() {
             capture::addReminder(model, *reminder, true);
     };
     w.addOwed = [](AppModel& model, const capture::Owed& owed) { capture::addOwed(model, owed, true); };
+
+    // What the coding agents' tools reach: the tagged card, the known
+    // addresses, and a line added as quick capture reads it, quietly.
+    w.loopForCardTag = triage::loopForAgentWork;
+    w.preferKnownAddresses = triage::applyKnownAddresses;
+    w.addAgentLine = [](AppModel& model, const QString& line, const std::vector<Person>& people) -> QString {
+        const QString open = QStringLiteral("\u201c"), close = QStringLiteral("\u201d");
+        if (const std::optional<capture::Reminder> reminder = capture::Reminder::parse(line, people)) {
+            capture::addReminder(model, *reminder, true);
+            return QStringLiteral("to bring up ") +
+                   capture::Reminder::whenPhrase(reminder->moment, reminder->person.name) + QStringLiteral(": ") +
+                   open + reminder->what + close;
+        }
+        // One thing owed is added as read; none or several become one item
+        // for the user alone.
+        const std::vector<capture::Owed> found = capture::Owed::parse(line, people, true);
+        capture::Owed item;
+        if (found.size() == 1) {
+            item = found.front();
+        } else {
+            const QString what = found.empty() ? line : found.front().what;
+            item.what = what.left(1).toUpper() + what.mid(1);
+            if (!found.empty()) item.due = found.front().due;
+        }
+        capture::addOwed(model, item, true);
+        const QString due = item.due ? QStringLiteral(", due ") + *item.due : QString();
+        return open + item.what + close +
+               (item.person ? QStringLiteral(", owed to ") + item.person->name : QStringLiteral(", for the user")) +
+               due;
+    };
 
     // What a writer's mail or message sets off.
     w.personWrote = capture::personWrote;
