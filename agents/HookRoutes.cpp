@@ -8,6 +8,7 @@
 #include "foundation/Enum.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
+#include "model/AppWiring.h"
 #include "model/CoreState.h"
 
 #include <QJsonDocument>
@@ -38,10 +39,21 @@ void noteAgentToolsHeard(AppModel& model, LoopSource agent) {
 
 // The operations behind an agent's tools, each holding the model weakly:
 // once it is gone they answer "Brenvix is quitting.".
-// Still missing: hand-offs, reviews, reading the list and the day, and the
-// context search; until they are built those tools are not offered.
+// Reading the list and the day is offered only while the settings let
+// agents read the list.
+// Still missing: hand-offs, reviews and the context search; until they are
+// built those tools are not offered.
 MCPToolHandlers agentToolHandlers(QPointer<AppModel> model, LoopSource agent) {
     MCPToolHandlers h;
+    const AppWiring& w = appWiring();
+    if (model && model->core().prefs().agentsReadList && w.agentListText && w.agentDayText)
+        h.list = [model](MCPListRequest request) -> QCoro::Task<ToolReply> {
+            if (!model) co_return ToolReply{QStringLiteral("Brenvix is quitting."), true};
+            if (request.today) co_return ToolReply{appWiring().agentDayText(*model), false};
+            co_return ToolReply{appWiring().agentListText(*model, request.person, request.kind != MCPListKind::waiting,
+                                                          request.kind != MCPListKind::owed),
+                                false};
+        };
     h.addToList = [model, agent](QString line) -> QCoro::Task<ToolReply> {
         if (!model) co_return ToolReply{QStringLiteral("Brenvix is quitting."), true};
         co_return agents::addToListFromAgent(*model, line, agent);

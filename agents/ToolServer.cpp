@@ -190,8 +190,8 @@ QCoro::Task<QJsonObject> callTool(QJsonValue id, QJsonObject params, MCPToolHand
             const std::optional<QString> person = stringArgument(arguments, "person");
             if (person && !person->trimmed().isEmpty()) request.person = person;
         }
-        const QString text = co_await h.list(request);
-        co_return toolAnswer(id, text, false);
+        const ToolReply reply = co_await h.list(request);
+        co_return toolAnswer(id, reply.text, reply.isError);
     }
     if (h.addToList && name == QLatin1StringView("add_to_list")) {
         const std::optional<QString> line = stringArgument(arguments, "line");

@@ -38,7 +38,7 @@ struct MCPListRequest {
 // "request_review", the context search tools and the label colour tools,
 // whose requests the tool server does not read yet.
 struct MCPToolHandlers {
-    std::function<QCoro::Task<QString>(MCPListRequest)> list;
+    std::function<QCoro::Task<ToolReply>(MCPListRequest)> list;
     std::function<QCoro::Task<ToolReply>(QString line)> addToList;
     std::function<QCoro::Task<ToolReply>(agents::AgentDraftRequest)> proposeMessage;
 };

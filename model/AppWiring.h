@@ -202,6 +202,11 @@ struct AppWiring {
     // capture reads it (a reminder tied to one of `people`, else what the
     // user owes); gives what landed, as the agent is told it.
     std::function<QString(AppModel&, const QString& line, const std::vector<Person>& people)> addAgentLine;
+    // What an agent reads of the list (only the cards about `person` when
+    // given; what the user owes, whom they wait on, or both) and of the rest
+    // of the day (list/AgentReads.h).
+    std::function<QString(AppModel&, const std::optional<QString>& person, bool owed, bool waiting)> agentListText;
+    std::function<QString(AppModel&)> agentDayText;
 
     // ---- What the reading of mail and messages sets off above it.
     // `writer` wrote at `date` by `via` ("email", "Slack"): the cards set

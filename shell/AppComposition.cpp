@@ -68,6 +68,7 @@
 #include "day/SlackPlanReplies.h"
 #include "slack/SlackConnection.h"
 #include "trackers/LinearSync.h"
+#include "list/AgentReads.h"
 #include "triage/CaptureToSelf.h"
 #include "triage/KnownAddress.h"
 #include "triage/OwedLines.h"
@@ -295,6 +296,13 @@ AppWiring shell::composedAppWiring() {
     // addresses, and a line added as quick capture reads it, quietly.
     w.loopForCardTag = triage::loopForAgentWork;
     w.preferKnownAddresses = triage::applyKnownAddresses;
+    w.agentListText = [](AppModel& model, const std::optional<QString>& person, bool owed, bool waiting) {
+        return list::agentListText(model, person,
+                                   owed && waiting ? MCPListKind::all
+                                   : owed          ? MCPListKind::owed
+                                                   : MCPListKind::waiting);
+    };
+    w.agentDayText = list::agentDayText;
     w.addAgentLine = [](AppModel& model, const QString& line, const std::vector<Person>& people) -> QString {
         const QString open = QStringLiteral("\u201c"), close = QStringLiteral("\u201d");
         if (const std::optional<capture::Reminder> reminder = capture::Reminder::parse(line, people)) {

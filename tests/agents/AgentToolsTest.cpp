@@ -6,12 +6,15 @@
 
 #include "foundation/Keychain.h"
 #include "model/AgentsState.h"
+#include "model/records/Meeting.h"
 #include "model/CoreState.h"
 #include "model/SourcesState.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/ScopedLocale.h"
+#include "tests/support/ScopedTimeZone.h"
 #include "triage/WorkingAgent.h"
 
 #include <QElapsedTimer>
@@ -194,6 +197,80 @@ TEST(AgentTools, AddToListTakesLinesUpToTheLimit) {
             EXPECT_EQ(w.model.core().loops().back().why, u8("Added by Codex"));
         }
     }
+}
+
+// Tuesday, March 5, 2024, 10:00 in New York.
+const Timestamp kTuesdayTen = Timestamp::fromUnixSeconds(1709650800);
+
+Loop card(const char* id, LoopKind kind, const char* who, const char* title) {
+    Loop l = test::loop(u8(id), kind);
+    l.counterpart = u8(who);
+    l.title = u8(title);
+    l.receivedAt = kTuesdayTen - 86400;
+    return l;
+}
+
+TEST(AgentTools, GetListReadsWhatTheUserWaitsOnAboutOnePerson) {
+    test::ScopedLocale english;
+    test::ScopedTimeZone newYork("America/New_York");
+    ToolsWorld w;
+    test::setNow(w.model, kTuesdayTen);
+    w.model.addLoop(card("reply-ann", LoopKind::reply, "Ann Lee", "Budget"));
+    w.model.addLoop(card("wait-ann", LoopKind::followUp, "Ann Lee", "Contract"));
+    w.model.addLoop(card("wait-bo", LoopKind::followUp, "Bo Ray", "Invoice"));
+    Loop asideWait = card("aside-ann", LoopKind::followUp, "ann lee", "Renewal");
+    asideWait.snoozedUntil = kTuesdayTen + 2 * 86400;
+    Loop asideReply = card("aside-reply", LoopKind::reply, "Ann Lee", "Lunch");
+    asideReply.snoozedUntil = kTuesdayTen + 86400;
+    w.model.addLoop(asideWait);
+    w.model.addLoop(asideReply);
+    Loop agentQuestion = card("agent:q", LoopKind::followUp, "Ann Lee", "Codex asks");
+    agentQuestion.source = LoopSource::codex;
+    w.model.addLoop(agentQuestion);
+
+    const QJsonObject answer = w.call("get_list", QJsonObject{{"kind", "waiting"}, {"person", " ANN "}});
+    EXPECT_FALSE(ToolsWorld::isError(answer));
+    EXPECT_EQ(ToolsWorld::text(answer),
+              u8("The user is waiting on (1):\n"
+                 "- Waiting on Ann Lee (Gmail): “Contract” · yesterday · [[card:wait-ann]]\n\n"
+                 "Set aside for later (1):\n"
+                 "- Waiting on ann lee (Gmail): “Renewal” · yesterday · back Thu 10:00\u202fAM · [[card:aside-ann]]"));
+    const QJsonObject nobody = w.call("get_list", QJsonObject{{"person", " Zed "}});
+    EXPECT_EQ(ToolsWorld::text(nobody), u8("Nothing on the user's Brenvix list about “Zed”."));
+
+    w.model.core().mutatePrefs([](Preferences& p) { p.agentsReadList = false; });
+    EXPECT_EQ(w.call("get_list", QJsonObject{})["error"].toObject()["code"].toInt(), -32602) << "not offered when reads are off";
+}
+
+TEST(AgentTools, GetTodayReadsTheRestOfTheDay) {
+    test::ScopedLocale english;
+    test::ScopedTimeZone newYork("America/New_York");
+    ToolsWorld w;
+    test::setNow(w.model, kTuesdayTen);
+    Meeting roadmap;
+    roadmap.id = u8("m1");
+    roadmap.title = u8("Roadmap");
+    roadmap.start = kTuesdayTen + 3600;
+    roadmap.end = kTuesdayTen + 5400;
+    roadmap.attendees = {Meeting::Attendee{u8("Ann Lee"), u8("ann@lee.io"), std::nullopt, false},
+                         Meeting::Attendee{QString(), u8("bo@x.com"), std::nullopt, false}};
+    Meeting alone = roadmap;
+    alone.id = u8("m2");
+    alone.title = u8("Focus");
+    alone.start = kTuesdayTen + 7200;
+    alone.end = kTuesdayTen + 9000;
+    alone.attendees.clear();
+    w.model.core().setMeetings({roadmap, alone});
+    EXPECT_EQ(ToolsWorld::text(w.call("get_today", QJsonObject{})),
+              u8("Tuesday, March 5, 10:00\u202fAM. Wind-down at 4:30\u202fPM.\n"
+                 "Meetings left today:\n"
+                 "- 11:00\u202fAM\u201311:30\u202fAM: Roadmap with Ann Lee and bo@x.com\n"
+                 "- 12:00\u202fPM\u201312:30\u202fPM: Focus"));
+    test::setNow(w.model, kTuesdayTen + 8 * 3600);
+    EXPECT_EQ(ToolsWorld::text(w.call("get_today", QJsonObject{}, "/mcp/codex")),
+              u8("Tuesday, March 5, 6:00\u202fPM. Wind-down at 4:30\u202fPM.\n"
+                 "The working day is over.\n"
+                 "No meetings left today."));
 }
 
 } // namespace
