@@ -1,5 +1,6 @@
 #include "agents/AgentDraftRequest.h"
 
+#include "agents/ToolArguments.h"
 #include "foundation/Text.h"
 #include "foundation/TextCharacters.h"
 
@@ -8,15 +9,6 @@
 namespace brx {
 
 namespace {
-
-// An optional text: absent and null read as none; false for another type.
-bool readOptional(const QJsonObject& o, const char* key, std::optional<QString>& into) {
-    const QJsonValue v = o.value(QLatin1StringView(key));
-    if (v.isUndefined() || v.isNull()) return true;
-    if (!v.isString()) return false;
-    into = v.toString();
-    return true;
-}
 
 std::optional<QString> trimmedOrNone(const std::optional<QString>& text) {
     if (!text) return std::nullopt;
@@ -84,8 +76,8 @@ std::optional<agents::AgentDraftRequest> agents::readAgentDraftRequest(const QJs
     } else {
         return std::nullopt;
     }
-    if (!readOptional(o, "subject", r.subject) || !readOptional(o, "thread", r.thread) ||
-        !readOptional(o, "project", r.project) || !readOptional(o, "card", r.card) || !readOptional(o, "id", r.id))
+    if (!readOptionalText(o, "subject", r.subject) || !readOptionalText(o, "thread", r.thread) ||
+        !readOptionalText(o, "project", r.project) || !readOptionalText(o, "card", r.card) || !readOptionalText(o, "id", r.id))
         return std::nullopt;
     return r;
 }

@@ -2,6 +2,7 @@
 
 #include "agents/AgentAdds.h"
 #include "agents/AgentDrafts.h"
+#include "agents/AgentReviews.h"
 #include "agents/HookHandlers.h"
 #include "agents/HookToken.h"
 #include "agents/ToolServer.h"
@@ -41,8 +42,8 @@ void noteAgentToolsHeard(AppModel& model, LoopSource agent) {
 // once it is gone they answer "Brenvix is quitting.".
 // Reading the list and the day is offered only while the settings let
 // agents read the list.
-// Still missing: hand-offs, reviews and the context search; until they are
-// built those tools are not offered.
+// Still missing: hand-offs and the context search; until they are built
+// those tools are not offered.
 MCPToolHandlers agentToolHandlers(QPointer<AppModel> model, LoopSource agent) {
     MCPToolHandlers h;
     const AppWiring& w = appWiring();
@@ -60,6 +61,9 @@ MCPToolHandlers agentToolHandlers(QPointer<AppModel> model, LoopSource agent) {
     };
     h.proposeMessage = [model, agent](agents::AgentDraftRequest request) -> QCoro::Task<ToolReply> {
         co_return co_await agents::proposeDraft(model, std::move(request), agent);
+    };
+    h.requestReview = [model, agent](agents::AgentReviewRequest request) -> QCoro::Task<ToolReply> {
+        co_return co_await agents::requestReview(model, std::move(request), agent);
     };
     return h;
 }

@@ -42,6 +42,10 @@ QString instructions(const MCPToolHandlers& h) {
     if (h.addToList)
         text += QStringLiteral(" When the user asks you to remember something for them, or your work leaves them "
                                "one thing to do or raise later, add it with add_to_list.");
+    if (h.requestReview)
+        text += QStringLiteral(" When you need the user's yes, or their pick, before going on (a draft to approve, a "
+                               "plan, a choice between approaches), ask with request_review and wait for the answer, "
+                               "instead of stopping your turn to ask.");
     if (h.list)
         text += QStringLiteral(" When the user asks what they owe someone, who they're waiting on, or what their "
                                "day looks like, read it with get_list or get_today rather than guessing. Before a "
@@ -126,6 +130,38 @@ QJsonObject proposeMessageEntry() {
         false);
 }
 
+QJsonObject requestReviewEntry() {
+    QJsonObject choices{{"type", "array"},
+                        {"items", QJsonObject{{"type", "string"}}},
+                        {"description", QStringLiteral("Two to four short answers to pick from. Leave out for Approve "
+                                                       "and Request changes.")}};
+    return entry(
+        "request_review", "Ask the user to review or decide",
+        QStringLiteral("Put something in front of the user to review or decide, and wait for their answer: a draft, "
+                       "a plan, a diff summary, or a choice. It shows in Brenvix as a card with your details and "
+                       "choices (Approve and Request changes unless you give your own), and as a notification. Each "
+                       "call waits up to 50 seconds; if the user hasn't answered by then, call again with the same id "
+                       "to keep waiting. The answer is the choice they picked, or their own words."),
+        QJsonObject{
+            {"type", "object"},
+            {"properties",
+             QJsonObject{
+                 {"title", property("string", QStringLiteral("What to review or decide, in one line, e.g. \"Approve "
+                                                             "the migration plan\"."))},
+                 {"details", property("string", QStringLiteral("What they're reviewing, in Markdown: the draft, the "
+                                                               "plan, or what each choice means."))},
+                 {"choices", choices},
+                 {"project", property("string", QStringLiteral("The project's folder name, e.g. \"api\"."))},
+                 {"id", property("string", QStringLiteral("An id for this review, unique to it (e.g. the project "
+                                                          "and topic, \"api-migration-plan\"). Send the same id "
+                                                          "again to keep waiting for its answer."))},
+                 {"card", property("string", QStringLiteral("The card tag from a prompt that came from Brenvix "
+                                                            "(\"brenvix-1a2b3c4d\"), so the review goes with that "
+                                                            "card."))}}},
+            {"required", QJsonArray{"title", "id"}}},
+        false);
+}
+
 QJsonObject getListEntry() {
     QJsonObject kind = property("string", QStringLiteral("owed: what the user owes others. waiting: who the user "
                                                          "is waiting on. all (the default): both."));
@@ -160,6 +196,7 @@ QJsonArray toolEntries(const MCPToolHandlers& h) {
     QJsonArray tools;
     if (h.addToList) tools.append(addToListEntry());
     if (h.proposeMessage) tools.append(proposeMessageEntry());
+    if (h.requestReview) tools.append(requestReviewEntry());
     if (h.list) {
         tools.append(getListEntry());
         tools.append(getTodayEntry());
@@ -210,6 +247,16 @@ QCoro::Task<QJsonObject> callTool(QJsonValue id, QJsonObject params, MCPToolHand
         const ToolReply reply = co_await h.proposeMessage(*request);
         co_return toolAnswer(id, reply.text, reply.isError);
     }
+    if (h.requestReview && name == QLatin1StringView("request_review")) {
+        const std::optional<agents::AgentReviewRequest> request =
+            params.value("arguments").isObject() ? agents::readAgentReviewRequest(arguments) : std::nullopt;
+        if (!request)
+            co_return toolAnswer(id, QStringLiteral("Send a title, an id, and, if you like, details and two to four "
+                                                    "choices."),
+                                 true);
+        const ToolReply reply = co_await h.requestReview(*request);
+        co_return toolAnswer(id, reply.text, reply.isError);
+    }
     co_return error(id, -32602,
                     QStringLiteral("Unknown tool. Brenvix has ") + localeAndList(offeredToolNames(h)) + u'.');
 }
@@ -220,6 +267,7 @@ QStringList offeredToolNames(const MCPToolHandlers& h) {
     QStringList names;
     if (h.addToList) names << QStringLiteral("add_to_list");
     if (h.proposeMessage) names << QStringLiteral("propose_message");
+    if (h.requestReview) names << QStringLiteral("request_review");
     if (h.list) names << QStringLiteral("get_list") << QStringLiteral("get_today");
     return names;
 }

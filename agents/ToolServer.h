@@ -7,6 +7,7 @@
 // run.
 
 #include "agents/AgentDraftRequest.h"
+#include "agents/AgentReviewRequest.h"
 #include "platform/LocalListener.h"
 
 #include <QString>
@@ -35,12 +36,13 @@ struct MCPListRequest {
 
 // The operations behind the tools; an empty one is a tool not offered.
 // Still missing: the operations of "hand_off", "get_brief",
-// "request_review", the context search tools and the label colour tools,
+// the context search tools and the label colour tools,
 // whose requests the tool server does not read yet.
 struct MCPToolHandlers {
     std::function<QCoro::Task<ToolReply>(MCPListRequest)> list;
     std::function<QCoro::Task<ToolReply>(QString line)> addToList;
     std::function<QCoro::Task<ToolReply>(agents::AgentDraftRequest)> proposeMessage;
+    std::function<QCoro::Task<ToolReply>(agents::AgentReviewRequest)> requestReview;
 };
 
 // Answers one request: 405 for a method other than POST, 403 for a request

@@ -3,6 +3,8 @@
 // model's operations.
 #include "agents/HookRoutes.h"
 #include "agents/LocalHTTPServer.h"
+#include "agents/AgentAsks.h"
+#include "model/AgentDecision.h"
 
 #include "foundation/Keychain.h"
 #include "model/AgentsState.h"
@@ -17,6 +19,7 @@
 #include "tests/support/ScopedTimeZone.h"
 #include "triage/WorkingAgent.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -33,7 +36,7 @@ QString u8(const char* s) { return QString::fromUtf8(s); }
 
 struct ToolsWorld {
     ToolsWorld()
-        : model(test::modelEnv()),
+        : model(modelWorld.env()),
           server(clock, LocalHTTPServer::Limits{},
                  [this](HTTPRequest request, CancelToken hungUp) {
                      return agents::handleLocalRequest(QPointer<AppModel>(&model), std::move(request), hungUp);
@@ -48,17 +51,27 @@ struct ToolsWorld {
     // The answer to a tools/call of `tool` with `arguments` on `path`, as
     // curl would post it.
     QJsonObject call(const char* tool, const QJsonObject& arguments, const QByteArray& path = "/mcp/claude") {
+        std::unique_ptr<QTcpSocket> client = send(tool, arguments, path);
+        return answer(*client);
+    }
+    // The call posted; its answer read later.
+    std::unique_ptr<QTcpSocket> send(const char* tool, const QJsonObject& arguments,
+                                     const QByteArray& path = "/mcp/claude") {
         const QByteArray body = QJsonDocument(QJsonObject{{"jsonrpc", "2.0"},
                                                           {"id", 1},
                                                           {"method", "tools/call"},
                                                           {"params", QJsonObject{{"name", tool}, {"arguments", arguments}}}})
                                     .toJson(QJsonDocument::Compact);
-        QTcpSocket client;
-        client.connectToHost(QHostAddress::LocalHost, server.port());
-        EXPECT_TRUE(client.waitForConnected(5000));
-        client.write("POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(server.port()) +
+        auto client = std::make_unique<QTcpSocket>();
+        client->connectToHost(QHostAddress::LocalHost, server.port());
+        EXPECT_TRUE(client->waitForConnected(5000));
+        client->write("POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(server.port()) +
                      "\r\nContent-Type: application/json\r\nx-brenvix-token: " + kHookToken.toUtf8() +
                      "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        client->flush();
+        return client;
+    }
+    QJsonObject answer(QTcpSocket& client) {
         QByteArray answer;
         EXPECT_TRUE(test::spinUntil([&] {
             answer += client.readAll();
@@ -79,6 +92,7 @@ struct ToolsWorld {
 
     const Loop* card(const QString& id) const { return model.findLoop(id); }
 
+    test::ModelWorld modelWorld;
     AppModel model;
     test::FakeClock clock;
     LocalHTTPServer server;
@@ -271,6 +285,103 @@ TEST(AgentTools, GetTodayReadsTheRestOfTheDay) {
               u8("Tuesday, March 5, 6:00\u202fPM. Wind-down at 4:30\u202fPM.\n"
                  "The working day is over.\n"
                  "No meetings left today."));
+}
+
+TEST(AgentTools, RequestReviewWaitsPerCallAndClosesWhenTheAgentStopsAsking) {
+    ToolsWorld w;
+    const QString cardID = u8("agent:review-claudeCode:api-plan");
+    QJsonObject plan{{"title", "Approve the plan\nfor the migration"}, {"id", " api-plan "}, {"project", "api"}};
+    auto waitForCard = [&] { return test::spinUntil([&] { return w.card(cardID) != nullptr; }); };
+    auto advance = [&](double seconds) {
+        w.modelWorld.clock.advance(seconds);
+        QCoreApplication::processEvents();
+    };
+    const QString still = u8("Still waiting for the user's answer (review id \"api-plan\"). Call request_review again "
+                             "with the same id to keep waiting; don't act on it before they answer.");
+
+    // The first call times out after 50 seconds and leaves the card open.
+    auto first = w.send("request_review", plan);
+    ASSERT_TRUE(waitForCard());
+    EXPECT_EQ(w.card(cardID)->title, u8("Approve the plan for the migration"));
+    advance(49);
+    advance(1);
+    EXPECT_EQ(ToolsWorld::text(w.answer(*first)), still);
+
+    // A second call within the grace takes the same card over; the user
+    // answers while it waits.
+    advance(30);
+    plan["title"] = "Approve the new plan";
+    auto second = w.send("request_review", plan);
+    ASSERT_TRUE(test::spinUntil([&] { return w.card(cardID)->title == u8("Approve the new plan"); }));
+    std::size_t cards = 0;
+    for (const Loop& l : w.model.core().loops())
+        cards += l.id == cardID ? 1 : 0;
+    EXPECT_EQ(cards, 1u);
+    agents::answerAgentAsk(w.model, cardID, AgentDecision::answers({{u8("Approve the new plan"), u8("Approve")}}));
+    EXPECT_EQ(ToolsWorld::text(w.answer(*second)), u8("The user answered: “Approve”."));
+    advance(80); // the first call's give-up finds a newer call: nothing happens
+
+    // An answer between calls is handed to the next call at once.
+    plan["id"] = "between";
+    auto third = w.send("request_review", plan);
+    ASSERT_TRUE(test::spinUntil([&] { return w.card(u8("agent:review-claudeCode:between")) != nullptr; }));
+    advance(50);
+    EXPECT_EQ(ToolsWorld::text(w.answer(*third)).left(33), u8("Still waiting for the user's answ"));
+    agents::answerAgentAsk(w.model, u8("agent:review-claudeCode:between"),
+                           AgentDecision::answers({{u8("Approve the new plan"), u8("Not yet")}}));
+    EXPECT_EQ(ToolsWorld::text(w.call("request_review", plan)), u8("The user answered: “Not yet”."));
+
+    // No call for 80 seconds after a time-out: the card closes by itself.
+    plan["id"] = "quiet";
+    auto fourth = w.send("request_review", plan);
+    const QString quiet = u8("agent:review-claudeCode:quiet");
+    ASSERT_TRUE(test::spinUntil([&] { return w.card(quiet) != nullptr; }));
+    advance(50);
+    (void)w.answer(*fourth);
+    advance(79);
+    EXPECT_EQ(w.card(quiet)->status, LoopStatus::open);
+    advance(1);
+    EXPECT_EQ(w.card(quiet)->status, LoopStatus::done);
+    EXPECT_EQ(w.card(quiet)->resolution, u8("Claude Code stopped asking"));
+
+    // The same id from another agent is another review.
+    plan["id"] = "api-plan";
+    auto codex = w.send("request_review", plan, "/mcp/codex");
+    ASSERT_TRUE(test::spinUntil([&] { return w.card(u8("agent:review-codex:api-plan")) != nullptr; }));
+    advance(50);
+    (void)w.answer(*codex);
+}
+
+TEST(AgentTools, RequestReviewRefusals) {
+    ToolsWorld w;
+    struct Row {
+        QJsonObject arguments;
+        const char* answer;
+    };
+    const QString title300(300, u't');
+    const Row rows[] = {
+        {QJsonObject{{"id", "x"}}, "Send a title, an id, and, if you like, details and two to four choices."},
+        {QJsonObject{{"title", " \n "}, {"id", "x"}}, "Send a title: what the user is to review or decide, in a line."},
+        {QJsonObject{{"title", title300 + u8("t")}, {"id", "x"}},
+         "Keep the title to one line, under 300 characters; put the rest in details."},
+        {QJsonObject{{"title", "t"}, {"id", QString(81, u'i')}},
+         "Send an id for this review (up to 80 characters), and the same id again to keep waiting for its answer."},
+        {QJsonObject{{"title", "t"}, {"id", "x"}, {"choices", QJsonArray{"Yes", "yes"}}},
+         "Give two to four different choices, each under 40 characters (or leave choices out for Approve and "
+         "Request changes)."},
+        {QJsonObject{{"title", "t"}, {"id", "x"}, {"choices", QJsonArray{}}},
+         "Give two to four different choices, each under 40 characters (or leave choices out for Approve and "
+         "Request changes)."},
+        {QJsonObject{{"title", "t"}, {"id", "x"}, {"choices", QJsonArray{"A", QString(41, u'b')}}},
+         "Give two to four different choices, each under 40 characters (or leave choices out for Approve and "
+         "Request changes)."},
+    };
+    for (const Row& row : rows) {
+        const QJsonObject answer = w.call("request_review", row.arguments);
+        EXPECT_TRUE(ToolsWorld::isError(answer));
+        EXPECT_EQ(ToolsWorld::text(answer), u8(row.answer));
+    }
+    EXPECT_TRUE(w.model.core().loops().empty()) << "a refusal makes no card";
 }
 
 } // namespace
