@@ -31,22 +31,9 @@ const QString kNotSent = QStringLiteral(". Nothing is sent until they send it.")
 
 bool isOpen(const Loop& card) { return card.status == LoopStatus::open; }
 
-bool isLetterMarkOrDigit(char32_t c) {
-    switch (QChar::category(c)) {
-    case QChar::Letter_Uppercase:
-    case QChar::Letter_Lowercase:
-    case QChar::Letter_Titlecase:
-    case QChar::Letter_Modifier:
-    case QChar::Letter_Other:
-    case QChar::Mark_NonSpacing:
-    case QChar::Mark_SpacingCombining:
-    case QChar::Mark_Enclosing:
-    case QChar::Number_DecimalDigit:
-    case QChar::Number_Letter:
-    case QChar::Number_Other: return true;
-    default: return false;
-    }
-}
+// Letters, marks and digits: the Unicode L, M and N categories (a vowel
+// sign such as U+093F is a mark).
+bool isLetterMarkOrDigit(char32_t c) { return QChar::isLetterOrNumber(c) || QChar::isMark(c); }
 
 QString slug(const QString& id) {
     QString out;
