@@ -50,21 +50,31 @@ QStringList words(const QString& text) {
     return out;
 }
 
-std::expected<AgentDraft::Recipient, QString> byName(const QString& entry, const std::vector<Person>& people) {
+// The lower-cased name of the book's person at `i`.
+QString lowerName(const agents::RecipientBook& book, std::size_t i) {
+    return i < book.lowerNames.size() ? book.lowerNames[i] : lowercased(book.people[i].name);
+}
+
+std::expected<AgentDraft::Recipient, QString> byName(const QString& entry, const agents::RecipientBook& book) {
     const QString query = lowercased(entry);
     std::vector<const Person*> pool;
-    for (const Person& p : people)
-        if (p.email && !p.domain) pool.push_back(&p);
+    std::vector<std::size_t> places;
+    for (std::size_t i = 0; i < book.people.size(); ++i)
+        if (book.people[i].email && !book.people[i].domain) {
+            pool.push_back(&book.people[i]);
+            places.push_back(i);
+        }
     std::vector<const Person*> found;
-    for (const Person* p : pool)
-        if (lowercased(p->name) == query) found.push_back(p);
+    for (std::size_t k = 0; k < pool.size(); ++k)
+        if (lowerName(book, places[k]) == query) found.push_back(pool[k]);
     if (found.empty())
         for (const Person* p : pool)
             if (lowercased(firstName(p->name, *p->email)) == query) found.push_back(p);
     if (found.empty() && query.size() >= 3) {
         const QStringList queryWords = words(query);
-        for (const Person* p : pool) {
-            const QStringList nameWords = words(lowercased(p->name));
+        for (std::size_t k = 0; k < pool.size(); ++k) {
+            const Person* p = pool[k];
+            const QStringList nameWords = words(lowerName(book, places[k]));
             if (nameWords.isEmpty() || queryWords.isEmpty()) continue;
             const bool all = std::all_of(queryWords.begin(), queryWords.end(), [&](const QString& q) {
                 return std::any_of(nameWords.begin(), nameWords.end(),
@@ -107,6 +117,17 @@ SlackRef placeRef(const QString& channel, const QString& place) {
 
 } // namespace
 
+void agents::RecipientBook::index() {
+    lowerNames.clear();
+    lowerEmails.clear();
+    lowerNames.reserve(people.size());
+    lowerEmails.reserve(people.size());
+    for (const Person& p : people) {
+        lowerNames.push_back(lowercased(p.name));
+        lowerEmails.push_back(p.email ? lowercased(*p.email) : QString());
+    }
+}
+
 std::expected<AgentDraft::Recipient, QString> agents::emailRecipient(const QString& entry, const RecipientBook& book) {
     const QString text = entry.trimmed();
     if (text.size() > kMaxRecipientEntry) return std::unexpected(notAnAddress(text));
@@ -120,13 +141,16 @@ std::expected<AgentDraft::Recipient, QString> agents::emailRecipient(const QStri
     } else if (text.contains(u'@')) {
         address = text;
     } else {
-        return byName(text, book.people);
+        return byName(text, book);
     }
     const QString lower = lowercased(address);
     if (!addressShape().matchesWhole(lower)) return std::unexpected(notAnAddress(address));
-    for (const Person& p : book.people)
-        if (p.email && lowercased(*p.email) == lower)
-            return AgentDraft::Recipient{p.name, lower, std::nullopt, std::nullopt};
+    for (std::size_t i = 0; i < book.people.size(); ++i) {
+        const Person& p = book.people[i];
+        if (!p.email) continue;
+        const QString email = i < book.lowerEmails.size() ? book.lowerEmails[i] : lowercased(*p.email);
+        if (email == lower) return AgentDraft::Recipient{p.name, lower, std::nullopt, std::nullopt};
+    }
     for (const QString& own : book.ownAddresses)
         if (lowercased(own) == lower) return AgentDraft::Recipient{display, lower, std::nullopt, std::nullopt};
     return AgentDraft::Recipient{QString(), lower, true, std::nullopt};

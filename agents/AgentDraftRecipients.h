@@ -33,6 +33,11 @@ inline constexpr qsizetype kMaxRecipientEntry = 320;
 struct RecipientBook {
     std::vector<Person> people;
     TextList ownAddresses;
+    // The people's names and addresses lower-cased, in their order, so that
+    // the entries of one request do not lower-case them again (index()).
+    std::vector<QString> lowerNames;
+    std::vector<QString> lowerEmails;
+    void index();
 };
 
 // One e-mail entry (trimmed): "Name <address>", an address, or a name of a

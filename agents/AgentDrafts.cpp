@@ -229,6 +229,7 @@ QCoro::Task<std::expected<AgentDraft, QString>> agents::makeAgentDraft(QPointer<
         RecipientBook book;
         if (const auto& known = appWiring().knownPeople) book.people = known(*model);
         book.ownAddresses = allOwnAddresses(*model);
+        book.index();
         for (const QString& entry : entries) {
             std::expected<AgentDraft::Recipient, QString> r = emailRecipient(entry, book);
             if (!r) co_return std::unexpected(r.error());

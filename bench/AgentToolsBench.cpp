@@ -7,11 +7,14 @@
 #include "list/AgentReads.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ListState.h"
 #include "model/SourcesState.h"
+#include "model/records/Interaction.h"
 #include "tests/support/Async.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <benchmark/benchmark.h>
@@ -20,6 +23,23 @@ namespace brx {
 namespace {
 
 const QString kToken = QStringLiteral("T0KEN");
+
+// People the user dealt with, as the recorded interactions know them.
+void addInteractions(AppModel& model, int count) {
+    std::vector<Interaction> all;
+    all.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i) {
+        Interaction one;
+        one.loopID = QStringLiteral("gmail:%1").arg(i);
+        one.person = QStringLiteral("person%1@company%2.com").arg(i).arg(i % 31);
+        one.name = QStringLiteral("Person%1 Surname%2").arg(i).arg(i % 97);
+        one.source = LoopSource::gmail;
+        one.kind = LoopKind::reply;
+        one.outcome = Interaction::Outcome::answered;
+        all.push_back(std::move(one));
+    }
+    model.list().setInteractions(std::move(all));
+}
 
 // Open reply cards, each with a person of its own.
 void addPeople(AppModel& model, int count) {
@@ -60,7 +80,8 @@ void BM_ProposeMessageWith5000KnownPeople(benchmark::State& state) {
     AppModel model{world.env()};
     model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
     model.sources().setGoogleAccounts({test::googleAccount(QStringLiteral("me@acme.com"))});
-    addPeople(model, 5000);
+    addPeople(model, 50);
+    addInteractions(model, 5000);
     MCPToolHandlers handlers;
     handlers.proposeMessage = [&model](agents::AgentDraftRequest request) -> QCoro::Task<ToolReply> {
         co_return co_await agents::proposeDraft(&model, std::move(request), LoopSource::claudeCode);
@@ -97,9 +118,12 @@ void BM_RecipientsOfTenNames(benchmark::State& state) {
     TextList names;
     for (int i = 0; i < 10; ++i)
         names.push_back(QStringLiteral("Person%1 Surname%2").arg(i * 400).arg((i * 400) % 97));
+    // One request's ten names, the book indexed once for them.
     for (auto _ : state) {
+        agents::RecipientBook asked = book;
+        asked.index();
         for (const QString& name : names)
-            if (!agents::emailRecipient(name, book)) state.SkipWithError("not found");
+            if (!agents::emailRecipient(name, asked)) state.SkipWithError("not found");
     }
 }
 BENCHMARK(BM_RecipientsOfTenNames)->Unit(benchmark::kMillisecond);
@@ -107,4 +131,10 @@ BENCHMARK(BM_RecipientsOfTenNames)->Unit(benchmark::kMillisecond);
 } // namespace
 } // namespace brx
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
