@@ -338,9 +338,13 @@ void agents::settleAgentAsks(AppModel& model, const QString& sessionId, std::opt
 
 void agents::answerAgentAsk(AppModel& model, const QString& requestId, const AgentDecision& decision) {
     const QString id = requestId;
-    const bool waiting = model.agents().pending.contains(id);
     const auto anyStatus = [](const Loop&) { return true; };
     const auto notDone = [](const Loop& l) { return l.status != Loop::Status::done; };
+    // A review whose agent is between two calls still takes the answer: the
+    // next call hands it over.
+    const bool waiting = model.agents().pending.contains(id) ||
+                         (model.agents().reviewLastCall.contains(id) &&
+                          firstLoop(model.core().loops(), id, agents::isReviewRequest));
 
     // 1. An answer nobody waits for any more cannot be delivered: it is
     // neither shown nor logged as given. An instruction leaves the card as it

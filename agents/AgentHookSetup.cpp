@@ -4,6 +4,7 @@
 #include "agents/HookServerStart.h"
 #include "data/TrackUsage.h"
 #include "foundation/Enum.h"
+#include "model/AgentsState.h"
 #include "model/AgentSetupNote.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

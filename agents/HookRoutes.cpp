@@ -1,5 +1,8 @@
 #include "agents/HookRoutes.h"
 
+#include "agents/AgentAdds.h"
+#include "agents/AgentDrafts.h"
+#include "agents/AgentReviews.h"
 #include "agents/HandoffRequest.h"
 #include "agents/HookHandlers.h"
 #include "agents/HookToken.h"
@@ -7,6 +10,7 @@
 #include "foundation/Enum.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
+#include "model/AppWiring.h"
 #include "model/CoreState.h"
 
 #include <QJsonDocument>
@@ -35,20 +39,44 @@ void noteAgentToolsHeard(AppModel& model, LoopSource agent) {
     model.savePrefs();
 }
 
+// The operations behind an agent's tools, each holding the model weakly:
+// once it is gone they answer "Brenvix is quitting.".
+// Reading the list and the day is offered only while the settings let
+// agents read the list.
+// Still missing: hand-offs and the context search; until they are built
+// those tools are not offered.
+MCPToolHandlers agentToolHandlers(QPointer<AppModel> model, LoopSource agent) {
+    MCPToolHandlers h;
+    const AppWiring& w = appWiring();
+    if (model && model->core().prefs().agentsReadList && w.agentListText && w.agentDayText)
+        h.list = [model](MCPListRequest request) -> QCoro::Task<ToolReply> {
+            if (!model) co_return ToolReply{QStringLiteral("Brenvix is quitting."), true};
+            if (request.today) co_return ToolReply{appWiring().agentDayText(*model), false};
+            co_return ToolReply{appWiring().agentListText(*model, request.person, request.kind != MCPListKind::waiting,
+                                                          request.kind != MCPListKind::owed),
+                                false};
+        };
+    h.addToList = [model, agent](QString line) -> QCoro::Task<ToolReply> {
+        if (!model) co_return ToolReply{QStringLiteral("Brenvix is quitting."), true};
+        co_return agents::addToListFromAgent(*model, line, agent);
+    };
+    h.proposeMessage = [model, agent](agents::AgentDraftRequest request) -> QCoro::Task<ToolReply> {
+        co_return co_await agents::proposeDraft(model, std::move(request), agent);
+    };
+    h.requestReview = [model, agent](agents::AgentReviewRequest request) -> QCoro::Task<ToolReply> {
+        co_return co_await agents::requestReview(model, std::move(request), agent);
+    };
+    h.handOff = [model, agent](HandoffRequest given) { return agents::receiveHandoff(model, std::move(given), agent); };
+    return h;
+}
+
 QCoro::Task<HTTPResponse> serveAgentTools(AppModel& model, HTTPRequest request, LoopSource agent) {
     const QString token = model.agents().hookToken;
     const bool authorised = request.method == QLatin1StringView("POST") && !request.header("origin") &&
                             (carriesToken(request, token) ||
                              agents::hookTokenMatches(token, request.queryItem("token").value_or(QString())));
     if (authorised) noteAgentToolsHeard(model, agent);
-    // Still missing: the model's other tool operations (adding to the list,
-    // reading it and the day, drafts, reviews, the context search); until
-    // they are built the routes offer only the hand-off.
-    MCPToolHandlers handlers;
-    handlers.handOff = [model = QPointer<AppModel>(&model), agent](HandoffRequest given) {
-        return agents::receiveHandoff(model, std::move(given), agent);
-    };
-    co_return co_await answerMCPRequest(std::move(request), token, std::move(handlers));
+    co_return co_await answerMCPRequest(std::move(request), token, agentToolHandlers(&model, agent));
 }
 
 // Cursor's hooks wait for an answer only before a prompt goes: "continue".

@@ -49,6 +49,10 @@ QString instructions(const MCPToolHandlers& h) {
     if (h.addToList)
         text += QStringLiteral(" When the user asks you to remember something for them, or your work leaves them "
                                "one thing to do or raise later, add it with add_to_list.");
+    if (h.requestReview)
+        text += QStringLiteral(" When you need the user's yes, or their pick, before going on (a draft to approve, a "
+                               "plan, a choice between approaches), ask with request_review and wait for the answer, "
+                               "instead of stopping your turn to ask.");
     if (h.list)
         text += QStringLiteral(" When the user asks what they owe someone, who they're waiting on, or what their "
                                "day looks like, read it with get_list or get_today rather than guessing. Before a "
@@ -147,6 +151,84 @@ QJsonObject addToListEntry() {
                  false);
 }
 
+QJsonObject proposeMessageEntry() {
+    QJsonObject via = property("string", QStringLiteral("How it goes."));
+    via.insert("enum", QJsonArray{"email", "slack"});
+    QJsonObject to{{"type", "array"},
+                   {"items", QJsonObject{{"type", "string"}}},
+                   {"minItems", 1},
+                   {"maxItems", 10},
+                   {"description", QStringLiteral("Email: addresses, or names of people the user writes with "
+                                                  "(\"Wenna Tolland\"). Slack: one channel (\"#launch\") or one "
+                                                  "person's name.")}};
+    QJsonObject subject =
+        property("string", QStringLiteral("The email's subject. Not for Slack, or a reply in a thread."));
+    subject.insert("maxLength", 200);
+    QJsonObject text = property("string", QStringLiteral("The message, as the user would write it."));
+    text.insert("maxLength", 8000);
+    return entry(
+        "propose_message", "Write a message for the user to send",
+        QStringLiteral("Write an email or a Slack message for the user to send. It comes into Brenvix as a draft "
+                       "they read, can change, and send themselves; nothing is sent until they do. Use it whenever "
+                       "your work means telling someone something (\"the fix is live\", \"here's the "
+                       "dashboard\"), instead of sending it yourself or with any other tool. It goes only to people "
+                       "and conversations the user already has: for email, their address or the name of someone "
+                       "they write with (an address Brenvix hasn't seen is shown to the user to check); for Slack, "
+                       "a channel they're in (\"#launch\") or someone they have a direct message with. Write it in "
+                       "the user's voice, as from them, plain text, without a signature. Still tell the user in your "
+                       "reply that the draft is in Brenvix."),
+        QJsonObject{
+            {"type", "object"},
+            {"properties",
+             QJsonObject{
+                 {"via", via},
+                 {"to", to},
+                 {"subject", subject},
+                 {"text", text},
+                 {"thread", property("string", QStringLiteral("A Gmail thread id to reply in, if you have one. "
+                                                              "Leave it out for a new email."))},
+                 {"project", property("string", QStringLiteral("The project's folder name, e.g. \"api\"."))},
+                 {"card", property("string", QStringLiteral("The card tag from a prompt that came from Brenvix "
+                                                            "(\"brenvix-1a2b3c4d\"), so the draft goes on that "
+                                                            "card."))},
+                 {"id", property("string", QStringLiteral("A stable id for this message, to replace the draft "
+                                                          "later instead of adding another."))}}},
+            {"required", QJsonArray{"via", "to", "text"}}},
+        false);
+}
+
+QJsonObject requestReviewEntry() {
+    QJsonObject choices{{"type", "array"},
+                        {"items", QJsonObject{{"type", "string"}}},
+                        {"description", QStringLiteral("Two to four short answers to pick from. Leave out for Approve "
+                                                       "and Request changes.")}};
+    return entry(
+        "request_review", "Ask the user to review or decide",
+        QStringLiteral("Put something in front of the user to review or decide, and wait for their answer: a draft, "
+                       "a plan, a diff summary, or a choice. It shows in Brenvix as a card with your details and "
+                       "choices (Approve and Request changes unless you give your own), and as a notification. Each "
+                       "call waits up to 50 seconds; if the user hasn't answered by then, call again with the same id "
+                       "to keep waiting. The answer is the choice they picked, or their own words."),
+        QJsonObject{
+            {"type", "object"},
+            {"properties",
+             QJsonObject{
+                 {"title", property("string", QStringLiteral("What to review or decide, in one line, e.g. \"Approve "
+                                                             "the migration plan\"."))},
+                 {"details", property("string", QStringLiteral("What they're reviewing, in Markdown: the draft, the "
+                                                               "plan, or what each choice means."))},
+                 {"choices", choices},
+                 {"project", property("string", QStringLiteral("The project's folder name, e.g. \"api\"."))},
+                 {"id", property("string", QStringLiteral("An id for this review, unique to it (e.g. the project "
+                                                          "and topic, \"api-migration-plan\"). Send the same id "
+                                                          "again to keep waiting for its answer."))},
+                 {"card", property("string", QStringLiteral("The card tag from a prompt that came from Brenvix "
+                                                            "(\"brenvix-1a2b3c4d\"), so the review goes with that "
+                                                            "card."))}}},
+            {"required", QJsonArray{"title", "id"}}},
+        false);
+}
+
 QJsonObject getListEntry() {
     QJsonObject kind = property("string", QStringLiteral("owed: what the user owes others. waiting: who the user "
                                                          "is waiting on. all (the default): both."));
@@ -181,6 +263,8 @@ QJsonArray toolEntries(const MCPToolHandlers& h) {
     QJsonArray tools;
     if (h.handOff) tools.append(handOffEntry());
     if (h.addToList) tools.append(addToListEntry());
+    if (h.proposeMessage) tools.append(proposeMessageEntry());
+    if (h.requestReview) tools.append(requestReviewEntry());
     if (h.list) {
         tools.append(getListEntry());
         tools.append(getTodayEntry());
@@ -211,8 +295,8 @@ QCoro::Task<QJsonObject> callTool(QJsonValue id, QJsonObject params, MCPToolHand
             const std::optional<QString> person = stringArgument(arguments, "person");
             if (person && !person->trimmed().isEmpty()) request.person = person;
         }
-        const QString text = co_await h.list(request);
-        co_return toolAnswer(id, text, false);
+        const ToolReply reply = co_await h.list(request);
+        co_return toolAnswer(id, reply.text, reply.isError);
     }
     if (h.handOff && name == QLatin1StringView("hand_off")) {
         const QJsonValue given = params.value("arguments");
@@ -231,6 +315,27 @@ QCoro::Task<QJsonObject> callTool(QJsonValue id, QJsonObject params, MCPToolHand
         const ToolReply reply = co_await h.addToList(*line);
         co_return toolAnswer(id, reply.text, reply.isError);
     }
+    if (h.proposeMessage && name == QLatin1StringView("propose_message")) {
+        const std::optional<agents::AgentDraftRequest> request =
+            params.value("arguments").isObject() ? agents::readAgentDraftRequest(arguments) : std::nullopt;
+        if (!request)
+            co_return toolAnswer(id,
+                                 QStringLiteral("Send via (\"email\" or \"slack\"), to, and text; an email needs a "
+                                                "subject too."),
+                                 true);
+        const ToolReply reply = co_await h.proposeMessage(*request);
+        co_return toolAnswer(id, reply.text, reply.isError);
+    }
+    if (h.requestReview && name == QLatin1StringView("request_review")) {
+        const std::optional<agents::AgentReviewRequest> request =
+            params.value("arguments").isObject() ? agents::readAgentReviewRequest(arguments) : std::nullopt;
+        if (!request)
+            co_return toolAnswer(id, QStringLiteral("Send a title, an id, and, if you like, details and two to four "
+                                                    "choices."),
+                                 true);
+        const ToolReply reply = co_await h.requestReview(*request);
+        co_return toolAnswer(id, reply.text, reply.isError);
+    }
     co_return error(id, -32602,
                     QStringLiteral("Unknown tool. Brenvix has ") + localeAndList(offeredToolNames(h)) + u'.');
 }
@@ -241,6 +346,8 @@ QStringList offeredToolNames(const MCPToolHandlers& h) {
     QStringList names;
     if (h.handOff) names << QStringLiteral("hand_off");
     if (h.addToList) names << QStringLiteral("add_to_list");
+    if (h.proposeMessage) names << QStringLiteral("propose_message");
+    if (h.requestReview) names << QStringLiteral("request_review");
     if (h.list) names << QStringLiteral("get_list") << QStringLiteral("get_today");
     return names;
 }

@@ -6,6 +6,8 @@
 // the tool operations on for its caller, and only those tools are listed and
 // run.
 
+#include "agents/AgentDraftRequest.h"
+#include "agents/AgentReviewRequest.h"
 #include "agents/HandoffRequest.h"
 #include "platform/LocalListener.h"
 
@@ -34,14 +36,16 @@ struct MCPListRequest {
 };
 
 // The operations behind the tools; an empty one is a tool not offered.
-// Still missing: the operations of "get_brief",
-// "propose_message", "request_review", the context search tools and the
-// label colour tools, whose requests the tool server does not read yet.
+// Still missing: the operations of "get_brief", the context search tools
+// and the label colour tools, whose requests the tool server does not read
+// yet.
 struct MCPToolHandlers {
     // Takes a hand-off: the card its steps are on, or why not.
     std::function<QCoro::Task<HandoffOutcome>(HandoffRequest)> handOff;
-    std::function<QCoro::Task<QString>(MCPListRequest)> list;
+    std::function<QCoro::Task<ToolReply>(MCPListRequest)> list;
     std::function<QCoro::Task<ToolReply>(QString line)> addToList;
+    std::function<QCoro::Task<ToolReply>(agents::AgentDraftRequest)> proposeMessage;
+    std::function<QCoro::Task<ToolReply>(agents::AgentReviewRequest)> requestReview;
 };
 
 // Answers one request: 405 for a method other than POST, 403 for a request

@@ -1,5 +1,6 @@
 #include "list/ReplyRow.h"
 
+#include "agents/AgentDraftTexts.h"
 #include "agents/AgentLaunch.h"
 #include "sending/Drafting.h"
 #include "foundation/Text.h"
@@ -120,7 +121,7 @@ QString sendTitle(const Loop& loop, const AppModel& model, bool naming) {
 QString sendTitle(const SimpleAction& action, const Loop& loop, const AppModel& model) {
     using Case = SimpleAction::Case;
     if (action.which() == Case::sendAgentDraft && loop.agentDraft)
-        return action.title();
+        return agents::sendLabel(*loop.agentDraft, !classic(model));
     if (action.which() != Case::send && action.which() != Case::nudge)
         return action.title();
     const QString title = primaryTitle(model, loop, !classic(model));

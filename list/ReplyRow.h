@@ -72,12 +72,10 @@ QString sendTitle(const Loop& loop, const AppModel& model, bool naming);
 
 // The title of a sending simple action on the card, as the panel shows it:
 // for `sendAgentDraft` on a card with an agent draft, the agent draft's own
-// send title; for `send` and `nudge`, the card's primary title
+// send label (long, naming the recipient, unless the classic look is on); for `send` and `nudge`, the card's primary title
 // (list/PrimaryTitle.h, naming the person unless the classic look is on), where "Reply all" becomes "Send to
 // all " and the number of people the reply reaches (its To and Cc people and
 // every reply-to address; 1 without Gmail); for any other action its title.
-// Still missing: an agent draft's own send title; until it exists an agent
-// draft is sent under the action's title.
 QString sendTitle(const SimpleAction& action, const Loop& loop, const AppModel& model);
 
 // The help of Send by kind ("Send this reply to Ana, with 8 seconds to undo

@@ -1,4 +1,5 @@
 #include "list/SimpleActions.h"
+#include "sending/AgentDraftActions.h"
 
 #include "agents/AgentAsks.h"
 #include "agents/AgentLaunch.h"
@@ -118,12 +119,6 @@ QCoro::Task<> writeTo(QPointer<AppModel> model, QString id, bool promise) {
         (void)model->openWebLink(*address);
 }
 
-// An action whose operation is not built yet: nothing is done, and the log
-// says so.
-void notBuiltYet(const SimpleAction& action, const QString& id) {
-    qCInfo(lcSimpleActions) << "Brenvix: this action is not built yet:" << action.title() << id;
-}
-
 } // namespace
 
 SimpleActions chooseSimpleActions(const Loop& card, const SimpleActionInputs& inputs) {
@@ -209,14 +204,7 @@ void performSimpleAction(AppModel& model, const SimpleAction& action, const QStr
     }
     case C::send:
     case C::nudge: sending::sendLoop(model, id); return;
-    case C::sendAgentDraft:
-        // Still missing: sending the message an agent proposed (its
-        // placeholders checked first); until it exists the press sends
-        // nothing and says so.
-        notBuiltYet(action, id);
-        model.core().setToast(Toast::plain(QStringLiteral("An agent's draft can't be sent from this version yet."),
-                                           model.core().exactNow));
-        return;
+    case C::sendAgentDraft: sending::sendAgentDraft(model, id); return;
     case C::draftReply: ai::draftCard(model, id); return;
     case C::done:
     case C::stopWaiting:

@@ -209,6 +209,24 @@ struct AppWiring {
     using OwedAdder = std::function<void(AppModel&, const capture::Owed& owed)>;
     OwedAdder addOwed;
 
+    // ---- What the coding agents' tools reach of the areas above them.
+    // The open card a card tag from an agent names ("brenvix-" and eight
+    // characters), or none (triage/WorkingAgent.h).
+    std::function<std::optional<Loop>(const AppModel&, const std::optional<QString>& tag)> loopForCardTag;
+    // An agent's e-mail draft with the addresses the user knows in place of
+    // new ones, for the card's person when there is one (triage/KnownAddress.h).
+    std::function<AgentDraft(const AppModel&, AgentDraft, const std::optional<Person>& cardPerson)>
+        preferKnownAddresses;
+    // A line an agent adds to the list, read and added quietly as quick
+    // capture reads it (a reminder tied to one of `people`, else what the
+    // user owes); gives what landed, as the agent is told it.
+    std::function<QString(AppModel&, const QString& line, const std::vector<Person>& people)> addAgentLine;
+    // What an agent reads of the list (only the cards about `person` when
+    // given; what the user owes, whom they wait on, or both) and of the rest
+    // of the day (list/AgentReads.h).
+    std::function<QString(AppModel&, const std::optional<QString>& person, bool owed, bool waiting)> agentListText;
+    std::function<QString(AppModel&)> agentDayText;
+
     // ---- What the reading of mail and messages sets off above it.
     // `writer` wrote at `date` by `via` ("email", "Slack"): the cards set
     // aside until they write and the reminders waiting for them come up

@@ -8,6 +8,11 @@
 #include <QStringList>
 #include <QTimeZone>
 #include <cmath>
+#include <memory>
+#include <unicode/listformatter.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+#include <vector>
 
 namespace brx {
 
@@ -30,6 +35,31 @@ QString localeAndList(const TextList& items) {
     for (const QString& item : items)
         list << item;
     return localeAndList(list);
+}
+
+QString localeOrList(const QStringList& items) {
+    if (items.isEmpty()) return {};
+    const QLocale locale;
+    const icu::Locale where = locale.language() == QLocale::C
+                                  ? icu::Locale("en_US")
+                                  : icu::Locale(locale.name().toUtf8().constData());
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::ListFormatter> formatter(
+        icu::ListFormatter::createInstance(where, ULISTFMT_TYPE_OR, ULISTFMT_WIDTH_WIDE, status));
+    if (U_FAILURE(status) || !formatter) {
+        QString out = items.front();
+        for (qsizetype i = 1; i < items.size(); ++i)
+            out += (i + 1 == items.size() ? QStringLiteral(", or ") : QStringLiteral(", ")) + items[i];
+        return out;
+    }
+    std::vector<icu::UnicodeString> texts;
+    texts.reserve(std::size_t(items.size()));
+    for (const QString& item : items)
+        texts.emplace_back(reinterpret_cast<const char16_t*>(item.utf16()), int32_t(item.size()));
+    icu::UnicodeString out;
+    formatter->format(texts.data(), int32_t(texts.size()), out, status);
+    if (U_FAILURE(status)) return items.join(QStringLiteral(", "));
+    return QString(reinterpret_cast<const QChar*>(out.getBuffer()), out.length());
 }
 
 qint64 shownMinutes(double minutes) {

@@ -2,7 +2,8 @@
 
 // The small formatting rules of the day's texts: times shown without a date
 // as hour and minute in the user's locale, and word lists joined the way the
-// user's language joins them ("Ann, Ben, and Cy" in English).
+// user's language joins them ("Ann, Ben, and Cy" in English, "Ann, Ben, or
+// Cy" for a choice).
 
 #include "foundation/Codec.h"
 #include "foundation/Timestamp.h"
@@ -27,6 +28,9 @@ QString weekdayAndTimeText(Timestamp t);
 // one when no language is set.
 QString localeAndList(const TextList& items);
 QString localeAndList(const QStringList& items);
+// The items joined as the user's locale's standard "or" list ("Ann, Lee, or
+// Bo" in US English); English when no language is set.
+QString localeOrList(const QStringList& items);
 
 // Summed minutes as shown: rounded half away from zero, and never below 1.
 qint64 shownMinutes(double minutes);

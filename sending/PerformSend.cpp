@@ -1,6 +1,7 @@
 // Sending a card whose undo window has ended.
 
 #include "sending/PerformSend.h"
+#include "sending/AgentDraftDelivery.h"
 #include "slack/OwnSlackReply.h"
 
 #include "model/AppModel.h"
@@ -166,7 +167,7 @@ QCoro::Task<bool> sending::actOnClaimOutcome(AppModel& model, Loop card, ClaimOu
 sending::SendChannels sending::defaultSendChannels() {
     SendChannels channels;
     channels.handOff = &sending::sendHandOff;
-    channels.agentDraft = &sending::sendAgentDraft;
+    channels.agentDraft = &sending::deliverAgentDraft;
     channels.invitation = &sending::answerInvitation;
     // The day sends the other times it proposes; the program hands its
     // sending over at composition (model/AppWiring.h).

@@ -52,7 +52,6 @@ void sendFoundNoWay(AppModel& model, const Loop& card);
 // card itself (sending/StandIns.cpp holds those not built yet: they put the
 // card back with its draft and tell the user it didn't go).
 QCoro::Task<> sendHandOff(AppModel& model, Loop card);
-QCoro::Task<> sendAgentDraft(AppModel& model, Loop card);
 // The invitation answer kept on the card, through the calendar of the
 // account it came to (sending/InvitationAnswerSend.cpp).
 QCoro::Task<> answerInvitation(AppModel& model, Loop card);

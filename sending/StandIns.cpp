@@ -25,13 +25,10 @@ QCoro::Task<> notSentYet(AppModel& model, const Loop& card, const QString& what)
 
 } // namespace
 
-// Still missing: hand-offs, agents' drafts, notes to reporting customers
+// Still missing: hand-offs, notes to reporting customers
 // and meeting recaps.
 QCoro::Task<> sending::sendHandOff(AppModel& model, Loop card) {
     co_await notSentYet(model, card, QStringLiteral("A hand-off"));
-}
-QCoro::Task<> sending::sendAgentDraft(AppModel& model, Loop card) {
-    co_await notSentYet(model, card, QStringLiteral("An agent's draft"));
 }
 QCoro::Task<> sending::tellReporters(AppModel& model, Loop card) {
     co_await notSentYet(model, card, QStringLiteral("A note to the customers who reported this"));

@@ -72,7 +72,12 @@
 #include "slack/AgentRelay.h"
 #include "slack/SlackConnection.h"
 #include "trackers/LinearSync.h"
+#include "list/AgentReads.h"
 #include "triage/CaptureToSelf.h"
+#include "triage/KnownAddress.h"
+#include "triage/OwedLines.h"
+#include "triage/Reminder.h"
+#include "triage/WorkingAgent.h"
 #include "triage/SlackMessageHandling.h"
 #include "triage/SlackOwnMessageChecks.h"
 #include "triage/LeftOutStore.h"
@@ -305,6 +310,43 @@ AppWiring shell::composedAppWiring() {
             capture::addReminder(model, *reminder, true);
     };
     w.addOwed = [](AppModel& model, const capture::Owed& owed) { capture::addOwed(model, owed, true); };
+
+    // What the coding agents' tools reach: the tagged card, the known
+    // addresses, and a line added as quick capture reads it, quietly.
+    w.loopForCardTag = triage::loopForAgentWork;
+    w.preferKnownAddresses = triage::applyKnownAddresses;
+    w.agentListText = [](AppModel& model, const std::optional<QString>& person, bool owed, bool waiting) {
+        return list::agentListText(model, person,
+                                   owed && waiting ? MCPListKind::all
+                                   : owed          ? MCPListKind::owed
+                                                   : MCPListKind::waiting);
+    };
+    w.agentDayText = list::agentDayText;
+    w.addAgentLine = [](AppModel& model, const QString& line, const std::vector<Person>& people) -> QString {
+        const QString open = QStringLiteral("\u201c"), close = QStringLiteral("\u201d");
+        if (const std::optional<capture::Reminder> reminder = capture::Reminder::parse(line, people)) {
+            capture::addReminder(model, *reminder, true);
+            return QStringLiteral("to bring up ") +
+                   capture::Reminder::whenPhrase(reminder->moment, reminder->person.name) + QStringLiteral(": ") +
+                   open + reminder->what + close;
+        }
+        // One thing owed is added as read; none or several become one item
+        // for the user alone.
+        const std::vector<capture::Owed> found = capture::Owed::parse(line, people, true);
+        capture::Owed item;
+        if (found.size() == 1) {
+            item = found.front();
+        } else {
+            const QString what = found.empty() ? line : found.front().what;
+            item.what = what.left(1).toUpper() + what.mid(1);
+            if (!found.empty()) item.due = found.front().due;
+        }
+        capture::addOwed(model, item, true);
+        const QString due = item.due ? QStringLiteral(", due ") + *item.due : QString();
+        return open + item.what + close +
+               (item.person ? QStringLiteral(", owed to ") + item.person->name : QStringLiteral(", for the user")) +
+               due;
+    };
 
     // What a writer's mail or message sets off.
     w.personWrote = capture::personWrote;

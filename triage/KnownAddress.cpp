@@ -111,8 +111,10 @@ std::optional<Person> triage::knownPersonAmong(const QString& newAddress,
     std::vector<Person> matches;
     TextSet keys;
     const auto consider = [&](const Person& candidate) {
-        if (mayBeProposed(candidate, lowered) && firstNameMatches(candidate, part) &&
-            keys.insert(candidate.key()).second)
+        // The name is matched before the address is read as automated,
+        // which costs most.
+        if (candidate.email && !candidate.domain && firstNameMatches(candidate, part) &&
+            mayBeProposed(candidate, lowered) && keys.insert(candidate.key()).second)
             matches.push_back(candidate);
     };
     if (cardPerson) consider(*cardPerson);

@@ -2,14 +2,11 @@
 
 #include "context/ToolText.h"
 #include "foundation/Text.h"
+#include "model/DayTextFormat.h"
 
 #include <QJsonArray>
 #include <QLocale>
 #include <algorithm>
-#include <memory>
-#include <unicode/listformatter.h>
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
 
 namespace brx {
 
@@ -18,48 +15,21 @@ namespace {
 const QString kOpenQuote = QStringLiteral("\u201c");
 const QString kCloseQuote = QStringLiteral("\u201d");
 
-// The items joined as the user's locale's standard "or" list ("vivid, soft,
-// or grey" in US English); English when no language is set.
-QString orList(const QStringList& items) {
-    if (items.isEmpty()) return {};
-    const QLocale locale;
-    const icu::Locale where = locale.language() == QLocale::C
-                                  ? icu::Locale("en_US")
-                                  : icu::Locale(locale.name().toUtf8().constData());
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::ListFormatter> formatter(
-        icu::ListFormatter::createInstance(where, ULISTFMT_TYPE_OR, ULISTFMT_WIDTH_WIDE, status));
-    if (U_FAILURE(status) || !formatter) {
-        QString out = items.front();
-        for (qsizetype i = 1; i < items.size(); ++i)
-            out += (i + 1 == items.size() ? QStringLiteral(", or ") : QStringLiteral(", ")) + items[i];
-        return out;
-    }
-    std::vector<icu::UnicodeString> texts;
-    texts.reserve(std::size_t(items.size()));
-    for (const QString& item : items)
-        texts.emplace_back(reinterpret_cast<const char16_t*>(item.utf16()), int32_t(item.size()));
-    icu::UnicodeString out;
-    formatter->format(texts.data(), int32_t(texts.size()), out, status);
-    if (U_FAILURE(status)) return items.join(QStringLiteral(", "));
-    return QString(reinterpret_cast<const QChar*>(out.getBuffer()), out.length());
-}
-
 QString presetsList() {
-    return orList(triage::labelPresets());
+    return localeOrList(triage::labelPresets());
 }
 
 QString labelsList() {
     QStringList items;
     for (const triage::MirrorLabel& label : triage::mirrorLabels())
         items << label.key + QStringLiteral(" (") + label.name + QLatin1Char(')');
-    return orList(items);
+    return localeOrList(items);
 }
 
 QString colorsList() {
     QStringList items = triage::labelColorNames();
     items << QStringLiteral("default (the preset's)");
-    return orList(items);
+    return localeOrList(items);
 }
 
 QJsonArray jsonStrings(const QStringList& texts) {

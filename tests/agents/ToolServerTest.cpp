@@ -31,9 +31,9 @@ struct Recorded {
     std::vector<QString> lines;
     MCPToolHandlers handlers() {
         MCPToolHandlers h;
-        h.list = [this](MCPListRequest r) -> QCoro::Task<QString> {
+        h.list = [this](MCPListRequest r) -> QCoro::Task<ToolReply> {
             lists.push_back(r);
-            co_return QStringLiteral("the list");
+            co_return ToolReply{QStringLiteral("the list"), false};
         };
         h.addToList = [this](QString line) -> QCoro::Task<ToolReply> {
             lines.push_back(line);

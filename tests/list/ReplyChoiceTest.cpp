@@ -187,7 +187,10 @@ TEST_F(ReplyChoiceTest, SendTitleCountsEveryoneOfAReplyToAll) {
     allOff.droppedRecipients = TextList{q("bo@acme.com"), q("cy@acme.com")};
     Loop nudge = thread(Loop::Kind::followUp);
     Loop agent = twoTo;
-    agent.agentDraft = AgentDraft{};
+    AgentDraft slackDraft;
+    slackDraft.via = AgentDraft::Via::slack;
+    slackDraft.slack = SlackRef{q("C1"), QString(), std::nullopt, q("#eng")};
+    agent.agentDraft = slackDraft;
     struct Case {
         const char* what;
         SimpleAction action;
@@ -200,7 +203,7 @@ TEST_F(ReplyChoiceTest, SendTitleCountsEveryoneOfAReplyToAll) {
         {"everyone taken off", A::send, allOff, "Send to Ann"},
         {"a nudge", A::nudge, nudge, "Nudge Ann"},
         {"not a send", A::done, twoTo, "Done"},
-        {"an agent's draft", A::sendAgentDraft, agent, "Send"},
+        {"an agent's draft, by its own label", A::sendAgentDraft, agent, "Post in #eng"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(list::sendTitle(c.action, c.card, model), q(c.title)) << c.what;

@@ -450,12 +450,18 @@ TEST_F(SimpleActionPress, SendOpenAndTheAgentsAnswers) {
     EXPECT_EQ(resolution(q("rv")), q("Set aside without an answer"));
 }
 
-TEST_F(SimpleActionPress, AnAgentsDraftIsNotSentUntilItsSendingExistsAndTheUserIsTold) {
-    added(card(Kind::reply, Source::claudeCode, [](Loop& l) { l.agentDraft = AgentDraft{}; }));
+TEST_F(SimpleActionPress, AnAgentsDraftGoesIntoItsUndoWindowUnlessAPlaceholderIsLeft) {
+    added(card(Kind::reply, Source::claudeCode, [](Loop& l) {
+        l.agentDraft = AgentDraft{};
+        l.agentDraft->text = QStringLiteral("We ship on [date].");
+    }));
     press(a(A::sendAgentDraft));
     EXPECT_EQ(acting.status(q("c")), Loop::Status::open);
     ASSERT_TRUE(model().core().toast()) << "a press that sends nothing says so";
-    EXPECT_EQ(model().core().toast()->text, q("An agent's draft can't be sent from this version yet."));
+    EXPECT_EQ(model().core().toast()->text, q("Fill in [date] before sending"));
+    model().changeLoop(q("c"), [](Loop& l) { l.agentDraft->text = QStringLiteral("We ship on Friday."); });
+    press(a(A::sendAgentDraft));
+    EXPECT_EQ(acting.status(q("c")), Loop::Status::sending);
 }
 
 // ---- A click on a row of the simple look.

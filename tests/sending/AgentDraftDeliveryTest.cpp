@@ -1,0 +1,232 @@
+// A coding agent's draft delivered after its undo window, against the fake
+// Gmail and Slack: once per press, with Sent or the conversation read before
+// any second copy, and the card settled after a confirmed send.
+
+#include "sending/AgentDraftActions.h"
+#include "sending/AgentDraftDelivery.h"
+
+#include "foundation/Keychain.h"
+#include "slack/SlackClient.h"
+#include "model/AgentsState.h"
+#include "model/Toast.h"
+#include "tests/sending/SendingWorld.h"
+#include "tests/support/Async.h"
+#include "tests/support/Text.h"
+
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace agentdraftdelivery {
+
+using test::q;
+using Reply = test::FakeHttpServer::Reply;
+
+const QString kCard = QStringLiteral("agent-draft:claudeCode:fix-is-live");
+const QString kPostPath = QStringLiteral("/slack/api/chat.postMessage");
+const QString kHistoryPath = QStringLiteral("/slack/api/conversations.history");
+
+Loop draftCard(AgentDraft::Via via) {
+    Loop card;
+    card.id = kCard;
+    card.source = LoopSource::claudeCode;
+    card.kind = LoopKind::handoff;
+    card.title = q("Fix is live");
+    card.counterpart = q("Claude Code");
+    AgentDraft d;
+    d.via = via;
+    d.agent = LoopSource::claudeCode;
+    d.project = q("api");
+    d.text = q("The fix is live.");
+    d.writtenAt = Timestamp{1};
+    if (via == AgentDraft::Via::email) {
+        d.to = {AgentDraft::Recipient{q("Ann Lee"), q("ann@lee.io"), std::nullopt, std::nullopt}};
+        d.subject = q("Fix is live");
+        d.account = q("me@acme.com");
+    } else {
+        d.slack = SlackRef{q("C1"), QString(), std::nullopt, q("#eng")};
+    }
+    card.agentDraft = d;
+    return card;
+}
+
+void slackSignedIn(test::SendingWorld& s) {
+    s.model.saveSecret(q("xoxp-1"), Keychain::slackUserToken);
+    s.model.sources().slackIdentity = SlackClient::Identity{q("U1"), q("T1"), {}};
+}
+
+QByteArray historyWithOurPost() {
+    return R"({"ok":true,"messages":[{"ts":"4102444800.000100","user":"U1","text":"The fix is live."}]})";
+}
+
+// The window passed: the card is handed to the delivery as the send tick
+// hands it.
+void deliver(test::SendingWorld& s) { test::finish(sending::deliverAgentDraft(s.model, s.card(kCard))); }
+
+TEST(AgentDraftDelivery, OnePressReachesTheServerOnceWhateverTheAnswer) {
+    struct Row {
+        const char* what;
+        AgentDraft::Via via;
+        Reply answer;
+        Reply readBack; // Sent, or the conversation
+        Loop::Status status;
+        bool unsure;
+        const char* problem;
+    };
+    const Row rows[] = {
+        {"Gmail sends", AgentDraft::Via::email, Reply::json(200, R"({"id":"g-1","threadId":"t1"})"),
+         Reply::json(200, R"({"resultSizeEstimate":0})"), Loop::Status::done, false, ""},
+        {"Gmail refuses", AgentDraft::Via::email, Reply::json(400, R"({"error":{"message":"Invalid To header"}})"),
+         Reply::json(200, R"({"resultSizeEstimate":0})"), Loop::Status::open, false, "Didn't send to Ann Lee."},
+        {"Gmail drops the connection after reading, not in Sent", AgentDraft::Via::email, Reply::close(),
+         Reply::json(200, R"({"resultSizeEstimate":0})"), Loop::Status::open, true, "Didn't send to Ann Lee."},
+        {"Gmail 503, found in Sent", AgentDraft::Via::email, Reply::json(503, "{}"),
+         Reply::json(200, R"({"messages":[{"id":"g-9","threadId":"t9"}],"resultSizeEstimate":1})"),
+         Loop::Status::done, false, ""},
+        {"Slack posts", AgentDraft::Via::slack, Reply::json(200, R"({"ok":true,"ts":"1.0002"})"),
+         Reply::json(200, R"({"ok":true,"messages":[]})"), Loop::Status::done, false, ""},
+        {"Slack drops the connection, not in the channel", AgentDraft::Via::slack, Reply::close(),
+         Reply::json(200, R"({"ok":true,"messages":[]})"), Loop::Status::open, true,
+         "Didn't send to #eng. It may have posted already."},
+        {"Slack drops the connection, found in the channel", AgentDraft::Via::slack, Reply::close(),
+         Reply::json(200, historyWithOurPost()), Loop::Status::done, false, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        test::SendingWorld s;
+        slackSignedIn(s);
+        const QString path = row.via == AgentDraft::Via::email ? test::kGmailSendPath : kPostPath;
+        s.w.server.on("POST", path, row.answer);
+        s.w.server.on("GET", row.via == AgentDraft::Via::email ? test::kGmailListPath : kHistoryPath, row.readBack);
+        s.addSending(draftCard(row.via));
+        deliver(s);
+        EXPECT_EQ(s.requestsTo(path).size(), 1u);
+        const Loop& card = s.card(kCard);
+        EXPECT_EQ(card.status, row.status);
+        EXPECT_EQ(card.sendInterrupted.value_or(false), row.unsure);
+        if (*row.problem)
+            EXPECT_TRUE(s.problem().startsWith(q(row.problem))) << test::str(s.problem());
+        else
+            EXPECT_TRUE(s.problem().isEmpty()) << test::str(s.problem());
+        if (row.status == Loop::Status::done) {
+            EXPECT_EQ(card.resolution, row.via == AgentDraft::Via::email ? q("Sent to Ann Lee") : q("Sent to #eng"));
+            ASSERT_FALSE(s.model.list().activity().empty());
+            EXPECT_EQ(s.model.list().activity().front().kind, Activity::Kind::sent);
+        } else {
+            ASSERT_TRUE(card.agentDraft) << "the draft stays for another press";
+        }
+    }
+}
+
+TEST(AgentDraftDelivery, TheNextPressLooksForAnUnsureSendBeforeSendingAgain) {
+    struct Row {
+        const char* what;
+        AgentDraft::Via via;
+        QString path;
+        QString readPath;
+        Reply notFound;
+        Reply found;
+    };
+    const Row rows[] = {
+        {"Gmail", AgentDraft::Via::email, test::kGmailSendPath, test::kGmailListPath,
+         Reply::json(200, R"({"resultSizeEstimate":0})"),
+         Reply::json(200, R"({"messages":[{"id":"g-9","threadId":"t9"}],"resultSizeEstimate":1})")},
+        {"Slack", AgentDraft::Via::slack, kPostPath, kHistoryPath, Reply::json(200, R"({"ok":true,"messages":[]})"),
+         Reply::json(200, historyWithOurPost())},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        test::SendingWorld s;
+        slackSignedIn(s);
+        s.w.server.on("POST", row.path, Reply::json(503, R"({"ok":false})"));
+        s.w.server.on("GET", row.readPath, row.notFound);
+        s.addSending(draftCard(row.via));
+        deliver(s);
+        ASSERT_EQ(s.card(kCard).status, Loop::Status::open);
+        ASSERT_TRUE(s.card(kCard).sendInterrupted.value_or(false));
+        if (row.via == AgentDraft::Via::email) EXPECT_EQ(s.mayHaveGone().size(), 1u);
+
+        // Send again: it is there after all, so nothing more goes.
+        s.w.server.on("GET", row.readPath, row.found);
+        sending::sendAgentDraft(s.model, kCard);
+        ASSERT_EQ(s.card(kCard).status, Loop::Status::sending);
+        deliver(s);
+        EXPECT_EQ(s.requestsTo(row.path).size(), 1u) << "no second copy";
+        EXPECT_EQ(s.card(kCard).status, Loop::Status::done);
+        if (row.via == AgentDraft::Via::email) EXPECT_TRUE(s.mayHaveGone().empty());
+    }
+}
+
+TEST(AgentDraftDelivery, AfterASendThePromiseKeepsOrLosesItsOwnDraft) {
+    struct Row {
+        const char* what;
+        std::optional<QString> counterpartEmail;
+        bool ownDraftKept;
+    };
+    const Row rows[] = {
+        {"to the promise's person", q("Ann@Lee.io"), false},
+        {"to someone else", q("bo@ray.io"), true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        test::SendingWorld s;
+        Loop promise = draftCard(AgentDraft::Via::email);
+        promise.id = q("promise:1");
+        promise.kind = LoopKind::promise;
+        promise.counterpartEmail = row.counterpartEmail;
+        promise.draft = q("My own words");
+        s.addSending(promise);
+        sending::finishAgentDraftSend(s.model, s.card(q("promise:1")), *promise.agentDraft, q("Sent to Ann Lee"));
+        const Loop& after = s.card(q("promise:1"));
+        EXPECT_EQ(after.status, Loop::Status::open);
+        EXPECT_FALSE(after.agentDraft);
+        EXPECT_EQ(after.draft.has_value(), row.ownDraftKept);
+        ASSERT_TRUE(s.model.core().toast());
+        EXPECT_EQ(s.model.core().toast()->text, q("Sent to Ann Lee"));
+    }
+}
+
+TEST(AgentDraftActions, EditSendAndDiscard) {
+    test::SendingWorld s;
+    Loop card = draftCard(AgentDraft::Via::email);
+    card.agentDraft->text = q("Live on [date]. Ticket [1] and [docs](https://x.io).");
+    s.model.addLoop(card);
+
+    sending::saveAgentDraftEdit(s.model, kCard, q("  \n "));
+    EXPECT_FALSE(s.card(kCard).agentDraft->editedAt) << "a blank edit changes nothing";
+    sending::sendAgentDraft(s.model, kCard);
+    EXPECT_EQ(s.card(kCard).status, Loop::Status::open);
+    EXPECT_EQ(s.model.core().editingLoopID(), kCard);
+    EXPECT_EQ(s.model.core().toast()->text, q("Fill in [date] before sending"));
+
+    sending::saveAgentDraftEdit(s.model, kCard, q("Live on [Friday]. "));
+    sending::saveAgentDraftEdit(s.model, kCard, q("Live on [Friday]."));
+    const AgentDraft& edited = *s.card(kCard).agentDraft;
+    EXPECT_EQ(edited.original, q("Live on [date]. Ticket [1] and [docs](https://x.io)."));
+    EXPECT_EQ(edited.text, q("Live on [Friday]."));
+    EXPECT_TRUE(edited.editedAt);
+    sending::sendAgentDraft(s.model, kCard);
+    EXPECT_EQ(s.card(kCard).status, Loop::Status::sending) << "a phrase the user typed is no placeholder";
+    const Timestamp window = *s.card(kCard).sendAt;
+    sending::sendAgentDraft(s.model, kCard);
+    EXPECT_EQ(*s.card(kCard).sendAt, window) << "a second Send keeps the one window";
+
+    Loop promise = draftCard(AgentDraft::Via::email);
+    promise.id = q("promise:2");
+    promise.kind = LoopKind::promise;
+    s.model.addLoop(promise);
+    sending::discardAgentDraft(s.model, q("promise:2"));
+    EXPECT_EQ(s.card(q("promise:2")).status, Loop::Status::open);
+    EXPECT_FALSE(s.card(q("promise:2")).agentDraft);
+    EXPECT_EQ(s.model.core().toast()->text, q("Draft discarded"));
+    EXPECT_TRUE(s.model.core().toast()->undo);
+
+    Loop own = draftCard(AgentDraft::Via::slack);
+    own.id = q("agent-draft:codex:x");
+    s.model.addLoop(own);
+    sending::discardAgentDraft(s.model, own.id);
+    EXPECT_EQ(s.card(own.id).status, Loop::Status::done);
+    EXPECT_EQ(s.card(own.id).resolution, q("Not sent"));
+}
+
+} // namespace agentdraftdelivery
+} // namespace brx
