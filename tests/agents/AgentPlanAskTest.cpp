@@ -22,8 +22,15 @@ struct PlanWorld {
     PlanWorld() {
         model.core().savingStopped = true;
         Loop l = test::loop(q("promise:p"), Loop::Kind::promise);
+        l.title = q("Fix the login bug");
         l.agentPlan = AgentPlan{q("1. Do it"), Timestamp{}};
         model.core().setLoops({l});
+        // The agents can take the card: heard from, with a folder to work in.
+        model.core().mutatePrefs([](Preferences& p) {
+            p.agentFolders = {q("/home/ana/app")};
+            p.agentsHeardFrom = {q("claudeCode"), q("codex"), q("cursor")};
+            p.codingAgent = q("claudeCode");
+        });
     }
     test::ModelWorld world;
     AppModel model{world.env()};
@@ -99,12 +106,16 @@ TEST(AgentExtras, OfferEachAgentWithTheFoldersAndTheCloudRunFirst) {
     w.model.changeLoop(q("promise:p"), [](Loop& l) {
         l.workStartedAt = Timestamp{5};
         CardWork work;
-        work.run = CardWork::Run{q("grokBot"), std::nullopt, CardWork::State::running, Timestamp{}, Timestamp{},
+        // A stopped run: a live one would keep every agent off the card.
+        work.run = CardWork::Run{q("grokBot"), std::nullopt, CardWork::State::stopped, Timestamp{}, Timestamp{},
                                  q("https://gist.github.com/ana/1")};
         l.work = work;
     });
     const std::vector<CardExtra> extras = agents::agentExtras(w.model, *w.model.findLoop(q("promise:p")));
-    ASSERT_EQ(extras.size(), 4u);
+    QStringList extraTitles;
+    for (const CardExtra& e : extras)
+        extraTitles << e.title;
+    ASSERT_EQ(extras.size(), 5u) << extraTitles.join(u'|').toStdString();
     EXPECT_EQ(extras[0].title, q("Open on GitHub"));
     EXPECT_EQ(extras[0].help, q("See Grok Bot's work, started in the cloud by Brenvix"));
     EXPECT_EQ(extras[1].title, q("Start in Claude Code again"));

@@ -40,7 +40,9 @@ TEST(ShellCommandInTerminal, GoesAsArgumentsAndWritesNoFile) {
         const QString expectedShell = QDir::isAbsolutePath(QString::fromLatin1(given)) ? QString::fromLatin1(given)
                                                                                         : QStringLiteral("/bin/sh");
         EXPECT_EQ(starts[0].program, QStringLiteral("/usr/bin/gnome-terminal"));
-        EXPECT_EQ(starts[0].arguments, (QStringList{QStringLiteral("--"), expectedShell, QStringLiteral("-lc"), command}));
+        // It starts in the home folder; the command moves on from there.
+        EXPECT_EQ(starts[0].arguments, (QStringList{QStringLiteral("--working-directory=") + QDir::homePath(),
+                                                    QStringLiteral("--"), expectedShell, QStringLiteral("-lc"), command}));
     }
     EXPECT_FALSE(QDir(scripts).exists()) << "no script folder, no script file";
 
