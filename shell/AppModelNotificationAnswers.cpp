@@ -8,8 +8,7 @@
 
 #include "agents/AgentAsks.h"
 #include "agents/AgentQuestions.h"
-#include "agents/CommandSafety.h"
-#include "agents/RiskyCommands.h"
+#include "agents/PermissionRequests.h"
 #include "ui/AppUpdater.h"
 #include "ui/NotificationDelegate.h"
 #include "ui/ShowMainWindow.h"
@@ -69,10 +68,9 @@ void shell::agentDecisionFromNotification(AppModel& model, const QString& id, co
     // opens its card instead.
     const bool allows =
         decision.kind() == AgentDecision::Case::allow || decision.kind() == AgentDecision::Case::allowAlways;
-    if (allows && loop->kind == Loop::Kind::approval && loop->agent && loop->agent->tool &&
-        *loop->agent->tool == QLatin1String("Bash") && loop->agent->detail) {
-        const QString command = *loop->agent->detail;
-        if (ClaudeHooks::isDangerous(command) || isRiskyCommand(command)) {
+    if (allows && loop->kind == Loop::Kind::approval) {
+        // The same test that left Allow off the notification.
+        if (agents::approvalCategory(*loop) == QLatin1String("agent-approval-risky")) {
             const std::function<void(const QString&)> open = shell::notificationAnswers(model).onOpenLoop;
             if (open)
                 open(id);
