@@ -26,20 +26,6 @@ namespace {
 
 QString waitId(const QString& sessionId) { return QLatin1String(LoopIdPrefix::agentWait) + sessionId; }
 
-// What may follow the "?" of a question: white space, a closing quote or
-// bracket, an emphasis mark, or the end.
-bool closesQuestion(QChar c) {
-    static const QString closers = QStringLiteral("\"')]}*_\u201D\u2019\u00BB");
-    return c.isSpace() || closers.contains(c);
-}
-// The end of the sentence before: ".", "!" or "?" followed by white space, or
-// a line break.
-bool endsSentenceAt(QStringView text, qsizetype i) {
-    if (isLineBreak(text[i].unicode()))
-        return true;
-    return (text[i] == u'.' || text[i] == u'!' || text[i] == u'?') && i + 1 < text.size() && text[i + 1].isSpace();
-}
-
 QCoro::Task<> showWhenStillIdle(QPointer<AppModel> model, TaskHandle handle, HookInput input, LoopSource agent,
                                 QString why) {
     if (!model)
@@ -82,30 +68,6 @@ Loop toldCard(Loop card) {
 
 } // namespace
 
-std::optional<QString> agents::closingQuestion(const std::optional<QString>& text) {
-    if (!text)
-        return std::nullopt;
-    const QStringView t(*text);
-    for (qsizetype q = t.size() - 1; q >= 0; --q) {
-        if (t[q] != u'?' || (q + 1 < t.size() && !closesQuestion(t[q + 1])))
-            continue;
-        qsizetype start = 0;
-        for (qsizetype i = q - 1; i >= 0; --i)
-            if (endsSentenceAt(t, i)) {
-                start = i + 1;
-                break;
-            }
-        QString sentence = t.mid(start, q + 1 - start).toString();
-        sentence.remove(u'*');
-        sentence.remove(u'_');
-        sentence = trimmedText(sentence);
-        if (sentence.isEmpty() || sentence == QStringLiteral("?"))
-            return std::nullopt;
-        return cutText(sentence, kClosingQuestionCharacters);
-    }
-    return std::nullopt;
-}
-
 Loop agents::nextPromptCard(const HookInput& input, LoopSource agent, const QString& why,
                             const std::optional<QString>& lastMessage, Timestamp now) {
     Loop card;
@@ -118,7 +80,7 @@ Loop agents::nextPromptCard(const HookInput& input, LoopSource agent, const QStr
     ref.cwd = input.cwd.value_or(QString());
     if (lastMessage)
         ref.detail = ClaudeHooks::lastParagraphs(*lastMessage, kWaitingDetailCharacters);
-    card.title = closingQuestion(ref.detail).value_or(QStringLiteral("Waiting for your next prompt"));
+    card.title = ClaudeHooks::lastQuestion(ref.detail).value_or(QStringLiteral("Waiting for your next prompt"));
     card.counterpart = sourceDisplayName(agent);
     card.why = why;
     card.agent = std::move(ref);
@@ -135,7 +97,7 @@ void agents::showNextPromptCard(AppModel& model, const HookInput& input, LoopSou
     });
     const bool notify = !shownBefore || holding;
     const Loop card = nextPromptCard(input, agent, why, lastMessage, model.core().exactNow);
-    const bool asking = closingQuestion(card.agent->detail).has_value();
+    const bool asking = ClaudeHooks::lastQuestion(card.agent->detail).has_value();
     model.takeIncomingLoop(card);
 
     if (agent == LoopSource::claudeCode && input.transcriptPath)

@@ -21,14 +21,6 @@ namespace brx::agents {
 
 // The most of the agent's last message the card keeps.
 inline constexpr qsizetype kWaitingDetailCharacters = 400;
-// The longest closing question, in user-perceived characters, before "…".
-inline constexpr qsizetype kClosingQuestionCharacters = 140;
-
-// The sentence in which the text asks its last question (a "?" followed by
-// white space, a closing quote or bracket, "*", "_" or the end), emphasis
-// marks taken out; none when the text asks nothing.
-std::optional<QString> closingQuestion(const std::optional<QString>& text);
-
 // The session's next-prompt card: its title the closing question of the kept
 // message, else "Waiting for your next prompt".
 Loop nextPromptCard(const HookInput& input, LoopSource agent, const QString& why,

@@ -6,6 +6,7 @@
 #include "agents/HookRoutes.h"
 #include "agents/LocalHTTPServer.h"
 #include "agents/NextPromptCard.h"
+#include "agents/ToolUseText.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -310,15 +311,16 @@ TEST(NextPrompt, TheCardKeepsTheEndOfTheMessageAndItsQuestion) {
         {"I fixed it. Shall I also update the docs?", QStringLiteral("Shall I also update the docs?")},
         {"Want me to push? I left the branch as is.", QStringLiteral("Want me to push?")},
         {"Should I open **a pull request**?", QStringLiteral("Should I open a pull request?")},
-        {"Done.\nReady to merge (shall I?)", QStringLiteral("Ready to merge (shall I?")},
-        {"It printed \"why?\" and stopped.", QStringLiteral("It printed \"why?")},
+        // The whole sentence of the question, as the text segments it.
+        {"Done.\nReady to merge (shall I?)", QStringLiteral("Ready to merge (shall I?)")},
+        {"It printed \"why?\" and stopped.", QStringLiteral("It printed \"why?\"")},
         {"See https://x.test/?q=1 for the log.", std::nullopt},
         {"All done.", std::nullopt},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(agents::closingQuestion(QString::fromUtf8(row.message)), row.question) << row.message;
-    EXPECT_FALSE(agents::closingQuestion(std::nullopt));
-    const std::optional<QString> longQuestion = agents::closingQuestion(QString(300, u'a') + u'?');
+        EXPECT_EQ(ClaudeHooks::lastQuestion(QString::fromUtf8(row.message)), row.question) << row.message;
+    EXPECT_FALSE(ClaudeHooks::lastQuestion(std::nullopt));
+    const std::optional<QString> longQuestion = ClaudeHooks::lastQuestion(QString(300, u'a') + u'?');
     ASSERT_TRUE(longQuestion);
     EXPECT_TRUE(longQuestion->endsWith(u'\u2026'));
 
