@@ -84,15 +84,8 @@ std::optional<ChangeRequest> trackers::changeRequestFromReviews(const ReviewRequ
 
 QCoro::Task<std::expected<ChangeRequestsResult, RequestError>>
 trackers::changeRequests(const GitHubClient& client, std::map<qint64, Timestamp> checked) {
-    const QUrl search = client.address(
-        QStringLiteral("/search/issues"),
-        {{QStringLiteral("q"), QStringLiteral("is:open is:pr author:@me review:changes_requested archived:false")},
-         {QStringLiteral("sort"), QStringLiteral("updated")},
-         {QStringLiteral("per_page"), QStringLiteral("100")}});
-    std::expected<HttpResponse, RequestError> answer = co_await client.send(search);
-    if (!answer)
-        co_return std::unexpected(answer.error());
-    std::expected<ReviewSearchResult, RequestError> found = searchResults(answer->body, true);
+    std::expected<ReviewSearchResult, RequestError> found = co_await searchPullRequests(
+        client, QStringLiteral("is:open is:pr author:@me review:changes_requested archived:false"), QStringLiteral("updated"), true);
     if (!found)
         co_return std::unexpected(found.error());
 

@@ -9,6 +9,7 @@
 
 #include "tests/support/Async.h"
 #include "tests/support/FakeHttpServer.h"
+#include "tests/support/GitHubSearchItems.h"
 
 #include <gtest/gtest.h>
 
@@ -109,16 +110,7 @@ TEST(ChangeRequest, OnlyTheLatestDecisiveReviewOfEachOtherReviewerOnTheHeadStand
     EXPECT_EQ(two->url, Url(QStringLiteral("https://github.com/acme/app/pull/4")));
 }
 
-QByteArray searchItem(qint64 id, qint64 number, const char* updated, bool draft = false) {
-    return QStringLiteral(R"({"id":%1,"number":%2,"title":"PR %2","html_url":"https://github.com/acme/app/pull/%2",)"
-                          R"("user":{"login":"me"},"repository_url":"https://api.github.com/repos/acme/app",)"
-                          R"("updated_at":"%3","draft":%4})")
-        .arg(id)
-        .arg(number)
-        .arg(QString::fromLatin1(updated))
-        .arg(draft ? QStringLiteral("true") : QStringLiteral("false"))
-        .toUtf8();
-}
+using test::gitHubSearchItem;
 
 // An unchanged pull request costs nothing; one whose reviews fail is seen
 // but read again next time; a draft takes part; the second pass with
@@ -128,10 +120,10 @@ TEST(ChangeRequest, TheScanReadsOnlyWhatChangedAndRetriesWhatFailed) {
     HttpClient http;
     const GitHubClient client(http, server.url(QStringLiteral("/github")), QStringLiteral("t"));
     server.on("GET", QStringLiteral("/github/search/issues"),
-              Reply::json(200, R"({"total_count":4,"items":[)" + searchItem(1, 10, "2026-03-05T08:00:00Z") + "," +
-                                   searchItem(2, 20, "2026-03-05T08:00:00Z", true) + "," +
-                                   searchItem(3, 30, "2026-03-05T08:00:00Z") + "," +
-                                   searchItem(4, 40, "2026-03-05T09:00:00Z") + "]}"));
+              Reply::json(200, R"({"total_count":4,"items":[)" + gitHubSearchItem(1, 10, "2026-03-05T08:00:00Z") + "," +
+                                   gitHubSearchItem(2, 20, "2026-03-05T08:00:00Z", true) + "," +
+                                   gitHubSearchItem(3, 30, "2026-03-05T08:00:00Z") + "," +
+                                   gitHubSearchItem(4, 40, "2026-03-05T09:00:00Z") + "]}"));
     const QByteArray standing = "[" + review("ana", "CHANGES_REQUESTED", "2026-03-04T09:00:00Z") + "]";
     for (const int n : {10, 20, 30, 40}) {
         server.on("GET", QStringLiteral("/github/repos/acme/app/pulls/%1").arg(n),
