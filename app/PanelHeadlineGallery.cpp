@@ -46,6 +46,25 @@ Loop budgetReply() {
     return l;
 }
 
+// A pull request asking for the user's review, with its size and checks.
+Loop reviewWithChecks(std::optional<brx::PullDetails::Checks> checks, std::optional<qint64> failed) {
+    Loop l;
+    l.id = QStringLiteral("github:4182");
+    l.source = Loop::Source::github;
+    l.kind = Loop::Kind::review;
+    l.status = Loop::Status::open;
+    l.receivedAt = headlineNow() - 3 * 3600;
+    l.counterpart = QStringLiteral("Priya Raman");
+    l.title = QStringLiteral("Review: Cache the search index between launches");
+    l.message = QStringLiteral("Keeps the index on disk and rebuilds it only when the schema changes. "
+                               "Cold start drops from 2.1 s to 0.4 s on my machine.");
+    l.link = brx::Url(QStringLiteral("https://github.com/acme/app/pull/4182"));
+    l.pullDetails = brx::PullDetails{12, 340, 25, checks, failed, l.receivedAt};
+    return l;
+}
+Loop reviewChecksPassed() { return reviewWithChecks(brx::PullDetails::Checks::passed, std::nullopt); }
+Loop reviewChecksFailed() { return reviewWithChecks(brx::PullDetails::Checks::failed, 2); }
+
 Loop agentApproval() {
     Loop l;
     l.id = QStringLiteral("agent:approval");
@@ -151,6 +170,13 @@ const GalleryCases panelHeadlineCases{[] {
 })"));
     cases.push_back(viewCase<brx::PanelMessageView>("PanelMessage", "gmail", budgetReply, false, {}, QSize(560, 320),
                                                     R"(Item {
+    property alias view: message.view
+    PanelMessage { id: message; x: 24; y: 20; width: 512 }
+})"));
+    for (const auto& [state, card] : {std::pair{"reviewWithChecks", &reviewChecksPassed},
+                                      std::pair{"checksFailed", &reviewChecksFailed}})
+        cases.push_back(viewCase<brx::PanelMessageView>("PanelMessage", state, card, false, {}, QSize(560, 200),
+                                                        R"(Item {
     property alias view: message.view
     PanelMessage { id: message; x: 24; y: 20; width: 512 }
 })"));

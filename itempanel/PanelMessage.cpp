@@ -37,7 +37,7 @@ std::optional<QString> present(const std::optional<QString>& text) {
 std::optional<QString> agentMessageText(const Loop& loop) { return loop.snippet(); }
 
 void addPullRequest(MessageSlot& slot, const Loop& loop) {
-    slot.pullRequest = pullRequestSummary(loop);
+    slot.pullRequest = pullDetailsLine(loop);
     slot.pullRequestFailed = slot.pullRequest && loop.pullDetails && loop.pullDetails->checks &&
                              *loop.pullDetails->checks == PullDetails::Checks::failed;
 }

@@ -51,15 +51,8 @@ std::optional<AwaitedReview> trackers::awaitedReviewFromPull(const ReviewRequest
 
 QCoro::Task<std::expected<trackers::GitHubAwaitedReviews, RequestError>>
 trackers::awaitedReviews(const GitHubClient& client, std::set<qint64> skipping, std::map<qint64, Timestamp> checked) {
-    const QUrl search =
-        client.address(QStringLiteral("/search/issues"),
-                       {{QStringLiteral("q"), QStringLiteral("is:open is:pr author:@me review:none draft:false archived:false")},
-                        {QStringLiteral("sort"), QStringLiteral("created")},
-                        {QStringLiteral("per_page"), QStringLiteral("100")}});
-    std::expected<HttpResponse, RequestError> answer = co_await client.send(search);
-    if (!answer)
-        co_return std::unexpected(answer.error());
-    std::expected<ReviewSearchResult, RequestError> found = searchResults(answer->body, false);
+    std::expected<ReviewSearchResult, RequestError> found = co_await searchPullRequests(
+        client, QStringLiteral("is:open is:pr author:@me review:none draft:false archived:false"), QStringLiteral("created"), false);
     if (!found)
         co_return std::unexpected(found.error());
 

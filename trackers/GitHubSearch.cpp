@@ -54,15 +54,20 @@ std::expected<trackers::ReviewSearchResult, RequestError> trackers::searchResult
 }
 
 QCoro::Task<std::expected<trackers::ReviewSearchResult, RequestError>>
-trackers::reviewRequests(const GitHubClient& client) {
-    const QUrl url = client.address(QStringLiteral("/search/issues"),
-                                    {{QStringLiteral("q"), QStringLiteral("is:open is:pr review-requested:@me archived:false")},
-                                     {QStringLiteral("sort"), QStringLiteral("updated")},
-                                     {QStringLiteral("per_page"), QStringLiteral("100")}});
+trackers::searchPullRequests(const GitHubClient& client, QString query, QString sort, bool includeDrafts) {
+    const QUrl url = client.address(QStringLiteral("/search/issues"), {{QStringLiteral("q"), query},
+                                                                       {QStringLiteral("sort"), sort},
+                                                                       {QStringLiteral("per_page"), QStringLiteral("100")}});
     std::expected<HttpResponse, RequestError> answer = co_await client.send(url);
     if (!answer)
         co_return std::unexpected(answer.error());
-    co_return searchResults(answer->body, false);
+    co_return searchResults(answer->body, includeDrafts);
+}
+
+QCoro::Task<std::expected<trackers::ReviewSearchResult, RequestError>>
+trackers::reviewRequests(const GitHubClient& client) {
+    return searchPullRequests(client, QStringLiteral("is:open is:pr review-requested:@me archived:false"),
+                              QStringLiteral("updated"), false);
 }
 
 } // namespace brx

@@ -9,6 +9,7 @@
 #include "trackers/ReviewCards.h"
 
 #include <QByteArray>
+#include <QString>
 #include <expected>
 #include <optional>
 #include <qcoro/qcorotask.h>
@@ -36,6 +37,11 @@ std::optional<ReviewRequest> reviewRequestFromSearchItem(const JSONValue& item, 
 // dropped), complete unless GitHub says the results are incomplete or gave
 // fewer items than its total. Fails only on a body that is not JSON.
 std::expected<ReviewSearchResult, RequestError> searchResults(const QByteArray& body, bool includeDrafts);
+
+// One search of pull requests: GitHub's query `query`, the first 100 by
+// `sort`, read as `searchResults` does.
+QCoro::Task<std::expected<ReviewSearchResult, RequestError>>
+searchPullRequests(const GitHubClient& client, QString query, QString sort, bool includeDrafts);
 
 // One search for the open pull requests that ask for the user's review, the
 // first 100 by last update; drafts are left out.

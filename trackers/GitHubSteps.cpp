@@ -11,8 +11,11 @@
 #include "model/LoopChanges.h"
 #include "trackers/AwaitedCards.h"
 #include "trackers/GitHubAwaitedReviews.h"
+#include "trackers/GitHubChangeRequests.h"
+#include "trackers/GitHubPullDetails.h"
 #include "model/ModelLoopChanges.h"
 
+#include <QPointer>
 #include <algorithm>
 #include <cstring>
 
@@ -29,9 +32,6 @@ trackers::gitHubReviewRequests(AppModel& model, QString token) {
     co_return co_await reviewRequests(client);
 }
 
-// Still missing: the read of change requests (its client calls). Until it
-// exists it finds nothing and is not complete, so no card is closed or
-// removed because of it.
 QCoro::Task<std::expected<trackers::GitHubAwaitedReviews, RequestError>>
 trackers::gitHubAwaitedReviews(AppModel& model, std::set<qint64> known, std::map<qint64, Timestamp> checked,
                                QString token) {
@@ -40,10 +40,9 @@ trackers::gitHubAwaitedReviews(AppModel& model, std::set<qint64> known, std::map
 }
 
 QCoro::Task<std::expected<ChangeRequestsResult, RequestError>>
-trackers::gitHubChangesRequested(AppModel&, std::map<qint64, Timestamp> checked, QString token) {
-    Q_UNUSED(checked);
-    Q_UNUSED(token);
-    co_return ChangeRequestsResult{};
+trackers::gitHubChangesRequested(AppModel& model, std::map<qint64, Timestamp> checked, QString token) {
+    const GitHubClient client = gitHubClient(model, std::move(token));
+    co_return co_await changeRequests(client, std::move(checked));
 }
 
 void trackers::applyReviewRequests(AppModel& model, const trackers::GitHubReviewRequests& requests) {
@@ -151,10 +150,44 @@ void trackers::updateAwaitedReviews(AppModel& model, const trackers::GitHubAwait
         QLatin1String(kReviewedOrClosed));
 }
 
-// Still missing: refreshing the pull-request details of the GitHub cards.
-QCoro::Task<void> trackers::refreshPullDetails(AppModel&, QString token) {
-    Q_UNUSED(token);
-    co_return;
+namespace {
+
+// At most this many review cards have their pull request read per pass.
+constexpr std::size_t kPullDetailsPerPass = 10;
+
+bool needsPullDetails(const Loop& card) {
+    return card.source == Loop::Source::github && card.kind == Loop::Kind::review &&
+           card.status == Loop::Status::open && !card.isDemo &&
+           (!card.pullDetails || card.pullDetails->readFor != card.receivedAt);
+}
+
+} // namespace
+
+// The details are applied by id to the card as it is once the read is back,
+// and only while it is still open; a failed read leaves the card to the next
+// pass.
+QCoro::Task<void> trackers::refreshPullDetails(AppModel& model, QString token) {
+    std::vector<QString> candidates;
+    for (const Loop& card : model.core().loops())
+        if (candidates.size() < kPullDetailsPerPass && needsPullDetails(card))
+            candidates.push_back(card.id);
+    const GitHubClient client = gitHubClient(model, std::move(token));
+    QPointer<AppModel> self(&model);
+    for (const QString& id : candidates) {
+        const Loop* card = model.findLoop(id);
+        if (!card || !card->link)
+            continue;
+        const std::optional<PullRequestRef> pull = PullRequestRef::fromURL(*card->link);
+        if (!pull)
+            continue;
+        std::expected<PullDetails, RequestError> details = co_await pullDetails(client, *pull, card->receivedAt);
+        if (!self)
+            co_return;
+        const Loop* now = model.findLoop(id);
+        if (!details || !now || now->status != Loop::Status::open)
+            continue;
+        model.changeLoop(id, [&](Loop& l) { l.pullDetails = *details; });
+    }
 }
 
 // Still missing: refreshing the pull requests of the list.

@@ -4,31 +4,37 @@
 
 namespace brx {
 
-std::optional<QString> pullRequestSummary(const Loop& loop) {
-    if (!loop.pullDetails)
-        return std::nullopt;
-    const PullDetails& pull = *loop.pullDetails;
-    QString line = (pull.files == 1 ? QStringLiteral("1 file") : QString::number(pull.files) + QStringLiteral(" files")) +
-                   QStringLiteral(", +") + QString::number(pull.additions) + QStringLiteral(" \u2212") +
-                   QString::number(pull.deletions);
+QString pullSizeLine(const PullDetails& pull) {
+    return QString::number(pull.files) + (pull.files == 1 ? QStringLiteral(" file") : QStringLiteral(" files")) +
+           QStringLiteral(" \u00B7 +") + QString::number(pull.additions) + QStringLiteral(" \u2212") +
+           QString::number(pull.deletions);
+}
+
+std::optional<QString> pullChecksLine(const PullDetails& pull) {
     if (!pull.checks)
-        return line;
-    line += QStringLiteral(" \u00B7 ");
+        return std::nullopt;
     switch (*pull.checks) {
     case PullDetails::Checks::passed:
-        line += QStringLiteral("Checks passed");
-        break;
+        return QStringLiteral("Checks passed");
     case PullDetails::Checks::running:
-        line += QStringLiteral("Checks running");
-        break;
+        return QStringLiteral("Checks running");
     case PullDetails::Checks::failed:
-        if (pull.failedChecks && *pull.failedChecks > 0)
-            line += *pull.failedChecks == 1 ? QStringLiteral("1 check failed")
-                                            : QString::number(*pull.failedChecks) + QStringLiteral(" checks failed");
-        else
-            line += QStringLiteral("Checks failed");
-        break;
+        if (!pull.failedChecks)
+            return QStringLiteral("Checks failed");
+        return *pull.failedChecks == 1 ? QStringLiteral("1 check failed")
+                                       : QString::number(*pull.failedChecks) + QStringLiteral(" checks failed");
     }
+    return std::nullopt;
+}
+
+std::optional<QString> pullDetailsLine(const Loop& loop) {
+    if (loop.kind != Loop::Kind::review || !loop.pullDetails)
+        return std::nullopt;
+    const PullDetails& pull = *loop.pullDetails;
+    QString line = pullSizeLine(pull);
+    if (const std::optional<QString> checks = pullChecksLine(pull))
+        line += QStringLiteral(" \u00B7 ") +
+                (pull.checks == PullDetails::Checks::passed ? QStringLiteral("\u2713 ") : QString()) + *checks;
     return line;
 }
 

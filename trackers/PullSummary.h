@@ -1,10 +1,7 @@
 #pragma once
 
-// One line about an item's pull request: what it changes and how its checks
-// stand on its newest commit.
-//
-// Still missing: the words of what the pull request changes; this least
-// version says how large the change is, from the kept size of the request.
+// One line about a review item's pull request: how large the change is and
+// how the checks stand on its newest commit.
 
 #include <QString>
 #include <optional>
@@ -12,10 +9,15 @@
 namespace brx {
 
 struct Loop;
+struct PullDetails;
 
-// "3 files, +40 −12 · Checks passed", "1 file, +2 −0 · 2 checks failed",
-// "… · Checks running", or the size alone while the checks are not known;
-// none without a kept pull request.
-std::optional<QString> pullRequestSummary(const Loop& loop);
+// "12 files · +340 −25", "1 file · +3 −1".
+QString pullSizeLine(const PullDetails& pull);
+// "Checks passed", "Checks running", "Checks failed", "1 check failed",
+// "3 checks failed"; none while the checks are not known.
+std::optional<QString> pullChecksLine(const PullDetails& pull);
+// The size line, then " · " and the checks line when there is one, with
+// "✓ " before "Checks passed"; none unless a review item keeps details.
+std::optional<QString> pullDetailsLine(const Loop& loop);
 
 } // namespace brx

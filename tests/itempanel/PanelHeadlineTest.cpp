@@ -253,7 +253,7 @@ TEST_F(PanelTop, PullRequestLineIsOnTheMessageAndTurnsCoralWhenChecksFail) {
     show(Loop::Source::github, Loop::Kind::review, pull);
     const list::MessageSlot slot = list::messageSlot(body);
     ASSERT_EQ(slot.kind, list::MessageSlot::Kind::text);
-    EXPECT_EQ(str(slot.pullRequest.value_or(QString())), "3 files, +40 \u221212 \u00B7 2 checks failed");
+    EXPECT_EQ(str(slot.pullRequest.value_or(QString())), "3 files \u00B7 +40 \u221212 \u00B7 2 checks failed");
     EXPECT_TRUE(slot.pullRequestFailed);
 }
 

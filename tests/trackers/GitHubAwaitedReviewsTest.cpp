@@ -10,6 +10,7 @@
 
 #include "tests/support/Async.h"
 #include "tests/support/FakeHttpServer.h"
+#include "tests/support/GitHubSearchItems.h"
 
 #include <gtest/gtest.h>
 
@@ -72,15 +73,7 @@ TEST(AwaitedReview, ReviewersAndSinceWhenTheyWereAsked) {
     }
 }
 
-QByteArray searchItem(qint64 id, qint64 number, const char* updated) {
-    return QStringLiteral(R"({"id":%1,"number":%2,"title":"PR %2","html_url":"https://github.com/acme/app/pull/%2",)"
-                          R"("user":{"login":"me"},"repository_url":"https://api.github.com/repos/acme/app",)"
-                          R"("updated_at":"%3"})")
-        .arg(id)
-        .arg(number)
-        .arg(QString::fromLatin1(updated))
-        .toUtf8();
-}
+using test::gitHubSearchItem;
 
 // Tracked and unchanged pull requests cost nothing; one whose events fail
 // is seen but read again next time.
@@ -89,10 +82,10 @@ TEST(AwaitedReview, TheScanReadsOnlyWhatChangedAndRetriesWhatFailed) {
     HttpClient http;
     const GitHubClient client(http, server.url(QStringLiteral("/github")), QStringLiteral("t"));
     server.on("GET", QStringLiteral("/github/search/issues"),
-              Reply::json(200, R"({"total_count":4,"items":[)" + searchItem(1, 10, "2026-03-05T08:00:00Z") + "," +
-                                   searchItem(2, 20, "2026-03-05T08:00:00Z") + "," +
-                                   searchItem(3, 30, "2026-03-05T08:00:00Z") + "," +
-                                   searchItem(4, 40, "2026-03-05T09:00:00Z") + "]}"));
+              Reply::json(200, R"({"total_count":4,"items":[)" + gitHubSearchItem(1, 10, "2026-03-05T08:00:00Z") + "," +
+                                   gitHubSearchItem(2, 20, "2026-03-05T08:00:00Z") + "," +
+                                   gitHubSearchItem(3, 30, "2026-03-05T08:00:00Z") + "," +
+                                   gitHubSearchItem(4, 40, "2026-03-05T09:00:00Z") + "]}"));
     for (const int n : {10, 20, 30, 40}) {
         server.on("GET", QStringLiteral("/github/repos/acme/app/pulls/%1").arg(n),
                   Reply::json(200, R"({"requested_reviewers":[{"login":"ana"}],"created_at":"2026-03-01T10:00:00Z"})"));
