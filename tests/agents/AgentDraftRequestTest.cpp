@@ -40,7 +40,9 @@ TEST(AgentDraftRequest, ReadsToAsAListOrOneCommaSeparatedText) {
         SCOPED_TRACE(row.json);
         const std::optional<AgentDraftRequest> r = read(row.json);
         ASSERT_EQ(r.has_value(), row.to.has_value());
-        if (r) EXPECT_EQ(r->to, *row.to);
+        if (r) {
+            EXPECT_EQ(r->to, *row.to);
+        }
     }
     EXPECT_EQ(read(R"({"via":"email","text":"t","to":[],"subject":null,"id":"x"})")->subject, std::nullopt);
 }
@@ -119,7 +121,9 @@ TEST(AgentDraftRecipients, EmailEntries) {
     const RecipientBook book{{knownPerson("Ann Lee", "Ann.Lee@Acme.com"), knownPerson("Ann Park", "ann@park.io"),
                               knownPerson("Bob Stone", "bob@stone.io"), knownPerson("Acme", "hello@acme.com", "acme.com"),
                               knownPerson("Bonnie Hale", "bonnie@hale.io")},
-                             {q("me@home.net"), q("sales@home.net")}};
+                             {q("me@home.net"), q("sales@home.net")},
+                             {},
+                             {}};
     using R = AgentDraft::Recipient;
     auto ok = [](const char* name, const char* email, std::optional<bool> isNew = std::nullopt) {
         return std::expected<R, QString>(R{q(name), q(email), isNew, std::nullopt});

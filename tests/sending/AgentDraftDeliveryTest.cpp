@@ -143,7 +143,9 @@ TEST(AgentDraftDelivery, TheNextPressLooksForAnUnsureSendBeforeSendingAgain) {
         deliver(s);
         ASSERT_EQ(s.card(kCard).status, Loop::Status::open);
         ASSERT_TRUE(s.card(kCard).sendInterrupted.value_or(false));
-        if (row.via == AgentDraft::Via::email) EXPECT_EQ(s.mayHaveGone().size(), 1u);
+        if (row.via == AgentDraft::Via::email) {
+            EXPECT_EQ(s.mayHaveGone().size(), 1u);
+        }
 
         // Send again: it is there after all, so nothing more goes.
         s.w.server.on("GET", row.readPath, row.found);
@@ -152,7 +154,9 @@ TEST(AgentDraftDelivery, TheNextPressLooksForAnUnsureSendBeforeSendingAgain) {
         deliver(s);
         EXPECT_EQ(s.requestsTo(row.path).size(), 1u) << "no second copy";
         EXPECT_EQ(s.card(kCard).status, Loop::Status::done);
-        if (row.via == AgentDraft::Via::email) EXPECT_TRUE(s.mayHaveGone().empty());
+        if (row.via == AgentDraft::Via::email) {
+            EXPECT_TRUE(s.mayHaveGone().empty());
+        }
     }
 }
 
