@@ -21,6 +21,7 @@
 #include "model/LoopProperties.h"
 #include "platform/AgentPresence.h"
 
+#include <QDir>
 #include <algorithm>
 
 namespace brx {
@@ -262,16 +263,28 @@ QCoro::Task<std::optional<QByteArray>> permissionRequest(QPointer<AppModel> mode
     co_return co_await agents::askPermission(model, std::move(input), agent, std::move(hungUp));
 }
 
+// A hook of one of the program's own chat runs, which work in the "Chat"
+// folder of the program's folder or inside it.
+//
+// Still missing: the chat engine's own session ids, which also name its runs.
+bool fromOwnChatRun(const AppModel& model, const HookInput& input) {
+    const std::optional<QString>& folder = model.env().folder;
+    if (!folder || !input.cwd || input.cwd->isEmpty())
+        return false;
+    const QString chat = QDir::cleanPath(*folder + QStringLiteral("/Chat"));
+    const QString cwd = QDir::cleanPath(*input.cwd);
+    return cwd == chat || cwd.startsWith(chat + QLatin1Char('/'));
+}
+
 } // namespace
 
-// Still missing: hooks of the app's own chat runs left alone, and the
-// session's work; those get no reply, so the agent goes on as it would
-// without us. What the session's events show of the terminal settles its
-// asks.
+// The session's events: the program's own chat runs are left alone; events
+// that get no reply let the agent go on as it would without us. What the
+// session's events show of the terminal settles its asks.
 QCoro::Task<std::optional<QByteArray>> agents::answerHookEvent(QPointer<AppModel> model, QByteArray body,
                                                                LoopSource agent, CancelToken hungUp) {
     std::optional<HookInput> input = HookInput::decode(body);
-    if (!model || !input)
+    if (!model || !input || fromOwnChatRun(*model, *input))
         co_return std::nullopt;
     noteHeardFrom(*model, agent);
     noteHeard(*model, agent);

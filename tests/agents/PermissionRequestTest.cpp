@@ -21,6 +21,7 @@
 
 #include <QCoreApplication>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QUuid>
 #include <gtest/gtest.h>
 #include <memory>
@@ -405,6 +406,42 @@ QByteArray event(const char* name, const char* session, const char* more = "") {
 }
 
 // What the terminal shows of a session ends its asks there.
+// The program's own chat runs work in its "Chat" folder: their hooks change
+// nothing and wait for nothing.
+TEST(SessionEvents, TheProgramsOwnChatRunsAreLeftAlone) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    test::ModelWorld world;
+    AppModel::Env env = world.env();
+    env.folder = folder.path();
+    AppModel model(env);
+    model.core().savingStopped = true;
+    struct Row {
+        QString cwd;
+        bool leftAlone;
+    };
+    const Row rows[] = {{folder.path() + QStringLiteral("/Chat"), true},
+                        {folder.path() + QStringLiteral("/Chat/run-1/"), true},
+                        {folder.path() + QStringLiteral("/Chat/../Chat/x"), true},
+                        {folder.path() + QStringLiteral("/Chats"), false},
+                        {QStringLiteral("/home/ann/shop"), false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.cwd.toStdString());
+        QByteArray body = request("Bash", R"({"command":"ls"})");
+        body.replace("/home/ann/shop", row.cwd.toUtf8());
+        const std::size_t before = model.core().loops().size();
+        QCoro::Task<std::optional<QByteArray>> answering =
+            agents::answerHookEvent(QPointer<AppModel>(&model), body, LoopSource::claudeCode, CancelToken());
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(model.core().loops().size() == before, row.leftAlone);
+        EXPECT_EQ(answering.isReady(), row.leftAlone);
+        agents::giveUpAgentWaits(model);
+        test::finish(std::move(answering));
+    }
+    EXPECT_EQ(model.core().prefs().agentsHeardFrom.size(), 1u) << "only the outside session was heard";
+}
+
 TEST(SessionEvents, WhatTheTerminalShowsSettlesTheSessionsAsks) {
     struct Row {
         QByteArray body;
