@@ -18,23 +18,6 @@ bool endsLine(QChar c) {
     return u == u'\n' || u == u'\v' || u == u'\f' || u == u'\r' || u == 0x0085 || u == 0x2028 || u == 0x2029;
 }
 
-// Every run of white space made one space, trimmed.
-QString singleSpaced(QStringView text) {
-    QString out;
-    out.reserve(text.size());
-    bool inSpace = false;
-    for (QChar c : text) {
-        if (c.isSpace()) {
-            inSpace = true;
-            continue;
-        }
-        if (inSpace && !out.isEmpty()) out += u' ';
-        inSpace = false;
-        out += c;
-    }
-    return out;
-}
-
 } // namespace
 
 TextList agents::newAddresses(const AgentDraft& draft) {
@@ -103,7 +86,7 @@ QString agents::titleFromText(const QString& text) {
         qsizetype end = start;
         while (end < text.size() && !endsLine(text[end]))
             ++end;
-        const QString line = singleSpaced(QStringView(text).mid(start, end - start));
+        const QString line = QStringView(text).mid(start, end - start).toString().simplified();
         if (!line.isEmpty()) {
             if (characterCount(line) <= 80) return line;
             return firstCharacters(line, 80).trimmed() + QStringLiteral("…");

@@ -34,6 +34,18 @@ bool sameOrigin(const QUrl& a, const QUrl& b) {
            a.port(a.scheme() == u"http" ? 80 : 443) == b.port(b.scheme() == u"http" ? 80 : 443);
 }
 
+// Sends one request; an answer outside 200 to 299 is GitHub's refusal,
+// with the token cut out of its body.
+QCoro::Task<std::expected<HttpResponse, RequestError>> exchange(HttpClient& http, HttpRequest request,
+                                                                QString token) {
+    HttpResult answer = co_await http.send(std::move(request));
+    if (!answer)
+        co_return std::unexpected(RequestError(answer.error()));
+    if (std::optional<APIError> refused = errorOfAnswer(kService, *answer, token))
+        co_return std::unexpected(RequestError(*refused));
+    co_return std::move(*answer);
+}
+
 } // namespace
 
 GitHubClient::GitHubClient(HttpClient& http, QUrl apiBase, QString token)
@@ -52,14 +64,7 @@ HttpRequest GitHubClient::authorizedRequest(const QUrl& url, QByteArray method) 
 }
 
 QCoro::Task<std::expected<HttpResponse, RequestError>> GitHubClient::send(QUrl url) const {
-    HttpRequest request = authorizedRequest(url);
-    const QString token = token_;
-    HttpResult answer = co_await http_->send(std::move(request));
-    if (!answer)
-        co_return std::unexpected(RequestError(answer.error()));
-    if (std::optional<APIError> refused = errorOfAnswer(kService, *answer, token))
-        co_return std::unexpected(RequestError(*refused));
-    co_return std::move(*answer);
+    return exchange(*http_, authorizedRequest(url), token_);
 }
 
 QCoro::Task<std::expected<void, RequestError>> GitHubClient::sendJSON(QByteArray method, QUrl url,
@@ -70,12 +75,10 @@ QCoro::Task<std::expected<void, RequestError>> GitHubClient::sendJSON(QByteArray
     for (const auto& [key, value] : fields)
         object.insert(key, value);
     request.body = QJsonDocument(object).toJson(QJsonDocument::Compact);
-    const QString token = token_;
-    HttpResult answer = co_await http_->send(std::move(request));
+    QCoro::Task<std::expected<HttpResponse, RequestError>> sending = exchange(*http_, std::move(request), token_);
+    std::expected<HttpResponse, RequestError> answer = co_await std::move(sending);
     if (!answer)
-        co_return std::unexpected(RequestError(answer.error()));
-    if (std::optional<APIError> refused = errorOfAnswer(kService, *answer, token))
-        co_return std::unexpected(RequestError(*refused));
+        co_return std::unexpected(answer.error());
     co_return {};
 }
 
