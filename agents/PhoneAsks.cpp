@@ -5,6 +5,7 @@
 #include "agents/AgentAsks.h"
 #include "agents/AgentWaits.h"
 #include "agents/PermissionRequests.h"
+#include "agents/TurnWork.h"
 #include "data/DataSharing.h"
 #include "foundation/CredentialMask.h"
 #include "foundation/Keychain.h"
@@ -21,6 +22,7 @@
 
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QUrl>
 #include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
@@ -94,12 +96,8 @@ QString sessionToken(const AppModel& model) { return model.secret(Keychain::bren
 
 // The relay of one card: the ask put to the service, and its entry in
 // `phoneAsks` brought up to date with the answer.
-QCoro::Task<> relayAsk(QPointer<AppModel> self, Loop card, std::optional<QString> transcriptPath,
-                       std::optional<TurnWork> work, QString id, Timestamp expiry, QString token) {
-    // Still missing: the work of the session's last turn read from its
-    // transcript (`transcriptPath`); until then the session's recorded work
-    // goes with the ask.
-    Q_UNUSED(transcriptPath);
+QCoro::Task<> relayAsk(QPointer<AppModel> self, Loop card, std::optional<TurnWork> work, QString id,
+                       Timestamp expiry, QString token) {
     if (!self)
         co_return;
     std::optional<PhoneAsk> ask = agents::phoneAskOf(card, work);
@@ -228,9 +226,23 @@ void agents::offerAskToPhone(AppModel& model, const QString& cardId, const std::
     const qint64 hold = std::max(model.core().prefs().agentHoldSeconds, kShortestHold);
     const Timestamp expiry = model.core().exactNow + double(hold) + kExpiryAfterHold;
     model.agents().phoneAsks[cardId] = PhoneAskState{expiry, false};
-    handOff(relayAsk(QPointer<AppModel>(&model), *card, transcriptPath, sessionWork(model, *card), cardId, expiry,
-                     sessionToken(model)),
-            "phone ask");
+    // The work of the session's last turn, read from Claude Code's
+    // transcript off the main thread; else what the session's cards recorded.
+    const std::optional<TurnWork> recorded = sessionWork(model, *card);
+    if (!transcriptPath || card->source != LoopSource::claudeCode) {
+        handOff(relayAsk(QPointer<AppModel>(&model), *card, recorded, cardId, expiry, sessionToken(model)), "phone ask");
+        return;
+    }
+    const QString home = QUrl(model.agents().agentHome.text).toLocalFile();
+    agents::readTurnWorkInBackground(
+        *transcriptPath, home, &model, [&model, cardId, expiry, recorded](std::optional<TurnWork> work) {
+            const Loop* open = openCard(model, cardId);
+            if (!open)
+                return;
+            handOff(relayAsk(QPointer<AppModel>(&model), *open, work ? work : recorded, cardId, expiry,
+                             sessionToken(model)),
+                    "phone ask");
+        });
 }
 
 void agents::sendPhoneSettle(AppModel& model, const QString& id, const QString& resolution, bool byPhone) {

@@ -15,10 +15,14 @@
 #include "model/FixRecords.h"
 
 #include "tests/support/Async.h"
+#include "tests/support/Files.h"
 #include "tests/support/ServedModel.h"
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -633,6 +637,27 @@ TEST_F(Phone, ARaisedApprovalIsOfferedAndThePhonesAnswerReachesTheAgent) {
     ASSERT_TRUE(test::spinUntil([&] { return !settles(id).empty(); }));
     EXPECT_EQ(settles(id), (std::vector<QJsonObject>{settled("Allowed", true)}));
     EXPECT_EQ(w.server.count(kAsks), 1);
+}
+
+// The ask carries the work of the session's last turn, read from Claude
+// Code's transcript.
+TEST_F(Phone, TheAskCarriesTheTurnReadFromTheTranscript) {
+    QTemporaryDir home;
+    model.agents().agentHome = Url(QUrl::fromLocalFile(home.path()).toString());
+    const QString transcript = home.filePath(QStringLiteral(".claude/projects/shop/s-9.jsonl"));
+    QFile fixture(QStringLiteral(BRENVIX_TESTS_DIR "/agents/fixtures/failing-turn.jsonl"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    test::put(transcript, fixture.readAll());
+    const QByteArray body =
+        R"({"hook_event_name":"PermissionRequest","session_id":"s-9","cwd":"/home/ann/shop","tool_name":"Bash",)"
+        R"("tool_input":{"command":"npm test"},"transcript_path":")" + transcript.toUtf8() + R"("})";
+    auto hook = [](QPointer<AppModel> m, QByteArray b) -> QCoro::Task<> {
+        co_await agents::answerHookEvent(m, std::move(b), LoopSource::claudeCode, CancelToken());
+    };
+    QCoro::Task<> running = hook(QPointer<AppModel>(&model), body);
+    ASSERT_TRUE(test::spinUntil([&] { return w.server.count(kAsks) == 1; }));
+    EXPECT_EQ(lastPut()["ask"].toObject()["work"].toObject()["files"], QJsonArray{QStringLiteral("parse.ts")});
+    agents::giveUpAgentWaits(model);
 }
 
 } // namespace
