@@ -3,11 +3,13 @@
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
 
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 
 #include <algorithm>
 #include <array>
+#include <deque>
 
 #include <functional>
 #include <initializer_list>
@@ -355,9 +357,43 @@ bool sendsMessage(QStringView command) {
     return sendsMessageJudged(lowercased(command), commandPieces(command));
 }
 
+namespace {
+
+// The verdicts of the last long commands judged on this thread. An agent's
+// command is judged as its card is raised and again as it is relayed or
+// answered, and a long one takes milliseconds to read.
+struct Verdict {
+    size_t hash;
+    QString command;
+    bool dangerous;
+};
+constexpr qsizetype kRememberedFrom = 4096;
+constexpr std::size_t kRemembered = 8;
+
+bool judgedDangerous(QStringView command);
+
+} // namespace
+
 bool isDangerous(QStringView command) {
     if (command.size() > kLongestJudgedCommand)
         return true;
+    if (command.size() < kRememberedFrom)
+        return judgedDangerous(command);
+    thread_local std::deque<Verdict> remembered;
+    const size_t hash = qHash(command);
+    for (const Verdict& v : remembered)
+        if (v.hash == hash && v.command == command)
+            return v.dangerous;
+    const bool dangerous = judgedDangerous(command);
+    remembered.push_front({hash, command.toString(), dangerous});
+    if (remembered.size() > kRemembered)
+        remembered.pop_back();
+    return dangerous;
+}
+
+namespace {
+
+bool judgedDangerous(QStringView command) {
     const QString lower = lowercased(command);
     if (hasDangerousFlags(lower) || namesSendingHost(lower))
         return true;
@@ -387,5 +423,7 @@ bool isDangerous(QStringView command) {
             return true;
     return false;
 }
+
+} // namespace
 
 } // namespace brx::ClaudeHooks

@@ -52,12 +52,15 @@ QString quotedLines(QStringView detail) {
 
 // The part of `detail` that masking needs to see: all of it, or the first
 // kTurnDetailCharacters characters and kMaskedBeyondShown units more, up to
-// white space (a credential holds none, save in quotes).
+// white space (a credential holds none, save in quotes) or as much again.
 QString showable(const QString& detail) {
     if (detail.size() <= kTurnDetailCharacters + kMaskedBeyondShown)
         return detail;
     qsizetype end = firstCharacters(detail, kTurnDetailCharacters).size() + kMaskedBeyondShown;
-    while (end < detail.size() && !detail[end].isSpace())
+    // A token that runs on past that is cut after as much again: masking
+    // still sees its start, which is all the message shows of it.
+    const qsizetype limit = std::min(detail.size(), end + kMaskedBeyondShown);
+    while (end < limit && !detail[end].isSpace())
         ++end;
     return end >= detail.size() ? detail : detail.first(end);
 }
