@@ -52,7 +52,10 @@ HttpRequest GitHubClient::authorizedRequest(const QUrl& url, QByteArray method) 
 }
 
 QCoro::Task<std::expected<HttpResponse, RequestError>> GitHubClient::send(QUrl url) const {
-    HttpRequest request = authorizedRequest(url);
+    co_return co_await send(authorizedRequest(url));
+}
+
+QCoro::Task<std::expected<HttpResponse, RequestError>> GitHubClient::send(HttpRequest request) const {
     const QString token = token_;
     HttpResult answer = co_await http_->send(std::move(request));
     if (!answer)
