@@ -10,7 +10,6 @@
 #include "model/LoopProperties.h"
 #include "ui/Notifier.h"
 
-#include <QCryptographicHash>
 #include <algorithm>
 
 namespace brx::triage {
@@ -74,11 +73,6 @@ void tellFirstHandoff(AppModel& model, const Loop& card, LoopSource agent, qsize
 }
 
 } // namespace
-
-QString agentWorkID(const QString& cardId) {
-    const QByteArray digest = QCryptographicHash::hash(cardId.toUtf8(), QCryptographicHash::Sha256);
-    return kWorkIdPrefix + QString::fromLatin1(digest.left(4).toHex());
-}
 
 bool matchesAgentWork(const Loop& loop, const QString& id) {
     return (loop.kind == Loop::Kind::promise || loop.agentRun) && loop.status != Loop::Status::done && !loop.isDemo &&
