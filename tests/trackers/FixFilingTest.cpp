@@ -2,7 +2,9 @@
 // GitHub that loses the answer to the issue's request: one request, the
 // issue then found by its mark, and asking again files nothing new.
 
+#include "foundation/Endpoints.h"
 #include "foundation/Keychain.h"
+#include "foundation/LocalCipher.h"
 #include "model/AgentWorkID.h"
 #include "model/AgentsState.h"
 #include "model/CoreState.h"
@@ -12,6 +14,7 @@
 #include "tests/support/Async.h"
 #include "tests/support/ServedModel.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace brx {
@@ -23,12 +26,20 @@ using Reply = FakeHttpServer::Reply;
 const QString kCard = QStringLiteral("fix:export");
 const QString kIssues = QStringLiteral("/github/repos/acme/app/issues");
 
-struct Filing : test::ServedModelWithSecrets {
-    Filing() {
-        model->core().mutatePrefs([](Preferences& p) {
-            p.fixTracker = FixTracker{FiledIssue::Tracker::github, QStringLiteral("acme/app"), QStringLiteral("App")};
-        });
-        model->sources().setSecrets({{QString(Keychain::githubToken), QStringLiteral("ghp_token")}});
+// The secrets, with the key that seals the state file, made before the
+// model and gone after it.
+struct SealedSecrets {
+    SealedSecrets() {
+        store.put(QString(Keychain::localDataKey), QByteArray(32, 'k').toBase64());
+        store.install();
+        LocalCipher::resetKeyCacheForTesting();
+    }
+    test::FakeSecretStore store;
+};
+
+struct Filing : SealedSecrets, test::ServedModel {
+    explicit Filing(QString folder = {}) : test::ServedModel(&store, std::move(folder)) {
+        connect();
         Loop card;
         card.id = kCard;
         card.kind = Loop::Kind::promise;
@@ -38,6 +49,13 @@ struct Filing : test::ServedModelWithSecrets {
         card.promise->fixes = CustomerReport::bug;
         model->core().setLoops({card});
         server.on("GET", QStringLiteral("/github/user"), Reply::json(200, R"({"login":"dana"})"));
+    }
+    // The tracker and the token, as the settings keep them.
+    void connect() {
+        model->core().mutatePrefs([](Preferences& p) {
+            p.fixTracker = FixTracker{FiledIssue::Tracker::github, QStringLiteral("acme/app"), QStringLiteral("App")};
+        });
+        model->sources().setSecrets({{QString(Keychain::githubToken), QStringLiteral("ghp_token")}});
     }
     void file() { test::finish(trackers::fileFixIssue(model.get(), kCard, false)); }
     // The issues list holds the issue filed with the card's mark, or none.
@@ -57,6 +75,14 @@ struct Filing : test::ServedModelWithSecrets {
         return n;
     }
     const PromiseRef& promise() const { return *model->findLoop(kCard)->promise; }
+    // The model as a new start on the same folder and secrets finds it.
+    std::unique_ptr<AppModel> started() {
+        AppModel::Env env = world.env();
+        env.endpoints = Endpoints::under(server.baseUrl());
+        env.http = &http;
+        env.secrets = &store;
+        return std::make_unique<AppModel>(env);
+    }
     QString toast() const { return model->core().toast() ? model->core().toast()->text : QString(); }
 };
 
@@ -91,6 +117,30 @@ TEST(FixFiling, AnUnsureAttemptIsLookedForBeforeTheNextOne) {
     EXPECT_EQ(f.toast(), QStringLiteral("GitHub didn't answer in time, so it may have filed it. File issue looks for "
                                         "it there before filing again."));
     // By "Try again" the lost issue shows in the list: it is taken, not filed.
+    f.listing(true);
+    f.file();
+    EXPECT_EQ(f.posts(), 1);
+    ASSERT_TRUE(f.promise().issue);
+    EXPECT_EQ(f.promise().issue->identifier, QStringLiteral("#42"));
+}
+
+// The program killed while the issue's request is out: its next start knows
+// of the attempt and finds the issue instead of filing it again.
+TEST(FixFiling, TheAttemptIsSavedBeforeItsRequestLeaves) {
+    QTemporaryDir dir;
+    Filing f(dir.path());
+    std::optional<Timestamp> savedAtPost;
+    f.server.on("POST", kIssues, [&](const FakeHttpServer::Request&) {
+        const std::unique_ptr<AppModel> killed = f.started();
+        if (const Loop* card = killed->findLoop(kCard))
+            savedAtPost = card->promise->filingSince;
+        return Reply::close();
+    });
+    f.listing(false);
+    f.file();
+    EXPECT_TRUE(savedAtPost);
+    f.model = f.started();
+    f.connect();
     f.listing(true);
     f.file();
     EXPECT_EQ(f.posts(), 1);
