@@ -26,16 +26,22 @@ bool mayPush(const JSONValue& repo) {
     return github::boolMember(*permissions, QStringLiteral("push")) != false;
 }
 
+// GETs `url` and decodes its answer; a failed request or a body that is not
+// JSON fails.
+QCoro::Task<std::expected<JSONValue, RequestError>> readJSON(const GitHubClient& client, QUrl url) {
+    std::expected<HttpResponse, RequestError> answer = co_await client.send(std::move(url));
+    if (!answer)
+        co_return std::unexpected(answer.error());
+    co_return github::decodeBody(answer->body);
+}
+
 } // namespace
 
 QCoro::Task<std::expected<QStringList, RequestError>> trackers::repositories(const GitHubClient& client) {
     QStringList names;
     if (client.hasAppUserToken()) {
-        std::expected<HttpResponse, RequestError> answer =
-            co_await client.send(client.address(QStringLiteral("/user/installations?per_page=100")));
-        if (!answer)
-            co_return std::unexpected(answer.error());
-        std::expected<JSONValue, RequestError> value = github::decodeBody(answer->body);
+        std::expected<JSONValue, RequestError> value =
+            co_await readJSON(client, client.address(QStringLiteral("/user/installations?per_page=100")));
         if (!value)
             co_return std::unexpected(value.error());
         std::vector<qint64> installations;
@@ -45,22 +51,16 @@ QCoro::Task<std::expected<QStringList, RequestError>> trackers::repositories(con
                     if (const std::optional<qint64> id = github::wholeNumberMember(installation, QStringLiteral("id")))
                         installations.push_back(*id);
         for (const qint64 id : installations) {
-            std::expected<HttpResponse, RequestError> repos = co_await client.send(client.address(
-                QStringLiteral("/user/installations/%1/repositories?per_page=100").arg(id)));
-            if (!repos)
-                co_return std::unexpected(repos.error());
-            std::expected<JSONValue, RequestError> listed = github::decodeBody(repos->body);
+            std::expected<JSONValue, RequestError> listed = co_await readJSON(
+                client, client.address(QStringLiteral("/user/installations/%1/repositories?per_page=100").arg(id)));
             if (!listed)
                 co_return std::unexpected(listed.error());
             if (const std::vector<JSONValue>* members = github::arrayMember(*listed, QStringLiteral("repositories")))
                 appendFullNames(*members, names);
         }
     } else {
-        std::expected<HttpResponse, RequestError> answer =
-            co_await client.send(client.address(QStringLiteral("/user/repos?per_page=100&sort=pushed")));
-        if (!answer)
-            co_return std::unexpected(answer.error());
-        std::expected<JSONValue, RequestError> value = github::decodeBody(answer->body);
+        std::expected<JSONValue, RequestError> value =
+            co_await readJSON(client, client.address(QStringLiteral("/user/repos?per_page=100&sort=pushed")));
         if (!value)
             co_return std::unexpected(value.error());
         if (const std::vector<JSONValue>* members = value->asArray())

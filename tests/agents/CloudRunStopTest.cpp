@@ -10,6 +10,7 @@
 #include "model/SourcesState.h"
 
 #include "tests/support/Async.h"
+#include "tests/support/LoopFixtures.h"
 #include "tests/support/ServedModel.h"
 
 #include <gtest/gtest.h>
@@ -23,13 +24,7 @@ using Reply = FakeHttpServer::Reply;
 const QString kCard = QStringLiteral("fix:export");
 
 Loop runningFix() {
-    Loop card;
-    card.id = kCard;
-    card.kind = Loop::Kind::promise;
-    card.status = Loop::Status::open;
-    card.title = QStringLiteral("Fix \"Export crash\"");
-    card.promise = PromiseRef{};
-    card.promise->fixes = CustomerReport::bug;
+    Loop card = test::fixCard(kCard, QStringLiteral("Fix \"Export crash\""));
     card.promise->issue = FiledIssue{FiledIssue::Tracker::github, QStringLiteral("#42"),
                                      Url(QStringLiteral("https://github.com/acme/app/issues/42"))};
     card.promise->pullRequest =

@@ -12,6 +12,7 @@
 #include "trackers/FixNotes.h"
 
 #include "tests/support/Async.h"
+#include "tests/support/LoopFixtures.h"
 #include "tests/support/ServedModel.h"
 
 #include <QTemporaryDir>
@@ -40,14 +41,7 @@ struct SealedSecrets {
 struct Filing : SealedSecrets, test::ServedModel {
     explicit Filing(QString folder = {}) : test::ServedModel(&store, std::move(folder)) {
         connect();
-        Loop card;
-        card.id = kCard;
-        card.kind = Loop::Kind::promise;
-        card.status = Loop::Status::open;
-        card.title = QStringLiteral("Fix \"Export crash\"");
-        card.promise = PromiseRef{};
-        card.promise->fixes = CustomerReport::bug;
-        model->core().setLoops({card});
+        model->core().setLoops({test::fixCard(kCard, QStringLiteral("Fix \"Export crash\""))});
         server.on("GET", QStringLiteral("/github/user"), Reply::json(200, R"({"login":"dana"})"));
     }
     // The tracker and the token, as the settings keep them.
