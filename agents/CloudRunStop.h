@@ -17,8 +17,9 @@ class AppModel;
 namespace brx::agents {
 
 // Stops the cloud agent run of the fix card `id` and closes its issue and
-// pull request where possible, saying what is left to close; the id is in
-// the model's stoppingFixes set while it runs.
+// pull request where possible, saying in a toast what it closed and what is
+// left to close by hand; the id is in the model's stoppingFixes set while it
+// runs. The run is marked stopped whatever could be closed.
 QCoro::Task<> stopCloudRun(QPointer<AppModel> model, QString id);
 
 // The name of the run's agent: the coding agent's display name when `agent`

@@ -8,7 +8,6 @@
 #include "trackers/FixNotes.h"
 #include "trackers/Redaction.h"
 
-#include <QCryptographicHash>
 #include <QUrl>
 
 namespace brx::agents {
@@ -168,11 +167,6 @@ QString fixPrompt(const Loop& card, const QString& tag, const QString& C) {
 }
 
 } // namespace
-
-QString agentWorkID(const QString& cardId) {
-    const QByteArray digest = QCryptographicHash::hash(cardId.toUtf8(), QCryptographicHash::Sha256);
-    return QStringLiteral("brenvix-") + QString::fromLatin1(digest.left(4).toHex());
-}
 
 QString tagLine(const QString& tag) { return QStringLiteral("(Started from Brenvix: ") + tag + u')'; }
 

@@ -7,6 +7,7 @@
 // tools, and ends with the card's tag line, by which the session the prompt
 // starts is tied back to the card.
 
+#include "model/AgentWorkID.h"
 #include "model/Loop.h"
 
 #include <QString>
@@ -18,9 +19,8 @@ namespace brx::agents {
 // The most characters a task prompt has.
 inline constexpr qsizetype kTaskPromptLimit = 5000;
 
-// The agent work tag of a card: "brenvix-" and eight lower-case hexadecimal
-// digits, the first four bytes of the SHA-256 digest of the id's UTF-8.
-QString agentWorkID(const QString& cardId);
+// The agent work tag of a card (model/AgentWorkID.h).
+using brx::agentWorkID;
 
 // The line every prompt ends with: "(Started from Brenvix: <tag>)".
 QString tagLine(const QString& tag);

@@ -41,10 +41,10 @@ QString fixReadyLine(const Loop& loop);
 QString cloudRunStatusLine(const CloudRun& run, Timestamp now);
 
 // Files the fix card's customer reports as an issue in the chosen tracker,
-// the id in the model's filingIssues set meanwhile; `onItsOwn` false for a
-// filing the user asked for.
-// Still missing: the filing itself (the issue's text and the tracker's
-// request); until it exists the ask is only noted and nothing is filed.
+// the id in the model's filingIssues set meanwhile, and tells the outcome in
+// a toast; `onItsOwn` false for a filing the user asked for. On GitHub an
+// issue is filed at most once per ask, and an attempt whose answer was lost
+// is found by its mark before anything is filed again.
 QCoro::Task<> fileFixIssue(QPointer<AppModel> model, QString id, bool onItsOwn);
 
 } // namespace brx::trackers

@@ -64,7 +64,11 @@ HttpRequest GitHubClient::authorizedRequest(const QUrl& url, QByteArray method) 
 }
 
 QCoro::Task<std::expected<HttpResponse, RequestError>> GitHubClient::send(QUrl url) const {
-    return exchange(*http_, authorizedRequest(url), token_);
+    return send(authorizedRequest(url));
+}
+
+QCoro::Task<std::expected<HttpResponse, RequestError>> GitHubClient::send(HttpRequest request) const {
+    return exchange(*http_, std::move(request), token_);
 }
 
 QCoro::Task<std::expected<void, RequestError>> GitHubClient::sendJSON(QByteArray method, QUrl url,

@@ -46,6 +46,11 @@ class GitHubClient {
     // error "GitHub" with the status and the body (the token cut out of it,
     // bytes that are not UTF-8 replaced). Transport failures pass through.
     QCoro::Task<std::expected<HttpResponse, RequestError>> send(QUrl url) const;
+    // Sends `request` (made by authorizedRequest) once, with the same rule
+    // for its answer. A request that changes something is never sent again
+    // by the network layer: a lost connection or a time-out leaves open
+    // whether it arrived.
+    QCoro::Task<std::expected<HttpResponse, RequestError>> send(HttpRequest request) const;
     // Sends `method` to `url` with the JSON object of `fields` as its body
     // ("{}" for none); success is a status of 200 to 299.
     QCoro::Task<std::expected<void, RequestError>> sendJSON(QByteArray method, QUrl url,
@@ -75,6 +80,8 @@ class GitHubClient {
                                     const QList<QPair<QString, QString>>& query = {}) const;
 
     const QUrl& apiBase() const { return apiBase_; }
+    // True for a user token of a GitHub App (GitHub starts those "ghu_").
+    bool hasAppUserToken() const { return token_.startsWith(QLatin1String("ghu_")); }
 
   private:
     HttpClient* http_;

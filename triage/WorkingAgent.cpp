@@ -1,7 +1,6 @@
 #include "triage/WorkingAgent.h"
 
 #include "agents/HandoffRequest.h"
-#include "agents/TaskPrompt.h"
 #include "foundation/Text.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
@@ -74,8 +73,6 @@ void tellFirstHandoff(AppModel& model, const Loop& card, LoopSource agent, qsize
 }
 
 } // namespace
-
-QString agentWorkID(const QString& cardId) { return agents::agentWorkID(cardId); }
 
 bool matchesAgentWork(const Loop& loop, const QString& id) {
     return (loop.kind == Loop::Kind::promise || loop.agentRun) && loop.status != Loop::Status::done && !loop.isDemo &&

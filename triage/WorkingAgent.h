@@ -5,6 +5,7 @@
 // belong to a card, and the steps an agent hands back for a card.
 
 #include "model/AgentRefs.h"
+#include "model/AgentWorkID.h"
 #include "model/LoopEnums.h"
 
 #include <QString>
@@ -20,10 +21,8 @@ struct Loop;
 
 namespace brx::triage {
 
-// The agent work id of a card: "brenvix-" and the lower-case hex of the
-// first four bytes of the SHA-256 digest of the card id's UTF-8 bytes. The
-// same on every run; different cards may share one.
-QString agentWorkID(const QString& cardId);
+// (agentWorkID, model/AgentWorkID.h.)
+using brx::agentWorkID;
 
 // Whether the card is the one the agent work id `id` (already trimmed and
 // lower-cased) names: a promise or a card an agent runs on, not done, not a

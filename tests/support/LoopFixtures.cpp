@@ -398,6 +398,14 @@ Loop loop(const QString& id, Loop::Kind kind, Loop::Source source) {
     return l;
 }
 
+Loop fixCard(const QString& id, const QString& title) {
+    Loop card = loop(id, Loop::Kind::promise);
+    card.title = title;
+    card.promise = PromiseRef{};
+    card.promise->fixes = CustomerReport::bug;
+    return card;
+}
+
 Loop rankedReply(const QString& id, double rank, Timestamp received) {
     Loop l = loop(id);
     l.rank = rank;

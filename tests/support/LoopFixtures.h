@@ -22,6 +22,10 @@ Loop fullLoop(int seed);
 // An open entry with the required fields, under `id`, of `kind` from `source`.
 Loop loop(const QString& id, Loop::Kind kind = Loop::Kind::reply, Loop::Source source = Loop::Source::gmail);
 
+// An open promise card under `id` titled `title` that carries a customer's
+// bug report, not filed anywhere yet.
+Loop fixCard(const QString& id, const QString& title);
+
 // An open Gmail reply under `id`, ranked `rank`, that came at `received`.
 Loop rankedReply(const QString& id, double rank = 0.5, Timestamp received = Timestamp{760000000});
 

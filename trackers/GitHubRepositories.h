@@ -1,0 +1,18 @@
+#pragma once
+
+// The GitHub repositories a fix can be filed in.
+
+#include "trackers/GitHubClient.h"
+
+#include <QStringList>
+
+namespace brx::trackers {
+
+// The full names of the repositories the client's token can file in, each
+// once, sorted by their lower-case forms: for a GitHub App's user token the
+// repositories of the App's installations it reaches (100 per installation),
+// for any other token the user's own 100 pushed to last, less those it may
+// not push to. Any failed read or answer that is not JSON fails it all.
+QCoro::Task<std::expected<QStringList, RequestError>> repositories(const GitHubClient& client);
+
+} // namespace brx::trackers
