@@ -103,10 +103,11 @@ TEST(AgentDraftDelivery, OnePressReachesTheServerOnceWhateverTheAnswer) {
         const Loop& card = s.card(kCard);
         EXPECT_EQ(card.status, row.status);
         EXPECT_EQ(card.sendInterrupted.value_or(false), row.unsure);
-        if (*row.problem)
+        if (*row.problem) {
             EXPECT_TRUE(s.problem().startsWith(q(row.problem))) << test::str(s.problem());
-        else
+        } else {
             EXPECT_TRUE(s.problem().isEmpty()) << test::str(s.problem());
+        }
         if (row.status == Loop::Status::done) {
             EXPECT_EQ(card.resolution, row.via == AgentDraft::Via::email ? q("Sent to Ann Lee") : q("Sent to #eng"));
             ASSERT_FALSE(s.model.list().activity().empty());

@@ -64,10 +64,11 @@ TEST(GitHubIssues, FilingSendsTitleAndBodyAndReadsTheIssue) {
         const APIError* error = issuesError(filed.error());
         ASSERT_TRUE(error);
         EXPECT_EQ(error->kind, row.kind);
-        if (row.kind == APIError::Kind::badResponse)
+        if (row.kind == APIError::Kind::badResponse) {
             EXPECT_EQ(error->text, QStringLiteral("GitHub didn't say which issue it filed"));
-        else
+        } else {
             EXPECT_TRUE(error->body.contains(QStringLiteral("Validation Failed")));
+        }
     }
 }
 

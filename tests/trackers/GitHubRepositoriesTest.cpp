@@ -53,8 +53,9 @@ TEST(GitHubRepositories, AppTokensListTheirInstallationsAndOthersTheirPushableRe
         server.on("GET", QStringLiteral("/gh/user/repos"), Reply::json(200, row.userRepos));
         auto names = test::finish(trackers::repositories(client));
         ASSERT_EQ(names.has_value(), row.names.has_value());
-        if (row.names)
+        if (row.names) {
             EXPECT_EQ(*names, *row.names);
+        }
         EXPECT_EQ(int(server.requests().size()), row.requests);
         EXPECT_EQ(server.requests().front().rawQuery, row.token[2] == 'u' ? "per_page=100" : "per_page=100&sort=pushed");
     }

@@ -63,8 +63,9 @@ TEST(GitHubWorkflows, TheCheckReadsOnlyYamlFilesUntilOneUsesTheAction) {
                     Reply::json(200, contents("uses: anthropics/claude-code-action@v1")));
         auto check = test::finish(trackers::workflowCheck(g.client, kRepo));
         ASSERT_EQ(check.has_value(), row.check.has_value());
-        if (row.check)
+        if (row.check) {
             EXPECT_EQ(*check, *row.check);
+        }
         EXPECT_EQ(int(g.server.requests().size()) - 1, row.fileRequests);
     }
 }
