@@ -137,6 +137,11 @@ QCoro::Task<> trackers::addToLinear(QPointer<AppModel> model, QString id, std::o
         auto read = co_await client.teams();
         if (!model)
             co_return;
+        // A key removed or replaced meanwhile drops the answer unsaid.
+        if (storedLinearKeyOf(*model) != key) {
+            stopAdding(*model, id);
+            co_return;
+        }
         if (!read) {
             fail(read.error());
             co_return;

@@ -45,8 +45,11 @@ std::optional<Url> linearUrlOf(const std::optional<QString>& written) {
     return Url(*written);
 }
 
-// Four, two and two ASCII digits joined by "-"; nothing else.
-bool isLinearDay(const QString& day) {
+} // namespace
+
+// Four, two and two ASCII digits joined by "-"; nothing else (not the
+// digits of other scripts).
+bool LinearClient::isDayText(const QString& day) {
     if (day.size() != 10)
         return false;
     for (qsizetype i = 0; i < day.size(); ++i) {
@@ -57,6 +60,8 @@ bool isLinearDay(const QString& day) {
     }
     return true;
 }
+
+namespace {
 
 template <class Issue> void sortLinearByDueDate(std::vector<Issue>& issues) {
     std::ranges::stable_sort(issues, [](const Issue& a, const Issue& b) { return a.dueDate < b.dueDate; });
@@ -120,7 +125,7 @@ const QString LinearClient::kCreateIssueMutation =
                    "}");
 
 std::optional<QString> LinearClient::dueIssuesQuery(const QString& from, const QString& through) {
-    if (!isLinearDay(from) || !isLinearDay(through))
+    if (!LinearClient::isDayText(from) || !LinearClient::isDayText(through))
         return std::nullopt;
     return QStringLiteral("query { viewer { assignedIssues(first: 20, orderBy: updatedAt, filter: { dueDate: { gte: "
                           "\"%1\", lte: \"%2\" }, state: { type: { nin: [\"completed\", \"canceled\"] } } }) {\n"
@@ -129,7 +134,7 @@ std::optional<QString> LinearClient::dueIssuesQuery(const QString& from, const Q
 }
 
 std::optional<QString> LinearClient::delegatedIssuesQuery(const QString& from, const QString& before) {
-    if (!isLinearDay(from) || !isLinearDay(before))
+    if (!LinearClient::isDayText(from) || !LinearClient::isDayText(before))
         return std::nullopt;
     return QStringLiteral("query { viewer { createdIssues(first: 20, orderBy: updatedAt, filter: { assignee: { null: "
                           "false, isMe: { eq: false } }, dueDate: { gte: \"%1\", lt: \"%2\" }, state: { type: { nin: "

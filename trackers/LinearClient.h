@@ -103,8 +103,10 @@ class LinearClient {
     static const QString kTrashMutation;
     static const QString kStatesQuery;
     static const QString kCreateIssueMutation;
+    // True for a day written as four, two and two ASCII digits joined by "-".
+    static bool isDayText(const QString& day);
     // The due and delegated reads carry their days in the document; none when
-    // a day is not four, two and two ASCII digits joined by "-".
+    // a day is not such a text.
     static std::optional<QString> dueIssuesQuery(const QString& from, const QString& through);
     static std::optional<QString> delegatedIssuesQuery(const QString& from, const QString& before);
 

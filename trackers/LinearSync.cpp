@@ -144,13 +144,8 @@ QString trackers::linearDay(Timestamp at) {
 }
 
 std::optional<Timestamp> trackers::parseLinearDay(const QString& day) {
-    if (day.size() != 10)
+    if (!LinearClient::isDayText(day))
         return std::nullopt;
-    for (qsizetype i = 0; i < day.size(); ++i) {
-        const char16_t c = day[i].unicode();
-        if ((i == 4 || i == 7) ? c != u'-' : (c < u'0' || c > u'9'))
-            return std::nullopt;
-    }
     const QDate date(day.left(4).toInt(), day.mid(5, 2).toInt(), day.mid(8, 2).toInt());
     if (!date.isValid())
         return std::nullopt;

@@ -270,6 +270,26 @@ TEST(LinearSync, WaitCardsFollowOverdueIssuesAndDueListIsReadHourly) {
     EXPECT_FALSE(w.problem());
 }
 
+// An open wait card keeps its first date; one the user marked done comes
+// back open when the issue's due date moves.
+TEST(LinearSync, WaitCardDatesAsTheDueDateMoves) {
+    test::ScopedTimeZone zone("UTC");
+    LinearWorld w;
+    const auto runWith = [&](const QString& due) {
+        w.delegated = delegatedAnswer({delegatedIssue(due)});
+        w.model->agents().linearDueReadAt.reset();
+        w.run();
+    };
+    runWith("2026-03-07");
+    runWith("2026-03-08");
+    EXPECT_EQ(w.card("linear-wait:i1")->receivedAt, *parseISO8601Date(u"2026-03-07T00:00:00Z"));
+    w.model->closeLoop("linear-wait:i1", QStringLiteral("Marked done"), false, false);
+    ASSERT_EQ(w.card("linear-wait:i1")->status, Loop::Status::done);
+    runWith("2026-03-09");
+    EXPECT_EQ(w.card("linear-wait:i1")->status, Loop::Status::open);
+    EXPECT_EQ(w.card("linear-wait:i1")->receivedAt, *parseISO8601Date(u"2026-03-09T00:00:00Z"));
+}
+
 TEST(LinearDays, GregorianInTheUsersZoneAndStartOfDayPastAGap) {
     {
         test::ScopedLocale thai(QLocale(QLocale::Thai, QLocale::Thailand));
