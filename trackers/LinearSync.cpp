@@ -268,8 +268,6 @@ QCoro::Task<std::expected<void, RequestError>> trackers::checkMovedIssues(AppMod
 }
 
 QCoro::Task<void> trackers::syncLinear(AppModel& model) {
-    if (model.core().prefs().demoMode)
-        co_return;
     const std::optional<QString> key = storedLinearKey(model);
     if (!key) {
         // A keychain that could not be read says nothing about the key: it
@@ -283,7 +281,8 @@ QCoro::Task<void> trackers::syncLinear(AppModel& model) {
             list::removeCardsOfSource(model, Loop::Source::linear);
         co_return;
     }
-    if (!service::mayReadSource(model, QStringLiteral("linear")))
+    // The sample list reads nothing from Linear.
+    if (model.core().prefs().demoMode || !service::mayReadSource(model, QStringLiteral("linear")))
         co_return;
 
     QPointer<AppModel> self(&model);

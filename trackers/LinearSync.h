@@ -28,10 +28,10 @@ QString linearDay(Timestamp at);
 // exists when the clocks skip midnight); none for any other text.
 std::optional<Timestamp> parseLinearDay(const QString& day);
 
-// Linear: with a key and the "linear" lease, reads the inbox into cards,
-// brings back moved cards whose issue was completed, reads the due issues
-// and the overdue issues given to others; without a key (and the list not
-// shared) removes the Linear cards. A key that cannot be read (the keychain
+// Linear: with a key and the "linear" lease, outside demo mode, reads the
+// inbox into cards, brings back moved cards whose issue was completed, reads
+// the due issues and the overdue issues given to others; without a key (and
+// the list not shared) removes the Linear cards. A key that cannot be read (the keychain
 // unavailable) changes nothing. A key replaced during a request drops its
 // answer. Failures are recorded for Linear; a whole run records it working.
 QCoro::Task<void> syncLinear(AppModel& model);
