@@ -2,6 +2,9 @@
 #include "model/records/DueDates.h"
 
 #include "model/AppModel.h"
+#include "ai/DraftingBlocks.h"
+#include "model/AgentsState.h"
+#include "trackers/LinearSync.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/SourcesState.h"
@@ -343,9 +346,18 @@ std::optional<QString> day::connectionTroubleLine(const AppModel&) {
     return std::nullopt;
 }
 
-std::optional<QString> day::linearDueLine(const AppModel&) {
-    // Still missing: the assigned Linear issues and their due dates.
-    return std::nullopt;
+std::optional<QString> day::linearDueLine(const AppModel& model) {
+    const std::vector<LinearDueIssue>& due = model.agents().linearDue();
+    if (due.empty())
+        return std::nullopt;
+    const QString today = trackers::linearDay(model.core().exactNow);
+    TextList parts;
+    for (size_t i = 0; i < std::min<size_t>(3, due.size()); ++i)
+        parts.push_back(due[i].identifier + QLatin1Char(' ') + due[i].title +
+                        (due[i].dueDate < today ? QStringLiteral(" (overdue)") : QString()));
+    if (due.size() >= 4)
+        parts.push_back(QString::number(due.size() - 3) + QStringLiteral(" more"));
+    return QStringLiteral("Due in Linear: ") + drafting::andList(parts, QLocale()) + QLatin1Char('.');
 }
 
 } // namespace brx

@@ -71,7 +71,8 @@ std::optional<PlannedStretch> nextPlannedStretch(const AppModel& model, const st
 std::optional<PlannedStretch> nextPlannedStretch(AppModel& model);
 // The texts of the current connection problems; none in demo mode.
 std::optional<QString> connectionTroubleLine(const AppModel& model);
-// The assigned Linear issues that are due.
+// "Due in Linear: " and the first three due issues (" (overdue)" after one
+// due before today) and "<n> more", as the locale's and-list, and ".".
 std::optional<QString> linearDueLine(const AppModel& model);
 
 } // namespace brx::day

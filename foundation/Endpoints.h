@@ -32,13 +32,15 @@ struct Endpoints {
     // web host, where sign-in pages and pull requests are.
     QUrl github;
     QUrl githubWeb;
+    // Linear's API host (the GraphQL endpoint is "/graphql" on it).
+    QUrl linear;
 
     // The real services.
     static Endpoints live();
     // Every service under one base address, each under its own path:
     // "/brenvix", "/openai", "/gmail/v1/users/me", "/slack/api", "/anthropic",
     // "/google/oauth2/auth", "/google/oauth2/token", "/google/oauth2/revoke",
-    // "/drive/v3", "/calendar/v3", "/github", "/github-web".
+    // "/drive/v3", "/calendar/v3", "/github", "/github-web", "/linear".
     static Endpoints under(const QUrl& base);
 };
 

@@ -144,6 +144,12 @@ struct AppWiring {
     Step restartSlack;
     Step readGitHub;
     Step readLinear;
+    // The kept record that adding the card to Linear may have made the issue
+    // unseen (an issueCreate with no answer): saved before the request leaves,
+    // it keeps a second press from making a second issue, after a restart
+    // too. True while one is kept; `note` keeps (true) or drops (false) it.
+    std::function<bool(AppModel&, const QString& card)> linearAddMayHaveGone;
+    std::function<void(AppModel&, const QString& card, bool kept)> noteLinearAddMayHaveGone;
     // What the areas learned from Slack, dropped as Slack is forgotten: the
     // interactions, the writing memory's edits and the history, left-out
     // messages included.

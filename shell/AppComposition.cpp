@@ -55,6 +55,7 @@
 #include "ai/AboutYou.h"
 #include "sending/Drafting.h"
 #include "sending/SendReports.h"
+#include "model/records/BrenvixSession.h"
 #include "service/BrenvixSignIn.h"
 #include "service/HostedAI.h"
 #include "service/SessionCheck.h"
@@ -71,6 +72,7 @@
 #include "day/SlackPlanReplies.h"
 #include "slack/AgentRelay.h"
 #include "slack/SlackConnection.h"
+#include "trackers/LinearCards.h"
 #include "trackers/LinearSync.h"
 #include "list/AgentReads.h"
 #include "triage/CaptureToSelf.h"
@@ -260,6 +262,23 @@ AppWiring shell::composedAppWiring() {
     w.restartSlack = [](AppModel& model) { shell::restartSlack(model, false); };
     w.readGitHub = [](AppModel& model) { handOff(shell::syncGitHub(model), "GitHub step"); };
     w.readLinear = [](AppModel& model) { handOff(trackers::syncLinear(model), "Linear read"); };
+    w.linearAddMayHaveGone = [](AppModel& model, const QString& card) {
+        return sending::mayHaveGone(model, card, trackers::kLinearAddMayHaveGone).has_value();
+    };
+    w.noteLinearAddMayHaveGone = [](AppModel& model, const QString& card, bool kept) {
+        if (!kept) {
+            sending::clearSendMayHaveGone(model, card, trackers::kLinearAddMayHaveGone);
+            return;
+        }
+        MayHaveGone entry;
+        entry.card = card;
+        entry.what = trackers::kLinearAddMayHaveGone;
+        entry.since = model.core().exactNow;
+        // Found again only under the account it was made under.
+        if (const auto renewal = BrenvixSession::Renewal::loadStored(model.env().secrets))
+            entry.account = renewal->accountID;
+        sending::recordMayHaveGone(model, std::move(entry));
+    };
 
     // The cycles, at once.
     w.startSyncPass = shell::startSyncPass;

@@ -1,16 +1,45 @@
 #include "trackers/LinearCards.h"
 
+#include "data/ActivityLog.h"
 #include "foundation/Keychain.h"
+#include "foundation/ZonedDateText.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
+#include "model/AppWiring.h"
+#include "model/CoreState.h"
+#include "model/FieldIds.h"
+#include "trackers/LinearIssues.h"
+#include "trackers/LinearSync.h"
 
-#include <QLoggingCategory>
+#include <QLocale>
+#include <QTimeZone>
 
 namespace brx {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcLinearCards, "brenvix.linear")
+const QString kPermissionSentence =
+    QStringLiteral("This Linear key can only read. Make one that can create issues in Linear's security settings, "
+                   "then paste it in Settings → Accounts → Linear.");
+const QString kMayBeInLinear =
+    QStringLiteral("Linear didn't answer, so the issue may already be there. Look in Linear before adding it again.");
+
+std::optional<QString> storedLinearKeyOf(const AppModel& model) {
+    return model.secret(QString(Keychain::linearApiKey));
+}
+
+void showLinearToast(AppModel& model, const QString& text, const std::optional<LinearIssueRef>& issue = std::nullopt) {
+    Toast toast = Toast::plain(text, model.core().exactNow);
+    if (issue) {
+        toast.undoLinear = issue;
+        toast.offer = ToastOffer::open(QStringLiteral("Open"), issue->url);
+    }
+    model.showToast(std::move(toast));
+}
+
+void stopAdding(AppModel& model, const QString& id) {
+    model.agents().mutateAddingToLinear([&](TextSet& ids) { ids.erase(id); });
+}
 
 } // namespace
 
@@ -30,21 +59,188 @@ std::optional<std::vector<LinearTeam>> trackers::linearTeams(const AppModel& mod
     return cached->workspace.teams;
 }
 
-// Still missing: the Linear client's issue create with its assignee and due
-// date, and the card's close with its notice. Until they exist the request
-// is logged and the card stays.
-QCoro::Task<> trackers::addToLinear(QPointer<AppModel>, QString id, std::optional<LinearTeam> team) {
-    qCInfo(lcLinearCards) << "Brenvix: adding a card to Linear is not built yet:" << id
-                          << (team ? team->name : QString());
-    co_return;
+QString trackers::connectorSourceLine(const Loop& card) {
+    QString line = QStringLiteral("From your ") + (card.connector ? card.connector->name : QString()) +
+                   QStringLiteral(" list");
+    if (!(card.promise && card.promise->forMe == std::optional<bool>(true)))
+        line += QStringLiteral(", for ") + card.counterpart;
+    return line + QLatin1Char('.');
 }
 
-// Still missing: the Linear client's teams read. Until it exists no teams
-// are cached and the Linear extra offers no team choice.
+QString trackers::linearIssueDescription(const Loop& card) {
+    QStringList paragraphs;
+    const bool forMe = card.promise && card.promise->forMe == std::optional<bool>(true);
+    if (card.connector) {
+        paragraphs << connectorSourceLine(card);
+    } else {
+        const QString place = card.promise && card.promise->meeting
+                                  ? QStringLiteral(" in “") + *card.promise->meeting + QStringLiteral("”")
+                                  : QString();
+        const Timestamp when = card.promise ? card.promise->meetingEnd : card.receivedAt;
+        const QString date =
+            zonedSkeletonText(when, QStringLiteral("EEEEMMMd"), QLocale(), QTimeZone::systemTimeZone());
+        paragraphs << (forMe ? QStringLiteral("Something you meant to do, noted") + place + QStringLiteral(" on ") +
+                                   date + QLatin1Char('.')
+                             : QStringLiteral("You told ") + card.counterpart + QStringLiteral(" you'd do this") +
+                                   place + QStringLiteral(" on ") + date + QLatin1Char('.'));
+    }
+    if (card.promise && card.promise->due && !card.promise->dueDate)
+        paragraphs << QStringLiteral("By ") + *card.promise->due + QStringLiteral(", as it was said.");
+    paragraphs << QStringLiteral("Added from Brenvix.");
+    return paragraphs.join(QStringLiteral("\n\n"));
+}
+
+std::optional<QString> trackers::linearPermissionProblem(const RequestError& error) {
+    const APIError* api = std::get_if<APIError>(&error);
+    if (!api || api->kind != APIError::Kind::http || api->service != u"Linear")
+        return std::nullopt;
+    const QString body = api->body.toLower();
+    for (const char* word : {"scope", "permission", "forbidden", "not authorized"})
+        if (body.contains(QLatin1String(word)))
+            return kPermissionSentence;
+    return std::nullopt;
+}
+
+QCoro::Task<> trackers::addToLinear(QPointer<AppModel> model, QString id, std::optional<LinearTeam> team) {
+    if (!model)
+        co_return;
+    const std::optional<QString> key = storedLinearKeyOf(*model);
+    if (!key)
+        co_return;
+    const Loop* found = model->findLoop(id);
+    if (!found || !canAddToLinear(*model, *found) || model->agents().addingToLinear().contains(id))
+        co_return;
+    const Loop card = *found;
+    const AppWiring& wiring = appWiring();
+    // An earlier create for this card got no answer: the issue may be in
+    // Linear already, and another create could make a second one.
+    if (wiring.linearAddMayHaveGone && wiring.linearAddMayHaveGone(*model, id)) {
+        showLinearToast(*model, kMayBeInLinear);
+        co_return;
+    }
+    if (model->isPlanDue())
+        model->markPlanStarted();
+    model->agents().mutateAddingToLinear([&](TextSet& ids) { ids.insert(id); });
+
+    const LinearClient client = linearClient(*model, *key);
+    const auto fail = [&](const RequestError& error) {
+        showLinearToast(*model, linearPermissionProblem(error).value_or(QStringLiteral("Couldn't add it to Linear: ") +
+                                                                          describe(error)));
+        stopAdding(*model, id);
+    };
+
+    LinearWorkspace workspace;
+    const std::optional<KeyedLinearWorkspace>& cached = model->agents().linearWorkspace();
+    if (cached && cached->key == *key) {
+        workspace = cached->workspace;
+    } else {
+        auto read = co_await client.teams();
+        if (!model)
+            co_return;
+        // A key removed or replaced meanwhile drops the answer unsaid.
+        if (storedLinearKeyOf(*model) != key) {
+            stopAdding(*model, id);
+            co_return;
+        }
+        if (!read) {
+            fail(read.error());
+            co_return;
+        }
+        workspace = *read;
+        model->agents().setLinearWorkspace(KeyedLinearWorkspace{*key, workspace});
+    }
+
+    if (!team) {
+        if (workspace.teams.size() != 1) {
+            showLinearToast(*model, workspace.teams.empty()
+                                        ? QStringLiteral("Join a team in Linear first: issues belong to a team")
+                                        : QStringLiteral("Choose the team from Add to Linear"));
+            stopAdding(*model, id);
+            co_return;
+        }
+        team = workspace.teams.front();
+    }
+
+    LinearClient::Variables input;
+    input.emplace_back(QStringLiteral("teamId"), JSONValue::string(team->id));
+    input.emplace_back(QStringLiteral("title"), JSONValue::string(card.title));
+    input.emplace_back(QStringLiteral("description"), JSONValue::string(linearIssueDescription(card)));
+    input.emplace_back(QStringLiteral("assigneeId"), JSONValue::string(workspace.viewerID));
+    if (card.promise && card.promise->dueDate)
+        input.emplace_back(QStringLiteral("dueDate"), JSONValue::string(linearDay(*card.promise->dueDate)));
+
+    // Saved before the request leaves, dropped once Linear has answered.
+    if (wiring.noteLinearAddMayHaveGone)
+        wiring.noteLinearAddMayHaveGone(*model, id, true);
+    auto created = co_await client.createIssue(std::move(input));
+    if (!model)
+        co_return;
+    if (!created && answerNeverCame(created.error())) {
+        showLinearToast(*model, kMayBeInLinear);
+        stopAdding(*model, id);
+        co_return;
+    }
+    if (wiring.noteLinearAddMayHaveGone)
+        wiring.noteLinearAddMayHaveGone(*model, id, false);
+    if (!created) {
+        fail(created.error());
+        co_return;
+    }
+    const LinearIssueRef issue = *created;
+
+    const Loop* now = model->findLoop(id);
+    if (now && now->status == Loop::Status::open) {
+        const QString text = QStringLiteral("Moved to Linear as ") + issue.identifier;
+        model->closeLoop(id, text, /*undoable=*/true, /*toast=*/true);
+        model->changeLoop(id, [&](Loop& l) {
+            if (l.promise)
+                l.promise->linearIssue = issue;
+        });
+        std::optional<Toast> shown = model->core().toast();
+        if (shown && shown->text != text)
+            shown.reset();
+        if (shown) {
+            shown->undoLinear = issue;
+            shown->offer = ToastOffer::open(QStringLiteral("Open"), issue.url);
+        }
+        const std::optional<QString> logged = data::recordActivity(*model, Activity::Kind::movedToLinear, card,
+                                                                   issue.identifier);
+        if (shown) {
+            if (logged)
+                shown->logged = TextList{*logged};
+            model->core().setToast(std::move(shown));
+        }
+    } else {
+        showLinearToast(*model, QStringLiteral("Added to Linear as ") + issue.identifier, issue);
+    }
+    stopAdding(*model, id);
+}
+
+QCoro::Task<> trackers::removeLinearIssue(QPointer<AppModel> model, LinearIssueRef issue) {
+    if (!model)
+        co_return;
+    const std::optional<QString> key = storedLinearKeyOf(*model);
+    if (!key)
+        co_return;
+    auto removed = co_await linearClient(*model, *key).trash(issue);
+    if (!model || removed)
+        co_return;
+    const QString reason = linearPermissionProblem(removed.error())
+                               ? QStringLiteral("this key can add issues but not remove them. Delete it there.")
+                               : describe(removed.error());
+    showLinearToast(*model, issue.identifier + QStringLiteral(" is still in Linear: ") + reason);
+}
+
 QCoro::Task<> trackers::loadLinearTeams(QPointer<AppModel> model) {
-    if (model && model->hasSecret(QString(Keychain::linearApiKey)) && !linearTeams(*model))
-        qCInfo(lcLinearCards) << "Brenvix: reading the Linear teams is not built yet";
-    co_return;
+    if (!model)
+        co_return;
+    const std::optional<QString> key = storedLinearKeyOf(*model);
+    if (!key || linearTeams(*model))
+        co_return;
+    auto read = co_await linearClient(*model, *key).teams();
+    if (!model || !read)
+        co_return;
+    model->agents().setLinearWorkspace(KeyedLinearWorkspace{*key, *read});
 }
 
 } // namespace brx

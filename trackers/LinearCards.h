@@ -2,6 +2,7 @@
 
 // Making a card a Linear issue, and the teams it can go to.
 
+#include "foundation/APIError.h"
 #include "model/Loop.h"
 #include "model/records/LinearTeam.h"
 
@@ -17,6 +18,9 @@ class AppModel;
 
 namespace brx::trackers {
 
+// What the may-have-gone record of a card's issueCreate is kept as.
+inline const QString kLinearAddMayHaveGone = QStringLiteral("linear:add");
+
 // True for an open promise card that is not a sample, whose id has none of
 // the prefixes "nonotes:", "update:", "circleback:", "quiet:", "candidate:"
 // and "health:", not yet linked to a Linear issue, while a Linear API key is
@@ -27,9 +31,20 @@ bool canAddToLinear(const AppModel& model, const Loop& loop);
 // that key.
 std::optional<std::vector<LinearTeam>> linearTeams(const AppModel& model);
 
+// The issue's description: where the promise came from, its due words when
+// it has no due date, and "Added from Brenvix.", as paragraphs.
+QString linearIssueDescription(const Loop& card);
+// "From your <connector> list[, for <counterpart>]." for a connector's card.
+QString connectorSourceLine(const Loop& card);
+// The sentence for a Linear refusal for want of permission; none otherwise.
+std::optional<QString> linearPermissionProblem(const RequestError& error);
+
 // Makes the card `id` a Linear issue assigned to the user, due when the card
-// is due, in `team` or the default one, and closes the card with an undoable
-// notice; the id is in the model's addingToLinear set while it runs.
+// is due, in `team` or the only one, and closes the card with an undoable
+// notice; the id is in the model's addingToLinear set while it runs, and a
+// second press meanwhile does nothing. An issueCreate that got no answer
+// leaves the card as it was, says the issue may be in Linear, and keeps a
+// record that stops another create for the card.
 QCoro::Task<> addToLinear(QPointer<AppModel> model, QString id, std::optional<LinearTeam> team);
 
 // Reads the teams of the stored key when none are cached for it; a failed

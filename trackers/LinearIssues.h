@@ -15,7 +15,7 @@ namespace brx::trackers {
 
 // Deletes the issue in Linear with the user's Linear key (nothing without
 // one); when that fails, a toast says the issue is still in Linear and why
-// (trackers/StandIns.cpp).
+// (trackers/LinearCards.cpp).
 QCoro::Task<> removeLinearIssue(QPointer<AppModel> model, LinearIssueRef issue);
 
 } // namespace brx::trackers

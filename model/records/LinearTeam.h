@@ -8,8 +8,6 @@ namespace brx {
 
 // `id`: Linear's team id; `name`: the team's name; `key`: its short key,
 // empty when Linear gives none.
-//
-// Still missing: the Linear client reads these with the workspace's teams.
 struct LinearTeam {
 #define BRX_LINEARTEAM_FIELDS(F) F(QString, id) F(QString, name) F(QString, key)
     BRX_FIELDS(BRX_LINEARTEAM_FIELDS)

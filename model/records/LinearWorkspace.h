@@ -12,8 +12,6 @@ namespace brx {
 
 // `viewerID`: Linear's id of the user who owns the key; `teams`: that user's
 // teams, in Linear's order.
-//
-// Still missing: the Linear client's teams read fills this in.
 struct LinearWorkspace {
 #define BRX_LINEARWORKSPACE_FIELDS(F) F(QString, viewerID) F(std::vector<LinearTeam>, teams)
     BRX_FIELDS(BRX_LINEARWORKSPACE_FIELDS)

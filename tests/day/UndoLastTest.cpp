@@ -13,6 +13,9 @@
 #include "day/UndoLast.h"
 #include "shell/MenuCommands.h"
 #include "state/Preferences.h"
+#include "foundation/HttpClient.h"
+#include "tests/support/Async.h"
+#include "tests/support/FakeHttpServer.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
@@ -36,11 +39,18 @@ struct UndoWorld {
     QTemporaryDir home;
     UserDefaults defaults{home.filePath(QStringLiteral("defaults.json"))};
     test::ModelWorld world;
+    // Linear, which refuses to delete an issue.
+    test::FakeHttpServer linear;
+    HttpClient http;
     std::unique_ptr<AppModel> model;
 
     UndoWorld() {
         AppModel::Env env = world.env();
         env.defaults = &defaults;
+        env.endpoints.linear = linear.url(QStringLiteral("/linear"));
+        env.http = &http;
+        linear.on("POST", QStringLiteral("/linear/graphql"),
+                  test::FakeHttpServer::Reply::json(200, R"({"data":{"issueDelete":{"success":false}}})"));
         model = std::make_unique<AppModel>(env);
         test::setNow(*model, kUndoNow);
         AppModel& m = *model;
@@ -330,6 +340,7 @@ const std::vector<UndoCase>& undoCases() {
          },
          [](UndoWorld& w) {
              // The removal runs after the undo: its failure is the new toast.
+             test::spinUntil([&] { return w.model->core().toast().has_value(); });
              ASSERT_TRUE(w.model->core().toast());
              EXPECT_TRUE(w.model->core().toast()->text.startsWith(q("ENG-7 is still in Linear: ")));
          }},

@@ -53,6 +53,8 @@ TEST(AppComposition, FillsEveryStep) {
         {"restartSlack", bool(w.restartSlack)},
         {"readGitHub", bool(w.readGitHub)},
         {"readLinear", bool(w.readLinear)},
+        {"linearAddMayHaveGone", bool(w.linearAddMayHaveGone)},
+        {"noteLinearAddMayHaveGone", bool(w.noteLinearAddMayHaveGone)},
         {"forgetSlackLearned", bool(w.forgetSlackLearned)},
         {"knownPeople", bool(w.knownPeople)},
         {"isPriorityCard", bool(w.isPriorityCard)},

@@ -1,0 +1,456 @@
+// The Linear read of the cycle and moving promises to Linear, against a fake
+// Linear: the notification and wait cards through several runs, answers that
+// must close nothing, the keychain's answers, the due line, and the move with
+// its team choice, its one create per press and its undo.
+
+#include "ai/DraftingBlocks.h"
+#include "day/DaySummary.h"
+#include "foundation/Endpoints.h"
+#include "foundation/HttpClient.h"
+#include "foundation/Iso8601.h"
+#include "model/AgentsState.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/FieldIds.h"
+#include "model/SourcesState.h"
+#include "trackers/LinearCards.h"
+#include "trackers/LinearIssues.h"
+#include "trackers/LinearSync.h"
+
+#include "tests/support/Async.h"
+#include "tests/support/FakeHttpServer.h"
+#include "tests/support/FakeSecretStore.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
+#include "tests/support/ScopedLocale.h"
+#include "tests/support/ScopedTimeZone.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <gtest/gtest.h>
+
+namespace brx::linearsync {
+namespace {
+
+using test::FakeHttpServer;
+using Reply = FakeHttpServer::Reply;
+
+const QString kKeyName = QStringLiteral("linear_api_key");
+const QByteArray kKey = "lin_api_k1";
+const Timestamp kNow = *parseISO8601Date(u"2026-03-10T12:00:00Z");
+
+QJsonObject notification(const QString& id, const QString& type = "issueMention") {
+    return QJsonObject{{"id", id},
+                       {"type", type},
+                       {"createdAt", "2026-03-10T12:00:00Z"},
+                       {"actor", QJsonObject{{"name", "Ana"}, {"email", "Ana@X.com"}}},
+                       {"issue", QJsonObject{{"identifier", "ENG-" + id}, {"title", "Title " + id},
+                                             {"url", "https://linear.app/acme/issue/" + id}}}};
+}
+
+QByteArray inboxAnswer(const QJsonArray& nodes, bool complete = true) {
+    QJsonObject pageInfo{{"hasNextPage", !complete}};
+    return QJsonDocument(QJsonObject{{"data", QJsonObject{{"notifications", QJsonObject{{"nodes", nodes},
+                                                                                       {"pageInfo", pageInfo}}}}}})
+        .toJson(QJsonDocument::Compact);
+}
+
+// A model on a fake keychain and a fake Linear that answers each document
+// from its own slot.
+struct LinearWorld {
+    FakeHttpServer server;
+    HttpClient http;
+    test::FakeSecretStore store;
+    test::ModelWorld world;
+    std::unique_ptr<AppModel> model;
+    QByteArray inbox = inboxAnswer({});
+    QByteArray due = R"({"data":{"viewer":{"assignedIssues":{"nodes":[]}}}})";
+    QByteArray delegated = R"({"data":{"viewer":{"createdIssues":{"nodes":[]}}}})";
+    QByteArray states = R"({"data":{"issues":{"nodes":[]}}})";
+    QByteArray teams = R"({"data":{"viewer":{"id":"v1","teams":{"nodes":[{"id":"t1","name":"Eng","key":"ENG"}]}}}})";
+    Reply create = Reply::json(
+        200, R"({"data":{"issueCreate":{"success":true,"issue":{"id":"i9","identifier":"ENG-9","url":"https://linear.app/acme/issue/ENG-9"}}}})");
+    Reply trash = Reply::json(200, R"({"data":{"issueDelete":{"success":true}}})");
+    std::function<void()> duringInbox;
+
+    explicit LinearWorld(bool withKey = true, bool lockedAtLaunch = false) {
+        if (withKey)
+            store.put(kKeyName, kKey);
+        AppModel::Env env = world.env();
+        env.secrets = &store;
+        env.http = &http;
+        env.endpoints = Endpoints::under(server.baseUrl());
+        store.setUnavailable(lockedAtLaunch);
+        model = std::make_unique<AppModel>(env);
+        model->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        test::setNow(*model, kNow);
+        server.on("POST", QStringLiteral("/linear/graphql"), [this](const FakeHttpServer::Request& r) {
+            const QString query = r.json().value("query").toString();
+            if (query.startsWith("query Inbox")) {
+                if (duringInbox)
+                    duringInbox();
+                return Reply::json(200, inbox);
+            }
+            if (query.contains("assignedIssues"))
+                return Reply::json(200, due);
+            if (query.contains("createdIssues"))
+                return Reply::json(200, delegated);
+            if (query.startsWith("query States"))
+                return Reply::json(200, states);
+            if (query.contains("teams("))
+                return Reply::json(200, teams);
+            if (query.startsWith("mutation Add"))
+                return create;
+            if (query.startsWith("mutation Trash"))
+                return trash;
+            return Reply::json(400, "{}");
+        });
+    }
+    void run() { test::finish(trackers::syncLinear(*model)); }
+    const Loop* card(const QString& id) const { return model->findLoop(id); }
+    int sent(const QString& start) const {
+        int n = 0;
+        for (const FakeHttpServer::Request& r : server.requests())
+            n += r.json().value("query").toString().startsWith(start);
+        return n;
+    }
+    std::optional<QString> problem() const { return model->currentProblem(); }
+};
+
+TEST(LinearSync, NotificationCardClosesWhenReadAndOpensWhenUnreadAgain) {
+    LinearWorld w;
+    w.inbox = inboxAnswer({notification("n1")});
+    w.run();
+    const Loop* card = w.card("linear:n1");
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->kind, Loop::Kind::review);
+    EXPECT_EQ(card->status, Loop::Status::open);
+    EXPECT_EQ(card->why, QStringLiteral("Mentioned you · ENG-n1"));
+    EXPECT_EQ(card->counterpartEmail, std::optional<QString>("ana@x.com"));
+    EXPECT_DOUBLE_EQ(card->rank, 1.5);
+
+    QJsonObject read = notification("n1");
+    read.insert("readAt", "2026-03-10T12:30:00Z");
+    w.inbox = inboxAnswer({read});
+    w.run();
+    EXPECT_EQ(w.card("linear:n1")->status, Loop::Status::done);
+    EXPECT_EQ(w.card("linear:n1")->resolution, std::optional<QString>("Read in Linear"));
+
+    w.inbox = inboxAnswer({notification("n1")});
+    w.run();
+    EXPECT_EQ(w.card("linear:n1")->status, Loop::Status::open);
+    EXPECT_FALSE(w.problem());
+}
+
+TEST(LinearSync, AssignmentRankAgesAndLongCommentsAreCut) {
+    LinearWorld w;
+    QJsonObject assigned = notification("a1", "issueAssignedToYou");
+    assigned.insert("createdAt", "2026-03-05T12:00:00Z");
+    QJsonObject comment = notification("c1", "issueCommentMention");
+    comment.insert("comment", QJsonObject{{"body", QString(1999, 'x') + "  y"}});
+    w.inbox = inboxAnswer({assigned, comment});
+    w.run();
+    EXPECT_DOUBLE_EQ(w.card("linear:a1")->rank, 1.2 + 0.3 * 3);
+    EXPECT_EQ(w.card("linear:c1")->message, std::optional<QString>(QString(1999, 'x') + QStringLiteral("…")));
+}
+
+// Answers that say nothing about the inbox, and a read that did not reach
+// its end, close nothing.
+TEST(LinearSync, IncompleteOrMalformedInboxesCloseNothing) {
+    for (const QByteArray& answer : {QByteArray(R"({"data":{}})"), QByteArray(R"({"data":{"notifications":null}})"),
+                                     inboxAnswer({}, /*complete=*/false)}) {
+        SCOPED_TRACE(answer.toStdString());
+        LinearWorld w;
+        w.inbox = inboxAnswer({notification("n1")});
+        w.run();
+        w.inbox = answer;
+        w.run();
+        EXPECT_EQ(w.card("linear:n1")->status, Loop::Status::open);
+    }
+    LinearWorld w;
+    w.inbox = inboxAnswer({notification("n1")});
+    w.run();
+    w.inbox = inboxAnswer({});
+    w.run();
+    EXPECT_EQ(w.card("linear:n1")->resolution, std::optional<QString>("Read in Linear"));
+}
+
+TEST(LinearSync, SnoozedInLinearStaysOpenUntilThen) {
+    LinearWorld w;
+    w.inbox = inboxAnswer({notification("n1")});
+    w.run();
+    QJsonObject snoozed = notification("n1");
+    snoozed.insert("snoozedUntilAt", "2026-03-11T09:00:00Z");
+    w.inbox = inboxAnswer({snoozed});
+    w.run();
+    EXPECT_EQ(w.card("linear:n1")->status, Loop::Status::open);
+    EXPECT_EQ(w.card("linear:n1")->snoozedUntil, parseISO8601Date(u"2026-03-11T09:00:00Z"));
+}
+
+TEST(LinearSync, KeyReplacedDuringTheReadAppliesNothing) {
+    LinearWorld w;
+    w.inbox = inboxAnswer({notification("n1")});
+    w.duringInbox = [&] {
+        w.model->sources().mutateSecrets([](TextMap<QString>& s) { s[kKeyName] = QStringLiteral("lin_api_other"); });
+    };
+    w.run();
+    EXPECT_FALSE(w.card("linear:n1"));
+    EXPECT_EQ(w.sent("query Inbox"), 1);
+    EXPECT_EQ(w.sent("query {"), 0);
+}
+
+TEST(LinearSync, FailedReadIsRecordedAndChangesNothing) {
+    LinearWorld w;
+    w.inbox = inboxAnswer({notification("n1")});
+    w.run();
+    w.inbox = R"({"errors":[{"message":"Rate limited"}]})";
+    w.run();
+    EXPECT_EQ(w.card("linear:n1")->status, Loop::Status::open);
+    EXPECT_TRUE(w.problem());
+}
+
+// Without a key the Linear cards go, but only when the keychain answered
+// that there is none.
+TEST(LinearSync, CardsGoOnlyWhenTheKeyIsKnownMissing) {
+    for (const bool locked : {false, true}) {
+        SCOPED_TRACE(locked);
+        LinearWorld w(/*withKey=*/false, /*lockedAtLaunch=*/locked);
+        Loop card = test::loop(QStringLiteral("linear:n1"), Loop::Kind::review, Loop::Source::linear);
+        w.model->core().setLoops({card});
+        w.run();
+        EXPECT_EQ(w.card("linear:n1") == nullptr, !locked);
+        EXPECT_TRUE(w.server.requests().empty());
+    }
+}
+
+QJsonObject delegatedIssue(const QString& due) {
+    return QJsonObject{{"id", "i1"},      {"identifier", "ENG-1"},
+                       {"title", "Ship"}, {"url", "https://linear.app/acme/issue/ENG-1"},
+                       {"dueDate", due},  {"assignee", QJsonObject{{"displayName", "Bo"}, {"email", "Bo@X.com"}}}};
+}
+
+QByteArray delegatedAnswer(const QJsonArray& nodes) {
+    return QJsonDocument(QJsonObject{{"data", QJsonObject{{"viewer", QJsonObject{{"createdIssues",
+                                                                                  QJsonObject{{"nodes", nodes}}}}}}}})
+        .toJson(QJsonDocument::Compact);
+}
+
+TEST(LinearSync, WaitCardsFollowOverdueIssuesAndDueListIsReadHourly) {
+    test::ScopedTimeZone zone("UTC");
+    LinearWorld w;
+    w.delegated = delegatedAnswer({delegatedIssue("2026-03-09")});
+    w.due = R"({"data":{"viewer":{"assignedIssues":{"nodes":[{"identifier":"ENG-2","title":"Mine","url":"https://linear.app/acme/issue/ENG-2","dueDate":"2026-03-10"}]}}}})";
+    w.run();
+    const Loop* wait = w.card("linear-wait:i1");
+    ASSERT_TRUE(wait);
+    EXPECT_EQ(wait->kind, Loop::Kind::followUp);
+    EXPECT_EQ(wait->title, QStringLiteral("ENG-1 Ship"));
+    EXPECT_EQ(wait->receivedAt, *parseISO8601Date(u"2026-03-09T00:00:00Z"));
+    ASSERT_EQ(w.model->agents().linearDue().size(), 1u);
+    EXPECT_EQ(w.sent("query { viewer { assignedIssues"), 1);
+
+    // Two minutes later the due list is not asked for again; after midnight
+    // it is.
+    test::setNow(*w.model, kNow + 120);
+    w.run();
+    EXPECT_EQ(w.sent("query { viewer { assignedIssues"), 1);
+    EXPECT_EQ(w.sent("query { viewer { createdIssues"), 1);
+    w.delegated = delegatedAnswer({});
+    test::setNow(*w.model, *parseISO8601Date(u"2026-03-11T00:01:00Z"));
+    w.run();
+    EXPECT_EQ(w.sent("query { viewer { assignedIssues"), 2);
+    EXPECT_EQ(w.card("linear-wait:i1")->resolution, std::optional<QString>("Done in Linear, or not due yet"));
+
+    // Stopped waiting on: it does not come back while the issue stays overdue.
+    w.model->changeLoop("linear-wait:i1", [](Loop& l) { l.resolution = QStringLiteral("Stopped waiting"); });
+    w.delegated = delegatedAnswer({delegatedIssue("2026-03-08")});
+    w.model->agents().linearDueReadAt.reset();
+    w.run();
+    EXPECT_EQ(w.card("linear-wait:i1")->status, Loop::Status::done);
+    EXPECT_FALSE(w.problem());
+}
+
+// An open wait card keeps its first date; one the user marked done comes
+// back open when the issue's due date moves.
+TEST(LinearSync, WaitCardDatesAsTheDueDateMoves) {
+    test::ScopedTimeZone zone("UTC");
+    LinearWorld w;
+    const auto runWith = [&](const QString& due) {
+        w.delegated = delegatedAnswer({delegatedIssue(due)});
+        w.model->agents().linearDueReadAt.reset();
+        w.run();
+    };
+    runWith("2026-03-07");
+    runWith("2026-03-08");
+    EXPECT_EQ(w.card("linear-wait:i1")->receivedAt, *parseISO8601Date(u"2026-03-07T00:00:00Z"));
+    w.model->closeLoop("linear-wait:i1", QStringLiteral("Marked done"), false, false);
+    ASSERT_EQ(w.card("linear-wait:i1")->status, Loop::Status::done);
+    runWith("2026-03-09");
+    EXPECT_EQ(w.card("linear-wait:i1")->status, Loop::Status::open);
+    EXPECT_EQ(w.card("linear-wait:i1")->receivedAt, *parseISO8601Date(u"2026-03-09T00:00:00Z"));
+}
+
+TEST(LinearDays, GregorianInTheUsersZoneAndStartOfDayPastAGap) {
+    {
+        test::ScopedLocale thai(QLocale(QLocale::Thai, QLocale::Thailand));
+        test::ScopedTimeZone zone("Asia/Bangkok");
+        EXPECT_EQ(trackers::linearDay(*parseISO8601Date(u"2026-03-05T20:00:00Z")), QStringLiteral("2026-03-06"));
+    }
+    // Chile's clocks skip from midnight to one on 6 September 2026.
+    test::ScopedTimeZone chile("America/Santiago");
+    EXPECT_EQ(trackers::parseLinearDay("2026-09-06"), parseISO8601Date(u"2026-09-06T04:00:00Z"));
+    EXPECT_EQ(trackers::parseLinearDay("2026-03-09"), parseISO8601Date(u"2026-03-09T03:00:00Z"));
+    for (const char* bad : {"2026-3-09", "2026-02-30", "2026-03-09T00:00", ""})
+        EXPECT_FALSE(trackers::parseLinearDay(QString::fromLatin1(bad))) << bad;
+}
+
+TEST(LinearDueLine, FirstThreeOverdueMarkedAndTheRestCounted) {
+    test::ScopedLocale english;
+    test::ScopedTimeZone zone("UTC");
+    LinearWorld w;
+    EXPECT_FALSE(day::linearDueLine(*w.model));
+    std::vector<LinearDueIssue> due;
+    for (int i = 1; i <= 5; ++i)
+        due.push_back(LinearDueIssue{QStringLiteral("E-%1").arg(i), QStringLiteral("T%1").arg(i),
+                                     Url("https://linear.app/e"), i == 1 ? "2026-03-09" : "2026-03-10"});
+    w.model->agents().setLinearDue(due);
+    EXPECT_EQ(day::linearDueLine(*w.model),
+              std::optional<QString>("Due in Linear: E-1 T1 (overdue), E-2 T2, E-3 T3, and 2 more."));
+}
+
+Loop promiseCard(const QString& id = QStringLiteral("p1")) {
+    Loop card = test::loop(id, Loop::Kind::promise, Loop::Source::gmail);
+    card.title = QStringLiteral("Send the deck");
+    card.counterpart = QStringLiteral("Dana");
+    PromiseRef promise;
+    promise.meeting = QStringLiteral("Weekly sync");
+    promise.meetingEnd = kNow;
+    promise.due = QStringLiteral("Friday");
+    card.promise = promise;
+    return card;
+}
+
+struct MoveWorld : LinearWorld {
+    MoveWorld() { model->core().setLoops({promiseCard()}); }
+    void press(std::optional<LinearTeam> team = std::nullopt) {
+        test::finish(trackers::addToLinear(QPointer<AppModel>(model.get()), "p1", team));
+    }
+    QString toast() const { return model->core().toast() ? model->core().toast()->text : QString(); }
+    QJsonObject lastInput() const {
+        for (auto r = server.requests().rbegin(); r != server.requests().rend(); ++r)
+            if (r->json().value("query").toString().startsWith("mutation Add"))
+                return r->json().value("variables").toObject().value("input").toObject();
+        return {};
+    }
+};
+
+TEST(MoveToLinear, OneTeamTakesTheIssueAndTheCardCloses) {
+    test::ScopedLocale english;
+    test::ScopedTimeZone zone("UTC");
+    MoveWorld w;
+    w.press();
+    const QJsonObject input = w.lastInput();
+    EXPECT_EQ(input.value("teamId").toString(), QStringLiteral("t1"));
+    EXPECT_EQ(input.value("assigneeId").toString(), QStringLiteral("v1"));
+    EXPECT_EQ(input.value("title").toString(), QStringLiteral("Send the deck"));
+    EXPECT_EQ(input.value("description").toString(),
+              QStringLiteral("You told Dana you'd do this in “Weekly sync” on Tuesday, Mar 10.\n\nBy Friday, as it was "
+                             "said.\n\nAdded from Brenvix."));
+    EXPECT_FALSE(input.contains("dueDate"));
+    const Loop* card = w.card("p1");
+    EXPECT_EQ(card->status, Loop::Status::done);
+    EXPECT_EQ(card->resolution, std::optional<QString>("Moved to Linear as ENG-9"));
+    ASSERT_TRUE(card->promise->linearIssue);
+    EXPECT_EQ(card->promise->linearIssue->id, QStringLiteral("i9"));
+    ASSERT_TRUE(w.model->core().toast());
+    EXPECT_EQ(w.model->core().toast()->undoLinear, card->promise->linearIssue);
+    EXPECT_TRUE(w.model->agents().addingToLinear().empty());
+}
+
+TEST(MoveToLinear, TeamChoiceAndRefusalsLeaveTheCard) {
+    struct Case {
+        const char* why;
+        QByteArray teams;
+        std::optional<Reply> create;
+        QString toast;
+    };
+    const QString permission = QStringLiteral("This Linear key can only read. Make one that can create issues in "
+                                              "Linear's security settings, then paste it in Settings → Accounts → "
+                                              "Linear.");
+    const std::vector<Case> cases = {
+        {"three teams", R"({"data":{"viewer":{"id":"v1","teams":{"nodes":[{"id":"a","name":"A"},{"id":"b","name":"B"},{"id":"c","name":"C"}]}}}})",
+         std::nullopt, "Choose the team from Add to Linear"},
+        {"no team", R"({"data":{"viewer":{"id":"v1","teams":{"nodes":[]}}}})", std::nullopt,
+         "Join a team in Linear first: issues belong to a team"},
+        {"read-only key", {}, Reply::json(200, R"({"errors":[{"message":"Invalid scope: write required"}]})"), permission},
+        {"not added", {}, Reply::json(200, R"({"data":{"issueCreate":{"success":false}}})"),
+         "Couldn't add it to Linear: " +
+             APIError::of(APIError::Kind::badResponse, "Linear didn't add the issue").description()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        MoveWorld w;
+        if (!c.teams.isEmpty())
+            w.teams = c.teams;
+        if (c.create)
+            w.create = *c.create;
+        w.press();
+        EXPECT_EQ(w.toast(), c.toast);
+        EXPECT_EQ(w.card("p1")->status, Loop::Status::open);
+        EXPECT_FALSE(w.card("p1")->promise->linearIssue);
+        EXPECT_EQ(w.sent("mutation Add"), c.create ? 1 : 0);
+        EXPECT_TRUE(w.model->agents().addingToLinear().empty());
+    }
+}
+
+// A create whose connection dropped after Linear read it may have made the
+// issue: the card stays, the toast says so, and pressing again sends nothing.
+TEST(MoveToLinear, NoAnswerToTheCreateMeansNoSecondCreate) {
+    MoveWorld w;
+    w.create = Reply::close();
+    w.press();
+    w.press();
+    EXPECT_EQ(w.sent("mutation Add"), 1);
+    EXPECT_EQ(w.card("p1")->status, Loop::Status::open);
+    EXPECT_TRUE(w.toast().contains(QStringLiteral("may already be there"))) << w.toast().toStdString();
+}
+
+TEST(MoveToLinear, ClosedMeanwhileSaysAddedAndUndoDeletes) {
+    MoveWorld w;
+    w.server.on("POST", QStringLiteral("/linear/graphql"), [&](const FakeHttpServer::Request& r) {
+        if (r.json().value("query").toString().contains("teams("))
+            return Reply::json(200, w.teams);
+        w.model->changeLoop("p1", [](Loop& l) { l.status = Loop::Status::done; });
+        return w.create;
+    });
+    w.press();
+    EXPECT_EQ(w.toast(), QStringLiteral("Added to Linear as ENG-9"));
+    EXPECT_FALSE(w.card("p1")->promise->linearIssue);
+
+    MoveWorld u;
+    u.trash = Reply::json(200, R"({"errors":[{"message":"You don't have permission to delete"}]})");
+    test::finish(trackers::removeLinearIssue(QPointer<AppModel>(u.model.get()),
+                                             LinearIssueRef{"i9", "ENG-9", Url("https://linear.app/acme/issue/ENG-9")}));
+    EXPECT_EQ(u.sent("mutation Trash"), 1);
+    EXPECT_EQ(u.toast(), QStringLiteral("ENG-9 is still in Linear: this key can add issues but not remove them. "
+                                        "Delete it there."));
+}
+
+TEST(MoveToLinear, CompletedIssueBringsTheCardBackCanceledDoesNot) {
+    for (const char* state : {"completed", "canceled"}) {
+        SCOPED_TRACE(state);
+        MoveWorld w;
+        w.press();
+        ASSERT_EQ(w.card("p1")->status, Loop::Status::done);
+        w.states = QStringLiteral(R"({"data":{"issues":{"nodes":[{"id":"i9","state":{"type":"%1"}}]}}})")
+                       .arg(QLatin1String(state))
+                       .toUtf8();
+        test::setNow(*w.model, kNow + 10 * Timestamp::kDaySeconds);
+        w.run();
+        EXPECT_EQ(w.sent("query States"), 1);
+        EXPECT_EQ(w.card("p1")->status == Loop::Status::open, QByteArray(state) == "completed");
+    }
+}
+
+} // namespace
+} // namespace brx::linearsync
