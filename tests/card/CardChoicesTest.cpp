@@ -1,4 +1,5 @@
 #include "list/CardExtraChoices.h"
+#include "foundation/Endpoints.h"
 #include "card/LaterMenu.h"
 #include "list/WaitsRow.h"
 #include "model/records/Meeting.h"
@@ -11,6 +12,8 @@
 #include "people/MeetingWhenWords.h"
 #include "sending/LaterChoices.h"
 #include "state/Preferences.h"
+#include "tests/support/Async.h"
+#include "tests/support/FakeHttpServer.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -34,7 +37,7 @@ using test::q;
 
 class CardChoicesTest : public ::testing::Test {
   protected:
-    CardChoicesTest() : model(world.env()) {
+    CardChoicesTest() : model(envWithFakeServices()) {
         // Closing cards plays sounds: they go to a recorder, not the desktop.
         Sounds::shared().setSink(std::make_unique<test::SoundRecorder>(&played));
         now = test::local(test::kWednesday, 11, 0);
@@ -96,6 +99,13 @@ class CardChoicesTest : public ::testing::Test {
     test::ScopedTimeZone zone{"Europe/Berlin"};
     test::ScopedLocale locale;
     test::ModelWorld world;
+    // The outside services (Linear among them) are a fake on this machine.
+    test::FakeHttpServer services;
+    AppModel::Env envWithFakeServices() {
+        AppModel::Env env = world.env();
+        env.endpoints = Endpoints::under(services.baseUrl());
+        return env;
+    }
     AppModel model;
     Timestamp now{};
     QStringList opened;
@@ -261,9 +271,11 @@ TEST_F(CardChoicesTest, APromiseRowReadsTheLinearTeamsOnlyWhileItCanGoToLinear) 
     test::LogCapture log;
     list::promiseRowTask(model, card);
     EXPECT_FALSE(log.all().contains(q("Linear teams")));
+    EXPECT_EQ(services.count(q("/linear/graphql")), 0);
     model.sources().setSecrets({{q("linear_api_key"), q("k")}});
     list::promiseRowTask(model, card);
-    EXPECT_TRUE(log.all().contains(q("reading the Linear teams")));
+    ASSERT_TRUE(test::spinUntil([&] { return services.count(q("/linear/graphql")) == 1; }));
+    EXPECT_TRUE(services.requests().back().body.contains("teams")) << "the teams are read";
 }
 
 // ---- The shared builders
@@ -402,11 +414,12 @@ TEST_F(CardChoicesTest, LinearExtraOffersTeamsOnlyWhenThereAreTwo) {
             choices << choice.title;
         EXPECT_EQ(choices, c.choices);
     }
-    test::LogCapture log;
     model.agents().setAddingToLinear({});
     EXPECT_TRUE(list::runExtra({*list::linearExtra(model, put(promise()))}, q("Add to Linear"), q("Operations")));
-    EXPECT_TRUE(log.all().contains(q("adding a card to Linear is not built yet")));
-    EXPECT_TRUE(log.all().contains(q("Operations")));
+    // The issue is asked for in the team chosen.
+    ASSERT_TRUE(test::spinUntil([&] { return services.count(q("/linear/graphql")) >= 1; }));
+    EXPECT_TRUE(services.requests().back().body.contains("issueCreate"));
+    EXPECT_TRUE(services.requests().back().body.contains("t2")) << services.requests().back().body.toStdString();
 }
 
 // ---- The extras of the general row, promises and recaps
