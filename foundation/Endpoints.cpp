@@ -25,6 +25,7 @@ Endpoints Endpoints::live() {
         QUrl(QStringLiteral("https://www.googleapis.com/calendar/v3")),
         QUrl(QStringLiteral(BRENVIX_GITHUB_API_URL)),
         QUrl(QStringLiteral(BRENVIX_GITHUB_WEB_URL)),
+        QStringLiteral(BRENVIX_GITHUB_CLIENT_ID),
     };
 }
 
@@ -38,7 +39,8 @@ Endpoints Endpoints::under(const QUrl& base) {
                      withPath(base, QStringLiteral("/drive/v3")),
                      withPath(base, QStringLiteral("/calendar/v3")),
                      withPath(base, QStringLiteral("/github")),
-                     withPath(base, QStringLiteral("/github-web"))};
+                     withPath(base, QStringLiteral("/github-web")),
+                     QStringLiteral("Iv1.testclient")};
 }
 
 } // namespace brx

@@ -143,6 +143,8 @@ struct AppWiring {
     // ---- What a changed secret sets off (model/AppModelSecrets.cpp).
     Step restartSlack;
     Step readGitHub;
+    // One GitHub read now, awaited to its end (the GitHub step of the cycle).
+    std::function<QCoro::Task<>(AppModel&)> syncGitHub;
     Step readLinear;
     // What the areas learned from Slack, dropped as Slack is forgotten: the
     // interactions, the writing memory's edits and the history, left-out

@@ -245,6 +245,7 @@ AppWiring shell::composedAppWiring() {
     // A changed secret.
     w.restartSlack = [](AppModel& model) { shell::restartSlack(model, false); };
     w.readGitHub = [](AppModel& model) { handOff(shell::syncGitHub(model), "GitHub step"); };
+    w.syncGitHub = [](AppModel& model) { return shell::syncGitHub(model); };
     w.readLinear = [](AppModel& model) { handOff(trackers::syncLinear(model), "Linear read"); };
 
     // The cycles, at once.

@@ -52,6 +52,7 @@ TEST(AppComposition, FillsEveryStep) {
         {"actOnFocused", bool(w.actOnFocused)},
         {"restartSlack", bool(w.restartSlack)},
         {"readGitHub", bool(w.readGitHub)},
+        {"syncGitHub", bool(w.syncGitHub)},
         {"readLinear", bool(w.readLinear)},
         {"forgetSlackLearned", bool(w.forgetSlackLearned)},
         {"knownPeople", bool(w.knownPeople)},
