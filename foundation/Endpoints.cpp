@@ -39,8 +39,7 @@ Endpoints Endpoints::under(const QUrl& base) {
                      withPath(base, QStringLiteral("/drive/v3")),
                      withPath(base, QStringLiteral("/calendar/v3")),
                      withPath(base, QStringLiteral("/github")),
-                     withPath(base, QStringLiteral("/github-web")),
-                     QStringLiteral("Iv1.testclient")};
+                     withPath(base, QStringLiteral("/github-web"))};
 }
 
 } // namespace brx

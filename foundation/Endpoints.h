@@ -42,8 +42,8 @@ struct Endpoints {
     // Every service under one base address, each under its own path:
     // "/brenvix", "/openai", "/gmail/v1/users/me", "/slack/api", "/anthropic",
     // "/google/oauth2/auth", "/google/oauth2/token", "/google/oauth2/revoke",
-    // "/drive/v3", "/calendar/v3", "/github", "/github-web"; GitHub's client
-    // id is "Iv1.testclient".
+    // "/drive/v3", "/calendar/v3", "/github", "/github-web"; no GitHub client
+    // id.
     static Endpoints under(const QUrl& base);
 };
 

@@ -252,7 +252,8 @@ void windows::AccountSettingsPage::press(int key) {
         connectors::disconnectReminders(model_);
         return;
     case RowAction::openGitHubInstall:
-        (void)openLink(Url(trackers::gitHubInstallPage(model_).toString()));
+        (void)openLink(Url(QStringLiteral("https://github.com/apps/") + c.argument +
+                           QStringLiteral("/installations/new")));
         return;
     case RowAction::removeCustomConnector:
         handOff(connectors::removeCustomConnector(model_, c.argument), "removing an app");

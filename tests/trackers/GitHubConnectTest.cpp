@@ -154,10 +154,11 @@ TEST(GitHubConnect, ASecondConnectionIsRefusedAndDisconnectingStopsTheRunningOne
     w.advance(60);
     EXPECT_EQ(w.server.count(kTokenPath), 0);
     // Another connection may start now.
-    EXPECT_TRUE(trackers::startConnectingGitHub(*w.model));
+    Running again(w.connect());
     ASSERT_TRUE(w.waitFor([&] { return w.server.count(kCodePath) == 2; }));
     trackers::cancelConnectingGitHub(*w.model);
-    ASSERT_TRUE(w.waitFor([&] { return !trackers::connectingGitHub(*w.model); }));
+    ASSERT_TRUE(w.waitFor([&] { return again.done; }));
+    EXPECT_FALSE(w.step());
 }
 
 TEST(GitHubConnect, FailuresEndTheConnectionAsOneProblemAndOneEvent) {
