@@ -26,6 +26,7 @@ Endpoints Endpoints::live() {
         QUrl(QStringLiteral(BRENVIX_GITHUB_API_URL)),
         QUrl(QStringLiteral(BRENVIX_GITHUB_WEB_URL)),
         QUrl(QStringLiteral(BRENVIX_LINEAR_API_URL)),
+        QStringLiteral(BRENVIX_GITHUB_CLIENT_ID),
     };
 }
 
@@ -40,7 +41,8 @@ Endpoints Endpoints::under(const QUrl& base) {
                      withPath(base, QStringLiteral("/calendar/v3")),
                      withPath(base, QStringLiteral("/github")),
                      withPath(base, QStringLiteral("/github-web")),
-                     withPath(base, QStringLiteral("/linear"))};
+                     withPath(base, QStringLiteral("/linear")),
+                     QString()};
 }
 
 } // namespace brx

@@ -3,6 +3,7 @@
 // Where the app's outside services are. The running app uses the real
 // addresses; tests point every one of them at a fake server on this machine.
 
+#include <QString>
 #include <QUrl>
 
 namespace brx {
@@ -34,13 +35,17 @@ struct Endpoints {
     QUrl githubWeb;
     // Linear's API host (the GraphQL endpoint is "/graphql" on it).
     QUrl linear;
+    // The public client id of the system's GitHub App, for its sign-in with a
+    // code; empty when this build has none (tests set their own).
+    QString githubClientID;
 
     // The real services.
     static Endpoints live();
     // Every service under one base address, each under its own path:
     // "/brenvix", "/openai", "/gmail/v1/users/me", "/slack/api", "/anthropic",
     // "/google/oauth2/auth", "/google/oauth2/token", "/google/oauth2/revoke",
-    // "/drive/v3", "/calendar/v3", "/github", "/github-web", "/linear".
+    // "/drive/v3", "/calendar/v3", "/github", "/github-web", "/linear"; no
+    // GitHub client id.
     static Endpoints under(const QUrl& base);
 };
 

@@ -143,6 +143,8 @@ struct AppWiring {
     // ---- What a changed secret sets off (model/AppModelSecrets.cpp).
     Step restartSlack;
     Step readGitHub;
+    // One GitHub read now, awaited to its end (the GitHub step of the cycle).
+    std::function<QCoro::Task<>(AppModel&)> syncGitHub;
     Step readLinear;
     // The kept record that adding the card to Linear may have made the issue
     // unseen (an issueCreate with no answer): saved before the request leaves,

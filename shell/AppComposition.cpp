@@ -261,6 +261,7 @@ AppWiring shell::composedAppWiring() {
     // A changed secret.
     w.restartSlack = [](AppModel& model) { shell::restartSlack(model, false); };
     w.readGitHub = [](AppModel& model) { handOff(shell::syncGitHub(model), "GitHub step"); };
+    w.syncGitHub = [](AppModel& model) { return shell::syncGitHub(model); };
     w.readLinear = [](AppModel& model) { handOff(trackers::syncLinear(model), "Linear read"); };
     w.linearAddMayHaveGone = [](AppModel& model, const QString& card) {
         return sending::mayHaveGone(model, card, trackers::kLinearAddMayHaveGone).has_value();

@@ -2,6 +2,7 @@
 
 #include "trackers/GitHubSteps.h"
 
+#include "trackers/GitHubConnect.h"
 #include "foundation/HttpClient.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
@@ -202,11 +203,10 @@ QCoro::Task<void> trackers::checkFixRuns(AppModel&, QString token) {
     co_return;
 }
 
-// Still missing: checking the connection's repositories
+// Whether the App still waits for the user to choose repositories
 // (`githubNeedsRepositories`).
-QCoro::Task<void> trackers::checkGitHubConnection(AppModel&, QString token) {
-    Q_UNUSED(token);
-    co_return;
+QCoro::Task<void> trackers::checkGitHubConnection(AppModel& model, QString token) {
+    co_await checkGitHubInstallations(model, std::move(token));
 }
 
 } // namespace brx

@@ -17,7 +17,6 @@ std::optional<QString> notBuiltYet(Unbuilt what) {
     case Unbuilt::todayChat: return notInThisVersion("Asking about today");
     case Unbuilt::policyReview: return notInThisVersion("Reviewing the Privacy Policy");
     case Unbuilt::connectSlack: return notInThisVersion("Connecting Slack here");
-    case Unbuilt::connectGitHub: return notInThisVersion("Connecting GitHub here");
     case Unbuilt::connectLinear: return notInThisVersion("Connecting Linear here");
     case Unbuilt::connectGranola: return notInThisVersion("Connecting Granola here");
     case Unbuilt::googleSetup: return notInThisVersion("The walk-through to a Google sign-in of your own");
@@ -31,8 +30,10 @@ std::optional<QString> connectingNotBuiltYet(const QString& provider) {
         return std::nullopt;
     if (provider == u"slack")
         return notBuiltYet(Unbuilt::connectSlack);
+    // Built: GitHub's sheet signs in with a code (and says so when the build
+    // has no client id for it).
     if (provider == u"github")
-        return notBuiltYet(Unbuilt::connectGitHub);
+        return std::nullopt;
     if (provider == u"linear")
         return notBuiltYet(Unbuilt::connectLinear);
     if (provider == u"granola")

@@ -22,7 +22,6 @@ enum class Unbuilt {
     todayChat,      // the chat about today over the beach ("Ask about today")
     policyReview,   // reading and agreeing to the changed Privacy Policy ("Review…")
     connectSlack,   // connecting here what another computer keeps ("Connect here")
-    connectGitHub,
     connectLinear,
     connectGranola,
     googleSetup,    // the one-time Gmail setup: making a Google sign-in client of one's own

@@ -21,7 +21,9 @@
 #include "model/TickGate.h"
 #include "platform/LinkOpener.h"
 #include "service/BrenvixSignIn.h"
+#include "trackers/GitHubConnect.h"
 #include "windows/EraseAllData.h"
+#include "windows/GitHubConnectSheet.h"
 #include "windows/AccountsGoogleRows.h"
 #include "windows/AccountsSourceRows.h"
 #include "windows/ServiceAccountRow.h"
@@ -44,7 +46,6 @@ bool accountActionBuilt(RowAction action) {
     case RowAction::connectMeetingNotes:
     case RowAction::disconnectMeetingNotes:
     case RowAction::disconnectLinear:
-    case RowAction::disconnectGitHub:
         return false;
     // Connecting a to-do service needs the MCP sign-in.
     case RowAction::connectRecipe:
@@ -79,6 +80,10 @@ windows::AccountSettingsPage::AccountSettingsPage(AppModel& model, QObject* pare
     connect(&model_.day(), &DayState::granolaConnectedChanged, this, again);
     connect(&model_.day(), &DayState::granolaEmailChanged, this, again);
     connect(&model_.agents(), &AgentsState::githubNeedsRepositoriesChanged, this, again);
+    connect(&model_.agents(), &AgentsState::githubConnectingChanged, this, [this] {
+        if (setup_ == SetupSheet::github)
+            emit changed();
+    });
     connect(&model_.sync(), &SyncState::sourceLeasesChanged, this, again);
     connect(&model_.list(), &ListState::pendingSetupChanged, this, [this] { takePendingSetup(); });
     signInToServer = [this](QUrl server) { return connectors::signInToMCPServer(model_, std::move(server)); };
@@ -275,8 +280,10 @@ void windows::AccountSettingsPage::press(int key) {
         return;
     case RowAction::connectMeetingNotes:
     case RowAction::disconnectMeetingNotes:
-    case RowAction::disconnectLinear:
     case RowAction::disconnectGitHub:
+        trackers::disconnectGitHub(model_, true);
+        return;
+    case RowAction::disconnectLinear:
         return;
     }
 }
@@ -474,6 +481,11 @@ void windows::AccountSettingsPage::openAgreement() {
 }
 
 void windows::AccountSettingsPage::agreeAndClose() {
+    // GitHub's sheet stays open while its connection goes on.
+    if (setup_ == SetupSheet::github) {
+        (void)takeGitHubSheetAction(model_);
+        return;
+    }
     data::agreeToDataSharing(model_);
     closeSetup();
 }
@@ -553,9 +565,9 @@ QString windows::AccountSettingsPage::setupTitle() const {
 }
 
 // Still missing: the set-up sheets themselves (Google's own sign-in client,
-// Slack's tokens, GitHub's device code, Linear's key) and the consent
-// sheet's full text; until they exist the sheet says so, and the consent
-// sheet records or keeps the agreement.
+// Slack's tokens, Linear's key) and the consent sheet's full text; until
+// they exist the sheet says so, and the consent sheet records or keeps the
+// agreement. GitHub's sheet follows its connection.
 QString windows::AccountSettingsPage::setupText() const {
     if (!setup_)
         return {};
@@ -565,10 +577,14 @@ QString windows::AccountSettingsPage::setupText() const {
                                     "sort your messages and draft replies.")
                    : QStringLiteral("To sort your messages and draft replies, Brenvix sends what it reads to its "
                                     "service and AI providers. Nothing is sent until you agree.");
+    if (*setup_ == SetupSheet::github)
+        return gitHubSheetText(model_);
     return QStringLiteral("Setting this up from here isn't in this build yet.");
 }
 
 QString windows::AccountSettingsPage::setupAgree() const {
+    if (setup_ == SetupSheet::github)
+        return gitHubSheetAction(model_);
     return setup_ == SetupSheet::sharing && !data::dataSharingAgreed(model_) ? QStringLiteral("Agree") : QString();
 }
 
@@ -598,10 +614,16 @@ void windows::AccountSettingsPage::openSetup(SetupSheet sheet) {
     } else {
         setup_ = sheet;
     }
+    // GitHub's sheet connects with a code as it opens (or says why it can't).
+    if (setup_ == SetupSheet::github)
+        (void)trackers::startConnectingGitHub(model_);
     emit changed();
 }
 
 void windows::AccountSettingsPage::closeSetup() {
+    // Closing GitHub's sheet stops its connection; a token already kept stays.
+    if (setup_ == SetupSheet::github)
+        trackers::cancelConnectingGitHub(model_);
     const std::optional<SetupSheet> next = data::dataSharingAgreed(model_) ? afterAgreeing_ : std::nullopt;
     afterAgreeing_ = std::nullopt;
     setup_ = next;

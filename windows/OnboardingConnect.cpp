@@ -16,6 +16,8 @@
 #include "model/records/Moment.h"
 #include "ui/Built.h"
 #include "ui/ShowMainWindow.h"
+#include "trackers/GitHubConnect.h"
+#include "windows/GitHubConnectSheet.h"
 #include "windows/OnboardingFlow.h"
 #include "windows/OnboardingPageView.h"
 #include "windows/OnboardingWelcome.h"
@@ -322,7 +324,10 @@ void ConnectRowView::refresh() {
     } else if (key_ == u"github") {
         place(model.hasSecret(QString(Keychain::githubToken)), "Reviews waiting on you, and yours on others",
               "Connect", "Sign in with GitHub, about a minute");
-        offUntilBuilt(shell::Unbuilt::connectGitHub);
+        if (const std::optional<QString> off = trackers::gitHubSignInUnavailable(model); off && trailing == u"button") {
+            enabled = false;
+            help = *off;
+        }
     } else if (key_ == u"linear") {
         place(model.hasSecret(QString(Keychain::linearApiKey)), "Mentions and issues assigned to you", "Set up",
               "Connect Linear with an API key, about a minute");
@@ -386,6 +391,9 @@ void ConnectRowView::press() {
             flow_.setSetup(QStringLiteral("google"));
     } else if (key_ == u"meetings") {
         connectGranola(flow_);
+    } else if (key_ == u"github") {
+        (void)trackers::startConnectingGitHub(flow_.model());
+        flow_.setSetup(key_);
     } else {
         flow_.setSetup(key_);
     }
@@ -437,6 +445,7 @@ void ConnectPage::setFlow(OnboardingFlow* flow) {
             connect(&model.day(), &DayState::granolaConnectedChanged, this, again),
             connect(&model.agents(), &AgentsState::agentsSetUpChanged, this, again),
             connect(&model.agents(), &AgentsState::agentSetupNoteChanged, this, again),
+            connect(&model.agents(), &AgentsState::githubConnectingChanged, this, again),
             connect(&model.list(), &ListState::healthChanged, this, again),
             connect(&model.list(), &ListState::readingProgressChanged, this, again),
         };
@@ -571,6 +580,8 @@ QString ConnectPage::setupText() const {
     if (!flow_ || flow_->setup().isEmpty())
         return {};
     const QString sheet = flow_->setup();
+    if (sheet == u"github")
+        return gitHubSheetText(flow_->model());
     if (sheet == u"google") {
         if (!google::googleOAuthClient(flow_->model()))
             return QStringLiteral("This build carries no Google sign-in client, so Gmail can't be connected from "
@@ -603,9 +614,22 @@ void ConnectPage::tryAgain() {
         startGoogleSignIn(*flow_);
 }
 
+QString ConnectPage::setupAction() const {
+    return flow_ && flow_->setup() == u"github" ? gitHubSheetAction(flow_->model()) : QString();
+}
+
+void ConnectPage::takeSetupAction() {
+    if (flow_ && flow_->setup() == u"github")
+        (void)takeGitHubSheetAction(flow_->model());
+}
+
 void ConnectPage::closeSetup() {
-    if (flow_)
-        flow_->setSetup(QString());
+    if (!flow_)
+        return;
+    // Closing GitHub's sheet stops its connection; a token already kept stays.
+    if (flow_->setup() == u"github")
+        trackers::cancelConnectingGitHub(flow_->model());
+    flow_->setSetup(QString());
 }
 
 } // namespace brx::windows

@@ -264,6 +264,9 @@ class ConnectPage : public QObject {
     // The setup sheet stand-in: its text while the flow shows a sheet.
     Q_PROPERTY(QString setupText READ setupText NOTIFY changed)
     Q_PROPERTY(QString closeTitle READ closeTitle CONSTANT)
+    // The sheet's action (GitHub's code copied and its page opened); empty
+    // when it has none.
+    Q_PROPERTY(QString setupAction READ setupAction NOTIFY changed)
     // Layout numbers (points).
     Q_PROPERTY(int rowSpacing READ rowSpacing CONSTANT)
     Q_PROPERTY(int footerSpacing READ footerSpacing CONSTANT)
@@ -303,6 +306,7 @@ class ConnectPage : public QObject {
     bool readingFound() const { return reading_.found; }
     QString setupText() const;
     QString closeTitle() const { return QStringLiteral("Close"); }
+    QString setupAction() const;
     int rowSpacing() const { return 8; }
     int footerSpacing() const { return 3; }
     int problemSpacing() const { return 6; }
@@ -311,6 +315,7 @@ class ConnectPage : public QObject {
     Q_INVOKABLE void openTerms();
     Q_INVOKABLE void openPrivacy();
     Q_INVOKABLE void tryAgain();
+    Q_INVOKABLE void takeSetupAction();
     Q_INVOKABLE void closeSetup();
 
   signals:

@@ -9,8 +9,7 @@
 
 namespace brx {
 
-// Still missing: the device sign-in that moves through these steps, and the
-// installation check that ends it.
+// The steps of trackers/GitHubConnect.h; none while no connection runs.
 class GitHubConnecting {
   public:
     enum class Case { enterCode, chooseRepositories, starting };

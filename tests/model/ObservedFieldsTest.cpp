@@ -25,9 +25,9 @@ namespace {
 using test::rankedReply;
 
 TEST(FieldTable, HasEveryFieldOnceInDeclarationOrder) {
-    EXPECT_EQ(kFieldCount, 386);
+    EXPECT_EQ(kFieldCount, 387);
     EXPECT_EQ(kObservedFieldCount, 141);
-    EXPECT_EQ(kPlainFieldCount, 244);
+    EXPECT_EQ(kPlainFieldCount, 245);
     EXPECT_EQ(kLazyFieldCount, 1);
     for (int i = 1; i < kFieldCount; ++i)
         EXPECT_LT(kFields[i - 1].number, kFields[i].number) << kFields[i].name;

@@ -52,6 +52,7 @@ TEST(AppComposition, FillsEveryStep) {
         {"actOnFocused", bool(w.actOnFocused)},
         {"restartSlack", bool(w.restartSlack)},
         {"readGitHub", bool(w.readGitHub)},
+        {"syncGitHub", bool(w.syncGitHub)},
         {"readLinear", bool(w.readLinear)},
         {"linearAddMayHaveGone", bool(w.linearAddMayHaveGone)},
         {"noteLinearAddMayHaveGone", bool(w.noteLinearAddMayHaveGone)},

@@ -188,8 +188,8 @@ Item {
         }
     }
 
-    // Still missing: the connection setup sheets; until they are built, a
-    // card that says what this build cannot do yet.
+    // The setup sheet: GitHub's code and its action, or, for a sheet still
+    // to come, what this build cannot do yet.
     Rectangle {
         visible: connect.setupText !== ""
         anchors.centerIn: page
@@ -212,11 +212,20 @@ Item {
                 color: Theme.primary
                 font.pointSize: 13 * Theme.pointScale
             }
-            SoftButton {
+            Row {
                 anchors.right: parent.right
-                text: connect.closeTitle
-                tint: Paper.sea
-                onClicked: connect.closeSetup()
+                spacing: 8
+                SoftButton {
+                    visible: connect.setupAction !== ""
+                    text: connect.setupAction
+                    tint: Paper.sea
+                    onClicked: connect.takeSetupAction()
+                }
+                SoftButton {
+                    text: connect.closeTitle
+                    tint: Paper.sea
+                    onClicked: connect.closeSetup()
+                }
             }
         }
     }

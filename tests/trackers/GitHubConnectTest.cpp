@@ -1,0 +1,223 @@
+// Connecting GitHub against a fake GitHub on the fake clock: the steps the
+// sheet follows, the token kept, the wait for an installation of the App,
+// refused second connections, failures told once, and disconnecting.
+
+#include "foundation/Keychain.h"
+#include "model/AgentsState.h"
+#include "model/AppWiring.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
+#include "model/SyncState.h"
+#include "trackers/GitHubConnect.h"
+
+#include "tests/support/Async.h"
+#include "tests/support/ServedModel.h"
+
+#include <QCoreApplication>
+#include <deque>
+#include <gtest/gtest.h>
+
+namespace brx::connect_test {
+namespace {
+
+using test::FakeHttpServer;
+using Reply = FakeHttpServer::Reply;
+
+const QString kCodePath = QStringLiteral("/github-web/login/device/code");
+const QString kTokenPath = QStringLiteral("/github-web/login/oauth/access_token");
+const QString kInstallationsPath = QStringLiteral("/github/user/installations");
+
+struct ConnectWorld : test::ServedModelWithSecrets {
+    AppWiring saved = appWiring();
+    std::deque<QByteArray> polls;
+    int installations = 0;
+    int reads = 0;
+    std::optional<bool> tokenStoredWhenDemoEnded;
+    QUrl page;
+    QUrl install = QUrl(QStringLiteral("https://github.example/apps/brenvixai/installations/new"));
+
+    ConnectWorld() {
+        page = QUrl(QStringLiteral("https://%1/login/device").arg(server.baseUrl().host()));
+        model->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        server.on("POST", kCodePath,
+                  Reply::json(200, QStringLiteral(R"({"device_code":"dev-1","user_code":"ABCD-1234",)"
+                                                  R"("verification_uri":"%1","expires_in":900,"interval":5})")
+                                       .arg(page.toString())
+                                       .toUtf8()));
+        server.on("POST", kTokenPath, [this](const FakeHttpServer::Request&) {
+            if (polls.empty())
+                return Reply::json(200, R"({"error":"authorization_pending"})");
+            QByteArray next = polls.front();
+            polls.pop_front();
+            return Reply::json(200, next);
+        });
+        server.on("GET", kInstallationsPath, [this](const FakeHttpServer::Request&) {
+            return installations < 0 ? Reply::json(500, "{}")
+                                     : Reply::json(200, "{\"total_count\":" + QByteArray::number(installations) + "}");
+        });
+        AppWiring w = saved;
+        w.syncGitHub = [this](AppModel&) -> QCoro::Task<> {
+            ++reads;
+            co_return;
+        };
+        w.setDemoMode = [this](AppModel& m, bool on) {
+            tokenStoredWhenDemoEnded = m.hasSecret(QString(Keychain::githubToken));
+            m.core().mutatePrefs([on](Preferences& p) { p.demoMode = on; });
+        };
+        setAppWiring(w);
+    }
+    ~ConnectWorld() { setAppWiring(saved); }
+
+    QCoro::Task<void> connect() {
+        return trackers::connectGitHub(*model, QStringLiteral("Iv1.testclient"), install, 3);
+    }
+    std::optional<GitHubConnecting> step() const { return model->agents().githubConnecting(); }
+    void advance(double seconds) {
+        world.clock.advance(seconds);
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+    }
+    bool waitFor(const std::function<bool()>& done) { return test::spinUntil(done); }
+    // Moves the clock a second at a time, letting answers in between, until
+    // `done` holds (or a minute has passed).
+    bool advanceUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < 60 && !done(); ++i) {
+            QTest::qWait(5);
+            advance(1);
+        }
+        return done();
+    }
+    size_t usage(const QString& name) const {
+        return size_t(std::ranges::count_if(model->usageTracked, [&](const TrackedUsage& u) { return u.name == name; }));
+    }
+};
+
+struct Running {
+    bool done = false;
+    QCoro::Task<> task;
+    explicit Running(QCoro::Task<void>&& t) : task(run(std::move(t), done)) {}
+    static QCoro::Task<> run(QCoro::Task<void> t, bool& done) {
+        co_await std::move(t);
+        done = true;
+    }
+};
+
+TEST(GitHubConnect, ShowsTheCodeKeepsTheTokenAndWaitsForAnInstallation) {
+    ConnectWorld w;
+    w.model->core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    w.polls = {R"({"error":"authorization_pending"})", R"({"access_token":"ghu_new"})"};
+    Running connecting(w.connect());
+    ASSERT_TRUE(w.waitFor([&] { return w.step() == GitHubConnecting::enterCode("ABCD-1234", Url(w.page.toString())); }));
+    ASSERT_TRUE(w.advanceUntil([&] { return w.server.count(kTokenPath) == 1; }));
+    EXPECT_FALSE(w.model->hasSecret(QString(Keychain::githubToken)));
+    // Signed in, the App installed nowhere: the installation page, checked
+    // again every 3 seconds.
+    ASSERT_TRUE(w.advanceUntil([&] { return w.step() == GitHubConnecting::chooseRepositories(Url(w.install.toString())); }));
+    EXPECT_EQ(w.model->secret(QString(Keychain::githubToken)), QStringLiteral("ghu_new"));
+    EXPECT_EQ(w.tokenStoredWhenDemoEnded, false);
+    EXPECT_FALSE(w.model->core().prefs().demoMode);
+    EXPECT_EQ(w.model->agents().githubNeedsRepositories(), true);
+    EXPECT_EQ(w.usage(QStringLiteral("account_connected")), 1u);
+    const int checks = w.server.count(kInstallationsPath);
+    ASSERT_TRUE(w.advanceUntil([&] { return w.server.count(kInstallationsPath) == checks + 1; }));
+    EXPECT_EQ(w.reads, 0);
+    w.installations = 1;
+    ASSERT_TRUE(w.advanceUntil([&] { return connecting.done; }));
+    EXPECT_FALSE(w.step());
+    EXPECT_EQ(w.model->agents().githubNeedsRepositories(), false);
+    EXPECT_EQ(w.reads, 1);
+    EXPECT_FALSE(trackers::connectingGitHub(*w.model));
+    // (Storing the token started a GitHub read of its own, which the fake
+    // GitHub does not answer: only the connection's own failures count here.)
+    EXPECT_EQ(w.usage(QStringLiteral("account_connect_failed")), 0u);
+}
+
+TEST(GitHubConnect, ASecondConnectionIsRefusedAndDisconnectingStopsTheRunningOne) {
+    ConnectWorld w;
+    Running first(w.connect());
+    ASSERT_TRUE(w.waitFor([&] { return w.step() && w.step()->kind() == GitHubConnecting::Case::enterCode; }));
+    test::finish(w.connect());
+    EXPECT_EQ(w.server.count(kCodePath), 1);
+    EXPECT_EQ(w.step()->kind(), GitHubConnecting::Case::enterCode);
+    EXPECT_FALSE(trackers::startConnectingGitHub(*w.model));
+
+    w.model->sources().mutateSecrets([](TextMap<QString>& s) { s[QString(Keychain::githubToken)] = "ghu_old"; });
+    w.model->agents().setGithubNeedsRepositories(true);
+    trackers::disconnectGitHub(*w.model, true);
+    ASSERT_TRUE(w.waitFor([&] { return first.done; }));
+    EXPECT_FALSE(w.step());
+    EXPECT_FALSE(w.model->hasSecret(QString(Keychain::githubToken)));
+    EXPECT_FALSE(w.model->agents().githubNeedsRepositories());
+    EXPECT_FALSE(w.model->list().lastError());
+    EXPECT_EQ(w.usage(QStringLiteral("account_connect_failed")), 0u);
+    w.advance(60);
+    EXPECT_EQ(w.server.count(kTokenPath), 0);
+    // Another connection may start now.
+    Running again(w.connect());
+    ASSERT_TRUE(w.waitFor([&] { return w.server.count(kCodePath) == 2; }));
+    trackers::cancelConnectingGitHub(*w.model);
+    ASSERT_TRUE(w.waitFor([&] { return again.done; }));
+    EXPECT_FALSE(w.step());
+}
+
+TEST(GitHubConnect, FailuresEndTheConnectionAsOneProblemAndOneEvent) {
+    struct Case {
+        const char* why;
+        QByteArray poll; // empty: the code request itself fails
+        QString reason;
+    };
+    for (const Case& c : {Case{"declined", R"({"error":"access_denied"})", QStringLiteral("declined")},
+                          Case{"expired", R"({"error":"expired_token"})", QStringLiteral("timed_out")},
+                          Case{"no token", R"({})", QStringLiteral("other")}, Case{"code refused", {}, QStringLiteral("other")}}) {
+        SCOPED_TRACE(c.why);
+        ConnectWorld w;
+        if (c.poll.isEmpty())
+            w.server.on("POST", kCodePath, Reply::json(503, "{}"));
+        else
+            w.polls = {c.poll};
+        Running connecting(w.connect());
+        ASSERT_TRUE(w.advanceUntil([&] { return connecting.done; }));
+        EXPECT_FALSE(w.step());
+        EXPECT_FALSE(w.model->hasSecret(QString(Keychain::githubToken)));
+        EXPECT_TRUE(w.model->list().lastError());
+        ASSERT_EQ(w.usage(QStringLiteral("account_connect_failed")), 1u);
+        const auto failed = std::ranges::find_if(w.model->usageTracked, [](const TrackedUsage& u) {
+            return u.name == u"account_connect_failed";
+        });
+        using Property = std::variant<QString, qint64, bool>;
+        EXPECT_EQ(failed->properties.at(QStringLiteral("reason")), Property(c.reason));
+        EXPECT_EQ(failed->properties.at(QStringLiteral("service")), Property(QStringLiteral("github")));
+    }
+}
+
+TEST(GitHubConnect, InstallationChecksAfterAReadOnlyForAppTokensWhileNotKnownToBeThere) {
+    ConnectWorld w;
+    const auto check = [&](const char* token) { test::finish(trackers::checkGitHubInstallations(*w.model, token)); };
+    check("ghp_pasted");
+    EXPECT_EQ(w.server.count(kInstallationsPath), 0);
+    EXPECT_FALSE(w.model->agents().githubNeedsRepositories());
+    check("ghu_app");
+    EXPECT_EQ(w.model->agents().githubNeedsRepositories(), true);
+    w.installations = -1; // the check fails: nothing changes
+    check("ghu_app");
+    EXPECT_EQ(w.model->agents().githubNeedsRepositories(), true);
+    w.installations = 2;
+    check("ghu_app");
+    EXPECT_EQ(w.model->agents().githubNeedsRepositories(), false);
+    const int checks = w.server.count(kInstallationsPath);
+    check("ghu_app");
+    EXPECT_EQ(w.server.count(kInstallationsPath), checks);
+}
+
+TEST(GitHubConnect, ABuildWithoutTheAppsClientIdSaysSo) {
+    AppModel::Env env = test::modelEnv();
+    env.endpoints.githubClientID.clear();
+    AppModel model(env);
+    EXPECT_EQ(trackers::gitHubSignInUnavailable(model), QStringLiteral("GitHub sign-in isn't set up in this build."));
+    EXPECT_FALSE(trackers::startConnectingGitHub(model));
+    EXPECT_FALSE(model.agents().githubConnecting());
+}
+
+} // namespace
+} // namespace brx::connect_test

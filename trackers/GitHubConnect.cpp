@@ -1,0 +1,196 @@
+#include "trackers/GitHubConnect.h"
+
+#include "data/TrackUsage.h"
+#include "foundation/Endpoints.h"
+#include "foundation/HttpClient.h"
+#include "foundation/Keychain.h"
+#include "foundation/TaskHandle.h"
+#include "model/AgentsState.h"
+#include "model/AppModel.h"
+#include "model/AppWiring.h"
+#include "model/CoreState.h"
+#include "model/Interactions.h"
+#include "model/Problems.h"
+#include "model/TickGate.h"
+#include "trackers/GitHubSignIn.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+
+namespace brx {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcConnect, "brenvix.github.connect")
+
+const ErrorSource kGitHubSource{ErrorSource::Kind::github, {}};
+
+HttpClient& httpOf(const AppModel& model) { return model.env().http ? *model.env().http : HttpClient::shared(); }
+
+QString failureReason(const RequestError& error) {
+    if (const APIError* api = std::get_if<APIError>(&error)) {
+        if (api->kind == APIError::Kind::timedOut)
+            return QStringLiteral("timed_out");
+        if (api->kind == APIError::Kind::signInDeclined)
+            return QStringLiteral("declined");
+    }
+    return QStringLiteral("other");
+}
+
+void setConnecting(AppModel& model, std::optional<GitHubConnecting> step) {
+    if (model.agents().githubConnecting() != step)
+        model.agents().setGithubConnecting(std::move(step));
+}
+
+void setNeedsRepositories(AppModel& model, std::optional<bool> needs) {
+    if (model.agents().githubNeedsRepositories() != needs)
+        model.agents().setGithubNeedsRepositories(needs);
+}
+
+// GitHub's prefix of the user tokens of a GitHub App.
+bool isAppUserToken(const QString& token) { return token.startsWith(QLatin1StringView("ghu_")); }
+
+} // namespace
+
+std::optional<QString> trackers::gitHubSignInUnavailable(const AppModel& model) {
+    if (model.env().endpoints.githubClientID.trimmed().isEmpty())
+        return QStringLiteral("GitHub sign-in isn't set up in this build.");
+    return std::nullopt;
+}
+
+QUrl trackers::gitHubInstallPage(const AppModel& model) {
+    return GitHubSignIn::installURL(model.env().endpoints.githubWeb, QString(kGitHubAppSlug));
+}
+
+bool trackers::connectingGitHub(const AppModel& model) {
+    const std::optional<TaskHandle>& running = model.agents().githubConnection;
+    return running && running->isRunning();
+}
+
+QCoro::Task<void> trackers::connectGitHub(AppModel& model, QString clientID, std::optional<QUrl> installPage,
+                                          double pause) {
+    // One connection at a time: a second would overwrite the code on show.
+    if (connectingGitHub(model)) {
+        qCInfo(lcConnect) << "a GitHub connection is already under way; this one is refused";
+        co_return;
+    }
+    QPointer<AppModel> self(&model);
+    TaskHandle handle;
+    model.agents().githubConnection = handle;
+    const CancelToken cancel = handle.token();
+    const auto finished = [&] {
+        handle.markFinished();
+        if (self && self->agents().githubConnection == handle)
+            self->agents().githubConnection.reset();
+    };
+    const auto fail = [&](const RequestError& error) {
+        if (!self)
+            return;
+        setConnecting(*self, std::nullopt);
+        if (cancel.isCancelled())
+            return;
+        self->recordProblem(describe(error), kGitHubSource);
+        data::trackUsage(*self, QStringLiteral("account_connect_failed"),
+                         {{QStringLiteral("service"), QStringLiteral("github")},
+                          {QStringLiteral("reason"), failureReason(error)}});
+    };
+
+    setConnecting(model, GitHubConnecting::starting());
+    const GitHubSignIn signIn(httpOf(model), *model.env().clock, model.env().endpoints.githubWeb, clientID);
+    std::expected<GitHubSignIn::DeviceCode, RequestError> code = co_await signIn.requestDeviceCode(cancel);
+    if (!self || !code) {
+        if (!code)
+            fail(code.error());
+        finished();
+        co_return;
+    }
+    setConnecting(model, GitHubConnecting::enterCode(code->userCode, Url(code->verificationURI.toString())));
+    std::expected<QString, RequestError> token = co_await signIn.waitForToken(*code, cancel);
+    if (!self || !token || cancel.isCancelled()) {
+        fail(token ? RequestError(HttpError{HttpError::Kind::cancelled, {}}) : token.error());
+        finished();
+        co_return;
+    }
+    if (model.core().prefs().demoMode) {
+        if (const auto& setDemoMode = appWiring().setDemoMode)
+            setDemoMode(model, false);
+    }
+    model.recordHealth(kGitHubSource, kDistantFuture);
+    model.saveSecret(*token, QString(Keychain::githubToken));
+    data::trackUsage(model, QStringLiteral("account_connected"), {{QStringLiteral("service"), QStringLiteral("github")}});
+    if (installPage) {
+        std::expected<void, RequestError> installed =
+            co_await waitForGitHubInstallation(model, *token, *installPage, pause, cancel);
+        if (!installed) {
+            fail(installed.error());
+            finished();
+            co_return;
+        }
+    }
+    if (self)
+        setConnecting(*self, std::nullopt);
+    finished();
+}
+
+bool trackers::startConnectingGitHub(AppModel& model) {
+    if (connectingGitHub(model) || gitHubSignInUnavailable(model))
+        return false;
+    handOff(connectGitHub(model, model.env().endpoints.githubClientID.trimmed(), gitHubInstallPage(model),
+                          kInstallationCheckPause),
+            "GitHub connection");
+    return true;
+}
+
+void trackers::cancelConnectingGitHub(AppModel& model) {
+    if (std::optional<TaskHandle>& running = model.agents().githubConnection)
+        running->cancel();
+}
+
+QCoro::Task<std::expected<void, RequestError>> trackers::waitForGitHubInstallation(AppModel& model, QString token,
+                                                                                   QUrl installPage, double pause,
+                                                                                   CancelToken cancel) {
+    QPointer<AppModel> self(&model);
+    const QUrl apiBase = model.env().endpoints.github;
+    HttpClient& http = httpOf(model);
+    Clock& clock = *model.env().clock;
+    for (;;) {
+        std::expected<qint64, RequestError> count = co_await GitHubSignIn::installationCount(http, apiBase, token);
+        if (!self || cancel.isCancelled())
+            co_return std::unexpected(RequestError(HttpError{HttpError::Kind::cancelled, {}}));
+        if (!count)
+            co_return std::unexpected(count.error());
+        if (*count > 0) {
+            setNeedsRepositories(model, false);
+            if (const auto& sync = appWiring().syncGitHub)
+                co_await sync(model);
+            co_return {};
+        }
+        setNeedsRepositories(model, true);
+        setConnecting(model, GitHubConnecting::chooseRepositories(Url(installPage.toString())));
+        if (!co_await sleepFor(clock, pause, cancel) || !self)
+            co_return std::unexpected(RequestError(HttpError{HttpError::Kind::cancelled, {}}));
+    }
+}
+
+QCoro::Task<void> trackers::checkGitHubInstallations(AppModel& model, QString token) {
+    if (!isAppUserToken(token) || model.agents().githubNeedsRepositories() == false)
+        co_return;
+    QPointer<AppModel> self(&model);
+    std::expected<qint64, RequestError> count =
+        co_await GitHubSignIn::installationCount(httpOf(model), model.env().endpoints.github, token);
+    if (!self || !count)
+        co_return;
+    setNeedsRepositories(model, *count == 0);
+}
+
+void trackers::disconnectGitHub(AppModel& model, bool tellVault) {
+    cancelConnectingGitHub(model);
+    setNeedsRepositories(model, std::nullopt);
+    model.recordHealth(kGitHubSource, kDistantFuture);
+    model.saveSecret(QString(), QString(Keychain::githubToken));
+    list::forgetAccountInteractions(model, QStringLiteral("github"));
+    if (tellVault)
+        model.noteConnectionRemoved(QStringLiteral("github"), QStringLiteral("github"));
+}
+
+} // namespace brx
