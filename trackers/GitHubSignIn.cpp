@@ -10,7 +10,7 @@ namespace brx {
 
 namespace {
 
-const QString kService = QStringLiteral("GitHub");
+const QString kGitHubService = QStringLiteral("GitHub");
 const QString kGrantType = QStringLiteral("urn:ietf:params:oauth:grant-type:device_code");
 
 APIError failure(APIError::Kind kind, const QString& text) { return APIError::of(kind, text); }
@@ -68,7 +68,7 @@ GitHubSignIn::postForm(QString path, std::map<QString, QString> fields, CancelTo
     HttpResult answer = co_await http_->send(std::move(request), cancel);
     if (!answer)
         co_return std::unexpected(RequestError(answer.error()));
-    if (std::optional<APIError> refused = errorOfAnswer(kService, *answer))
+    if (std::optional<APIError> refused = errorOfAnswer(kGitHubService, *answer))
         co_return std::unexpected(RequestError(*refused));
     co_return std::move(*answer);
 }
@@ -128,9 +128,9 @@ GitHubSignIn::PollOutcome GitHubSignIn::readPollAnswer(const QByteArray& body, q
             return PollAgain{boundedInterval(given ? *given : interval + kSlowDownStep)};
         }
         if (error == u"expired_token")
-            return RequestError(failure(APIError::Kind::timedOut, kService));
+            return RequestError(failure(APIError::Kind::timedOut, kGitHubService));
         if (error == u"access_denied")
-            return RequestError(failure(APIError::Kind::signInDeclined, kService));
+            return RequestError(failure(APIError::Kind::signInDeclined, kGitHubService));
     }
     QString said = QStringLiteral("no token");
     if (filled) {
@@ -147,7 +147,7 @@ QCoro::Task<std::expected<QString, RequestError>> GitHubSignIn::waitForToken(Dev
     const Timestamp deadline = clock_->now() + double(std::min(code.expiresIn, kLongestExpiry));
     qint64 interval = boundedInterval(code.interval);
     if (!(clock_->now() < deadline))
-        co_return std::unexpected(RequestError(failure(APIError::Kind::timedOut, kService)));
+        co_return std::unexpected(RequestError(failure(APIError::Kind::timedOut, kGitHubService)));
     std::map<QString, QString> fields;
     fields.emplace(QStringLiteral("client_id"), clientID_);
     fields.emplace(QStringLiteral("device_code"), code.deviceCode);
@@ -165,7 +165,7 @@ QCoro::Task<std::expected<QString, RequestError>> GitHubSignIn::waitForToken(Dev
         if (RequestError* error = std::get_if<RequestError>(&outcome))
             co_return std::unexpected(std::move(*error));
         if (!(clock_->now() < deadline))
-            co_return std::unexpected(RequestError(failure(APIError::Kind::timedOut, kService)));
+            co_return std::unexpected(RequestError(failure(APIError::Kind::timedOut, kGitHubService)));
         interval = std::get<PollAgain>(outcome).interval;
     }
 }
