@@ -171,8 +171,9 @@ TEST(GitHubSignIn, PollAnswersAreReadAsTheirCodeSays) {
             const APIError* e = apiError(std::get<RequestError>(outcome));
             ASSERT_TRUE(e);
             EXPECT_EQ(e->kind, *c.failure);
-            if (!c.text.isEmpty())
+            if (!c.text.isEmpty()) {
                 EXPECT_EQ(e->text, c.text);
+            }
         }
     }
 }

@@ -272,8 +272,9 @@ TEST(LinearClient, InboxPagesFollowCursorsUpToTheLimit) {
         EXPECT_EQ(inbox->isComplete, c.complete);
         EXPECT_TRUE(l.sent(0).value("variables").toObject().contains("after"));
         EXPECT_TRUE(l.sent(0).value("variables").toObject().value("after").isNull());
-        if (c.requests > 1)
+        if (c.requests > 1) {
             EXPECT_EQ(l.sent(1).value("variables").toObject().value("after").toString(), QStringLiteral("50"));
+        }
     }
     Linear none;
     auto empty = test::finish(none.client.inbox(kNow, 0));
@@ -307,8 +308,9 @@ TEST(LinearClient, StopChoosesTheLowestCanceledStateElseCompleted) {
         const QJsonObject input = variables.value("input").toObject();
         EXPECT_TRUE(input.contains("delegateId") && input.value("delegateId").isNull());
         EXPECT_EQ(input.contains("stateId"), c.chosen.has_value());
-        if (c.chosen)
+        if (c.chosen) {
             EXPECT_EQ(input.value("stateId").toString(), *c.chosen);
+        }
     }
     for (const QByteArray& refused :
          {QByteArray(R"({"data":{"issueUpdate":{"success":false}}})"), QByteArray(R"({"data":{}})")}) {
@@ -378,8 +380,9 @@ TEST(LinearClient, CreatedIssueNeedsSuccessAndAllItsFields) {
     for (const auto& [body, ok] : cases) {
         auto issue = LinearClient::readCreatedIssue(parsed(body));
         ASSERT_EQ(issue.has_value(), ok) << body.toStdString();
-        if (!ok)
+        if (!ok) {
             EXPECT_EQ(issue.error().text, QStringLiteral("Linear didn't add the issue"));
+        }
     }
 }
 
