@@ -1,5 +1,6 @@
 #include "agents/AgentDrafts.h"
 
+#include "agents/AgentAsks.h"
 #include "agents/AgentDraftRecipients.h"
 #include "agents/AgentDraftTexts.h"
 #include "foundation/IcuRegex.h"
@@ -57,14 +58,9 @@ QString slug(const QString& id) {
     return out;
 }
 
-// The last component of a path ("api" of "/work/api/" and of "api").
+// The project an agent names: its folder's last component.
 QString projectName(const std::optional<QString>& project) {
-    if (!project) return {};
-    QString path = project->trimmed();
-    while (path.size() > 1 && path.endsWith(u'/'))
-        path.chop(1);
-    const qsizetype slash = path.lastIndexOf(u'/');
-    return slash < 0 ? path : path.mid(slash + 1);
+    return project ? agents::hookProject(project->trimmed()) : QString();
 }
 
 QString collapsedSubject(const QString& subject) {

@@ -100,7 +100,7 @@ struct ToolsWorld {
 
 QJsonObject email(const QJsonValue& to, const char* id = "fix-is-live") {
     return QJsonObject{{"via", "email"}, {"to", to}, {"subject", "Fix is live"}, {"text", "The fix is live."},
-                       {"project", "/work/api/"}, {"id", id}};
+                       {"project", "/home/ann/api/"}, {"id", id}};
 }
 
 TEST(AgentTools, ProposeMessageMakesADraftCardWithItsWarnings) {
