@@ -1,5 +1,6 @@
 #include "agents/AgentDraftTexts.h"
 
+#include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
 #include "foundation/TextCharacters.h"
 #include "model/DayTextFormat.h"
@@ -61,6 +62,12 @@ QString agents::sendLabel(const AgentDraft& draft, bool longForm) {
     }
     if (draft.slack) return QStringLiteral("Post in ") + draft.slack->place;
     return toLine;
+}
+
+bool agents::mentionsWholeChannel(const QString& text) {
+    static const IcuRegex re(QStringLiteral(R"re(<!(channel|here|everyone)[^>]*>|(^|\s)@(channel|here|everyone)\b)re"),
+                             IcuRegex::CaseInsensitive);
+    return re.search(text);
 }
 
 QString agents::recipientText(const AgentDraft::Recipient& r) {

@@ -27,6 +27,12 @@ QString sendLabel(const AgentDraft& draft, bool longForm);
 // "Direct message to Ann on Slack" or "Posts in #eng".
 QString destinationLine(const AgentDraft& draft);
 
+// Whether a Slack text notifies the whole channel: Slack's "<!channel>",
+// "<!here>" or "<!everyone>" (attributes allowed before the ">"), or
+// "@channel", "@here" or "@everyone" at the start or after white space, in
+// any letter case.
+bool mentionsWholeChannel(const QString& text);
+
 // A recipient as shown in a list: the name with the address in angle
 // brackets, or the bare address when the name is empty or is the address.
 QString recipientText(const AgentDraft::Recipient& recipient);

@@ -3,13 +3,13 @@
 #include "agents/AgentAsks.h"
 #include "agents/AgentDraftRecipients.h"
 #include "agents/AgentDraftTexts.h"
-#include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
 #include "foundation/TextCharacters.h"
 #include "model/Activity.h"
 #include "model/AppModel.h"
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
+#include "model/DayState.h"
 #include "model/DayTextFormat.h"
 #include "model/ListState.h"
 #include "model/LoopProperties.h"
@@ -31,6 +31,21 @@ const QString kRightQuote = QStringLiteral("\u201d");
 const QString kNotSent = QStringLiteral(". Nothing is sent until they send it.");
 
 bool isOpen(const Loop& card) { return card.status == LoopStatus::open; }
+
+// The user's own Slack channels, loaded the first time an entry needs them
+// and kept; none while they cannot be read.
+agents::SlackChannelList channelChoices(QPointer<AppModel> model) {
+    return [model]() -> QCoro::Task<agents::SlackPlaces> {
+        if (model)
+            if (const auto& load = appWiring().loadSlackChannelChoices) co_await load(model);
+        agents::SlackPlaces places;
+        if (!model) co_return places;
+        if (const auto& choices = model->day().slackChannelChoices())
+            for (const SlackChannel& c : *choices)
+                places.emplace_back(c.id, c.name);
+        co_return places;
+    };
+}
 
 // Letters, marks and digits: the Unicode L, M and N categories (a vowel
 // sign such as U+093F is a mark).
@@ -67,12 +82,6 @@ QString collapsedSubject(const QString& subject) {
     return strippingInvisibles(subject).simplified();
 }
 
-bool mentionsEveryone(const QString& text) {
-    static const IcuRegex re(QStringLiteral(R"re(<!(channel|here|everyone)[^>]*>|(^|\s)@(channel|here|everyone)\b)re"),
-                             IcuRegex::CaseInsensitive);
-    return re.search(text);
-}
-
 QString kindWord(const AgentDraft& d) {
     return d.via == AgentDraft::Via::slack ? QStringLiteral("a Slack message") : QStringLiteral("an email");
 }
@@ -97,7 +106,7 @@ QString statusPhrase(const AgentDraft& d) {
     const std::size_t fresh = agents::newAddresses(d).size();
     if (fresh == 1) return QStringLiteral("check the address before sending");
     if (fresh > 1) return QStringLiteral("check the addresses before sending");
-    if (d.via == AgentDraft::Via::slack && mentionsEveryone(d.text)) return QStringLiteral("check it before sending");
+    if (d.via == AgentDraft::Via::slack && agents::mentionsWholeChannel(d.text)) return QStringLiteral("check it before sending");
     return QStringLiteral("ready to send");
 }
 
@@ -240,10 +249,8 @@ QCoro::Task<std::expected<AgentDraft, QString>> agents::makeAgentDraft(QPointer<
     if (!list::slackUserToken(*model))
         co_return std::unexpected(QStringLiteral("Slack isn't connected to Brenvix. Give the user the message in "
                                                  "your reply instead."));
-    // Still missing: the user's own Slack channel list; until it is read,
-    // only the channels of the cards and the activity log are found.
     std::expected<SlackDestination, QString> where = co_await slackDestination(
-        entries.front(), slackLookup(model->core().loops(), model->list().activity()), SlackChannelList{});
+        entries.front(), slackLookup(model->core().loops(), model->list().activity()), channelChoices(model));
     if (!where) co_return std::unexpected(where.error());
     d.slack = where->ref;
     d.slackPerson = where->person;

@@ -17,6 +17,7 @@
 #include "model/records/TrackedUsage.h"
 
 #include <QCoro/QCoroTask>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <map>
@@ -225,6 +226,9 @@ struct AppWiring {
     // new ones, for the card's person when there is one (triage/KnownAddress.h).
     std::function<AgentDraft(const AppModel&, AgentDraft, const std::optional<Person>& cardPerson)>
         preferKnownAddresses;
+    // The user's own Slack channels read once into the day state's channel
+    // choices, when none are kept yet (slack/SlackChannelChoices.h).
+    std::function<QCoro::Task<>(QPointer<AppModel>)> loadSlackChannelChoices;
     // A line an agent adds to the list, read and added quietly as quick
     // capture reads it (a reminder tied to one of `people`, else what the
     // user owes); gives what landed, as the agent is told it.

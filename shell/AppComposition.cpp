@@ -71,6 +71,7 @@
 #include "platform/LinkOpener.h"
 #include "day/SlackPlanReplies.h"
 #include "slack/AgentRelay.h"
+#include "slack/SlackChannelChoices.h"
 #include "slack/SlackConnection.h"
 #include "trackers/LinearCards.h"
 #include "trackers/LinearSync.h"
@@ -335,6 +336,7 @@ AppWiring shell::composedAppWiring() {
     // addresses, and a line added as quick capture reads it, quietly.
     w.loopForCardTag = triage::loopForAgentWork;
     w.preferKnownAddresses = triage::applyKnownAddresses;
+    w.loadSlackChannelChoices = slack::loadSlackChannelChoices;
     w.agentListText = [](AppModel& model, const std::optional<QString>& person, bool owed, bool waiting) {
         return list::agentListText(model, person,
                                    owed && waiting ? MCPListKind::all
