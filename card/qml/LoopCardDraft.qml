@@ -45,26 +45,10 @@ Item {
         }
     }
 
-    // Still missing: the coding agent's draft view with its recipients and
-    // its own editor; this least version shows the text in the draft box.
     Component {
         id: agentDraft
-        Rectangle {
-            implicitHeight: agentText.implicitHeight + 2 * root.look.boxPadY
-            radius: root.look.boxRadius
-            color: Theme.hoverWash
-            Text {
-                id: agentText
-                x: root.look.boxPadX
-                y: root.look.boxPadY
-                width: parent.width - 2 * root.look.boxPadX
-                text: root.entry.text
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                color: Theme.primary
-                font.family: "serif"
-                font.pointSize: root.look.bodySize * Theme.pointScale
-            }
+        LoopCardAgentDraftMessage {
+            card: root.card
         }
     }
 
