@@ -128,13 +128,7 @@ std::vector<CardExtra> agentDraftExtras(AppModel& model, const Loop& loop) {
     const QString id = loop.id;
     const auto entry = [](QString title, QString help, QString symbol, std::function<void()> action,
                           bool animated = true) {
-        CardExtra extra;
-        extra.title = std::move(title);
-        extra.symbol = std::move(symbol);
-        extra.help = std::move(help);
-        extra.action = std::move(action);
-        extra.animated = animated;
-        return extra;
+        return CardExtra{std::move(title), std::move(symbol), std::move(help), std::move(action), {}, animated};
     };
     const auto discard = [m, id] { sending::discardAgentDraft(*m, id); };
     std::vector<CardExtra> out;
