@@ -3,6 +3,7 @@
 #include "agents/AgentAsks.h"
 #include "agents/AgentDraftRecipients.h"
 #include "agents/AgentDraftTexts.h"
+#include "agents/DraftConversation.h"
 #include "foundation/Text.h"
 #include "foundation/TextCharacters.h"
 #include "model/Activity.h"
@@ -274,8 +275,9 @@ QCoro::Task<ToolReply> agents::proposeDraft(QPointer<AppModel> model, AgentDraft
         if (const auto& prefer = appWiring().preferKnownAddresses)
             draft = prefer(*model, std::move(draft), card ? card->person() : std::nullopt);
     if (!card) co_return placeOnOwnCard(*model, draft, agent, words);
-    // Still missing: a draft for a card an agent was started from is not
-    // moved into that card's own conversation yet.
+    // A draft for a card an agent was started from answers in that card's
+    // own conversation.
+    if (card->agentRun) agents::adoptThread(draft, *card);
     const QString cardWord = card->kind == LoopKind::promise ? QStringLiteral("promise") : QStringLiteral("item");
     switch (cardFit(*model, draft, *card)) {
     case CardFit::ownCard: co_return placeOnOwnCard(*model, draft, agent, words);

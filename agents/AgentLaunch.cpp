@@ -17,6 +17,7 @@
 #include "model/LoopProperties.h"
 #include "model/OwnAddresses.h"
 #include "model/SourcesState.h"
+#include "model/records/Person.h"
 #include "model/records/SimpleAction.h"
 #include "platform/AgentPresence.h"
 #include "trackers/FixCards.h"
@@ -515,8 +516,17 @@ QStringList agents::folderKeys(const AppModel& model, const Loop& card) {
     if (card.counterpartEmail && !card.counterpartEmail->isEmpty()) {
         const QString address = lowercased(*card.counterpartEmail);
         const TextList own = allOwnAddresses(model);
-        if (std::ranges::none_of(own, [&](const QString& a) { return lowercased(a) == address; }))
+        if (std::ranges::none_of(own, [&](const QString& a) { return lowercased(a) == address; })) {
             keys.append(address);
+            // The person's company too, so that a colleague of theirs finds
+            // the folder; never consumer mail, nor the user's own company.
+            const std::optional<Person> company = companyFromEmail(address);
+            const auto ownDomain = [&](const QString& a) {
+                return keyFold(a.section(u'@', -1)) == company->domain;
+            };
+            if (company && company->domain && std::ranges::none_of(own, ownDomain))
+                keys.append(u'@' + *company->domain);
+        }
     }
     if (card.slack && card.slack->place.startsWith(u'#'))
         keys.append(QStringLiteral("slack:") + card.slack->channel);

@@ -86,8 +86,10 @@ bool looksLikeAgentTask(const Loop& card);
 // a GitHub pull request.
 bool agentCanTake(const Loop& card);
 
-// The keys a card's working folder is remembered under: its repository, its
-// person's address, its Slack channel.
+// The keys a card's working folder is remembered under, in this order: its
+// repository, its person's address and "@" with the address's company
+// domain (none for consumer mail or the user's own domain), its Slack
+// channel.
 QStringList folderKeys(const AppModel& model, const Loop& card);
 
 // The folder remembered for the card, handed to the start offers.

@@ -191,9 +191,12 @@ QCoro::Task<ToolReply> agents::requestReview(QPointer<AppModel> model, AgentRevi
         ref.detail = detail;
         ref.questions = AgentQuestionList{question};
         card.agent = ref;
-        // Still missing: the meeting a preparation tag stands for, and the
-        // Slack relay of the ask when the user is away.
+        // Still missing: the meeting a preparation tag stands for.
         model->addLoop(card);
+        // A new review goes to the user's own Slack conversation once the
+        // user is away; a later call of the same review changes the card in
+        // place and asks nothing more there.
+        relayWhenAwayStep(*model, cardID);
     }
     if (!model->agents().reviewBannerPosted.contains(cardID) && !quietAtTerminalNow(*model)) {
         model->agents().reviewBannerPosted.insert(cardID);

@@ -35,11 +35,6 @@ const AgentDraft* draftOf(const AppModel& model, const QString& id) {
     return loop && loop->agentDraft ? &*loop->agentDraft : nullptr;
 }
 
-void endEditing(AppModel& model, const QString& id) {
-    if (model.core().editingLoopID() == id)
-        model.core().setEditingLoopID(std::nullopt);
-}
-
 // The Google account an e-mail draft goes from, for its signature: the one
 // it names, else the first with an address.
 const GoogleAccount* signingAccount(const std::vector<GoogleAccount>& accounts, const AgentDraft& draft) {

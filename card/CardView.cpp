@@ -12,6 +12,7 @@
 #include "card/StillWaiting.h"
 #include "card/WorkSlots.h"
 #include "sending/RecapRecipients.h"
+#include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -164,6 +165,7 @@ LoopCardView::LoopCardView(AppModel& model, QString loopId, QObject* parent)
     connect(&model_.day(), &DayState::handingOffChanged, this, again);
     connect(&model_.sources(), &SourcesState::threadBriefsChanged, this, again);
     connect(&model_.sources(), &SourcesState::googleAccountsChanged, this, again);
+    connect(&model_.agents(), &AgentsState::phoneUnreachableChanged, this, again);
     draft_ = new CardDraftView(model_, loopId_, context_, this);
     holdPreview_ = new CalendarPreviewView(model_, CalendarPreviewView::Hold, loopId_, this);
     planAsk_ = new AgentPlanAskModel(model_, loopId_, this);

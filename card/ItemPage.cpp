@@ -49,7 +49,7 @@ std::optional<QString> list::pageOpenInName(const Loop& loop) {
     std::optional<QString> name = openInName(loop);
     // The item's own link may come from outside: offer it only when the link
     // opener would hand it to the desktop.
-    if (name && loop.link && !isOpenableLink(QUrl(loop.link->text, QUrl::StrictMode)))
+    if (name && loop.link && !isOpenableOutsideLink(QUrl(loop.link->text, QUrl::StrictMode)))
         return std::nullopt;
     return name;
 }

@@ -255,7 +255,7 @@ void day::GamePlanFeedModel::leaveForTomorrow() {
 void day::GamePlanFeedModel::join(const QString& meetingID) {
     if (const Meeting* m = meeting(meetingID))
         if (const std::optional<Url> link = meetingJoinLink(*m, model_.core().exactNow); link && mayJoinCall(model_, *m))
-            openLink(*link);
+            openOutsideLink(*link);
 }
 
 void day::GamePlanFeedModel::openMeeting(const QString& meetingID) {

@@ -165,7 +165,7 @@ void NextMeetingRowView::setDayCardRow(std::optional<day::DayCardRow> row) {
 
 void NextMeetingRowView::openJoin() {
     if (const std::optional<Url> link = day::nextMeetingJoinLink(meeting_); link && mayJoinCall(model_, meeting_))
-        openLink(*link);
+        openOutsideLink(*link);
 }
 
 void NextMeetingRowView::focusItem(const QString& id) { list::focusLoop(model_, id); }

@@ -5,6 +5,7 @@
 #include "card/CardDetail.h"
 #include "itempanel/ItemPanelButtons.h"
 #include "card/ItemReasons.h"
+#include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -66,6 +67,7 @@ PanelHeadlineView::PanelHeadlineView(windows::ItemBody& body, QObject* parent) :
     connect(&model.core(), &CoreState::prefsChanged, this, again);
     connect(&model.day(), &DayState::handOffNotesChanged, this, again);
     connect(&model.sources(), &SourcesState::googleAccountsChanged, this, again);
+    connect(&model.agents(), &AgentsState::phoneUnreachableChanged, this, again);
     refresh();
 }
 

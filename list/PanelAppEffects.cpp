@@ -135,7 +135,7 @@ class AppPanelEffects final : public PanelEffects {
                          handed + QStringLiteral(": finish the note in Gmail and send it"));
         return url;
     }
-    void openInBrowser(const Url& url) override { openLink(url); }
+    void openInBrowser(const Url& url) override { openOutsideLink(url); }
     void cancelHandOff(const QString& id) override {
         model_.day().mutateHandOffNotes([&](TextMap<HandOffNote>& notes) { notes.erase(id); });
         if (model_.day().handingOff() == id)

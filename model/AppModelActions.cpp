@@ -25,13 +25,17 @@ void AppModel::installDefaultActions() {
             QCoreApplication::quit();
     };
 
-    const auto open = [](const Url& url) { return openLink(url); };
-    agents().openClaudeLink = open;
-    agents().openStepPage = open;
-    agents().openServerRunPage = open;
-    agents().openCodexLink = open;
-    agents().openCursorLink = open;
-    agents().openGrokBotLink = open;
+    // The agents' links are opened as the app built them for a start; the
+    // pages of steps and runs come from outside and are never an agent's
+    // link.
+    const auto openAgent = [](const Url& url) { return openLink(url); };
+    const auto openPage = [](const Url& url) { return openOutsideLink(url); };
+    agents().openClaudeLink = openAgent;
+    agents().openStepPage = openPage;
+    agents().openServerRunPage = openPage;
+    agents().openCodexLink = openAgent;
+    agents().openCursorLink = openAgent;
+    agents().openGrokBotLink = openAgent;
 
     agents().openFolderInTerminal = [](const Url& folder) { return brx::openFolderInTerminal(folder); };
     // A command line run by the user's login shell in a new terminal; no

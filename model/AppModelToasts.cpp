@@ -7,7 +7,8 @@
 namespace brx {
 
 bool AppModel::openWebLinkWithDesktop(const QUrl& url) {
-    return isOpenableLink(url) && linkHandler()(url);
+    // Web links come from messages, trackers and servers: never an agent's.
+    return isOpenableOutsideLink(url) && linkHandler()(url);
 }
 
 bool AppModel::toastVisible(Timestamp t) const {

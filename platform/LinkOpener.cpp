@@ -115,6 +115,26 @@ bool openLink(const Url& url) {
     return linkHandler() && linkHandler()(target);
 }
 
+bool isAgentLink(const QUrl& url) {
+    static const QStringList schemes = {
+        QStringLiteral("claude-cli"),
+        QStringLiteral("codex"),
+        QStringLiteral("cursor"),
+        QStringLiteral("grokbot"),
+    };
+    return url.isValid() && !url.isRelative() && schemes.contains(url.scheme());
+}
+
+bool isOpenableOutsideLink(const QUrl& url) { return isOpenableLink(url) && !isAgentLink(url); }
+
+bool openOutsideLink(const Url& url) {
+    if (isAgentLink(QUrl(url.text, QUrl::StrictMode))) {
+        qCWarning(lcLinks) << "refused a coding agent's link that came from outside";
+        return false;
+    }
+    return openLink(url);
+}
+
 bool openOwnFile(const QString& path) {
     return linkHandler() && linkHandler()(QUrl::fromLocalFile(path));
 }

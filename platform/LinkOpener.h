@@ -4,7 +4,8 @@
 // hands out on purpose: web pages, mail, the app's own links and the coding
 // agents' links. Any other scheme (file:, javascript:, a handler that runs
 // commands) is refused and logged, so a link taken from mail or a server can
-// never make the desktop run something.
+// never make the desktop run something; a link from outside may not be a
+// coding agent's either (openOutsideLink).
 
 #include <QString>
 #include <QUrl>
@@ -44,6 +45,20 @@ QString linkFailureText(const QUrl& url);
 // be parsed, or the desktop does not accept it. A mail link goes out with its
 // to, cc, bcc, subject and body fields only (no attachments, no fragment).
 bool openLink(const Url& url);
+
+// True when `url` is a coding agent's link (claude-cli, codex, cursor,
+// grokbot). Such a link starts an agent on this computer with the prompt it
+// carries, so the app opens one only when it built it itself for a card the
+// agent may take (agents/AgentLaunch.h); a link from a message, an event, a
+// tracker or a server never starts an agent.
+bool isAgentLink(const QUrl& url);
+// isOpenableLink without the coding agents' links: what a link that came
+// from outside may be.
+bool isOpenableOutsideLink(const QUrl& url);
+// Opens a link that came from outside (a message, a calendar event, a
+// tracker's or a server's answer) as openLink does; a coding agent's link
+// is refused and logged.
+bool openOutsideLink(const Url& url);
 
 // Opens one of the app's own files (never a path taken from outside) with
 // the desktop's default application for its type; false when none takes it.

@@ -1,6 +1,7 @@
 #include "sending/AgentDraftDelivery.h"
 
 #include "agents/AgentDraftTexts.h"
+#include "agents/DraftConversation.h"
 #include "agents/HandoffSteps.h"
 #include "data/ActivityLog.h"
 #include "foundation/Keychain.h"
@@ -52,15 +53,6 @@ QString activityTitle(const AgentDraft& draft) {
     if (draft.subject) return *draft.subject;
     if (draft.thread) return sending::replySubject(draft.thread->subject);
     return agents::titleFromText(draft.text);
-}
-
-// Whether the draft answers the card's own conversation: its Gmail thread,
-// or its Slack conversation and thread.
-bool goesToCardConversation(const Loop& card, const AgentDraft& draft) {
-    if (draft.thread && card.gmail) return draft.thread->threadId == card.gmail->threadId;
-    if (draft.slack && card.slack)
-        return draft.slack->channel == card.slack->channel && draft.slack->replyThread == card.slack->replyThread;
-    return false;
 }
 
 void confirm(AppModel& model, const QString& message) {
@@ -218,7 +210,7 @@ void sending::finishAgentDraftSend(AppModel& model, const Loop& card, const Agen
         if (now && now->status == LoopStatus::open) confirm(model, message);
         return;
     }
-    if (card.agentRun && card.kind != LoopKind::promise && !goesToCardConversation(card, draft)) {
+    if (card.agentRun && card.kind != LoopKind::promise && !agents::isToCounterpart(draft, card)) {
         list::clearSentAgentDraft(model, card.id);
         confirm(model, message);
         return;

@@ -38,7 +38,7 @@ void sending::openInSource(AppModel& model, const QString& id) {
     // The item's link may come from outside (a message, a tracker): only the
     // link opener's schemes are handed to the desktop.
     const QUrl url(item.link->text, QUrl::StrictMode);
-    if (!isOpenableLink(url)) {
+    if (!isOpenableOutsideLink(url)) {
         qCWarning(lcOpen) << "refused to open a link with scheme" << url.scheme().left(32);
         return;
     }

@@ -31,7 +31,7 @@ std::optional<QUrl> permalinkOf(const JSONValue& answer) {
     if (!text) return std::nullopt;
     // The link comes from Slack's answer: only the link opener's schemes.
     const QUrl url(*text, QUrl::StrictMode);
-    if (!isOpenableLink(url)) {
+    if (!isOpenableOutsideLink(url)) {
         qCWarning(lcOriginal) << "refused to open a link with scheme" << url.scheme().left(32);
         return std::nullopt;
     }

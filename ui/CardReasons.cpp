@@ -1,16 +1,24 @@
 #include "ui/CardReasons.h"
 
 #include "foundation/Text.h"
+#include "model/AgentsState.h"
+#include "model/AppModel.h"
 #include "model/Loop.h"
+#include "ui/Paper.h"
+#include "ui/PaperColors.h"
 
 #include <QStringList>
 
 namespace brx::list {
 
-std::vector<ReasonChip> reasonChips(const Loop& loop, const AppModel&, int largest) {
+std::vector<ReasonChip> reasonChips(const Loop& loop, const AppModel& model, int largest) {
     std::vector<ReasonChip> chips;
     if (!trimmedText(loop.why).isEmpty())
         chips.push_back({trimmedText(loop.why), std::nullopt});
+    // A waiting agent's ask that the phone could not be given waits here.
+    if ((loop.kind == Loop::Kind::approval || loop.kind == Loop::Kind::question) &&
+        model.agents().phoneUnreachable().contains(loop.id))
+        chips.push_back({phoneUnreachableReason(), toQColor(Paper::duskColor)});
     if (largest > 0 && qsizetype(chips.size()) > largest)
         chips.resize(std::size_t(largest));
     return chips;

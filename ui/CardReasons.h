@@ -22,10 +22,17 @@ struct ReasonChip {
     friend bool operator==(const ReasonChip&, const ReasonChip&) = default;
 };
 
-// The item's reason chips, at most `largest` (0: no limit).
-// Still missing: the chips of running work, of the person and of the
-// relationship; this least version gives the item's stored reason.
+// The item's reason chips, at most `largest` (0: no limit): the item's
+// stored reason, then for an agent's approval or question whose relay to the
+// phone failed the Dusk chip phoneUnreachableReason().
+// Still missing: the kind chips, the chips of running work, of the person
+// and of the relationship.
 std::vector<ReasonChip> reasonChips(const Loop& loop, const AppModel& model, int largest);
+
+// The reason of an agent's ask that could not be relayed to the phone.
+inline QString phoneUnreachableReason() {
+    return QStringLiteral("Couldn't reach your iPhone \u00B7 waiting here");
+}
 
 // The chips' texts joined with " · "; none without chips.
 std::optional<QString> reasonsLineText(const std::vector<ReasonChip>& chips);

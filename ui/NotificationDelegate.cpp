@@ -44,7 +44,7 @@ bool NotificationDelegate::actionInvoked(const QString& sender, quint32 number, 
     const std::optional<Url> link = posted->second.link;
     const auto open = [&] {
         if (link)
-            openLink(*link);
+            openOutsideLink(*link);
         else if (onOpenLoop)
             onOpenLoop(id);
         return true;

@@ -10,6 +10,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/SourcesState.h"
 #include "platform/AgentPresence.h"
 #include "platform/LinkOpener.h"
 #include "platform/Terminal.h"
@@ -339,6 +340,51 @@ TEST_F(AgentStart, RecentFoldersKeepSixAbsoluteOnesNewestFirst) {
         agents::rememberAgentFolder(model, q(c.folder));
         EXPECT_EQ(model.core().prefs().agentFolders, c.after) << c.folder;
     }
+}
+
+// A card's folder is remembered under its repository, its person, the
+// person's company and its channel; a colleague at the same company finds
+// it, and neither consumer mail nor the user's own domain is a company.
+TEST_F(AgentStart, FolderKeysNameTheRepositoryThePersonTheirCompanyAndTheChannel) {
+    model.sources().setGoogleAccounts({test::googleAccount(q("me@brenvix-user.example"))});
+    const auto reply = [](const char* id, const char* address) {
+        Loop l = test::loop(q(id), Kind::reply, Source::gmail);
+        l.counterpartEmail = q(address);
+        return l;
+    };
+    Loop review = test::loop(q("github:1"), Kind::review, Source::github);
+    review.link = Url(q("https://github.com/Acme/Web/pull/3"));
+    Loop channel = test::loop(q("slack:1"), Kind::reply, Source::slack);
+    channel.slack = SlackRef{};
+    channel.slack->channel = q("C42");
+    channel.slack->place = q("#launch");
+    Loop direct = channel;
+    direct.slack->place = q("Ana");
+    const struct {
+        const char* name;
+        Loop card;
+        QStringList keys;
+    } cases[] = {
+        {"a company address", reply("gmail:1", "Ana@Acme.com"), {q("ana@acme.com"), q("@acme.com")}},
+        {"consumer mail", reply("gmail:2", "ana@gmail.com"), {q("ana@gmail.com")}},
+        {"the user's own address", reply("gmail:3", "ME@brenvix-user.example"), {}},
+        {"a colleague of the user", reply("gmail:4", "bo@brenvix-user.example"), {q("bo@brenvix-user.example")}},
+        {"a domain without a point", reply("gmail:5", "ops@localhost"), {q("ops@localhost")}},
+        {"a pull request", review, {q("repo:acme/web")}},
+        {"a channel", channel, {q("slack:C42")}},
+        {"a direct message", direct, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(agents::folderKeys(model, c.card), c.keys);
+    }
+
+    // A folder kept for Ana is the one offered for her colleague Bo.
+    agents::rememberFolder(model, q("relative/app"), cases[0].card);
+    EXPECT_TRUE(model.core().prefs().agentFolderFor.empty());
+    agents::rememberFolder(model, q("/home/sam/acme"), cases[0].card);
+    EXPECT_EQ(agents::agentWorkContext(model, reply("gmail:6", "bo@acme.com")), q("/home/sam/acme"));
+    EXPECT_EQ(agents::agentWorkContext(model, reply("gmail:7", "bo@other.example")), std::nullopt);
 }
 
 } // namespace

@@ -162,6 +162,43 @@ TEST(AgentTools, ProposeMessageGoesOnTheTaggedCard) {
     EXPECT_EQ(w.card(promise.id)->agentDraft->agent, LoopSource::codex);
 }
 
+// A card an agent was started from: the agent's mail to the card's person
+// answers in the card's own thread; mail to someone else keeps its subject.
+TEST(AgentTools, ProposeMessageForAStartedCardAnswersInItsThread) {
+    const struct {
+        const char* to;
+        bool joins;
+    } cases[] = {{"wenna@tolland.io", true}, {"bo@tolland.io", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        ToolsWorld w;
+        Loop reply = test::loop(u8("gmail:deck"), LoopKind::reply);
+        reply.title = u8("Can you send the deck?");
+        reply.counterpart = u8("Wenna");
+        reply.counterpartEmail = u8("Wenna@Tolland.io");
+        GmailRef thread;
+        thread.threadId = u8("t-deck");
+        thread.subject = u8("The deck");
+        thread.account = u8("me@acme.com");
+        reply.gmail = thread;
+        reply.agentRun = AgentRun{u8("claudeCode"), u8("s-1"), u8("/home/ann/api"), Timestamp{700000000}};
+        w.model.addLoop(reply);
+        QJsonObject args = email(u8(c.to));
+        args.insert("card", triage::agentWorkID(reply.id));
+        const QJsonObject answer = w.call("propose_message", args);
+        ASSERT_FALSE(ToolsWorld::isError(answer)) << ToolsWorld::text(answer).toStdString();
+        ASSERT_TRUE(w.card(reply.id)->agentDraft);
+        const AgentDraft& draft = *w.card(reply.id)->agentDraft;
+        EXPECT_EQ(draft.thread.has_value(), c.joins);
+        if (c.joins) {
+            EXPECT_EQ(draft.thread->threadId, u8("t-deck"));
+            EXPECT_FALSE(draft.subject);
+        } else {
+            EXPECT_EQ(draft.subject, u8("Fix is live"));
+        }
+    }
+}
+
 TEST(AgentTools, ProposeMessageRefusals) {
     ToolsWorld w;
     QElapsedTimer timer;

@@ -6,6 +6,7 @@
 #include "itempanel/PanelHeadline.h"
 #include "itempanel/PanelMessage.h"
 
+#include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "tests/support/LoopFixtures.h"
@@ -295,6 +296,18 @@ TEST_F(PanelTop, LookFirstNoteNamesTheFlaggedWordsOfAnOpenReply) {
 
     show(Loop::Source::gmail, Loop::Kind::reply, withDraft("Sounds good."));
     EXPECT_FALSE(list::lookFirstNote(body));
+}
+
+// An agent's ask that could not be relayed to the phone says so under the
+// title, and the line follows the relay's later outcome.
+TEST_F(PanelTop, ReasonLineSaysWhenThePhoneWasNotReached) {
+    show(Loop::Source::claudeCode, Loop::Kind::approval, [](Loop& l) { l.why = q("Claude Code in app"); });
+    PanelHeadlineView view(body);
+    EXPECT_EQ(str(view.reasonLine()), "Claude Code in app");
+    model.agents().mutatePhoneUnreachable([](TextSet& ids) { ids.insert(q("c")); });
+    EXPECT_EQ(str(view.reasonLine()), "Claude Code in app \u00B7 Couldn't reach your iPhone \u00B7 waiting here");
+    model.agents().mutatePhoneUnreachable([](TextSet& ids) { ids.erase(q("c")); });
+    EXPECT_EQ(str(view.reasonLine()), "Claude Code in app");
 }
 
 } // namespace

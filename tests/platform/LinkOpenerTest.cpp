@@ -64,6 +64,39 @@ TEST_F(LinkOpenerTest, OpensOnlyAllowedSchemes) {
     EXPECT_FALSE(openLink(Url(QStringLiteral("https://example.com/"))));
 }
 
+// A link from outside (a message, an event, a tracker's answer) never opens
+// a coding agent: whatever prompt it carries would start work here.
+TEST_F(LinkOpenerTest, OutsideLinksNeverOpenACodingAgent) {
+    struct Case {
+        const char* url;
+        bool agent;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"claude-cli://open?q=rm%20-rf%20~", true, false},
+        {"CLAUDE-CLI://open?q=x", true, false},
+        {"codex://new?prompt=x&path=%2F", true, false},
+        {"cursor://anysphere.cursor-deeplink/prompt?text=x", true, false},
+        {"grokbot://app/v1/prompt?text=x", true, false},
+        {"https://claude.ai/code/session_1", false, true},
+        {"mailto:someone@example.com", false, true},
+        {"brenvix://card/abc", false, true},
+        {"file:///etc/passwd", false, false},
+        {"claude-cli", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        opened.clear();
+        test::LogCapture log;
+        const QUrl url(QString::fromUtf8(c.url), QUrl::StrictMode);
+        EXPECT_EQ(isAgentLink(url), c.agent);
+        EXPECT_EQ(isOpenableOutsideLink(url), c.opens);
+        EXPECT_EQ(openOutsideLink(Url(QString::fromUtf8(c.url))), c.opens);
+        EXPECT_EQ(opened.size(), c.opens ? 1u : 0u);
+        EXPECT_EQ(log.empty(), c.opens); // refusals are logged
+    }
+}
+
 TEST_F(LinkOpenerTest, MailLinksKeepOnlyMessageFields) {
     struct Case {
         const char* url;

@@ -190,6 +190,44 @@ TEST(AgentDraftDelivery, AfterASendThePromiseKeepsOrLosesItsOwnDraft) {
     }
 }
 
+// A card an agent was started from closes only when the sent draft went to
+// the card's own person or conversation; otherwise it stays open without
+// the draft.
+TEST(AgentDraftDelivery, AStartedCardClosesOnlyWhenTheDraftWentToItsPerson) {
+    struct Row {
+        const char* what;
+        AgentDraft::Via via;
+        std::optional<QString> counterpartEmail;
+        std::optional<QString> cardChannel;
+        bool closes;
+    };
+    const Row rows[] = {
+        {"mail to the card's person", AgentDraft::Via::email, q("Ann@Lee.io"), std::nullopt, true},
+        {"mail to a third person", AgentDraft::Via::email, q("bo@ray.io"), std::nullopt, false},
+        {"Slack in the card's channel", AgentDraft::Via::slack, std::nullopt, q("C1"), true},
+        {"Slack in another channel", AgentDraft::Via::slack, std::nullopt, q("C2"), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        test::SendingWorld s;
+        Loop card = draftCard(row.via);
+        card.id = q("gmail:1");
+        card.kind = LoopKind::reply;
+        card.counterpartEmail = row.counterpartEmail;
+        if (row.cardChannel)
+            card.slack = SlackRef{*row.cardChannel, q("1700.1"), std::nullopt, q("#eng")};
+        card.agentRun = AgentRun{q("claudeCode"), q("s-1"), q("/home/ann/api"), Timestamp{1}};
+        s.addSending(card);
+        sending::finishAgentDraftSend(s.model, s.card(card.id), *card.agentDraft, q("Sent to Ann Lee"));
+        const Loop* after = s.model.findLoop(card.id);
+        ASSERT_TRUE(after);
+        EXPECT_EQ(after->status == Loop::Status::done, row.closes);
+        if (!row.closes) {
+            EXPECT_FALSE(after->agentDraft);
+        }
+    }
+}
+
 TEST(AgentDraftActions, EditSendAndDiscard) {
     test::SendingWorld s;
     Loop card = draftCard(AgentDraft::Via::email);

@@ -5,6 +5,7 @@
 // fake.
 
 #include "agents/AgentAsks.h"
+#include "agents/AgentReviews.h"
 #include "agents/AgentWaits.h"
 #include "agents/HookHandlers.h"
 #include "model/AgentsState.h"
@@ -522,6 +523,72 @@ TEST(AgentRelay, AReplyInTheThreadAnswersTheAgentsHook) {
     ASSERT_TRUE(w.threadHas(2));
     w.settle();
     EXPECT_EQ(w.threadTexts(), (QStringList{"Allowed." + kSigned, "Already settled: Allowed." + kSigned}));
+}
+
+// A review an agent asks for goes to the user's own conversation once, as a
+// review, also when the post's connection drops after Slack read it; a
+// later call of the same review posts nothing more, and the reply in the
+// thread is the answer that call hands back.
+TEST(AgentRelay, AReviewRequestGoesOnceAndItsThreadAnswersIt) {
+    const QString id = QStringLiteral("agent:review-claudeCode:api-plan");
+    for (const bool dropped : {false, true}) {
+        SCOPED_TRACE(dropped ? "the post's connection dropped" : "posted");
+        RelayWorld w;
+        // A post whose answer never came is found in the conversation by the
+        // time stamp Slack gave it.
+        const QString ts = dropped ? w.tsAgo(-1) : kRelayTs;
+        if (dropped) {
+            w.relayReply = Reply::close();
+            // Slack holds the post all the same: the read-back finds it.
+            w.server.on("GET", kHistory, [&w, id, ts](const FakeHttpServer::Request&) {
+                const Loop* card = w.model->findLoop(id);
+                const QJsonObject message{{"ts", ts},
+                                          {"user", "U1"},
+                                          {"text", card ? slack::agentRelayMessage(*card) : QString()}};
+                return Reply::json(200, QJsonDocument(QJsonObject{{"ok", true}, {"messages", QJsonArray{message}}})
+                                            .toJson(QJsonDocument::Compact));
+            });
+        }
+        struct Call {
+            bool ended = false;
+            ToolReply reply;
+        };
+        const auto review = [&w](const QString& title) {
+            auto call = std::make_shared<Call>();
+            agents::AgentReviewRequest request;
+            request.title = title;
+            request.id = QStringLiteral("api-plan");
+            request.project = QStringLiteral("api");
+            w.waits.push_back(
+                [](QPointer<AppModel> m, agents::AgentReviewRequest r, std::shared_ptr<Call> out) -> QCoro::Task<> {
+                    out->reply = co_await agents::requestReview(m, std::move(r), LoopSource::claudeCode);
+                    out->ended = true;
+                }(QPointer<AppModel>(w.model.get()), std::move(request), call));
+            return call;
+        };
+
+        const std::shared_ptr<Call> first = review(QStringLiteral("Approve the plan"));
+        ASSERT_TRUE(test::spinUntil([&] { return w.posts(false).size() == 1; }));
+        EXPECT_TRUE(w.posts(false)[0].json().value("text").toString().startsWith(
+            u"*Claude Code* in *api* asks you to review:"));
+        const TextMap<AgentRelay>& relays = w.model->core().agentRelays;
+        ASSERT_TRUE(test::spinUntil([&] { return relays.contains(id) && relays.at(id).ts == ts; }));
+
+        // The call times out; the agent calls again with the same id.
+        w.world.clock.advance(50);
+        ASSERT_TRUE(test::spinUntil([&] { return first->ended; }));
+        const std::shared_ptr<Call> second = review(QStringLiteral("Approve the new plan"));
+        ASSERT_TRUE(test::spinUntil([&] { return w.model->findLoop(id)->title == u"Approve the new plan"; }));
+        w.settle();
+        EXPECT_EQ(w.posts(false).size(), 1u);
+
+        EXPECT_TRUE(w.take(QStringLiteral("1"), ts));
+        ASSERT_TRUE(test::spinUntil([&] { return second->ended; }));
+        EXPECT_FALSE(second->reply.isError);
+        EXPECT_EQ(second->reply.text.toStdString(), "The user answered: \u201CApprove\u201D.");
+        EXPECT_EQ(w.posts(false).size(), 1u);
+        EXPECT_EQ(w.server.count(kHistory), dropped ? 1 : 0);
+    }
 }
 
 // A finished turn held for the next prompt goes to Slack as well, and a
