@@ -14,6 +14,7 @@
 #include "trackers/GitHubAwaitedReviews.h"
 #include "trackers/GitHubChangeRequests.h"
 #include "trackers/GitHubPullDetails.h"
+#include "trackers/GitHubPromisedWork.h"
 #include "model/ModelLoopChanges.h"
 
 #include <QPointer>
@@ -191,10 +192,8 @@ QCoro::Task<void> trackers::refreshPullDetails(AppModel& model, QString token) {
     }
 }
 
-// Still missing: refreshing the pull requests of the list.
-QCoro::Task<void> trackers::refreshPullRequests(AppModel&, QString token) {
-    Q_UNUSED(token);
-    co_return;
+QCoro::Task<void> trackers::refreshPullRequests(AppModel& model, QString token) {
+    co_await followAgentPullRequests(model, gitHubClient(model, std::move(token)));
 }
 
 // Still missing: checking the cloud agent runs of fixes.
