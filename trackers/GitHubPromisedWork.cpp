@@ -6,6 +6,7 @@
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
+#include "model/ModelLoopChanges.h"
 #include "model/records/FirstName.h"
 #include "trackers/FixNotes.h"
 
@@ -58,18 +59,6 @@ const Loop* sessionCard(const AppModel& model, const QString& session) {
 // card has none: the branch's repository, and a head of that name.
 bool comesFromBranch(const std::optional<PushedBranch>& branch, const PullRequestRef& pull, const QString& headRef) {
     return !branch || (pull.repo == branch->repo && headRef == branch->branch);
-}
-
-void giveUpBranch(Loop& card, Timestamp now) {
-    if (!card.promise)
-        return;
-    card.promise->pushedBranch.reset();
-    if (std::as_const(card).promise->cloudRun && std::as_const(card).promise->cloudRun->pullRequestPage) {
-        CloudRun& run = *card.promise->cloudRun;
-        run.pullRequestPage.reset();
-        run.endedWithout = QStringLiteral("UNOPENED");
-        run.stoppedAt = now;
-    }
 }
 
 // The reporters not told yet lose their drafts; no list stays no list.
@@ -135,7 +124,7 @@ QCoro::Task<void> trackers::followAgentPullRequests(AppModel& model, GitHubClien
             continue;
         const Timestamp now = model.core().exactNow;
         if (branch->pushedAt && now.seconds - branch->pushedAt->seconds > kBranchGiveUpSeconds) {
-            model.changeLoop(card.id, [&](Loop& l) { giveUpBranch(l, now); });
+            list::markRunUnopened(model, card.id);
             model.refreshContextSoon();
             model.scheduleSave();
             continue;
@@ -200,10 +189,7 @@ QCoro::Task<void> trackers::applyPullState(AppModel& model, PullState state, Pul
     if (state.kind == PullState::Kind::open)
         co_return;
     if (state.kind == PullState::Kind::closed) {
-        model.changeLoop(loopId, [](Loop& l) {
-            if (l.promise)
-                l.promise->pullRequest.reset();
-        });
+        list::dropPullRequest(model, loopId);
         model.scheduleSave();
         co_return;
     }
