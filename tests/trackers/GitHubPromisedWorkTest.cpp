@@ -2,8 +2,6 @@
 // which branches are looked up or given up, which pull request counts for a
 // card, how a merge is told, and what the bridge's reports record.
 
-#include "foundation/Endpoints.h"
-#include "foundation/HttpClient.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
@@ -15,6 +13,7 @@
 #include "tests/support/Async.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/ServedModel.h"
 
 #include <gtest/gtest.h>
 
@@ -76,20 +75,12 @@ PullRequestRef pullRef(const QString& repo, int number) {
     return PullRequestRef{repo, number, Url(pullPage(repo, number))};
 }
 
-struct World {
-    FakeHttpServer server;
-    HttpClient http;
-    test::ModelWorld world;
-    std::unique_ptr<AppModel> model;
+struct World : test::ServedModel {
     std::vector<Notifier::Notification> posted;
     // The branch list's answer for each head branch; none gives "[]".
     std::map<QString, QByteArray> branches;
 
     World() {
-        AppModel::Env env = world.env();
-        env.endpoints = Endpoints::under(server.baseUrl());
-        env.http = &http;
-        model = std::make_unique<AppModel>(env);
         test::setNow(*model, Timestamp{kNow});
         if (!model->list().notifier)
             model->list().notifier = std::make_shared<Notifier>();

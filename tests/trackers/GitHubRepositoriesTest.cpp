@@ -2,7 +2,6 @@
 // App's installations for its user tokens, through the user's own
 // repositories for any other token.
 
-#include "foundation/Endpoints.h"
 #include "foundation/HttpClient.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
@@ -11,7 +10,7 @@
 
 #include "tests/support/Async.h"
 #include "tests/support/FakeHttpServer.h"
-#include "tests/support/ModelEnv.h"
+#include "tests/support/ServedModel.h"
 
 #include <gtest/gtest.h>
 
@@ -71,13 +70,9 @@ TEST(GitHubRepositories, AppTokensListTheirInstallationsAndOthersTheirPushableRe
 // has just chosen repositories for the App, and not read in a pass where
 // nothing changed.
 TEST(GitHubRepositories, TheGitHubStepKeepsTheFixRepositoriesAndSaysWhyAReadFailed) {
-    FakeHttpServer server;
-    HttpClient http;
-    test::ModelWorld world;
-    AppModel::Env env = world.env();
-    env.endpoints = Endpoints::under(server.baseUrl());
-    env.http = &http;
-    AppModel model(env);
+    test::ServedModel served;
+    FakeHttpServer& server = served.server;
+    AppModel& model = *served.model;
     AgentsState& agents = model.agents();
     const QString repos = QStringLiteral("/github/user/repos");
     const auto pass = [&](const char* token) {
