@@ -3,6 +3,7 @@
 #include "agents/SessionTranscript.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
+#include "trackers/GitHubPromisedWork.h"
 
 #include <QFutureWatcher>
 #include <QPromise>
@@ -42,15 +43,21 @@ void agents::putTurnWork(AppModel& model, const QString& cardId, const TurnWork&
     });
 }
 
-// Still missing: a pull request the turn opened, else a branch it pushed,
-// followed on GitHub for the session until it is merged.
+// A pull request the turn opened, else a branch it pushed, goes to the
+// promise card of the session, which follows it on GitHub until it is merged.
 void agents::attachTurnWork(AppModel& model, const QString& transcriptPath, const QString& cardId,
-                            const HookInput&) {
+                            const HookInput& input) {
     const QString home = QUrl(model.agents().agentHome.text).toLocalFile();
-    readTurnWorkInBackground(transcriptPath, home, &model, [&model, cardId](std::optional<TurnWork> work) {
-        if (work)
-            agents::putTurnWork(model, cardId, *work);
-    });
+    readTurnWorkInBackground(transcriptPath, home, &model,
+                             [&model, cardId, session = input.sessionId](std::optional<TurnWork> work) {
+                                 if (!work)
+                                     return;
+                                 agents::putTurnWork(model, cardId, *work);
+                                 if (work->pullRequest)
+                                     trackers::agentOpenedPullRequest(model, *work->pullRequest, session);
+                                 else if (work->pushedBranch)
+                                     trackers::agentPushedBranch(model, *work->pushedBranch, session);
+                             });
 }
 
 } // namespace brx

@@ -176,6 +176,10 @@ struct AppWiring {
     // ---- What the areas below hand the sending and drafting above them.
     // A card's reply drafted again (sending/Drafting.h), as a Slack edit asks.
     std::function<QCoro::Task<>(AppModel&, QString id)> requestDraft;
+    // The note back to the person of the promise `id` whose work was just
+    // merged, drafted when the promise came by e-mail and its Google account
+    // is still there (triage/PromiseDrafts.h).
+    std::function<QCoro::Task<>(AppModel&, QString id)> draftMergedPromiseNote;
     // The send reports still pending, sent with the old token before the
     // service's session ends (sending/SendReports.h).
     std::function<QCoro::Task<>(AppModel&, QString token, std::optional<QString> accountID)>

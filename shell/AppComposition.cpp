@@ -43,6 +43,8 @@
 #include "panel/SourceHealthLine.h"
 #include "data/ActivityLog.h"
 #include "google/MailReads.h"
+#include "model/records/EmailPromise.h"
+#include "google/PromiseAccount.h"
 #include "day/AgentsFinished.h"
 #include "day/CalendarPlan.h"
 #include "day/PlacePlan.h"
@@ -79,6 +81,7 @@
 #include "triage/CaptureToSelf.h"
 #include "triage/KnownAddress.h"
 #include "triage/OwedLines.h"
+#include "triage/PromiseDrafts.h"
 #include "triage/Reminder.h"
 #include "triage/WorkingAgent.h"
 #include "triage/SlackMessageHandling.h"
@@ -291,6 +294,11 @@ AppWiring shell::composedAppWiring() {
 
     // The drafting and sending.
     w.requestDraft = ai::requestDraft;
+    w.draftMergedPromiseNote = [](AppModel& model, QString id) -> QCoro::Task<> {
+        const Loop* card = model.findLoop(id);
+        if (card && isEmailPromise(*card) && triage::googleAccountForPromise(model, *card))
+            co_await triage::draftPromiseFollowUp(model, std::move(id));
+    };
     w.deliverSendReportsBeforeSignOut = sending::deliverSendReportsBeforeSignOut;
 
     // The connections.

@@ -25,6 +25,14 @@ bool isFixFromSlack(const Loop& loop);
 // Slack, each in the reporter's thread (trackers/StandIns.cpp).
 QCoro::Task<> draftFixNotes(AppModel& model, QString id);
 
+// The fix card `id` got the pull request of its fix: the user hears the fix
+// is ready to review (trackers/StandIns.cpp). Other cards are left alone.
+void announceFixReady(AppModel& model, const QString& id);
+
+// Drafts the notes telling the reporters of the fix card `id` that its fix
+// was merged (trackers/StandIns.cpp).
+QCoro::Task<> draftFixDoneNotes(AppModel& model, QString id);
+
 // The page of the promise's cloud run to open the pull request from, while
 // the promise has no pull request and the run has not stopped.
 std::optional<Url> pullRequestPage(const Loop& loop);

@@ -20,6 +20,16 @@ std::optional<trackers::PullState> trackers::pullStateFromPull(const QByteArray&
 
 QCoro::Task<std::expected<std::optional<std::pair<PullRequestRef, Timestamp>>, RequestError>>
 trackers::pullRequestForBranch(const GitHubClient& client, PushedBranch branch) {
+    std::expected<std::optional<BranchPull>, RequestError> found = co_await branchPull(client, std::move(branch));
+    if (!found)
+        co_return std::unexpected(found.error());
+    if (!*found)
+        co_return std::nullopt;
+    co_return std::pair{std::move((*found)->pull), (*found)->createdAt};
+}
+
+QCoro::Task<std::expected<std::optional<trackers::BranchPull>, RequestError>>
+trackers::branchPull(const GitHubClient& client, PushedBranch branch) {
     const QString owner = branch.repo.section(QLatin1Char('/'), 0, 0, QString::SectionSkipEmpty);
     const std::optional<QUrl> url =
         client.repoAddress(branch.repo, {QStringLiteral("pulls")},
@@ -41,7 +51,9 @@ trackers::pullRequestForBranch(const GitHubClient& client, PushedBranch branch) 
     const std::optional<Timestamp> created = dateMember(first, QStringLiteral("created_at"));
     if (!pull || !created)
         co_return std::nullopt;
-    co_return std::pair{std::move(*pull), *created};
+    const JSONValue* head = objectMember(first, QStringLiteral("head"));
+    QString headRef = head ? stringMember(*head, QStringLiteral("ref")).value_or(QString()) : QString();
+    co_return BranchPull{std::move(*pull), *created, std::move(headRef)};
 }
 
 } // namespace brx

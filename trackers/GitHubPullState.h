@@ -43,6 +43,17 @@ std::optional<PullState> pullStateFromPull(const QByteArray& body);
 QCoro::Task<std::expected<std::optional<std::pair<PullRequestRef, Timestamp>>, RequestError>>
 pullRequestForBranch(const GitHubClient& client, PushedBranch branch);
 
+// The same lookup with the name of the pull request's head branch as GitHub
+// gave it ("head" "ref"; empty when missing), for callers that check the pull
+// request really comes from the branch.
+struct BranchPull {
+    PullRequestRef pull;
+    Timestamp createdAt;
+    QString headRef;
+};
+QCoro::Task<std::expected<std::optional<BranchPull>, RequestError>> branchPull(const GitHubClient& client,
+                                                                               PushedBranch branch);
+
 } // namespace trackers
 
 } // namespace brx

@@ -1,5 +1,11 @@
 #include "trackers/GitHubRepositories.h"
 
+#include "model/AgentsState.h"
+#include "model/AppModel.h"
+#include "trackers/GitHubSteps.h"
+
+#include <QPointer>
+
 #include <algorithm>
 #include <functional>
 
@@ -70,6 +76,27 @@ QCoro::Task<std::expected<QStringList, RequestError>> trackers::repositories(con
     std::stable_sort(names.begin(), names.end(),
                      [](const QString& a, const QString& b) { return a.toLower() < b.toLower(); });
     co_return names;
+}
+
+QCoro::Task<void> trackers::loadFixRepositories(AppModel& model, QString token) {
+    if (token.isEmpty())
+        co_return;
+    QPointer<AppModel> self(&model);
+    const GitHubClient client = gitHubClient(model, std::move(token));
+    std::expected<QStringList, RequestError> read = co_await repositories(client);
+    if (!self)
+        co_return;
+    AgentsState& agents = model.agents();
+    if (!read) {
+        agents.setFixRepositoriesProblem(QStringLiteral("Couldn't read your GitHub repositories: ") +
+                                         describe(read.error()));
+        co_return;
+    }
+    TextList names(read->cbegin(), read->cend());
+    if (agents.fixRepositories() != names)
+        agents.setFixRepositories(std::move(names));
+    if (agents.fixRepositoriesProblem())
+        agents.setFixRepositoriesProblem(std::nullopt);
 }
 
 } // namespace brx

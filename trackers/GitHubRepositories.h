@@ -4,7 +4,12 @@
 
 #include "trackers/GitHubClient.h"
 
+#include <QString>
 #include <QStringList>
+
+namespace brx {
+class AppModel;
+} // namespace brx
 
 namespace brx::trackers {
 
@@ -14,5 +19,11 @@ namespace brx::trackers {
 // for any other token the user's own 100 pushed to last, less those it may
 // not push to. Any failed read or answer that is not JSON fails it all.
 QCoro::Task<std::expected<QStringList, RequestError>> repositories(const GitHubClient& client);
+
+// Reads the repositories a fix can be filed in under `token` into the model's
+// `fixRepositories` (views hear of it only when the list changed) and clears
+// `fixRepositoriesProblem`; a failed read keeps the list and says why in
+// `fixRepositoriesProblem`. Nothing without a token.
+QCoro::Task<void> loadFixRepositories(AppModel& model, QString token);
 
 } // namespace brx::trackers

@@ -117,7 +117,9 @@ GitHubSignIn::PollOutcome GitHubSignIn::readPollAnswer(const QByteArray& body, q
     const std::vector<JSONValue::Member>* members = value->asObject();
     const bool filled = members && !members->empty();
     if (filled) {
-        if (std::optional<QString> token = github::stringMember(*value, QStringLiteral("access_token")))
+        // An empty token is no token: it would sign in to nothing.
+        if (std::optional<QString> token = github::stringMember(*value, QStringLiteral("access_token"));
+            token && !token->isEmpty())
             return *token;
         const std::optional<QString> error = github::stringMember(*value, QStringLiteral("error"));
         if (error == u"authorization_pending")

@@ -14,6 +14,8 @@
 #include "trackers/GitHubAwaitedReviews.h"
 #include "trackers/GitHubChangeRequests.h"
 #include "trackers/GitHubPullDetails.h"
+#include "trackers/GitHubPromisedWork.h"
+#include "trackers/GitHubRepositories.h"
 #include "model/ModelLoopChanges.h"
 
 #include <QPointer>
@@ -191,10 +193,8 @@ QCoro::Task<void> trackers::refreshPullDetails(AppModel& model, QString token) {
     }
 }
 
-// Still missing: refreshing the pull requests of the list.
-QCoro::Task<void> trackers::refreshPullRequests(AppModel&, QString token) {
-    Q_UNUSED(token);
-    co_return;
+QCoro::Task<void> trackers::refreshPullRequests(AppModel& model, QString token) {
+    co_await followAgentPullRequests(model, gitHubClient(model, std::move(token)));
 }
 
 // Still missing: checking the cloud agent runs of fixes.
@@ -204,9 +204,18 @@ QCoro::Task<void> trackers::checkFixRuns(AppModel&, QString token) {
 }
 
 // Whether the App still waits for the user to choose repositories
-// (`githubNeedsRepositories`).
+// (`githubNeedsRepositories`), then the repositories a fix can be filed in:
+// read while they are unknown, and again once the user has just chosen
+// repositories for the App.
 QCoro::Task<void> trackers::checkGitHubConnection(AppModel& model, QString token) {
-    co_await checkGitHubInstallations(model, std::move(token));
+    QPointer<AppModel> self(&model);
+    const std::optional<bool> needed = model.agents().githubNeedsRepositories();
+    co_await checkGitHubInstallations(model, token);
+    if (!self)
+        co_return;
+    const bool justChosen = needed == true && model.agents().githubNeedsRepositories() == false;
+    if (!model.agents().fixRepositories() || justChosen)
+        co_await loadFixRepositories(model, std::move(token));
 }
 
 } // namespace brx

@@ -61,6 +61,8 @@ std::set<qint64> awaitedReviewIDs(const AppModel& model);
 // closed more than two days ago.
 void updateAwaitedReviews(AppModel& model, const GitHubAwaitedReviews& read);
 QCoro::Task<void> refreshPullDetails(AppModel& model, QString token);
+// The pull requests of promised agent work (trackers/GitHubPromisedWork.h),
+// under `token`.
 QCoro::Task<void> refreshPullRequests(AppModel& model, QString token);
 QCoro::Task<void> checkFixRuns(AppModel& model, QString token);
 QCoro::Task<void> checkGitHubConnection(AppModel& model, QString token);

@@ -8,7 +8,7 @@ namespace brx {
 
 namespace {
 
-const QString kGitHubService = QStringLiteral("GitHub");
+const QString kRestClientService = QStringLiteral("GitHub");
 
 // A comment is read only this far, and each of its lines only this far,
 // before the link patterns run over it: outside text must not make them
@@ -195,9 +195,9 @@ QCoro::Task<std::expected<GitHubWorkflowCheck, RequestError>> trackers::workflow
         co_return std::unexpected(RequestError(github::badAddress(repo)));
     std::expected<HttpResponse, RequestError> listing = co_await client.send(*folder);
     if (!listing) {
-        if (isHttpError(listing.error(), kGitHubService, 404))
+        if (isHttpError(listing.error(), kRestClientService, 404))
             co_return GitHubWorkflowCheck::missing;
-        if (isHttpError(listing.error(), kGitHubService, 403))
+        if (isHttpError(listing.error(), kRestClientService, 403))
             co_return GitHubWorkflowCheck::cantRead;
         co_return std::unexpected(listing.error());
     }

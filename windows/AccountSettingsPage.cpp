@@ -22,6 +22,7 @@
 #include "platform/LinkOpener.h"
 #include "service/BrenvixSignIn.h"
 #include "trackers/GitHubConnect.h"
+#include "trackers/GitHubSignIn.h"
 #include "windows/EraseAllData.h"
 #include "windows/GitHubConnectSheet.h"
 #include "windows/AccountsGoogleRows.h"
@@ -252,8 +253,9 @@ void windows::AccountSettingsPage::press(int key) {
         connectors::disconnectReminders(model_);
         return;
     case RowAction::openGitHubInstall:
-        (void)openLink(Url(QStringLiteral("https://github.com/apps/") + c.argument +
-                           QStringLiteral("/installations/new")));
+        // The App's page on the GitHub web host this build is set up for.
+        if (const QUrl page = GitHubSignIn::installURL(model_.env().endpoints.githubWeb, c.argument); page.isValid())
+            (void)openLink(Url(page.toString(QUrl::FullyEncoded)));
         return;
     case RowAction::removeCustomConnector:
         handOff(connectors::removeCustomConnector(model_, c.argument), "removing an app");

@@ -3,10 +3,14 @@
 // repositories for any other token.
 
 #include "foundation/HttpClient.h"
+#include "model/AgentsState.h"
+#include "model/AppModel.h"
 #include "trackers/GitHubRepositories.h"
+#include "trackers/GitHubSteps.h"
 
 #include "tests/support/Async.h"
 #include "tests/support/FakeHttpServer.h"
+#include "tests/support/ServedModel.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +63,59 @@ TEST(GitHubRepositories, AppTokensListTheirInstallationsAndOthersTheirPushableRe
         EXPECT_EQ(int(server.requests().size()), row.requests);
         EXPECT_EQ(server.requests().front().rawQuery, row.token[2] == 'u' ? "per_page=100" : "per_page=100&sort=pushed");
     }
+}
+
+// The GitHub step keeps the fix settings' list: read while unknown, kept
+// through a failed read with the reason beside it, read again once the user
+// has just chosen repositories for the App, and not read in a pass where
+// nothing changed.
+TEST(GitHubRepositories, TheGitHubStepKeepsTheFixRepositoriesAndSaysWhyAReadFailed) {
+    test::ServedModel served;
+    FakeHttpServer& server = served.server;
+    AppModel& model = *served.model;
+    AgentsState& agents = model.agents();
+    const QString repos = QStringLiteral("/github/user/repos");
+    const auto pass = [&](const char* token) {
+        test::finish(trackers::checkGitHubConnection(model, QString::fromLatin1(token)));
+    };
+
+    server.on("GET", repos, Reply::json(500, "down"));
+    pass("ghp_a");
+    EXPECT_FALSE(agents.fixRepositories());
+    ASSERT_TRUE(agents.fixRepositoriesProblem());
+    EXPECT_TRUE(agents.fixRepositoriesProblem()->startsWith(QStringLiteral("Couldn't read your GitHub repositories: ")))
+        << agents.fixRepositoriesProblem()->toStdString();
+
+    server.on("GET", repos, Reply::json(200, R"([{"full_name":"acme/web"},{"full_name":"acme/api"}])"));
+    pass("ghp_a");
+    EXPECT_EQ(agents.fixRepositories(), (TextList{"acme/api", "acme/web"}));
+    EXPECT_FALSE(agents.fixRepositoriesProblem());
+
+    // Known, the list is not read again; a read that fails later keeps it.
+    pass("ghp_a");
+    EXPECT_EQ(server.count(repos), 2);
+    test::finish(trackers::loadFixRepositories(model, QStringLiteral("ghp_a")));
+    EXPECT_EQ(agents.fixRepositories(), (TextList{"acme/api", "acme/web"}));
+    server.on("GET", repos, Reply::json(401, "bad"));
+    test::finish(trackers::loadFixRepositories(model, QStringLiteral("ghp_a")));
+    EXPECT_EQ(agents.fixRepositories(), (TextList{"acme/api", "acme/web"}));
+    EXPECT_TRUE(agents.fixRepositoriesProblem());
+    const int before = server.count(repos);
+    test::finish(trackers::loadFixRepositories(model, QString()));
+    EXPECT_EQ(server.count(repos), before);
+
+    // The App got its first installation: its repositories are read.
+    agents.setGithubNeedsRepositories(true);
+    server.on("GET", QStringLiteral("/github/user/installations/5/repositories"),
+              Reply::json(200, R"({"repositories":[{"full_name":"acme/app"}]})"));
+    server.on("GET", QStringLiteral("/github/user/installations"), [](const FakeHttpServer::Request& r) {
+        return r.query.hasQueryItem(QStringLiteral("per_page")) ? Reply::json(200, R"({"installations":[{"id":5}]})")
+                                                                : Reply::json(200, R"({"total_count":1})");
+    });
+    pass("ghu_a");
+    EXPECT_EQ(agents.githubNeedsRepositories(), false);
+    EXPECT_EQ(agents.fixRepositories(), (TextList{"acme/app"}));
+    EXPECT_FALSE(agents.fixRepositoriesProblem());
 }
 
 } // namespace

@@ -156,6 +156,8 @@ TEST(GitHubSignIn, PollAnswersAreReadAsTheirCodeSays) {
         {R"({})", {}, {}, Kind::badResponse, QStringLiteral("GitHub: no token")},
         {R"([])", {}, {}, Kind::badResponse, QStringLiteral("GitHub: no token")},
         {R"({"access_token":12})", {}, {}, Kind::badResponse, QStringLiteral("GitHub: no token")},
+        {R"({"access_token":""})", {}, {}, Kind::badResponse, QStringLiteral("GitHub: no token")},
+        {R"({"access_token":"","error":"authorization_pending"})", {}, 7, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body.toStdString());

@@ -3,6 +3,8 @@
 // whose redaction cannot finish.
 #include "trackers/Redaction.h"
 
+#include "model/Loop.h"
+
 #include "tests/support/Text.h"
 
 #include <QElapsedTimer>

@@ -337,8 +337,9 @@ TEST(AccountsPageFlows, TheExport) {
     EXPECT_FALSE(QFile::exists(chosen));
 }
 
-// The legal links go to the service's host; "Choose Repositories…" to
-// GitHub's installation page, once per press.
+// The legal links go to the service's host; "Choose Repositories…" to the
+// App's installation page on the configured GitHub web host (here the fake's),
+// once per press.
 TEST(AccountsPageFlows, LinksGoThroughTheLinkOpener) {
     PageWorld w;
     AppModel& m = *w.model;
@@ -352,7 +353,8 @@ TEST(AccountsPageFlows, LinksGoThroughTheLinkOpener) {
     page.press(page.keyOf(QStringLiteral("GitHub"), QStringLiteral("Choose Repositories…")));
     EXPECT_EQ(links.opened, (QStringList{QStringLiteral("https://brenvix.example/terms"),
                                          QStringLiteral("https://brenvix.example/privacy"),
-                                         QStringLiteral("https://github.com/apps/brenvixai/installations/new")}));
+                                         w.server.url(QStringLiteral("/github-web/apps/brenvixai/installations/new"))
+                                             .toString(QUrl::FullyEncoded)}));
     EXPECT_EQ(page.termsHelp(), u"Open Brenvix's Terms at brenvix.example");
 
     EXPECT_EQ(page.agreementHelp(), u"See how Brenvix uses what it reads, and agree");
