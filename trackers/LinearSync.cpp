@@ -9,6 +9,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/FieldIds.h"
+#include "model/Interactions.h"
 #include "model/Loop.h"
 #include "model/ModelLoopChanges.h"
 #include "model/Problems.h"
@@ -313,6 +314,14 @@ QCoro::Task<void> trackers::syncLinear(AppModel& model) {
         co_return;
     }
     self->recordHealth(linearSource(), kDistantFuture);
+}
+
+void trackers::disconnectLinear(AppModel& model, bool tellVault) {
+    model.recordHealth(linearSource(), kDistantFuture);
+    model.saveSecret(QString(), QString(Keychain::linearApiKey));
+    list::forgetAccountInteractions(model, QStringLiteral("linear"));
+    if (tellVault)
+        model.noteConnectionRemoved(QStringLiteral("linear"), QStringLiteral("linear"));
 }
 
 } // namespace brx

@@ -36,6 +36,11 @@ std::optional<Timestamp> parseLinearDay(const QString& day);
 // answer. Failures are recorded for Linear; a whole run records it working.
 QCoro::Task<void> syncLinear(AppModel& model);
 
+// Forgets the Linear connection on this computer: its key, its recorded
+// failure and what was learned through it; `tellVault` lets the user's other
+// computers know.
+void disconnectLinear(AppModel& model, bool tellVault);
+
 // The steps of a run, on their own.
 void applyLinearInbox(AppModel& model, const LinearClient::Inbox& inbox);
 void takeLinearNotification(AppModel& model, const LinearItem& item);
