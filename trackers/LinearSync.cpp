@@ -316,6 +316,16 @@ QCoro::Task<void> trackers::syncLinear(AppModel& model) {
     self->recordHealth(linearSource(), kDistantFuture);
 }
 
+std::optional<QString> trackers::linearDueLabel(const AppModel& model, const Loop& loop) {
+    const QString identifier = loop.why.split(QStringLiteral(" \u00B7 ")).last();
+    const std::vector<LinearDueIssue>& due = model.agents().linearDue();
+    const auto issue =
+        std::ranges::find_if(due, [&](const LinearDueIssue& i) { return i.identifier == identifier; });
+    if (issue == due.end())
+        return std::nullopt;
+    return issue->dueDate < linearDay(model.core().exactNow) ? QStringLiteral("Overdue") : QStringLiteral("Due today");
+}
+
 void trackers::disconnectLinear(AppModel& model, bool tellVault) {
     model.recordHealth(linearSource(), kDistantFuture);
     model.saveSecret(QString(), QString(Keychain::linearApiKey));

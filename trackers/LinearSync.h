@@ -28,6 +28,12 @@ QString linearDay(Timestamp at);
 // exists when the clocks skip midnight); none for any other text.
 std::optional<Timestamp> parseLinearDay(const QString& day);
 
+// The due words of a card for a Linear issue due soon: the issue is the
+// first due one whose identifier is the last " · " part of the card's why;
+// "Overdue" when it was due before today, else "Due today"; none when no
+// due issue has that identifier.
+std::optional<QString> linearDueLabel(const AppModel& model, const Loop& loop);
+
 // Linear: with a key and the "linear" lease, outside demo mode, reads the
 // inbox into cards, brings back moved cards whose issue was completed, reads
 // the due issues and the overdue issues given to others; without a key (and
