@@ -331,6 +331,50 @@ TEST(ConnectionSync, WhatIsTakenFromTheVault) {
     }
 }
 
+// A failed request ends the pass where it failed; what it was for is tried
+// again at the next pass, 300 s later.
+TEST(ConnectionSync, AFailedRequestEndsThePass) {
+    struct Row {
+        const char* what;
+        std::function<void(Mac&, FakeVault&)> given;
+        std::function<void(Mac&)> check;
+    } const rows[] = {
+        {"a refused deletion stays queued",
+         [](Mac& m, FakeVault&) {
+             m.model->sync().connectionSync.removals = {"github|github"};
+             m.server.on("DELETE", kVault, FakeHttpServer::Reply::json(401, "{}"));
+             m.model->saveSecret(QStringLiteral("lin_api_one"), Keychain::linearApiKey);
+         },
+         [](Mac& m) {
+             EXPECT_EQ(m.state().removals, TextList{"github|github"});
+             EXPECT_EQ(m.count("PUT", kVault), 0);
+         }},
+        {"a credential answer without a credential",
+         [](Mac& m, FakeVault& v) {
+             v.pushed("github", "github", R"({"token":"ghp_vault"})");
+             v.pushed("linear", "linear", R"({"key":"lin_api_vault"})");
+             m.server.on("GET", kCredential, FakeHttpServer::Reply::json(200, "{}"));
+         },
+         [](Mac& m) {
+             EXPECT_EQ(m.count("GET", kCredential), 1);
+             EXPECT_FALSE(m.model->hasSecret(Keychain::githubToken));
+             EXPECT_FALSE(m.state().versions.contains("github|github"));
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        FakeVault vault;
+        Mac mac(vault);
+        row.given(mac, vault);
+        mac.pass(false);
+        row.check(mac);
+        const std::size_t sent = mac.server.requests().size();
+        mac.model->core().exactNow = mac.model->core().exactNow + 299;
+        mac.pass(false);
+        EXPECT_EQ(mac.server.requests().size(), sent);
+    }
+}
+
 // A removal reaches the vault and the other computer, and never comes back,
 // for an address with a "+" in it.
 TEST(ConnectionSync, ARemovalGoesEverywhereAndStaysGone) {
