@@ -9,6 +9,7 @@
 #include "model/EmailAddress.h"
 #include "model/ModelLoopChanges.h"
 #include "model/PersonStanding.h"
+#include "model/PillHold.h"
 #include "model/SourcesState.h"
 #include "model/records/LocalTime.h"
 
@@ -241,33 +242,6 @@ class CardPlaces {
     const AppModel& model_;
     QString prefix_;
     std::optional<QHash<QString, std::size_t>> places_;
-};
-
-// Holds the pill's refresh while the card maker changes cards one after the
-// other (each change would recompute it over the whole list), unless someone
-// else holds it already; let go before every wait and at the end, which
-// refreshes it once.
-class PillHold {
-  public:
-    explicit PillHold(AppModel& model) : model_(&model) { take(); }
-    ~PillHold() { release(); }
-    PillHold(const PillHold&) = delete;
-    PillHold& operator=(const PillHold&) = delete;
-    void take() {
-        if (model_ && !model_->core().pillRefreshHeld) {
-            model_->setPillRefreshHeld(true);
-            mine_ = true;
-        }
-    }
-    void release() {
-        if (model_ && mine_)
-            model_->setPillRefreshHeld(false);
-        mine_ = false;
-    }
-
-  private:
-    QPointer<AppModel> model_;
-    bool mine_ = false;
 };
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "day/DaySummary.h"
+#include "day/ConnectionTrouble.h"
 #include "model/records/DueDates.h"
 
 #include "model/AppModel.h"
@@ -340,10 +341,22 @@ std::optional<day::PlannedStretch> day::nextPlannedStretch(AppModel& model) {
     return nextPlannedStretch(model, model.needsYou());
 }
 
-std::optional<QString> day::connectionTroubleLine(const AppModel&) {
-    // Still missing: the texts of the connection problems in `health`; until
-    // they are written no trouble is named.
-    return std::nullopt;
+std::optional<QString> day::connectionTroubleLine(const AppModel& model) {
+    if (model.core().prefs().demoMode)
+        return std::nullopt;
+    std::vector<Problem> shown;
+    for (const auto& [source, problem] : day::failingSources(model))
+        if (day::showsConnectionTrouble(model, source, problem))
+            shown.push_back(problem);
+    std::stable_sort(shown.begin(), shown.end(),
+                     [](const Problem& a, const Problem& b) { return a.at.seconds < b.at.seconds; });
+    TextList texts;
+    for (const Problem& problem : shown)
+        if (std::ranges::find(texts, problem.text) == texts.end())
+            texts.push_back(problem.text);
+    if (texts.empty())
+        return std::nullopt;
+    return QStringList(texts.begin(), texts.end()).join(QLatin1Char(' '));
 }
 
 std::optional<QString> day::linearDueLine(const AppModel& model) {

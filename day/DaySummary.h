@@ -69,7 +69,9 @@ struct PlannedStretch {
 };
 std::optional<PlannedStretch> nextPlannedStretch(const AppModel& model, const std::vector<Loop>& cards);
 std::optional<PlannedStretch> nextPlannedStretch(AppModel& model);
-// The texts of the current connection problems; none in demo mode.
+// The sentences of the connection trouble (day/ConnectionTrouble.h), oldest
+// report first, each sentence once, joined with a space; none in demo mode
+// or without trouble.
 std::optional<QString> connectionTroubleLine(const AppModel& model);
 // "Due in Linear: " and the first three due issues (" (overdue)" after one
 // due before today) and "<n> more", as the locale's and-list, and ".".

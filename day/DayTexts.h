@@ -35,7 +35,8 @@ QString needsYouSummary(const AppModel& model);
 // "Good morning", "Good afternoon", "Good evening" or "Still up" by the hour
 // of now, followed by ", " and the first name when one is set.
 QString greeting(const AppModel& model);
-// Where the day stands, in one line, for the head of the panel.
+// Where the day stands, in one line, for the head of the panel, with the
+// connection trouble after it.
 QString statusLine(AppModel& model);
 // " · first up: " and the title of a promise to oneself (cut at 30
 // characters) or the first name of the item's counterpart.

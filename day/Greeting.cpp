@@ -58,7 +58,10 @@ QString day::firstUpSuffix(const AppModel&, const Loop& loop) {
     return QStringLiteral(" · first up: ") + who;
 }
 
-QString day::statusLine(AppModel& model) {
+namespace {
+
+// The day's status without the connection trouble.
+QString dayStatusLine(AppModel& model) {
     const std::vector<Loop> list = model.needsYou();
     const Preferences& settings = model.core().prefs();
     if (!list.empty()) {
@@ -102,6 +105,15 @@ QString day::statusLine(AppModel& model) {
         return QStringLiteral("Nothing needs you. Next up: ") + next->title + QStringLiteral(" at ") +
                shortTimeText(next->start) + QStringLiteral(".");
     return QStringLiteral("Nothing needs you right now.");
+}
+
+} // namespace
+
+QString day::statusLine(AppModel& model) {
+    QString text = dayStatusLine(model);
+    if (const std::optional<QString> trouble = day::connectionTroubleLine(model))
+        text += QLatin1Char(' ') + *trouble;
+    return text;
 }
 
 std::optional<std::pair<Loop, Meeting>> day::nextMeetingCard(const AppModel& model) {

@@ -190,6 +190,9 @@ struct AppWiring {
     std::function<QCoro::Task<std::vector<ConnectionCredential>>(AppModel&)> connectionCredentials;
     // Keeping the connections in the service account switched on or off.
     std::function<QCoro::Task<void>(AppModel&, bool keeps)> setKeepsConnections;
+    // Takes the Google account `address` off this computer because its vault
+    // entry was deleted elsewhere: nothing is revoked or told back.
+    std::function<QCoro::Task<void>(AppModel&, QString address)> dropGoogleAccount;
 
     // ---- What the model reads of the areas above it.
     // The people the system knows, first met first (the names by address

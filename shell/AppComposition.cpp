@@ -48,6 +48,7 @@
 #include "day/AgentsFinished.h"
 #include "day/CalendarPlan.h"
 #include "day/PlacePlan.h"
+#include "day/RemoveGoogle.h"
 #include "day/PriorityCard.h"
 #include "day/SendOtherTimes.h"
 #include "model/records/Today.h"
@@ -304,6 +305,9 @@ AppWiring shell::composedAppWiring() {
     // The connections.
     w.connectionCredentials = connectors::connectionCredentials;
     w.setKeepsConnections = connectors::setKeepsConnections;
+    w.dropGoogleAccount = [](AppModel& model, QString address) {
+        return google::removeGoogleAccount(model, std::move(address), false);
+    };
     w.forgetSlackLearned = [](AppModel& model) {
         const QString slack = QStringLiteral("slack");
         list::forgetAccountInteractions(model, slack);

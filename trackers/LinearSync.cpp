@@ -9,8 +9,10 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/FieldIds.h"
+#include "model/Interactions.h"
 #include "model/Loop.h"
 #include "model/ModelLoopChanges.h"
+#include "model/PillHold.h"
 #include "model/Problems.h"
 #include "model/records/AwaitsLinearDone.h"
 #include "service/CrossMacSync.h"
@@ -18,6 +20,7 @@
 
 #include <QDateTime>
 #include <QPointer>
+#include <QSet>
 #include <QTimeZone>
 #include <algorithm>
 #include <set>
@@ -157,6 +160,27 @@ std::optional<Timestamp> trackers::parseLinearDay(const QString& day) {
     return Timestamp::fromUnixSeconds(double(start.toMSecsSinceEpoch()) / 1000.0);
 }
 
+namespace {
+
+// The ids on the list that begin with `prefix`, from one pass over it: a
+// read looks each of its cards up in the set, not along the whole list.
+QSet<QString> idsOnList(const AppModel& model, const QString& prefix) {
+    QSet<QString> ids;
+    for (const Loop& card : model.core().loops())
+        if (card.id.startsWith(prefix))
+            ids.insert(card.id);
+    return ids;
+}
+
+// Adds a card whose id the list does not hold, as taking it in would.
+void addNewCard(AppModel& model, Loop card, QSet<QString>& onList) {
+    onList.insert(card.id);
+    model.addLoop(std::move(card));
+    model.scheduleSave();
+}
+
+} // namespace
+
 void trackers::takeLinearNotification(AppModel& model, const LinearItem& item) {
     const QString id = kNotificationPrefix + item.id;
     if (const Loop* stored = model.findLoop(id)) {
@@ -169,8 +193,15 @@ void trackers::takeLinearNotification(AppModel& model, const LinearItem& item) {
 }
 
 void trackers::applyLinearInbox(AppModel& model, const LinearClient::Inbox& inbox) {
-    for (const LinearItem& item : inbox.items)
-        takeLinearNotification(model, item);
+    // The pill is worked out once, after the whole inbox.
+    PillHold pill(model);
+    QSet<QString> onList = idsOnList(model, kNotificationPrefix);
+    for (const LinearItem& item : inbox.items) {
+        if (onList.contains(kNotificationPrefix + item.id))
+            takeLinearNotification(model, item);
+        else
+            addNewCard(model, notificationCard(item, model.core().exactNow), onList);
+    }
     std::set<QString> live;
     for (const LinearItem& item : inbox.items)
         live.insert(kNotificationPrefix + item.id);
@@ -211,11 +242,17 @@ void trackers::applyLinearInbox(AppModel& model, const LinearClient::Inbox& inbo
 }
 
 void trackers::applyLinearWaits(AppModel& model, const std::vector<LinearClient::DelegatedIssue>& issues) {
+    PillHold pill(model);
     std::set<QString> ids;
     for (const LinearClient::DelegatedIssue& issue : issues)
         ids.insert(kWaitPrefix + issue.id);
+    QSet<QString> onList = idsOnList(model, kWaitPrefix);
     for (const LinearClient::DelegatedIssue& issue : issues) {
         const Timestamp due = parseLinearDay(issue.dueDate).value_or(model.core().exactNow);
+        if (!onList.contains(kWaitPrefix + issue.id)) {
+            addNewCard(model, waitCard(issue, due), onList);
+            continue;
+        }
         if (const Loop* stored = model.findLoop(kWaitPrefix + issue.id)) {
             if (stored->status != Loop::Status::done || stored->receivedAt == due ||
                 stored->resolution == std::optional<QString>(QStringLiteral("Stopped waiting")))
@@ -313,6 +350,24 @@ QCoro::Task<void> trackers::syncLinear(AppModel& model) {
         co_return;
     }
     self->recordHealth(linearSource(), kDistantFuture);
+}
+
+std::optional<QString> trackers::linearDueLabel(const AppModel& model, const Loop& loop) {
+    const QString identifier = loop.why.split(QStringLiteral(" \u00B7 ")).last();
+    const std::vector<LinearDueIssue>& due = model.agents().linearDue();
+    const auto issue =
+        std::ranges::find_if(due, [&](const LinearDueIssue& i) { return i.identifier == identifier; });
+    if (issue == due.end())
+        return std::nullopt;
+    return issue->dueDate < linearDay(model.core().exactNow) ? QStringLiteral("Overdue") : QStringLiteral("Due today");
+}
+
+void trackers::disconnectLinear(AppModel& model, bool tellVault) {
+    model.recordHealth(linearSource(), kDistantFuture);
+    model.saveSecret(QString(), QString(Keychain::linearApiKey));
+    list::forgetAccountInteractions(model, QStringLiteral("linear"));
+    if (tellVault)
+        model.noteConnectionRemoved(QStringLiteral("linear"), QStringLiteral("linear"));
 }
 
 } // namespace brx

@@ -28,6 +28,12 @@ QString linearDay(Timestamp at);
 // exists when the clocks skip midnight); none for any other text.
 std::optional<Timestamp> parseLinearDay(const QString& day);
 
+// The due words of a card for a Linear issue due soon: the issue is the
+// first due one whose identifier is the last " · " part of the card's why;
+// "Overdue" when it was due before today, else "Due today"; none when no
+// due issue has that identifier.
+std::optional<QString> linearDueLabel(const AppModel& model, const Loop& loop);
+
 // Linear: with a key and the "linear" lease, outside demo mode, reads the
 // inbox into cards, brings back moved cards whose issue was completed, reads
 // the due issues and the overdue issues given to others; without a key (and
@@ -35,6 +41,11 @@ std::optional<Timestamp> parseLinearDay(const QString& day);
 // unavailable) changes nothing. A key replaced during a request drops its
 // answer. Failures are recorded for Linear; a whole run records it working.
 QCoro::Task<void> syncLinear(AppModel& model);
+
+// Forgets the Linear connection on this computer: its key, its recorded
+// failure and what was learned through it; `tellVault` lets the user's other
+// computers know.
+void disconnectLinear(AppModel& model, bool tellVault);
 
 // The steps of a run, on their own.
 void applyLinearInbox(AppModel& model, const LinearClient::Inbox& inbox);

@@ -8,6 +8,7 @@
 #include "model/CoreState.h"
 #include "model/SourcesState.h"
 #include "model/records/BrenvixAccount.h"
+#include "service/GoogleAuth.h"
 #include "shell/AppLinks.h"
 #include "service/AgentPrompts.h"
 
@@ -237,8 +238,14 @@ TEST_F(Link, TheConnectionsKeptAreNamedOnlyWithConsentAtVersionThree) {
         p.dataSharingVersion = 3;
     });
     w.agree(true);
-    model.sources().setGoogleAccounts({test::googleAccount("a@x.com"), test::googleAccount("b@x.com")});
+    // Two signed-in Google accounts and a whole Slack connection.
+    std::vector<GoogleAccount> accounts{test::googleAccount("a@x.com", true), test::googleAccount("b@x.com", true)};
+    for (GoogleAccount& account : accounts)
+        account.auth->clientID = QStringLiteral("client");
+    model.sources().setGoogleAccounts(accounts);
     model.saveSecret(QStringLiteral("xoxp-1"), Keychain::slackUserToken);
+    model.saveSecret(QStringLiteral("xapp-1"), Keychain::slackAppToken);
+    model.sources().slackIdentity = SlackIdentity{"U1", "T1", "https://acme.slack.com/"};
     redeem(linkSessionAnswer("NEW", "acc", "ann@x.com"));
     EXPECT_EQ(model.sources().pendingHandoff()->connections, (TextList{"Google", "Slack"}));
 

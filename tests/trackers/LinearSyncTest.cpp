@@ -8,6 +8,7 @@
 #include "foundation/Endpoints.h"
 #include "foundation/HttpClient.h"
 #include "foundation/Iso8601.h"
+#include "foundation/LocalCipher.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -26,6 +27,7 @@
 #include "tests/support/ScopedTimeZone.h"
 
 #include <QJsonArray>
+#include <QTemporaryDir>
 #include <QJsonDocument>
 #include <gtest/gtest.h>
 
@@ -73,7 +75,8 @@ struct LinearWorld {
     Reply trash = Reply::json(200, R"({"data":{"issueDelete":{"success":true}}})");
     std::function<void()> duringInbox;
 
-    explicit LinearWorld(bool withKey = true, bool lockedAtLaunch = false) {
+    explicit LinearWorld(bool withKey = true, bool lockedAtLaunch = false, QString folder = {})
+        : world(std::move(folder)) {
         if (withKey)
             store.put(kKeyName, kKey);
         AppModel::Env env = world.env();
@@ -318,6 +321,32 @@ TEST(LinearDueLine, FirstThreeOverdueMarkedAndTheRestCounted) {
               std::optional<QString>("Due in Linear: E-1 T1 (overdue), E-2 T2, E-3 T3, and 2 more."));
 }
 
+TEST(LinearDueLabel, TheCardsIssueByTheLastPartOfItsWhy) {
+    test::ScopedTimeZone zone("UTC");
+    LinearWorld w;
+    w.model->agents().setLinearDue({LinearDueIssue{"E-1", "T1", Url("https://linear.app/e"), "2026-03-09"},
+                                    LinearDueIssue{"E-2", "T2", Url("https://linear.app/e"), "2026-03-10"},
+                                    LinearDueIssue{"E-3", "T3", Url("https://linear.app/e"), "2026-03-12"},
+                                    LinearDueIssue{"E-2", "Again", Url("https://linear.app/e"), "2026-03-01"}});
+    struct Row {
+        const char* why;
+        std::optional<QString> label;
+    } const rows[] = {
+        {"Waiting on Ana \u00B7 E-1", "Overdue"},
+        {"E-1", "Overdue"},
+        {"Waiting on Ana \u00B7 E-2", "Due today"}, // the first issue of that identifier
+        {"Waiting \u00B7 on Ana \u00B7 E-3", "Due today"},
+        {"Waiting on Ana \u00B7 E-1 \u00B7 later", std::nullopt},
+        {"Waiting on Ana E-1", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Row& row : rows) {
+        Loop card = test::loop("linear-wait:x");
+        card.why = QString::fromUtf8(row.why);
+        EXPECT_EQ(trackers::linearDueLabel(*w.model, card), row.label) << row.why;
+    }
+}
+
 Loop promiseCard(const QString& id = QStringLiteral("p1")) {
     Loop card = test::loop(id, Loop::Kind::promise, Loop::Source::gmail);
     card.title = QStringLiteral("Send the deck");
@@ -331,7 +360,9 @@ Loop promiseCard(const QString& id = QStringLiteral("p1")) {
 }
 
 struct MoveWorld : LinearWorld {
-    MoveWorld() { model->core().setLoops({promiseCard()}); }
+    explicit MoveWorld(QString folder = {}) : LinearWorld(true, false, std::move(folder)) {
+        model->core().setLoops({promiseCard()});
+    }
     void press(std::optional<LinearTeam> team = std::nullopt) {
         test::finish(trackers::addToLinear(QPointer<AppModel>(model.get()), "p1", team));
     }
@@ -413,6 +444,44 @@ TEST(MoveToLinear, NoAnswerToTheCreateMeansNoSecondCreate) {
     EXPECT_EQ(w.sent("mutation Add"), 1);
     EXPECT_EQ(w.card("p1")->status, Loop::Status::open);
     EXPECT_TRUE(w.toast().contains(QStringLiteral("may already be there"))) << w.toast().toStdString();
+}
+
+// The record that the create may have gone is on disk before the request
+// leaves: the program stopped while Linear read it, started again, and
+// pressed again, sends no second create.
+TEST(MoveToLinear, TheRecordOfAnUnansweredCreateOutlivesARestart) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    // The key that seals the record on disk, the same after the restart.
+    LocalCipher::resetKeyCacheForTesting();
+    test::FakeSecretStore keyring;
+    keyring.install();
+    int creates = 0;
+    {
+        MoveWorld w(folder.path());
+        w.server.on("POST", QStringLiteral("/linear/graphql"), [&](const FakeHttpServer::Request& r) {
+            const QString query = r.json().value("query").toString();
+            if (query.contains("teams("))
+                return Reply::json(200, w.teams);
+            ++creates;
+            // Stopped while the create was out: the model goes, the
+            // connection drops unanswered.
+            w.model.reset();
+            return Reply::close();
+        });
+        QCoro::Task<> adding = trackers::addToLinear(QPointer<AppModel>(w.model.get()), "p1", std::nullopt);
+        ASSERT_TRUE(test::spinUntil([&] { return creates == 1; }));
+        test::finish(std::move(adding));
+        ASSERT_FALSE(w.model);
+    }
+    MoveWorld again(folder.path());
+    again.press();
+    again.press();
+    EXPECT_EQ(creates, 1);
+    EXPECT_EQ(again.sent("mutation Add"), 0);
+    EXPECT_EQ(again.card("p1")->status, Loop::Status::open);
+    EXPECT_TRUE(again.toast().contains(QStringLiteral("may already be there"))) << again.toast().toStdString();
+    LocalCipher::resetKeyCacheForTesting();
 }
 
 TEST(MoveToLinear, ClosedMeanwhileSaysAddedAndUndoDeletes) {

@@ -1,0 +1,39 @@
+#pragma once
+
+// Holding the pill's refresh while a batch changes cards one after the other.
+
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+
+#include <QPointer>
+
+namespace brx {
+
+// Holds the pill's refresh while cards change one after the other (each
+// change would recompute it over the whole list), unless someone else holds
+// it already; let go before every wait and at the end, which refreshes it
+// once.
+class PillHold {
+  public:
+    explicit PillHold(AppModel& model) : model_(&model) { take(); }
+    ~PillHold() { release(); }
+    PillHold(const PillHold&) = delete;
+    PillHold& operator=(const PillHold&) = delete;
+    void take() {
+        if (model_ && !model_->core().pillRefreshHeld) {
+            model_->setPillRefreshHeld(true);
+            mine_ = true;
+        }
+    }
+    void release() {
+        if (model_ && mine_)
+            model_->setPillRefreshHeld(false);
+        mine_ = false;
+    }
+
+  private:
+    QPointer<AppModel> model_;
+    bool mine_ = false;
+};
+
+} // namespace brx
