@@ -251,7 +251,10 @@ void Parakeet::begin(SpeechStream& stream) {
     int started = 0;
     {
         std::lock_guard heavy(speechLock());
-        started = ps_start_utt(decoder);
+        // A new stream: segment times count from 0 again.
+        started = ps_start_stream(decoder);
+        if (started >= 0)
+            started = ps_start_utt(decoder);
     }
     if (started < 0) {
         streamDecoderInUse_ = false;

@@ -20,10 +20,11 @@ constexpr long long kMsPerFrame = 10;
 
 std::atomic<quint64> nextStreamId{1};
 
-// A word of the library's, or none for silence and noise ("<s>", "<sil>",
-// "[NOISE]", "+breath+"); alternative pronunciations lose their "(2)".
+// A word of the library's, or none for silence, noise and a grammar's empty
+// steps ("<s>", "<sil>", "[NOISE]", "+breath+", "(NULL)"); alternative
+// pronunciations lose their "(2)".
 std::optional<QString> spokenWord(const char* word) {
-    if (!word || !*word || word[0] == '<' || word[0] == '[' || word[0] == '+')
+    if (!word || !*word || word[0] == '<' || word[0] == '[' || word[0] == '+' || word[0] == '(')
         return std::nullopt;
     QString text = QString::fromUtf8(word);
     if (text.endsWith(QLatin1Char(')')))
@@ -126,6 +127,7 @@ SpeechStreamResult SpeechStream::finishOnQueue(const std::vector<float>& recordi
     }
     const char* hypothesis = ps_get_hyp(decoder, nullptr);
     const QString text = hypothesis ? QString::fromUtf8(hypothesis) : QString();
+    // Frames count from the start of the stream the engine began.
     std::vector<SpeechToken> tokens;
     for (ps_seg_t* seg = ps_seg_iter(decoder); seg; seg = ps_seg_next(seg)) {
         const std::optional<QString> word = spokenWord(ps_seg_word(seg));
