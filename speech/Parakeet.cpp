@@ -1,15 +1,12 @@
 #include "speech/Parakeet.h"
 
+#include "speech/OnWorker.h"
 #include "speech/SpeechPieces.h"
 #include "speech/SpeechStream.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QFuture>
-#include <QPromise>
 #include <QThread>
-#include <QThreadPool>
-#include <qcoro/qcorofuture.h>
 
 #include <pocketsphinx.h>
 
@@ -24,17 +21,6 @@ constexpr double kUnloadSeconds = 600;
 constexpr int kWarmUpSamples = 128000; // 8 s of silence
 // Our own statuses for what the library reports only as a null handle.
 constexpr int kLoadFailed = 2;
-
-template <class T> QFuture<T> onWorker(std::function<T()> work) {
-    auto promise = std::make_shared<QPromise<T>>();
-    QFuture<T> future = promise->future();
-    promise->start();
-    QThreadPool::globalInstance()->start([promise, work = std::move(work)] {
-        promise->addResult(work());
-        promise->finish();
-    });
-    return future;
-}
 
 ps_decoder_t* makeDecoder(const SpeechModelFiles& files) {
     const QByteArray acoustic = QFile::encodeName(files.acoustic);
@@ -182,8 +168,12 @@ std::expected<QString, Parakeet::Problem> Parakeet::transcribe(std::span<const f
 }
 
 QCoro::Task<std::expected<QString, Parakeet::Problem>> Parakeet::transcribeInBackground(std::vector<float> samples) {
-    co_return co_await onWorker<std::expected<QString, Problem>>(
-        [this, samples = std::move(samples)] { return transcribe(samples); });
+    // A named job: a capturing lambda made inside the awaited expression has
+    // its captures destroyed twice by GCC 12's coroutines.
+    const std::function<std::expected<QString, Problem>()> job = [this, samples = std::move(samples)] {
+        return transcribe(samples);
+    };
+    co_return co_await onWorker(job);
 }
 
 bool Parakeet::warm(bool want, Holder holder) {
@@ -213,7 +203,8 @@ bool Parakeet::warm(bool want, Holder holder) {
 }
 
 QCoro::Task<bool> Parakeet::warmInBackground(bool want, Holder holder) {
-    co_return co_await onWorker<bool>([this, want, holder] { return warm(want, holder); });
+    const std::function<bool()> job = [this, want, holder] { return warm(want, holder); };
+    co_return co_await onWorker(job);
 }
 
 std::optional<Parakeet::Problem> Parakeet::warmStream() {
@@ -292,10 +283,11 @@ void Parakeet::shutDownNow() {
 }
 
 QCoro::Task<> Parakeet::shutDown() {
-    co_await onWorker<bool>([this] {
+    const std::function<bool()> job = [this] {
         shutDownNow();
         return true;
-    });
+    };
+    co_await onWorker(job);
 }
 
 bool Parakeet::modelIsLoaded() const {

@@ -4,16 +4,13 @@
 #include "foundation/AppFolder.h"
 #include "foundation/HttpStreaming.h"
 #include "platform/AtomicFile.h"
+#include "speech/OnWorker.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFuture>
-#include <QPromise>
 #include <QRegularExpression>
-#include <QThreadPool>
-#include <qcoro/qcorofuture.h>
 
 #include <cerrno>
 #include <cstring>
@@ -50,19 +47,6 @@ QString systemError(const char* what) {
 
 ModelDownloadProblem problem(ModelDownloadProblem::Kind kind, QString description) {
     return {kind, std::move(description)};
-}
-
-// The digest on a worker thread: a model's hundreds of megabytes never hold
-// up the caller's thread.
-QFuture<std::optional<QString>> digestOnWorker(const QString& path) {
-    auto promise = std::make_shared<QPromise<std::optional<QString>>>();
-    QFuture<std::optional<QString>> future = promise->future();
-    promise->start();
-    QThreadPool::globalInstance()->start([promise, path] {
-        promise->addResult(fileDigest(path));
-        promise->finish();
-    });
-    return future;
 }
 
 } // namespace
@@ -128,15 +112,18 @@ bool speechModelIsPresent() {
 }
 
 std::optional<SpeechModelFiles> installedSpeechModel() {
-    const std::optional<QString> folder = modelsFolder();
-    const ModelDownload download = configuredDownload();
+    return installedSpeechModel(modelsFolder(), configuredDownload(), QString());
+}
+
+std::optional<SpeechModelFiles> installedSpeechModel(const std::optional<QString>& folder,
+                                                     const ModelDownload& download, const QString& packageRoot) {
     if (folder && downloadedModelIsPresent(*folder, download)) {
-        SpeechModelFiles files = packageModel();
+        SpeechModelFiles files = packageModel(packageRoot);
         files.languageModel = *folder + QLatin1Char('/') + download.name();
         return files;
     }
-    if (packageModelIsPresent())
-        return packageModel();
+    if (packageModelIsPresent(packageRoot))
+        return packageModel(packageRoot);
     return std::nullopt;
 }
 
@@ -175,76 +162,84 @@ QCoro::Task<std::expected<void, ModelDownloadProblem>> downloadModel(HttpClient&
     const int fd = ::open(partName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         co_return std::unexpected(problem(Kind::fileSystem, systemError("couldn't make the model's file")));
+    // The descriptor is shared with the reader, which the client may keep
+    // for a while after the exchange: the last copy closes it.
     struct Part {
         int fd = -1;
-        QByteArray name;
-        bool keep = false;
         ~Part() {
             if (fd >= 0)
                 ::close(fd);
-            if (!keep)
-                ::unlink(name.constData());
         }
     };
     auto file = std::make_shared<Part>();
     file->fd = fd;
-    file->name = partName;
 
     auto written = std::make_shared<qint64>(0);
     auto writeFailed = std::make_shared<QString>();
-    auto answered = std::make_shared<int>(0);
     HttpRequest request;
     request.url = download.url;
     request.timeoutSeconds = kDownloadSeconds;
     const qint64 expected = download.size;
-    HttpResult result = co_await sendReadingBody(
-        client, request, [=](const HttpResponse& head, QByteArrayView piece) {
-            *answered = head.status;
-            if (!head.isSuccess())
+    // A named reader: a lambda made inside the awaited expression would have
+    // its captures destroyed twice by GCC 12's coroutines.
+    const HttpBodyReader reader = [file, written, writeFailed, progress, expected](const HttpResponse& head, QByteArrayView piece) {
+        if (!head.isSuccess())
+            return true;
+        const char* at = piece.data();
+        qsizetype left = piece.size();
+        while (left > 0) {
+            const ssize_t n = ::write(file->fd, at, std::size_t(left));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                *writeFailed = systemError("couldn't write the model's file");
                 return true;
-            const char* at = piece.data();
-            qsizetype left = piece.size();
-            while (left > 0) {
-                const ssize_t n = ::write(file->fd, at, std::size_t(left));
-                if (n < 0 && errno == EINTR)
-                    continue;
-                if (n <= 0) {
-                    *writeFailed = systemError("couldn't write the model's file");
-                    return true;
-                }
-                at += n;
-                left -= n;
-                *written += n;
             }
-            if (progress)
-                progress(double(*written) / double(expected));
-            return false;
-        });
+            at += n;
+            left -= n;
+            *written += n;
+        }
+        if (progress)
+            progress(double(*written) / double(expected));
+        return false;
+    };
+    HttpResult result = co_await sendReadingBody(client, request, reader);
+    // The reader may outlive the exchange inside the client: the part is
+    // removed here, not when the last copy of the reader goes.
+    const auto dropPart = [&](ModelDownloadProblem why) {
+        if (file->fd >= 0)
+            ::close(file->fd);
+        file->fd = -1;
+        ::unlink(partName.constData());
+        return std::unexpected(std::move(why));
+    };
     if (!writeFailed->isEmpty())
-        co_return std::unexpected(problem(Kind::fileSystem, *writeFailed));
+        co_return dropPart(problem(Kind::fileSystem, *writeFailed));
     if (!result)
-        co_return std::unexpected(problem(Kind::transport, result.error().description));
+        co_return dropPart(problem(Kind::transport, result.error().description));
     if (!result->isSuccess())
-        co_return std::unexpected(
+        co_return dropPart(
             problem(Kind::badServerResponse, QStringLiteral("the server answered %1").arg(result->status)));
     if (*written != download.size)
-        co_return std::unexpected(problem(
+        co_return dropPart(problem(
             Kind::notTheRightFile,
             QStringLiteral("the model has %1 bytes, not %2").arg(*written).arg(download.size)));
     if (::fsync(file->fd) != 0)
-        co_return std::unexpected(problem(Kind::fileSystem, systemError("couldn't flush the model's file")));
+        co_return dropPart(problem(Kind::fileSystem, systemError("couldn't flush the model's file")));
     ::close(file->fd);
     file->fd = -1;
-    const std::optional<QString> digest = co_await digestOnWorker(part);
+    // On a worker: a model's hundreds of megabytes never hold up this thread.
+    // (A named job: see the reader above.)
+    const std::function<std::optional<QString>()> hashing = [part] { return fileDigest(part); };
+    const std::optional<QString> digest = co_await onWorker(hashing);
     if (!digest)
-        co_return std::unexpected(problem(Kind::fileSystem, QStringLiteral("couldn't read the model's file back")));
+        co_return dropPart(problem(Kind::fileSystem, QStringLiteral("couldn't read the model's file back")));
     if (*digest != download.digest)
-        co_return std::unexpected(problem(Kind::notTheRightFile, QStringLiteral("the model's digest differs")));
+        co_return dropPart(problem(Kind::notTheRightFile, QStringLiteral("the model's digest differs")));
     // An older marker would vouch for the file about to replace the model.
     QFile::remove(markerPath(folder, download));
     if (::rename(partName.constData(), QFile::encodeName(target).constData()) != 0)
-        co_return std::unexpected(problem(Kind::fileSystem, systemError("couldn't move the model into place")));
-    file->keep = true;
+        co_return dropPart(problem(Kind::fileSystem, systemError("couldn't move the model into place")));
     fsyncPath(folder, O_RDONLY | O_DIRECTORY);
     if (!writeFileAtomically(markerPath(folder, download), download.digest.toLatin1() + '\n',
                              QFile::ReadOwner | QFile::WriteOwner, &error))

@@ -63,6 +63,9 @@ bool speechModelIsPresent();
 // The parts to load: the package's, with a checked download's language
 // model in place of its own; none when neither is present.
 std::optional<SpeechModelFiles> installedSpeechModel();
+// The same for a given models folder, download and package folder.
+std::optional<SpeechModelFiles> installedSpeechModel(const std::optional<QString>& folder,
+                                                     const ModelDownload& download, const QString& packageRoot);
 
 // SHA-256 of the file, 64 lower-case hexadecimal characters, read in
 // 1 MiB pieces; none when it cannot be read.

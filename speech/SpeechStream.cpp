@@ -167,16 +167,18 @@ QCoro::Task<SpeechStreamResult> SpeechStream::finish(std::vector<float> recordin
         if (!*done)
             stop->raise();
     });
-    auto promise = std::make_shared<QPromise<SpeechStreamResult>>();
-    QFuture<SpeechStreamResult> future = promise->future();
+    // The result travels beside a future without a value (see OnWorker.h).
+    auto result = std::make_shared<std::optional<SpeechStreamResult>>();
+    auto promise = std::make_shared<QPromise<void>>();
+    QFuture<void> ready = promise->future();
     promise->start();
-    queue_.async([this, promise, recording = std::move(recording)] {
-        promise->addResult(finishOnQueue(recording));
+    queue_.async([this, promise, result, recording = std::move(recording)] {
+        result->emplace(finishOnQueue(recording));
         promise->finish();
     });
-    SpeechStreamResult result = co_await future;
+    co_await ready;
     *done = true;
-    co_return result;
+    co_return std::move(**result);
 }
 
 std::vector<SpeechToken> SpeechStream::tokens() const {
