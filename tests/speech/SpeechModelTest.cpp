@@ -3,6 +3,7 @@
 // only beside its marker.
 
 #include "speech/SpeechModel.h"
+#include "speech/SpeechWording.h"
 
 #include "tests/support/Async.h"
 #include "tests/support/FakeHttpServer.h"
@@ -164,6 +165,24 @@ TEST(SpeechModel, ThePackageCountsOnlyWithEveryPart) {
     EXPECT_FALSE((ModelDownload{QUrl(QStringLiteral("https://x.example/m.bin")), 10, QStringLiteral("ABC")}).isConfigured());
     EXPECT_FALSE((ModelDownload{QUrl(QStringLiteral("https://x.example/")), 10, QString(64, u'a')}).isConfigured());
     EXPECT_FALSE(configuredDownload().isConfigured());
+}
+
+TEST(SpeechWording, TextsNameThisSystemsPlaces) {
+    const struct {
+        const char* text;
+        const char* here;
+    } rows[] = {
+        {"Getting speech ready on this Mac\u2026", "Getting speech ready on this computer\u2026"},
+        {"Allow Brenvix under Accessibility in System Settings, so it can type for you.",
+         "Allow Brenvix under Accessibility in Settings, so it can type for you."},
+        {"Downloads a 700 MB speech model once.", "Downloads the English speech model once."},
+        {"Speech stays on this Mac; this Mac never sends it.",
+         "Speech stays on this computer; this computer never sends it."},
+        {"Nothing to change here.", "Nothing to change here."},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(inLinuxWords(QString::fromUtf8(row.text)).toStdString(), row.here) << row.text;
+    EXPECT_TRUE(speechModelMissingNote().contains(QStringLiteral("pocketsphinx-en-us")));
 }
 
 } // namespace brx::speech::model_test
