@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 namespace brx::speech {
@@ -40,21 +41,31 @@ struct WarmEngine {
     bool warm = engine.warm(true, Parakeet::Holder::dictation);
 };
 
-void BM_WholeBufferTenSecondsOfSpeech(benchmark::State& state) {
+// `seconds` of speech and a warm engine; none (the bench skipped with the
+// reason) when either cannot be had.
+std::unique_ptr<WarmEngine> prepare(benchmark::State& state, double seconds, std::vector<float>& samples) {
     if (std::optional<QString> missing = test::speechAudioMissing()) {
         state.SkipWithError(missing->toStdString().c_str());
-        return;
+        return nullptr;
     }
-    const std::vector<float> samples = speechOf(10);
-    WarmEngine warm;
-    if (samples.empty() || !warm.warm) {
+    samples = speechOf(seconds);
+    auto warm = std::make_unique<WarmEngine>();
+    if (samples.empty() || !warm->warm) {
         state.SkipWithError("no speech or no warm engine");
-        return;
+        return nullptr;
     }
+    return warm;
+}
+
+void BM_WholeBufferTenSecondsOfSpeech(benchmark::State& state) {
+    std::vector<float> samples;
+    const std::unique_ptr<WarmEngine> warm = prepare(state, 10, samples);
+    if (!warm)
+        return;
     double seconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        const std::expected<QString, Parakeet::Problem> text = warm.engine.transcribe(samples);
+        const std::expected<QString, Parakeet::Problem> text = warm->engine.transcribe(samples);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         benchmark::DoNotOptimize(text);
         state.SetIterationTime(took.count());
@@ -65,21 +76,15 @@ void BM_WholeBufferTenSecondsOfSpeech(benchmark::State& state) {
 BENCHMARK(BM_WholeBufferTenSecondsOfSpeech)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_StreamedFiveSecondsEndToWords(benchmark::State& state) {
-    if (std::optional<QString> missing = test::speechAudioMissing()) {
-        state.SkipWithError(missing->toStdString().c_str());
+    std::vector<float> samples;
+    const std::unique_ptr<WarmEngine> warm = prepare(state, 5, samples);
+    if (!warm)
         return;
-    }
-    const std::vector<float> samples = speechOf(5);
-    WarmEngine warm;
-    if (samples.empty() || !warm.warm) {
-        state.SkipWithError("no speech or no warm engine");
-        return;
-    }
     for (auto _ : state) {
         // The speech arrives as the microphone gives it, 20 ms at a time,
         // and is fed while it is spoken (not timed here: real time).
         SpeechStream stream;
-        warm.engine.begin(stream);
+        warm->engine.begin(stream);
         for (std::size_t at = 0; at < samples.size(); at += 320)
             stream.feed(std::vector<float>(samples.begin() + long(at),
                                            samples.begin() + long(std::min(samples.size(), at + 320))));
