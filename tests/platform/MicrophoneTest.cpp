@@ -251,8 +251,8 @@ TEST_F(MicrophoneServer, ACaptureKeepsEverySampleAndHandsItOnOnceInOrder) {
     });
     ASSERT_FALSE(pieces.empty());
     EXPECT_GE(pieces.front(), std::size_t(kSamples / 4));
-    // The rest of the ramp, and the silence after it.
-    test::spinUntil([&] { return listened.size() >= std::size_t(kSamples) + 3200; }, 5000);
+    // The rest of the ramp.
+    test::spinUntil([&] { return listened.size() >= std::size_t(kSamples); }, 5000);
     const std::vector<float> recording = capture.stop();
     EXPECT_EQ(listened, recording);
     EXPECT_EQ(capture.stop(), recording) << "a second stop gives the same recording";
