@@ -16,8 +16,10 @@
 #include <QPointer>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 
 namespace brx {
@@ -192,6 +194,74 @@ void Microphone::stop() {
     if (capture_)
         capture_->stop();
     capture_.reset();
+}
+
+MicCapture::MicCapture(QObject* parent) : QObject(parent) {}
+
+MicCapture::~MicCapture() { stop(); }
+
+void MicCapture::start(bool avoidingBluetooth, OnLevel onLevel) {
+    if (mic_)
+        return;
+    onLevel_ = std::move(onLevel);
+    auto mic = std::make_unique<Microphone>(this);
+    startProblem_ = mic->start(avoidingBluetooth, [this](Microphone::Chunk chunk) { heardChunk(std::move(chunk.samples)); });
+    if (!startProblem_)
+        mic_ = std::move(mic);
+}
+
+void MicCapture::heardChunk(std::vector<float> chunk) {
+    {
+        std::lock_guard lock(mutex_);
+        samples_.insert(samples_.end(), chunk.begin(), chunk.end());
+        if (listener_)
+            listener_(chunk);
+    }
+    if (onLevel_)
+        onLevel_(speechLevel(chunk));
+}
+
+void MicCapture::listen(Listener listener) {
+    std::lock_guard lock(mutex_);
+    listener_ = std::move(listener);
+    if (listener_ && !samples_.empty())
+        listener_(samples_);
+}
+
+std::vector<float> MicCapture::stop() {
+    if (mic_)
+        mic_->stop();
+    mic_.reset();
+    std::lock_guard lock(mutex_);
+    listener_ = nullptr;
+    return samples_;
+}
+
+double speechLevel(std::span<const float> samples) {
+    if (samples.empty())
+        return 0;
+    double squares = 0;
+    for (float s : samples)
+        squares += double(s) * double(s);
+    const double rms = std::sqrt(squares / double(samples.size()));
+    const double level = (20 * std::log10(std::max(rms, 1.401298464324817e-45)) + 52) / 36;
+    return std::clamp(level, 0.0, 1.0);
+}
+
+HeardLevel heardLevel(std::span<const float> samples) {
+    if (std::all_of(samples.begin(), samples.end(), [](float s) { return s == 0; }))
+        return {HeardLevel::Kind::silent, 0};
+    constexpr std::size_t kWindow = 480; // 30 ms
+    double loudest = 0;
+    for (std::size_t at = 0; at < samples.size(); at += kWindow) {
+        const std::size_t n = std::min(kWindow, samples.size() - at);
+        double squares = 0;
+        for (std::size_t i = at; i < at + n; ++i)
+            squares += double(samples[i]) * double(samples[i]);
+        loudest = std::max(loudest, squares / double(n));
+    }
+    const double decibels = 10 * std::log10(std::max(loudest, 1.401298464324817e-45));
+    return {decibels < -50 ? HeardLevel::Kind::quiet : HeardLevel::Kind::heard, decibels};
 }
 
 InputTransport inputTransport(const SoundSource& source) {

@@ -17,7 +17,9 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <span>
 #include <vector>
 
 class QDBusConnection;
@@ -67,6 +69,57 @@ private:
     std::unique_ptr<Capture> capture_;
     QByteArray deviceId_;
 };
+
+// ---- capture for speech ------------------------------------------------------
+
+// The microphone for one dictation: every sample heard is kept, each new
+// chunk goes to an optional listener (a speech stream) and its meter level
+// to `onLevel`, on the thread that started it. Started once, stopped once
+// (a second stop gives the same recording again).
+class MicCapture : public QObject {
+public:
+    using OnLevel = std::function<void(double)>;
+    using Listener = std::function<void(const std::vector<float>&)>;
+
+    explicit MicCapture(QObject* parent = nullptr);
+    ~MicCapture() override;
+
+    // Opens the microphone. When it cannot be opened nothing is reported:
+    // the recording stays empty (and is judged silent).
+    void start(bool avoidingBluetooth, OnLevel onLevel);
+    // Installs `listener` and first hands it the recording so far as one
+    // chunk: every sample reaches it once, in order.
+    void listen(Listener listener);
+    // Closes the microphone, drops the listener and gives the recording.
+    std::vector<float> stop();
+
+    // Why the start failed, when it did.
+    std::optional<Microphone::Problem> startProblem() const { return startProblem_; }
+
+private:
+    void heardChunk(std::vector<float> chunk);
+
+    std::unique_ptr<Microphone> mic_;
+    OnLevel onLevel_;
+    mutable std::mutex mutex_;
+    std::vector<float> samples_;
+    Listener listener_;
+    std::optional<Microphone::Problem> startProblem_;
+};
+
+// The meter level of a chunk, 0 to 1: -52 dBFS (root mean square) and below
+// show 0, -16 dBFS and above 1.
+double speechLevel(std::span<const float> samples);
+
+// The verdict on a whole recording: no sample but zero, or the loudest 30 ms
+// window (mean square, in dB) below -50 dB (quiet) or not (heard).
+struct HeardLevel {
+    enum class Kind { silent, quiet, heard };
+    Kind kind = Kind::silent;
+    double decibels = 0;
+    friend bool operator==(const HeardLevel&, const HeardLevel&) = default;
+};
+HeardLevel heardLevel(std::span<const float> samples);
 
 // ---- choosing the device ----------------------------------------------------
 

@@ -171,6 +171,100 @@ TEST_F(MicrophoneServer, AKnownToneArrivesInWholeChunksOnTheMainThread) {
     EXPECT_NEAR(peak, 0.5f, 0.05f);
 }
 
+TEST(SpeechLevels, TheMeterAndTheVerdictOnARecording) {
+    const auto constant = [](float value, std::size_t n) { return std::vector<float>(n, value); };
+    // A square wave at full scale, and samples at 0.001 (-60 dBFS).
+    std::vector<float> square(640);
+    for (std::size_t i = 0; i < square.size(); ++i)
+        square[i] = (i / 20) % 2 ? 1.0f : -1.0f;
+    const struct {
+        const char* name;
+        std::vector<float> samples;
+        double level;
+    } meters[] = {
+        {"nothing", {}, 0},
+        {"full-scale square", square, 1},
+        {"-60 dBFS", constant(0.001f, 320), 0},
+        {"-34 dBFS, half way", constant(float(std::pow(10.0, -34.0 / 20)), 320), 0.5},
+    };
+    for (const auto& row : meters)
+        EXPECT_NEAR(speechLevel(row.samples), row.level, 1e-6) << row.name;
+
+    // The loudest 30 ms window decides; a window's mean square in dB.
+    const auto withWindowAt = [&](double decibels) {
+        std::vector<float> recording(16000, 0.0f);
+        std::fill(recording.begin() + 4800, recording.begin() + 5280, float(std::pow(10.0, decibels / 20)));
+        return recording;
+    };
+    std::vector<float> shortTail(1000, 0.0f);
+    shortTail.back() = 0.1f; // the last window holds 40 samples: -36 dB over its own length
+    const struct {
+        const char* name;
+        std::vector<float> samples;
+        HeardLevel::Kind kind;
+        double decibels;
+    } verdicts[] = {
+        {"empty", {}, HeardLevel::Kind::silent, 0},
+        {"all zeros", constant(0, 16000), HeardLevel::Kind::silent, 0},
+        {"loudest window at -55 dB", withWindowAt(-55), HeardLevel::Kind::quiet, -55},
+        {"loudest window at -40 dB", withWindowAt(-40), HeardLevel::Kind::heard, -40},
+        {"a short last window", shortTail, HeardLevel::Kind::heard, 10 * std::log10(0.01 / 40)},
+    };
+    for (const auto& row : verdicts) {
+        const HeardLevel verdict = heardLevel(row.samples);
+        EXPECT_EQ(verdict.kind, row.kind) << row.name;
+        EXPECT_NEAR(verdict.decibels, row.decibels, 1e-3) << row.name;
+    }
+}
+
+TEST_F(MicrophoneServer, ACaptureKeepsEverySampleAndHandsItOnOnceInOrder) {
+    ASSERT_TRUE(pulse->pactl({QStringLiteral("set-default-source"), QStringLiteral("tone")}));
+    ASSERT_TRUE(test::spinUntil([] {
+        const QList<QAudioDevice> inputs = QMediaDevices::audioInputs();
+        return std::ranges::any_of(inputs, [](const QAudioDevice& d) { return d.id() == "tone"; });
+    }));
+    MicCapture capture;
+    std::vector<double> levels;
+    capture.start(false, [&](double level) { levels.push_back(level); });
+    EXPECT_FALSE(capture.startProblem());
+    // A ramp, so that a gap or a repeat shows.
+    constexpr int kSamples = 16000;
+    std::thread writer([path = pulse->tonePipe()] {
+        QFile pipe(path);
+        if (!pipe.open(QIODevice::WriteOnly))
+            return;
+        std::vector<float> ramp(kSamples);
+        for (int i = 0; i < kSamples; ++i)
+            ramp[std::size_t(i)] = 0.1f + 0.8f * float(i) / kSamples;
+        pipe.write(reinterpret_cast<const char*>(ramp.data()), qint64(ramp.size() * sizeof(float)));
+    });
+    // Part of the ramp is heard before anyone listens: it arrives as one
+    // backlog, then each new chunk.
+    ASSERT_TRUE(test::spinUntil([&] { return levels.size() * Microphone::kChunkSamples >= std::size_t(kSamples / 4); },
+                                10000));
+    writer.join();
+    std::vector<float> listened;
+    std::vector<std::size_t> pieces;
+    capture.listen([&](const std::vector<float>& chunk) {
+        pieces.push_back(chunk.size());
+        listened.insert(listened.end(), chunk.begin(), chunk.end());
+    });
+    ASSERT_FALSE(pieces.empty());
+    EXPECT_GE(pieces.front(), std::size_t(kSamples / 4));
+    // The rest of the ramp.
+    test::spinUntil([&] { return listened.size() >= std::size_t(kSamples); }, 5000);
+    const std::vector<float> recording = capture.stop();
+    EXPECT_EQ(listened, recording);
+    EXPECT_EQ(capture.stop(), recording) << "a second stop gives the same recording";
+    EXPECT_EQ(heardLevel(recording).kind, HeardLevel::Kind::heard);
+    // The ramp is in order, once.
+    std::size_t first = 0;
+    while (first < recording.size() && recording[first] < 0.05f)
+        ++first;
+    for (std::size_t i = first + 1; i < recording.size() && recording[i] > 0.05f; ++i)
+        ASSERT_GT(recording[i], recording[i - 1]) << "at " << i;
+}
+
 } // namespace brx::microphone_test
 
 #include "MicrophoneTest.moc"

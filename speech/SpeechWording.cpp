@@ -1,0 +1,32 @@
+#include "speech/SpeechWording.h"
+
+#include <array>
+#include <utility>
+
+namespace brx::speech {
+
+namespace {
+
+// Longest phrases first, so that a shorter one never splits a longer one.
+constexpr std::array<std::pair<const char16_t*, const char16_t*>, 6> kLinuxWords{{
+    {u"in System Settings", u"in Settings"},
+    {u"System Settings", u"Settings"},
+    {u"a 700 MB speech model", u"the English speech model"},
+    {u"700 MB", u"the English speech model"},
+    {u"on this Mac", u"on this computer"},
+    {u"this Mac", u"this computer"},
+}};
+
+} // namespace
+
+QString inLinuxWords(QString text) {
+    for (const auto& [mac, here] : kLinuxWords)
+        text.replace(QString::fromUtf16(mac), QString::fromUtf16(here));
+    return text;
+}
+
+QString speechModelMissingNote() {
+    return QStringLiteral("Install the pocketsphinx-en-us package to use speech on this computer.");
+}
+
+} // namespace brx::speech
