@@ -93,7 +93,10 @@ struct FakeVault {
                 return FakeHttpServer::Reply::json(200, *pushAnswer);
             Entry* e = find(body.value("provider").toString(), body.value("externalId").toString());
             if (!e) {
-                entries.push_back({body.value("provider").toString(), body.value("externalId").toString()});
+                Entry added;
+                added.provider = body.value("provider").toString();
+                added.externalId = body.value("externalId").toString();
+                entries.push_back(added);
                 e = &entries.back();
             }
             e->label = body.value("label").toString();

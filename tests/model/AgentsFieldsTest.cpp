@@ -10,6 +10,7 @@
 #include "tests/support/TempHome.h"
 #include "tests/support/Text.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QUrl>
 #include <QUuid>
@@ -84,6 +85,12 @@ TEST_F(AgentsFields, FreshModelStartsAsGiven) {
          }},
         {"openers",
          [&link](AppModel& m) {
+             // No terminal can be found, so a terminal opener that was left
+             // unset and one that searches for a terminal both say no, and
+             // nothing is started on the machine running the tests.
+             const QByteArray path = qgetenv("PATH");
+             qputenv("PATH", QByteArray("/nonexistent"));
+             const auto restore = qScopeGuard([&] { qputenv("PATH", path); });
              return !m.agents().openClaudeLink(link) && !m.agents().openCodexLink(link) &&
                     !m.agents().openCursorLink(link) && !m.agents().openGrokBotLink(link) &&
                     !m.agents().openStepPage(link) && !m.agents().openServerRunPage(link) &&

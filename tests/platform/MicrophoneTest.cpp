@@ -32,8 +32,9 @@ protected:
         pulse = nullptr;
     }
     void SetUp() override {
-        if (!pulse->running())
+        if (!pulse->running()) {
             GTEST_SKIP() << "no private PulseAudio server could be started (pulseaudio, dbus-daemon)";
+        }
     }
     static PrivatePulse* pulse;
 };

@@ -23,8 +23,9 @@ using test::FakeClock;
 class SpeechEngine : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (std::optional<QString> missing = test::speechAudioMissing())
+        if (std::optional<QString> missing = test::speechAudioMissing()) {
             GTEST_SKIP() << missing->toStdString();
+        }
         files = test::commandGrammarModel(dir);
         engine = std::make_unique<Parakeet>(clock, [this] { return std::optional(files); });
     }
