@@ -478,4 +478,31 @@ void KeyWatcher::setEscapeIsOurs(bool ours) {
 
 bool KeyWatcher::escapeIsOurs() const { return state->escapeIsOurs; }
 
+std::optional<bool> KeyWatcher::shiftsLevel(std::uint16_t keyCode) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return std::nullopt;
+    int minCode = 0, maxCode = 0;
+    XDisplayKeycodes(display, &minCode, &maxCode);
+    const int count = maxCode - minCode + 1;
+    int perCode = 0;
+    bool shifts = false;
+    if (KeySym* syms = XGetKeyboardMapping(display, static_cast<KeyCode>(minCode), count, &perCode)) {
+        for (int i = 0; i < count && !shifts; ++i) {
+            const KeySym* key = syms + std::ptrdiff_t(i) * perCode;
+            // Reported by the first symbol it has, as the watcher does.
+            KeySym first = NoSymbol;
+            for (int level = 0; level < perCode && first == NoSymbol; ++level)
+                first = key[level];
+            if (infoForKeysym(first).code != keyCode)
+                continue;
+            for (int level = 0; level < perCode; ++level)
+                shifts = shifts || key[level] == XK_ISO_Level3_Shift || key[level] == XK_Mode_switch;
+        }
+        XFree(syms);
+    }
+    XCloseDisplay(display);
+    return shifts;
+}
+
 } // namespace brx
