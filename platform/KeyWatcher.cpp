@@ -14,6 +14,7 @@
 #include <atomic>
 #include <bitset>
 #include <cerrno>
+#include <cstring>
 #include <condition_variable>
 #include <mutex>
 #include <poll.h>
@@ -479,27 +480,32 @@ void KeyWatcher::setEscapeIsOurs(bool ours) {
 bool KeyWatcher::escapeIsOurs() const { return state->escapeIsOurs; }
 
 std::optional<bool> KeyWatcher::shiftsLevel(std::uint16_t keyCode) {
+    // The physical key by its XKB name: layouts also give level shifts to
+    // keys no keyboard has (such as "LVL3"), which do not count.
+    const char* keyName = keyCode == rightOptionKey    ? "RALT"
+                          : keyCode == rightControlKey ? "RCTL"
+                          : keyCode == rightCommandKey ? "RWIN"
+                                                       : nullptr;
+    if (!keyName)
+        return false;
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         return std::nullopt;
-    int minCode = 0, maxCode = 0;
-    XDisplayKeycodes(display, &minCode, &maxCode);
-    const int count = maxCode - minCode + 1;
-    int perCode = 0;
     bool shifts = false;
-    if (KeySym* syms = XGetKeyboardMapping(display, static_cast<KeyCode>(minCode), count, &perCode)) {
-        for (int i = 0; i < count && !shifts; ++i) {
-            const KeySym* key = syms + std::ptrdiff_t(i) * perCode;
-            // Reported by the first symbol it has, as the watcher does.
-            KeySym first = NoSymbol;
-            for (int level = 0; level < perCode && first == NoSymbol; ++level)
-                first = key[level];
-            if (infoForKeysym(first).code != keyCode)
-                continue;
-            for (int level = 0; level < perCode; ++level)
-                shifts = shifts || key[level] == XK_ISO_Level3_Shift || key[level] == XK_Mode_switch;
+    if (XkbDescPtr keyboard = XkbGetMap(display, 0, XkbUseCoreKbd)) {
+        if (XkbGetNames(display, XkbKeyNamesMask, keyboard) == Success && keyboard->names && keyboard->names->keys) {
+            for (int code = keyboard->min_key_code; code <= keyboard->max_key_code && !shifts; ++code) {
+                if (std::strncmp(keyboard->names->keys[code].name, keyName, XkbKeyNameLength) != 0)
+                    continue;
+                int perCode = 0;
+                if (KeySym* syms = XGetKeyboardMapping(display, static_cast<KeyCode>(code), 1, &perCode)) {
+                    for (int level = 0; level < perCode; ++level)
+                        shifts = shifts || syms[level] == XK_ISO_Level3_Shift || syms[level] == XK_Mode_switch;
+                    XFree(syms);
+                }
+            }
         }
-        XFree(syms);
+        XkbFreeKeyboard(keyboard, 0, True);
     }
     XCloseDisplay(display);
     return shifts;

@@ -88,11 +88,11 @@ public:
     // watcher does not start again. Main thread; safe to call at any time.
     void stop();
 
-    // Whether the key reported as `keyCode` shifts the level of the current
-    // keyboard layout (ISO_Level3_Shift or Mode_switch, as right Alt does on
+    // Whether the right-hand key reported as `keyCode` (right Alt, Ctrl or
+    // Super) shifts the level of the current keyboard layout (ISO_Level3_Shift or Mode_switch, as right Alt does on
     // German or French layouts, where it types characters such as "@" and
-    // "€" together with other keys); none when there is no X server to ask.
-    // Asks the server once per call. Main thread.
+    // "€" together with other keys); false for other codes, none when there
+    // is no X server to ask. Asks the server once per call. Main thread.
     static std::optional<bool> shiftsLevel(std::uint16_t keyCode);
 
     // Whether Escape presses belong to the owner and are kept from other
