@@ -131,29 +131,30 @@ XConnection& frontDisplay() {
     return display;
 }
 
-} // namespace
-
-std::optional<QString> frontmostAppId() {
+// The active window on the shared connection; none when it is unknown.
+std::optional<xcb_window_t> frontWindow() {
     XConnection& display = frontDisplay();
     xcb_connection_t* c = display.connection();
     if (!c || display.root() == XCB_WINDOW_NONE) return std::nullopt;
     const xcb_atom_t activeAtom = display.existingAtom("_NET_ACTIVE_WINDOW");
     if (activeAtom == XCB_ATOM_NONE) return std::nullopt;
-    const std::optional<xcb_window_t> window = activeWindow(c, display.root(), activeAtom);
+    return activeWindow(c, display.root(), activeAtom);
+}
+
+} // namespace
+
+std::optional<QString> frontmostAppId() {
+    const std::optional<xcb_window_t> window = frontWindow();
     if (!window) return std::nullopt;
-    return appIdOfWindow(c, *window, display.existingAtom("_GTK_APPLICATION_ID"),
+    XConnection& display = frontDisplay();
+    return appIdOfWindow(display.connection(), *window, display.existingAtom("_GTK_APPLICATION_ID"),
                          display.existingAtom("_KDE_NET_WM_DESKTOP_FILE"), display.existingAtom("UTF8_STRING"));
 }
 
 std::optional<WindowClass> frontmostWindowClass() {
-    XConnection& display = frontDisplay();
-    xcb_connection_t* c = display.connection();
-    if (!c || display.root() == XCB_WINDOW_NONE) return std::nullopt;
-    const xcb_atom_t activeAtom = display.existingAtom("_NET_ACTIVE_WINDOW");
-    if (activeAtom == XCB_ATOM_NONE) return std::nullopt;
-    const std::optional<xcb_window_t> window = activeWindow(c, display.root(), activeAtom);
+    const std::optional<xcb_window_t> window = frontWindow();
     if (!window) return std::nullopt;
-    return windowClass(c, *window);
+    return windowClass(frontDisplay().connection(), *window);
 }
 
 bool isCodingToolWindow(const WindowClass& window) {

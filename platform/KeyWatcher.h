@@ -94,6 +94,10 @@ public:
     // "€" together with other keys); false for other codes, none when there
     // is no X server to ask. Asks the server once per call. Main thread.
     static std::optional<bool> shiftsLevel(std::uint16_t keyCode);
+    // Whether that right-hand key is held down now, asked of the server (the
+    // dictation's release poll, which makes up for a missed release); none
+    // for other codes and without an X server. Main thread.
+    static std::optional<bool> isHeld(std::uint16_t keyCode);
 
     // Whether Escape presses belong to the owner and are kept from other
     // applications. Any thread.

@@ -110,7 +110,8 @@ class DictationKeyDriver {
         std::function<void()> cancel;
         // Whether a microphone capture is open.
         std::function<bool()> captureOpen;
-        // Whether the chosen key's poll flag is set now (the release poll).
+        // Whether the chosen key is held now, for the release poll
+        // (KeyWatcher::isHeld).
         std::function<bool()> keyHeld;
         // Whether Escape now belongs to the dictation (hands-free running).
         std::function<void(bool ours)> escapeIsOurs;

@@ -9,6 +9,10 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
 using namespace brx;
 
 namespace {
@@ -57,6 +61,24 @@ TEST_F(DictationKeyLayoutX11, RightAltIsNotWatchedWhereItIsAltGr) {
     EXPECT_TRUE(watcher.note()->startsWith(QStringLiteral("Right Alt types characters on this keyboard layout")));
     EXPECT_EQ(watcher.start(DictationHoldKey::rightControl, handler), KeyWatchOutcome::watching);
     EXPECT_EQ(watcher.note(), std::nullopt);
+}
+
+TEST_F(DictationKeyLayoutX11, TheReleasePollSeesWhetherTheKeyIsHeld) {
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const std::uint16_t ctrl = speech::holdKeyCodes(DictationHoldKey::rightControl).code;
+    const KeyCode rightCtrl = XKeysymToKeycode(display, XK_Control_R);
+    ASSERT_NE(rightCtrl, 0);
+    EXPECT_EQ(KeyWatcher::isHeld(ctrl), false);
+    XTestFakeKeyEvent(display, rightCtrl, True, CurrentTime);
+    XSync(display, False);
+    EXPECT_EQ(KeyWatcher::isHeld(ctrl), true);
+    EXPECT_EQ(KeyWatcher::isHeld(speech::holdKeyCodes(DictationHoldKey::rightOption).code), false);
+    XTestFakeKeyEvent(display, rightCtrl, False, CurrentTime);
+    XSync(display, False);
+    EXPECT_EQ(KeyWatcher::isHeld(ctrl), false);
+    EXPECT_EQ(KeyWatcher::isHeld(KeyWatcher::escapeKey), std::nullopt);
+    XCloseDisplay(display);
 }
 
 } // namespace
