@@ -6,17 +6,22 @@
 
 #include "foundation/Clock.h"
 #include "platform/Clipboard.h"
+#include "platform/FrontmostWindow.h"
 #include "tests/x11/AppWindowsX11.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QLineEdit>
+#include <QFile>
 #include <QMimeData>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QtGui/QClipboard>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 namespace brx {
@@ -112,6 +117,64 @@ TEST_F(TextInsertionX11, NothingGoesWhereAnotherClientHoldsTheKeyboard) {
     EXPECT_EQ(clipboardText(), QStringLiteral("mine"));
     XCloseDisplay(prompt);
     EXPECT_FALSE(keyboardGrabbedElsewhere());
+}
+
+// Dictated "ls new line pwd" into a terminal: one line, not run. The shell
+// notes each prompt it shows and each line it runs in files of the test.
+TEST_F(TextInsertionX11, ATerminalGetsOneLineThatDoesNotRun) {
+    const QString xterm = QStandardPaths::findExecutable(QStringLiteral("xterm"));
+    ASSERT_FALSE(xterm.isEmpty()) << "xterm is missing (scripts/install-deps installs it)";
+    const QString prompts = home() + QStringLiteral("/prompts");
+    const QString history = home() + QStringLiteral("/history");
+    QProcess terminal;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HISTFILE"), history);
+    env.insert(QStringLiteral("PROMPT_COMMAND"), QStringLiteral("history -a; echo prompt >> ") + prompts);
+    terminal.setProcessEnvironment(env);
+    // xterm's paste of the clipboard on Ctrl+Shift+V, as the other terminals
+    // have it.
+    terminal.start(xterm, {QStringLiteral("-geometry"), QStringLiteral("80x5+0+100"), QStringLiteral("-xrm"),
+                           QStringLiteral("XTerm*VT100.translations: #override Ctrl Shift <Key>V: "
+                                          "insert-selection(CLIPBOARD)"),
+                           QStringLiteral("-e"), QStringLiteral("bash"), QStringLiteral("--norc"), QStringLiteral("-i")});
+    ASSERT_TRUE(terminal.waitForStarted());
+    const auto lines = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().split('\n') : QList<QByteArray>();
+    };
+    ASSERT_TRUE(pumpUntil([&] { return lines(prompts).size() == 1; }, 10000)) << "the shell showed no prompt";
+
+    // The keyboard's focus on the terminal's window (no window manager here).
+    Window window = 0;
+    {
+        Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        XQueryTree(display, root, &root, &parent, &children, &count);
+        for (unsigned int i = 0; i < count && !window; ++i) {
+            XClassHint hint{};
+            if (XGetClassHint(display, children[i], &hint)) {
+                if (qstrcmp(hint.res_class, "XTerm") == 0) window = children[i];
+                XFree(hint.res_name);
+                XFree(hint.res_class);
+            }
+        }
+        XFree(children);
+    }
+    ASSERT_NE(window, 0u) << "no xterm window";
+    XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
+    XSync(display, False);
+    inserter.focusedWindow = [] { return WindowClass{QStringLiteral("xterm"), QStringLiteral("XTerm")}; };
+
+    EXPECT_EQ(insert(QStringLiteral("ls\npwd"), nullptr), InsertOutcome::pasted);
+    QTest::qWait(1000);
+    EXPECT_EQ(lines(prompts).size(), 1) << "a line ran";
+    // Return runs what the paste left: one line.
+    press(XK_Return, true);
+    press(XK_Return, false);
+    EXPECT_TRUE(pumpUntil([&] { return lines(prompts).size() == 2; }, 5000));
+    EXPECT_EQ(lines(history), QList<QByteArray>{"ls pwd"});
+    terminal.kill();
+    terminal.waitForFinished();
 }
 
 } // namespace
