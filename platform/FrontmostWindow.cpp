@@ -106,17 +106,55 @@ std::optional<WindowClass> windowClass(xcb_connection_t* c, xcb_window_t window)
     return WindowClass{QString::fromLatin1(parts.value(0)), QString::fromLatin1(parts.value(1))};
 }
 
-} // namespace
+// The application's id of `window`: its desktop id, else its class (see the
+// header). The atoms are XCB_ATOM_NONE where the server does not know them.
+std::optional<QString> appIdOfWindow(xcb_connection_t* c, xcb_window_t window, xcb_atom_t gtkIdAtom,
+                                     xcb_atom_t kdeFileAtom, xcb_atom_t utf8Atom) {
+    for (const xcb_atom_t idAtom : {gtkIdAtom, kdeFileAtom}) {
+        if (idAtom == XCB_ATOM_NONE || utf8Atom == XCB_ATOM_NONE) continue;
+        const auto value = windowProperty(c, window, idAtom, utf8Atom);
+        if (!value) continue;
+        QString id = QString::fromUtf8(*value).trimmed();
+        id = id.mid(id.lastIndexOf(u'/') + 1);
+        if (id.endsWith(QLatin1String(".desktop"))) id.chop(8);
+        if (!id.isEmpty()) return id;
+    }
+    const std::optional<WindowClass> cls = windowClass(c, window);
+    if (!cls) return std::nullopt;
+    if (!cls->className.isEmpty()) return cls->className;
+    if (!cls->instance.isEmpty()) return cls->instance;
+    return std::nullopt;
+}
 
-std::optional<WindowClass> frontmostWindowClass() {
+XConnection& frontDisplay() {
     static XConnection display;
+    return display;
+}
+
+// The active window on the shared connection; none when it is unknown.
+std::optional<xcb_window_t> frontWindow() {
+    XConnection& display = frontDisplay();
     xcb_connection_t* c = display.connection();
     if (!c || display.root() == XCB_WINDOW_NONE) return std::nullopt;
     const xcb_atom_t activeAtom = display.existingAtom("_NET_ACTIVE_WINDOW");
     if (activeAtom == XCB_ATOM_NONE) return std::nullopt;
-    const std::optional<xcb_window_t> window = activeWindow(c, display.root(), activeAtom);
+    return activeWindow(c, display.root(), activeAtom);
+}
+
+} // namespace
+
+std::optional<QString> frontmostAppId() {
+    const std::optional<xcb_window_t> window = frontWindow();
     if (!window) return std::nullopt;
-    return windowClass(c, *window);
+    XConnection& display = frontDisplay();
+    return appIdOfWindow(display.connection(), *window, display.existingAtom("_GTK_APPLICATION_ID"),
+                         display.existingAtom("_KDE_NET_WM_DESKTOP_FILE"), display.existingAtom("UTF8_STRING"));
+}
+
+std::optional<WindowClass> frontmostWindowClass() {
+    const std::optional<xcb_window_t> window = frontWindow();
+    if (!window) return std::nullopt;
+    return windowClass(frontDisplay().connection(), *window);
 }
 
 bool isCodingToolWindow(const WindowClass& window) {
@@ -145,6 +183,15 @@ bool isCodingToolWindow(const WindowClass& window) {
     return matches(window.instance) || matches(window.className);
 }
 
+bool isTerminalWindow(const WindowClass& window) {
+    static const QSet<QString> classes = {
+        QStringLiteral("gnome-terminal-server"), QStringLiteral("Gnome-terminal"), QStringLiteral("konsole"),
+        QStringLiteral("xterm"),                 QStringLiteral("XTerm"),          QStringLiteral("kitty"),
+        QStringLiteral("Alacritty"),             QStringLiteral("org.wezfurlong.wezterm"),
+    };
+    return classes.contains(window.instance) || classes.contains(window.className);
+}
+
 bool frontmostIsCodingTool() {
     const std::optional<WindowClass> front = frontmostWindowClass();
     return front && isCodingToolWindow(*front);
@@ -164,20 +211,7 @@ struct FrontAppWatch::Watch {
     std::optional<QString> frontApp() const {
         const std::optional<xcb_window_t> window = activeWindow(c, root, activeAtom);
         if (!window) return std::nullopt;
-        for (const xcb_atom_t idAtom : {gtkIdAtom, kdeFileAtom}) {
-            if (idAtom == XCB_ATOM_NONE || utf8Atom == XCB_ATOM_NONE) continue;
-            const auto value = windowProperty(c, *window, idAtom, utf8Atom);
-            if (!value) continue;
-            QString id = QString::fromUtf8(*value).trimmed();
-            id = id.mid(id.lastIndexOf(u'/') + 1);
-            if (id.endsWith(QLatin1String(".desktop"))) id.chop(8);
-            if (!id.isEmpty()) return id;
-        }
-        const std::optional<WindowClass> cls = windowClass(c, *window);
-        if (!cls) return std::nullopt;
-        if (!cls->className.isEmpty()) return cls->className;
-        if (!cls->instance.isEmpty()) return cls->instance;
-        return std::nullopt;
+        return appIdOfWindow(c, *window, gtkIdAtom, kdeFileAtom, utf8Atom);
     }
 
     xcb_connection_t* c = nullptr;
@@ -252,3 +286,4 @@ void FrontAppWatch::readEvents() {
 }
 
 } // namespace brx
+

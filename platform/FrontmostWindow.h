@@ -31,6 +31,15 @@ bool isCodingToolWindow(const WindowClass& window);
 // Whether the frontmost window is such a window; false when it is unknown.
 bool frontmostIsCodingTool();
 
+// Whether a window of this class is a terminal's (either text exact, from a
+// fixed list): there Ctrl+V is the shell's quoted insert, so a paste is
+// Ctrl+Shift+V, and a line break would run the line typed so far.
+bool isTerminalWindow(const WindowClass& window);
+
+// The id of the application in front, named as FrontAppWatch names it
+// (below); none when it is unknown. Main thread only.
+std::optional<QString> frontmostAppId();
+
 // Watches which application is in front, over the root window's
 // _NET_ACTIVE_WINDOW on a display connection of its own. An application is
 // named by the desktop-file id its window carries (GTK's

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <bitset>
 #include <cerrno>
+#include <cstring>
 #include <condition_variable>
 #include <mutex>
 #include <poll.h>
@@ -477,5 +478,71 @@ void KeyWatcher::setEscapeIsOurs(bool ours) {
 }
 
 bool KeyWatcher::escapeIsOurs() const { return state->escapeIsOurs; }
+
+namespace {
+
+// The XKB name of the physical key of a right-hand modifier's code; none for
+// other codes.
+const char* rightKeyName(std::uint16_t keyCode) {
+    switch (keyCode) {
+    case KeyWatcher::rightOptionKey: return "RALT";
+    case KeyWatcher::rightControlKey: return "RCTL";
+    case KeyWatcher::rightCommandKey: return "RWIN";
+    default: return nullptr;
+    }
+}
+
+// The key codes of the physical key named `keyName` on the current keyboard.
+std::vector<int> keycodesNamed(Display* display, const char* keyName) {
+    std::vector<int> codes;
+    if (XkbDescPtr keyboard = XkbGetMap(display, 0, XkbUseCoreKbd)) {
+        if (XkbGetNames(display, XkbKeyNamesMask, keyboard) == Success && keyboard->names && keyboard->names->keys)
+            for (int code = keyboard->min_key_code; code <= keyboard->max_key_code; ++code)
+                if (std::strncmp(keyboard->names->keys[code].name, keyName, XkbKeyNameLength) == 0)
+                    codes.push_back(code);
+        XkbFreeKeyboard(keyboard, 0, True);
+    }
+    return codes;
+}
+
+} // namespace
+
+std::optional<bool> KeyWatcher::shiftsLevel(std::uint16_t keyCode) {
+    // The physical key by its XKB name: layouts also give level shifts to
+    // keys no keyboard has (such as "LVL3"), which do not count.
+    const char* keyName = rightKeyName(keyCode);
+    if (!keyName)
+        return false;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return std::nullopt;
+    bool shifts = false;
+    for (const int code : keycodesNamed(display, keyName)) {
+        int perCode = 0;
+        if (KeySym* syms = XGetKeyboardMapping(display, static_cast<KeyCode>(code), 1, &perCode)) {
+            for (int level = 0; level < perCode; ++level)
+                shifts = shifts || syms[level] == XK_ISO_Level3_Shift || syms[level] == XK_Mode_switch;
+            XFree(syms);
+        }
+    }
+    XCloseDisplay(display);
+    return shifts;
+}
+
+std::optional<bool> KeyWatcher::isHeld(std::uint16_t keyCode) {
+    const char* keyName = rightKeyName(keyCode);
+    if (!keyName)
+        return std::nullopt;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return std::nullopt;
+    char keys[32] = {};
+    XQueryKeymap(display, keys);
+    bool held = false;
+    for (const int code : keycodesNamed(display, keyName))
+        held = held || ((keys[code / 8] >> (code % 8)) & 1);
+    XCloseDisplay(display);
+    return held;
+}
 
 } // namespace brx

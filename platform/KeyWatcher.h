@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace brx {
 
@@ -86,6 +87,17 @@ public:
     // Ends watching: releases the Escape grab and ends the thread. A stopped
     // watcher does not start again. Main thread; safe to call at any time.
     void stop();
+
+    // Whether the right-hand key reported as `keyCode` (right Alt, Ctrl or
+    // Super) shifts the level of the current keyboard layout (ISO_Level3_Shift or Mode_switch, as right Alt does on
+    // German or French layouts, where it types characters such as "@" and
+    // "€" together with other keys); false for other codes, none when there
+    // is no X server to ask. Asks the server once per call. Main thread.
+    static std::optional<bool> shiftsLevel(std::uint16_t keyCode);
+    // Whether that right-hand key is held down now, asked of the server (the
+    // dictation's release poll, which makes up for a missed release); none
+    // for other codes and without an X server. Main thread.
+    static std::optional<bool> isHeld(std::uint16_t keyCode);
 
     // Whether Escape presses belong to the owner and are kept from other
     // applications. Any thread.

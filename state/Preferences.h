@@ -108,7 +108,7 @@ struct Preferences {
     F(bool, headsUpOff, false)                                                                               \
     F(bool, askAnywhere, false)                                                                              \
     F(bool, dictation, false)                                                                                \
-    F(DictationHoldKey, dictationKey, DictationHoldKey::rightOption)                                         \
+    F(DictationHoldKey, dictationKey, DictationHoldKey::rightControl)                                        \
     F(bool, dictationAvoidsBluetooth, true)                                                                  \
     F(std::vector<DictationWord>, dictationWords)                                                            \
     F(bool, dictationLearnsFixes, true)                                                                      \

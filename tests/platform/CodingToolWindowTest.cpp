@@ -25,5 +25,23 @@ TEST(CodingToolWindow, KnownTerminalsEditorsAndJetBrainsIdesByEitherText) {
                                                          << window.className.toStdString();
 }
 
+TEST(TerminalWindow, OnlyTerminalsTakeTheTerminalsPaste) {
+    const std::pair<WindowClass, bool> cases[] = {
+        {{"gnome-terminal-server", "Gnome-terminal"}, true},
+        {{"konsole", "konsole"}, true},
+        {{"xterm", "XTerm"}, true},
+        {{"kitty", "kitty"}, true},
+        {{"Alacritty", "Alacritty"}, true},
+        {{"org.wezfurlong.wezterm", "org.wezfurlong.wezterm"}, true},
+        // Editors take Ctrl+Shift+V for something else.
+        {{"code", "Code"}, false},
+        {{"jetbrains-idea", "jetbrains-idea"}, false},
+        {{"Navigator", "firefox"}, false},
+        {{"XTERM", ""}, false},
+    };
+    for (const auto& [window, expected] : cases)
+        EXPECT_EQ(isTerminalWindow(window), expected) << window.instance.toStdString();
+}
+
 } // namespace
 } // namespace brx

@@ -95,6 +95,9 @@ TEST(VoiceReadinessLine, ShowsOnlyOnceSetUpAndOnlyForTheFirstDictations) {
 TEST(VoiceSetupViews, ChoosingAKeyRenamesTheCapAndTheHelpAndIsSaved) {
     test::ModelWorld world;
     AppModel model{world.env()};
+    // Right Ctrl is the default; start from another key.
+    EXPECT_EQ(model.core().prefs().dictationKey, DictationHoldKey::rightControl);
+    model.core().mutatePrefs([](Preferences& p) { p.dictationKey = DictationHoldKey::rightOption; });
     Dictation dictation;
     VoiceSetupView view(model, dictation, true);
     EXPECT_EQ(view.keyCapLabel(), QStringLiteral("right Alt"));

@@ -64,6 +64,32 @@ protected:
     Atom active = 0;
 };
 
+TEST_F(FrontmostWindowX11, TheApplicationInFrontIsNamedByItsDesktopIdElseItsClass) {
+    const Window gtk = window("gnome-text-editor", "Gnome-text-editor");
+    setText(gtk, "_GTK_APPLICATION_ID", "org.gnome.TextEditor");
+    const Window kde = window("kate", "kate");
+    setText(kde, "_KDE_NET_WM_DESKTOP_FILE", "/usr/share/applications/org.kde.kate.desktop");
+    const Window plain = window("xterm", "XTerm");
+    const Window instanceOnly = window("tool", "");
+    struct Case {
+        Window window;
+        std::optional<QString> id;
+    };
+    const Case cases[] = {
+        {gtk, QStringLiteral("org.gnome.TextEditor")},
+        {kde, QStringLiteral("org.kde.kate")},
+        {plain, QStringLiteral("XTerm")},
+        {instanceOnly, QStringLiteral("tool")},
+    };
+    for (const Case& c : cases) {
+        setActive(c.window);
+        EXPECT_EQ(frontmostAppId(), c.id);
+    }
+    XDeleteProperty(display, root, active);
+    XSync(display, False);
+    EXPECT_EQ(frontmostAppId(), std::nullopt);
+}
+
 TEST_F(FrontmostWindowX11, TheActiveWindowsClassTellsWhetherTheUserIsAtACodingTool) {
     AppModel model(test::modelEnv());
     model.installDefaultActions();

@@ -1,5 +1,6 @@
 #include "windows/pages/VoiceDictation.h"
 
+#include "platform/AppNames.h"
 #include "platform/KeyWatcher.h"
 
 #include <QFile>
@@ -134,6 +135,6 @@ QCoro::Task<> Dictation::getSpeechReady() {
 
 void Dictation::clearHistory() { setHistory({}); }
 
-std::optional<QString> Dictation::appName(const std::optional<QString>&) const { return std::nullopt; }
+std::optional<QString> Dictation::appName(const std::optional<QString>& app) const { return brx::appName(app); }
 
 } // namespace brx::windows

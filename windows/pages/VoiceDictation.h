@@ -88,8 +88,8 @@ class Dictation : public QObject {
     QCoro::Task<> getSpeechReady();
     // Empties the recent dictations.
     void clearHistory();
-    // The name of the application `app`; none when it is not known.
-    // Still missing: names and icons from the applications' desktop files.
+    // The name of the application `app` (from its desktop file); none when
+    // it is not known.
     std::optional<QString> appName(const std::optional<QString>& app) const;
 
     // Seams. Whether an input device exists (by default: the sound system

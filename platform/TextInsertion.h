@@ -1,0 +1,106 @@
+#pragma once
+
+// Putting dictated text into whatever field of whatever application has the
+// keyboard focus, from outside it: on X11, the text goes on the clipboard
+// and the paste keys are pressed through XTest; the user's own clipboard is
+// read while the user speaks (ClipboardSnapshot) and put back a second after
+// the paste, unless the user copied something meanwhile.
+//
+// Terminals take Ctrl+Shift+V (Ctrl+V is the shell's quoted insert there)
+// and get line breaks as spaces, so that no dictated line break runs a
+// command. Modifiers the user still holds would turn the paste into another
+// shortcut: the paste waits up to 1 s for them to go up, and otherwise the
+// text is only copied. A target that may take a secret (a password prompt,
+// a locked screen, another client holding the keyboard) gets nothing.
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace brx {
+
+class Clock;
+class ClipboardSnapshot;
+struct WindowClass;
+
+// One step of typing a text: a run of text of at most 20 UTF-16 units that
+// never splits a character (a grapheme cluster), or one line break.
+struct Stroke {
+    enum class Kind { text, lineBreak };
+    Kind kind = Kind::text;
+    QString text;
+    friend bool operator==(const Stroke&, const Stroke&) = default;
+};
+
+// The strokes of `text`: each "\r\n", "\r" or "\n" one line break, the runs
+// between them cut into chunks of at most 20 units.
+std::vector<Stroke> strokesFor(const QString& text);
+
+// What a terminal gets for `text`: every line break (a "\r\n" counts as one)
+// a space.
+QString terminalText(const QString& text);
+
+// How an insertion ended.
+enum class InsertOutcome {
+    pasted,    // the paste keys went to the focused window
+    copied,    // only copied: modifiers stayed held, or the keys could not be pressed
+    secure,    // refused: the target may take a secret ("Password field")
+};
+
+class TextInserter : public QObject {
+    Q_OBJECT
+  public:
+    static constexpr double kModifierWaitSeconds = 1;
+    static constexpr double kModifierPollSeconds = 0.02;
+    static constexpr double kRestoreSeconds = 1;
+
+    explicit TextInserter(Clock& clock, QObject* parent = nullptr);
+    ~TextInserter() override;
+
+    // Inserts `text` into the focused window and calls `done` with the
+    // outcome (on the main thread, possibly after waiting for modifiers).
+    // `before` is the user's clipboard read when the dictation began, or
+    // none; it is put back a second after a paste while the clipboard holds
+    // what the paste put there. An insertion that starts while the previous
+    // one's restore is pending takes that restore over.
+    void insert(const QString& text, std::shared_ptr<ClipboardSnapshot> before,
+                std::function<void(InsertOutcome)> done);
+
+    // Seams. The class of the focused application's window (by default the
+    // frontmost window's class); whether the target is secure (by default:
+    // another client holds the keyboard, or the window is a known password
+    // prompt); the modifiers held now (by default the X keymap), and
+    // pressing the paste keys (by default XTest; false when they could not
+    // be pressed).
+    std::function<std::optional<WindowClass>()> focusedWindow;
+    std::function<bool(const std::optional<WindowClass>&)> targetIsSecure;
+    std::function<bool()> modifiersHeld;
+    std::function<bool(bool terminal)> pressPaste;
+
+  private:
+    struct Paste;
+    void pasteWhenFree(std::shared_ptr<Paste> paste);
+    void scheduleRestore(std::shared_ptr<ClipboardSnapshot> before);
+
+    Clock& clock_;
+    quint64 generation_ = 0; // moves on with every insertion: older waits end
+    // The snapshot the pending restore puts back, and the clipboard's change
+    // count right after the paste wrote it.
+    std::shared_ptr<ClipboardSnapshot> pendingRestore_;
+    quint64 restoreAtCount_ = 0;
+    quint64 restoreGeneration_ = 0;
+};
+
+// Whether another client holds an active grab of the keyboard (a password
+// prompt or a screen locker does): probed by grabbing it for a moment. False
+// without an X server.
+bool keyboardGrabbedElsewhere();
+
+// Whether a window of this class is a password prompt (pinentry and the
+// polkit and SSH askpass dialogs).
+bool isPasswordPromptWindow(const WindowClass& window);
+
+} // namespace brx

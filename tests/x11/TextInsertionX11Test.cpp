@@ -1,0 +1,181 @@
+// Text insertion against a real X server: the paste keys go through XTest to
+// a field of a window on the throwaway Xvfb display, and the clipboard is
+// read on a connection of its own. Runs as CTest's x11-windows, where Qt
+// draws on that display.
+#include "platform/TextInsertion.h"
+
+#include "foundation/Clock.h"
+#include "platform/Clipboard.h"
+#include "platform/FrontmostWindow.h"
+#include "tests/x11/AppWindowsX11.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QLineEdit>
+#include <QFile>
+#include <QMimeData>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QtGui/QClipboard>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+namespace brx {
+namespace {
+
+bool pumpUntil(const std::function<bool()>& done, int ms = 3000) {
+    QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+class TextInsertionX11 : public test::AppWindowsX11 {
+  protected:
+    void SetUp() override {
+        AppWindowsX11::SetUp();
+        if (IsSkipped()) return;
+        field.emplace();
+        field->resize(300, 40);
+        field->show();
+        field->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&*field));
+        field->setFocus();
+    }
+    void TearDown() override {
+        field.reset();
+        AppWindowsX11::TearDown();
+    }
+    static QString clipboardText() { return QGuiApplication::clipboard()->text(QClipboard::Clipboard); }
+    // The user's clipboard, read as a dictation reads it when it begins.
+    std::shared_ptr<ClipboardSnapshot> snapshotOf(const QString& text) {
+        QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);
+        auto snapshot = ClipboardSnapshot::take();
+        EXPECT_TRUE(pumpUntil([&] { return snapshot->formats().has_value(); })) << "the clipboard was not read";
+        return snapshot;
+    }
+    std::optional<InsertOutcome> insert(const QString& text, std::shared_ptr<ClipboardSnapshot> before) {
+        std::optional<InsertOutcome> outcome;
+        inserter.insert(text, std::move(before), [&](InsertOutcome o) { outcome = o; });
+        pumpUntil([&] { return outcome.has_value(); });
+        return outcome;
+    }
+
+    std::optional<QLineEdit> field;
+    TextInserter inserter{Clock::system()};
+};
+
+TEST_F(TextInsertionX11, PastesIntoTheFocusedFieldAndGivesTheClipboardBack) {
+    const auto before = snapshotOf(QStringLiteral("the user's own"));
+    ASSERT_TRUE(before->formats());
+    EXPECT_EQ(insert(QStringLiteral("dictated words"), before), InsertOutcome::pasted);
+    EXPECT_TRUE(pumpUntil([&] { return field->text() == QLatin1String("dictated words"); })) << field->text().toStdString();
+    EXPECT_TRUE(pumpUntil([] { return clipboardText() == QLatin1String("the user's own"); }, 2500));
+}
+
+TEST_F(TextInsertionX11, KeepsACopyMadeWithinTheSecond) {
+    const auto before = snapshotOf(QStringLiteral("old"));
+    EXPECT_EQ(insert(QStringLiteral("typed"), before), InsertOutcome::pasted);
+    ASSERT_TRUE(pumpUntil([&] { return field->text() == QLatin1String("typed"); }));
+    QTest::qWait(300);
+    QGuiApplication::clipboard()->setText(QStringLiteral("copied meanwhile"), QClipboard::Clipboard);
+    QTest::qWait(1500);
+    EXPECT_EQ(clipboardText(), QStringLiteral("copied meanwhile"));
+}
+
+TEST_F(TextInsertionX11, AHeldShiftDelaysThePasteUntilItGoesUp) {
+    press(XK_Shift_L, true);
+    std::optional<InsertOutcome> outcome;
+    inserter.insert(QStringLiteral("after shift"), nullptr, [&](InsertOutcome o) { outcome = o; });
+    QTest::qWait(400);
+    EXPECT_FALSE(outcome);
+    EXPECT_EQ(field->text(), QString());
+    press(XK_Shift_L, false);
+    ASSERT_TRUE(pumpUntil([&] { return outcome.has_value(); }));
+    EXPECT_EQ(outcome, InsertOutcome::pasted);
+    EXPECT_TRUE(pumpUntil([&] { return field->text() == QLatin1String("after shift"); })) << field->text().toStdString();
+}
+
+TEST_F(TextInsertionX11, NothingGoesWhereAnotherClientHoldsTheKeyboard) {
+    // A password prompt or a screen locker holds the keyboard this way.
+    Display* prompt = XOpenDisplay(nullptr);
+    ASSERT_NE(prompt, nullptr);
+    ASSERT_EQ(XGrabKeyboard(prompt, DefaultRootWindow(prompt), False, GrabModeAsync, GrabModeAsync, CurrentTime),
+              GrabSuccess);
+    XSync(prompt, False);
+    QGuiApplication::clipboard()->setText(QStringLiteral("mine"), QClipboard::Clipboard);
+    EXPECT_EQ(insert(QStringLiteral("secret words"), nullptr), InsertOutcome::secure);
+    QTest::qWait(200);
+    EXPECT_EQ(field->text(), QString());
+    EXPECT_EQ(clipboardText(), QStringLiteral("mine"));
+    XCloseDisplay(prompt);
+    EXPECT_FALSE(keyboardGrabbedElsewhere());
+}
+
+// Dictated "ls new line pwd" into a terminal: one line, not run. The shell
+// notes each prompt it shows and each line it runs in files of the test.
+TEST_F(TextInsertionX11, ATerminalGetsOneLineThatDoesNotRun) {
+    const QString xterm = QStandardPaths::findExecutable(QStringLiteral("xterm"));
+    ASSERT_FALSE(xterm.isEmpty()) << "xterm is missing (scripts/install-deps installs it)";
+    const QString prompts = home() + QStringLiteral("/prompts");
+    const QString history = home() + QStringLiteral("/history");
+    QProcess terminal;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HISTFILE"), history);
+    env.insert(QStringLiteral("PROMPT_COMMAND"), QStringLiteral("history -a; echo prompt >> ") + prompts);
+    terminal.setProcessEnvironment(env);
+    // xterm's paste of the clipboard on Ctrl+Shift+V, as the other terminals
+    // have it.
+    terminal.start(xterm, {QStringLiteral("-geometry"), QStringLiteral("80x5+0+100"), QStringLiteral("-xrm"),
+                           QStringLiteral("XTerm*VT100.translations: #override Ctrl Shift <Key>V: "
+                                          "insert-selection(CLIPBOARD)"),
+                           QStringLiteral("-e"), QStringLiteral("bash"), QStringLiteral("--norc"), QStringLiteral("-i")});
+    ASSERT_TRUE(terminal.waitForStarted());
+    const auto lines = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().split('\n') : QList<QByteArray>();
+    };
+    ASSERT_TRUE(pumpUntil([&] { return lines(prompts).size() == 1; }, 10000)) << "the shell showed no prompt";
+
+    // The keyboard's focus on the terminal's window (no window manager here).
+    Window window = 0;
+    {
+        Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        XQueryTree(display, root, &root, &parent, &children, &count);
+        for (unsigned int i = 0; i < count && !window; ++i) {
+            XClassHint hint{};
+            if (XGetClassHint(display, children[i], &hint)) {
+                if (qstrcmp(hint.res_class, "XTerm") == 0) window = children[i];
+                XFree(hint.res_name);
+                XFree(hint.res_class);
+            }
+        }
+        XFree(children);
+    }
+    ASSERT_NE(window, 0u) << "no xterm window";
+    XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
+    XSync(display, False);
+    inserter.focusedWindow = [] { return WindowClass{QStringLiteral("xterm"), QStringLiteral("XTerm")}; };
+
+    EXPECT_EQ(insert(QStringLiteral("ls\npwd"), nullptr), InsertOutcome::pasted);
+    QTest::qWait(1000);
+    EXPECT_EQ(lines(prompts).size(), 1) << "a line ran";
+    // Return runs what the paste left: one line.
+    press(XK_Return, true);
+    press(XK_Return, false);
+    EXPECT_TRUE(pumpUntil([&] { return lines(prompts).size() == 2; }, 5000));
+    EXPECT_EQ(lines(history), QList<QByteArray>{"ls pwd"});
+    terminal.kill();
+    terminal.waitForFinished();
+}
+
+} // namespace
+} // namespace brx
