@@ -26,8 +26,9 @@ bool setLayout(const char* layout) {
 class DictationKeyLayoutX11 : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("BRENVIX_XVFB_TEST") || qEnvironmentVariableIsEmpty("DISPLAY"))
+        if (qEnvironmentVariableIsEmpty("BRENVIX_XVFB_TEST") || qEnvironmentVariableIsEmpty("DISPLAY")) {
             GTEST_SKIP() << "switches the keyboard layout: runs only under tests/run-with-xvfb.sh";
+        }
         ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("setxkbmap")).isEmpty())
             << "setxkbmap is missing (scripts/install-deps installs it)";
     }

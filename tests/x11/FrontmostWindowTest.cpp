@@ -26,8 +26,9 @@ namespace {
 class FrontmostWindowX11 : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("BRENVIX_XVFB_TEST") || qEnvironmentVariableIsEmpty("DISPLAY"))
+        if (qEnvironmentVariableIsEmpty("BRENVIX_XVFB_TEST") || qEnvironmentVariableIsEmpty("DISPLAY")) {
             GTEST_SKIP() << "sets the active window: runs only under tests/run-with-xvfb.sh";
+        }
         display = XOpenDisplay(nullptr);
         ASSERT_NE(display, nullptr);
         root = DefaultRootWindow(display);
