@@ -33,7 +33,9 @@ class DictationKeyLayoutX11 : public ::testing::Test {
             << "setxkbmap is missing (scripts/install-deps installs it)";
     }
     void TearDown() override {
-        if (!IsSkipped()) EXPECT_TRUE(setLayout("us"));
+        if (!IsSkipped()) {
+            EXPECT_TRUE(setLayout("us"));
+        }
     }
 };
 
