@@ -9,7 +9,7 @@
 #include "app/GalleryStillClock.h"
 #include "app/KitGallery.h"
 
-#include "people/NextSteps.h"
+#include "list/NextSteps.h"
 #include "itempanel/ItemPanel.h"
 #include "itempanel/ThenTray.h"
 #include "model/ListState.h"
