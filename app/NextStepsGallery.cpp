@@ -7,6 +7,7 @@
 
 #include "app/GalleryMailReply.h"
 #include "app/GalleryStillClock.h"
+#include "app/GalleryThenTray.h"
 #include "app/KitGallery.h"
 
 #include "day/StanceLines.h"
@@ -30,21 +31,6 @@ namespace nextstepsgallery {
 using brx::Loop;
 
 brx::Timestamp now() { return GalleryStillClock::shared().now(); }
-
-// Keeps the model, the body and the view of one picture, and lets them go
-// view first.
-class Holder final : public QObject {
-  public:
-    using QObject::QObject;
-    ~Holder() override {
-        view.reset();
-        body.reset();
-        model.reset();
-    }
-    std::unique_ptr<brx::AppModel> model;
-    std::unique_ptr<brx::windows::ItemBody> body;
-    std::unique_ptr<brx::ThenTrayView> view;
-};
 
 // Dana's reply, received two hours ago.
 Loop danasReply() {
@@ -73,7 +59,7 @@ Loop danasPromise(const char* id, const char* title, double dueIn) {
 // The tray of `card` (the first of `loops`) over the model `fill` sets up,
 // with the steps and past the model works out.
 brx::ThenTrayView* tray(QObject& owner, const std::function<void(brx::AppModel&)>& fill) {
-    auto* holder = new Holder(&owner);
+    auto* holder = new GalleryTrayHolder(&owner);
     holder->model.reset(newStillModel());
     fill(*holder->model);
     const QString id = holder->model->core().loops().front().id;
@@ -92,13 +78,7 @@ ComponentCase trayCase(const char* view, const char* state, std::function<void(b
             [fill = std::move(fill)](QObject& owner) {
                 return QVariantMap{{QStringLiteral("view"), QVariant::fromValue(tray(owner, fill))}};
             },
-            QSize(), galleryQml(R"(Item {
-    id: root
-    width: 720
-    height: area.height
-    property var view
-    ThenArea { id: area; width: root.width; view: root.view }
-})")};
+            QSize(), galleryThenAreaQml()};
 }
 
 void promiseAndNudge(brx::AppModel& model) {

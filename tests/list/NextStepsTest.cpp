@@ -76,6 +76,22 @@ class NextStepsTest : public ::testing::Test {
         l.title = q(id);
         return l;
     }
+    using SetUp = std::function<void(Loop& promise, std::vector<Loop>& others)>;
+    // Ann's promise in session "s1" and the `others` cards, as `setUp` leaves
+    // them, with the session heard from `heardAgo` seconds ago when given.
+    Loop standUp(const SetUp& setUp, std::optional<double> heardAgo) {
+        Loop promise = promiseInSession();
+        std::vector<Loop> others;
+        if (setUp)
+            setUp(promise, others);
+        std::vector<Loop> loops{promise};
+        loops.insert(loops.end(), others.begin(), others.end());
+        model.core().setLoops(loops);
+        model.core().setAgentsWorking({});
+        if (heardAgo)
+            heardFrom(*heardAgo);
+        return promise;
+    }
     void heardFrom(double ago) {
         AgentWork work;
         work.source = Loop::Source::claudeCode;
@@ -100,7 +116,7 @@ TEST_F(NextStepsTest, TheWorksStateFollowsItsPrecedence) {
     forStep.step = 0;
     struct Case {
         const char* name;
-        std::function<void(Loop&, std::vector<Loop>&)> setUp;
+        SetUp setUp;
         std::optional<double> heardAgo;
         std::optional<W> state;
     } cases[] = {
@@ -149,16 +165,7 @@ TEST_F(NextStepsTest, TheWorksStateFollowsItsPrecedence) {
          [](Loop& p, auto&) { p.agentRun.reset(); }, std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
-        Loop promise = promiseInSession();
-        std::vector<Loop> others;
-        if (c.setUp)
-            c.setUp(promise, others);
-        std::vector<Loop> loops{promise};
-        loops.insert(loops.end(), others.begin(), others.end());
-        model.core().setLoops(loops);
-        model.core().setAgentsWorking({});
-        if (c.heardAgo)
-            heardFrom(*c.heardAgo);
+        const Loop promise = standUp(c.setUp, c.heardAgo);
         const std::optional<PromiseWork> work = currentWork(model, promise);
         ASSERT_EQ(work.has_value(), c.state.has_value()) << c.name;
         if (!work)
@@ -178,7 +185,7 @@ TEST_F(NextStepsTest, TheAgentStepAndRowLabelOfEachState) {
     ready.agent = Loop::Source::codex;
     struct Case {
         const char* name;
-        std::function<void(Loop&, std::vector<Loop>&)> setUp;
+        SetUp setUp;
         std::optional<double> heardAgo;
         State state;
         const char* help;
@@ -199,16 +206,7 @@ TEST_F(NextStepsTest, TheAgentStepAndRowLabelOfEachState) {
          "Started in Claude Code 1 h 0 min ago. Nothing since says how it's going.", ""},
     };
     for (const Case& c : cases) {
-        Loop promise = promiseInSession();
-        std::vector<Loop> others;
-        if (c.setUp)
-            c.setUp(promise, others);
-        std::vector<Loop> loops{promise};
-        loops.insert(loops.end(), others.begin(), others.end());
-        model.core().setLoops(loops);
-        model.core().setAgentsWorking({});
-        if (c.heardAgo)
-            heardFrom(*c.heardAgo);
+        const Loop promise = standUp(c.setUp, c.heardAgo);
         const std::optional<NextStep> step = agentStep(model, promise, false);
         ASSERT_TRUE(step) << c.name;
         EXPECT_EQ(str(step->id), "agent:promise") << c.name;
