@@ -179,8 +179,10 @@ std::optional<Timestamp> nudgeDate(const AppModel& model, const Loop& card) {
         return std::nullopt;
     if (!card.draft || !card.hasDraft() || !FollowUps::expectsReply(*card.draft))
         return std::nullopt;
+    // The reply goes To the sender and the people it carries along, and Cc
+    // the rest; with the user, at most three.
     const ReplyRecipients people = replyPeople(card, model);
-    if (people.to.size() + people.cc.size() + 1 > 3)
+    if (1 + people.to.size() + people.cc.size() + 1 > 3)
         return std::nullopt;
     const Calendar calendar = Calendar::current();
     const Timestamp now = model.core().exactNow;

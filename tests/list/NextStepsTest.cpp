@@ -418,5 +418,50 @@ TEST_F(NextStepsTest, ThePastMixesOpenCardsAndHistoryNewestFirst) {
     EXPECT_TRUE(agents::pastEntries(model, card, 0).empty());
 }
 
+// The nudge follows a reply that asks something of at most two people: two
+// days on, or 9:00 the day after the deadline the draft names.
+TEST_F(NextStepsTest, TheNudgeFollowsAnAskingReplyToFewPeople) {
+    const EmailAddress bob{q("Bob Roe"), q("bob@acme.test")};
+    const EmailAddress cy{q("Cy Poe"), q("cy@acme.test")};
+    struct Case {
+        const char* name;
+        Timestamp today;
+        const char* draft;
+        EmailAddressList alsoTo, cc;
+        const char* when; // nullptr: no nudge
+        const char* lineEnd;
+    } cases[] = {
+        {"to Ann alone", kMonday, "Could you send the numbers?", {}, {}, "Wednesday", "list Wednesday"},
+        {"one To and one Cc", kMonday, "Could you send the numbers?", {}, {cy}, "Wednesday", "list Wednesday"},
+        {"two To and one Cc", kMonday, "Could you send the numbers?", {bob}, {cy}, nullptr, ""},
+        {"asks nothing", kMonday, "Thanks, noted.", {}, {}, nullptr, ""},
+        {"a Friday deadline", kMonday, "Could you send the numbers by Friday?", {}, {}, "Saturday", "list Saturday"},
+        {"a Friday deadline on Friday", kFriday, "Could you send the numbers by Friday?", {}, {}, "Tomorrow",
+         "list tomorrow"},
+    };
+    for (const Case& c : cases) {
+        test::setNow(model, c.today);
+        Loop reply = withAnn("reply");
+        GmailRef gmail;
+        gmail.replyTo = q("ann@acme.test");
+        gmail.alsoTo = c.alsoTo;
+        gmail.cc = c.cc;
+        reply.gmail = gmail;
+        reply.draft = q(c.draft);
+        model.core().setLoops({reply});
+        std::optional<NextStep> nudge;
+        for (const NextStep& step : agents::nextSteps(model, reply))
+            if (step.id == QLatin1String("nudge"))
+                nudge = step;
+        ASSERT_EQ(nudge.has_value(), c.when != nullptr) << c.name;
+        if (!nudge)
+            continue;
+        EXPECT_EQ(str(nudge->when), c.when) << c.name;
+        EXPECT_TRUE(str(nudge->line).ends_with(c.lineEnd)) << c.name << ": " << str(nudge->line);
+        EXPECT_EQ(str(nudge->title), "If Ann hasn't replied") << c.name;
+        EXPECT_TRUE(nudge->afterSend);
+    }
+}
+
 } // namespace
 } // namespace brx
