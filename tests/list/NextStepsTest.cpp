@@ -7,12 +7,15 @@
 #include "foundation/UuidText.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
 #include "model/records/CalendarDayNumber.h"
+#include "model/records/PendingBooking.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
+#include "triage/PickedSlot.h"
 
 #include <QDateTime>
 #include <QUuid>
@@ -461,6 +464,52 @@ TEST_F(NextStepsTest, TheNudgeFollowsAnAskingReplyToFewPeople) {
         EXPECT_EQ(str(nudge->title), "If Ann hasn't replied") << c.name;
         EXPECT_TRUE(nudge->afterSend);
     }
+}
+
+// The invitation goes after the reply only when the draft names the picked
+// slot's day: offered but not ready while the card is open, ready while it
+// sends, and by itself once a booking waits for the send.
+TEST_F(NextStepsTest, TheInviteFollowsTheReplyThatNamesItsDay) {
+    const DateInterval slot{localDay(4, 15), 1800}; // Thursday 4 March, 15:00
+    day::setPickedSlotReader([slot](const AppModel&, const Loop&) { return std::optional(slot); });
+    struct Case {
+        const char* name;
+        const char* draft;
+        Loop::Status status;
+        bool booked;
+        std::optional<State::Case> state;
+        bool ready;
+    } cases[] = {
+        {"names the weekday", "Thursday at 3 works.", Loop::Status::open, false, State::Case::offer, false},
+        {"names the day and month", "The 4th of March works.", Loop::Status::open, false, State::Case::offer, false},
+        {"names another day", "Friday works.", Loop::Status::open, false, std::nullopt, false},
+        {"while sending", "Thursday at 3 works.", Loop::Status::sending, false, State::Case::offer, true},
+        {"booked after the send", "Thursday at 3 works.", Loop::Status::sending, true, State::Case::automatic, false},
+    };
+    for (const Case& c : cases) {
+        Loop reply = withAnn("reply");
+        reply.status = c.status;
+        reply.draft = q(c.draft);
+        model.core().setLoops({reply});
+        TextMap<PendingBooking> bookings;
+        if (c.booked) {
+            PendingBooking booking;
+            booking.slot = slot;
+            booking.afterSend = true;
+            bookings[reply.id] = booking;
+        }
+        model.day().setBookingAt(bookings);
+        const std::vector<NextStep> steps = agents::nextSteps(model, reply);
+        const bool has = !steps.empty() && steps.front().id == QLatin1String("invite");
+        ASSERT_EQ(has, c.state.has_value()) << c.name;
+        if (!has)
+            continue;
+        EXPECT_EQ(steps.front().state.which, *c.state) << c.name;
+        EXPECT_EQ(steps.front().state.ready, c.ready) << c.name;
+        EXPECT_EQ(str(steps.front().when), "After you send");
+        EXPECT_EQ(str(steps.front().title).rfind("Invite Ann to ", 0), 0u) << str(steps.front().title);
+    }
+    day::setPickedSlotReader({});
 }
 
 } // namespace
