@@ -7,9 +7,10 @@
 
 #include "app/GalleryMailReply.h"
 #include "app/GalleryStillClock.h"
+#include "app/GalleryThenTray.h"
 #include "app/KitGallery.h"
 
-#include "people/NextSteps.h"
+#include "list/NextSteps.h"
 #include "itempanel/ItemPanel.h"
 #include "itempanel/ThenTray.h"
 #include "model/ListState.h"
@@ -86,21 +87,6 @@ std::vector<NextStep> everyState() {
     };
 }
 
-// Keeps the model, the body and the view of one picture, and lets them go
-// view first.
-class Holder final : public QObject {
-  public:
-    using QObject::QObject;
-    ~Holder() override {
-        view.reset();
-        body.reset();
-        model.reset();
-    }
-    std::unique_ptr<brx::AppModel> model;
-    std::unique_ptr<brx::windows::ItemBody> body;
-    std::unique_ptr<brx::ThenTrayView> view;
-};
-
 struct Setup {
     std::vector<PastEntry> past;
     std::vector<NextStep> steps;
@@ -111,7 +97,7 @@ struct Setup {
 };
 
 brx::ThenTrayView* tray(QObject& owner, const Setup& setup) {
-    auto* holder = new Holder(&owner);
+    auto* holder = new GalleryTrayHolder(&owner);
     holder->model.reset(newStillModel());
     Loop card = galleryMailReply(QStringLiteral("then:reply"), now() - 2 * 3600);
     holder->model->core().setLoops({card});
@@ -136,13 +122,7 @@ ComponentCase trayCase(const char* state, Setup setup, QSize size) {
             [setup](QObject& owner) {
                 return QVariantMap{{QStringLiteral("view"), QVariant::fromValue(tray(owner, setup))}};
             },
-            size, galleryQml(R"(Item {
-    id: root
-    width: 720
-    height: area.height
-    property var view
-    ThenArea { id: area; width: root.width; view: root.view }
-})")};
+            size, galleryThenAreaQml()};
 }
 
 // The whole panel for Dana's reply, with her earlier promise under it.

@@ -46,10 +46,14 @@ void DraftStanceView::refresh() {
     emit changed();
 }
 
+void DraftStanceView::holdInstead() { day::holdInstead(model_, loopId_); }
+
+void DraftStanceView::sayYesInstead() { day::sayYesInstead(model_, loopId_); }
+
 void DraftStanceView::swap() {
     switch (row_.swap) {
-    case StanceSwap::holdInstead: day::holdInstead(model_, loopId_); break;
-    case StanceSwap::sayYesInstead: day::sayYesInstead(model_, loopId_); break;
+    case StanceSwap::holdInstead: holdInstead(); break;
+    case StanceSwap::sayYesInstead: sayYesInstead(); break;
     case StanceSwap::none: break;
     }
 }

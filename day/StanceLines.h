@@ -62,6 +62,7 @@ class DraftStanceView : public QObject {
     Q_PROPERTY(bool hasSwap READ hasSwap NOTIFY changed)
     Q_PROPERTY(QString swapTitle READ swapTitle NOTIFY changed)
     Q_PROPERTY(QString swapHelp READ swapHelp NOTIFY changed)
+    Q_PROPERTY(bool offersHold READ offersHold NOTIFY changed)
 
   public:
     DraftStanceView(AppModel& model, QString loopId, QObject* parent = nullptr);
@@ -72,7 +73,13 @@ class DraftStanceView : public QObject {
     bool hasSwap() const { return row_.swap != StanceSwap::none; }
     QString swapTitle() const { return row_.swapTitle; }
     QString swapHelp() const { return row_.swapHelp; }
+    bool offersHold() const { return row_.swap == StanceSwap::holdInstead; }
 
+    // The two buttons: each asks the app model for its swap on the card,
+    // which checks the card afresh (a press on a line drawn before the card
+    // changed does nothing).
+    Q_INVOKABLE void holdInstead();
+    Q_INVOKABLE void sayYesInstead();
     // Runs the offered swap on the card: holds instead, or says yes instead.
     Q_INVOKABLE void swap();
 

@@ -10,6 +10,7 @@
 #include "foundation/ZonedDateText.h"
 #include "ui/CardLabels.h"
 #include "list/CardOffers.h"
+#include "list/NextSteps.h"
 #include "list/ReplyChoice.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -305,6 +306,14 @@ QString runAgentName(const Loop& card) {
     return run->agent;
 }
 
+QString stepTouchDefaultHelp(const PanelTouch& touch) {
+    switch (touch.which()) {
+    case Touch::startStep: return QStringLiteral("Open the coding agent on it, the prompt typed, not sent");
+    case Touch::inviteAfterSend: return QStringLiteral("Send the invite once the reply goes");
+    default: return QStringLiteral("Tell the session the steps it handed you are done");
+    }
+}
+
 } // namespace
 
 QString simpleActionHelp(const AppModel& model, const SimpleAction& action, const Loop& card) {
@@ -471,14 +480,15 @@ QString touchHelp(const AppModel& model, const PanelTouch& touch, const Loop& ca
         return QStringLiteral("Open it: it's still on your list");
     case Touch::openThread:
         return openThreadHelp(model, touch.payload<QUuid>());
-    // Still missing: the next steps of a card's promise work; until they
-    // exist no step offers these touches and each reads as its own default.
+    // The help of the next step that offers the touch; its own default when
+    // no step offers it now.
     case Touch::startStep:
-        return QStringLiteral("Open the coding agent on it, the prompt typed, not sent");
     case Touch::inviteAfterSend:
-        return QStringLiteral("Send the invite once the reply goes");
     case Touch::tellAgent:
-        return QStringLiteral("Tell the session the steps it handed you are done");
+        for (const NextStep& step : agents::nextSteps(model, card))
+            if (step.state.touch == touch)
+                return step.help;
+        return stepTouchDefaultHelp(touch);
     case Touch::useAddress:
         return useAddressHelp(model, touch.payload<PanelTouch::UseAddress>(), card);
     case Touch::proposalAnswer:

@@ -8,7 +8,7 @@
 // under the content, and the user can unfold it and fold it back.
 // QML: ThenArea, ThenTray and ThenLine (list/qml).
 
-#include "people/NextSteps.h"
+#include "list/NextSteps.h"
 #include "foundation/Enum.h"
 #include "ui/Theme.h"
 #include "itempanel/ItemBody.h"

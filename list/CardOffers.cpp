@@ -8,6 +8,7 @@
 #include "list/CardAction.h"
 #include "list/CardActionHelpers.h"
 #include "list/DraftOptions.h"
+#include "list/NextSteps.h"
 #include "list/PrimaryTitle.h"
 #include "list/ReplyChoice.h"
 #include "list/SimpleActions.h"
@@ -61,9 +62,10 @@ qsizetype undoneSteps(const Loop& card) {
     return std::ranges::count_if(*card.steps, [](const HandoffStep& step) { return !step.doneAt; });
 }
 
-// Still missing: the next steps of a card's promise work (what an agent
-// does after the send); until they exist a card offers none.
-std::vector<PanelTouch> nextStepTouches(const AppModel&, const Loop&) { return {}; }
+// The actions the card's next steps offer now.
+std::vector<PanelTouch> nextStepTouches(const AppModel& model, const Loop& card) {
+    return agents::stepTouches(model, card);
+}
 
 // The later choices as touches, in the builder's order.
 void addLaterTouches(std::vector<PanelTouch>& touches, const AppModel& model, const Loop& card,

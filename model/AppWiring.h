@@ -285,6 +285,9 @@ struct AppWiring {
         attachHandoff;
     // The agent session working on a card, or none.
     std::function<std::optional<AgentSessionRef>(const Loop&)> agentSessionOf;
+    // Whether a coding agent's work on the card stands now: written and
+    // ready, at work, stopped or started.
+    std::function<bool(const AppModel&, const Loop&)> agentWorksOn;
 
     // ---- The model's end: the tasks end at their next wait, and every agent
     // still waiting gets no answer rather than waiting for good.

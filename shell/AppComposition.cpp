@@ -40,6 +40,7 @@
 #include "card/EditBar.h"
 #include "itempanel/ItemMenu.h"
 #include "list/PanelDispatch.h"
+#include "list/PromiseWork.h"
 #include "panel/SourceHealthLine.h"
 #include "data/ActivityLog.h"
 #include "google/MailReads.h"
@@ -411,6 +412,7 @@ AppWiring shell::composedAppWiring() {
     w.agentWorkLoop = triage::loopForAgentWork;
     w.attachHandoff = triage::mergeHandoffSteps;
     w.agentSessionOf = triage::agentSession;
+    w.agentWorksOn = [](const AppModel& model, const Loop& card) { return currentWork(model, card).has_value(); };
 
     // The end.
     w.stopTasks = shell::stopTasks;

@@ -1,6 +1,7 @@
 #include "model/records/PromiseLens.h"
 
 #include "model/AppModel.h"
+#include "model/AppWiring.h"
 #include "model/records/ListPointers.h"
 #include "model/records/NeedsYou.h"
 
@@ -11,11 +12,12 @@ namespace brx {
 
 namespace {
 
-// Whether a coding agent works on the card's promise. Still missing: the
-// coding-agent bridge's record of the work on a card's promise (a draft
-// ready, a run going, a stopped or started run); until it comes no agent
-// works on any promise.
-bool agentWorksOnPromise(const AppModel&, const Loop&) { return false; }
+// Whether a coding agent works on the card's promise (a draft ready, a run
+// going, a stopped or started run).
+bool agentWorksOnPromise(const AppModel& model, const Loop& loop) {
+    const auto& worksOn = appWiring().agentWorksOn;
+    return worksOn && worksOn(model, loop);
+}
 
 QString thingsLine(int count, const char* one, const char* more) {
     return count == 1 ? QString::fromLatin1(one) : numberWord(count) + QString::fromLatin1(more);

@@ -88,5 +88,44 @@ TEST(StanceLines, TheViewFollowsItsCardThroughBothSwaps) {
     view.swap(); // no card: nothing happens
 }
 
+// Each button asks for its own swap, which checks the card afresh: a press
+// the card no longer qualifies for changes nothing and shows no toast.
+TEST(StanceLines, EachButtonAsksForItsOwnSwapWhichChecksTheCardAgain) {
+    Loop closed = cardWith("Yes, Friday works.", commitsWithYes);
+    closed.status = LoopStatus::done;
+    struct Case {
+        const char* name;
+        Loop loop;
+        bool hold; // the button pressed: "Hold instead", else "Say yes instead"
+        const char* toast; // nullptr: nothing happens
+        bool commitsAfter;
+    } cases[] = {
+        {"hold on a committing draft", cardWith("Yes, Friday works.", commitsWithYes), true, "Holding instead", false},
+        {"say yes on a holding draft", cardWith("Let me check.", holds), false, "Saying yes instead", true},
+        {"hold on a draft that no longer commits", cardWith("Let me check.", holds), true, nullptr, false},
+        {"hold on a closed card", closed, true, nullptr, true},
+        {"say yes on a closed card", closed, false, nullptr, true},
+    };
+    for (const Case& c : cases) {
+        test::ServedModel w;
+        w.model->core().setLoops({c.loop});
+        DraftStanceView view(*w.model, "c");
+        if (c.hold)
+            view.holdInstead();
+        else
+            view.sayYesInstead();
+        const auto& toast = w.model->core().toast();
+        if (!c.toast) {
+            EXPECT_FALSE(toast.has_value()) << c.name;
+            EXPECT_EQ(w.model->core().loops().front().draft, c.loop.draft) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(toast.has_value()) << c.name;
+        EXPECT_EQ(toast->text, c.toast) << c.name;
+        EXPECT_EQ(view.commits(), c.commitsAfter) << c.name;
+        EXPECT_EQ(view.offersHold(), c.commitsAfter) << c.name << ": after yes the line offers to hold";
+    }
+}
+
 } // namespace
 } // namespace brx

@@ -5,7 +5,7 @@
 #include "itempanel/ThenTray.h"
 #include "agents/AgentsAtWork.h"
 
-#include "people/NextSteps.h"
+#include "list/NextSteps.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
@@ -276,6 +276,9 @@ TEST_F(ThenTrayModel, TheCardsOwnAgentWorkIsItsStep) {
 
     promise.status = Loop::Status::done;
     EXPECT_TRUE(agents::nextSteps(model, promise).empty());
+    // Ann's open promise at work would give her reply a step: without it the
+    // reply has no agent work.
+    model.core().setLoops({});
     EXPECT_TRUE(agents::nextSteps(model, withAnn("reply", 60)).empty()) << "a reply without agent work";
 }
 

@@ -3,7 +3,12 @@
 
 #include "shell/AppComposition.h"
 
+#include "model/AppModel.h"
 #include "model/AppWiring.h"
+#include "model/CoreState.h"
+#include "model/records/PromiseLens.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +43,7 @@ TEST(AppComposition, FillsEveryStep) {
         {"registerHotKeys", bool(w.registerHotKeys)},
         {"connectNotifier", bool(w.connectNotifier)},
         {"startTasks", bool(w.startTasks)},
+        {"agentWorksOn", bool(w.agentWorksOn)},
         {"trackUsage", bool(w.trackUsage)},
         {"sendPendingUsage", bool(w.sendPendingUsage)},
         {"reportCardArrived", bool(w.reportCardArrived)},
@@ -69,6 +75,21 @@ TEST(AppComposition, FillsEveryStep) {
     };
     for (const auto& [name, set] : steps)
         EXPECT_TRUE(set) << name;
+}
+
+// Through the composed steps, a promise an agent works on is handed off;
+// one nobody works on is still the user's to keep.
+TEST(AppComposition, APromiseAnAgentWorksOnIsHandedOff) {
+    const AppWiring before = appWiring();
+    setAppWiring(shell::composedAppWiring());
+    AppModel model(test::modelEnv());
+    Loop idle = test::loop(QStringLiteral("idle"), Loop::Kind::promise);
+    Loop started = test::loop(QStringLiteral("started"), Loop::Kind::promise);
+    started.workStartedAt = model.core().exactNow - 60;
+    model.core().setLoops({idle, started});
+    EXPECT_EQ(promiseDirection(model, idle), PromiseLens::Direction::youOwe);
+    EXPECT_EQ(promiseDirection(model, started), PromiseLens::Direction::handedOff);
+    setAppWiring(before);
 }
 
 } // namespace

@@ -2,7 +2,9 @@ import QtQuick
 import Brenvix
 
 // The stance row under a card's draft, with the swap that fits: "Hold
-// instead" or "Say yes instead". Fades in and out as the row comes and goes.
+// instead" or "Say yes instead". Fades in and out as the row comes and goes;
+// after a swap the line settles into its new words with the theme's change
+// motion (a 0.3 s spring, the 0.15 s ease under reduced motion).
 Item {
     id: root
 
@@ -21,6 +23,9 @@ Item {
         id: row
         x: 2
         spacing: 6
+        move: Transition {
+            NumberAnimation { properties: "x"; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+        }
 
         StanceLine {
             anchors.verticalCenter: parent.verticalCenter
@@ -30,7 +35,11 @@ Item {
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter
-            visible: root.stance.hasSwap
+            visible: opacity > 0
+            opacity: root.stance.hasSwap ? 1 : 0
+            Behavior on opacity {
+                NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+            }
             text: StanceLines.dot
             textFormat: Text.PlainText
             color: Paper.inkSoft
@@ -40,7 +49,11 @@ Item {
         Text {
             id: swap
             anchors.verticalCenter: parent.verticalCenter
-            visible: root.stance.hasSwap
+            visible: opacity > 0
+            opacity: root.stance.hasSwap ? 1 : 0
+            Behavior on opacity {
+                NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+            }
             text: root.stance.swapTitle
             textFormat: Text.PlainText
             color: Paper.inkSoft
@@ -48,7 +61,7 @@ Item {
             Accessible.role: Accessible.Button
             Accessible.name: text
             Accessible.description: root.stance.swapHelp
-            Accessible.onPressAction: root.stance.swap()
+            Accessible.onPressAction: swap.press()
             KitToolTip {
                 text: root.stance.swapHelp
                 shown: swapHover.hovered
@@ -68,7 +81,15 @@ Item {
                 cursorShape: Qt.PointingHandCursor
             }
             TapHandler {
-                onTapped: root.stance.swap()
+                enabled: root.stance.hasSwap
+                onTapped: swap.press()
+            }
+
+            function press() {
+                if (root.stance.offersHold)
+                    root.stance.holdInstead()
+                else
+                    root.stance.sayYesInstead()
             }
         }
     }

@@ -1,7 +1,7 @@
 #include "windows/pages/CardsPage.h"
 #include "agents/AgentsAtWork.h"
 
-#include "people/NextSteps.h"
+#include "list/NextSteps.h"
 #include "day/DayClosed.h"
 #include "foundation/Observation.h"
 #include "model/CardNames.h"

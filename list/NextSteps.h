@@ -4,16 +4,6 @@
 // the card's next steps (each with where it stands and what the user can do
 // about it) and the lines of its past, newest first. Both are worked out
 // afresh when asked for; nothing of them is stored.
-//
-// Still missing: most of the next steps (the invitation after the reply, the
-// promise a reply makes, agent work on the user's other promises to the same
-// person, the go-ahead, the meeting prep and the nudge) and, of the card's
-// own agent work, the session that is at work now or stopped on failing
-// tests and the offer to start one. Until they exist a card's steps are only
-// what the card itself carries: the message its agent wrote ("Ready to
-// send"), else the agent run or hand-over it was given ("Started … ago").
-// The past holds the person's open cards only: their recent history is
-// still missing too.
 
 #include "foundation/Timestamp.h"
 #include "model/PanelTouch.h"
@@ -84,13 +74,31 @@ struct PastEntry {
 
 namespace agents {
 
-// The card's next steps in the order they are shown; none for a done card.
+// The card's next steps in the order they are shown: the invitation that
+// goes after the reply, the promise the reply makes, the agent work on the
+// user's other promises to the same person and on the card itself, the
+// go-ahead to the card's agent session, the meeting in which to raise it
+// and the nudge if the other person does not answer. None for a done card;
+// while the card is sending, no new agent offers, go-ahead or prep.
 std::vector<NextStep> nextSteps(const AppModel& model, const Loop& card);
 
+// The panel actions the card's next steps offer now: the retry of a
+// stopped step and every offer that is ready.
+std::vector<PanelTouch> stepTouches(const AppModel& model, const Loop& card);
+
+// The go-ahead step of a card with hand-off steps and an agent session that
+// can be told the steps are done; none otherwise.
+std::optional<NextStep> goAheadStep(const AppModel& model, const Loop& card);
+
+// The user's open promises to the card's person (by address), other than
+// the card and not promises made to the user, earliest due first and
+// undated ones last.
+std::vector<const Loop*> otherPromises(const AppModel& model, const Loop& card);
+
 // At most `limit` lines of what is open between the user and the card's
-// person, newest first: not the card itself, not a card a next step names,
-// none received after now. None for a card from a coding agent or without
-// a person.
+// person and of what lately happened with them, newest first: not the card
+// itself, not a card a next step names, nothing dated after now. None for a
+// card from a coding agent or without a person.
 std::vector<PastEntry> pastEntries(const AppModel& model, const Loop& card, qsizetype limit);
 
 } // namespace agents
