@@ -188,8 +188,8 @@ Item {
         }
     }
 
-    // The setup sheet: GitHub's code and its action, or, for a sheet still
-    // to come, what this build cannot do yet.
+    // GitHub's code sheet: the code and its action. The sheets that ask for
+    // a paste show their guide over the window.
     Rectangle {
         visible: connect.setupText !== ""
         anchors.centerIn: page

@@ -112,6 +112,7 @@ FocusScope {
                                 width: Math.max(implicitWidth, root.guide.linkMinWidth)
                                 text: modelData.title
                                 symbol: "arrow.up.right"
+                                tint: Paper.sea
                                 help: modelData.help
                                 onClicked: root.guide.openLink(stepRow.index, index)
                             }
@@ -232,12 +233,14 @@ FocusScope {
                 Layout.minimumWidth: 12
             }
             QuietButton {
+                tint: Paper.sea
                 text: root.guide.cancelTitle
                 help: root.guide.cancelHelp
                 onClicked: root.guide.cancel()
             }
             PrimaryButton {
                 id: saveButton
+                tint: Paper.sea
                 text: root.guide.busy ? root.guide.busyTitle : root.guide.saveTitle
                 help: root.guide.saveHelp
                 enabled: root.guide.canSave
