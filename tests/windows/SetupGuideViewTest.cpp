@@ -155,5 +155,35 @@ TEST(SetupGuideView, ALinearKeySavedFromTheAccountsPageTurnsTheRowConnected) {
     EXPECT_EQ(linearRow().value(QStringLiteral("detail")).toString(), QStringLiteral("Connected · mentions and assignments"));
 }
 
+TEST(SetupGuideView, TheAccountsPageShowsEachGuideAsASheetWithoutWarnings) {
+    test::ServedModelWithSecrets w;
+    windows::AccountSettingsPage page(*w.model);
+    test::QmlWindow view(R"(import QtQuick
+import Brenvix
+Window {
+    id: win
+    width: 640
+    height: 900
+    visible: true
+    property AccountSettingsPage page
+    AccountSheets { anchors.fill: parent; page: win.page }
+}
+)",
+                         {{QStringLiteral("page"), QVariant::fromValue(&page)}});
+    ASSERT_TRUE(view.window) << view.error;
+    for (const SetupSheet sheet : {SetupSheet::slack, SetupSheet::linear, SetupSheet::github}) {
+        page.openSetup(sheet);
+        if (sheet == SetupSheet::github)
+            page.useGitHubToken();
+        ASSERT_TRUE(page.setupGuide());
+        const QString title = page.setupGuide()->title();
+        EXPECT_TRUE(test::spinUntil([&] { return showsLine(view.window, title); })) << title.toStdString();
+        page.setupGuide()->cancel();
+        EXPECT_EQ(page.setup(), std::nullopt);
+        EXPECT_TRUE(test::spinUntil([&] { return !showsLine(view.window, title); })) << title.toStdString();
+    }
+    EXPECT_TRUE(view.warnings.isEmpty()) << view.warnings.join('\n').toStdString();
+}
+
 } // namespace
 } // namespace brx::setup_guide_view_test

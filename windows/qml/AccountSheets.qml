@@ -30,6 +30,7 @@ Item {
     Loader {
         active: root.page.setupGuide !== null
         sourceComponent: SetupGuideSheet {
+            parent: root
             guide: root.page.setupGuide
         }
     }

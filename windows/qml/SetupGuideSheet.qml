@@ -9,7 +9,6 @@ C.Popup {
     id: root
     property SetupGuideModel guide
 
-    parent: C.Overlay.overlay
     modal: true
     anchors.centerIn: parent
     padding: 0
