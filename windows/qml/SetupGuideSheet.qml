@@ -10,6 +10,7 @@ C.Popup {
     property SetupGuideModel guide
 
     modal: true
+    focus: true
     anchors.centerIn: parent
     padding: 0
     closePolicy: C.Popup.NoAutoClose
