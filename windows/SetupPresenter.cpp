@@ -14,7 +14,11 @@ bool SetupPresenter::open(AppModel& model, SetupSheet sheet) {
     return true;
 }
 
-void SetupPresenter::openGitHubToken(AppModel& model) { show(new SetupGuideModel(gitHubTokenGuide(model))); }
+void SetupPresenter::openGitHubToken(AppModel& model) {
+    auto* guide = new SetupGuideModel(gitHubTokenGuide(model));
+    guide->setTrouble(sheetTroubleLine(model, SetupSheet::github).value_or(QString()));
+    show(guide);
+}
 
 void SetupPresenter::show(SetupGuideModel* guide) {
     close();

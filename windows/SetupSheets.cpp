@@ -327,15 +327,22 @@ SetupGuideContent linearSetupGuide(AppModel& model) {
     return c;
 }
 
+// Still missing: the connection trouble line of the failing sources; until
+// it is built the sheets show none.
+std::optional<QString> sheetTroubleLine(const AppModel&, SetupSheet) { return std::nullopt; }
+
 std::unique_ptr<SetupGuideModel> makeSetupGuide(AppModel& model, SetupSheet sheet) {
+    std::unique_ptr<SetupGuideModel> guide;
     switch (sheet) {
-    case SetupSheet::google: return std::make_unique<SetupGuideModel>(googleSetupGuide(model));
-    case SetupSheet::slack: return std::make_unique<SetupGuideModel>(slackSetupGuide(model));
-    case SetupSheet::linear: return std::make_unique<SetupGuideModel>(linearSetupGuide(model));
+    case SetupSheet::google: guide = std::make_unique<SetupGuideModel>(googleSetupGuide(model)); break;
+    case SetupSheet::slack: guide = std::make_unique<SetupGuideModel>(slackSetupGuide(model)); break;
+    case SetupSheet::linear: guide = std::make_unique<SetupGuideModel>(linearSetupGuide(model)); break;
     case SetupSheet::github:
     case SetupSheet::sharing: return nullptr;
     }
-    return nullptr;
+    if (guide)
+        guide->setTrouble(sheetTroubleLine(model, sheet).value_or(QString()));
+    return guide;
 }
 
 } // namespace brx::windows

@@ -57,6 +57,10 @@ SetupGuideContent slackSetupGuide(AppModel& model);
 SetupGuideContent gitHubTokenGuide(AppModel& model);
 SetupGuideContent linearSetupGuide(AppModel& model);
 
+// The line about the trouble of the sheet's source, shown above the guide's
+// buttons; none while the source has none.
+std::optional<QString> sheetTroubleLine(const AppModel& model, SetupSheet sheet);
+
 // The guide of `sheet`, when it is one that asks for a paste (Google, Slack,
 // Linear); none for GitHub's code sheet and the sharing sheet.
 std::unique_ptr<SetupGuideModel> makeSetupGuide(AppModel& model, SetupSheet sheet);
