@@ -10,7 +10,6 @@
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
-#include "model/ListState.h"
 #include "model/SourcesState.h"
 #include "model/records/GitHubConnecting.h"
 #include "state/Preferences.h"

@@ -19,7 +19,6 @@
 #include "trackers/LinearClient.h"
 #include "trackers/LinearSync.h"
 
-#include <QUrlQuery>
 #include <array>
 #include <utility>
 
