@@ -501,6 +501,9 @@ void ConnectPage::refresh() {
     placeRows();
     if (flow_)
         reading_ = inboxReadingLine(flow_->model());
+    // The token guide goes with GitHub's sheet.
+    if (tokenGuide_.guide() && (!flow_ || flow_->setup() != u"github"))
+        tokenGuide_.close();
     emit changed();
 }
 
@@ -577,9 +580,21 @@ bool ConnectPage::offersTryAgain() const {
 // GitHub's code sheet; the sheets that ask for a paste show their guide
 // over the window (OnboardingFrame).
 QString ConnectPage::setupText() const {
-    if (!flow_ || flow_->setup() != u"github")
+    if (!flow_ || flow_->setup() != u"github" || tokenGuide_.guide())
         return {};
     return gitHubSheetText(flow_->model());
+}
+
+QString ConnectPage::tokenInstead() const {
+    return setupText().isEmpty() ? QString() : QStringLiteral("Use a token instead");
+}
+
+void ConnectPage::useGitHubToken() {
+    if (!flow_ || flow_->setup() != u"github")
+        return;
+    trackers::cancelConnectingGitHub(flow_->model());
+    tokenGuide_.openGitHubToken(flow_->model());
+    emit changed();
 }
 
 void ConnectPage::toggleMore() {
@@ -619,7 +634,9 @@ void ConnectPage::closeSetup() {
     // Closing GitHub's sheet stops its connection; a token already kept stays.
     if (flow_->setup() == u"github")
         trackers::cancelConnectingGitHub(flow_->model());
+    tokenGuide_.close();
     flow_->setSetup(QString());
+    emit changed();
 }
 
 } // namespace brx::windows

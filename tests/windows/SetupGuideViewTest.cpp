@@ -6,6 +6,9 @@
 #include "foundation/Keychain.h"
 #include "model/CoreState.h"
 #include "windows/AccountSettingsPage.h"
+#include "windows/OnboardingChrome.h"
+#include "windows/OnboardingConnect.h"
+#include "windows/OnboardingFlow.h"
 #include "windows/SetupGuide.h"
 #include "windows/SetupSheets.h"
 
@@ -183,6 +186,40 @@ Window {
         EXPECT_TRUE(test::spinUntil([&] { return !showsLine(view.window, title); })) << title.toStdString();
     }
     EXPECT_TRUE(view.warnings.isEmpty()) << view.warnings.join('\n').toStdString();
+}
+
+TEST(SetupGuideView, TheFirstRunShowsTheGuidesAndGitHubsTokenGuideInPlaceOfItsCode) {
+    test::ServedModelWithSecrets w;
+    windows::OnboardingFlow flow(*w.model);
+    windows::OnboardingFrame frame;
+    frame.setFlow(&flow);
+    windows::ConnectPage page;
+    page.setFlow(&flow);
+
+    // A sheet that asks for a paste shows its guide over the window; done,
+    // the flow shows no sheet.
+    flow.setSetup(QStringLiteral("linear"));
+    ASSERT_TRUE(frame.setupGuide());
+    EXPECT_EQ(frame.setupGuide()->title(), QStringLiteral("Connect Linear"));
+    EXPECT_EQ(frame.setupTitle(), QString());
+    EXPECT_EQ(page.setupText(), QString());
+    frame.setupGuide()->cancel();
+    EXPECT_EQ(flow.setup(), QString());
+    EXPECT_EQ(frame.setupGuide(), nullptr);
+
+    // GitHub's code sheet offers the token guide, which takes its place.
+    flow.setSetup(QStringLiteral("github"));
+    EXPECT_EQ(frame.setupGuide(), nullptr);
+    EXPECT_FALSE(page.setupText().isEmpty());
+    EXPECT_EQ(page.tokenInstead(), QStringLiteral("Use a token instead"));
+    page.useGitHubToken();
+    ASSERT_TRUE(page.tokenGuide());
+    EXPECT_EQ(page.tokenGuide()->title(), QStringLiteral("Connect GitHub"));
+    EXPECT_EQ(page.setupText(), QString());
+    EXPECT_EQ(page.tokenInstead(), QString());
+    page.tokenGuide()->cancel();
+    EXPECT_EQ(flow.setup(), QString());
+    EXPECT_EQ(page.tokenGuide(), nullptr);
 }
 
 } // namespace
