@@ -16,8 +16,6 @@ std::optional<QString> notBuiltYet(Unbuilt what) {
     case Unbuilt::find: return notInThisVersion("Find");
     case Unbuilt::todayChat: return notInThisVersion("Asking about today");
     case Unbuilt::policyReview: return notInThisVersion("Reviewing the Privacy Policy");
-    case Unbuilt::connectSlack: return notInThisVersion("Connecting Slack here");
-    case Unbuilt::connectLinear: return notInThisVersion("Connecting Linear here");
     case Unbuilt::connectGranola: return notInThisVersion("Connecting Granola here");
     case Unbuilt::googleSetup: return notInThisVersion("The walk-through to a Google sign-in of your own");
     case Unbuilt::connectOther: return notInThisVersion("Connecting this here");
@@ -28,14 +26,11 @@ std::optional<QString> notBuiltYet(Unbuilt what) {
 std::optional<QString> connectingNotBuiltYet(const QString& provider) {
     if (provider == u"google")
         return std::nullopt;
-    if (provider == u"slack")
-        return notBuiltYet(Unbuilt::connectSlack);
-    // Built: GitHub's sheet signs in with a code (and says so when the build
-    // has no client id for it).
-    if (provider == u"github")
+    // Built: Slack's and Linear's sheets take what the user pastes, and
+    // GitHub's signs in with a code (and says so when the build has no
+    // client id for it).
+    if (provider == u"slack" || provider == u"github" || provider == u"linear")
         return std::nullopt;
-    if (provider == u"linear")
-        return notBuiltYet(Unbuilt::connectLinear);
     if (provider == u"granola")
         return notBuiltYet(Unbuilt::connectGranola);
     return notBuiltYet(Unbuilt::connectOther);

@@ -566,12 +566,10 @@ QString windows::AccountSettingsPage::setupTitle() const {
     return {};
 }
 
-// Still missing: the set-up sheets themselves (Google's own sign-in client,
-// Slack's tokens, Linear's key) and the consent sheet's full text; until
-// they exist the sheet says so, and the consent sheet records or keeps the
-// agreement. GitHub's sheet follows its connection.
+// The sheets that ask for a paste show their guide; the consent sheet
+// records or keeps the agreement, and GitHub's follows its connection.
 QString windows::AccountSettingsPage::setupText() const {
-    if (!setup_)
+    if (!setup_ || presenter_.guide())
         return {};
     if (*setup_ == SetupSheet::sharing)
         return data::dataSharingAgreed(model_)
@@ -581,7 +579,19 @@ QString windows::AccountSettingsPage::setupText() const {
                                     "service and AI providers. Nothing is sent until you agree.");
     if (*setup_ == SetupSheet::github)
         return gitHubSheetText(model_);
-    return QStringLiteral("Setting this up from here isn't in this build yet.");
+    return {};
+}
+
+QString windows::AccountSettingsPage::tokenInstead() const {
+    return setup_ == SetupSheet::github && !presenter_.guide() ? QStringLiteral("Use a token instead") : QString();
+}
+
+void windows::AccountSettingsPage::useGitHubToken() {
+    if (setup_ != SetupSheet::github)
+        return;
+    trackers::cancelConnectingGitHub(model_);
+    presenter_.openGitHubToken(model_);
+    emit changed();
 }
 
 QString windows::AccountSettingsPage::setupAgree() const {
@@ -619,6 +629,7 @@ void windows::AccountSettingsPage::openSetup(SetupSheet sheet) {
     // GitHub's sheet connects with a code as it opens (or says why it can't).
     if (setup_ == SetupSheet::github)
         (void)trackers::startConnectingGitHub(model_);
+    presenter_.open(model_, *setup_);
     emit changed();
 }
 
@@ -629,6 +640,10 @@ void windows::AccountSettingsPage::closeSetup() {
     const std::optional<SetupSheet> next = data::dataSharingAgreed(model_) ? afterAgreeing_ : std::nullopt;
     afterAgreeing_ = std::nullopt;
     setup_ = next;
+    if (next)
+        presenter_.open(model_, *next);
+    else
+        presenter_.close();
     emit changed();
 }
 

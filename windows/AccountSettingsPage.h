@@ -21,6 +21,8 @@
 #include "windows/AccountRowList.h"
 #include "windows/AccountsConnectorRows.h"
 #include "windows/AccountsRowRule.h"
+#include "windows/SetupGuide.h"
+#include "windows/SetupPresenter.h"
 
 #include <QObject>
 #include <QString>
@@ -102,8 +104,11 @@ class AccountSettingsPage : public QObject {
     Q_PROPERTY(QString deleteProblem READ deleteProblem NOTIFY changed)
 
     // The setup sheet on show (-1 none, else a SetupSheet as its number),
-    // with its texts.
+    // with its texts; a sheet that asks for a paste shows its guide instead.
     Q_PROPERTY(int setupShown READ setupShown NOTIFY changed)
+    Q_PROPERTY(brx::windows::SetupGuideModel* setupGuide READ setupGuide NOTIFY changed)
+    Q_PROPERTY(QString tokenInstead READ tokenInstead NOTIFY changed)
+    Q_PROPERTY(QString tokenInsteadHelp READ tokenInsteadHelp CONSTANT)
     Q_PROPERTY(QString setupTitle READ setupTitle NOTIFY changed)
     Q_PROPERTY(QString setupText READ setupText NOTIFY changed)
     Q_PROPERTY(QString setupAgree READ setupAgree NOTIFY changed)
@@ -187,6 +192,13 @@ class AccountSettingsPage : public QObject {
     QString deleteProblem() const { return deleteProblem_.value_or(QString()); }
 
     int setupShown() const { return setup_ ? int(*setup_) : -1; }
+    SetupGuideModel* setupGuide() const { return presenter_.guide(); }
+    // GitHub's "Use a token instead" while its code sheet shows (empty
+    // otherwise).
+    QString tokenInstead() const;
+    QString tokenInsteadHelp() const { return QStringLiteral("Connect with a GitHub token you paste instead"); }
+    // Stops GitHub's sign-in with a code and shows the token guide.
+    Q_INVOKABLE void useGitHubToken();
     QString setupTitle() const;
     QString setupText() const;
     QString setupAgree() const;
@@ -336,6 +348,7 @@ class AccountSettingsPage : public QObject {
     std::vector<std::pair<QString, accounts::RowControl>> pressable_;
     QString rowTitle_;
     SoonOnce refreshSoon_{this, [this] { refresh(); }};
+    SetupPresenter presenter_{*this, [this] { closeSetup(); }};
 };
 
 } // namespace brx::windows

@@ -1,5 +1,6 @@
 #include "windows/OnboardingChrome.h"
 
+#include "data/DataSharing.h"
 #include "foundation/Timestamp.h"
 #include "foundation/ZonedDateText.h"
 #include "model/AppModel.h"
@@ -43,6 +44,8 @@ OnboardingFrame::OnboardingFrame(QObject* parent) : OnboardingPageView(parent) {
 
 void OnboardingFrame::followMore(OnboardingFlow& flow) {
     follow(&flow.model().core(), &CoreState::shownNowChanged, &OnboardingFrame::nowChanged);
+    connect(&flow, &OnboardingFlow::changed, this, &OnboardingFrame::followSetup);
+    followSetup();
     emit nowChanged();
 }
 
@@ -60,34 +63,36 @@ QDateTime OnboardingFrame::now() const {
     return QDateTime::fromMSecsSinceEpoch(qint64(now.unixSeconds() * 1000.0));
 }
 
-// Still missing: the connection setup sheets; until they are built, a note
-// of what the sheet will walk through.
 QString setupSheetTitle(const QString& sheet) {
-    const auto kind = enumFromText<SetupSheet>(sheet);
-    if (!kind)
-        return {};
-    switch (*kind) {
-    case SetupSheet::google: return QStringLiteral("Set up Gmail");
-    case SetupSheet::slack: return QStringLiteral("Set up Slack");
-    case SetupSheet::github: return QStringLiteral("Set up GitHub");
-    case SetupSheet::linear: return QStringLiteral("Set up Linear");
-    case SetupSheet::sharing: return QStringLiteral("Sharing");
-    }
-    return {};
+    return sheet == u"sharing" ? QStringLiteral("What Brenvix reads, and where it goes") : QString();
 }
 
-QString setupSheetText(const QString& sheet) {
-    if (setupSheetTitle(sheet).isEmpty())
+QString setupSheetText(const AppModel& model, const QString& sheet) {
+    if (sheet != u"sharing")
         return {};
-    if (sheet == QLatin1String("google"))
-        return QStringLiteral("This build carries no Google sign-in client. Add your own client in Settings → "
-                              "Advanced to connect Gmail.");
-    return QStringLiteral("This setup is not part of this build yet. Connect it later in Settings.");
+    return data::dataSharingAgreed(model)
+               ? QStringLiteral("You agreed to let Brenvix send what it reads to its service and AI providers, to "
+                                "sort your messages and draft replies.")
+               : QStringLiteral("To sort your messages and draft replies, Brenvix sends what it reads to its service "
+                                "and AI providers. Nothing is sent until you agree.");
 }
 
 QString OnboardingFrame::setupTitle() const { return flow() ? setupSheetTitle(flow()->setup()) : QString(); }
 
-QString OnboardingFrame::setupText() const { return flow() ? setupSheetText(flow()->setup()) : QString(); }
+QString OnboardingFrame::setupText() const { return flow() ? setupSheetText(flow()->model(), flow()->setup()) : QString(); }
+
+void OnboardingFrame::followSetup() {
+    const QString sheet = flow() ? flow()->setup() : QString();
+    if (sheet == guideFor_)
+        return;
+    guideFor_ = sheet;
+    const std::optional<SetupSheet> kind = enumFromText<SetupSheet>(sheet);
+    if (kind && flow())
+        presenter_.open(flow()->model(), *kind);
+    else
+        presenter_.close();
+    emit changed();
+}
 
 bool menuHasFocus(const QWindow& window) {
     const auto* quick = qobject_cast<const QQuickWindow*>(&window);

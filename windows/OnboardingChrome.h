@@ -7,6 +7,8 @@
 #include "windows/OnboardingFlow.h"
 #include "windows/OnboardingPage.h"
 #include "windows/OnboardingPageView.h"
+#include "windows/SetupGuide.h"
+#include "windows/SetupPresenter.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -28,10 +30,12 @@ QString clockText(int hour, int minute, const QDateTime& now);
 // The QML file of a page ("OnboardingFirstCardPage.qml").
 QString pageFile(OnboardingPage page);
 
-// The stand-in of a connection setup sheet ("google", "slack", …): its
-// title and text; empty for no sheet.
+// The first runs' sheet of `sheet` ("google", "slack", …) when it is a
+// plain message: the sharing consent's title and sentence. Empty for no
+// sheet, for the sheets that show a setup guide, and for GitHub's, which
+// the connect page shows with its code.
 QString setupSheetTitle(const QString& sheet);
-QString setupSheetText(const QString& sheet);
+QString setupSheetText(const AppModel& model, const QString& sheet);
 
 // The welcome window's footer keys, for either first run: Return, Escape
 // and Ctrl+[ reach the footer before the item with the focus sees them,
@@ -63,9 +67,11 @@ class OnboardingFrame : public OnboardingPageView {
     Q_PROPERTY(bool beach READ beach NOTIFY changed)
     // The model's clock, for the sky band's inks.
     Q_PROPERTY(QDateTime now READ now NOTIFY nowChanged)
-    // The connection setup sheet's stand-in.
+    // The connection setup sheet: a plain message, or the setup guide of a
+    // sheet that asks for a paste.
     Q_PROPERTY(QString setupTitle READ setupTitle NOTIFY changed)
     Q_PROPERTY(QString setupText READ setupText NOTIFY changed)
+    Q_PROPERTY(brx::windows::SetupGuideModel* setupGuide READ setupGuide NOTIFY changed)
 
     Q_PROPERTY(int plainWidth READ plainWidth CONSTANT)
     Q_PROPERTY(int plainHeight READ plainHeight CONSTANT)
@@ -100,6 +106,7 @@ class OnboardingFrame : public OnboardingPageView {
     QDateTime now() const;
     QString setupTitle() const;
     QString setupText() const;
+    SetupGuideModel* setupGuide() const { return presenter_.guide(); }
 
     int plainWidth() const { return 560; }
     int plainHeight() const { return 700; }
@@ -126,6 +133,16 @@ class OnboardingFrame : public OnboardingPageView {
 
   protected:
     void followMore(OnboardingFlow& flow) override;
+
+  private:
+    // Opens or closes the guide as the flow's sheet says.
+    void followSetup();
+
+    QString guideFor_;
+    SetupPresenter presenter_{*this, [this] {
+        if (flow())
+            flow()->setSetup(QString());
+    }};
 };
 
 } // namespace brx::windows

@@ -316,7 +316,6 @@ void ConnectRowView::refresh() {
     } else if (key_ == u"slack") {
         place(list::slackUserToken(model).has_value(), "Direct messages and mentions", "Set up",
               "Walk through connecting Slack, about 5 minutes");
-        offUntilBuilt(shell::Unbuilt::connectSlack);
     } else if (key_ == u"meetings") {
         place(model.day().granolaConnected(), "Meeting notes, and what you promised in them", "Connect",
               "Sign in to Granola in your browser");
@@ -331,7 +330,6 @@ void ConnectRowView::refresh() {
     } else if (key_ == u"linear") {
         place(model.hasSecret(QString(Keychain::linearApiKey)), "Mentions and issues assigned to you", "Set up",
               "Connect Linear with an API key, about a minute");
-        offUntilBuilt(shell::Unbuilt::connectLinear);
     } else if (key_ == u"agents") {
         detail = QStringLiteral("Their questions and approvals come to you, wherever you are");
         trailing = QStringLiteral("agents");
@@ -503,6 +501,9 @@ void ConnectPage::refresh() {
     placeRows();
     if (flow_)
         reading_ = inboxReadingLine(flow_->model());
+    // The token guide goes with GitHub's sheet.
+    if (tokenGuide_.guide() && (!flow_ || flow_->setup() != u"github"))
+        tokenGuide_.close();
     emit changed();
 }
 
@@ -576,20 +577,24 @@ bool ConnectPage::offersTryAgain() const {
     return flow_ && !problem().isEmpty() && google::googleOAuthClient(flow_->model()).has_value();
 }
 
+// GitHub's code sheet; the sheets that ask for a paste show their guide
+// over the window (OnboardingFrame).
 QString ConnectPage::setupText() const {
-    if (!flow_ || flow_->setup().isEmpty())
+    if (!flow_ || flow_->setup() != u"github" || tokenGuide_.guide())
         return {};
-    const QString sheet = flow_->setup();
-    if (sheet == u"github")
-        return gitHubSheetText(flow_->model());
-    if (sheet == u"google") {
-        if (!google::googleOAuthClient(flow_->model()))
-            return QStringLiteral("This build carries no Google sign-in client, so Gmail can't be connected from "
-                                  "here. Go on with samples, and connect Gmail later from Settings.");
-        return QStringLiteral("The one-time Gmail setup isn't built yet. Sign in with Google instead.");
-    }
-    return QStringLiteral("Setting up ") + QString::fromLatin1(connectFaceOf(sheet).title) +
-           QStringLiteral(" here isn't built yet. Connect it later from Settings.");
+    return gitHubSheetText(flow_->model());
+}
+
+QString ConnectPage::tokenInstead() const {
+    return setupText().isEmpty() ? QString() : QStringLiteral("Use a token instead");
+}
+
+void ConnectPage::useGitHubToken() {
+    if (!flow_ || flow_->setup() != u"github")
+        return;
+    trackers::cancelConnectingGitHub(flow_->model());
+    tokenGuide_.openGitHubToken(flow_->model());
+    emit changed();
 }
 
 void ConnectPage::toggleMore() {
@@ -629,7 +634,9 @@ void ConnectPage::closeSetup() {
     // Closing GitHub's sheet stops its connection; a token already kept stays.
     if (flow_->setup() == u"github")
         trackers::cancelConnectingGitHub(flow_->model());
+    tokenGuide_.close();
     flow_->setSetup(QString());
+    emit changed();
 }
 
 } // namespace brx::windows

@@ -9,6 +9,8 @@
 #include "model/ReadingProgress.h"
 
 #include "windows/OnboardingFlow.h"
+#include "windows/SetupGuide.h"
+#include "windows/SetupPresenter.h"
 
 #include <QList>
 #include <QObject>
@@ -261,8 +263,12 @@ class ConnectPage : public QObject {
     Q_PROPERTY(QString readingText READ readingText NOTIFY changed)
     Q_PROPERTY(QString readingSymbol READ readingSymbol NOTIFY changed)
     Q_PROPERTY(bool readingFound READ readingFound NOTIFY changed)
-    // The setup sheet stand-in: its text while the flow shows a sheet.
+    // GitHub's code sheet: its text while the flow shows it, and the token
+    // guide that "Use a token instead" shows in its place.
     Q_PROPERTY(QString setupText READ setupText NOTIFY changed)
+    Q_PROPERTY(QString tokenInstead READ tokenInstead NOTIFY changed)
+    Q_PROPERTY(QString tokenInsteadHelp READ tokenInsteadHelp CONSTANT)
+    Q_PROPERTY(brx::windows::SetupGuideModel* tokenGuide READ tokenGuide NOTIFY changed)
     Q_PROPERTY(QString closeTitle READ closeTitle CONSTANT)
     // The sheet's action (GitHub's code copied and its page opened); empty
     // when it has none.
@@ -305,6 +311,9 @@ class ConnectPage : public QObject {
     QString readingSymbol() const { return reading_.symbol; }
     bool readingFound() const { return reading_.found; }
     QString setupText() const;
+    QString tokenInstead() const;
+    QString tokenInsteadHelp() const { return QStringLiteral("Connect with a GitHub token you paste instead"); }
+    SetupGuideModel* tokenGuide() const { return tokenGuide_.guide(); }
     QString closeTitle() const { return QStringLiteral("Close"); }
     QString setupAction() const;
     int rowSpacing() const { return 8; }
@@ -317,6 +326,8 @@ class ConnectPage : public QObject {
     Q_INVOKABLE void tryAgain();
     Q_INVOKABLE void takeSetupAction();
     Q_INVOKABLE void closeSetup();
+    // Stops GitHub's sign-in with a code and shows the token guide.
+    Q_INVOKABLE void useGitHubToken();
 
   signals:
     void flowChanged();
@@ -337,6 +348,7 @@ class ConnectPage : public QObject {
     QList<QObject*> quickRows_;
     bool offersMore_ = false;
     ReadingLine reading_;
+    SetupPresenter tokenGuide_{*this, [this] { closeSetup(); }};
 };
 
 } // namespace brx::windows

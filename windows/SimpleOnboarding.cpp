@@ -167,8 +167,13 @@ void SimpleOnboardingFlow::setPersonFieldFocused(bool focused) {
         emit changed();
 }
 void SimpleOnboardingFlow::setSetup(const QString& sheet) {
-    if (changeField(setup_, sheet))
-        emit changed();
+    if (!changeField(setup_, sheet))
+        return;
+    if (const std::optional<SetupSheet> kind = enumFromText<SetupSheet>(sheet))
+        presenter_.open(model_, *kind);
+    else
+        presenter_.close();
+    emit changed();
 }
 void SimpleOnboardingFlow::setConfirmingAgent(const QString& agent) {
     if (changeField(confirmingAgent_, agent))
@@ -176,7 +181,7 @@ void SimpleOnboardingFlow::setConfirmingAgent(const QString& agent) {
 }
 
 QString SimpleOnboardingFlow::setupTitle() const { return setupSheetTitle(setup_); }
-QString SimpleOnboardingFlow::setupText() const { return setupSheetText(setup_); }
+QString SimpleOnboardingFlow::setupText() const { return setupSheetText(model_, setup_); }
 
 SimpleFooter SimpleOnboardingFlow::footer() const {
     const Preferences& prefs = model_.core().prefs();

@@ -7,6 +7,9 @@
 // item, marks onboarding done and swaps the welcome window for the main
 // window. The pages read and write the state through the properties below.
 
+#include "windows/SetupGuide.h"
+#include "windows/SetupPresenter.h"
+
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
@@ -99,6 +102,8 @@ class SimpleOnboardingFlow : public QObject {
     Q_PROPERTY(QString setup READ setup WRITE setSetup NOTIFY changed)
     Q_PROPERTY(QString setupTitle READ setupTitle NOTIFY changed)
     Q_PROPERTY(QString setupText READ setupText NOTIFY changed)
+    // The setup guide of a sheet that asks for a paste; none otherwise.
+    Q_PROPERTY(brx::windows::SetupGuideModel* setupGuide READ setupGuide NOTIFY changed)
     // The coding agent whose hooks wait for a yes; empty: none.
     Q_PROPERTY(QString confirmingAgent READ confirmingAgent WRITE setConfirmingAgent NOTIFY changed)
     Q_PROPERTY(QString confirmingFile READ confirmingFile NOTIFY changed)
@@ -147,6 +152,7 @@ class SimpleOnboardingFlow : public QObject {
     void setSetup(const QString& sheet);
     QString setupTitle() const;
     QString setupText() const;
+    SetupGuideModel* setupGuide() const { return presenter_.guide(); }
     QString confirmingAgent() const { return confirmingAgent_; }
     void setConfirmingAgent(const QString& agent);
     // The hooks file of the agent asked about, as the user knows it.
@@ -220,6 +226,7 @@ class SimpleOnboardingFlow : public QObject {
     QString confirmingAgent_;
     bool notificationsAnswered_ = false;
     bool requestingNotifications_ = false;
+    SetupPresenter presenter_{*this, [this] { setSetup(QString()); }};
 };
 
 // Gives the window's key presses to the footer before the focused item sees

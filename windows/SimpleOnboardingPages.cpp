@@ -12,7 +12,6 @@
 #include "model/SourcesState.h"
 #include "model/records/Moment.h"
 #include "model/records/Person.h"
-#include "ui/Built.h"
 #include "state/Preferences.h"
 #include "windows/OnboardingConnect.h"
 #include "windows/OnboardingPeople.h"
@@ -156,9 +155,8 @@ void SimpleOnboardingConnect::refresh() {
     gmail_ = simpleGmailRow(facts);
     termsOpening_ = simpleTermsOpening(facts);
     slackConnected_ = list::slackUserToken(m).has_value();
-    const std::optional<QString> slackOff = shell::notBuiltYet(shell::Unbuilt::connectSlack);
-    slackEnabled_ = !slackOff;
-    slackHelp_ = slackOff.value_or(QStringLiteral("Walk through connecting Slack, about 5 minutes"));
+    slackEnabled_ = true;
+    slackHelp_ = QStringLiteral("Walk through connecting Slack, about 5 minutes");
 
     agents_.clear();
     for (const LoopSource agent : kSimpleAgents) {

@@ -176,11 +176,12 @@ TEST_F(NotBuiltControls, AccountButtonsForWhatIsNotBuiltAreOffWithTheirReason) {
         buttons.emplace_back(title, enabled);
         EXPECT_EQ(description(item).isEmpty(), enabled) << title.toStdString();
     }
-    // Google connects here; Slack and the agreement are still to come.
+    // Google connects here and Slack opens its setup sheet; the agreement is
+    // still to come.
     EXPECT_EQ(buttons, (std::vector<std::pair<QString, bool>>{
                            {QStringLiteral("Review\u2026"), false},
                            {QStringLiteral("Connect here"), true},
-                           {QStringLiteral("Connect here"), false}}));
+                           {QStringLiteral("Connect here"), true}}));
 }
 
 } // namespace

@@ -309,15 +309,19 @@ TEST(OnboardingConnect, RowButtonsOpenTheirSheetsAndTheAgentConfirmation) {
     EXPECT_TRUE(signsInWithGoogle(*w.flow));
     w.model->core().mutatePrefs([](Preferences& p) { p.googleClientID.clear(); });
 
-    // Connecting Slack, GitHub and Linear from here is not built: their
-    // buttons are off, with why, and a press opens nothing.
-    for (const char* key : {"slack", "github", "linear"}) {
+    // Slack and Linear open their setup guides; GitHub's sign-in needs a
+    // client id this build lacks: its button is off, with why.
+    EXPECT_FALSE(row("github")->buttonEnabled());
+    EXPECT_FALSE(row("github")->buttonHelp().isEmpty());
+    for (const char* key : {"slack", "linear"}) {
         SCOPED_TRACE(key);
-        EXPECT_FALSE(row(key)->buttonEnabled());
+        EXPECT_TRUE(row(key)->buttonEnabled());
         EXPECT_FALSE(row(key)->buttonHelp().isEmpty());
+        page.closeSetup();
+        row(key)->press();
+        EXPECT_EQ(w.flow->setup(), QString::fromLatin1(key));
     }
     page.closeSetup();
-    row("linear")->press();
     EXPECT_TRUE(w.flow->setup().isEmpty());
     w.secret(Keychain::linearApiKey, "lin_1");
     EXPECT_EQ(row("linear")->trailing(), u"connected");

@@ -19,7 +19,11 @@ C.Popup {
     property bool hasField: false
     property string fieldText
     property string placeholder
+    // A link-style button at the start of the button row (empty: none).
+    property string linkText
+    property string linkHelp
     signal confirmed()
+    signal linkPressed()
     signal cancelled()
     signal fieldEdited(string text)
 
@@ -77,6 +81,12 @@ C.Popup {
                 color: Theme.windowPaper
                 border.color: Theme.hairline
             }
+        }
+        LinkButton {
+            visible: root.linkText !== ""
+            text: root.linkText
+            help: root.linkHelp
+            onClicked: { root.answered = true; root.linkPressed() }
         }
         Row {
             anchors.right: parent.right

@@ -188,8 +188,8 @@ Item {
         }
     }
 
-    // The setup sheet: GitHub's code and its action, or, for a sheet still
-    // to come, what this build cannot do yet.
+    // GitHub's code sheet: the code and its action. The sheets that ask for
+    // a paste show their guide over the window.
     Rectangle {
         visible: connect.setupText !== ""
         anchors.centerIn: page
@@ -212,6 +212,12 @@ Item {
                 color: Theme.primary
                 font.pointSize: 13 * Theme.pointScale
             }
+            LinkButton {
+                visible: connect.tokenInstead !== ""
+                text: connect.tokenInstead
+                help: connect.tokenInsteadHelp
+                onClicked: connect.useGitHubToken()
+            }
             Row {
                 anchors.right: parent.right
                 spacing: 8
@@ -227,6 +233,15 @@ Item {
                     onClicked: connect.closeSetup()
                 }
             }
+        }
+    }
+
+    // GitHub's token guide, in place of its code sheet.
+    Loader {
+        anchors.fill: parent
+        active: connect.tokenGuide !== null
+        sourceComponent: SetupGuideSheet {
+            guide: connect.tokenGuide
         }
     }
 }

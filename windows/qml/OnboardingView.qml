@@ -265,4 +265,12 @@ Item {
             }
         }
     }
+    // The setup guide of a sheet that asks for a paste.
+    Loader {
+        anchors.fill: parent
+        active: frame.setupGuide !== null
+        sourceComponent: SetupGuideSheet {
+            guide: frame.setupGuide
+        }
+    }
 }

@@ -239,4 +239,12 @@ Item {
             }
         }
     }
+    // The setup guide of a sheet that asks for a paste.
+    Loader {
+        anchors.fill: parent
+        active: root.flow.setupGuide !== null
+        sourceComponent: SetupGuideSheet {
+            guide: root.flow.setupGuide
+        }
+    }
 }
