@@ -1,6 +1,8 @@
 #include "windows/SetupSheets.h"
 
+#include "connectors/ConnectionSync.h"
 #include "data/DataSharing.h"
+#include "day/ConnectionTrouble.h"
 #include "data/TrackUsage.h"
 #include "foundation/APIError.h"
 #include "foundation/Endpoints.h"
@@ -129,20 +131,6 @@ std::optional<QString> googleClientIDProblem(const QString& value) {
     return QStringLiteral("That doesn't look like a client ID. It ends in ") + suffix + QStringLiteral(".");
 }
 
-// Still missing: whether the connections are kept in the service account
-// comes with the connection sync; until then the note says what this
-// computer keeps.
-QString connectionKeptNote(const AppModel& model, bool both) {
-    const Preferences& p = model.core().prefs();
-    const bool inAccount = p.keepsConnections && data::dataSharingAgreed(model) && p.dataSharingVersion &&
-                           *p.dataSharingVersion >= 3 && !p.demoMode &&
-                           model.hasSecret(QString(Keychain::brenvixRenewal));
-    return (both ? QStringLiteral("Both are kept") : QStringLiteral("It's kept")) +
-           (inAccount ? desktopWords(" in your Mac's Keychain, and encrypted in your Brenvix account so your other "
-                                     "Macs connect too.")
-                      : desktopWords(" in your Mac's Keychain."));
-}
-
 QUrl gitHubTokenPage(const QUrl& webHost, const QDateTime& now) {
     QUrl url = webHost;
     url.setPath(QStringLiteral("/settings/personal-access-tokens/new"));
@@ -230,7 +218,7 @@ SetupGuideContent slackSetupGuide(AppModel& model) {
                         "scope."),
          {}},
     };
-    c.pasteDetail = connectionKeptNote(model, true);
+    c.pasteDetail = connectors::connectionKeptNote(model, true);
     c.fields = {
         {QStringLiteral("User token"), pastedMark(PastedKind::slackUser) + kEllipsis, true,
          [](const QString& v) { return slackTokenProblem(v, PastedKind::slackUser); }},
@@ -271,7 +259,7 @@ SetupGuideContent gitHubTokenGuide(AppModel& model) {
                 {{QStringLiteral("New token page"),
                   gitHubTokenPage(model.env().endpoints.githubWeb,
                                   QDateTime::fromMSecsSinceEpoch(qint64(now.unixSeconds() * 1000.0), Qt::UTC))}}}};
-    c.pasteDetail = connectionKeptNote(model, false);
+    c.pasteDetail = connectors::connectionKeptNote(model, false);
     c.fields = {{QStringLiteral("Token"), pastedMark(PastedKind::gitHubFineGrained) + kEllipsis, true,
                  gitHubTokenProblem}};
     c.footnote = QStringLiteral("Brenvix checks every two minutes and never writes to GitHub.");
@@ -307,7 +295,7 @@ SetupGuideContent linearSetupGuide(AppModel& model) {
                                "or full access."),
                 {{QStringLiteral("Linear security settings"),
                   page(QStringLiteral("https://linear.app"), QStringLiteral("/settings/account/security"))}}}};
-    c.pasteDetail = connectionKeptNote(model, false);
+    c.pasteDetail = connectors::connectionKeptNote(model, false);
     c.fields = {{QStringLiteral("Key"), pastedMark(PastedKind::linearKey) + kEllipsis, true, linearKeyProblem}};
     c.footnote = QStringLiteral("Brenvix checks every two minutes, and writes to Linear only when you choose Add to "
                                 "Linear.");
@@ -328,7 +316,24 @@ SetupGuideContent linearSetupGuide(AppModel& model) {
 
 // Still missing: the connection trouble line of the failing sources; until
 // it is built the sheets show none.
-std::optional<QString> sheetTroubleLine(const AppModel&, SetupSheet) { return std::nullopt; }
+std::optional<QString> sheetTroubleLine(const AppModel& model, SetupSheet sheet) {
+    std::optional<ErrorSource::Kind> kind;
+    switch (sheet) {
+    case SetupSheet::google: kind = ErrorSource::Kind::google; break;
+    case SetupSheet::slack: kind = ErrorSource::Kind::slack; break;
+    case SetupSheet::linear: kind = ErrorSource::Kind::linear; break;
+    case SetupSheet::github: kind = ErrorSource::Kind::github; break;
+    case SetupSheet::sharing: break;
+    }
+    if (!kind)
+        return std::nullopt;
+    // Google's sources are one per account: the sheet names the first that
+    // is in trouble.
+    for (const auto& [source, problem] : day::failingSources(model))
+        if (source.kind == *kind && day::showsConnectionTrouble(model, source, problem))
+            return problem.text;
+    return std::nullopt;
+}
 
 std::unique_ptr<SetupGuideModel> makeSetupGuide(AppModel& model, SetupSheet sheet) {
     std::unique_ptr<SetupGuideModel> guide;

@@ -44,10 +44,6 @@ std::optional<QString> linearKeyProblem(const QString& value);
 std::optional<QString> slackTokenProblem(const QString& value, PastedKind kind);
 std::optional<QString> googleClientIDProblem(const QString& value);
 
-// The sentence under a secret field: where the pasted secrets are kept
-// ("Both are kept" for two).
-QString connectionKeptNote(const AppModel& model, bool both);
-
 // GitHub's new-token page, filled in, with the UTC date of `now`.
 QUrl gitHubTokenPage(const QUrl& webHost, const QDateTime& now);
 

@@ -174,10 +174,12 @@ TEST_F(NextStepsTest, TheWorksStateFollowsItsPrecedence) {
         if (!work)
             continue;
         EXPECT_EQ(work->state, *c.state) << c.name;
-        if (work->state == W::running)
+        if (work->state == W::running) {
             EXPECT_EQ(work->since, now() - 600) << c.name;
-        if (work->state == W::started)
+        }
+        if (work->state == W::started) {
             EXPECT_EQ(work->since, now() - 3600) << c.name;
+        }
     }
 }
 
@@ -219,8 +221,9 @@ TEST_F(NextStepsTest, TheAgentStepAndRowLabelOfEachState) {
         EXPECT_FALSE(step->pressing) << c.name;
         const std::optional<PromiseWorkLine> label = promiseWork(model, promise);
         EXPECT_EQ(label ? str(label->text) : std::string(), c.label) << c.name;
-        if (std::string(c.name).starts_with("stopped"))
+        if (std::string(c.name).starts_with("stopped")) {
             EXPECT_TRUE(agents::stepTouches(model, promise).empty()) << "a stop without a retry offers nothing";
+        }
     }
 }
 
@@ -373,11 +376,12 @@ TEST_F(NextStepsTest, PrepIsArrangedOnlyAtExactlyFifteenMinutesBefore) {
             continue;
         EXPECT_EQ(prep->state.which, *c.state) << c.snoozedBefore.value_or(-1);
         EXPECT_EQ(str(prep->title), "Budget review");
-        if (*c.state == State::Case::done)
+        if (*c.state == State::Case::done) {
             EXPECT_EQ(str(prep->help), "It comes back 15 minutes before Budget review");
-        else
+        } else {
             EXPECT_EQ(prep->state.touch,
                       PanelTouch::later(LaterChoice{LaterChoice::Kind::beforeMeeting, q("Budget review"), {}}));
+        }
     }
 }
 

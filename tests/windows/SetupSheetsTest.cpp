@@ -137,12 +137,14 @@ TEST(SetupSheets, ARefusedSecretStoresNothingAndShowsWhy) {
         const std::optional<QString> shown = w.save(c.sheet, c.values);
         ASSERT_TRUE(shown) << c.path.toStdString();
         EXPECT_EQ(w.server.count(c.path), 1);
-        if (!c.shown.isEmpty())
+        if (!c.shown.isEmpty()) {
             EXPECT_EQ(*shown, c.shown);
-        else
+        } else {
             EXPECT_NE(*shown, QStringLiteral("GitHub didn't accept that token. Check that you copied all of it."));
-        if (c.sheet == SetupSheet::linear)
+        }
+        if (c.sheet == SetupSheet::linear) {
             EXPECT_TRUE(shown->startsWith(QStringLiteral("Linear didn't accept"))) << shown->toStdString();
+        }
         EXPECT_EQ(w.stored(c.item), QString());
         EXPECT_TRUE(w.model->core().prefs().demoMode);
     }
