@@ -1,5 +1,7 @@
 #include "context/ContextEntities.h"
 
+#include "tests/context/ContextTestValues.h"
+
 #include <gtest/gtest.h>
 
 namespace brx {
@@ -18,11 +20,7 @@ ContextEntity ann() {
 
 TEST(ContextEntityRecord, EveryFieldCountsIdentitiesInOrder) {
     const ContextEntity base = ann();
-    struct Change {
-        const char* what;
-        void (*apply)(ContextEntity&);
-    };
-    const Change changes[] = {
+    const context_test::FieldChange<ContextEntity> changes[] = {
         {"itemCount, same id", [](ContextEntity& e) { e.itemCount = 4; }},
         {"identities reordered", [](ContextEntity& e) { std::swap(e.identities[1], e.identities[2]); }},
         {"kind", [](ContextEntity& e) { e.kind = Kind::company; }},
@@ -30,13 +28,7 @@ TEST(ContextEntityRecord, EveryFieldCountsIdentitiesInOrder) {
         {"lastAt absent", [](ContextEntity& e) { e.lastAt.reset(); }},
         {"lastAt moved", [](ContextEntity& e) { e.lastAt = Timestamp{101}; }},
     };
-    for (const Change& c : changes) {
-        SCOPED_TRACE(c.what);
-        ContextEntity other = base;
-        c.apply(other);
-        EXPECT_FALSE(other == base);
-        EXPECT_NE(hashOf(other), hashOf(base));
-    }
+    context_test::expectEveryChangeCounts(base, changes);
     ContextEntity noTime = base;
     noTime.lastAt.reset();
     ContextEntity noTimeEither = noTime;
@@ -66,8 +58,9 @@ TEST(ContextEntityKinds, RawValues) {
     } rows[] = {{0, Kind::person}, {1, Kind::company}, {2, Kind::deal}, {3, std::nullopt}, {-1, std::nullopt}};
     for (const auto& r : rows) {
         EXPECT_EQ(context::entityKindFromRaw(r.raw), r.kind) << r.raw;
-        if (r.kind)
+        if (r.kind) {
             EXPECT_EQ(context::rawValue(*r.kind), r.raw);
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #include "context/ContextKeys.h"
 
+#include "tests/context/ContextTestValues.h"
+
 #include <gtest/gtest.h>
 
 namespace brx {
@@ -8,12 +10,7 @@ namespace {
 
 using namespace context;
 
-std::vector<QString> texts(std::initializer_list<const char16_t*> list) {
-    std::vector<QString> out;
-    for (const char16_t* s : list)
-        out.push_back(QString::fromUtf16(s));
-    return out;
-}
+using context_test::texts;
 
 TEST(NormalizedEmail, TrimLowerSchemeBracketsInThatOrder) {
     struct Row {

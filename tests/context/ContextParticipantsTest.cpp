@@ -4,6 +4,8 @@
 
 #include "foundation/Text.h"
 
+#include "tests/context/ContextTestValues.h"
+
 #include <map>
 #include <set>
 #include <tuple>
@@ -120,12 +122,7 @@ ContextParticipant person(std::optional<QString> name, std::optional<QString> em
     return ContextParticipant{std::move(name), std::move(email), std::move(identities), verified};
 }
 
-std::vector<QString> texts(std::initializer_list<const char16_t*> list) {
-    std::vector<QString> out;
-    for (const char16_t* s : list)
-        out.push_back(QString::fromUtf16(s));
-    return out;
-}
+using context_test::texts;
 
 TEST(IsBetterName, LongerContinuationOrAnyNameOverAnAddress) {
     const struct {

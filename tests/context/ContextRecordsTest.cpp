@@ -1,5 +1,7 @@
 #include "context/ContextRecords.h"
 
+#include "tests/context/ContextTestValues.h"
+
 #include <gtest/gtest.h>
 
 namespace brx {
@@ -62,12 +64,7 @@ TEST(ContextSources, StoredNumbersMasksAndRawValues) {
 }
 
 TEST(ContextItemRecord, EveryFieldTakesPartInEqualityAndHashing) {
-    const ContextItem base = sampleItem();
-    struct Change {
-        const char* what;
-        void (*apply)(ContextItem&);
-    };
-    const Change changes[] = {
+    const context_test::FieldChange<ContextItem> changes[] = {
         {"key", [](ContextItem& i) { i.key += u'x'; }},
         {"source", [](ContextItem& i) { i.source = Source::drive; }},
         {"ref", [](ContextItem& i) { i.ref = QStringLiteral("{}"); }},
@@ -87,16 +84,7 @@ TEST(ContextItemRecord, EveryFieldTakesPartInEqualityAndHashing) {
         {"relation key", [](ContextItem& i) { i.relations[0].key = QStringLiteral("card:2"); }},
         {"keepsLatest", [](ContextItem& i) { i.keepsLatest = true; }},
     };
-    for (const Change& c : changes) {
-        SCOPED_TRACE(c.what);
-        ContextItem other = base;
-        c.apply(other);
-        EXPECT_FALSE(other == base);
-        EXPECT_NE(hashOf(other), hashOf(base));
-    }
-    ContextItem copy = base;
-    EXPECT_TRUE(copy == base);
-    EXPECT_EQ(hashOf(copy), hashOf(base));
+    context_test::expectEveryChangeCounts(sampleItem(), changes);
 }
 
 TEST(ContextHitRecord, NegativeZeroScoreAndAbsentEnd) {
