@@ -39,10 +39,11 @@ TEST(NormalizedEmail, TrimLowerSchemeBracketsInThatOrder) {
     for (const Row& r : rows) {
         SCOPED_TRACE(QString::fromUtf16(r.raw).toStdString());
         const auto got = normalizedEmail(r.raw);
-        if (!r.address)
+        if (!r.address) {
             EXPECT_EQ(got, std::nullopt);
-        else
+        } else {
             EXPECT_EQ(got, QString::fromUtf16(r.address));
+        }
     }
 }
 
