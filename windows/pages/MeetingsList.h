@@ -55,11 +55,6 @@ struct MeetingListInputs {
 };
 MeetingListRows meetingListRows(const MeetingListInputs& in);
 
-// A record's words for the search: title, notes, attendees, what was said
-// and the summary, lower-cased.
-// Still missing: the meeting store's own search text, cached per record;
-// until it has one it is made here on each ask.
-QString meetingSearchText(const MeetingRecord& record);
 // The words of a search: split at white space, lower-cased.
 QStringList meetingSearchWords(const QString& search);
 // Every word of the search (split at white space) is in the record's words.
