@@ -1,6 +1,7 @@
 #include "meetings/TrackWriter.h"
 #include "platform/CallAudio.h"
 
+#include "tests/meetings/TrackSamples.h"
 #include "tests/platform/PrivatePulse.h"
 #include "tests/support/Files.h"
 #include "tests/support/Text.h"
@@ -45,13 +46,7 @@ double powerAt(const std::vector<float>& x, double hz) {
     return (s1 * s1 + s2 * s2 - c * s1 * s2) / double(x.size() * x.size());
 }
 
-std::vector<float> floatsOf(const QByteArray& bytes) {
-    std::vector<float> out(std::size_t(bytes.size() / 4));
-    std::memcpy(out.data(), bytes.constData(), out.size() * 4);
-    return out;
-}
-
-// Plays `bytes` into `sink` with pacat, as the program `binary` would.
+// Plays the raw file into `sink` with pacat, its stream carrying `properties`.
 bool play(const QString& file, const QString& sink, const QStringList& properties) {
     QProcess pacat;
     QStringList args{q("--playback"), q("--device=") + sink, q("--format=float32le"), q("--rate=44100"),
@@ -98,7 +93,7 @@ TEST_F(CallAudioTest, AToneIntoTheDefaultSinkReachesThemTrackAt16kHz) {
     (*tap)->stop();
     them->close();
 
-    const std::vector<float> samples = floatsOf(test::contents(path));
+    const std::vector<float> samples = test::trackSamples(test::contents(path));
     // At least the tone at 16,000 samples a second, at most the time read.
     EXPECT_GT(double(samples.size()), 16000.0 * 1.5 * 0.95);
     EXPECT_LT(double(samples.size()), 16000.0 * (seconds + 0.6));

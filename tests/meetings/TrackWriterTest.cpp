@@ -1,5 +1,6 @@
 #include "meetings/TrackWriter.h"
 
+#include "tests/meetings/TrackSamples.h"
 #include "tests/support/Files.h"
 #include "tests/support/Text.h"
 
@@ -22,17 +23,6 @@ namespace {
 using meetings::PCMTrack;
 using test::q;
 
-std::vector<float> samplesOf(const QByteArray& bytes) {
-    std::vector<float> out(std::size_t(bytes.size() / 4));
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const quint32 bits = quint32(quint8(bytes[qsizetype(4 * i)])) | quint32(quint8(bytes[qsizetype(4 * i + 1)])) << 8 |
-                             quint32(quint8(bytes[qsizetype(4 * i + 2)])) << 16 |
-                             quint32(quint8(bytes[qsizetype(4 * i + 3)])) << 24;
-        std::memcpy(&out[i], &bits, 4);
-    }
-    return out;
-}
-
 TEST(PCMTrack, WritesLittleEndianFloatsInOrderAndPadsToTheTimeline) {
     QTemporaryDir dir;
     const QString path = dir.filePath(q("you.pcm"));
@@ -53,7 +43,7 @@ TEST(PCMTrack, WritesLittleEndianFloatsInOrderAndPadsToTheTimeline) {
     (*track)->close();
     (*track)->append(chunk); // after close: nothing
 
-    const std::vector<float> back = samplesOf(test::contents(path));
+    const std::vector<float> back = test::trackSamples(test::contents(path));
     ASSERT_EQ(back.size(), 1700u);
     EXPECT_EQ((*track)->written(), 1700);
     EXPECT_EQ(back[0], 0.25f);
@@ -81,7 +71,7 @@ TEST(PCMTrack, ChunksFromTwoThreadsKeepEachThreadsOrder) {
     a.join();
     b.join();
     (*track)->close();
-    const std::vector<float> back = samplesOf(test::contents(dir.filePath(q("them.pcm"))));
+    const std::vector<float> back = test::trackSamples(test::contents(dir.filePath(q("them.pcm"))));
     ASSERT_EQ(back.size(), 2u * 200 * 160);
     float lastA = -1, lastB = 999;
     for (std::size_t i = 0; i < back.size(); i += 160) {
