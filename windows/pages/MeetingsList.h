@@ -57,7 +57,10 @@ MeetingListRows meetingListRows(const MeetingListInputs& in);
 
 // The words of a search: split at white space, lower-cased.
 QStringList meetingSearchWords(const QString& search);
-// Every word of the search (split at white space) is in the record's words.
+// Every word of the search (split at white space) is in the record's search
+// text (MeetingRecord::searchText).
+// Still missing: the meeting files' cached search text; until the list reads
+// it, the text is made here on each ask.
 bool recordMatchesSearch(const MeetingRecord& record, const QString& search);
 bool recordMatchesWords(const MeetingRecord& record, const QStringList& words);
 // An ended meeting with a record: as its record. Without one: its title
