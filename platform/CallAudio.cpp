@@ -2,7 +2,6 @@
 
 #include "platform/CallAudioProbe.h"
 
-#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <chrono>
 #include <cstring>
