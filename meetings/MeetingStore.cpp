@@ -1,6 +1,7 @@
 #include "meetings/MeetingStore.h"
 
 #include "foundation/Text.h"
+#include "meetings/MeetingFiles.h"
 
 #include <QFuture>
 #include <QPromise>
@@ -53,11 +54,16 @@ struct MeetingStore::Worker {
     std::vector<QString> searchTexts; // one per record of the index
     std::mutex changedLock;
     bool changed = false;
+    quint64 generation = 0; // of the source, when the index was made
 
     const std::vector<MeetingRecord>& records() {
         {
             std::lock_guard lock(changedLock);
             if (std::exchange(changed, false)) index.reset();
+        }
+        if (const quint64 now = source->generation(); now != generation) {
+            generation = now;
+            index.reset();
         }
         if (!index) {
             std::vector<MeetingRecord> all = source->readAll();
@@ -171,6 +177,31 @@ public:
 
 std::unique_ptr<MeetingStore> MeetingStore::withoutFiles() {
     return std::make_unique<MeetingStore>(std::make_unique<NoMeetingFiles>());
+}
+
+namespace {
+
+// The store's own hold on files it shares with the recorder.
+class SharedMeetingFiles : public MeetingRecordSource {
+public:
+    explicit SharedMeetingFiles(std::shared_ptr<MeetingFiles> files) : files_(std::move(files)) {}
+    std::vector<MeetingRecord> readAll() override { return files_->readAll(); }
+    void remove(const QString& id) override { files_->remove(id); }
+    quint64 generation() const override { return files_->generation(); }
+
+private:
+    std::shared_ptr<MeetingFiles> files_;
+};
+
+} // namespace
+
+std::unique_ptr<MeetingStore> MeetingStore::overAppFiles() {
+    std::shared_ptr<MeetingFiles> files = appMeetingFiles();
+    return files ? overFiles(std::move(files)) : withoutFiles();
+}
+
+std::unique_ptr<MeetingStore> MeetingStore::overFiles(std::shared_ptr<MeetingFiles> files) {
+    return std::make_unique<MeetingStore>(std::make_unique<SharedMeetingFiles>(std::move(files)));
 }
 
 } // namespace brx::meetings

@@ -22,6 +22,8 @@
 
 namespace brx::meetings {
 
+class MeetingFiles;
+
 // Where the records come from: the store's one way to what is on disk.
 class MeetingRecordSource {
 public:
@@ -33,6 +35,9 @@ public:
     // isRecordID). A removal that fails is ignored. Called on the store's
     // worker only.
     virtual void remove(const QString& id) { (void)id; }
+    // Changes whenever the records on disk were changed through the source;
+    // the store reads them again when it moved on. Any thread.
+    virtual quint64 generation() const { return 0; }
 };
 
 // A record id is a UUID in its 36-character form without braces; only such
@@ -72,10 +77,15 @@ public:
     // nothing is removed. Ends once the removal was tried.
     QCoro::Task<> remove(QString id);
 
-    // A store whose records are not kept anywhere yet.
-    // Still missing: the sealed meeting files of the meeting recorder, read
-    // with the local cipher; until they exist the store holds no record.
+    // A store that holds no record, for views shown without a meetings
+    // folder.
     static std::unique_ptr<MeetingStore> withoutFiles();
+    // A store over the sealed meeting files in `files`' folder, which the
+    // recorder shares.
+    static std::unique_ptr<MeetingStore> overFiles(std::shared_ptr<MeetingFiles> files);
+    // overFiles on the app's meetings folder (appMeetingFiles); withoutFiles
+    // when there is no app folder.
+    static std::unique_ptr<MeetingStore> overAppFiles();
 
 private:
     struct Worker;

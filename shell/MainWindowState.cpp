@@ -50,7 +50,7 @@ MainWindowState::MainWindowState(AppModel& model, QObject* parent)
       doneForToday_(new day::DoneForTodayView(model, this)),
       dayColumnView_(new DayColumnView(model, [] { openKeptWindow(QString::fromLatin1(kSettingsWindow)); }, this)),
       skyHeader_(new ItemSkyHeaderView(itemBody_->body(), this)),
-      meetingStore_(meetings::MeetingStore::withoutFiles()),
+      meetingStore_(meetings::MeetingStore::overAppFiles()),
       personPage_(new people::PersonPageModel(model, *meetingStore_, this)),
       homes_(new windows::ProductHomesView(model, meetingStore_.get(), this)),
       lastFocus_(model.core().focusedLoopID()), lastPress_(model.list().menu().pressAsked) {

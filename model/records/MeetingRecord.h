@@ -1,9 +1,9 @@
 #pragma once
 
 // A recorded meeting: its title, times, people, transcript turns, the user's
-// notes and the written-up summary, with the transcript's text form.
-// Still missing: the other text forms of a record (copying, summary
-// reading).
+// notes and the written-up summary, with its text forms and the merge of the
+// two sides of a call. JSON keys are the field names; optional fields are
+// left out when absent; dates are seconds since 2001-01-01 00:00:00 UTC.
 
 #include "foundation/Codec.h"
 #include "foundation/Enum.h"
@@ -59,8 +59,25 @@ struct MeetingRecord {
     // joined with line feeds; empty for no turns.
     static QString transcriptText(const MeetingTurns& turns);
     // What a search looks through: the title, the notes, the attendees'
-    // names and addresses and the transcript's turns, one a line, lower-cased.
+    // names (not their addresses), the turns' texts and every summary
+    // section's heading and points, joined with spaces, lower-cased.
     static QString searchText(const MeetingRecord& record);
+    // The sections of a written-up summary: a line starting with "#" starts
+    // a section headed by the rest; a line starting with "- ", "* " or "• "
+    // is a point of the last section ("Summary" when none was started).
+    // Other lines are ignored, and sections without points dropped.
+    static MeetingSummary summarySections(QStringView text);
+    // The text the user copies from a meeting: the title, the summary's
+    // sections with "- " points, "Your notes" when there are notes, then the
+    // user's commitments ("You said you'd do") and the others'
+    // ("They said they'd do"); blocks apart by one blank line.
+    static QString copyText(const MeetingRecord& record, const TextList& yours, const TextList& theirs);
+    // The two sides of a call as one transcript. The microphone hears the
+    // call too, so a microphone turn of at least three words is dropped when
+    // 70 % of its words (each occurrence counted) are in one call turn that
+    // overlaps it within 2 s. The call's turns all stay; the result is in
+    // order of start, a microphone turn first at an equal start.
+    static MeetingTurns mergeTracks(const MeetingTurns& you, const MeetingTurns& them);
 };
 BRX_RECORD(MeetingRecord)
 

@@ -7,6 +7,7 @@
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/records/CalendarRead.h"
+#include "model/records/MeetingRecord.h"
 #include "ui/RowKeys.h"
 
 #include <QLocale>
@@ -15,21 +16,6 @@
 #include <algorithm>
 
 namespace brx::windows {
-
-QString meetingSearchText(const MeetingRecord& record) {
-    QStringList parts{record.title, record.notes.value_or(QString())};
-    for (const MeetingPerson& person : record.attendees)
-        parts.append(person.name);
-    for (const MeetingTurn& turn : record.turns)
-        parts.append(turn.text);
-    if (record.summary)
-        for (const MeetingSummarySection& section : *record.summary) {
-            parts.append(section.heading);
-            for (const QString& point : section.points)
-                parts.append(point);
-        }
-    return lowercased(parts.join(u' '));
-}
 
 QStringList meetingSearchWords(const QString& search) {
     if (search.trimmed().isEmpty())
@@ -45,7 +31,7 @@ bool recordMatchesSearch(const MeetingRecord& record, const QString& search) {
 bool recordMatchesWords(const MeetingRecord& record, const QStringList& words) {
     if (words.isEmpty())
         return true;
-    const QString text = meetingSearchText(record);
+    const QString text = MeetingRecord::searchText(record);
     return std::all_of(words.begin(), words.end(), [&text](const QString& word) { return text.contains(word); });
 }
 

@@ -55,14 +55,12 @@ struct MeetingListInputs {
 };
 MeetingListRows meetingListRows(const MeetingListInputs& in);
 
-// A record's words for the search: title, notes, attendees, what was said
-// and the summary, lower-cased.
-// Still missing: the meeting store's own search text, cached per record;
-// until it has one it is made here on each ask.
-QString meetingSearchText(const MeetingRecord& record);
 // The words of a search: split at white space, lower-cased.
 QStringList meetingSearchWords(const QString& search);
-// Every word of the search (split at white space) is in the record's words.
+// Every word of the search (split at white space) is in the record's search
+// text (MeetingRecord::searchText).
+// Still missing: the meeting files' cached search text; until the list reads
+// it, the text is made here on each ask.
 bool recordMatchesSearch(const MeetingRecord& record, const QString& search);
 bool recordMatchesWords(const MeetingRecord& record, const QStringList& words);
 // An ended meeting with a record: as its record. Without one: its title

@@ -1,0 +1,189 @@
+#include "meetings/MeetingFiles.h"
+
+#include "foundation/AppFolder.h"
+#include "foundation/CodecImpl.h"
+#include "model/SaveJSONFile.h"
+#include "state/JSONFileStore.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace brx::meetings {
+
+BRX_RECORD_IMPL(UnfinishedRecording, BRX_UNFINISHEDRECORDING_FIELDS)
+
+namespace {
+
+Q_LOGGING_CATEGORY(meetingsLog, "brenvix.meetings")
+
+const QString kLabel = QStringLiteral("meeting");
+const QString kRecordingPrefix = QStringLiteral("recording-");
+const QString kRecordFile = QStringLiteral("meeting.json");
+
+bool exists(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+// The folder's direct entries, by name; none when it cannot be listed.
+QStringList entries(const QString& folder, QDir::Filters filters) {
+    return QDir(folder).entryList(filters | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted);
+}
+
+} // namespace
+
+MeetingFiles::MeetingFiles(QString folder) : folder_(std::move(folder)) {}
+
+QString MeetingFiles::recordPath(const QString& id) const { return folder_ + u'/' + id + QStringLiteral(".json"); }
+
+QString MeetingFiles::recordingFolder(const QString& id) const { return folder_ + u'/' + kRecordingPrefix + id; }
+
+void MeetingFiles::changed(const QString& id) {
+    {
+        std::lock_guard held(listLock_);
+        list_.reset();
+    }
+    {
+        std::lock_guard held(searchLock_);
+        searchTexts_.remove(id);
+    }
+    ++generation_;
+}
+
+std::vector<MeetingRecord> MeetingFiles::loadAll() {
+    {
+        std::lock_guard held(listLock_);
+        if (list_) return *list_;
+    }
+    std::vector<MeetingRecord> records;
+    qsizetype total = 0, notRead = 0, leftInPlace = 0;
+    for (const QString& name : entries(folder_, QDir::Files)) {
+        // Set-aside files keep ".json" but are never records again.
+        if (!name.endsWith(QStringLiteral(".json")) || name.contains(QStringLiteral("-unreadable-"))) continue;
+        ++total;
+        const QString path = folder_ + u'/' + name;
+        if (std::optional<MeetingRecord> record = JSONFileStore::load<MeetingRecord>(path, kLabel)) {
+            records.push_back(std::move(*record));
+            continue;
+        }
+        ++notRead;
+        // A file still in its place (its key unavailable, or it could not be
+        // moved) will be tried again; one set aside or gone will not.
+        if (exists(path)) ++leftInPlace;
+    }
+    if (notRead > 0) qCInfo(meetingsLog, "%lld of %lld meetings couldn't be read", qlonglong(notRead), qlonglong(total));
+    if (leftInPlace == 0) {
+        std::lock_guard held(listLock_);
+        list_ = records;
+    }
+    return records;
+}
+
+std::optional<MeetingRecord> MeetingFiles::load(const QString& id) {
+    if (!isRecordID(id)) return std::nullopt;
+    return JSONFileStore::load<MeetingRecord>(recordPath(id), kLabel);
+}
+
+bool MeetingFiles::save(const MeetingRecord& record) {
+    bool saved = false;
+    if (isRecordID(record.id)) saved = saveJSONFile(record, recordPath(record.id), kLabel);
+    else qCWarning(meetingsLog) << "not saving a meeting whose id is not a record id";
+    changed(record.id);
+    return saved;
+}
+
+void MeetingFiles::deleteRecord(const QString& id) {
+    if (isRecordID(id)) QFile::remove(recordPath(id));
+    changed(id);
+}
+
+QString MeetingFiles::searchText(const MeetingRecord& record) {
+    {
+        std::lock_guard held(searchLock_);
+        const auto found = searchTexts_.constFind(record.id);
+        if (found != searchTexts_.constEnd()) return *found;
+    }
+    QString text = MeetingRecord::searchText(record);
+    std::lock_guard held(searchLock_);
+    searchTexts_.insert(record.id, text);
+    return text;
+}
+
+std::vector<UnfinishedRecording> MeetingFiles::unfinished() {
+    std::vector<UnfinishedRecording> found;
+    for (const QString& name : entries(folder_, QDir::Dirs | QDir::NoSymLinks)) {
+        if (!name.startsWith(kRecordingPrefix)) continue;
+        const QString id = name.mid(kRecordingPrefix.size());
+        if (!isRecordID(id)) continue;
+        const QString folder = folder_ + u'/' + name;
+        std::optional<UnfinishedRecording> recording =
+            JSONFileStore::load<UnfinishedRecording>(folder + u'/' + kRecordFile, kLabel);
+        if (recording && recording->id == id) {
+            found.push_back(std::move(*recording));
+            continue;
+        }
+        // Its record is set aside (or names another recording): the sound
+        // stays known, as a call starting when the folder was made.
+        const QFileInfo info(folder);
+        QDateTime made = info.birthTime();
+        if (!made.isValid()) made = info.metadataChangeTime();
+        UnfinishedRecording orphan;
+        orphan.id = id;
+        orphan.title = untitledRecording();
+        orphan.start = Timestamp::fromUnixSeconds(double(made.toMSecsSinceEpoch()) / 1000.0);
+        found.push_back(std::move(orphan));
+    }
+    return found;
+}
+
+bool MeetingFiles::saveRecording(const UnfinishedRecording& recording) {
+    if (!isRecordID(recording.id)) return false;
+    const QString path = recordingFolder(recording.id) + u'/' + kRecordFile;
+    if (!saveJSONFile(recording, path, kLabel)) return false;
+    const std::optional<UnfinishedRecording> back = JSONFileStore::load<UnfinishedRecording>(path, kLabel);
+    return back && *back == recording;
+}
+
+std::expected<RecordingTracks, QString> MeetingFiles::beginRecording(const UnfinishedRecording& recording) {
+    if (!isRecordID(recording.id)) return std::unexpected(QStringLiteral("a recording's id is not a record id"));
+    const QString folder = recordingFolder(recording.id);
+    if (!QDir().mkpath(folder_)) return std::unexpected(QStringLiteral("couldn't make the meetings folder"));
+    const QByteArray name = QFile::encodeName(folder);
+    if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
+        return std::unexpected(QStringLiteral("couldn't make %1: %2").arg(folder, QString::fromLocal8Bit(std::strerror(errno))));
+    if (!saveRecording(recording)) return std::unexpected(QStringLiteral("the recording's record didn't read back"));
+    auto you = PCMTrack::create(folder + QStringLiteral("/you.pcm"));
+    if (!you) return std::unexpected(you.error());
+    auto them = PCMTrack::create(folder + QStringLiteral("/them.pcm"));
+    if (!them) return std::unexpected(them.error());
+    return RecordingTracks{std::move(*you), std::move(*them)};
+}
+
+void MeetingFiles::removeRecording(const QString& id) {
+    if (!isRecordID(id)) return;
+    // A direct child of the meetings folder, never followed through a link.
+    const QString folder = recordingFolder(id);
+    const QFileInfo info(folder);
+    if (info.isSymLink() || !info.isDir()) {
+        if (info.isSymLink()) QFile::remove(folder);
+        return;
+    }
+    QDir(folder).removeRecursively();
+}
+
+std::shared_ptr<MeetingFiles> appMeetingFiles() {
+    static const std::shared_ptr<MeetingFiles> files = []() -> std::shared_ptr<MeetingFiles> {
+        const std::optional<QString> app = appSupportFolder();
+        if (!app) return nullptr;
+        return std::make_shared<MeetingFiles>(*app + QStringLiteral("/meetings"));
+    }();
+    return files;
+}
+
+} // namespace brx::meetings

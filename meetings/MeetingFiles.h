@@ -1,0 +1,109 @@
+#pragma once
+
+// The meetings folder on disk: one sealed "<id>.json" per finished meeting
+// and one "recording-<id>" folder (owner only) per recording not yet written
+// up, holding its sealed "meeting.json" and the raw tracks "you.pcm" and
+// "them.pcm". This is the only reader and writer of those files.
+//
+// Only a record id (isRecordID: a UUID) is ever joined to the folder to name
+// a file, and only direct children of the folder are removed. Files that do
+// not read are set aside by the file store under the label "meeting" (their
+// names hold "-unreadable-" and are never read as records again); a file
+// whose key is unavailable stays and is never written over in this run.
+// Every operation may be called from any thread.
+
+#include "meetings/MeetingStore.h"
+#include "meetings/TrackWriter.h"
+#include "model/records/MeetingRecord.h"
+
+#include <QHash>
+#include <QString>
+#include <atomic>
+#include <expected>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace brx::meetings {
+
+// The record of a recording not yet written up, its folder's "meeting.json".
+// `attempts`: how often writing it up was tried; absent before the first.
+struct UnfinishedRecording {
+#define BRX_UNFINISHEDRECORDING_FIELDS(F)                                                                    \
+    F(QString, id)                                                                                           \
+    F(QString, title)                                                                                        \
+    F(Timestamp, start)                                                                                      \
+    F(MeetingPeople, attendees)                                                                              \
+    F(std::optional<int>, attempts)                                                                          \
+    F(std::optional<bool>, confirmedByMe)
+    BRX_FIELDS(BRX_UNFINISHEDRECORDING_FIELDS)
+};
+BRX_RECORD(UnfinishedRecording)
+
+// The two tracks of a recording, the microphone's first.
+struct RecordingTracks {
+    std::shared_ptr<PCMTrack> you;
+    std::shared_ptr<PCMTrack> them;
+};
+
+class MeetingFiles : public MeetingRecordSource {
+public:
+    // The title of a left-behind recording whose own record does not read.
+    static QString untitledRecording() { return QStringLiteral("Call"); }
+
+    explicit MeetingFiles(QString folder);
+    const QString& folder() const { return folder_; }
+
+    // Every finished record that reads, in the folder's listing order. The
+    // list is kept until a save or delete, once every file read or was set
+    // aside; otherwise the next call reads the folder again.
+    std::vector<MeetingRecord> loadAll();
+    // The one record, read from disk; none for an id that is not a record id.
+    std::optional<MeetingRecord> load(const QString& id);
+    // Writes the record sealed; true only when it is on disk.
+    bool save(const MeetingRecord& record);
+    // Removes the record's file; a recording folder of that id stays.
+    void deleteRecord(const QString& id);
+    // The record's search text (MeetingRecord::searchText), kept per id until
+    // the record is saved or deleted.
+    QString searchText(const MeetingRecord& record);
+
+    // Every "recording-<id>" folder with a record id. One whose
+    // "meeting.json" does not read (it is set aside) is listed as
+    // untitledRecording() starting at the folder's time, so that its sound
+    // is written up or removed like any other.
+    std::vector<UnfinishedRecording> unfinished();
+    // Makes the recording's folder (0700; an existing one is kept), writes
+    // and reads back its "meeting.json", and opens both tracks empty.
+    std::expected<RecordingTracks, QString> beginRecording(const UnfinishedRecording& recording);
+    // Writes a recording's "meeting.json" again (its attempts counted);
+    // true only when it reads back equal.
+    bool saveRecording(const UnfinishedRecording& recording);
+    // Removes the recording's folder with all it holds; nothing for an id
+    // that is not a record id.
+    void removeRecording(const QString& id);
+
+    // MeetingRecordSource.
+    std::vector<MeetingRecord> readAll() override { return loadAll(); }
+    void remove(const QString& id) override { deleteRecord(id); }
+    quint64 generation() const override { return generation_.load(); }
+
+private:
+    QString recordPath(const QString& id) const;
+    QString recordingFolder(const QString& id) const;
+    void changed(const QString& id);
+
+    const QString folder_;
+    std::atomic<quint64> generation_ = 0;
+    std::mutex listLock_;
+    std::optional<std::vector<MeetingRecord>> list_;
+    std::mutex searchLock_;
+    QHash<QString, QString> searchTexts_;
+};
+
+// The process's one MeetingFiles over "meetings" in the app's folder; none
+// when there is no app folder.
+std::shared_ptr<MeetingFiles> appMeetingFiles();
+
+} // namespace brx::meetings
