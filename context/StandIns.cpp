@@ -7,6 +7,7 @@
 #include "context/ContextIndexState.h"
 #include "context/ContextIndexing.h"
 #include "context/ContextLayer.h"
+#include "context/ContextStore.h"
 #include "model/AppModel.h"
 
 namespace brx {
@@ -14,10 +15,29 @@ namespace brx {
 // Still missing: the chat views make the hub with the model's callbacks.
 std::shared_ptr<ChatHub> context::makeChats(AppModel&) { return std::make_shared<ChatHub>(); }
 
-// Still missing: the context store the layer and the index share; a new
-// layer and a new index have nothing in them.
-std::shared_ptr<ContextLayer> context::firstContextLayer(AppModel&) { return std::make_shared<ContextLayer>(); }
-std::shared_ptr<ContextIndexState> context::firstContextIndex(AppModel&) { return std::make_shared<ContextIndexState>(); }
+// The one context store of a model, which its layer and its index share:
+// made when the first of them is made, saved in the model's folder (kept
+// only in memory when it has none).
+static std::shared_ptr<ContextStore> sharedContextStore(AppModel& model) {
+    static const AppModel* owner = nullptr;
+    static std::weak_ptr<ContextStore> shared;
+    if (std::shared_ptr<ContextStore> store = shared.lock(); store && owner == &model)
+        return store;
+    const std::optional<QString>& folder = model.env().folder;
+    auto store = std::make_shared<ContextStore>(
+        folder ? std::optional(*folder + QLatin1Char('/') + QLatin1String(ContextStore::kFileName)) : std::nullopt,
+        ContextStore::kSaveDelay, *model.env().clock);
+    owner = &model;
+    shared = store;
+    return store;
+}
+
+std::shared_ptr<ContextLayer> context::firstContextLayer(AppModel& model) {
+    return std::make_shared<ContextLayer>(sharedContextStore(model));
+}
+std::shared_ptr<ContextIndexState> context::firstContextIndex(AppModel& model) {
+    return std::make_shared<ContextIndexState>(sharedContextStore(model));
+}
 
 // A chat's process runs the agent's tool; tests put their own in its place.
 std::function<std::shared_ptr<ChatProcess>()> context::firstMakeChatProcess(AppModel&) {
