@@ -305,5 +305,119 @@ TEST_F(ContextStoreTest, AStoreWithoutAFileNeverSaves) {
     EXPECT_FALSE(fileExists());
 }
 
+// Items of two Gmail accounts whose addresses share a beginning, a calendar
+// account, Slack, meeting notes and a key with no account, with many others
+// beside them, so that their words sit in several full-text segments.
+std::vector<StoredItemRow> forgettingFixture() {
+    std::vector<StoredItemRow> rows = {
+        row("gmail:a@x.com:1", StoredSource::gmail, "zanzibarquux budget"),
+        row("gmail:a@x.com:2", StoredSource::gmail, "zanzibarquux review"),
+        row("gmail:ab@x.com:1", StoredSource::gmail, "keepmarker plans"),
+        row("gmail:odd", StoredSource::gmail, "no account"),
+        row("cal:a@x.com:1", StoredSource::calendar, "standup"),
+        row("slack:T1:1", StoredSource::slack, "channel talk"),
+        row("granola:n1", StoredSource::granola, "meeting notes"),
+    };
+    return rows;
+}
+
+class ContextForgetTest : public ContextStoreTest {
+  protected:
+    std::unique_ptr<ContextStore> filledStore() {
+        auto store = makeStore();
+        for (int batch = 0; batch < 6; ++batch) {
+            std::vector<StoredItemRow> rows;
+            for (int i = 0; i < 100; ++i)
+                rows.push_back(row(QStringLiteral("gmail:c@x.com:%1-%2").arg(batch).arg(i), StoredSource::gmail,
+                                   QStringLiteral("filler words number %1").arg(i)));
+            if (batch == 3) std::ranges::move(forgettingFixture(), std::back_inserter(rows));
+            EXPECT_EQ(finish(store->write(std::move(rows))), batch == 3 ? 107 : 100);
+        }
+        return store;
+    }
+    static qint64 idOf(ContextStore& store, const QString& key) {
+        return finish(store.read<qint64>(-1, [key](ContextDatabase& db) {
+            return db.scalar("SELECT id FROM item WHERE key = ?1", {key}).value_or(-1);
+        }));
+    }
+};
+
+TEST_F(ContextForgetTest, ForgettingAnAccountTakesItsItemsLinksAndWordsOutOfTheSavedFile) {
+    auto store = filledStore();
+    const qint64 gone1 = idOf(*store, "gmail:a@x.com:1"), gone2 = idOf(*store, "gmail:a@x.com:2");
+    const qint64 kept = idOf(*store, "gmail:ab@x.com:1");
+    const qint64 entity = 9000, other = 9001;
+    const bool linked = finish(store->transaction<bool>(false, [&](ContextDatabase& db) {
+        auto link = [&](qint64 src, qint64 dst, qint64 kind) {
+            db.run("INSERT INTO link(src, dst, kind) VALUES (?1, ?2, ?3)", {src, dst, kind});
+        };
+        for (qint64 kind : {1, 8}) {
+            link(entity, gone1, kind);
+            link(entity, kept, kind);
+        }
+        for (qint64 kind : {3, 4, 5}) {
+            link(gone1, kept, kind);
+            link(kept, gone2, kind);
+            link(kept, kept + 1, kind);
+            db.run("INSERT INTO pending(key, src, kind) VALUES ('gmail:later', ?1, ?2)", {gone2, kind});
+            db.run("INSERT INTO pending(key, src, kind) VALUES ('gmail:later', ?1, ?2)", {kept, kind});
+        }
+        for (qint64 kind : {2, 6, 7})
+            link(entity, other, kind);
+        return true;
+    }));
+    ASSERT_TRUE(linked);
+    ASSERT_TRUE(savedImage().isEmpty());
+
+    EXPECT_EQ(finish(store->forget(StoredSource::gmail, QStringLiteral("a@x.com"))), 2);
+
+    EXPECT_EQ(texts(*store, "SELECT key FROM item WHERE key NOT LIKE 'gmail:c@%' ORDER BY key"),
+              QStringList({"cal:a@x.com:1", "gmail:ab@x.com:1", "gmail:odd", "granola:n1", "slack:T1:1"}));
+    const QString removed = QStringLiteral("(%1, %2)").arg(gone1).arg(gone2);
+    const QByteArray touching =
+        QStringLiteral("SELECT count(*) FROM link WHERE src IN %1 OR dst IN %1").arg(removed).toUtf8();
+    EXPECT_EQ(number(*store, touching.constData()), 0);
+    EXPECT_EQ(number(*store, "SELECT count(*) FROM link"), 2 + 3 + 3);
+    EXPECT_EQ(number(*store, "SELECT count(*) FROM pending"), 3);
+    // Saved at once, without the words of what went.
+    const QByteArray image = savedImage();
+    ASSERT_TRUE(image.startsWith("SQLite format 3"));
+    EXPECT_EQ(image.count("zanzibarquux"), 0);
+    EXPECT_GT(image.count("keepmarker"), 0);
+
+    // An account with nothing indexed removes nothing and saves nothing.
+    QFile::remove(path_);
+    EXPECT_EQ(finish(store->forget(StoredSource::gmail, QStringLiteral("nobody@x.com"))), 0);
+    EXPECT_EQ(finish(store->forget(StoredSource::gmail, QStringLiteral("a@x.com"))), 0);
+    EXPECT_FALSE(fileExists());
+}
+
+TEST_F(ContextForgetTest, TheSweepForgetsWhatIsNoLongerConnected) {
+    struct Case {
+        const char* name;
+        std::optional<QSet<QString>> keep;
+        bool slack, meetingNotes;
+        int removed;
+        QStringList left;
+    } cases[] = {
+        {"all connected", QSet<QString>{"a@x.com", "ab@x.com", "c@x.com"}, true, true, 0,
+         {"cal:a@x.com:1", "gmail:a@x.com:1", "gmail:a@x.com:2", "gmail:ab@x.com:1", "gmail:odd", "granola:n1",
+          "slack:T1:1"}},
+        {"one account gone", QSet<QString>{"ab@x.com", "c@x.com"}, true, true, 3,
+         {"gmail:ab@x.com:1", "gmail:odd", "granola:n1", "slack:T1:1"}},
+        {"no account kept", QSet<QString>{}, true, true, 604, {"gmail:odd", "granola:n1", "slack:T1:1"}},
+        {"accounts unknown, Slack and notes gone", std::nullopt, false, false, 2,
+         {"cal:a@x.com:1", "gmail:a@x.com:1", "gmail:a@x.com:2", "gmail:ab@x.com:1", "gmail:odd"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto store = filledStore();
+        EXPECT_EQ(finish(store->forgetDisconnected(c.keep, c.slack, c.meetingNotes)), c.removed);
+        EXPECT_EQ(texts(*store, "SELECT key FROM item WHERE key NOT LIKE 'gmail:c@%' ORDER BY key"), c.left);
+        store.reset();
+        QFile::remove(path_);
+    }
+}
+
 } // namespace
 } // namespace brx
