@@ -8,6 +8,8 @@
 #include "context/ContextIndexing.h"
 #include "context/ContextLayer.h"
 #include "context/ContextStore.h"
+#include "foundation/AppFolder.h"
+#include "foundation/Clock.h"
 #include "model/AppModel.h"
 
 namespace brx {
@@ -16,17 +18,18 @@ namespace brx {
 std::shared_ptr<ChatHub> context::makeChats(AppModel&) { return std::make_shared<ChatHub>(); }
 
 // The one context store of a model, which its layer and its index share:
-// made when the first of them is made, saved in the model's folder (kept
-// only in memory when it has none).
+// made when the first of them is made (while the model itself is still being
+// made, so from the process's app folder and clock, not the model's), saved
+// as "context-index" in the app folder, or only kept in memory without one.
 static std::shared_ptr<ContextStore> sharedContextStore(AppModel& model) {
     static const AppModel* owner = nullptr;
     static std::weak_ptr<ContextStore> shared;
     if (std::shared_ptr<ContextStore> store = shared.lock(); store && owner == &model)
         return store;
-    const std::optional<QString>& folder = model.env().folder;
+    const std::optional<QString> folder = appSupportFolder();
     auto store = std::make_shared<ContextStore>(
         folder ? std::optional(*folder + QLatin1Char('/') + QLatin1String(ContextStore::kFileName)) : std::nullopt,
-        ContextStore::kSaveDelay, *model.env().clock);
+        ContextStore::kSaveDelay, Clock::system());
     owner = &model;
     shared = store;
     return store;

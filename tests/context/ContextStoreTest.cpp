@@ -1,12 +1,17 @@
+#include "context/ContextIndexState.h"
+#include "context/ContextLayer.h"
 #include "context/ContextSchema.h"
 #include "context/ContextStore.h"
 #include "foundation/AppFolder.h"
 #include "foundation/LocalCipher.h"
+#include "model/AgentsState.h"
+#include "model/AppModel.h"
 #include "state/JSONFileStore.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ModelEnv.h"
 #include "tests/support/TempHome.h"
 
 #include <QFile>
@@ -417,6 +422,16 @@ TEST_F(ContextForgetTest, TheSweepForgetsWhatIsNoLongerConnected) {
         store.reset();
         QFile::remove(path_);
     }
+}
+
+TEST_F(ContextStoreTest, AModelsLayerAndIndexShareOneStore) {
+    AppModel first(test::modelEnv(home()));
+    AppModel second(test::modelEnv(home()));
+    ASSERT_TRUE(first.agents().contextLayer && first.agents().contextIndex);
+    ASSERT_TRUE(first.agents().contextLayer->store);
+    EXPECT_EQ(first.agents().contextLayer->store, first.agents().contextIndex->store);
+    EXPECT_EQ(second.agents().contextLayer->store, second.agents().contextIndex->store);
+    EXPECT_NE(first.agents().contextLayer->store, second.agents().contextLayer->store);
 }
 
 } // namespace
