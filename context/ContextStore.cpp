@@ -432,12 +432,10 @@ template <class T> QCoro::Task<T> ContextStore::ask(T fallback, std::function<vo
     co_return std::move(*answer);
 }
 
-QCoro::Task<bool> ContextStore::readJob(std::function<void(ContextDatabase&)> body) {
-    return ask<bool>(false, [body = std::move(body)](Worker& w, bool& ok) { ok = w.read(body); });
-}
-
-QCoro::Task<bool> ContextStore::transactionJob(std::function<void(ContextDatabase&)> body) {
-    return ask<bool>(false, [body = std::move(body)](Worker& w, bool& ok) { ok = w.transaction(body); });
+QCoro::Task<bool> ContextStore::databaseJob(std::function<void(ContextDatabase&)> body, bool inTransaction) {
+    return ask<bool>(false, [body = std::move(body), inTransaction](Worker& w, bool& ok) {
+        ok = inTransaction ? w.transaction(body) : w.read(body);
+    });
 }
 
 QCoro::Task<> ContextStore::erase() {

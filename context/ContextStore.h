@@ -111,24 +111,12 @@ class ContextStore : public QObject {
     // Runs `body` on the worker with the open database; its result, or
     // `fallback` when opening or the body failed (logged).
     template <class T> QCoro::Task<T> read(T fallback, std::function<T(ContextDatabase&)> body) {
-        auto out = std::make_shared<std::optional<T>>();
-        std::function<void(ContextDatabase&)> job = [out, body = std::move(body)](ContextDatabase& db) {
-            *out = body(db);
-        };
-        QCoro::Task<bool> running = readJob(std::move(job));
-        const bool done = co_await std::move(running);
-        co_return done && *out ? std::move(**out) : std::move(fallback);
+        return withDatabase(std::move(fallback), std::move(body), false);
     }
     // As read, inside "BEGIN IMMEDIATE" … "COMMIT" (rolled back on failure);
     // a change schedules the delayed save.
     template <class T> QCoro::Task<T> transaction(T fallback, std::function<T(ContextDatabase&)> body) {
-        auto out = std::make_shared<std::optional<T>>();
-        std::function<void(ContextDatabase&)> job = [out, body = std::move(body)](ContextDatabase& db) {
-            *out = body(db);
-        };
-        QCoro::Task<bool> running = transactionJob(std::move(job));
-        const bool done = co_await std::move(running);
-        co_return done && *out ? std::move(**out) : std::move(fallback);
+        return withDatabase(std::move(fallback), std::move(body), true);
     }
 
   Q_SIGNALS:
@@ -143,8 +131,17 @@ class ContextStore : public QObject {
     // (the store went away first).
     QCoro::Task<bool> post(std::function<void(Worker&)> job);
     // True when the body ran to its end (and its transaction committed).
-    QCoro::Task<bool> readJob(std::function<void(ContextDatabase&)> body);
-    QCoro::Task<bool> transactionJob(std::function<void(ContextDatabase&)> body);
+    QCoro::Task<bool> databaseJob(std::function<void(ContextDatabase&)> body, bool inTransaction);
+    template <class T>
+    QCoro::Task<T> withDatabase(T fallback, std::function<T(ContextDatabase&)> body, bool inTransaction) {
+        auto out = std::make_shared<std::optional<T>>();
+        std::function<void(ContextDatabase&)> job = [out, body = std::move(body)](ContextDatabase& db) {
+            *out = body(db);
+        };
+        QCoro::Task<bool> running = databaseJob(std::move(job), inTransaction);
+        const bool done = co_await std::move(running);
+        co_return done && *out ? std::move(**out) : std::move(fallback);
+    }
     // Runs `job` on the worker and gives what it left in its answer
     // (`fallback` when it was dropped).
     template <class T> QCoro::Task<T> ask(T fallback, std::function<void(Worker&, T&)> job);

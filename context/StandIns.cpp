@@ -10,6 +10,7 @@
 #include "context/ContextStore.h"
 #include "foundation/AppFolder.h"
 #include "foundation/Clock.h"
+#include "model/AgentsState.h"
 #include "model/AppModel.h"
 
 namespace brx {
@@ -52,14 +53,20 @@ std::function<std::shared_ptr<ChatProcess>()> context::firstMakeChatProcess(AppM
 void context::refreshContextSoon(AppModel&) {}
 
 // Still missing: the context index's gate (whether indexing is allowed)
-// comes with the context store.
+// comes with the index state's passes.
 void context::applyContextIndexGate(AppModel&) {}
 
 // Still missing: the context index's first indexing at the service start.
 void context::startContextIndexing(AppModel&) {}
 
-// Still missing: the context store's save at quitting; there is no index to
-// write yet.
-QCoro::Task<> context::stopContextIndexing(AppModel&) { co_return; }
+// Still missing: stopping the indexing runs under way, which come with the
+// index's passes; until then quitting only writes the store's changes.
+QCoro::Task<> context::stopContextIndexing(AppModel& model) {
+    const std::shared_ptr<ContextIndexState> index = model.agents().contextIndex;
+    if (!index || !index->store) co_return;
+    const std::shared_ptr<ContextStore> store = index->store;
+    QCoro::Task<> saving = store->saveNow();
+    co_await std::move(saving);
+}
 
 } // namespace brx

@@ -277,6 +277,26 @@ TEST_F(ContextStoreTest, AWriteStartedBeforeAnEraseWritesNothing) {
               1);
 }
 
+TEST_F(ContextStoreTest, PruningRemovesWhatEndedBeforeTheCutoff) {
+    auto store = makeStore();
+    const double now = clock_.now().unixSeconds(), day = 86400;
+    auto item = [](const char* key, double at, std::optional<double> until) {
+        StoredItemRow r = row(QString::fromUtf8(key), StoredSource::calendar, QStringLiteral("meeting"), at);
+        r.until = until;
+        return r;
+    };
+    ASSERT_EQ(finish(store->write({item("cal:a@x.com:old", now - 400 * day, std::nullopt),
+                                   item("cal:a@x.com:ended-long-ago", now - 500 * day, now - 380 * day),
+                                   item("cal:a@x.com:ends-late", now - 400 * day, now - 10 * day),
+                                   item("cal:a@x.com:recent", now - 10 * day, std::nullopt)})),
+              4);
+    EXPECT_EQ(finish(store->prune(Timestamp::fromUnixSeconds(now - 600 * day))), 0);
+    EXPECT_EQ(number(*store, "SELECT count(*) FROM item"), 4);
+    EXPECT_EQ(finish(store->prune()), 2);
+    EXPECT_EQ(texts(*store, "SELECT key FROM item ORDER BY key"),
+              QStringList({"cal:a@x.com:ends-late", "cal:a@x.com:recent"}));
+}
+
 TEST_F(ContextStoreTest, ADamagedDatabaseFoundWhileWorkingIsReplaced) {
     struct Case {
         int code;
