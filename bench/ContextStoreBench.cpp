@@ -147,6 +147,16 @@ void BM_SaveContextIndex(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveContextIndex)->Unit(benchmark::kMillisecond);
 
+// The floor of the figure above: the longest gap while the main thread only
+// waits for 20 ms with no work anywhere, on a machine as loaded as it is.
+void BM_MainThreadIdleGap(benchmark::State& state) {
+    double longestGap = 0;
+    for (auto _ : state)
+        awaitWatchingMain(sleepFor(Clock::system(), 0.02), longestGap);
+    state.counters["main_longest_gap_ms"] = longestGap;
+}
+BENCHMARK(BM_MainThreadIdleGap)->Unit(benchmark::kMillisecond)->Iterations(500);
+
 } // namespace
 } // namespace brx
 
