@@ -1,0 +1,487 @@
+#include "context/ContextStore.h"
+
+#include "context/ContextSchema.h"
+#include "foundation/Clock.h"
+#include "state/JSONFileStore.h"
+
+#include <QFileInfo>
+#include <QFuture>
+#include <QLoggingCategory>
+#include <QPromise>
+#include <malloc.h>
+#include <qcoro/qcorofuture.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+namespace brx {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcContext, "brenvix.context")
+
+const QString kLabel = QStringLiteral("context index");
+// A year, the default age past which pruning removes an item.
+constexpr double kPruneAge = 31'536'000;
+
+// Hands the memory freed by a load or a save back to the system.
+void giveBackMemory() { malloc_trim(0); }
+
+std::unique_ptr<ContextDatabase> freshDatabase() {
+    std::unique_ptr<ContextDatabase> db = ContextDatabase::open();
+    db->execute(contextSchemaScript().constData());
+    return db;
+}
+
+} // namespace
+
+QString storedKeyPrefix(StoredSource source) {
+    switch (source) {
+    case StoredSource::gmail: return QStringLiteral("gmail");
+    case StoredSource::calendar: return QStringLiteral("cal");
+    case StoredSource::slack: return QStringLiteral("slack");
+    case StoredSource::meeting: return QStringLiteral("meeting");
+    case StoredSource::granola: return QStringLiteral("granola");
+    case StoredSource::card: return QStringLiteral("card");
+    case StoredSource::drive: return QStringLiteral("drive");
+    case StoredSource::github: return QStringLiteral("github");
+    case StoredSource::linear: return QStringLiteral("linear");
+    case StoredSource::hubspot: return QStringLiteral("hubspot");
+    case StoredSource::salesforce: return QStringLiteral("sf");
+    case StoredSource::connector: return QStringLiteral("connector");
+    }
+    return {};
+}
+
+// Everything the store holds; touched only on the worker thread.
+struct ContextStore::Worker : std::enable_shared_from_this<Worker> {
+    ContextStore* owner = nullptr;
+    std::optional<QString> path;
+    double saveDelay = ContextStore::kSaveDelay;
+    Clock* clock = nullptr;
+    QObject* context = nullptr;
+
+    std::unique_ptr<ContextDatabase> database;
+    bool dirty = false;
+    // A delayed save is waiting; one whose generation is no longer current
+    // was cancelled and does nothing when it wakes.
+    bool savePending = false;
+    quint64 saveGeneration = 0;
+    std::optional<Timestamp> lastSaved;
+    qint64 epoch = 0;
+
+    void unreadable(const QString& path, const QString& description) {
+        qCCritical(lcContext).noquote() << QStringLiteral("context index unreadable, starting over: %1").arg(description);
+        JSONFileStore::discardUnreadable(path, kLabel, false, description);
+    }
+
+    // The saved image as a database; none when there is no usable one.
+    std::unique_ptr<ContextDatabase> load() {
+        std::optional<QByteArray> bytes = JSONFileStore::read(*path, kLabel, false);
+        if (!bytes) return {};
+        std::unique_ptr<ContextDatabase> db;
+        try {
+            db = ContextDatabase::open(*bytes);
+            bytes.reset();
+            const qint64 version = db->scalar("PRAGMA user_version").value_or(0);
+            if (version != kContextSchemaVersion) {
+                qCInfo(lcContext).noquote() << QStringLiteral("context index is schema %1, not %2: starting over")
+                                                   .arg(version)
+                                                   .arg(kContextSchemaVersion);
+                return {};
+            }
+            db->scalar("SELECT count(*) FROM item");
+        } catch (const ContextDatabase::Failure& failure) {
+            unreadable(*path, failure.description());
+            return {};
+        }
+        return db;
+    }
+
+    // The database, opened on first use: the saved image, else a fresh one.
+    // Throws the failure to make a fresh one.
+    ContextDatabase& openDatabase() {
+        if (database) return *database;
+        const bool existed = path && QFileInfo::exists(*path);
+        if (path) {
+            database = load();
+            giveBackMemory();
+            if (database) {
+                const QFileInfo info(*path);
+                lastSaved = info.exists() ? std::optional(Timestamp::fromUnixSeconds(
+                                                double(info.lastModified().toMSecsSinceEpoch()) / 1000))
+                                          : std::nullopt;
+                return *database;
+            }
+        } else {
+            giveBackMemory();
+        }
+        database = freshDatabase();
+        if (existed) Q_EMIT owner->startedOver();
+        return *database;
+    }
+
+    void replaceDatabase() {
+        database.reset();
+        try {
+            database = freshDatabase();
+        } catch (const ContextDatabase::Failure&) {
+        }
+    }
+
+    void logFailure(int code, const QString& description) {
+        qCCritical(lcContext).noquote() << QStringLiteral("context index failed (SQLite %1): %2").arg(code).arg(description);
+        // A malformed image (11, 267 among its extended codes) or one that
+        // is not a database (26): an empty one takes its place and is
+        // written over the damaged file at the next save.
+        const int primary = code & 0xff;
+        if (code >= 0 && (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)) {
+            replaceDatabase();
+            dirty = true;
+            Q_EMIT owner->startedOver();
+        }
+    }
+    // Runs `work`, logging whatever it throws; true when it threw nothing.
+    template <class F> bool logged(F&& work) {
+        try {
+            work();
+            return true;
+        } catch (const ContextDatabase::Failure& failure) {
+            logFailure(failure.code, failure.description());
+        } catch (const std::exception& e) {
+            logFailure(-1, QString::fromUtf8(e.what()));
+        } catch (...) {
+            logFailure(-1, QStringLiteral("unknown failure"));
+        }
+        return false;
+    }
+
+    void markChanged() {
+        dirty = true;
+        if (!path || savePending) return;
+        savePending = true;
+        const quint64 generation = saveGeneration;
+        std::weak_ptr<Worker> weak = weak_from_this();
+        QObject* target = context;
+        // The clock may end the wait on another thread: the save itself
+        // always runs here.
+        clock->callAfter(saveDelay, context, [weak, generation, target] {
+            QMetaObject::invokeMethod(
+                target,
+                [weak, generation] {
+                    std::shared_ptr<Worker> self = weak.lock();
+                    if (!self || self->saveGeneration != generation) return;
+                    self->savePending = false;
+                    self->save();
+                },
+                Qt::QueuedConnection);
+        });
+    }
+
+    void cancelSave() {
+        savePending = false;
+        ++saveGeneration;
+    }
+
+    // Seals and writes the database's own bytes (serialised without a copy,
+    // so they never leave this thread) when anything changed.
+    void save() {
+        if (!dirty || !path || !database) return;
+        sqlite3_int64 size = 0;
+        unsigned char* bytes = sqlite3_serialize(database->handle(), "main", &size, SQLITE_SERIALIZE_NOCOPY);
+        if (bytes && size > 0) {
+            if (JSONFileStore::write(QByteArrayView(reinterpret_cast<const char*>(bytes), qsizetype(size)), *path,
+                                     kLabel)) {
+                dirty = false;
+                lastSaved = clock->now();
+            }
+        }
+        giveBackMemory();
+    }
+
+    void saveNow() {
+        cancelSave();
+        save();
+    }
+
+    bool read(const std::function<void(ContextDatabase&)>& body) {
+        return logged([&] { body(openDatabase()); });
+    }
+
+    bool transaction(const std::function<void(ContextDatabase&)>& work) {
+        ContextDatabase* db = nullptr;
+        if (!logged([&] { db = &openDatabase(); })) return false;
+        const sqlite3_int64 before = sqlite3_total_changes64(db->handle());
+        if (!logged([&] { db->execute("BEGIN IMMEDIATE"); })) return false;
+        const bool done = logged([&] {
+            try {
+                work(*db);
+                db->execute("COMMIT");
+            } catch (...) {
+                try {
+                    db->execute("ROLLBACK");
+                } catch (const ContextDatabase::Failure&) {
+                }
+                throw;
+            }
+        });
+        // Also after a failure: a rollback has put back what was changed,
+        // and a damaged database has been replaced.
+        if (done && database.get() == db && sqlite3_total_changes64(db->handle()) != before) markChanged();
+        return done;
+    }
+
+    static void upsert(ContextDatabase& db, const StoredItemRow& row, int& written) {
+        // An item whose stored columns are all as they were is left alone,
+        // so writing it again changes nothing.
+        db.run("INSERT INTO item(key, source, ref, at, until, title, gist, keywords, people, ours, series)"
+               " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)"
+               " ON CONFLICT(key) DO UPDATE SET source = excluded.source, ref = excluded.ref, at = excluded.at,"
+               " until = excluded.until, title = excluded.title, gist = excluded.gist,"
+               " keywords = excluded.keywords, people = excluded.people, ours = excluded.ours,"
+               " series = excluded.series"
+               " WHERE item.source IS NOT excluded.source OR item.ref IS NOT excluded.ref"
+               " OR item.at IS NOT excluded.at OR item.until IS NOT excluded.until"
+               " OR item.title IS NOT excluded.title OR item.gist IS NOT excluded.gist"
+               " OR item.keywords IS NOT excluded.keywords OR item.people IS NOT excluded.people"
+               " OR item.ours IS NOT excluded.ours OR item.series IS NOT excluded.series",
+               {row.key, qint64(row.source), row.ref, row.at,
+                row.until ? ContextDatabase::Value(*row.until) : ContextDatabase::Value(std::monostate{}), row.title,
+                row.gist, row.keywords, row.people, row.ours,
+                row.series ? ContextDatabase::Value(*row.series) : ContextDatabase::Value(std::monostate{})});
+        if (sqlite3_changes64(db.handle()) > 0) ++written;
+    }
+
+    int write(const std::vector<StoredItemRow>& rows) {
+        int written = 0;
+        if (!transaction([&](ContextDatabase& db) {
+                for (const StoredItemRow& row : rows)
+                    upsert(db, row, written);
+            }))
+            return 0;
+        return written;
+    }
+
+    // Removes the items marked in temp.gone with their links and pending
+    // relations; the number marked. Inside the caller's transaction.
+    static int removeMarked(ContextDatabase& db, const char* mark, const std::vector<ContextDatabase::Value>& values) {
+        db.run("CREATE TEMP TABLE IF NOT EXISTS gone(id INTEGER PRIMARY KEY)");
+        db.run("DELETE FROM temp.gone");
+        db.run(mark, values);
+        const int n = int(sqlite3_changes64(db.handle()));
+        if (n < 1) return 0;
+        for (qint64 kind : {1, 3, 4, 5, 8}) {
+            db.run("DELETE FROM link WHERE kind = ?1 AND dst IN (SELECT id FROM temp.gone)", {kind});
+            if (kind >= 3 && kind <= 5) {
+                db.run("DELETE FROM link WHERE src IN (SELECT id FROM temp.gone) AND kind = ?1", {kind});
+                db.run("DELETE FROM pending WHERE src IN (SELECT id FROM temp.gone) AND kind = ?1", {kind});
+            }
+        }
+        db.run("DELETE FROM item WHERE id IN (SELECT id FROM temp.gone)");
+        db.run("DELETE FROM temp.gone");
+        return n;
+    }
+
+    // After items went: their words leave the full-text segments and the
+    // freed pages leave the image.
+    void compact() {
+        if (!database) return;
+        logged([&] {
+            database->execute("INSERT INTO item_fts(item_fts) VALUES('optimize')");
+            database->execute("PRAGMA incremental_vacuum");
+        });
+    }
+
+    int prune(std::optional<Timestamp> before) {
+        const double cutoff = before ? before->unixSeconds() : (clock->now() - kPruneAge).unixSeconds();
+        int removed = 0;
+        if (!transaction([&](ContextDatabase& db) {
+                removed = removeMarked(db, "INSERT INTO temp.gone SELECT id FROM item WHERE coalesce(until, at) < ?1",
+                                       {cutoff});
+            }))
+            return 0;
+        if (removed > 0) compact();
+        return removed;
+    }
+
+    int forget(StoredSource source, const std::optional<QString>& account) {
+        int removed = 0;
+        if (!transaction([&](ContextDatabase& db) {
+                if (account) {
+                    const QString prefix = storedKeyPrefix(source) + QLatin1Char(':') + *account + QLatin1Char(':');
+                    const QString end = prefix + QString::fromUcs4(U"\U0010FFFF", 1);
+                    removed = removeMarked(
+                        db, "INSERT INTO temp.gone SELECT id FROM item WHERE source = ?1 AND key >= ?2 AND key < ?3",
+                        {qint64(source), prefix, end});
+                } else {
+                    removed = removeMarked(db, "INSERT INTO temp.gone SELECT id FROM item WHERE source = ?1",
+                                           {qint64(source)});
+                }
+            }))
+            return 0;
+        if (removed > 0) {
+            compact();
+            saveNow();
+        }
+        return removed;
+    }
+
+    // The account segments of the source's keys; none on failure (logged).
+    QSet<QString> accountsInKeys(StoredSource source) {
+        QSet<QString> accounts;
+        read([&](ContextDatabase& db) {
+            const char* sql = "SELECT DISTINCT substr(key, ?2, instr(substr(key, ?2), ':') - 1) FROM item WHERE source = ?1";
+            sqlite3_stmt* statement = db.prepare(sql);
+            struct Reset {
+                sqlite3_stmt* s;
+                ~Reset() {
+                    sqlite3_reset(s);
+                    sqlite3_clear_bindings(s);
+                }
+            } reset{statement};
+            db.bind({qint64(source), qint64(storedKeyPrefix(source).size() + 2)}, statement);
+            int result = SQLITE_ROW;
+            while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
+                if (sqlite3_column_type(statement, 0) == SQLITE_NULL) continue;
+                const QString account =
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+                if (!account.isEmpty()) accounts.insert(account);
+            }
+            if (result != SQLITE_DONE) db.fail(result);
+        });
+        return accounts;
+    }
+
+    int forgetDisconnected(const std::optional<QSet<QString>>& keep, bool slack, bool meetingNotes) {
+        int total = 0;
+        if (keep) {
+            for (StoredSource source : {StoredSource::gmail, StoredSource::calendar})
+                for (const QString& account : accountsInKeys(source))
+                    if (!keep->contains(account)) total += forget(source, account);
+        }
+        if (!slack) total += forget(StoredSource::slack, std::nullopt);
+        if (!meetingNotes) total += forget(StoredSource::granola, std::nullopt);
+        return total;
+    }
+
+    bool hasContent() {
+        if (path && QFileInfo::exists(*path)) return true;
+        if (!database) return false;
+        try {
+            return database->scalar("SELECT (SELECT count(*) FROM item) + (SELECT count(*) FROM entity)").value_or(0) > 0;
+        } catch (const ContextDatabase::Failure&) {
+            return false;
+        }
+    }
+
+    void erase() {
+        ++epoch;
+        cancelSave();
+        replaceDatabase();
+        dirty = false;
+        lastSaved.reset();
+        if (path) ::unlink(QFile::encodeName(*path).constData());
+    }
+};
+
+ContextStore::ContextStore(std::optional<QString> filePath, double saveDelay, Clock& clock)
+    : worker_(std::make_shared<Worker>()) {
+    worker_->owner = this;
+    worker_->path = std::move(filePath);
+    worker_->saveDelay = saveDelay;
+    worker_->clock = &clock;
+    thread_.setObjectName(QStringLiteral("context store"));
+    context_ = new QObject;
+    context_->moveToThread(&thread_);
+    worker_->context = context_;
+    thread_.start();
+}
+
+ContextStore::~ContextStore() {
+    thread_.quit();
+    thread_.wait();
+    // With the thread ended, deleting its object drops the jobs still
+    // waiting, and their callers get their fallback.
+    delete context_;
+    // The database is closed here, its statements finalised.
+    worker_->database.reset();
+}
+
+QCoro::Task<bool> ContextStore::post(std::function<void(Worker&)> job) {
+    auto promise = std::make_shared<QPromise<void>>();
+    QFuture<void> done = promise->future();
+    promise->start();
+    // Only the job holds the promise: a job dropped unrun cancels it.
+    QMetaObject::invokeMethod(
+        context_,
+        [worker = worker_, promise = std::move(promise), job = std::move(job)] {
+            job(*worker);
+            promise->finish();
+        },
+        Qt::QueuedConnection);
+    co_await done;
+    co_return !done.isCanceled();
+}
+
+template <class T> QCoro::Task<T> ContextStore::ask(T fallback, std::function<void(Worker&, T&)> job) {
+    // The answer is written on the worker and read here only once the job's
+    // end came through the event loop.
+    auto answer = std::make_shared<T>(std::move(fallback));
+    std::function<void(Worker&)> work = [answer, job = std::move(job)](Worker& w) { job(w, *answer); };
+    QCoro::Task<bool> running = post(std::move(work));
+    co_await std::move(running);
+    co_return std::move(*answer);
+}
+
+QCoro::Task<bool> ContextStore::databaseJob(std::function<void(ContextDatabase&)> body, bool inTransaction) {
+    return ask<bool>(false, [body = std::move(body), inTransaction](Worker& w, bool& ok) {
+        ok = inTransaction ? w.transaction(body) : w.read(body);
+    });
+}
+
+QCoro::Task<> ContextStore::erase() {
+    QCoro::Task<bool> running = post([](Worker& w) { w.erase(); });
+    co_await std::move(running);
+}
+
+QCoro::Task<bool> ContextStore::hasContent() {
+    return ask<bool>(false, [](Worker& w, bool& has) { has = w.hasContent(); });
+}
+
+QCoro::Task<qint64> ContextStore::epoch() {
+    return ask<qint64>(0, [](Worker& w, qint64& epoch) { epoch = w.epoch; });
+}
+
+QCoro::Task<int> ContextStore::write(std::vector<StoredItemRow> rows) {
+    return ask<int>(0, [rows = std::move(rows)](Worker& w, int& written) { written = w.write(rows); });
+}
+
+QCoro::Task<int> ContextStore::writeIfCurrent(std::vector<StoredItemRow> rows, qint64 epoch) {
+    // The epoch is compared on the worker, so an erase can't come between.
+    return ask<int>(0, [rows = std::move(rows), epoch](Worker& w, int& written) {
+        if (w.epoch == epoch) written = w.write(rows);
+    });
+}
+
+QCoro::Task<int> ContextStore::prune(std::optional<Timestamp> before) {
+    return ask<int>(0, [before](Worker& w, int& removed) { removed = w.prune(before); });
+}
+
+QCoro::Task<int> ContextStore::forget(StoredSource source, std::optional<QString> account) {
+    return ask<int>(0, [source, account = std::move(account)](Worker& w, int& removed) {
+        removed = w.forget(source, account);
+    });
+}
+
+QCoro::Task<int> ContextStore::forgetDisconnected(std::optional<QSet<QString>> keep, bool slackConnected,
+                                                  bool meetingNotesConnected) {
+    return ask<int>(0, [keep = std::move(keep), slackConnected, meetingNotesConnected](Worker& w, int& removed) {
+        removed = w.forgetDisconnected(keep, slackConnected, meetingNotesConnected);
+    });
+}
+
+QCoro::Task<> ContextStore::saveNow() {
+    QCoro::Task<bool> running = post([](Worker& w) { w.saveNow(); });
+    co_await std::move(running);
+}
+
+} // namespace brx

@@ -1,0 +1,154 @@
+#pragma once
+
+// The local context index: one SQLite database held wholly in memory, loaded
+// from one sealed image file when first needed and written back whole a fixed
+// time after it changed. One worker thread owns the connection: every
+// operation is a job posted to it, and only values cross between threads.
+// Failures of the index are logged and end in a fallback; a damaged database
+// is replaced by an empty one.
+
+#include "context/ContextDatabase.h"
+#include "foundation/Timestamp.h"
+
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QThread>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
+
+namespace brx {
+
+class Clock;
+
+// The sources as the item table stores them (their number).
+enum class StoredSource : int {
+    gmail = 1,
+    calendar,
+    slack,
+    meeting,
+    granola,
+    card,
+    drive,
+    github,
+    linear,
+    hubspot,
+    salesforce,
+    connector,
+};
+// What every item key of the source begins with, before its colon ("cal",
+// "sf", …).
+QString storedKeyPrefix(StoredSource source);
+
+// One row of the item table.
+// Still missing: the context records; until the item upsert writes those
+// with their entities, identities, links and pending relations, the store
+// writes these rows alone.
+struct StoredItemRow {
+    QString key;
+    StoredSource source = StoredSource::gmail;
+    QString ref;
+    // Seconds since 1970.
+    double at = 0;
+    std::optional<double> until;
+    QString title;
+    QString gist;
+    QString keywords;
+    QString people;
+    qint64 ours = 0;
+    std::optional<QString> series;
+};
+
+class ContextStore : public QObject {
+    Q_OBJECT
+
+  public:
+    // How long after a change the shared store saves.
+    static constexpr double kSaveDelay = 300;
+    // The image's name in the app folder.
+    static constexpr const char* kFileName = "context-index";
+
+    // A store saved at `filePath` (none: kept only in memory, never saved)
+    // `saveDelay` seconds after it changed, on `clock`. Opens nothing.
+    ContextStore(std::optional<QString> filePath, double saveDelay, Clock& clock);
+    // Stops the worker once its current job is done; jobs still waiting end
+    // with their fallback.
+    ~ContextStore() override;
+    ContextStore(const ContextStore&) = delete;
+    ContextStore& operator=(const ContextStore&) = delete;
+
+    // Empties the index and deletes its file; raises the epoch.
+    QCoro::Task<> erase();
+    // True when the image file exists, or an open database holds an item or
+    // an entity. Never opens the database.
+    QCoro::Task<bool> hasContent();
+    // Raised by one on every erase: writers read it before they start and
+    // hand it back to writeIfCurrent.
+    QCoro::Task<qint64> epoch();
+    // Stores the rows in one transaction; the number written, 0 on failure.
+    QCoro::Task<int> write(std::vector<StoredItemRow> rows);
+    // As write, but only while the epoch is still `epoch`; else 0.
+    QCoro::Task<int> writeIfCurrent(std::vector<StoredItemRow> rows, qint64 epoch);
+    // Removes every item that ended before `before` (default: a year before
+    // now) with its links and pending relations; the number removed.
+    QCoro::Task<int> prune(std::optional<Timestamp> before = std::nullopt);
+    // Removes every item of `source`, or of one account of it (keys that
+    // begin with the prefix, ":", the account and ":"), with their links and
+    // pending relations; when any went, the freed pages and words leave the
+    // saved file at once. The number removed.
+    QCoro::Task<int> forget(StoredSource source, std::optional<QString> account = std::nullopt);
+    // Forgets the Gmail and calendar accounts not in `keep` (none: leaves
+    // them), Slack when it is not connected and the meeting notes when they
+    // are not connected. The total removed.
+    QCoro::Task<int> forgetDisconnected(std::optional<QSet<QString>> keep, bool slackConnected,
+                                        bool meetingNotesConnected);
+    // Cancels the delayed save and saves now when anything changed.
+    QCoro::Task<> saveNow();
+
+    // Runs `body` on the worker with the open database; its result, or
+    // `fallback` when opening or the body failed (logged).
+    template <class T> QCoro::Task<T> read(T fallback, std::function<T(ContextDatabase&)> body) {
+        return withDatabase(std::move(fallback), std::move(body), false);
+    }
+    // As read, inside "BEGIN IMMEDIATE" … "COMMIT" (rolled back on failure);
+    // a change schedules the delayed save.
+    template <class T> QCoro::Task<T> transaction(T fallback, std::function<T(ContextDatabase&)> body) {
+        return withDatabase(std::move(fallback), std::move(body), true);
+    }
+
+  Q_SIGNALS:
+    // The index started over empty although a file was there (unreadable,
+    // of another version, its key unavailable, or damaged while working):
+    // what was indexed before is gone.
+    void startedOver();
+
+  private:
+    struct Worker;
+    // Runs `job` on the worker; ends once it ran, false when it was dropped
+    // (the store went away first).
+    QCoro::Task<bool> post(std::function<void(Worker&)> job);
+    // True when the body ran to its end (and its transaction committed).
+    QCoro::Task<bool> databaseJob(std::function<void(ContextDatabase&)> body, bool inTransaction);
+    template <class T>
+    QCoro::Task<T> withDatabase(T fallback, std::function<T(ContextDatabase&)> body, bool inTransaction) {
+        auto out = std::make_shared<std::optional<T>>();
+        std::function<void(ContextDatabase&)> job = [out, body = std::move(body)](ContextDatabase& db) {
+            *out = body(db);
+        };
+        QCoro::Task<bool> running = databaseJob(std::move(job), inTransaction);
+        const bool done = co_await std::move(running);
+        co_return done && *out ? std::move(**out) : std::move(fallback);
+    }
+    // Runs `job` on the worker and gives what it left in its answer
+    // (`fallback` when it was dropped).
+    template <class T> QCoro::Task<T> ask(T fallback, std::function<void(Worker&, T&)> job);
+
+    QThread thread_;
+    std::shared_ptr<Worker> worker_;
+    QObject* context_ = nullptr; // lives on the worker thread
+};
+
+} // namespace brx

@@ -1,0 +1,458 @@
+#include "context/ContextIndexState.h"
+#include "context/ContextLayer.h"
+#include "context/ContextSchema.h"
+#include "context/ContextStore.h"
+#include "foundation/AppFolder.h"
+#include "foundation/LocalCipher.h"
+#include "model/AgentsState.h"
+#include "model/AppModel.h"
+#include "state/JSONFileStore.h"
+#include "tests/support/Async.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/FakeSecretStore.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/ModelEnv.h"
+#include "tests/support/TempHome.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace brx {
+namespace {
+
+using test::finish;
+
+StoredItemRow row(QString key, StoredSource source, QString title, double at = 1.7e9) {
+    StoredItemRow r;
+    r.key = std::move(key);
+    r.source = source;
+    r.ref = QStringLiteral("{}");
+    r.at = at;
+    r.title = std::move(title);
+    r.gist = QStringLiteral("a short gist");
+    r.people = QStringLiteral("Ann Example");
+    return r;
+}
+
+// The image of a database as SQLite writes it.
+QByteArray imageOf(ContextDatabase& db) {
+    sqlite3_int64 size = 0;
+    unsigned char* bytes = sqlite3_serialize(db.handle(), "main", &size, 0);
+    QByteArray image(reinterpret_cast<const char*>(bytes), qsizetype(size));
+    sqlite3_free(bytes);
+    return image;
+}
+
+class ContextStoreTest : public test::TempHome {
+  protected:
+    void SetUp() override {
+        TempHome::SetUp();
+        resetAppSupportFolderForTests();
+        LocalCipher::resetKeyCacheForTesting();
+        secrets_.install();
+        const std::optional<QString> folder = appSupportFolder();
+        ASSERT_TRUE(folder);
+        path_ = *folder + QStringLiteral("/context-index");
+    }
+    void TearDown() override {
+        LocalCipher::resetKeyCacheForTesting();
+        resetAppSupportFolderForTests();
+        TempHome::TearDown();
+    }
+
+    std::unique_ptr<ContextStore> makeStore() {
+        auto store = std::make_unique<ContextStore>(path_, ContextStore::kSaveDelay, clock_);
+        QObject::connect(store.get(), &ContextStore::startedOver, [this] { ++startedOver_; });
+        return store;
+    }
+    // The clock moves; what fell due has run on the store's worker by the
+    // time this returns (its jobs run in order).
+    void advance(ContextStore& store, double seconds) {
+        clock_.advance(seconds);
+        finish(store.epoch());
+    }
+    static qint64 number(ContextStore& store, const char* sql) {
+        return finish(store.read<qint64>(-1, [sql](ContextDatabase& db) { return db.scalar(sql).value_or(-1); }));
+    }
+    static QStringList texts(ContextStore& store, const char* sql) {
+        return finish(store.read<QStringList>({}, [sql](ContextDatabase& db) {
+            QStringList out;
+            sqlite3_stmt* s = db.prepare(sql);
+            while (sqlite3_step(s) == SQLITE_ROW)
+                out.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))));
+            sqlite3_reset(s);
+            return out;
+        }));
+    }
+    bool fileExists() const { return QFile::exists(path_); }
+    // The image inside the sealed file.
+    QByteArray savedImage() const {
+        return JSONFileStore::read(path_, QStringLiteral("context index"), true).value_or(QByteArray());
+    }
+
+    test::FakeSecretStore secrets_;
+    test::FakeClock clock_;
+    QString path_;
+    int startedOver_ = 0;
+};
+
+TEST_F(ContextStoreTest, AFreshStartHoldsTheWholeSchemaAndWritesNothing) {
+    auto store = makeStore();
+    EXPECT_EQ(number(*store, "PRAGMA user_version"), 1);
+    EXPECT_EQ(number(*store, "PRAGMA auto_vacuum"), 2);
+    const QStringList tables = texts(*store, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+    for (const char* name : {"entity", "identity", "item", "link", "pending", "item_fts", "item_fts_data",
+                             "item_fts_idx", "item_fts_docsize", "item_fts_config"})
+        EXPECT_TRUE(tables.contains(QLatin1String(name))) << name;
+    EXPECT_EQ(texts(*store, "SELECT name FROM sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite_%' ORDER BY name"),
+              QStringList({"entity_name", "identity_entity", "item_at", "item_series", "link_dst", "pending_src"}));
+    EXPECT_EQ(texts(*store, "SELECT name FROM sqlite_master WHERE type = 'trigger' ORDER BY name"),
+              QStringList({"item_ad", "item_ai", "item_au"}));
+    EXPECT_FALSE(finish(store->hasContent()));
+    advance(*store, 3600);
+    EXPECT_FALSE(fileExists());
+    EXPECT_EQ(startedOver_, 0);
+}
+
+TEST_F(ContextStoreTest, TheFullTextIndexFollowsTheItemTable) {
+    auto store = makeStore();
+    ASSERT_EQ(finish(store->write({row("gmail:a@x.com:1", StoredSource::gmail, "Lunch with Émile")})), 1);
+    struct Case {
+        const char* query;
+        qint64 hits;
+    } cases[] = {{"emile", 1}, {"Émile", 1}, {"lu*", 1}, {"lun*", 1}, {"dinner", 0}};
+    for (const Case& c : cases) {
+        const QString q = QString::fromUtf8(c.query);
+        const qint64 hits = finish(store->read<qint64>(-1, [q](ContextDatabase& db) {
+            return db.scalar("SELECT count(*) FROM item_fts WHERE item_fts MATCH ?1", {q}).value_or(-1);
+        }));
+        EXPECT_EQ(hits, c.hits) << c.query;
+    }
+    // A new title replaces the old words; a removed item leaves no words.
+    auto renamed = row("gmail:a@x.com:1", StoredSource::gmail, "Dinner");
+    ASSERT_EQ(finish(store->write({renamed})), 1);
+    EXPECT_EQ(number(*store, "SELECT count(*) FROM item_fts WHERE item_fts MATCH 'lunch'"), 0);
+    EXPECT_EQ(number(*store, "SELECT count(*) FROM item_fts WHERE item_fts MATCH 'dinner'"), 1);
+    EXPECT_EQ(finish(store->forget(StoredSource::gmail)), 1);
+    EXPECT_EQ(number(*store, "SELECT count(*) FROM item_fts WHERE item_fts MATCH 'dinner'"), 0);
+    // A key is there once; so is a link.
+    const bool twice = finish(store->transaction<bool>(false, [](ContextDatabase& db) {
+        db.run("INSERT INTO link(src, dst, kind) VALUES (1, 2, 1)");
+        db.run("INSERT INTO link(src, dst, kind) VALUES (1, 2, 1)");
+        return true;
+    }));
+    EXPECT_FALSE(twice);
+}
+
+TEST_F(ContextStoreTest, ASavedIndexLoadsAgainWithoutStartingOver) {
+    {
+        auto store = makeStore();
+        ASSERT_EQ(finish(store->write({row("gmail:a@x.com:1", StoredSource::gmail, "Budget"),
+                                       row("cal:a@x.com:1", StoredSource::calendar, "Review")})),
+                  2);
+        finish(store->saveNow());
+    }
+    const QByteArray sealed = [&] {
+        QFile f(path_);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(sealed.isEmpty());
+    EXPECT_FALSE(sealed.startsWith("SQLite format 3"));
+    EXPECT_TRUE(savedImage().startsWith("SQLite format 3"));
+
+    auto again = makeStore();
+    EXPECT_TRUE(finish(again->hasContent()));
+    EXPECT_EQ(number(*again, "SELECT count(*) FROM item"), 2);
+    EXPECT_EQ(number(*again, "SELECT count(*) FROM item_fts WHERE item_fts MATCH 'budget'"), 1);
+    EXPECT_EQ(startedOver_, 0);
+}
+
+TEST_F(ContextStoreTest, AnUnusableImageStartsOverEmpty) {
+    auto withVersion = [](int version) {
+        auto db = ContextDatabase::open();
+        db->execute(contextSchemaScript().constData());
+        db->execute(QByteArray("PRAGMA user_version = " + QByteArray::number(version)).constData());
+        return imageOf(*db);
+    };
+    auto truncated = [] {
+        auto db = ContextDatabase::open();
+        db->execute(contextSchemaScript().constData());
+        for (int i = 0; i < 2000; ++i)
+            db->run("INSERT INTO item(key, source, ref, at, title, gist, keywords, people, ours)"
+                    " VALUES (?1, 1, '{}', 0, ?2, 'a gist of some length to fill pages', '', '', 0)",
+                    {QStringLiteral("gmail:a@x.com:%1").arg(i), QStringLiteral("title number %1").arg(i)});
+        const QByteArray image = imageOf(*db);
+        return image.left(image.size() / 3);
+    };
+    QByteArray random(64 * 1024, Qt::Uninitialized);
+    QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(random.data()), random.size() / 4);
+    struct Case {
+        const char* name;
+        QByteArray image;
+        const char* line;
+        bool fileStays;
+    } cases[] = {
+        {"version 0", withVersion(0), "context index is schema 0, not 1: starting over", true},
+        {"version 2", withVersion(2), "context index is schema 2, not 1: starting over", true},
+        {"random bytes", random, "context index unreadable, starting over: SQLite 26", false},
+        {"truncated", truncated(), "context index unreadable, starting over: SQLite 11", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(JSONFileStore::write(c.image, path_, QStringLiteral("context index")));
+        startedOver_ = 0;
+        test::LogCapture log;
+        auto store = makeStore();
+        EXPECT_EQ(number(*store, "PRAGMA user_version"), 1);
+        EXPECT_EQ(number(*store, "SELECT count(*) FROM item"), 0);
+        EXPECT_TRUE(test::spinUntil([&] { return startedOver_ > 0; }, 1000));
+        EXPECT_EQ(startedOver_, 1);
+        EXPECT_TRUE(log.all().contains(QLatin1String(c.line))) << log.all().toStdString();
+        EXPECT_EQ(fileExists(), c.fileStays);
+        // The next change is saved over what was there.
+        ASSERT_EQ(finish(store->write({row("gmail:a@x.com:1", StoredSource::gmail, "Fresh")})), 1);
+        finish(store->saveNow());
+        auto again = makeStore();
+        EXPECT_EQ(number(*again, "SELECT count(*) FROM item"), 1);
+        QFile::remove(path_);
+    }
+}
+
+TEST_F(ContextStoreTest, ChangesWithinOneDelayShareOneSave) {
+    auto store = makeStore();
+    ASSERT_EQ(finish(store->write({row("gmail:a@x.com:1", StoredSource::gmail, "One")})), 1);
+    advance(*store, 1);
+    ASSERT_EQ(finish(store->write({row("gmail:a@x.com:2", StoredSource::gmail, "Two")})), 1);
+    EXPECT_EQ(clock_.pendingWaits(), 1);
+    advance(*store, 298);
+    EXPECT_FALSE(fileExists());
+    advance(*store, 1);
+    ASSERT_TRUE(fileExists());
+    QFile::remove(path_);
+    advance(*store, 900);
+    EXPECT_FALSE(fileExists());
+}
+
+TEST_F(ContextStoreTest, OnlyAWriteThatChangesSomethingIsSaved) {
+    const StoredItemRow first = row("gmail:a@x.com:1", StoredSource::gmail, "One");
+    StoredItemRow later = first;
+    later.at += 60;
+    struct Case {
+        const char* name;
+        StoredItemRow again;
+        int written;
+        bool saved;
+    } cases[] = {{"the same item", first, 0, false}, {"a new time", later, 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto store = makeStore();
+        ASSERT_EQ(finish(store->write({first})), 1);
+        advance(*store, 300);
+        ASSERT_TRUE(fileExists());
+        QFile::remove(path_);
+        EXPECT_EQ(finish(store->write({c.again})), c.written);
+        advance(*store, 300);
+        EXPECT_EQ(fileExists(), c.saved);
+        QFile::remove(path_);
+    }
+}
+
+TEST_F(ContextStoreTest, AWriteStartedBeforeAnEraseWritesNothing) {
+    auto store = makeStore();
+    const qint64 before = finish(store->epoch());
+    ASSERT_EQ(finish(store->write({row("gmail:a@x.com:1", StoredSource::gmail, "One")})), 1);
+    finish(store->saveNow());
+    ASSERT_TRUE(fileExists());
+    finish(store->erase());
+    EXPECT_FALSE(fileExists());
+    EXPECT_EQ(number(*store, "SELECT count(*) FROM item"), 0);
+    EXPECT_EQ(finish(store->writeIfCurrent({row("gmail:a@x.com:2", StoredSource::gmail, "Two")}, before)), 0);
+    EXPECT_EQ(number(*store, "SELECT count(*) FROM item"), 0);
+    advance(*store, 600);
+    EXPECT_FALSE(fileExists());
+    EXPECT_EQ(finish(store->writeIfCurrent({row("gmail:a@x.com:2", StoredSource::gmail, "Two")},
+                                           finish(store->epoch()))),
+              1);
+}
+
+TEST_F(ContextStoreTest, PruningRemovesWhatEndedBeforeTheCutoff) {
+    auto store = makeStore();
+    const double now = clock_.now().unixSeconds(), day = 86400;
+    auto item = [](const char* key, double at, std::optional<double> until) {
+        StoredItemRow r = row(QString::fromUtf8(key), StoredSource::calendar, QStringLiteral("meeting"), at);
+        r.until = until;
+        return r;
+    };
+    ASSERT_EQ(finish(store->write({item("cal:a@x.com:old", now - 400 * day, std::nullopt),
+                                   item("cal:a@x.com:ended-long-ago", now - 500 * day, now - 380 * day),
+                                   item("cal:a@x.com:ends-late", now - 400 * day, now - 10 * day),
+                                   item("cal:a@x.com:recent", now - 10 * day, std::nullopt)})),
+              4);
+    EXPECT_EQ(finish(store->prune(Timestamp::fromUnixSeconds(now - 600 * day))), 0);
+    EXPECT_EQ(number(*store, "SELECT count(*) FROM item"), 4);
+    EXPECT_EQ(finish(store->prune()), 2);
+    EXPECT_EQ(texts(*store, "SELECT key FROM item ORDER BY key"),
+              QStringList({"cal:a@x.com:ends-late", "cal:a@x.com:recent"}));
+}
+
+TEST_F(ContextStoreTest, ADamagedDatabaseFoundWhileWorkingIsReplaced) {
+    struct Case {
+        int code;
+        bool replaced;
+    } cases[] = {{SQLITE_CORRUPT, true}, {SQLITE_NOTADB, true}, {SQLITE_CORRUPT_VTAB, true}, {SQLITE_ERROR, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        startedOver_ = 0;
+        auto store = makeStore();
+        ASSERT_EQ(finish(store->write({row("gmail:a@x.com:1", StoredSource::gmail, "One")})), 1);
+        test::LogCapture log;
+        const int code = c.code;
+        EXPECT_EQ(finish(store->read<int>(-1, [code](ContextDatabase&) -> int {
+                      throw ContextDatabase::Failure(code, QStringLiteral("damaged"));
+                  })),
+                  -1);
+        EXPECT_TRUE(log.all().contains(QStringLiteral("context index failed (SQLite %1)").arg(c.code)));
+        EXPECT_EQ(number(*store, "SELECT count(*) FROM item"), c.replaced ? 0 : 1);
+        test::spinUntil([&] { return startedOver_ > 0; }, c.replaced ? 1000 : 50);
+        EXPECT_EQ(startedOver_, c.replaced ? 1 : 0);
+        QFile::remove(path_);
+    }
+}
+
+TEST_F(ContextStoreTest, AStoreWithoutAFileNeverSaves) {
+    ContextStore store(std::nullopt, ContextStore::kSaveDelay, clock_);
+    ASSERT_EQ(finish(store.write({row("gmail:a@x.com:1", StoredSource::gmail, "One")})), 1);
+    EXPECT_EQ(clock_.pendingWaits(), 0);
+    finish(store.saveNow());
+    EXPECT_TRUE(finish(store.hasContent()));
+    EXPECT_FALSE(fileExists());
+}
+
+// Items of two Gmail accounts whose addresses share a beginning, a calendar
+// account, Slack, meeting notes and a key with no account, with many others
+// beside them, so that their words sit in several full-text segments.
+std::vector<StoredItemRow> forgettingFixture() {
+    std::vector<StoredItemRow> rows = {
+        row("gmail:a@x.com:1", StoredSource::gmail, "zanzibarquux budget"),
+        row("gmail:a@x.com:2", StoredSource::gmail, "zanzibarquux review"),
+        row("gmail:ab@x.com:1", StoredSource::gmail, "keepmarker plans"),
+        row("gmail:odd", StoredSource::gmail, "no account"),
+        row("cal:a@x.com:1", StoredSource::calendar, "standup"),
+        row("slack:T1:1", StoredSource::slack, "channel talk"),
+        row("granola:n1", StoredSource::granola, "meeting notes"),
+    };
+    return rows;
+}
+
+class ContextForgetTest : public ContextStoreTest {
+  protected:
+    std::unique_ptr<ContextStore> filledStore() {
+        auto store = makeStore();
+        for (int batch = 0; batch < 6; ++batch) {
+            std::vector<StoredItemRow> rows;
+            for (int i = 0; i < 100; ++i)
+                rows.push_back(row(QStringLiteral("gmail:c@x.com:%1-%2").arg(batch).arg(i), StoredSource::gmail,
+                                   QStringLiteral("filler words number %1").arg(i)));
+            if (batch == 3) std::ranges::move(forgettingFixture(), std::back_inserter(rows));
+            EXPECT_EQ(finish(store->write(std::move(rows))), batch == 3 ? 107 : 100);
+        }
+        return store;
+    }
+    static qint64 idOf(ContextStore& store, const QString& key) {
+        return finish(store.read<qint64>(-1, [key](ContextDatabase& db) {
+            return db.scalar("SELECT id FROM item WHERE key = ?1", {key}).value_or(-1);
+        }));
+    }
+};
+
+TEST_F(ContextForgetTest, ForgettingAnAccountTakesItsItemsLinksAndWordsOutOfTheSavedFile) {
+    auto store = filledStore();
+    const qint64 gone1 = idOf(*store, "gmail:a@x.com:1"), gone2 = idOf(*store, "gmail:a@x.com:2");
+    const qint64 kept = idOf(*store, "gmail:ab@x.com:1");
+    const qint64 entity = 9000, other = 9001;
+    const bool linked = finish(store->transaction<bool>(false, [&](ContextDatabase& db) {
+        auto link = [&](qint64 src, qint64 dst, qint64 kind) {
+            db.run("INSERT INTO link(src, dst, kind) VALUES (?1, ?2, ?3)", {src, dst, kind});
+        };
+        for (qint64 kind : {1, 8}) {
+            link(entity, gone1, kind);
+            link(entity, kept, kind);
+        }
+        for (qint64 kind : {3, 4, 5}) {
+            link(gone1, kept, kind);
+            link(kept, gone2, kind);
+            link(kept, kept + 1, kind);
+            db.run("INSERT INTO pending(key, src, kind) VALUES ('gmail:later', ?1, ?2)", {gone2, kind});
+            db.run("INSERT INTO pending(key, src, kind) VALUES ('gmail:later', ?1, ?2)", {kept, kind});
+        }
+        for (qint64 kind : {2, 6, 7})
+            link(entity, other, kind);
+        return true;
+    }));
+    ASSERT_TRUE(linked);
+    ASSERT_TRUE(savedImage().isEmpty());
+
+    EXPECT_EQ(finish(store->forget(StoredSource::gmail, QStringLiteral("a@x.com"))), 2);
+
+    EXPECT_EQ(texts(*store, "SELECT key FROM item WHERE key NOT LIKE 'gmail:c@%' ORDER BY key"),
+              QStringList({"cal:a@x.com:1", "gmail:ab@x.com:1", "gmail:odd", "granola:n1", "slack:T1:1"}));
+    const QString removed = QStringLiteral("(%1, %2)").arg(gone1).arg(gone2);
+    const QByteArray touching =
+        QStringLiteral("SELECT count(*) FROM link WHERE src IN %1 OR dst IN %1").arg(removed).toUtf8();
+    EXPECT_EQ(number(*store, touching.constData()), 0);
+    EXPECT_EQ(number(*store, "SELECT count(*) FROM link"), 2 + 3 + 3);
+    EXPECT_EQ(number(*store, "SELECT count(*) FROM pending"), 3);
+    // Saved at once, without the words of what went.
+    const QByteArray image = savedImage();
+    ASSERT_TRUE(image.startsWith("SQLite format 3"));
+    EXPECT_EQ(image.count("zanzibarquux"), 0);
+    EXPECT_GT(image.count("keepmarker"), 0);
+
+    // An account with nothing indexed removes nothing and saves nothing.
+    QFile::remove(path_);
+    EXPECT_EQ(finish(store->forget(StoredSource::gmail, QStringLiteral("nobody@x.com"))), 0);
+    EXPECT_EQ(finish(store->forget(StoredSource::gmail, QStringLiteral("a@x.com"))), 0);
+    EXPECT_FALSE(fileExists());
+}
+
+TEST_F(ContextForgetTest, TheSweepForgetsWhatIsNoLongerConnected) {
+    struct Case {
+        const char* name;
+        std::optional<QSet<QString>> keep;
+        bool slack, meetingNotes;
+        int removed;
+        QStringList left;
+    } cases[] = {
+        {"all connected", QSet<QString>{"a@x.com", "ab@x.com", "c@x.com"}, true, true, 0,
+         {"cal:a@x.com:1", "gmail:a@x.com:1", "gmail:a@x.com:2", "gmail:ab@x.com:1", "gmail:odd", "granola:n1",
+          "slack:T1:1"}},
+        {"one account gone", QSet<QString>{"ab@x.com", "c@x.com"}, true, true, 3,
+         {"gmail:ab@x.com:1", "gmail:odd", "granola:n1", "slack:T1:1"}},
+        {"no account kept", QSet<QString>{}, true, true, 604, {"gmail:odd", "granola:n1", "slack:T1:1"}},
+        {"accounts unknown, Slack and notes gone", std::nullopt, false, false, 2,
+         {"cal:a@x.com:1", "gmail:a@x.com:1", "gmail:a@x.com:2", "gmail:ab@x.com:1", "gmail:odd"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto store = filledStore();
+        EXPECT_EQ(finish(store->forgetDisconnected(c.keep, c.slack, c.meetingNotes)), c.removed);
+        EXPECT_EQ(texts(*store, "SELECT key FROM item WHERE key NOT LIKE 'gmail:c@%' ORDER BY key"), c.left);
+        store.reset();
+        QFile::remove(path_);
+    }
+}
+
+TEST_F(ContextStoreTest, AModelsLayerAndIndexShareOneStore) {
+    AppModel first(test::modelEnv(home()));
+    AppModel second(test::modelEnv(home()));
+    ASSERT_TRUE(first.agents().contextLayer && first.agents().contextIndex);
+    ASSERT_TRUE(first.agents().contextLayer->store);
+    EXPECT_EQ(first.agents().contextLayer->store, first.agents().contextIndex->store);
+    EXPECT_EQ(second.agents().contextLayer->store, second.agents().contextIndex->store);
+    EXPECT_NE(first.agents().contextLayer->store, second.agents().contextLayer->store);
+}
+
+} // namespace
+} // namespace brx
