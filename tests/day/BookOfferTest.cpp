@@ -6,9 +6,9 @@
 
 #include "model/AppModel.h"
 #include "model/ListState.h"
-#include "model/records/Interaction.h"
 #include "model/records/Person.h"
 #include "tests/support/DayWorld.h"
+#include "tests/support/Interactions.h"
 #include "tests/support/Moments.h"
 #include "tests/support/ScopedLocale.h"
 
@@ -22,16 +22,7 @@ namespace {
 // 2025-06-13 is a Friday, the last work day of its week.
 Timestamp on(int offset, int h) { return test::local(QDate(2025, 6, 13).addDays(offset), h, 0); }
 
-Interaction replySent(Timestamp closedAt) {
-    Interaction i;
-    i.person = QStringLiteral("ann");
-    i.name = QStringLiteral("Ann");
-    i.kind = Loop::Kind::reply;
-    i.outcome = Interaction::Outcome::answered;
-    i.closedAt = closedAt;
-    i.receivedAt = closedAt - 600;
-    return i;
-}
+using test::answeredReply;
 
 TEST(BookOffer, HelpTellsOfTheWeekOnceItsReviewExists) {
     const test::ScopedLocale locale;
@@ -44,7 +35,7 @@ TEST(BookOffer, HelpTellsOfTheWeekOnceItsReviewExists) {
               "Open Zozazo: what came in and went out today, and what tomorrow starts with (Ctrl+3)");
 
     QSignalSpy changed(&offer, &day::BookOfferModel::changed);
-    m.list().setInteractions({replySent(on(-1, 10))});
+    m.list().setInteractions({answeredReply(on(-1, 10))});
     offer.refresh();
     EXPECT_EQ(offer.help(), "Open Zozazo: what came in and went out today, tomorrow, and your week (Ctrl+3)");
     EXPECT_EQ(changed.count(), 1);
