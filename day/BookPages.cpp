@@ -4,10 +4,12 @@
 #include "day/BookPages.h"
 
 #include "google/EventTimes.h"
+#include "foundation/Text.h"
 #include "foundation/ZonedDateText.h"
 #include "model/records/LocalTime.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace brx {
@@ -35,12 +37,23 @@ std::vector<Book::Page> day::dayBook::pages(Timestamp now, const std::vector<Tim
     return result;
 }
 
+std::vector<Book::Page> day::dayBook::withChat(const std::vector<Book::Page>& pages) {
+    std::vector<Book::Page> result{Book::Page::of(Book::Page::Kind::chat)};
+    result.reserve(pages.size() + 1);
+    for (const Book::Page& page : pages)
+        if (page.kind != Book::Page::Kind::chat)
+            result.push_back(page);
+    return result;
+}
+
 day::dayBook::MarkAndNumber day::dayBook::markAndNumber(Timestamp date, const Calendar& calendar) {
     const QDate local = localDate(date, calendar.timeZone);
     if (!local.isValid())
         return {};
     const QLocale locale;
-    return {locale.toUpper(zonedSkeletonText(date, QStringLiteral("EEE"), locale, calendar.timeZone)),
+    // The pattern, not the skeleton: the weekday as a date writes it ("Mi."
+    // in German), not its stand-alone form ("Mi").
+    return {locale.toUpper(zonedDateText(date, QStringLiteral("EEE"), locale, calendar.timeZone)),
             QString::number(local.day())};
 }
 
@@ -111,6 +124,35 @@ std::optional<QString> day::dayBook::numbersLine(const std::vector<Activity>& en
     for (const Book::Number& number : counted)
         parts.push_back(numberText(number));
     return parts.join(QStringLiteral(" · "));
+}
+
+QString day::dayBook::brenvixStreakLine(qint64 clearDays) {
+    if (clearDays == 5)
+        return QStringLiteral("Brenvix the last 5 work days");
+    return QStringLiteral("Brenvix ") + QString::number(clearDays) + QStringLiteral(" of the last 5 work days");
+}
+
+std::vector<day::dayBook::Found> day::dayBook::search(const QString& query, const std::vector<Activity>& entries,
+                                                      const Calendar& calendar) {
+    TextList words;
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    for (const QString& word : lowercased(query).split(space, Qt::SkipEmptyParts))
+        words.push_back(word);
+    std::vector<Found> result;
+    if (words.empty())
+        return result;
+    std::vector<const Activity*> found;
+    for (const Activity& entry : entries)
+        if (entry.matches(words))
+            found.push_back(&entry);
+    std::stable_sort(found.begin(), found.end(), [](const Activity* a, const Activity* b) { return b->at < a->at; });
+    for (const Activity* entry : found) {
+        const Timestamp day = startOfDayAfter(entry->at, 0, calendar).value_or(entry->at);
+        if (result.empty() || !(result.back().day == day))
+            result.push_back({day, {}});
+        result.back().entries.push_back(*entry);
+    }
+    return result;
 }
 
 } // namespace brx

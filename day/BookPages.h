@@ -2,7 +2,8 @@
 
 // The pages of the day book and what its index says of each: the list of
 // pages from the activity log, the mark and number at the head of a row,
-// day names, the entries of one day and their numbers. Pure functions of
+// day names, the entries of one day and their numbers, and the book's
+// search. Pure functions of
 // what they are given; nothing is kept between calls.
 
 #include "foundation/Timestamp.h"
@@ -23,6 +24,10 @@ namespace brx::day::dayBook {
 // today and later give no page.
 std::vector<Book::Page> pages(Timestamp now, const std::vector<Timestamp>& dates, bool morning, bool week,
                               const Calendar& calendar);
+
+// The chat page, then `pages` without any chat page: the index's walk
+// while the chat page is offered.
+std::vector<Book::Page> withChat(const std::vector<Book::Page>& pages);
 
 // The head of an index row: the abbreviated weekday in capitals ("MON") and
 // the day of the month without leading zeros, in the user's locale; both
@@ -57,5 +62,21 @@ QString numberText(const Book::Number& number);
 
 // The numbers as "3 sent · 1 done"; none when there are none.
 std::optional<QString> numbersLine(const std::vector<Activity>& entries);
+
+// How many of the last five work days ended clear: "Brenvix the last 5
+// work days" for 5, else "Brenvix 3 of the last 5 work days".
+QString brenvixStreakLine(qint64 clearDays);
+
+// The entries of one day that a search found: the start of the day and its
+// entries, newest first.
+struct Found {
+    Timestamp day;
+    std::vector<Activity> entries;
+};
+
+// The entries holding every word of `query` (lower-cased, split at white
+// space) somewhere in their line, title, text or place, in any case and
+// order, grouped by day, newest first. A blank query finds nothing.
+std::vector<Found> search(const QString& query, const std::vector<Activity>& entries, const Calendar& calendar);
 
 } // namespace brx::day::dayBook

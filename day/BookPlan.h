@@ -1,8 +1,9 @@
 #pragma once
 
 // Where the open items stand for tomorrow in the day book: the still-open
-// list, the line telling where one item stands in tomorrow's plan, and what
-// tomorrow starts with. Pure functions of what they are given.
+// list, the line telling where one item stands in tomorrow's plan, what
+// tomorrow starts with, and whom the user will see in the rest of today's
+// meetings and tomorrow's. Pure functions of what they are given.
 
 #include "foundation/Timestamp.h"
 #include "model/Loop.h"
@@ -35,5 +36,15 @@ std::optional<QString> planLine(const Book::Plan& plan, Timestamp now, Timestamp
 std::optional<QString> tomorrowStartsWith(const std::optional<QString>& firstTitle,
                                           const std::vector<Meeting>& meetings, Timestamp now,
                                           const Calendar& calendar);
+
+// The people of the meetings still to end today and of tomorrow's, each
+// once a day (by address, else by name, in any case): today's before
+// tomorrow's, by the meeting's start, then in meeting and attendee order.
+// Meetings without attendees give nobody.
+std::vector<Book::Seeing> seeing(const std::vector<Meeting>& meetings, Timestamp now, const Calendar& calendar);
+
+// The people of `seeing` gathered under their meetings (same start and
+// title), in the order first seen; each attendee with no answer.
+std::vector<Book::Gathering> gatherings(const std::vector<Book::Seeing>& seeing);
 
 } // namespace brx::day::dayBook

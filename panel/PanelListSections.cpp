@@ -8,6 +8,7 @@
 #include "day/FoldLabel.h"
 #include "day/GamePlanFeed.h"
 #include "day/PlanAskBar.h"
+#include "day/BookOffer.h"
 #include "day/RestOfTodayStrip.h"
 #include "day/TomorrowFirstThing.h"
 #include "day/WeekReviewCard.h"
@@ -579,6 +580,7 @@ PanelListSectionsModel::PanelListSectionsModel(AppModel& model, PanelViewState& 
       tomorrowFirstThing_(new day::TomorrowFirstThingModel(model, this)),
       finalNotes_(new day::FinalListNotesModel(model, this)),
       restOfToday_(new day::RestOfTodayStripModel(model, this)),
+      bookOffer_(new day::BookOfferModel(model, this)),
       dayPlanCard_(new DayPlanCardView(model, [this] { if (openSettings_) openSettings_(); }, this)),
       planAskBar_(new day::PlanAskBarModel(model, this)) {
     connect(&state_, &PanelViewState::changed, this, &PanelListSectionsModel::rebuildSoon);
@@ -658,6 +660,7 @@ void PanelListSectionsModel::rebuild() {
     facts.dayReview = dayReviewCard_->hasReview();
     facts.weekReview = weekReviewCard_->hasReview();
     facts.restOfToday = restOfToday_->shown();
+    bookOffer_->refresh();
     std::vector<list::ListSection> fresh = list::listSections(facts, state_, inputs_);
 
     // The meeting strip follows the meeting of the moment.
@@ -740,6 +743,7 @@ QString delegateOf(ListPart part) {
     case ListPart::restOfToday: return QStringLiteral("restOfToday");
     case ListPart::gamePlan: return QStringLiteral("gamePlan");
     case ListPart::dayPlan: return QStringLiteral("dayPlan");
+    case ListPart::bookOffer: return QStringLiteral("bookOffer");
     case ListPart::setupState:
     case ListPart::readingState:
     case ListPart::celebration:
@@ -752,9 +756,8 @@ QString delegateOf(ListPart part) {
     case ListPart::yourDay: return QStringLiteral("toggle");
     case ListPart::checkedLine:
     case ListPart::stillWaiting: return QStringLiteral("line");
-    // Still missing: the views of these parts (the workstreams feed, the
-    // book offer and sharing the clear day); each takes no room until its
-    // view is built.
+    // Still missing: the views of these parts (the workstreams feed and
+    // sharing the clear day); each takes no room until its view is built.
     default: return QStringLiteral("placeholder");
     }
 }

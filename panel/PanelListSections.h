@@ -47,6 +47,7 @@ class WeekReviewCardModel;
 class TomorrowFirstThingModel;
 class FinalListNotesModel;
 class RestOfTodayStripModel;
+class BookOfferModel;
 class GamePlanFeedModel;
 class PlanAskBarModel;
 } // namespace day
@@ -59,6 +60,7 @@ Q_MOC_INCLUDE("day/TomorrowFirstThing.h")
 Q_MOC_INCLUDE("day/FinalListNotes.h")
 Q_MOC_INCLUDE("day/GamePlanFeed.h")
 Q_MOC_INCLUDE("day/RestOfTodayStrip.h")
+Q_MOC_INCLUDE("day/BookOffer.h")
 
 namespace list {
 
@@ -166,6 +168,8 @@ class PanelListSectionsModel : public FollowingRows<list::ListSection> {
     Q_PROPERTY(brx::day::FinalListNotesModel* finalNotes READ finalNotes CONSTANT)
     // The strip of what is left of today.
     Q_PROPERTY(brx::day::RestOfTodayStripModel* restOfToday READ restOfToday CONSTANT)
+    // The offer that opens the day book.
+    Q_PROPERTY(brx::day::BookOfferModel* bookOffer READ bookOffer CONSTANT)
     // The day plan card, and the ask bar under the list.
     Q_PROPERTY(brx::DayPlanCardView* dayPlanCard READ dayPlanCard CONSTANT)
     Q_PROPERTY(brx::day::PlanAskBarModel* planAskBar READ planAskBar CONSTANT)
@@ -219,6 +223,7 @@ class PanelListSectionsModel : public FollowingRows<list::ListSection> {
     day::TomorrowFirstThingModel* tomorrowFirstThing() const { return tomorrowFirstThing_; }
     day::FinalListNotesModel* finalNotes() const { return finalNotes_; }
     day::RestOfTodayStripModel* restOfToday() const { return restOfToday_; }
+    day::BookOfferModel* bookOffer() const { return bookOffer_; }
     DayPlanCardView* dayPlanCard() const { return dayPlanCard_; }
     day::PlanAskBarModel* planAskBar() const { return planAskBar_; }
     day::GamePlanFeedModel* gamePlanFeed() const { return gamePlanFeed_; }
@@ -274,6 +279,7 @@ class PanelListSectionsModel : public FollowingRows<list::ListSection> {
     day::TomorrowFirstThingModel* tomorrowFirstThing_;
     day::FinalListNotesModel* finalNotes_;
     day::RestOfTodayStripModel* restOfToday_;
+    day::BookOfferModel* bookOffer_;
     DayPlanCardView* dayPlanCard_;
     day::PlanAskBarModel* planAskBar_;
     day::GamePlanFeedModel* gamePlanFeed_ = nullptr;

@@ -2,14 +2,12 @@
 
 // The day book: the user's recent days read back as the pages of a book.
 // `Book` only gathers the book's types; what builds them from the activity
-// log and the list is in day/BookPages.h and day/BookPlan.h.
-//
-// Still missing: search through the book, the chat page put first for the
-// index's walk, and the people the user will see with their meetings.
+// log, the list and the meetings is in day/BookPages.h and day/BookPlan.h.
 
 #include "foundation/Codec.h"
 #include "foundation/Enum.h"
 #include "foundation/Timestamp.h"
+#include "model/records/Meeting.h"
 
 #include <QString>
 #include <optional>
@@ -63,6 +61,34 @@ struct Book {
         std::optional<Timestamp> fitsBefore;
         std::optional<QString> due;
         friend bool operator==(const Plan&, const Plan&) = default;
+    };
+
+    // One person the user will see: in a meeting later today, or in one
+    // tomorrow when `tomorrow` is set. A list holds a person once a day.
+    struct Seeing {
+        QString name;
+        QString email;
+        QString meeting;
+        Timestamp start;
+        bool tomorrow = false;
+        friend bool operator==(const Seeing&, const Seeing&) = default;
+
+        // "today:" or "tomorrow:", then the address lower-cased, or the
+        // name lower-cased when there is no address.
+        QString id() const;
+    };
+
+    // One meeting of the who-you'll-see list with its people in the order
+    // they were listed.
+    struct Gathering {
+        Timestamp start;
+        QString title;
+        Meeting::AttendeeList people;
+        friend bool operator==(const Gathering&, const Gathering&) = default;
+
+        // The start's seconds in fixed decimal form with at least one digit
+        // after the point ("772000000.0"), "|", the title.
+        QString id() const;
     };
 };
 BRX_ENUM(Book::Page::Kind, "morning", "today", "week", "day", "chat")

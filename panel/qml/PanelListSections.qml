@@ -50,6 +50,7 @@ Column {
                            : model.delegate === "toggle" ? toggle
                            : model.delegate === "line" ? line
                            : model.delegate === "meeting" ? meeting
+                           : model.delegate === "bookOffer" ? bookOffer
                            : placeholder
             onLoaded: {
                 item.row = model
@@ -239,5 +240,20 @@ Column {
     Component { id: toggle; PanelSectionToggle {} }
     Component { id: line; PanelSectionLine {} }
     Component { id: meeting; PanelSectionMeeting {} }
+    Component {
+        id: bookOffer
+        Item {
+            property var row
+            property Item list
+            implicitHeight: offerButton.implicitHeight + (row ? row.topPadding : 0)
+            // Centred across the column at its own size.
+            BookOffer {
+                id: offerButton
+                y: parent.row ? parent.row.topPadding : 0
+                anchors.horizontalCenter: parent.horizontalCenter
+                offer: root.sections.bookOffer
+            }
+        }
+    }
     Component { id: placeholder; PanelSectionPlaceholder {} }
 }

@@ -1,7 +1,8 @@
 // The day book's pure builders: the pages from the history's dates, the
 // heads and names of days, the numbers of a day, the still-open list, the
-// plan line of one card and what tomorrow starts with. New York and Berlin
-// time, US English.
+// plan line of one card, what tomorrow starts with, the book's search and
+// the people the user will see. New York and Berlin time, US English and
+// German.
 
 #include "day/BookPages.h"
 #include "day/BookPlan.h"
@@ -181,6 +182,206 @@ TEST(BookPlan, TomorrowStartsWithTheFirstThingElseTheEarliestMeeting) {
         EXPECT_EQ(dayBook::tomorrowStartsWith(std::nullopt, meetings, now, calendar), "Standup at 9:00\u202FAM");
         EXPECT_EQ(dayBook::tomorrowStartsWith(std::nullopt, {meetings[0], meetings[4]}, now, calendar), std::nullopt);
     }
+}
+
+const QLocale kGerman(QLocale::German, QLocale::Germany);
+
+TEST(BookPages, HeadsAndNamesInEnglishAndGerman) {
+    struct Case {
+        QLocale locale;
+        Timestamp day;
+        const char* mark;
+        const char* name; // read at noon today
+    };
+    const test::ScopedTimeZone scoped("Europe/Berlin");
+    const Calendar calendar = Calendar::current();
+    const Case cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), on(0, 9), "WED", "Today"},
+        {kGerman, on(0, 9), "MI.", "Today"},
+        {kGerman, on(-2, 9), "MO.", "Montag"},
+        {kGerman, on(-7, 9), "MI.", "Mi., 5. Juni"},
+        {kGerman, on(1, 9), "DO.", "Do., 13. Juni"},
+    };
+    for (const Case& c : cases) {
+        const test::ScopedLocale locale(c.locale);
+        EXPECT_EQ(dayBook::markAndNumber(c.day, calendar).mark, QString::fromUtf8(c.mark)) << c.name;
+        EXPECT_EQ(dayBook::dayName(c.day, on(0, 12), calendar), QString::fromUtf8(c.name)) << c.mark;
+    }
+}
+
+TEST(BookPages, CountOfWeighsEachEntry) {
+    struct Case {
+        std::vector<Activity> log;
+        qint64 count;
+    };
+    const std::set<K> answers{K::answered, K::denied};
+    const Case cases[] = {
+        {{}, 0},
+        {{entry(K::snoozed, on(0, 9), 4), entry(K::markedDone, on(0, 9))}, 0},
+        {{entry(K::answered, on(0, 9), 3)}, 3},
+        {{entry(K::answered, on(0, 9), 0), entry(K::denied, on(0, 9), 1), entry(K::answered, on(0, 9))}, 3},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(dayBook::countOf(answers, c.log), c.count) << c.log.size();
+}
+
+TEST(BookPages, StreakLine) {
+    const std::pair<qint64, const char*> cases[] = {
+        {5, "Brenvix the last 5 work days"},
+        {4, "Brenvix 4 of the last 5 work days"},
+        {3, "Brenvix 3 of the last 5 work days"},
+        {0, "Brenvix 0 of the last 5 work days"},
+    };
+    for (const auto& [days, line] : cases)
+        EXPECT_EQ(dayBook::brenvixStreakLine(days), QString::fromUtf8(line)) << days;
+}
+
+TEST(BookPages, WithChatPutsOneChatPageFirst) {
+    const P chat = P::of(P::Kind::chat);
+    const P today = P::of(P::Kind::today);
+    const P day = P::onDay(on(-1, 0));
+    EXPECT_EQ(dayBook::withChat({}), std::vector<P>{chat});
+    EXPECT_EQ(dayBook::withChat({today, chat, day, chat}), (std::vector<P>{chat, today, day}));
+    EXPECT_EQ(dayBook::withChat({today, day}), (std::vector<P>{chat, today, day}));
+}
+
+Activity said(Timestamp at, const char* title, const char* text = nullptr, const char* place = nullptr) {
+    Activity a = entry(K::markedDone, at);
+    a.title = QString::fromUtf8(title);
+    if (text)
+        a.text = QString::fromUtf8(text);
+    if (place)
+        a.place = QString::fromUtf8(place);
+    return a;
+}
+
+TEST(BookPages, SearchFindsEveryWordAndGroupsByDay) {
+    for (const char* zone : kZones) {
+        SCOPED_TRACE(zone);
+        const test::ScopedTimeZone scoped(zone);
+        const Calendar calendar = Calendar::current();
+        const std::vector<Activity> log{
+            said(on(-3, 10), "Budget for Q3", "Reviewed with Ana"),    // title and text
+            said(on(0, 9), "Weekly review", nullptr, "Budget channel"), // text and place
+            said(on(0, 15), "budget"),                                  // one word only
+            said(on(-3, 23, 59), "REVIEW the BUDGET"),                  // case does not matter
+            said(on(-1, 0, 0), "Café budget review"),
+            said(on(-2, 12), "Cafe plans"),
+        };
+        struct Case {
+            const char* query;
+            std::vector<std::pair<Timestamp, std::vector<Timestamp>>> groups;
+        };
+        const Case cases[] = {
+            {"", {}},
+            {"  \t ", {}},
+            {"budget review", {{on(0, 0), {on(0, 9)}}, {on(-1, 0), {on(-1, 0)}}, {on(-3, 0), {on(-3, 23, 59), on(-3, 10)}}}},
+            {"  Review   BUDGET ", {{on(0, 0), {on(0, 9)}}, {on(-1, 0), {on(-1, 0)}}, {on(-3, 0), {on(-3, 23, 59), on(-3, 10)}}}},
+            {"café", {{on(-1, 0), {on(-1, 0)}}}},
+            {"CAFÉ", {{on(-1, 0), {on(-1, 0)}}}},
+            {"budget ana", {{on(-3, 0), {on(-3, 10)}}}},
+            {"zebra", {}},
+        };
+        for (const Case& c : cases) {
+            std::vector<std::pair<Timestamp, std::vector<Timestamp>>> groups;
+            for (const dayBook::Found& found : dayBook::search(QString::fromUtf8(c.query), log, calendar)) {
+                std::vector<Timestamp> ats;
+                for (const Activity& a : found.entries)
+                    ats.push_back(a.at);
+                groups.push_back({found.day, ats});
+            }
+            EXPECT_EQ(groups, c.groups) << c.query;
+        }
+    }
+}
+
+Meeting meeting(const char* title, Timestamp start, Timestamp end,
+                std::vector<std::pair<const char*, const char*>> people) {
+    Meeting m = test::halfHourMeeting(QString::fromUtf8(title), start);
+    m.end = end;
+    for (const auto& [name, email] : people) {
+        Meeting::Attendee a;
+        a.name = QString::fromUtf8(name);
+        a.email = QString::fromUtf8(email);
+        a.answer = Meeting::Answer::declined;
+        m.attendees.push_back(a);
+    }
+    return m;
+}
+
+TEST(BookPlan, SeeingListsEachPersonOnceADay) {
+    for (const char* zone : kZones) {
+        SCOPED_TRACE(zone);
+        const test::ScopedTimeZone scoped(zone);
+        const Calendar calendar = Calendar::current();
+        const Timestamp now = on(0, 11);
+        const std::vector<Meeting> meetings{
+            meeting("Tomorrow late", on(1, 15), on(1, 16), {{"Ana", "ana@x.com"}, {"Bo", ""}}),
+            meeting("Later", on(0, 14), on(0, 15), {{"Ana", "ANA@x.com"}, {"Cy", "cy@x.com"}}),
+            meeting("Ended", on(0, 9), on(0, 10), {{"Dee", "dee@x.com"}}),
+            meeting("Under way", on(0, 10, 30), on(0, 11, 30), {{"ana", "Ana@X.com"}, {"Eve", ""}, {"EVE", ""}}),
+            meeting("Nobody", on(0, 12), on(0, 13), {}),
+            meeting("Tomorrow early", on(1, 9), on(1, 10), {{"bo", ""}, {"Fay", "fay@x.com"}}),
+            meeting("Day after", on(2, 9), on(2, 10), {{"Gus", "gus@x.com"}}),
+        };
+        const std::vector<Book::Seeing> expected{
+            {"ana", "Ana@X.com", "Under way", on(0, 10, 30), false},
+            {"Eve", "", "Under way", on(0, 10, 30), false},
+            {"Cy", "cy@x.com", "Later", on(0, 14), false},
+            {"bo", "", "Tomorrow early", on(1, 9), true},
+            {"Fay", "fay@x.com", "Tomorrow early", on(1, 9), true},
+            {"Ana", "ana@x.com", "Tomorrow late", on(1, 15), true},
+        };
+        const std::vector<Book::Seeing> seen = dayBook::seeing(meetings, now, calendar);
+        EXPECT_EQ(seen, expected);
+        std::vector<QString> ids;
+        for (const Book::Seeing& s : seen)
+            ids.push_back(s.id());
+        EXPECT_EQ(ids, (std::vector<QString>{"today:ana@x.com", "today:eve", "today:cy@x.com", "tomorrow:bo",
+                                             "tomorrow:fay@x.com", "tomorrow:ana@x.com"}));
+        // Read after midnight, tomorrow's people are today's.
+        const std::vector<Book::Seeing> next = dayBook::seeing(meetings, on(1, 0, 1), calendar);
+        ASSERT_EQ(next.size(), 4u);
+        EXPECT_FALSE(next.front().tomorrow);
+        EXPECT_EQ(next.front().meeting, "Tomorrow early");
+        EXPECT_TRUE(next.back().tomorrow);
+        EXPECT_EQ(next.back().name, "Gus");
+    }
+}
+
+TEST(BookPlan, GatheringsKeepMeetingsApartAndPeopleInOrder) {
+    const Timestamp nine{772000000};
+    const Timestamp ten{772003600.25};
+    const std::vector<Book::Seeing> seeing{
+        {"Ana", "ana@x.com", "Sync", nine, false},
+        {"Bo", "", "Sync", ten, false},
+        {"Cy", "cy@x.com", "Sync", nine, false},
+        {"Dee", "", "Plan", nine, true},
+    };
+    const std::vector<Book::Gathering> gathered = dayBook::gatherings(seeing);
+    ASSERT_EQ(gathered.size(), 3u);
+    struct Row {
+        const char* id;
+        std::vector<QString> names;
+    };
+    const Row rows[] = {
+        {"772000000.0|Sync", {"Ana", "Cy"}},
+        {"772003600.25|Sync", {"Bo"}},
+        {"772000000.0|Plan", {"Dee"}},
+    };
+    for (size_t i = 0; i < gathered.size(); ++i) {
+        EXPECT_EQ(gathered[i].id(), QString::fromUtf8(rows[i].id));
+        std::vector<QString> names;
+        for (const Meeting::Attendee& a : gathered[i].people) {
+            names.push_back(a.name);
+            EXPECT_FALSE(a.answer.has_value());
+            EXPECT_FALSE(a.organizes);
+        }
+        EXPECT_EQ(names, rows[i].names) << rows[i].id;
+    }
+    EXPECT_EQ(gathered[2].people.front().email, QString());
+    EXPECT_EQ(gathered[0].people.front().email, "ana@x.com");
+    EXPECT_TRUE(dayBook::gatherings({}).empty());
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "model/ListState.h"
 #include "state/Preferences.h"
 #include "tests/support/DayWorld.h"
+#include "tests/support/Interactions.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/Moments.h"
 #include "tests/support/ScopedLocale.h"
@@ -61,16 +62,7 @@ Loop closedCard(const char* id, Timestamp closedAt, Loop::Kind kind = Loop::Kind
     return l;
 }
 
-Interaction replySent(Timestamp closedAt) {
-    Interaction i;
-    i.person = QStringLiteral("ann");
-    i.name = QStringLiteral("Ann");
-    i.kind = Loop::Kind::reply;
-    i.outcome = Interaction::Outcome::answered;
-    i.closedAt = closedAt;
-    i.receivedAt = closedAt - 600;
-    return i;
-}
+using test::answeredReply;
 
 std::optional<Book::IndexRow> rowOf(AppModel& model, const P& page) {
     for (const Book::IndexRow& row : day::bookIndexRows(model))
@@ -143,7 +135,7 @@ TEST(DayBookPages, TheWeekPageAllThroughTheLastWorkDay) {
         test::DayWorld w(zone);
         w.start(on(0, 9));
         AppModel& m = *w.model;
-        m.list().setInteractions({replySent(on(-2, 10)), replySent(on(-1, 10))});
+        m.list().setInteractions({answeredReply(on(-2, 10)), answeredReply(on(-1, 10))});
         const P week = P::of(P::Kind::week);
 
         // Friday morning: the book has its week, the panel's review waits.

@@ -11,6 +11,7 @@
 #include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/DayTextFormat.h"
+#include "model/records/CalendarDayNumber.h"
 #include "model/records/Moment.h"
 #include "state/Preferences.h"
 #include "tests/day/PlanDay.h"

@@ -1,5 +1,7 @@
 #include "windows/pages/CardsPage.h"
+
 #include "agents/AgentsAtWork.h"
+#include "day/BookEntries.h"
 
 #include "list/NextSteps.h"
 #include "day/DayClosed.h"
@@ -224,7 +226,8 @@ std::vector<PageRowData> pointerSampleRows(ProductHome home) {
 }
 
 CardsPageView::CardsPageView(AppModel& model, ProductHome home, QObject* parent)
-    : QObject(parent), model_(model), home_(home), look_(new PageLookView(model, this)) {
+    : QObject(parent), model_(model), home_(home), look_(new PageLookView(model, this)),
+      recentEntries_(new day::BookEntriesModel(this)) {
     openLink = [&model](const QString& address) { model.openWebLink(QUrl(address)); };
     recompute();
 }
@@ -265,6 +268,10 @@ void CardsPageView::recompute() {
     inputs_ = std::move(inputs);
     layout_ = std::move(layout);
     oneList_ = oneList;
+    std::vector<Activity> recent;
+    for (const CardsSection& section : layout_.sections)
+        recent.insert(recent.end(), section.recent.begin(), section.recent.end());
+    recentEntries_->setEntries(std::move(recent), true, Calendar::current());
     emit changed();
 }
 
@@ -302,18 +309,12 @@ QVariantList CardsPageView::sections() const {
         QVariantList rows;
         for (const PageRowData& row : s.rows)
             rows.append(cardsRowMap(row));
-        // Still missing: the day book's entries; until they come an entry
-        // shows who it was with, what it was about, and when.
-        QVariantList recent;
-        for (const Activity& a : s.recent)
-            recent.append(QVariantMap{
-                {QStringLiteral("line"), a.counterpart.isEmpty() ? a.title : a.counterpart + QStringLiteral(" · ") + a.title},
-                {QStringLiteral("age"), shortAgo(a.at, now_)}});
         list.append(QVariantMap{{QStringLiteral("heading"), s.heading.value_or(QString())},
                                 {QStringLiteral("hasHeading"), s.heading.has_value()},
                                 {QStringLiteral("topSpace"), s.heading ? s.topSpace : 0.0},
                                 {QStringLiteral("rows"), rows},
-                                {QStringLiteral("recent"), recent},
+                                // The recent section draws recentEntries.
+                                {QStringLiteral("recent"), !s.recent.empty()},
                                 {QStringLiteral("emptyAfter"), layout_.emptyText && layout_.emptyAfter == i + 1}});
     }
     return list;

@@ -31,6 +31,11 @@ struct AgentWork;
 struct Loop;
 } // namespace brx
 
+namespace brx::day {
+class BookEntriesModel;
+} // namespace brx::day
+Q_MOC_INCLUDE("day/BookEntries.h")
+
 namespace brx::windows {
 
 class PageLookView;
@@ -139,7 +144,8 @@ class CardsPageView : public QObject {
     Q_PROPERTY(QString pointerTab READ pointerTab NOTIFY changed)
     Q_PROPERTY(QString pointerExplainer READ pointerExplainer NOTIFY changed)
     Q_PROPERTY(QVariantList sampleRows READ sampleRows NOTIFY changed)
-    // Each {heading, hasHeading, topSpace, rows, recent, emptyBefore}; a row
+    // Each {heading, hasHeading, topSpace, rows, recent (true for the
+    // section of recentEntries), emptyBefore}; a row
     // {id, opens, logo, logoInk, glyph, name, place, line, reason, stance,
     // age, selected, toolTip}.
     Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
@@ -155,6 +161,8 @@ class CardsPageView : public QObject {
     Q_PROPERTY(QString hint READ hint CONSTANT)
     Q_PROPERTY(QString backWord READ backWord CONSTANT)
     Q_PROPERTY(QString openToolTip READ openToolTip CONSTANT)
+    // The recent section's entries, one open at a time.
+    Q_PROPERTY(brx::day::BookEntriesModel* recentEntries READ recentEntries CONSTANT)
 
     // The numbers: the list's width and inset, the rows' spacing and insets,
     // the icon, and the text sizes of the row's lines.
@@ -186,6 +194,7 @@ class CardsPageView : public QObject {
     QVariantList sampleRows() const;
     QVariantList sections() const;
     const CardsLayout& layout() const { return layout_; }
+    day::BookEntriesModel* recentEntries() const { return recentEntries_; }
     QString emptyText() const { return layout_.emptyText.value_or(QString()); }
     double emptyInset() const;
     double emptyTop() const;
@@ -235,6 +244,7 @@ class CardsPageView : public QObject {
     AppModel& model_;
     ProductHome home_;
     PageLookView* look_;
+    day::BookEntriesModel* recentEntries_;
     std::optional<CardsPageInputs> inputs_;
     CardsLayout layout_;
     bool oneList_ = false;

@@ -138,34 +138,11 @@ Item {
                                     }
                                 }
                             }
-                            Repeater {
-                                model: section.modelData.recent
-                                delegate: Item {
-                                    required property var modelData
-                                    width: section.width
-                                    height: entryLine.implicitHeight + 2 * root.page.rowInsetY
-                                    Text {
-                                        id: entryLine
-                                        x: root.page.rowInsetX
-                                        width: parent.width - 2 * x - entryAge.width - root.page.rowSpacing
-                                        anchors.verticalCenter: parent.verticalCenter
-                                        text: parent.modelData.line
-                                        textFormat: Text.PlainText
-                                        elide: Text.ElideRight
-                                        color: Paper.ink
-                                        font.pointSize: root.page.lineSize * Theme.pointScale
-                                    }
-                                    Text {
-                                        id: entryAge
-                                        anchors.right: parent.right
-                                        anchors.rightMargin: root.page.rowInsetX
-                                        anchors.verticalCenter: parent.verticalCenter
-                                        text: parent.modelData.age
-                                        textFormat: Text.PlainText
-                                        color: Paper.inkFaint
-                                        font.pointSize: root.page.ageSize * Theme.pointScale
-                                    }
-                                }
+                            BookEntries {
+                                visible: section.modelData.recent
+                                x: root.page.rowInsetX
+                                width: section.width - 2 * x
+                                entries: root.page.recentEntries
                             }
                             Text {
                                 visible: section.modelData.emptyAfter

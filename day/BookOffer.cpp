@@ -1,0 +1,58 @@
+#include "day/BookOffer.h"
+
+#include "day/DayBookPages.h"
+#include "model/AppModel.h"
+#include "model/ListState.h"
+#include "ui/MenuKey.h"
+#include "ui/Theme.h"
+
+#include <QKeySequence>
+
+namespace brx {
+
+QString day::bookOfferHelp(bool weekReview) {
+    const QString key =
+        QKeySequence(menuKeyShortcut(MenuKey::book).sequence()).toString(QKeySequence::NativeText);
+    const QString what = weekReview ? QStringLiteral("what came in and went out today, tomorrow, and your week")
+                                    : QStringLiteral("what came in and went out today, and what tomorrow starts with");
+    return QStringLiteral("Open Zozazo: ") + what + QStringLiteral(" (") + key + u')';
+}
+
+void day::openBook(AppModel& model) {
+    ListState& list = model.list();
+    list.setPaletteOpen(false);
+    list.setPersonOpen(std::nullopt);
+    list.setHistoryOpen(true);
+}
+
+QVariantMap day::bookPiecesLayout() {
+    return {
+        {QStringLiteral("headingSpacing"), 6},
+        // The glass text step of 12 pt base size, for both.
+        {QStringLiteral("textType"), int(GlassType::footnote)},
+        {QStringLiteral("pillPadX"), 10},
+        {QStringLiteral("pillPadY"), 4},
+        {QStringLiteral("pillSpacing"), 4},
+        {QStringLiteral("pillFill"), 0.14},
+    };
+}
+
+day::BookOfferModel::BookOfferModel(AppModel& model, QObject* parent) : QObject(parent), model_(model) {
+    refresh();
+}
+
+QString day::BookOfferModel::title() const { return QStringLiteral("Today's page"); }
+
+QString day::BookOfferModel::symbol() const { return QStringLiteral("book"); }
+
+void day::BookOfferModel::refresh() {
+    const QString help = bookOfferHelp(bookWeekReview(model_).has_value());
+    if (help == help_)
+        return;
+    help_ = help;
+    emit changed();
+}
+
+void day::BookOfferModel::open() { openBook(model_); }
+
+} // namespace brx

@@ -1,0 +1,21 @@
+#pragma once
+
+// Interactions for tests of the day's and the week's numbers.
+
+#include "model/records/Interaction.h"
+
+namespace brx::test {
+
+// A reply Ann answered, closed at `closedAt` ten minutes after it came in.
+inline Interaction answeredReply(Timestamp closedAt) {
+    Interaction i;
+    i.person = QStringLiteral("ann");
+    i.name = QStringLiteral("Ann");
+    i.kind = Loop::Kind::reply;
+    i.outcome = Interaction::Outcome::answered;
+    i.closedAt = closedAt;
+    i.receivedAt = closedAt - 600;
+    return i;
+}
+
+} // namespace brx::test
