@@ -38,69 +38,22 @@ Setup& setup() {
     return s;
 }
 
-void BM_SaveState(benchmark::State& state) {
-    Setup& s = setup();
-    for (auto _ : state) {
-        StateFile file;
-        file.url = s.url;
-        file.save(s.snapshot);
-        benchmark::DoNotOptimize(file.writes);
-    }
-    state.counters["bytes"] = double(QFileInfo(s.url).size());
-}
-BENCHMARK(BM_SaveState)->Unit(benchmark::kMillisecond);
-
-// A save of the snapshot last written, with the file untouched: only the
-// equality check and one stat.
-void BM_SaveUnchangedState(benchmark::State& state) {
-    Setup& s = setup();
+// The state file holding the snapshot, written once.
+StateFile writtenFile(Setup& s) {
     StateFile file;
     file.url = s.url;
     file.save(s.snapshot);
-    for (auto _ : state) {
-        file.save(s.snapshot);
-        benchmark::DoNotOptimize(file.writes);
-    }
+    return file;
 }
-BENCHMARK(BM_SaveUnchangedState)->Unit(benchmark::kMillisecond);
-
-// Loads the state file over and over; with `timeFree`, freeing what was
-// loaded is timed too.
-void loadState(benchmark::State& state, bool timeFree) {
-    Setup& s = setup();
-    StateFile file;
-    file.url = s.url;
-    file.save(s.snapshot);
-    for (auto _ : state) {
-        Snapshot loaded = StateFile::load(s.url);
-        if (loaded.loops.size() != std::size_t(kLoops))
-            state.SkipWithError("the state did not load whole");
-        benchmark::DoNotOptimize(loaded);
-        if (!timeFree)
-            state.PauseTiming();
-        loaded = Snapshot::empty();
-        if (!timeFree)
-            state.ResumeTiming();
-    }
-}
-
-// Loading as the program does at start, where the loaded state is kept.
-void BM_LoadState(benchmark::State& state) { loadState(state, false); }
-BENCHMARK(BM_LoadState)->Unit(benchmark::kMillisecond);
-
-// Loading and then freeing what was loaded, as a load that is thrown away.
-void BM_LoadAndFreeState(benchmark::State& state) { loadState(state, true); }
-BENCHMARK(BM_LoadAndFreeState)->Unit(benchmark::kMillisecond);
 
 // The first load in a process, as the program's start does it: the heap has
 // never held the state, so every block the load takes is memory the kernel
 // maps in page by page as it is first written. Each round loads in a child
-// forked before any load, so that every round is a first load.
+// forked before any load, so that every round is a first load. It runs
+// first, before the other benchmarks leave freed memory in the heap.
 void BM_FirstLoadState(benchmark::State& state) {
     Setup& s = setup();
-    StateFile file;
-    file.url = s.url;
-    file.save(s.snapshot);
+    StateFile file = writtenFile(s);
     for (auto _ : state) {
         int fds[2];
         if (::pipe(fds) != 0) {
@@ -137,6 +90,56 @@ BENCHMARK(BM_FirstLoadState)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
+
+void BM_SaveState(benchmark::State& state) {
+    Setup& s = setup();
+    for (auto _ : state) {
+        StateFile file;
+        file.url = s.url;
+        file.save(s.snapshot);
+        benchmark::DoNotOptimize(file.writes);
+    }
+    state.counters["bytes"] = double(QFileInfo(s.url).size());
+}
+BENCHMARK(BM_SaveState)->Unit(benchmark::kMillisecond);
+
+// A save of the snapshot last written, with the file untouched: only the
+// equality check and one stat.
+void BM_SaveUnchangedState(benchmark::State& state) {
+    Setup& s = setup();
+    StateFile file = writtenFile(s);
+    for (auto _ : state) {
+        file.save(s.snapshot);
+        benchmark::DoNotOptimize(file.writes);
+    }
+}
+BENCHMARK(BM_SaveUnchangedState)->Unit(benchmark::kMillisecond);
+
+// Loads the state file over and over; with `timeFree`, freeing what was
+// loaded is timed too.
+void loadState(benchmark::State& state, bool timeFree) {
+    Setup& s = setup();
+    StateFile file = writtenFile(s);
+    for (auto _ : state) {
+        Snapshot loaded = StateFile::load(s.url);
+        if (loaded.loops.size() != std::size_t(kLoops))
+            state.SkipWithError("the state did not load whole");
+        benchmark::DoNotOptimize(loaded);
+        if (!timeFree)
+            state.PauseTiming();
+        loaded = Snapshot::empty();
+        if (!timeFree)
+            state.ResumeTiming();
+    }
+}
+
+// Loading as the program does at start, where the loaded state is kept.
+void BM_LoadState(benchmark::State& state) { loadState(state, false); }
+BENCHMARK(BM_LoadState)->Unit(benchmark::kMillisecond);
+
+// Loading and then freeing what was loaded, as a load that is thrown away.
+void BM_LoadAndFreeState(benchmark::State& state) { loadState(state, true); }
+BENCHMARK(BM_LoadAndFreeState)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace brx

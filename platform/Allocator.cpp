@@ -40,10 +40,15 @@ constexpr std::size_t kLargestTopUsedUp = std::size_t(64) << 20;
 HeapRoom::HeapRoom(std::size_t bytes) {
     if (bytes < kSmallest || bytes > (std::size_t(1) << 40))
         return;
+    // A heap that holds that much free already (a load after a load) has
+    // its pages in place.
+    const struct mallinfo2 heap = mallinfo2();
+    if (heap.fordblks >= bytes / 2)
+        return;
     // The top chunk of the main heap (what grows with brk) is used up with
     // small blocks, so that the next request grows the heap by the whole
     // pad at once.
-    std::size_t top = mallinfo2().keepcost;
+    std::size_t top = heap.keepcost;
     if (top > kLargestTopUsedUp)
         return;
     std::vector<void*> fillers;
