@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace brx {
@@ -33,6 +34,25 @@ TEST(HeapRoom, SmallBlocksFitInTheRoomAndTheRestIsHandedBack) {
     // what it keeps at most on its own (its trim threshold, 64 MiB at most).
     std::free(std::malloc(100 * 1024));
     EXPECT_LT(heapEnd() - start, std::ptrdiff_t(72) << 20);
+}
+
+// Free blocks the heap already holds (a load after a load) are used as
+// they are: no room is made beside them.
+TEST(HeapRoom, AHeapHoldingFreeRoomIsLeftAlone) {
+    std::vector<void*> blocks;
+    for (int i = 0; i < 4096; ++i)
+        blocks.push_back(std::malloc(16 * 1024));
+    // Every other one freed: 32 MiB free in blocks that cannot merge.
+    for (std::size_t i = 0; i < blocks.size(); i += 2)
+        std::free(std::exchange(blocks[i], nullptr));
+    const char* start = heapEnd();
+    {
+        HeapRoom none(std::size_t(48) << 20);
+        EXPECT_FALSE(none.made());
+        EXPECT_EQ(heapEnd(), start);
+    }
+    for (void* block : blocks)
+        std::free(block);
 }
 
 TEST(HeapRoom, ASmallRequestLeavesTheHeapAlone) {
