@@ -1,6 +1,7 @@
 #include "foundation/LocalCipher.h"
 
 #include "foundation/Keychain.h"
+#include "foundation/LargeBuffer.h"
 
 #include <openssl/crypto.h>
 #include <openssl/err.h>
@@ -186,6 +187,7 @@ std::expected<QByteArray, Error> openWithKey(QByteArrayView data, const Key& key
     const auto* tag = cipher + length;
 
     QByteArray plain(length, Qt::Uninitialized);
+    preferHugePages(plain.data(), size_t(length));
     auto* out = reinterpret_cast<unsigned char*>(plain.data());
     // Whatever was decrypted before the tag failed is wiped, not handed on.
     const auto damaged = [&] {

@@ -1,5 +1,7 @@
 #include "platform/SmallFile.h"
 
+#include "foundation/LargeBuffer.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -48,19 +50,29 @@ readSmallFile(const QString& path, qint64 maxSize, const std::function<QString(c
         if (QString why = check(st); !why.isEmpty()) failure = refused(std::move(why));
     QByteArray bytes;
     if (!failure) {
-        bytes.reserve(qsizetype(st.st_size));
+        // The file's size as stat gave it is read straight into the buffer;
+        // what a file that grew since holds beyond it comes in chunks.
+        const qsizetype expected = qsizetype(st.st_size);
+        bytes = QByteArray(expected, Qt::Uninitialized);
+        preferHugePages(bytes.data(), size_t(expected));
+        qsizetype filled = 0;
         char buf[65536];
-        while (bytes.size() <= maxSize) {
-            const ssize_t k = ::read(fd, buf, sizeof buf);
+        while (filled <= maxSize) {
+            const bool inPlace = filled < expected;
+            char* into = inPlace ? bytes.data() + filled : buf;
+            const size_t room = inPlace ? size_t(expected - filled) : sizeof buf;
+            const ssize_t k = ::read(fd, into, room);
             if (k < 0 && errno == EINTR) continue;
             if (k < 0) {
                 failure = unreadable(errno);
                 break;
             }
             if (k == 0) break;
-            bytes.append(buf, qsizetype(k));
+            if (!inPlace) bytes.append(buf, qsizetype(k));
+            filled += qsizetype(k);
         }
-        if (!failure && bytes.size() > maxSize) failure = refused(tooLarge(maxSize));
+        if (filled < expected) bytes.truncate(filled);
+        if (!failure && filled > maxSize) failure = refused(tooLarge(maxSize));
     }
     ::close(fd);
     if (failure) return std::unexpected(std::move(*failure));

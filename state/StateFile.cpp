@@ -1,5 +1,6 @@
 #include "state/StateFile.h"
 
+#include "platform/Allocator.h"
 #include "state/JSONFileStore.h"
 
 #include <QLoggingCategory>
@@ -16,7 +17,12 @@ Snapshot StateFile::load(const QString& url) {
     std::optional<QByteArray> bytes = JSONFileStore::read(url, label, true);
     if (!bytes) return Snapshot::empty();
     qsizetype dropped = 0;
+    // The decoded cards take some two and a half times the text's size in
+    // small blocks.
+    std::optional<HeapRoom> room;
+    room.emplace(std::size_t(bytes->size()) * 3);
     auto snapshot = decodeJson<Snapshot>(*bytes, &dropped);
+    room.reset();
     if (!snapshot) {
         JSONFileStore::unreadableSetAside(url, label, snapshot.error().message());
         return Snapshot::empty();
