@@ -40,15 +40,17 @@ class MicrophoneCapture final : public DictationCapture {
 class EngineStream final : public DictationStream {
   public:
     EngineStream() : stream_(std::make_shared<SpeechStream>()) {}
-    // Opening the library session may load the model: on a worker.
+    // Opening the library session may load the model: on a worker. The
+    // stream is kept by this task's frame, on the main thread, so that it
+    // never ends on the worker.
     void open() {
-        std::shared_ptr<SpeechStream> stream = stream_;
-        [](std::shared_ptr<SpeechStream> s) -> QCoro::Task<> {
-            co_await onWorker<bool>([s] {
-                Parakeet::shared().begin(*s);
+        [](std::shared_ptr<SpeechStream> keep) -> QCoro::Task<> {
+            SpeechStream* stream = keep.get();
+            co_await onWorker<bool>([stream] {
+                Parakeet::shared().begin(*stream);
                 return true;
             });
-        }(stream);
+        }(stream_);
     }
     void feed(std::vector<float> chunk) override { stream_->feed(std::move(chunk)); }
     void cancel() override { stream_->cancel(); }

@@ -8,6 +8,7 @@
 #include "state/Preferences.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/ModelEnv.h"
+#include "windows/pages/VoiceDictation.h"
 
 #include <QStringList>
 #include <cmath>
@@ -355,6 +356,19 @@ TEST(Dictation, CancellingAHeldDictationTypesNothing) {
     r.clock.advance(20);
     EXPECT_TRUE(r.inserted.isEmpty());
     EXPECT_EQ(r.dictation.showing(), DictationShowing{});
+}
+
+TEST(Dictation, TheVoicePagesShowTheControllersDictationsAndClearThem) {
+    Rig r;
+    windows::Dictation page;
+    page.follow(r.dictation);
+    r.dictate();
+    ASSERT_EQ(page.history().size(), 1u);
+    EXPECT_EQ(page.history()[0].text, "hello there");
+    EXPECT_EQ(page.history()[0].app, r.front);
+    page.clearHistory();
+    EXPECT_TRUE(r.dictation.history().entries.empty());
+    EXPECT_TRUE(page.history().empty());
 }
 
 TEST(Dictation, ProgressNoteShowsTheTruncatedPercentage) {
