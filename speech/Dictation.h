@@ -77,6 +77,12 @@ class DictationStream {
     virtual QCoro::Task<SpeechStreamResult> finish(std::vector<float> recording) = 0;
 };
 
+// The speech engine's stream for a dictation (its session opens on a
+// worker), and a whole recording's words by the engine, as the process's
+// controller uses them.
+std::shared_ptr<DictationStream> openSpeechStream();
+QCoro::Task<std::expected<QString, QString>> transcribeOnEngine(std::vector<float> samples);
+
 // What the focused place of the application in front is.
 enum class FocusKind { textBox, unreadable, window, noTextBox };
 

@@ -89,6 +89,18 @@ bool inputDeviceListed() {
 
 } // namespace
 
+std::shared_ptr<DictationStream> openSpeechStream() {
+    auto stream = std::make_shared<EngineStream>();
+    stream->open();
+    return stream;
+}
+
+QCoro::Task<std::expected<QString, QString>> transcribeOnEngine(std::vector<float> samples) {
+    auto text = co_await Parakeet::shared().transcribeInBackground(std::move(samples));
+    if (!text) co_return std::unexpected(Parakeet::describe(text.error()));
+    co_return *text;
+}
+
 Dictation& Dictation::shared() {
     static PlainDictationPanel panel;
     static Dictation* dictation = [] {
@@ -104,16 +116,8 @@ Dictation& Dictation::shared() {
         d->modelIsPresent = [] { return Parakeet::modelIsPresent(); };
         d->frontmostApp = [] { return frontmostAppId(); };
         d->makeCapture = [] { return std::make_unique<MicrophoneCapture>(); };
-        d->openEngineStream = [] {
-            auto stream = std::make_shared<EngineStream>();
-            stream->open();
-            return std::shared_ptr<DictationStream>(stream);
-        };
-        d->transcribeWhole = [](std::vector<float> samples) -> QCoro::Task<std::expected<QString, QString>> {
-            auto text = co_await Parakeet::shared().transcribeInBackground(std::move(samples));
-            if (!text) co_return std::unexpected(Parakeet::describe(text.error()));
-            co_return *text;
-        };
+        d->openEngineStream = openSpeechStream;
+        d->transcribeWhole = transcribeOnEngine;
         d->warmEngine = [](bool want) { return Parakeet::shared().warmInBackground(want, Parakeet::Holder::dictation); };
         d->takeClipboard = [] { return ClipboardSnapshot::take(); };
         d->copyText = copyTextToClipboard;
