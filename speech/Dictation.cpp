@@ -321,7 +321,9 @@ QCoro::Task<> Dictation::transcribe(std::vector<float> samples, std::shared_ptr<
         if (!self) co_return;
         how = QStringLiteral("offline (") + fallback + QLatin1Char(')');
     }
-    afterRelease_.cancel();
+    // A late result of a dictation given up must not stop the give-up timer
+    // of a newer one.
+    if (session_ == session) afterRelease_.cancel();
     if (!text) {
         writeLine(QStringLiteral("the model failed: ") + text.error());
         if (session_ == session) fail(QStringLiteral("the model failed"));

@@ -105,9 +105,10 @@ Dictation& Dictation::shared() {
     static PlainDictationPanel panel;
     static Dictation* dictation = [] {
         auto* d = new Dictation(Clock::system(), panel);
-        static TextInserter inserter(Clock::system());
-        static DesktopSounds sounds(dictationSound);
-        d->sounds = &sounds;
+        // Like the controller, they live until the process ends: nothing of
+        // theirs may end after the application object.
+        auto* inserter = new TextInserter(Clock::system());
+        d->sounds = new DesktopSounds(dictationSound);
         d->secureInput = [] {
             const std::optional<WindowClass> front = frontmostWindowClass();
             return front && isPasswordPromptWindow(*front);
@@ -121,9 +122,9 @@ Dictation& Dictation::shared() {
         d->warmEngine = [](bool want) { return Parakeet::shared().warmInBackground(want, Parakeet::Holder::dictation); };
         d->takeClipboard = [] { return ClipboardSnapshot::take(); };
         d->copyText = copyTextToClipboard;
-        d->insertText = [](const QString& text, std::shared_ptr<ClipboardSnapshot> before,
+        d->insertText = [inserter](const QString& text, std::shared_ptr<ClipboardSnapshot> before,
                            std::function<void(InsertOutcome)> done) {
-            inserter.insert(text, std::move(before), std::move(done));
+            inserter->insert(text, std::move(before), std::move(done));
         };
         d->keyWatcher = std::make_unique<DictationKeyWatcher>();
         d->keyIsHeld = [d] {

@@ -234,6 +234,26 @@ TEST(Dictation, TheGiveUpTimerEndsASlowDictationAndItsLateWordsAreDropped) {
     }
 }
 
+TEST(Dictation, ALateResultOfAGivenUpDictationLeavesTheNextOnesTimerRunning) {
+    Rig r;
+    r.stream->takes = 65; // past the cold give-up time of 60 s
+    r.dictate();
+    r.clock.advance(60);
+    ASSERT_EQ(r.log.count("failed: took too long"), 1);
+
+    r.stream = std::make_shared<FakeStream>();
+    r.stream->clock = &r.clock;
+    r.stream->takes = 200; // the second dictation's words never come in time
+    r.stream->result = QStringLiteral("second");
+    r.dictate();
+    r.clock.advance(10); // the first dictation's words arrive meanwhile
+    EXPECT_TRUE(r.dictation.isBusy());
+    r.clock.advance(55);
+    EXPECT_EQ(r.log.count("failed: took too long"), 2);
+    EXPECT_FALSE(r.dictation.isBusy());
+    EXPECT_TRUE(r.inserted.isEmpty());
+}
+
 TEST(Dictation, TheTooShortLimitCountsFromThePress) {
     struct Row {
         double heldFor;

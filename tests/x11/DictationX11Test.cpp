@@ -12,7 +12,6 @@
 #include "tests/support/ModelEnv.h"
 #include "tests/x11/AppWindowsX11.h"
 
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -27,15 +26,7 @@
 namespace brx {
 namespace {
 
-bool pumpFor(const std::function<bool()>& done, int ms) {
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QTest::qWait(5);
-    }
-    return true;
-}
+using test::pumpUntil;
 
 class DictationX11 : public test::AppWindowsX11 {
   protected:
@@ -48,11 +39,7 @@ class DictationX11 : public test::AppWindowsX11 {
         if (!pulse->running()) GTEST_SKIP() << "no private PulseAudio server could be started";
         ASSERT_TRUE(pulse->pactl({QStringLiteral("set-default-source"), QStringLiteral("tone")}));
         field.emplace();
-        field->resize(400, 40);
-        field->show();
-        field->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&*field));
-        field->setFocus();
+        focusField(*field);
     }
     void TearDown() override {
         field.reset();
@@ -73,8 +60,8 @@ TEST_F(DictationX11, HoldingRightCtrlTypesTheSpokenWordsIntoTheFocusedField) {
     model.core().setPrefs(prefs);
     speech::Dictation& dictation = speech::Dictation::shared();
     dictation.applySetting(model);
-    ASSERT_TRUE(pumpFor([&] { return dictation.isListeningForKey(); }, 3000));
-    pumpFor([&] { return dictation.isWarm(); }, 20000);
+    ASSERT_TRUE(pumpUntil([&] { return dictation.isListeningForKey(); }, 3000));
+    pumpUntil([&] { return dictation.isWarm(); }, 20000);
 
     // The microphone plays the sentence in real time, with quiet around it.
     const std::vector<float> speech = test::spoken(QStringLiteral("the quick brown fox jumps over the lazy dog and then it runs far into the green forest"), 400);
@@ -101,12 +88,12 @@ TEST_F(DictationX11, HoldingRightCtrlTypesTheSpokenWordsIntoTheFocusedField) {
 
     press(XK_Control_R, true);
     const int heldMs = int(speech.size() / 16) + 600;
-    pumpFor([] { return false; }, std::max(heldMs, 2000));
+    pumpUntil([] { return false; }, std::max(heldMs, 2000));
     EXPECT_TRUE(dictation.isBusy());
     press(XK_Control_R, false);
     QElapsedTimer released;
     released.start();
-    const bool typed = pumpFor([&] { return !field->text().isEmpty(); }, 10000);
+    const bool typed = pumpUntil([&] { return !field->text().isEmpty(); }, 10000);
     const qint64 toText = released.elapsed();
     stop = true;
     player.join();
