@@ -14,7 +14,6 @@
 #include "state/Preferences.h"
 
 #include <QLoggingCategory>
-#include <atomic>
 #include <cmath>
 #include <mutex>
 

@@ -21,7 +21,6 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
 #include <vector>
