@@ -27,15 +27,7 @@
 namespace brx {
 namespace {
 
-bool pumpUntil(const std::function<bool()>& done, int ms = 3000) {
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QTest::qWait(5);
-    }
-    return true;
-}
+using test::pumpUntil;
 
 class TextInsertionX11 : public test::AppWindowsX11 {
   protected:
@@ -43,11 +35,7 @@ class TextInsertionX11 : public test::AppWindowsX11 {
         AppWindowsX11::SetUp();
         if (IsSkipped()) return;
         field.emplace();
-        field->resize(300, 40);
-        field->show();
-        field->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&*field));
-        field->setFocus();
+        focusField(*field);
     }
     void TearDown() override {
         field.reset();

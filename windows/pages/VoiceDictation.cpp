@@ -1,7 +1,7 @@
 #include "windows/pages/VoiceDictation.h"
 
 #include "platform/AppNames.h"
-#include "platform/KeyWatcher.h"
+#include "speech/Dictation.h"
 
 #include <QFile>
 #include <QPointer>
@@ -30,33 +30,44 @@ bool setupFailed(const DictationFields& fields) {
 Dictation::Dictation(QObject* parent) : QObject(parent) {
     fields_.onWayland = sessionIsWayland();
     inputDeviceExists = soundSystemListsCapture;
-    startKeyWatch = [this] {
-        if (fields_.onWayland)
-            return false;
-        if (!watcher_) {
-            watcher_ = KeyWatcher::make([](std::uint32_t, std::uint16_t, std::uint64_t) {});
-            if (!watcher_->start()) {
-                watcher_.reset();
-                return false;
-            }
-        }
-        return true;
-    };
+    startKeyWatch = [this] { return !fields_.onWayland && controller_ && controller_->startKeyWatcher(); };
     stopKeyWatch = [this] {
-        if (watcher_)
-            watcher_->stop();
-        watcher_.reset();
+        if (controller_)
+            controller_->stopListening();
     };
 }
 
-Dictation::~Dictation() {
-    if (watcher_)
-        watcher_->stop();
-}
+Dictation::~Dictation() = default;
 
 Dictation& Dictation::shared() {
-    static Dictation* one = new Dictation;
+    static Dictation* one = [] {
+        auto* d = new Dictation;
+        d->follow(speech::Dictation::shared());
+        return d;
+    }();
     return *one;
+}
+
+void Dictation::follow(speech::Dictation& controller) {
+    controller_ = &controller;
+    connect(&controller, &speech::Dictation::changed, this, &Dictation::mirror);
+    mirror();
+}
+
+void Dictation::mirror() {
+    if (!controller_)
+        return;
+    DictationFields next = fields_;
+    next.isListeningForKey = controller_->isListeningForKey();
+    next.downloadProgress = controller_->downloadProgress();
+    next.setupNote = controller_->setupNote();
+    next.isWarm = controller_->isWarm();
+    next.modelIsPresent = !controller_->modelIsPresent || controller_->modelIsPresent();
+    setFields(next);
+    std::vector<DictationEntry> entries;
+    for (const speech::DictationHistoryEntry& e : controller_->history().entries)
+        entries.push_back({e.at, e.text, e.app});
+    setHistory(std::move(entries));
 }
 
 void Dictation::setFields(const DictationFields& fields) {
@@ -102,6 +113,11 @@ void Dictation::applySetting(bool on) {
 }
 
 QCoro::Task<> Dictation::getSpeechReady() {
+    if (controller_ && !fetchSpeechModel) {
+        QPointer<speech::Dictation> controller = controller_;
+        co_await controller->getSpeechReady();
+        co_return;
+    }
     if (fields_.downloadProgress || fields_.modelIsPresent)
         co_return;
     DictationFields running = fields_;
@@ -133,7 +149,12 @@ QCoro::Task<> Dictation::getSpeechReady() {
     setFields(done);
 }
 
-void Dictation::clearHistory() { setHistory({}); }
+void Dictation::clearHistory() {
+    if (controller_)
+        controller_->clearHistory();
+    else
+        setHistory({});
+}
 
 std::optional<QString> Dictation::appName(const std::optional<QString>& app) const { return brx::appName(app); }
 

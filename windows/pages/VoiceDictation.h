@@ -10,24 +10,23 @@
 // input device exists, and the hold key is watched by the X11 key watcher,
 // which never runs on Wayland.
 //
-// Still missing: the dictation controller of the speech engine (capture,
-// transcription, typing, learning from fixes) and the speech model's own
-// download; until they exist no model is fetched (`fetchSpeechModel` is
-// unset and getting speech ready ends with a "Couldn't" note) and nothing is
-// dictated into the history.
+// The process's object follows the dictation controller (speech/Dictation):
+// its fields, the hold key's watch, getting speech ready and the history are
+// the controller's. No download of the speech model is configured: the
+// model comes with the pocketsphinx-en-us package.
 
 #include "foundation/Timestamp.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
 #include <vector>
 
-namespace brx {
-class KeyWatcher;
+namespace brx::speech {
+class Dictation;
 }
 
 namespace brx::windows {
@@ -66,6 +65,9 @@ class Dictation : public QObject {
     ~Dictation() override;
 
     static Dictation& shared();
+    // Shows `controller`'s fields and history from now on, and hands it the
+    // key watch, getting speech ready and clearing the history.
+    void follow(speech::Dictation& controller);
 
     const DictationFields& fields() const { return fields_; }
     void setFields(const DictationFields& fields);
@@ -109,7 +111,9 @@ class Dictation : public QObject {
   private:
     DictationFields fields_;
     std::vector<DictationEntry> history_;
-    std::shared_ptr<KeyWatcher> watcher_;
+    void mirror();
+
+    QPointer<speech::Dictation> controller_;
 };
 
 } // namespace brx::windows

@@ -127,8 +127,8 @@ void VoicePageView::setAskingClear(bool asking) {
     emit changed();
 }
 
-// Still missing: the hot keys' registration applying the dictation setting
-// to the dictation; until it does, the page applies it after registering.
+// Registering the hot keys applies the setting to the dictation controller;
+// the page's own view of it is told as well (it starts nothing twice).
 void VoicePageView::turnOn() {
     changeVoiceSettings(model_, [](Preferences& p) { p.dictation = true; });
     model_.registerHotKeys();
