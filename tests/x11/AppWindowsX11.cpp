@@ -17,8 +17,9 @@
 namespace brx::test {
 
 void AppWindowsX11::SetUp() {
-    if (qEnvironmentVariableIsEmpty("BRENVIX_XVFB_TEST") || QGuiApplication::platformName() != u"xcb")
+    if (qEnvironmentVariableIsEmpty("BRENVIX_XVFB_TEST") || QGuiApplication::platformName() != u"xcb") {
         GTEST_SKIP() << "presses keys in windows on the display: runs only as CTest's x11-windows";
+    }
     ASSERT_TRUE(qobject_cast<QApplication*>(QCoreApplication::instance())) << "the app is a QApplication";
     TempHome::SetUp();
     display = XOpenDisplay(nullptr);
