@@ -166,6 +166,7 @@ LoopCardView::LoopCardView(AppModel& model, QString loopId, QObject* parent)
     connect(&model_.sources(), &SourcesState::threadBriefsChanged, this, again);
     connect(&model_.sources(), &SourcesState::googleAccountsChanged, this, again);
     connect(&model_.agents(), &AgentsState::phoneUnreachableChanged, this, again);
+    connect(&model_.agents(), &AgentsState::linearDueChanged, this, again);
     draft_ = new CardDraftView(model_, loopId_, context_, this);
     holdPreview_ = new CalendarPreviewView(model_, CalendarPreviewView::Hold, loopId_, this);
     planAsk_ = new AgentPlanAskModel(model_, loopId_, this);

@@ -68,6 +68,7 @@ PanelHeadlineView::PanelHeadlineView(windows::ItemBody& body, QObject* parent) :
     connect(&model.day(), &DayState::handOffNotesChanged, this, again);
     connect(&model.sources(), &SourcesState::googleAccountsChanged, this, again);
     connect(&model.agents(), &AgentsState::phoneUnreachableChanged, this, again);
+    connect(&model.agents(), &AgentsState::linearDueChanged, this, again);
     refresh();
 }
 

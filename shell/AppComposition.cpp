@@ -64,6 +64,7 @@
 #include "service/HostedAI.h"
 #include "service/SessionCheck.h"
 #include "ui/AppUpdater.h"
+#include "ui/CardReasons.h"
 #include "ui/GlobalHotKey.h"
 #include "service/ApplyManagedSettings.h"
 #include "state/ManagedSettings.h"
@@ -206,6 +207,7 @@ struct InstallAppWiring {
     InstallAppWiring() {
         setAppWiring(shell::composedAppWiring());
         slack::setSlackHandlersAbove(slackHandlersAbove());
+        list::setLinearDueLabel(trackers::linearDueLabel);
     }
 } const installAppWiring;
 

@@ -11,10 +11,22 @@
 
 namespace brx::list {
 
+namespace {
+LinearDueLabel& linearDueLabel() {
+    static LinearDueLabel label;
+    return label;
+}
+} // namespace
+
+void setLinearDueLabel(LinearDueLabel label) { linearDueLabel() = std::move(label); }
+
 std::vector<ReasonChip> reasonChips(const Loop& loop, const AppModel& model, int largest) {
     std::vector<ReasonChip> chips;
     if (!trimmedText(loop.why).isEmpty())
         chips.push_back({trimmedText(loop.why), std::nullopt});
+    if (const LinearDueLabel& dueLabel = linearDueLabel())
+        if (std::optional<QString> due = dueLabel(model, loop))
+            chips.push_back({*due, std::nullopt});
     // A waiting agent's ask that the phone could not be given waits here.
     if ((loop.kind == Loop::Kind::approval || loop.kind == Loop::Kind::question) &&
         model.agents().phoneUnreachable().contains(loop.id))

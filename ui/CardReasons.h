@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -22,8 +23,15 @@ struct ReasonChip {
     friend bool operator==(const ReasonChip&, const ReasonChip&) = default;
 };
 
+// The word on when the Linear issue a card names is due ("Due today",
+// "Overdue"), none when it names no due issue. Linear's reads live above
+// this area: the composition root hands the reader in once; unset, no card
+// says it.
+using LinearDueLabel = std::function<std::optional<QString>(const AppModel&, const Loop&)>;
+void setLinearDueLabel(LinearDueLabel label);
+
 // The item's reason chips, at most `largest` (0: no limit): the item's
-// stored reason, then for an agent's approval or question whose relay to the
+// stored reason, its Linear issue's due word, then for an agent's approval or question whose relay to the
 // phone failed the Dusk chip phoneUnreachableReason().
 // Still missing: the kind chips, the chips of running work, of the person
 // and of the relationship.

@@ -23,6 +23,7 @@
 #include "service/BrenvixSignIn.h"
 #include "trackers/GitHubConnect.h"
 #include "trackers/GitHubSignIn.h"
+#include "trackers/LinearSync.h"
 #include "windows/EraseAllData.h"
 #include "windows/GitHubConnectSheet.h"
 #include "windows/AccountsGoogleRows.h"
@@ -46,7 +47,6 @@ bool accountActionBuilt(RowAction action) {
     switch (action) {
     case RowAction::connectMeetingNotes:
     case RowAction::disconnectMeetingNotes:
-    case RowAction::disconnectLinear:
         return false;
     // Connecting a to-do service needs the MCP sign-in.
     case RowAction::connectRecipe:
@@ -282,10 +282,12 @@ void windows::AccountSettingsPage::press(int key) {
         return;
     case RowAction::connectMeetingNotes:
     case RowAction::disconnectMeetingNotes:
+        return;
     case RowAction::disconnectGitHub:
         trackers::disconnectGitHub(model_, true);
         return;
     case RowAction::disconnectLinear:
+        trackers::disconnectLinear(model_, true);
         return;
     }
 }

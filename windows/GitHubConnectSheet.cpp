@@ -51,8 +51,11 @@ bool windows::takeGitHubSheetAction(AppModel& model) {
     if (!step)
         return false;
     if (const auto* code = step->as<GitHubConnecting::EnterCode>()) {
-        if (QClipboard* clipboard = QGuiApplication::clipboard())
+        // Cleared first so the code replaces whatever another app offered.
+        if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+            clipboard->clear();
             clipboard->setText(code->userCode);
+        }
         return openLink(code->verificationPage);
     }
     if (const auto* choose = step->as<GitHubConnecting::ChooseRepositories>())

@@ -1,18 +1,23 @@
 // The reasons an item shows: an agent's ask whose relay to the phone failed
 // says that it waits here, on the card and in the item panel, and stops
-// saying it once the relay goes through.
+// saying it once the relay goes through; a card whose Linear issue is due
+// says so beside its reason.
 #include "card/CardView.h"
 #include "card/ItemReasons.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/records/LinearDueIssue.h"
+#include "trackers/LinearSync.h"
 #include "ui/CardReasons.h"
 #include "ui/Paper.h"
 #include "ui/PaperColors.h"
 #include "tests/support/LoopFixtures.h"
+#include "tests/support/ScopedTimeZone.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
 
+#include <QDate>
 #include <QSignalSpy>
 #include <QStringList>
 
@@ -100,6 +105,37 @@ TEST_F(ItemReasonsTest, TheCardFollowsTheRelaysOutcome) {
 
     setUnreachable(false);
     EXPECT_EQ(chipTexts(view), QStringList{q("Claude Code in app")});
+}
+
+// The Linear issue a card names (the last part of its reason) carries its
+// due word as a chip after the reason, on the card as the due list changes.
+TEST_F(ItemReasonsTest, ACardsDueLinearIssueSaysWhenItIsDue) {
+    test::ScopedTimeZone zone("UTC");
+    Loop l = test::loop(q("linear:n1"), Loop::Kind::reply, Loop::Source::linear);
+    l.why = q("Assigned to you \u00B7 E-1");
+    model.core().setLoops({l});
+    const QString today = trackers::linearDay(model.core().exactNow);
+    const QString yesterday = QDate::fromString(today, Qt::ISODate).addDays(-1).toString(Qt::ISODate);
+    const struct {
+        QString issue;
+        QString due;
+        QStringList chips;
+    } rows[] = {
+        {q("E-1"), yesterday, {q("Assigned to you \u00B7 E-1"), q("Overdue")}},
+        {q("E-1"), today, {q("Assigned to you \u00B7 E-1"), q("Due today")}},
+        // Another issue due says nothing on this card.
+        {q("E-12"), today, {q("Assigned to you \u00B7 E-1")}},
+    };
+    LoopCardView view(model, q("linear:n1"));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(str(row.issue + u' ' + row.due));
+        model.agents().setLinearDue({LinearDueIssue{row.issue, q("Ship it"), Url(q("https://linear.app/e")), row.due}});
+        QStringList texts;
+        for (const list::ReasonChip& chip : list::reasonChips(shown(), model, 0))
+            texts << chip.text;
+        EXPECT_EQ(texts, row.chips);
+        EXPECT_EQ(chipTexts(view), row.chips);
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/SourcesState.h"
+#include "model/SyncState.h"
 #include "model/records/BrenvixAccount.h"
 #include "service/ServiceSession.h"
 #include "shell/SyncCycles.h"
@@ -161,6 +162,26 @@ TEST(AccountsPageFlows, ControlsOfMissingOperationsAreDisabled) {
     // The Slack row's set-up opens its sheet.
     page.press(page.keyOf(QStringLiteral("Slack"), QStringLiteral("Set up…")));
     EXPECT_EQ(page.setup(), SetupSheet::slack);
+}
+
+// "Disconnect" on the Linear row forgets the key, tells the account's vault
+// (the key was kept there) and turns the row back to "Set up…".
+TEST(AccountsPageFlows, DisconnectingLinearForgetsTheKey) {
+    PageWorld w;
+    AppModel& m = *w.model;
+    m.saveSecret(QStringLiteral("lin_api_1"), Keychain::linearApiKey);
+    m.sync().connectionSync.versions[QStringLiteral("linear|linear")] = 1;
+    AccountSettingsPage page(m);
+    PageWorld::settle();
+    const int disconnect = page.keyOf(QStringLiteral("Linear"), QStringLiteral("Disconnect"));
+    ASSERT_GE(disconnect, 0);
+    EXPECT_TRUE(page.control(disconnect)->enabled);
+    page.press(disconnect);
+    PageWorld::settle();
+    EXPECT_FALSE(m.hasSecret(Keychain::linearApiKey));
+    EXPECT_EQ(m.sync().connectionSync.removals, TextList{QStringLiteral("linear|linear")});
+    EXPECT_EQ(page.keyOf(QStringLiteral("Linear"), QStringLiteral("Disconnect")), -1);
+    EXPECT_GE(page.keyOf(QStringLiteral("Linear"), QStringLiteral("Set up…")), 0);
 }
 
 // "Other app…" opens the alert empty; "Connect" with nothing typed brings
