@@ -4,11 +4,14 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/PillHold.h"
 #include "trackers/AwaitedCards.h"
 
 #include <algorithm>
 #include <array>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace brx {
 
@@ -52,26 +55,70 @@ Loop trackers::reviewCard(const ReviewRequest& request, Timestamp now) {
     return card;
 }
 
-void trackers::takeReviewRequest(AppModel& model, const ReviewRequest& request) {
-    if (const Loop* stored = model.findLoop(reviewCardId(request))) {
-        if (stored->status != Loop::Status::done)
-            return;
-        if (settledByUser(*stored) && stored->closedAt && request.updatedAt.seconds <= stored->closedAt->seconds)
-            return;
+namespace {
+
+// What a request needs to know of the card stored under its id.
+struct StoredCard {
+    Loop::Status status = Loop::Status::open;
+    bool settled = false;
+    std::optional<Timestamp> closedAt;
+
+    explicit StoredCard(const Loop& card)
+        : status(card.status), settled(settledByUser(card)), closedAt(card.closedAt) {}
+
+    // Nothing while the card is open, nor while the user settled it and the
+    // pull request has not been updated since.
+    bool keptAgainst(const trackers::ReviewRequest& request) const {
+        if (status != Loop::Status::done)
+            return true;
+        return settled && closedAt && request.updatedAt.seconds <= closedAt->seconds;
     }
+};
+
+} // namespace
+
+void trackers::takeReviewRequest(AppModel& model, const ReviewRequest& request) {
+    if (const Loop* stored = model.findLoop(reviewCardId(request)); stored && StoredCard(*stored).keptAgainst(request))
+        return;
     model.takeIncomingLoop(reviewCard(request, model.core().exactNow));
 }
 
 void trackers::takeReviewRequests(AppModel& model, const std::vector<ReviewRequest>& requests, bool complete) {
+    // Each card taken would refresh the pill over the whole list: it is
+    // refreshed once, when the batch is over.
+    PillHold pill(model);
+
+    // The cards stored under the requests' ids, read in one walk of the list
+    // rather than one walk a request. A card taken during the batch is looked
+    // up again should its id come twice.
+    std::vector<QString> ids;
+    ids.reserve(requests.size());
+    std::unordered_map<QString, StoredCard> stored;
     for (const ReviewRequest& request : requests)
-        takeReviewRequest(model, request);
+        ids.push_back(reviewCardId(request));
+    {
+        const std::unordered_set<QString> wanted(ids.begin(), ids.end());
+        for (const Loop& card : model.core().loops())
+            if (hasIdPrefix(card.id, kReviewCardPrefix) && wanted.contains(card.id))
+                stored.try_emplace(card.id, card);
+    }
+    std::unordered_set<QString> taken;
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        const ReviewRequest& request = requests[i];
+        const QString& id = ids[i];
+        if (taken.contains(id)) {
+            takeReviewRequest(model, request);
+            continue;
+        }
+        if (const auto it = stored.find(id); it != stored.end() && it->second.keptAgainst(request))
+            continue;
+        taken.insert(id);
+        model.takeIncomingLoop(reviewCard(request, model.core().exactNow));
+    }
     if (!complete)
         return;
 
-    std::set<QString> listed;
-    for (const ReviewRequest& request : requests)
-        listed.insert(reviewCardId(request));
-
+    const std::set<QString> listed(ids.begin(), ids.end());
     triage::closeAndPruneMissing(model, isReviewCard, listed, QLatin1String(kNoLongerRequested));
 }
 

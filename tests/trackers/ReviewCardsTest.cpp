@@ -5,6 +5,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/Pill.h"
 #include "trackers/GitHubSteps.h"
 #include "trackers/ReviewCards.h"
 #include "tests/support/LoopFixtures.h"
@@ -124,6 +125,52 @@ TEST_F(ReviewCards, RaisesAgainOnlyWhatTheUserHasNotSettledSinceTheLastUpdate) {
         const bool raised = !c.stored || (*c.stored == Loop::Status::done && c.after == Loop::Status::open);
         EXPECT_EQ(l->title, raised ? QStringLiteral("New title") : QStringLiteral("Stored title"));
     }
+}
+
+TEST_F(ReviewCards, OneReadDecidesAsItsRequestsTakenOneAfterTheOther) {
+    // A read may list a request twice: the second sees what the first left.
+    const QString done = QStringLiteral("Marked done");
+    store(1, Loop::Status::open);
+    store(2, Loop::Status::done, done, 0);
+    store(3, Loop::Status::done, done, 0);
+    const auto titled = [](ReviewRequest r, const char* title, double updatedAfterClose) {
+        r.title = QLatin1String(title);
+        r.updatedAt = Timestamp{kNow.seconds + updatedAfterClose};
+        return r;
+    };
+    model.core().setPill(Pill::initial());
+    trackers::takeReviewRequests(model,
+                                 {titled(request(1), "Open", kHour), titled(request(2), "Before", -kHour),
+                                  titled(request(2), "After", kHour), titled(request(3), "Raised", kHour),
+                                  titled(request(3), "Again", 2 * kHour), titled(request(4), "New", 0),
+                                  titled(request(4), "New again", kHour)},
+                                 false);
+    struct Expect {
+        qint64 id;
+        Loop::Status status;
+        const char* title;
+    };
+    const Expect expected[] = {
+        {1, Loop::Status::open, "Stored title"},
+        {2, Loop::Status::open, "After"},
+        {3, Loop::Status::open, "Raised"},
+        {4, Loop::Status::open, "New"},
+    };
+    for (const Expect& e : expected) {
+        SCOPED_TRACE(e.id);
+        const Loop* l = card(e.id);
+        ASSERT_TRUE(l);
+        EXPECT_EQ(l->status, e.status);
+        EXPECT_EQ(l->title, QLatin1String(e.title));
+    }
+    EXPECT_EQ(std::ranges::count_if(model.core().loops(), [](const Loop& l) { return l.id == u"github:4"; }), 1);
+
+    // The pill is refreshed when the read is over, and left free.
+    EXPECT_FALSE(model.core().pillRefreshHeld);
+    const Pill after = model.core().pill();
+    model.refreshPill();
+    EXPECT_EQ(model.core().pill(), after);
+    EXPECT_FALSE(after == Pill::initial());
 }
 
 TEST_F(ReviewCards, CompleteReadClosesAndPrunesWhatIsNoLongerListed) {
