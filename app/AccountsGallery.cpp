@@ -4,6 +4,7 @@
 // for its width. The accounts page in its looks, with its sheets, and "Your
 // data" after a failed delete.
 
+#include "app/GalleryAccountSheet.h"
 #include "app/KitGallery.h"
 
 #include "foundation/Keychain.h"
@@ -179,18 +180,6 @@ QVariantMap deleteFailedFixture(QObject& owner) {
     return fixture;
 }
 
-const QString kAccountSheetSource = QStringLiteral(R"(import QtQuick
-import Brenvix
-Item {
-    id: root
-    property var view
-    property var page
-    width: 640
-    height: 560
-    Rectangle { anchors.fill: parent; color: Theme.windowPaper }
-    AccountSettings { anchors.fill: parent; view: root.view; page: root.page }
-}
-)");
 
 const QString kYourDataSource = QStringLiteral(R"(import QtQuick
 import Brenvix
@@ -227,13 +216,13 @@ const GalleryCases accountsCases{[] {
          kAccountsPageSource},
         {QStringLiteral("AccountSheets"), QStringLiteral("add-app-problem"), QStringLiteral("AccountSettings"),
          [](QObject& owner) { return accountSheetFixture(owner, AccountsSheet::addAppProblem); }, QSize(640, 560),
-         kAccountSheetSource, QStringLiteral("the page under the sheet is dimmed on purpose")},
+         galleryAccountSheetSource(), galleryDimmedUnderSheet()},
         {QStringLiteral("AccountSheets"), QStringLiteral("disconnect"), QStringLiteral("AccountSettings"),
          [](QObject& owner) { return accountSheetFixture(owner, AccountsSheet::disconnect); }, QSize(640, 560),
-         kAccountSheetSource, QStringLiteral("the page under the sheet is dimmed on purpose")},
+         galleryAccountSheetSource(), galleryDimmedUnderSheet()},
         {QStringLiteral("AccountSheets"), QStringLiteral("delete-all"), QStringLiteral("AccountSettings"),
          [](QObject& owner) { return accountSheetFixture(owner, AccountsSheet::deleteAll); }, QSize(640, 560),
-         kAccountSheetSource, QStringLiteral("the page under the sheet is dimmed on purpose")},
+         galleryAccountSheetSource(), galleryDimmedUnderSheet()},
         {QStringLiteral("YourData"), QStringLiteral("delete-failed"), QStringLiteral("YourData"),
          [](QObject& owner) { return deleteFailedFixture(owner); }, QSize(600, 300), kYourDataSource},
         {QStringLiteral("SourceHealthLine"), QStringLiteral("failing"), QStringLiteral("SourceHealthLine"),

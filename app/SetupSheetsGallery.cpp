@@ -4,6 +4,7 @@
 // (secrets stored: their fields empty with "Saved"); GitHub's code sheet
 // asking for a code, showing it, waiting for repositories, and failed.
 
+#include "app/GalleryAccountSheet.h"
 #include "app/KitGallery.h"
 
 #include "foundation/Keychain.h"
@@ -118,21 +119,6 @@ Item {
 }
 )");
 
-const QString kSheetSource = QStringLiteral(R"(import QtQuick
-import Brenvix
-Item {
-    id: root
-    property var view
-    property var page
-    width: 640
-    height: 560
-    Rectangle { anchors.fill: parent; color: Theme.windowPaper }
-    AccountSettings { anchors.fill: parent; view: root.view; page: root.page }
-}
-)");
-
-const QString kDimmed = QStringLiteral("the page under the sheet is dimmed on purpose");
-
 // The guide is 520 wide; its height follows what it holds.
 ComponentCase guideCase(const char* view, const char* state, int height, std::function<QVariantMap(QObject&)> fixture) {
     return {QString::fromLatin1(view), QString::fromLatin1(state), QStringLiteral("SetupGuideView"), std::move(fixture),
@@ -141,7 +127,7 @@ ComponentCase guideCase(const char* view, const char* state, int height, std::fu
 
 ComponentCase gitHubCase(const char* state, GitHubState which) {
     return {QStringLiteral("GitHubConnect"), QString::fromLatin1(state), QStringLiteral("AccountSettings"),
-            [which](QObject& owner) { return gitHubSheet(owner, which); }, QSize(640, 560), kSheetSource, kDimmed};
+            [which](QObject& owner) { return gitHubSheet(owner, which); }, QSize(640, 560), galleryAccountSheetSource(), galleryDimmedUnderSheet()};
 }
 
 const GalleryCases setupSheetsCases{[] {

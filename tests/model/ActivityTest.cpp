@@ -15,6 +15,7 @@
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
+#include "tests/support/SealedFolderHome.h"
 #include "tests/support/TempHome.h"
 
 #include <QDir>
@@ -271,25 +272,9 @@ TEST(ActivityCodec, RoundTripsAndLeavesOutAbsentFields) {
     EXPECT_FALSE(decodeJson<Activity>(R"({"id":"x","at":1,"kind":"nudged","source":"gmail","counterpart":""})"));
 }
 
-class ActivityFileTest : public test::TempHome {
+class ActivityFileTest : public test::SealedFolderHome {
   protected:
-    void SetUp() override {
-        TempHome::SetUp();
-        LocalCipher::resetKeyCacheForTesting();
-        secrets_.install();
-        folder_ = dataHome() + QStringLiteral("/Brenvix");
-        QDir().mkpath(folder_);
-        path_ = ActivityFile::location(folder_);
-    }
-    void TearDown() override {
-        LocalCipher::resetKeyCacheForTesting();
-        TempHome::TearDown();
-    }
-    QStringList files() const { return QDir(folder_).entryList(QDir::Files, QDir::Name); }
-
-    test::FakeSecretStore secrets_;
-    QString folder_;
-    QString path_;
+    void SetUp() override { setUpSealedFolder(&ActivityFile::location); }
 };
 
 TEST_F(ActivityFileTest, SavesSealedAndLoadsBack) {

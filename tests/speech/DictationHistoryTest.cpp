@@ -6,7 +6,7 @@
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/Files.h"
 #include "tests/support/LogCapture.h"
-#include "tests/support/TempHome.h"
+#include "tests/support/SealedFolderHome.h"
 
 #include <QDir>
 #include <QObject>
@@ -71,30 +71,14 @@ TEST(DictationHistoryCodec, ReadsTheFileFormAndNeedsItsKeys) {
     EXPECT_EQ(*encodeJson(DictationHistory{{entry(1, "a")}}), QByteArray(R"({"entries":[{"at":1,"text":"a"}]})"));
 }
 
-class DictationHistoryFileTest : public test::TempHome {
+class DictationHistoryFileTest : public test::SealedFolderHome {
   protected:
-    void SetUp() override {
-        TempHome::SetUp();
-        LocalCipher::resetKeyCacheForTesting();
-        secrets_.install();
-        folder_ = dataHome() + QStringLiteral("/Brenvix");
-        QDir().mkpath(folder_);
-        path_ = DictationHistoryFile::location(folder_);
-    }
-    void TearDown() override {
-        LocalCipher::resetKeyCacheForTesting();
-        TempHome::TearDown();
-    }
+    void SetUp() override { setUpSealedFolder(&DictationHistoryFile::location); }
     // The file's plain text, as the store reads it.
     QByteArray plain() const { return JSONFileStore::read(path_, QStringLiteral("dictations"), false).value_or("<none>"); }
     void putPlain(const QByteArray& text) { ASSERT_TRUE(JSONFileStore::write(text, path_, QStringLiteral("dictations"))); }
-    QStringList files() const { return QDir(folder_).entryList(QDir::Files, QDir::Name); }
-
-    test::FakeSecretStore secrets_;
     test::FakeClock clock_{Timestamp{10'000'000}};
     QObject context_;
-    QString folder_;
-    QString path_;
 };
 
 TEST_F(DictationHistoryFileTest, AddsSealedAndClearsToAnEmptyList) {
