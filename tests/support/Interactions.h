@@ -2,6 +2,7 @@
 
 // Interactions for tests of the day's and the week's numbers.
 
+#include "model/Loop.h"
 #include "model/records/Interaction.h"
 
 namespace brx::test {
