@@ -18,8 +18,8 @@
 // which gives one press and one release however long it is held, and there
 // is no such key on Wayland. Speech is English only.
 //
-// Still missing: the speech recogniser of the speech engine; until it exists
-// `makeRecogniser` gives none and listening ends at once with the sentence
+// Still missing: a recogniser over the speech engine for ask anywhere; until
+// it is made `makeRecogniser` gives none and listening ends at once with the sentence
 // that speech recognition for the language is not on this computer. Also
 // the meeting notes of a person (their card shows none, and none are read)
 // and the line about the last exchange with them.

@@ -448,8 +448,8 @@ std::vector<PaletteItem> paletteItems(AppModel& model, QStringView query, Palett
         for (const Activity& entry : sources.searchActivity(words, kActivityShown))
             rows.push_back(activityRow(entry, model));
         appendAll(rows, recordingRows(sources.recordings(words), model));
-        // Still missing: the dictation history; until it exists no said row
-        // is found.
+        // Still missing: the said rows; until the palette reads the dictation
+        // history none are found.
     }
 
     // Still missing: the context index's rows; until it exists it adds none.

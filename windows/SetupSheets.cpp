@@ -314,8 +314,6 @@ SetupGuideContent linearSetupGuide(AppModel& model) {
     return c;
 }
 
-// Still missing: the connection trouble line of the failing sources; until
-// it is built the sheets show none.
 std::optional<QString> sheetTroubleLine(const AppModel& model, SetupSheet sheet) {
     std::optional<ErrorSource::Kind> kind;
     switch (sheet) {
