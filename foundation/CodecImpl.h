@@ -16,6 +16,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 namespace brx::codec {
@@ -227,8 +228,15 @@ template <class T> inline bool readPresentValue(JsonReader& r, T& v, DecodeConte
     if constexpr (IsOptional<T>) {
         using V = std::remove_cvref_t<decltype(*v)>;
         if (!v.has_value()) {
-            // Read in place: an absent value stays absent on failure.
-            if (!readValue(r, v.emplace(), c)) {
+            // Read in place: an absent value stays absent on failure. (clang
+            // can take a record nested in another as not default
+            // constructible while the outer one is incomplete, and keeps
+            // that answer; it then gets a value made the other way.)
+            if constexpr (std::is_default_constructible_v<V>)
+                v.emplace();
+            else
+                v = V{};
+            if (!readValue(r, *v, c)) {
                 v.reset();
                 return false;
             }
