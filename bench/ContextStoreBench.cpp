@@ -25,7 +25,7 @@ constexpr int kItems = 20000;
 
 // Mail-like items: titles, 40-word gists and keywords drawn from a Zipf
 // distribution over a vocabulary of 20,000 made-up words, people by name.
-std::vector<StoredItemRow> corpus() {
+std::vector<ContextItem> corpus() {
     std::mt19937 random(42);
     std::vector<QString> words;
     const char* syllables[] = {"ka", "lo", "mi", "ne", "ru", "sa", "te", "vi", "zo", "bre", "dan", "fel", "gor", "hin"};
@@ -45,17 +45,25 @@ std::vector<StoredItemRow> corpus() {
             out.append(words[size_t(zipf(random))]);
         return out.join(QLatin1Char(' '));
     };
-    std::vector<StoredItemRow> rows;
+    auto person = [](int n) {
+        ContextParticipant p;
+        p.name = QStringLiteral("Person %1").arg(n);
+        p.email = QStringLiteral("person%1@company%2.com").arg(n).arg(n % 40);
+        p.verified = true;
+        return p;
+    };
+    std::vector<ContextItem> rows;
     for (int i = 0; i < kItems; ++i) {
-        StoredItemRow r;
+        ContextItem r;
         r.key = QStringLiteral("gmail:user%1@example.com:%2").arg(i % 3).arg(i);
-        r.source = StoredSource::gmail;
+        r.source = ContextItem::Source::gmail;
         r.ref = QStringLiteral("{\"account\":\"user%1@example.com\",\"message\":\"%2\"}").arg(i % 3).arg(i, 16, 16);
-        r.at = 1.7e9 + i * 600.0;
+        r.at = Timestamp::fromUnixSeconds(1.7e9 + i * 600.0);
         r.title = text(8);
         r.gist = text(40);
-        r.keywords = text(5);
-        r.people = QStringLiteral("Person %1\nPerson %2").arg(i % 700).arg((i * 7) % 900);
+        for (const QString& word : text(5).split(QLatin1Char(' ')))
+            r.keywords.push_back(word);
+        r.participants = {person(i % 700), person((i * 7) % 900)};
         rows.push_back(std::move(r));
     }
     return rows;
@@ -71,9 +79,9 @@ struct Setup {
         LocalCipher::resetKeyCacheForTesting();
         path = dir.path() + QStringLiteral("/context-index");
         ContextStore store(path, ContextStore::kSaveDelay, Clock::system());
-        std::vector<StoredItemRow> rows = corpus();
+        std::vector<ContextItem> rows = corpus();
         for (size_t start = 0; start < rows.size(); start += 1000) {
-            std::vector<StoredItemRow> batch(rows.begin() + qsizetype(start), rows.begin() + qsizetype(start + 1000));
+            std::vector<ContextItem> batch(rows.begin() + qsizetype(start), rows.begin() + qsizetype(start + 1000));
             test::finish(store.write(std::move(batch)));
         }
         test::finish(store.saveNow());
@@ -127,11 +135,11 @@ BENCHMARK(BM_OpenContextIndex)->Unit(benchmark::kMillisecond);
 void BM_SaveContextIndex(benchmark::State& state) {
     Setup& s = setup();
     ContextStore store(s.path, ContextStore::kSaveDelay, Clock::system());
-    StoredItemRow changed = corpus().front();
+    ContextItem changed = corpus().front();
     double longestGap = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        changed.at += 1;
+        changed.at = changed.at + 1;
         test::finish(store.write({changed}));
         state.ResumeTiming();
         awaitWatchingMain(

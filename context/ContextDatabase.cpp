@@ -79,20 +79,28 @@ void ContextDatabase::bind(const std::vector<Value>& values, sqlite3_stmt* state
     }
 }
 
-namespace {
-// Resets and clears a statement when the use ends, however it ends.
-struct Used {
-    sqlite3_stmt* statement;
-    ~Used() {
-        sqlite3_reset(statement);
-        sqlite3_clear_bindings(statement);
-    }
-};
-} // namespace
+ContextDatabase::Reset::~Reset() {
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+}
+
+int ContextDatabase::step(sqlite3_stmt* statement) { return sqlite3_step(statement); }
+
+QString ContextDatabase::text(sqlite3_stmt* statement, int column) {
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return bytes ? QString::fromUtf8(bytes, sqlite3_column_bytes(statement, column)) : QString();
+}
+
+std::optional<double> ContextDatabase::real(sqlite3_stmt* statement, int column) {
+    if (sqlite3_column_type(statement, column) == SQLITE_NULL) return std::nullopt;
+    return sqlite3_column_double(statement, column);
+}
+
+qint64 ContextDatabase::integer(sqlite3_stmt* statement, int column) { return sqlite3_column_int64(statement, column); }
 
 void ContextDatabase::run(const char* sql, const std::vector<Value>& values) {
     sqlite3_stmt* statement = prepare(sql);
-    Used used{statement};
+    Reset reset{statement};
     bind(values, statement);
     int result = SQLITE_ROW;
     while (result == SQLITE_ROW)
@@ -102,7 +110,7 @@ void ContextDatabase::run(const char* sql, const std::vector<Value>& values) {
 
 std::optional<qint64> ContextDatabase::scalar(const char* sql, const std::vector<Value>& values) {
     sqlite3_stmt* statement = prepare(sql);
-    Used used{statement};
+    Reset reset{statement};
     bind(values, statement);
     std::optional<qint64> first;
     int result = SQLITE_ROW;

@@ -1,5 +1,7 @@
 #include "context/ContextStore.h"
 
+#include "context/ContextItemUpsert.h"
+#include "context/ContextKeys.h"
 #include "context/ContextSchema.h"
 #include "foundation/Clock.h"
 #include "state/JSONFileStore.h"
@@ -9,6 +11,7 @@
 #include <QLoggingCategory>
 #include <QPromise>
 #include <malloc.h>
+#include <set>
 #include <qcoro/qcorofuture.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -34,20 +37,20 @@ std::unique_ptr<ContextDatabase> freshDatabase() {
 
 } // namespace
 
-QString storedKeyPrefix(StoredSource source) {
+QString storedKeyPrefix(ContextItem::Source source) {
     switch (source) {
-    case StoredSource::gmail: return QStringLiteral("gmail");
-    case StoredSource::calendar: return QStringLiteral("cal");
-    case StoredSource::slack: return QStringLiteral("slack");
-    case StoredSource::meeting: return QStringLiteral("meeting");
-    case StoredSource::granola: return QStringLiteral("granola");
-    case StoredSource::card: return QStringLiteral("card");
-    case StoredSource::drive: return QStringLiteral("drive");
-    case StoredSource::github: return QStringLiteral("github");
-    case StoredSource::linear: return QStringLiteral("linear");
-    case StoredSource::hubspot: return QStringLiteral("hubspot");
-    case StoredSource::salesforce: return QStringLiteral("sf");
-    case StoredSource::connector: return QStringLiteral("connector");
+    case ContextItem::Source::gmail: return QStringLiteral("gmail");
+    case ContextItem::Source::calendar: return QStringLiteral("cal");
+    case ContextItem::Source::slack: return QStringLiteral("slack");
+    case ContextItem::Source::meeting: return QStringLiteral("meeting");
+    case ContextItem::Source::granola: return QStringLiteral("granola");
+    case ContextItem::Source::card: return QStringLiteral("card");
+    case ContextItem::Source::drive: return QStringLiteral("drive");
+    case ContextItem::Source::github: return QStringLiteral("github");
+    case ContextItem::Source::linear: return QStringLiteral("linear");
+    case ContextItem::Source::hubspot: return QStringLiteral("hubspot");
+    case ContextItem::Source::salesforce: return QStringLiteral("sf");
+    case ContextItem::Source::connector: return QStringLiteral("connector");
     }
     return {};
 }
@@ -68,6 +71,8 @@ struct ContextStore::Worker : std::enable_shared_from_this<Worker> {
     quint64 saveGeneration = 0;
     std::optional<Timestamp> lastSaved;
     qint64 epoch = 0;
+    // The identity keys that stand for the user.
+    std::set<QString> ownKeys;
 
     void unreadable(const QString& path, const QString& description) {
         qCCritical(lcContext).noquote() << QStringLiteral("context index unreadable, starting over: %1").arg(description);
@@ -230,35 +235,24 @@ struct ContextStore::Worker : std::enable_shared_from_this<Worker> {
         return done;
     }
 
-    static void upsert(ContextDatabase& db, const StoredItemRow& row, int& written) {
-        // An item whose stored columns are all as they were is left alone,
-        // so writing it again changes nothing.
-        db.run("INSERT INTO item(key, source, ref, at, until, title, gist, keywords, people, ours, series)"
-               " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)"
-               " ON CONFLICT(key) DO UPDATE SET source = excluded.source, ref = excluded.ref, at = excluded.at,"
-               " until = excluded.until, title = excluded.title, gist = excluded.gist,"
-               " keywords = excluded.keywords, people = excluded.people, ours = excluded.ours,"
-               " series = excluded.series"
-               " WHERE item.source IS NOT excluded.source OR item.ref IS NOT excluded.ref"
-               " OR item.at IS NOT excluded.at OR item.until IS NOT excluded.until"
-               " OR item.title IS NOT excluded.title OR item.gist IS NOT excluded.gist"
-               " OR item.keywords IS NOT excluded.keywords OR item.people IS NOT excluded.people"
-               " OR item.ours IS NOT excluded.ours OR item.series IS NOT excluded.series",
-               {row.key, qint64(row.source), row.ref, row.at,
-                row.until ? ContextDatabase::Value(*row.until) : ContextDatabase::Value(std::monostate{}), row.title,
-                row.gist, row.keywords, row.people, row.ours,
-                row.series ? ContextDatabase::Value(*row.series) : ContextDatabase::Value(std::monostate{})});
-        if (sqlite3_changes64(db.handle()) > 0) ++written;
-    }
-
-    int write(const std::vector<StoredItemRow>& rows) {
+    int write(const std::vector<ContextItem>& items) {
         int written = 0;
         if (!transaction([&](ContextDatabase& db) {
-                for (const StoredItemRow& row : rows)
-                    upsert(db, row, written);
+                for (const ContextItem& item : items)
+                    if (context::upsertItem(db, item, ownKeys)) ++written;
             }))
             return 0;
         return written;
+    }
+
+    void ownIdentities(const std::vector<QString>& addresses, const std::vector<QString>& identities) {
+        ownKeys.clear();
+        for (const QString& address : addresses)
+            for (QString& key : context::emailIdentityKeys(address))
+                ownKeys.insert(std::move(key));
+        for (const QString& identity : identities)
+            for (QString& key : context::identityKeys(identity))
+                ownKeys.insert(std::move(key));
     }
 
     // Removes the items marked in temp.gone with their links and pending
@@ -303,7 +297,7 @@ struct ContextStore::Worker : std::enable_shared_from_this<Worker> {
         return removed;
     }
 
-    int forget(StoredSource source, const std::optional<QString>& account) {
+    int forget(ContextItem::Source source, const std::optional<QString>& account) {
         int removed = 0;
         if (!transaction([&](ContextDatabase& db) {
                 if (account) {
@@ -311,10 +305,10 @@ struct ContextStore::Worker : std::enable_shared_from_this<Worker> {
                     const QString end = prefix + QString::fromUcs4(U"\U0010FFFF", 1);
                     removed = removeMarked(
                         db, "INSERT INTO temp.gone SELECT id FROM item WHERE source = ?1 AND key >= ?2 AND key < ?3",
-                        {qint64(source), prefix, end});
+                        {qint64(context::storedNumber(source)), prefix, end});
                 } else {
                     removed = removeMarked(db, "INSERT INTO temp.gone SELECT id FROM item WHERE source = ?1",
-                                           {qint64(source)});
+                                           {qint64(context::storedNumber(source))});
                 }
             }))
             return 0;
@@ -326,7 +320,7 @@ struct ContextStore::Worker : std::enable_shared_from_this<Worker> {
     }
 
     // The account segments of the source's keys; none on failure (logged).
-    QSet<QString> accountsInKeys(StoredSource source) {
+    QSet<QString> accountsInKeys(ContextItem::Source source) {
         QSet<QString> accounts;
         read([&](ContextDatabase& db) {
             const char* sql = "SELECT DISTINCT substr(key, ?2, instr(substr(key, ?2), ':') - 1) FROM item WHERE source = ?1";
@@ -338,7 +332,7 @@ struct ContextStore::Worker : std::enable_shared_from_this<Worker> {
                     sqlite3_clear_bindings(s);
                 }
             } reset{statement};
-            db.bind({qint64(source), qint64(storedKeyPrefix(source).size() + 2)}, statement);
+            db.bind({qint64(context::storedNumber(source)), qint64(storedKeyPrefix(source).size() + 2)}, statement);
             int result = SQLITE_ROW;
             while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
                 if (sqlite3_column_type(statement, 0) == SQLITE_NULL) continue;
@@ -354,12 +348,12 @@ struct ContextStore::Worker : std::enable_shared_from_this<Worker> {
     int forgetDisconnected(const std::optional<QSet<QString>>& keep, bool slack, bool meetingNotes) {
         int total = 0;
         if (keep) {
-            for (StoredSource source : {StoredSource::gmail, StoredSource::calendar})
+            for (ContextItem::Source source : {ContextItem::Source::gmail, ContextItem::Source::calendar})
                 for (const QString& account : accountsInKeys(source))
                     if (!keep->contains(account)) total += forget(source, account);
         }
-        if (!slack) total += forget(StoredSource::slack, std::nullopt);
-        if (!meetingNotes) total += forget(StoredSource::granola, std::nullopt);
+        if (!slack) total += forget(ContextItem::Source::slack, std::nullopt);
+        if (!meetingNotes) total += forget(ContextItem::Source::granola, std::nullopt);
         return total;
     }
 
@@ -451,14 +445,21 @@ QCoro::Task<qint64> ContextStore::epoch() {
     return ask<qint64>(0, [](Worker& w, qint64& epoch) { epoch = w.epoch; });
 }
 
-QCoro::Task<int> ContextStore::write(std::vector<StoredItemRow> rows) {
-    return ask<int>(0, [rows = std::move(rows)](Worker& w, int& written) { written = w.write(rows); });
+QCoro::Task<> ContextStore::ownIdentities(std::vector<QString> addresses, std::vector<QString> identities) {
+    QCoro::Task<bool> running = post([addresses = std::move(addresses), identities = std::move(identities)](Worker& w) {
+        w.ownIdentities(addresses, identities);
+    });
+    co_await std::move(running);
 }
 
-QCoro::Task<int> ContextStore::writeIfCurrent(std::vector<StoredItemRow> rows, qint64 epoch) {
+QCoro::Task<int> ContextStore::write(std::vector<ContextItem> items) {
+    return ask<int>(0, [items = std::move(items)](Worker& w, int& written) { written = w.write(items); });
+}
+
+QCoro::Task<int> ContextStore::writeIfCurrent(std::vector<ContextItem> items, qint64 epoch) {
     // The epoch is compared on the worker, so an erase can't come between.
-    return ask<int>(0, [rows = std::move(rows), epoch](Worker& w, int& written) {
-        if (w.epoch == epoch) written = w.write(rows);
+    return ask<int>(0, [items = std::move(items), epoch](Worker& w, int& written) {
+        if (w.epoch == epoch) written = w.write(items);
     });
 }
 
@@ -466,7 +467,7 @@ QCoro::Task<int> ContextStore::prune(std::optional<Timestamp> before) {
     return ask<int>(0, [before](Worker& w, int& removed) { removed = w.prune(before); });
 }
 
-QCoro::Task<int> ContextStore::forget(StoredSource source, std::optional<QString> account) {
+QCoro::Task<int> ContextStore::forget(ContextItem::Source source, std::optional<QString> account) {
     return ask<int>(0, [source, account = std::move(account)](Worker& w, int& removed) {
         removed = w.forget(source, account);
     });

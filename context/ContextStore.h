@@ -8,6 +8,7 @@
 // is replaced by an empty one.
 
 #include "context/ContextDatabase.h"
+#include "context/ContextRecords.h"
 #include "foundation/Timestamp.h"
 
 #include <QObject>
@@ -24,43 +25,9 @@ namespace brx {
 
 class Clock;
 
-// The sources as the item table stores them (their number).
-enum class StoredSource : int {
-    gmail = 1,
-    calendar,
-    slack,
-    meeting,
-    granola,
-    card,
-    drive,
-    github,
-    linear,
-    hubspot,
-    salesforce,
-    connector,
-};
 // What every item key of the source begins with, before its colon ("cal",
 // "sf", …).
-QString storedKeyPrefix(StoredSource source);
-
-// One row of the item table.
-// Still missing: the context records; until the item upsert writes those
-// with their entities, identities, links and pending relations, the store
-// writes these rows alone.
-struct StoredItemRow {
-    QString key;
-    StoredSource source = StoredSource::gmail;
-    QString ref;
-    // Seconds since 1970.
-    double at = 0;
-    std::optional<double> until;
-    QString title;
-    QString gist;
-    QString keywords;
-    QString people;
-    qint64 ours = 0;
-    std::optional<QString> series;
-};
+QString storedKeyPrefix(ContextItem::Source source);
 
 class ContextStore : public QObject {
     Q_OBJECT
@@ -88,10 +55,14 @@ class ContextStore : public QObject {
     // Raised by one on every erase: writers read it before they start and
     // hand it back to writeIfCurrent.
     QCoro::Task<qint64> epoch();
-    // Stores the rows in one transaction; the number written, 0 on failure.
-    QCoro::Task<int> write(std::vector<StoredItemRow> rows);
+    // Makes the keys of the user's addresses and further identities the
+    // user's own: participants holding one of them get no person.
+    QCoro::Task<> ownIdentities(std::vector<QString> addresses, std::vector<QString> identities);
+    // Stores the items with their people and relations in one transaction;
+    // the number written or found unchanged, 0 on failure.
+    QCoro::Task<int> write(std::vector<ContextItem> items);
     // As write, but only while the epoch is still `epoch`; else 0.
-    QCoro::Task<int> writeIfCurrent(std::vector<StoredItemRow> rows, qint64 epoch);
+    QCoro::Task<int> writeIfCurrent(std::vector<ContextItem> items, qint64 epoch);
     // Removes every item that ended before `before` (default: a year before
     // now) with its links and pending relations; the number removed.
     QCoro::Task<int> prune(std::optional<Timestamp> before = std::nullopt);
@@ -99,7 +70,7 @@ class ContextStore : public QObject {
     // begin with the prefix, ":", the account and ":"), with their links and
     // pending relations; when any went, the freed pages and words leave the
     // saved file at once. The number removed.
-    QCoro::Task<int> forget(StoredSource source, std::optional<QString> account = std::nullopt);
+    QCoro::Task<int> forget(ContextItem::Source source, std::optional<QString> account = std::nullopt);
     // Forgets the Gmail and calendar accounts not in `keep` (none: leaves
     // them), Slack when it is not connected and the meeting notes when they
     // are not connected. The total removed.
