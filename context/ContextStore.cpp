@@ -1,5 +1,6 @@
 #include "context/ContextStore.h"
 
+#include "context/ContextEntityRecords.h"
 #include "context/ContextItemUpsert.h"
 #include "context/ContextKeys.h"
 #include "context/ContextSchema.h"
@@ -25,6 +26,12 @@ Q_LOGGING_CATEGORY(lcContext, "brenvix.context")
 const QString kLabel = QStringLiteral("context index");
 // A year, the default age past which pruning removes an item.
 constexpr double kPruneAge = 31'536'000;
+
+// How many SQLite steps a search runs between two looks at its cancel
+// flag: a few microseconds' work.
+constexpr int kCancelCheckSteps = 1000;
+
+int stopWhenCancelled(void* flag) { return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0; }
 
 // Hands the memory freed by a load or a save back to the system.
 void giveBackMemory() { malloc_trim(0); }
@@ -357,6 +364,32 @@ struct ContextStore::Worker : std::enable_shared_from_this<Worker> {
         return total;
     }
 
+    std::vector<ContextHit> search(const context::ContextSearch& query, const std::atomic<bool>* cancel) {
+        if (cancel && cancel->load()) return {};
+        ContextDatabase* db = nullptr;
+        if (!logged([&] { db = &openDatabase(); })) return {};
+        std::vector<ContextHit> hits;
+        const bool done = logged([&] {
+            // The handler stops only this search's statements; it is gone
+            // before a failure is handled.
+            struct Watch {
+                sqlite3* handle;
+                ~Watch() { sqlite3_progress_handler(handle, 0, nullptr, nullptr); }
+            } watch{db->handle()};
+            if (cancel)
+                sqlite3_progress_handler(db->handle(), kCancelCheckSteps, stopWhenCancelled,
+                                         const_cast<std::atomic<bool>*>(cancel));
+            try {
+                hits = context::searchIndex(*db, query, clock->now());
+            } catch (const ContextDatabase::Failure& failure) {
+                // A search stopped on purpose is no failure of the index.
+                if (cancel && cancel->load() && (failure.code & 0xff) == SQLITE_INTERRUPT) return;
+                throw;
+            }
+        });
+        return done ? hits : std::vector<ContextHit>();
+    }
+
     bool hasContent() {
         if (path && QFileInfo::exists(*path)) return true;
         if (!database) return false;
@@ -477,6 +510,26 @@ QCoro::Task<int> ContextStore::forgetDisconnected(std::optional<QSet<QString>> k
                                                   bool meetingNotesConnected) {
     return ask<int>(0, [keep = std::move(keep), slackConnected, meetingNotesConnected](Worker& w, int& removed) {
         removed = w.forgetDisconnected(keep, slackConnected, meetingNotesConnected);
+    });
+}
+
+QCoro::Task<std::vector<ContextHit>> ContextStore::search(context::ContextSearch query,
+                                                          std::shared_ptr<std::atomic<bool>> cancel) {
+    return ask<std::vector<ContextHit>>({}, [query = std::move(query), cancel = std::move(cancel)](
+                                                Worker& w, std::vector<ContextHit>& hits) {
+        hits = w.search(query, cancel.get());
+    });
+}
+
+QCoro::Task<std::optional<ContextHit>> ContextStore::hit(QString key) {
+    return read<std::optional<ContextHit>>(std::nullopt, [key = std::move(key)](ContextDatabase& db) {
+        return context::hitForKey(db, key);
+    });
+}
+
+QCoro::Task<std::optional<ContextNeighbours>> ContextStore::neighbours(std::int64_t entity) {
+    return read<std::optional<ContextNeighbours>>(std::nullopt, [entity](ContextDatabase& db) {
+        return context::neighbourhood(db, entity);
     });
 }
 

@@ -8,6 +8,8 @@
 // is replaced by an empty one.
 
 #include "context/ContextDatabase.h"
+#include "context/ContextEntities.h"
+#include "context/ContextIndexSearch.h"
 #include "context/ContextRecords.h"
 #include "foundation/Timestamp.h"
 
@@ -15,6 +17,7 @@
 #include <QSet>
 #include <QString>
 #include <QThread>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -76,6 +79,18 @@ class ContextStore : public QObject {
     // are not connected. The total removed.
     QCoro::Task<int> forgetDisconnected(std::optional<QSet<QString>> keep, bool slackConnected,
                                         bool meetingNotesConnected);
+    // The hits of a search of the index, best first; none on failure
+    // (logged). Setting `cancel` stops the search where it is, within
+    // milliseconds, and it gives none; nothing else on the worker is
+    // stopped by it.
+    QCoro::Task<std::vector<ContextHit>> search(context::ContextSearch query,
+                                                std::shared_ptr<std::atomic<bool>> cancel = nullptr);
+    // The indexed item of exactly that key, with score 0; none when there
+    // is none or on failure (logged).
+    QCoro::Task<std::optional<ContextHit>> hit(QString key);
+    // The entity with its linked companies, people and deals and its
+    // latest item of each source; none without it or on failure (logged).
+    QCoro::Task<std::optional<ContextNeighbours>> neighbours(std::int64_t entity);
     // Cancels the delayed save and saves now when anything changed.
     QCoro::Task<> saveNow();
 
