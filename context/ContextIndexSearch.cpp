@@ -35,11 +35,6 @@ bool wordCharacter(char32_t c) {
 // The recency of an item: 0.25 now or later, half that after 30 days.
 constexpr const char* kRecency = "0.25 / (1.0 + max(0.0, ?1 - at) / 2592000.0)";
 
-bool isAscii(const QString& s) {
-    for (const QChar c : s)
-        if (c.unicode() > 0x7f) return false;
-    return true;
-}
 
 std::optional<ContextEntity> firstOwner(ContextDatabase& db, const std::vector<QString>& keys) {
     for (const QString& key : keys)

@@ -1,5 +1,6 @@
 #include "context/ContextStore.h"
 
+#include "context/ContextCandidates.h"
 #include "context/ContextEntityRecords.h"
 #include "context/ContextItemUpsert.h"
 #include "context/ContextKeys.h"
@@ -531,6 +532,24 @@ QCoro::Task<std::optional<ContextNeighbours>> ContextStore::neighbours(std::int6
     return read<std::optional<ContextNeighbours>>(std::nullopt, [entity](ContextDatabase& db) {
         return context::neighbourhood(db, entity);
     });
+}
+
+QCoro::Task<ContextResolution> ContextStore::resolve(QString text, std::set<ContextEntity::Kind> kinds) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) co_return ContextResolution::unknown();
+    QCoro::Task<std::vector<ContextEntity>> reading =
+        read<std::vector<ContextEntity>>({}, [trimmed, kinds = std::move(kinds)](ContextDatabase& db) {
+            return context::entityCandidates(db, trimmed, context::kResolutionCandidates, kinds);
+        });
+    const std::vector<ContextEntity> candidates = co_await std::move(reading);
+    co_return context::resolveAmong(trimmed, candidates);
+}
+
+QCoro::Task<ContextQuery::Scope> ContextStore::scopeFor(ContextEntity entity) {
+    if (entity.kind == ContextEntity::Kind::person) co_return ContextQuery::Scope::forEntity(entity, std::nullopt);
+    QCoro::Task<std::optional<ContextNeighbours>> reading = neighbours(entity.id);
+    const std::optional<ContextNeighbours> around = co_await std::move(reading);
+    co_return ContextQuery::Scope::forEntity(entity, around);
 }
 
 QCoro::Task<> ContextStore::saveNow() {

@@ -11,6 +11,7 @@
 #include "context/ContextEntities.h"
 #include "context/ContextIndexSearch.h"
 #include "context/ContextRecords.h"
+#include "context/ContextResolution.h"
 #include "foundation/Timestamp.h"
 
 #include <QObject>
@@ -22,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
+#include <set>
 #include <vector>
 
 namespace brx {
@@ -91,6 +93,13 @@ class ContextStore : public QObject {
     // The entity with its linked companies, people and deals and its
     // latest item of each source; none without it or on failure (logged).
     QCoro::Task<std::optional<ContextNeighbours>> neighbours(std::int64_t entity);
+    // What a typed name, address, domain or key stands for among the
+    // entities of `kinds`: one, up to six alike, or none (also on failure,
+    // logged). A blank text is unknown without asking the index.
+    QCoro::Task<ContextResolution> resolve(QString text, std::set<ContextEntity::Kind> kinds);
+    // The scope of a search about the entity (a company's or deal's read
+    // from its neighbourhood; without it when that fails, logged).
+    QCoro::Task<ContextQuery::Scope> scopeFor(ContextEntity entity);
     // Cancels the delayed save and saves now when anything changed.
     QCoro::Task<> saveNow();
 

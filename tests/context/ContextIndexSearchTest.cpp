@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 namespace brx {
+namespace context_search_test {
 namespace {
 
 using namespace context;
@@ -293,4 +294,5 @@ TEST(ContextStoreSearch, ACancelledSearchStopsAtOnceAndLeavesTheNextWriteAlone) 
 }
 
 } // namespace
+} // namespace context_search_test
 } // namespace brx

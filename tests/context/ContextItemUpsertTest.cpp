@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 namespace brx {
+namespace context_upsert_test {
 namespace {
 
 using namespace context;
@@ -302,4 +303,5 @@ TEST(ContextGraph, TheItemsOfAnEntityAreSelectedByItsKindAndParameter) {
 }
 
 } // namespace
+} // namespace context_upsert_test
 } // namespace brx
