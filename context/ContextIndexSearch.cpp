@@ -94,17 +94,20 @@ std::string searchStatement(bool withTerms, std::optional<ContextEntity::Kind> k
     const bool restrict = kind && mode == ContextScope::Mode::restrict;
     const std::string boost = prefer ? "CASE WHEN item.id IN (" + items + ") THEN 0.5 ELSE 0.0 END" : "0.0";
     const std::string filter = restrict ? "AND item.id IN (" + items + ")" : std::string();
-    return std::string("SELECT id, key, source, at, until, title, gist, people, ref,\n"
-                       "    coalesce(rel / nullif(max(rel) OVER (), 0.0), 1.0) + ") +
+    // Ranked on ids, times and relevance alone; the rows' texts are read
+    // for the hits that make the limit only.
+    return std::string("SELECT item.id, item.key, item.source, item.at, item.until, item.title, item.gist, "
+                       "item.people, item.ref, ranked.score\nFROM (\n"
+                       "  SELECT id, at, coalesce(rel / nullif(max(rel) OVER (), 0.0), 1.0) + ") +
            kRecency +
-           " + boost AS score\nFROM (\n"
-           "    SELECT item.id, item.key, item.source, item.at, item.until, item.title, item.gist, item.people, "
-           "item.ref,\n"
-           "        -bm25(item_fts, 4.0, 2.0, 1.5, 3.0) AS rel, " +
+           " + boost AS score\n  FROM (\n"
+           "    SELECT item.id AS id, item.at AS at, -bm25(item_fts, 4.0, 2.0, 1.5, 3.0) AS rel, " +
            boost +
            " AS boost\n    FROM item_fts JOIN item ON item.id = item_fts.rowid\n"
            "    WHERE item_fts MATCH ?2 AND ((1 << item.source) & ?3) != 0 AND item.at >= ?4 AND item.at < ?5\n    " +
-           filter + "\n)\nORDER BY score DESC, at DESC LIMIT ?6";
+           filter +
+           "\n  )\n  ORDER BY score DESC, at DESC LIMIT ?6\n) AS ranked JOIN item ON item.id = ranked.id\n"
+           "ORDER BY ranked.score DESC, ranked.at DESC";
 }
 
 std::optional<ContextEntity> resolveScope(ContextDatabase& db, const ContextScope::Target& target) {

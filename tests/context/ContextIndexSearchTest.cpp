@@ -3,6 +3,7 @@
 #include "context/ContextSchema.h"
 #include "context/ContextStore.h"
 
+#include "tests/context/ContextTestValues.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeClock.h"
 
@@ -20,26 +21,21 @@ using Source = ContextItem::Source;
 using Mode = ContextScope::Mode;
 using Target = ContextScope::Target;
 
-std::vector<QString> list(std::initializer_list<const char*> words) {
-    std::vector<QString> out;
-    for (const char* w : words)
-        out.push_back(QString::fromUtf8(w));
-    return out;
-}
+using context_test::texts;
 
 TEST(ContextSearchText, TermsAreTheLowerCasedWordsOfAnyScript) {
     struct Case {
         const char* text;
         std::vector<QString> terms;
     } cases[] = {
-        {"Budget review, Q3!", list({"budget", "review", "q3"})},
-        {"e-mail don't", list({"e", "mail", "don", "t"})},
+        {"Budget review, Q3!", texts({u"budget", u"review", u"q3"})},
+        {"e-mail don't", texts({u"e", u"mail", u"don", u"t"})},
         {"one two three four five six seven eight nine ten eleven twelve thirteen",
-         list({"one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten", "eleven", "twelve"})},
-        {"ÉMILE İstanbul straße", list({"émile", "i̇stanbul", "straße"})},
-        {"nai\xcc\x88ve 東京タワー ٣٤", list({"nai\xcc\x88ve", "東京タワー", "٣٤"})},
+         texts({u"one", u"two", u"three", u"four", u"five", u"six", u"seven", u"eight", u"nine", u"ten", u"eleven", u"twelve"})},
+        {"ÉMILE İstanbul straße", texts({u"émile", u"i̇stanbul", u"straße"})},
+        {"nai\xcc\x88ve 東京タワー ٣٤", texts({u"nai\u0308ve", u"東京タワー", u"٣٤"})},
         {"  ...  ", {}},
-        {"the the", list({"the", "the"})},
+        {"the the", texts({u"the", u"the"})},
     };
     for (const Case& c : cases)
         EXPECT_EQ(searchTerms(QString::fromUtf8(c.text)), c.terms) << c.text;
@@ -139,26 +135,26 @@ TEST_F(ContextIndexSearchTest, WordsScopesSourcesAndWindowsChooseTheHits) {
         ContextSearch search;
         std::vector<QString> keys;
     } cases[] = {
-        {"a word without its accent", query("emile"), list({"gmail:a:1"})},
-        {"a person's name in the people", query("ann lee"), list({"gmail:a:2", "gmail:a:3"})},
-        {"a prefix", query("budg"), list({"cal:a:1", "gmail:a:2", "slack:T:C:1"})},
-        {"no item has both words: either", query("forecast lunch"), list({"gmail:a:1", "gmail:a:3"})},
-        {"both words where an item has them", query("lunch Émile"), list({"gmail:a:1"})},
+        {"a word without its accent", query("emile"), texts({u"gmail:a:1"})},
+        {"a person's name in the people", query("ann lee"), texts({u"gmail:a:2", u"gmail:a:3"})},
+        {"a prefix", query("budg"), texts({u"cal:a:1", u"gmail:a:2", u"slack:T:C:1"})},
+        {"no item has both words: either", query("forecast lunch"), texts({u"gmail:a:1", u"gmail:a:3"})},
+        {"both words where an item has them", query("lunch Émile"), texts({u"gmail:a:1"})},
         {"one word found nowhere", query("zebra"), {}},
-        {"only Slack", slackOnly, list({"slack:T:C:1"})},
-        {"the window keeps its start and drops its end", window, list({"gmail:a:5"})},
-        {"the window without terms", windowEdges, list({"gmail:a:2"})},
-        {"restricted to a person", query("budget", email("ANN@acme.io", Mode::restrict)), list({"gmail:a:2"})},
+        {"only Slack", slackOnly, texts({u"slack:T:C:1"})},
+        {"the window keeps its start and drops its end", window, texts({u"gmail:a:5"})},
+        {"the window without terms", windowEdges, texts({u"gmail:a:2"})},
+        {"restricted to a person", query("budget", email("ANN@acme.io", Mode::restrict)), texts({u"gmail:a:2"})},
         {"restricted to nobody known", query("budget", email("nobody@acme.io", Mode::restrict)), {}},
         {"preferring nobody known", query("budg", email("nobody@acme.io", Mode::prefer)),
-         list({"cal:a:1", "gmail:a:2", "slack:T:C:1"})},
+         texts({u"cal:a:1", u"gmail:a:2", u"slack:T:C:1"})},
         {"preferring a person", query("budget", email("bo@other.io", Mode::prefer)),
-         list({"cal:a:1", "gmail:a:2", "slack:T:C:1"})},
+         texts({u"cal:a:1", u"gmail:a:2", u"slack:T:C:1"})},
         {"a company's people", query("", ContextScope{Target::forDomain("acme.io"), Mode::restrict}),
-         list({"gmail:a:2", "gmail:a:3"})},
+         texts({u"gmail:a:2", u"gmail:a:3"})},
         {"a name two persons share", query("", name("kim park", Mode::restrict)), {}},
         {"a name beyond ASCII in other letter case", query("", name("ÉMILE ZOLA", Mode::restrict)),
-         list({"gmail:a:1"})},
+         texts({u"gmail:a:1"})},
     };
     for (const Case& c : cases)
         EXPECT_EQ(keys(c.search), c.keys) << c.name;
@@ -228,7 +224,7 @@ TEST_F(ContextIndexSearchTest, ALookupByKeyGivesThatItemOnly) {
     const std::optional<ContextHit> hit = hitForKey(*db_, QStringLiteral("gmail:a:2"));
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->title, QStringLiteral("Budget for the quarter"));
-    EXPECT_EQ(hit->people, list({"Ann Lee"}));
+    EXPECT_EQ(hit->people, texts({u"Ann Lee"}));
     EXPECT_EQ(hit->score, 0);
     EXPECT_FALSE(hitForKey(*db_, QStringLiteral("gmail:a")));
 }
