@@ -331,24 +331,11 @@ struct ContextStore::Worker : std::enable_shared_from_this<Worker> {
     QSet<QString> accountsInKeys(ContextItem::Source source) {
         QSet<QString> accounts;
         read([&](ContextDatabase& db) {
-            const char* sql = "SELECT DISTINCT substr(key, ?2, instr(substr(key, ?2), ':') - 1) FROM item WHERE source = ?1";
-            sqlite3_stmt* statement = db.prepare(sql);
-            struct Reset {
-                sqlite3_stmt* s;
-                ~Reset() {
-                    sqlite3_reset(s);
-                    sqlite3_clear_bindings(s);
-                }
-            } reset{statement};
-            db.bind({qint64(context::storedNumber(source)), qint64(storedKeyPrefix(source).size() + 2)}, statement);
-            int result = SQLITE_ROW;
-            while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
-                if (sqlite3_column_type(statement, 0) == SQLITE_NULL) continue;
-                const QString account =
-                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
-                if (!account.isEmpty()) accounts.insert(account);
-            }
-            if (result != SQLITE_DONE) db.fail(result);
+            db.rows("SELECT DISTINCT substr(key, ?2, instr(substr(key, ?2), ':') - 1) FROM item WHERE source = ?1",
+                    {qint64(context::storedNumber(source)), qint64(storedKeyPrefix(source).size() + 2)},
+                    [&](sqlite3_stmt* s) {
+                        if (QString account = ContextDatabase::text(s, 0); !account.isEmpty()) accounts.insert(account);
+                    });
         });
         return accounts;
     }

@@ -274,6 +274,39 @@ TEST(ContextStoreResolve, TheStoreResolvesNamesFromItsGraph) {
     EXPECT_EQ(scope.emails.size(), 7u);
 }
 
+TEST(ContextStoreOwnIdentities, TheUsersOwnAddressesAndKeysGiveNoPerson) {
+    test::FakeClock clock;
+    ContextStore store(std::nullopt, ContextStore::kSaveDelay, clock);
+    test::finish(store.ownIdentities({QStringLiteral("J.Doe@gmail.com"), QStringLiteral("not an address")},
+                                     {QStringLiteral("slack:T:U1")}));
+    const auto participant = [](std::optional<QString> email, TextList identities) {
+        ContextParticipant p;
+        p.name = QStringLiteral("Someone");
+        p.email = std::move(email);
+        p.identities = std::move(identities);
+        return p;
+    };
+    ContextItem item;
+    item.key = QStringLiteral("gmail:a:1");
+    item.ref = QStringLiteral("{}");
+    item.participants = {participant(QStringLiteral("jdoe+x@googlemail.com"), {}),
+                         participant(std::nullopt, {QStringLiteral("slack:T:U1")}),
+                         participant(QStringLiteral("pat@acme.io"), {})};
+    ASSERT_EQ(test::finish(store.write({item})), 1);
+    const qint64 persons = test::finish(store.read<qint64>(-1, [](ContextDatabase& db) {
+        return db.scalar("SELECT count(*) FROM entity WHERE kind = 0").value_or(-1);
+    }));
+    EXPECT_EQ(persons, 1);
+    // A new set replaces the old one.
+    test::finish(store.ownIdentities({}, {}));
+    item.key = QStringLiteral("gmail:a:2");
+    ASSERT_EQ(test::finish(store.write({item})), 1);
+    EXPECT_EQ(test::finish(store.read<qint64>(-1, [](ContextDatabase& db) {
+                  return db.scalar("SELECT count(*) FROM entity WHERE kind = 0").value_or(-1);
+              })),
+              3);
+}
+
 } // namespace
 } // namespace context_entity_reads_test
 } // namespace brx
