@@ -2,6 +2,9 @@
 // loading a saved image of 20,000 mail-like items (read, open, load into
 // SQLite, check) and saving it (serialise, seal, write), both on the store's
 // worker, with the longest stall of the main thread's event loop meanwhile.
+// Searching 100,000 such items: rare words, names and person scopes (the
+// median and the 99th percentile over many queries), common words and
+// two-letter prefixes apart; and upserting 1,000 items.
 #include "bench/QtBenchMain.h"
 #include "context/ContextStore.h"
 #include "foundation/Clock.h"
@@ -16,25 +19,43 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <algorithm>
 #include <random>
 
 namespace brx {
 namespace {
 
 constexpr int kItems = 20000;
+constexpr int kSearchItems = 100000;
+
+// The made-up vocabulary, most common first.
+const std::vector<QString>& vocabulary() {
+    static const std::vector<QString> words = [] {
+        std::vector<QString> out;
+        const char* syllables[] = {"ka", "lo", "mi", "ne", "ru", "sa", "te", "vi", "zo", "bre", "dan", "fel", "gor", "hin"};
+        for (int i = 0; i < 20000; ++i) {
+            QString w;
+            for (int n = i + 1, k = 0; n > 0 || k < 2; n /= 14, ++k)
+                w += QLatin1String(syllables[n % 14]);
+            out.push_back(w);
+        }
+        return out;
+    }();
+    return words;
+}
+
+// Person n: one of 60 first names and 300 last names, at one of 400
+// companies.
+QString firstName(int n) { return QStringLiteral("Quil") + QString(QChar(u'a' + n % 60 % 26)) + QString::number(n % 60); }
+QString lastName(int n) { return QStringLiteral("Oxley") + QString::number(n / 60 % 300); }
+QString address(int n) { return QStringLiteral("person%1@company%2.com").arg(n).arg(n % 400); }
 
 // Mail-like items: titles, 40-word gists and keywords drawn from a Zipf
-// distribution over a vocabulary of 20,000 made-up words, people by name.
-std::vector<StoredItemRow> corpus() {
+// distribution over a vocabulary of 20,000 made-up words, two people each
+// out of 18,000.
+std::vector<ContextItem> corpus(int count = kItems) {
     std::mt19937 random(42);
-    std::vector<QString> words;
-    const char* syllables[] = {"ka", "lo", "mi", "ne", "ru", "sa", "te", "vi", "zo", "bre", "dan", "fel", "gor", "hin"};
-    for (int i = 0; i < 20000; ++i) {
-        QString w;
-        for (int n = i + 1, k = 0; n > 0 || k < 2; n /= 14, ++k)
-            w += QLatin1String(syllables[n % 14]);
-        words.push_back(w);
-    }
+    const std::vector<QString>& words = vocabulary();
     std::vector<double> weights;
     for (int k = 1; k <= int(words.size()); ++k)
         weights.push_back(1.0 / k);
@@ -45,17 +66,26 @@ std::vector<StoredItemRow> corpus() {
             out.append(words[size_t(zipf(random))]);
         return out.join(QLatin1Char(' '));
     };
-    std::vector<StoredItemRow> rows;
-    for (int i = 0; i < kItems; ++i) {
-        StoredItemRow r;
+    auto person = [](int n) {
+        ContextParticipant p;
+        p.name = firstName(n) + u' ' + lastName(n);
+        p.email = address(n);
+        p.verified = true;
+        return p;
+    };
+    std::uniform_int_distribution<int> people(0, 17999);
+    std::vector<ContextItem> rows;
+    for (int i = 0; i < count; ++i) {
+        ContextItem r;
         r.key = QStringLiteral("gmail:user%1@example.com:%2").arg(i % 3).arg(i);
-        r.source = StoredSource::gmail;
+        r.source = ContextItem::Source::gmail;
         r.ref = QStringLiteral("{\"account\":\"user%1@example.com\",\"message\":\"%2\"}").arg(i % 3).arg(i, 16, 16);
-        r.at = 1.7e9 + i * 600.0;
+        r.at = Timestamp::fromUnixSeconds(1.7e9 + i * 600.0);
         r.title = text(8);
         r.gist = text(40);
-        r.keywords = text(5);
-        r.people = QStringLiteral("Person %1\nPerson %2").arg(i % 700).arg((i * 7) % 900);
+        for (const QString& word : text(5).split(QLatin1Char(' ')))
+            r.keywords.push_back(word);
+        r.participants = {person(people(random)), person(people(random))};
         rows.push_back(std::move(r));
     }
     return rows;
@@ -71,9 +101,9 @@ struct Setup {
         LocalCipher::resetKeyCacheForTesting();
         path = dir.path() + QStringLiteral("/context-index");
         ContextStore store(path, ContextStore::kSaveDelay, Clock::system());
-        std::vector<StoredItemRow> rows = corpus();
+        std::vector<ContextItem> rows = corpus();
         for (size_t start = 0; start < rows.size(); start += 1000) {
-            std::vector<StoredItemRow> batch(rows.begin() + qsizetype(start), rows.begin() + qsizetype(start + 1000));
+            std::vector<ContextItem> batch(rows.begin() + qsizetype(start), rows.begin() + qsizetype(start + 1000));
             test::finish(store.write(std::move(batch)));
         }
         test::finish(store.saveNow());
@@ -127,11 +157,11 @@ BENCHMARK(BM_OpenContextIndex)->Unit(benchmark::kMillisecond);
 void BM_SaveContextIndex(benchmark::State& state) {
     Setup& s = setup();
     ContextStore store(s.path, ContextStore::kSaveDelay, Clock::system());
-    StoredItemRow changed = corpus().front();
+    ContextItem changed = corpus().front();
     double longestGap = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        changed.at += 1;
+        changed.at = changed.at + 1;
         test::finish(store.write({changed}));
         state.ResumeTiming();
         awaitWatchingMain(
@@ -146,6 +176,92 @@ void BM_SaveContextIndex(benchmark::State& state) {
     state.counters["main_longest_gap_ms"] = longestGap;
 }
 BENCHMARK(BM_SaveContextIndex)->Unit(benchmark::kMillisecond);
+
+// The store of 100,000 items the searches run on, filled once.
+ContextStore& searchStore() {
+    static ContextStore* store = [] {
+        auto* s = new ContextStore(std::nullopt, ContextStore::kSaveDelay, Clock::system());
+        std::vector<ContextItem> rows = corpus(kSearchItems);
+        for (size_t start = 0; start < rows.size(); start += 2000) {
+            std::vector<ContextItem> batch(rows.begin() + qsizetype(start), rows.begin() + qsizetype(start + 2000));
+            test::finish(s->write(std::move(batch)));
+        }
+        return s;
+    }();
+    return *store;
+}
+
+// Runs each search once per round, timing each from the ask to the answer
+// on the main thread; reports the median and the 99th percentile.
+void timeSearches(benchmark::State& state, const std::vector<context::ContextSearch>& searches) {
+    ContextStore& store = searchStore();
+    std::vector<double> ms;
+    std::size_t hits = 0;
+    for (auto _ : state) {
+        for (const context::ContextSearch& search : searches) {
+            QElapsedTimer timer;
+            timer.start();
+            hits += test::finish(store.search(search)).size();
+            ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+    }
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    state.counters["max_ms"] = ms.back();
+    state.counters["hits_per_search"] = double(hits) / double(ms.size());
+}
+
+context::ContextSearch searchFor(QString text, std::optional<ContextScope> scope = std::nullopt) {
+    context::ContextSearch s;
+    s.text = std::move(text);
+    s.scope = std::move(scope);
+    s.limit = 20;
+    return s;
+}
+
+void BM_SearchRareWordsNamesAndPeople(benchmark::State& state) {
+    const std::vector<QString>& words = vocabulary();
+    std::vector<context::ContextSearch> searches;
+    for (int i = 0; i < 100; ++i) {
+        // Words of rank 2,000 and beyond: each in a few dozen items or fewer.
+        searches.push_back(searchFor(words[size_t(2000 + i * 170)]));
+        const int n = (i * 7919) % 18000;
+        searches.push_back(searchFor(firstName(n) + u' ' + lastName(n)));
+        searches.push_back(searchFor(words[size_t(900 + i * 13)], ContextScope{ContextScope::Target::forEmail(address(n)),
+                                                                                ContextScope::Mode::restrict}));
+        searches.push_back(searchFor({}, ContextScope{ContextScope::Target::forEmail(address(n)), ContextScope::Mode::restrict}));
+    }
+    timeSearches(state, searches);
+}
+BENCHMARK(BM_SearchRareWordsNamesAndPeople)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_SearchCommonWordsAndShortPrefixes(benchmark::State& state) {
+    const std::vector<QString>& words = vocabulary();
+    std::vector<context::ContextSearch> searches;
+    for (int i = 0; i < 10; ++i) {
+        searches.push_back(searchFor(words[size_t(i)]));
+        searches.push_back(searchFor(words[size_t(i * 3)].left(2)));
+    }
+    timeSearches(state, searches);
+}
+BENCHMARK(BM_SearchCommonWordsAndShortPrefixes)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// 1,000 new items with their people, in one write.
+void BM_UpsertThousandItems(benchmark::State& state) {
+    ContextStore& store = searchStore();
+    std::vector<ContextItem> rows = corpus(1000);
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++round;
+        for (ContextItem& item : rows)
+            item.key = QStringLiteral("gmail:new%1:%2").arg(round).arg(item.key);
+        state.ResumeTiming();
+        if (test::finish(store.write(rows)) != 1000) state.SkipWithError("not every item was written");
+    }
+}
+BENCHMARK(BM_UpsertThousandItems)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The floor of the figure above: the longest gap while the main thread only
 // waits for 20 ms with no work anywhere, on a machine as loaded as it is.

@@ -1,5 +1,7 @@
 #include "context/ContextDatabase.h"
 
+#include "foundation/Text.h"
+
 #include <cstring>
 #include <sqlite3.h>
 
@@ -11,6 +13,22 @@ ContextDatabase::Failure::Failure(int c, QString m)
 QString ContextDatabase::Failure::description() const {
     return QStringLiteral("SQLite %1: %2").arg(code).arg(message);
 }
+
+namespace {
+
+// brx_fold(text): the text folded as keys are (full lower-casing), for the
+// names SQLite's own case folding (ASCII only) does not match.
+void foldFunction(sqlite3_context* context, int, sqlite3_value** values) {
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(values[0]));
+    if (!bytes) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const QByteArray folded = keyFold(QString::fromUtf8(bytes, sqlite3_value_bytes(values[0]))).toUtf8();
+    sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
+}
+
+} // namespace
 
 std::unique_ptr<ContextDatabase> ContextDatabase::open(QByteArrayView image) {
     sqlite3* db = nullptr;
@@ -38,6 +56,8 @@ std::unique_ptr<ContextDatabase> ContextDatabase::open(QByteArrayView image) {
         sqlite3_close_v2(db);
         throw Failure(loaded, message);
     }
+    sqlite3_create_function_v2(db, "brx_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                               foldFunction, nullptr, nullptr, nullptr);
     return std::unique_ptr<ContextDatabase>(new ContextDatabase(db));
 }
 
@@ -79,20 +99,28 @@ void ContextDatabase::bind(const std::vector<Value>& values, sqlite3_stmt* state
     }
 }
 
-namespace {
-// Resets and clears a statement when the use ends, however it ends.
-struct Used {
-    sqlite3_stmt* statement;
-    ~Used() {
-        sqlite3_reset(statement);
-        sqlite3_clear_bindings(statement);
-    }
-};
-} // namespace
+ContextDatabase::Reset::~Reset() {
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+}
+
+int ContextDatabase::step(sqlite3_stmt* statement) { return sqlite3_step(statement); }
+
+QString ContextDatabase::text(sqlite3_stmt* statement, int column) {
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return bytes ? QString::fromUtf8(bytes, sqlite3_column_bytes(statement, column)) : QString();
+}
+
+std::optional<double> ContextDatabase::real(sqlite3_stmt* statement, int column) {
+    if (sqlite3_column_type(statement, column) == SQLITE_NULL) return std::nullopt;
+    return sqlite3_column_double(statement, column);
+}
+
+qint64 ContextDatabase::integer(sqlite3_stmt* statement, int column) { return sqlite3_column_int64(statement, column); }
 
 void ContextDatabase::run(const char* sql, const std::vector<Value>& values) {
     sqlite3_stmt* statement = prepare(sql);
-    Used used{statement};
+    Reset reset{statement};
     bind(values, statement);
     int result = SQLITE_ROW;
     while (result == SQLITE_ROW)
@@ -102,7 +130,7 @@ void ContextDatabase::run(const char* sql, const std::vector<Value>& values) {
 
 std::optional<qint64> ContextDatabase::scalar(const char* sql, const std::vector<Value>& values) {
     sqlite3_stmt* statement = prepare(sql);
-    Used used{statement};
+    Reset reset{statement};
     bind(values, statement);
     std::optional<qint64> first;
     int result = SQLITE_ROW;

@@ -61,6 +61,22 @@ class ContextDatabase {
     void run(const char* sql, const std::vector<Value>& values = {});
     // As run, giving column 0 of the first row where it is not NULL.
     std::optional<qint64> scalar(const char* sql, const std::vector<Value>& values = {});
+    // Runs one statement and hands each row to `row` (the statement stands
+    // on it); reset and cleared afterwards as run does. Throws Failure.
+    template <class F> void rows(const char* sql, const std::vector<Value>& values, F&& row) {
+        sqlite3_stmt* statement = prepare(sql);
+        Reset reset{statement};
+        bind(values, statement);
+        int result = 0;
+        while ((result = step(statement)) == kRow)
+            row(statement);
+        if (result != kDone) fail(result);
+    }
+    // Column `column` of the row as text; NULL reads as empty.
+    static QString text(sqlite3_stmt* statement, int column);
+    // Column `column` of the row as a number; none for NULL.
+    static std::optional<double> real(sqlite3_stmt* statement, int column);
+    static qint64 integer(sqlite3_stmt* statement, int column);
     // Runs a script of one or more statements (not cached). Throws Failure.
     void execute(const char* script);
 
@@ -70,7 +86,16 @@ class ContextDatabase {
     // Throws the connection's last error with `code`.
     [[noreturn]] void fail(int code) const;
 
+    // Resets a statement and clears its bindings when it goes.
+    struct Reset {
+        sqlite3_stmt* statement;
+        ~Reset();
+    };
+
   private:
+    static constexpr int kRow = 100;  // SQLITE_ROW
+    static constexpr int kDone = 101; // SQLITE_DONE
+    static int step(sqlite3_stmt* statement);
     explicit ContextDatabase(sqlite3* handle) : handle_(handle) {}
     sqlite3* handle_;
     std::map<std::string, sqlite3_stmt*, std::less<>> statements_;

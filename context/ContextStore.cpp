@@ -1,5 +1,9 @@
 #include "context/ContextStore.h"
 
+#include "context/ContextCandidates.h"
+#include "context/ContextEntityRecords.h"
+#include "context/ContextItemUpsert.h"
+#include "context/ContextKeys.h"
 #include "context/ContextSchema.h"
 #include "foundation/Clock.h"
 #include "state/JSONFileStore.h"
@@ -9,6 +13,7 @@
 #include <QLoggingCategory>
 #include <QPromise>
 #include <malloc.h>
+#include <set>
 #include <qcoro/qcorofuture.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -23,6 +28,12 @@ const QString kLabel = QStringLiteral("context index");
 // A year, the default age past which pruning removes an item.
 constexpr double kPruneAge = 31'536'000;
 
+// How many SQLite steps a search runs between two looks at its cancel
+// flag: a few microseconds' work.
+constexpr int kCancelCheckSteps = 1000;
+
+int stopWhenCancelled(void* flag) { return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0; }
+
 // Hands the memory freed by a load or a save back to the system.
 void giveBackMemory() { malloc_trim(0); }
 
@@ -34,20 +45,20 @@ std::unique_ptr<ContextDatabase> freshDatabase() {
 
 } // namespace
 
-QString storedKeyPrefix(StoredSource source) {
+QString storedKeyPrefix(ContextItem::Source source) {
     switch (source) {
-    case StoredSource::gmail: return QStringLiteral("gmail");
-    case StoredSource::calendar: return QStringLiteral("cal");
-    case StoredSource::slack: return QStringLiteral("slack");
-    case StoredSource::meeting: return QStringLiteral("meeting");
-    case StoredSource::granola: return QStringLiteral("granola");
-    case StoredSource::card: return QStringLiteral("card");
-    case StoredSource::drive: return QStringLiteral("drive");
-    case StoredSource::github: return QStringLiteral("github");
-    case StoredSource::linear: return QStringLiteral("linear");
-    case StoredSource::hubspot: return QStringLiteral("hubspot");
-    case StoredSource::salesforce: return QStringLiteral("sf");
-    case StoredSource::connector: return QStringLiteral("connector");
+    case ContextItem::Source::gmail: return QStringLiteral("gmail");
+    case ContextItem::Source::calendar: return QStringLiteral("cal");
+    case ContextItem::Source::slack: return QStringLiteral("slack");
+    case ContextItem::Source::meeting: return QStringLiteral("meeting");
+    case ContextItem::Source::granola: return QStringLiteral("granola");
+    case ContextItem::Source::card: return QStringLiteral("card");
+    case ContextItem::Source::drive: return QStringLiteral("drive");
+    case ContextItem::Source::github: return QStringLiteral("github");
+    case ContextItem::Source::linear: return QStringLiteral("linear");
+    case ContextItem::Source::hubspot: return QStringLiteral("hubspot");
+    case ContextItem::Source::salesforce: return QStringLiteral("sf");
+    case ContextItem::Source::connector: return QStringLiteral("connector");
     }
     return {};
 }
@@ -68,6 +79,8 @@ struct ContextStore::Worker : std::enable_shared_from_this<Worker> {
     quint64 saveGeneration = 0;
     std::optional<Timestamp> lastSaved;
     qint64 epoch = 0;
+    // The identity keys that stand for the user.
+    std::set<QString> ownKeys;
 
     void unreadable(const QString& path, const QString& description) {
         qCCritical(lcContext).noquote() << QStringLiteral("context index unreadable, starting over: %1").arg(description);
@@ -230,35 +243,24 @@ struct ContextStore::Worker : std::enable_shared_from_this<Worker> {
         return done;
     }
 
-    static void upsert(ContextDatabase& db, const StoredItemRow& row, int& written) {
-        // An item whose stored columns are all as they were is left alone,
-        // so writing it again changes nothing.
-        db.run("INSERT INTO item(key, source, ref, at, until, title, gist, keywords, people, ours, series)"
-               " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)"
-               " ON CONFLICT(key) DO UPDATE SET source = excluded.source, ref = excluded.ref, at = excluded.at,"
-               " until = excluded.until, title = excluded.title, gist = excluded.gist,"
-               " keywords = excluded.keywords, people = excluded.people, ours = excluded.ours,"
-               " series = excluded.series"
-               " WHERE item.source IS NOT excluded.source OR item.ref IS NOT excluded.ref"
-               " OR item.at IS NOT excluded.at OR item.until IS NOT excluded.until"
-               " OR item.title IS NOT excluded.title OR item.gist IS NOT excluded.gist"
-               " OR item.keywords IS NOT excluded.keywords OR item.people IS NOT excluded.people"
-               " OR item.ours IS NOT excluded.ours OR item.series IS NOT excluded.series",
-               {row.key, qint64(row.source), row.ref, row.at,
-                row.until ? ContextDatabase::Value(*row.until) : ContextDatabase::Value(std::monostate{}), row.title,
-                row.gist, row.keywords, row.people, row.ours,
-                row.series ? ContextDatabase::Value(*row.series) : ContextDatabase::Value(std::monostate{})});
-        if (sqlite3_changes64(db.handle()) > 0) ++written;
-    }
-
-    int write(const std::vector<StoredItemRow>& rows) {
+    int write(const std::vector<ContextItem>& items) {
         int written = 0;
         if (!transaction([&](ContextDatabase& db) {
-                for (const StoredItemRow& row : rows)
-                    upsert(db, row, written);
+                for (const ContextItem& item : items)
+                    if (context::upsertItem(db, item, ownKeys)) ++written;
             }))
             return 0;
         return written;
+    }
+
+    void ownIdentities(const std::vector<QString>& addresses, const std::vector<QString>& identities) {
+        ownKeys.clear();
+        for (const QString& address : addresses)
+            for (QString& key : context::emailIdentityKeys(address))
+                ownKeys.insert(std::move(key));
+        for (const QString& identity : identities)
+            for (QString& key : context::identityKeys(identity))
+                ownKeys.insert(std::move(key));
     }
 
     // Removes the items marked in temp.gone with their links and pending
@@ -303,7 +305,7 @@ struct ContextStore::Worker : std::enable_shared_from_this<Worker> {
         return removed;
     }
 
-    int forget(StoredSource source, const std::optional<QString>& account) {
+    int forget(ContextItem::Source source, const std::optional<QString>& account) {
         int removed = 0;
         if (!transaction([&](ContextDatabase& db) {
                 if (account) {
@@ -311,10 +313,10 @@ struct ContextStore::Worker : std::enable_shared_from_this<Worker> {
                     const QString end = prefix + QString::fromUcs4(U"\U0010FFFF", 1);
                     removed = removeMarked(
                         db, "INSERT INTO temp.gone SELECT id FROM item WHERE source = ?1 AND key >= ?2 AND key < ?3",
-                        {qint64(source), prefix, end});
+                        {qint64(context::storedNumber(source)), prefix, end});
                 } else {
                     removed = removeMarked(db, "INSERT INTO temp.gone SELECT id FROM item WHERE source = ?1",
-                                           {qint64(source)});
+                                           {qint64(context::storedNumber(source))});
                 }
             }))
             return 0;
@@ -326,27 +328,14 @@ struct ContextStore::Worker : std::enable_shared_from_this<Worker> {
     }
 
     // The account segments of the source's keys; none on failure (logged).
-    QSet<QString> accountsInKeys(StoredSource source) {
+    QSet<QString> accountsInKeys(ContextItem::Source source) {
         QSet<QString> accounts;
         read([&](ContextDatabase& db) {
-            const char* sql = "SELECT DISTINCT substr(key, ?2, instr(substr(key, ?2), ':') - 1) FROM item WHERE source = ?1";
-            sqlite3_stmt* statement = db.prepare(sql);
-            struct Reset {
-                sqlite3_stmt* s;
-                ~Reset() {
-                    sqlite3_reset(s);
-                    sqlite3_clear_bindings(s);
-                }
-            } reset{statement};
-            db.bind({qint64(source), qint64(storedKeyPrefix(source).size() + 2)}, statement);
-            int result = SQLITE_ROW;
-            while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
-                if (sqlite3_column_type(statement, 0) == SQLITE_NULL) continue;
-                const QString account =
-                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
-                if (!account.isEmpty()) accounts.insert(account);
-            }
-            if (result != SQLITE_DONE) db.fail(result);
+            db.rows("SELECT DISTINCT substr(key, ?2, instr(substr(key, ?2), ':') - 1) FROM item WHERE source = ?1",
+                    {qint64(context::storedNumber(source)), qint64(storedKeyPrefix(source).size() + 2)},
+                    [&](sqlite3_stmt* s) {
+                        if (QString account = ContextDatabase::text(s, 0); !account.isEmpty()) accounts.insert(account);
+                    });
         });
         return accounts;
     }
@@ -354,13 +343,39 @@ struct ContextStore::Worker : std::enable_shared_from_this<Worker> {
     int forgetDisconnected(const std::optional<QSet<QString>>& keep, bool slack, bool meetingNotes) {
         int total = 0;
         if (keep) {
-            for (StoredSource source : {StoredSource::gmail, StoredSource::calendar})
+            for (ContextItem::Source source : {ContextItem::Source::gmail, ContextItem::Source::calendar})
                 for (const QString& account : accountsInKeys(source))
                     if (!keep->contains(account)) total += forget(source, account);
         }
-        if (!slack) total += forget(StoredSource::slack, std::nullopt);
-        if (!meetingNotes) total += forget(StoredSource::granola, std::nullopt);
+        if (!slack) total += forget(ContextItem::Source::slack, std::nullopt);
+        if (!meetingNotes) total += forget(ContextItem::Source::granola, std::nullopt);
         return total;
+    }
+
+    std::vector<ContextHit> search(const context::ContextSearch& query, const std::atomic<bool>* cancel) {
+        if (cancel && cancel->load()) return {};
+        ContextDatabase* db = nullptr;
+        if (!logged([&] { db = &openDatabase(); })) return {};
+        std::vector<ContextHit> hits;
+        const bool done = logged([&] {
+            // The handler stops only this search's statements; it is gone
+            // before a failure is handled.
+            struct Watch {
+                sqlite3* handle;
+                ~Watch() { sqlite3_progress_handler(handle, 0, nullptr, nullptr); }
+            } watch{db->handle()};
+            if (cancel)
+                sqlite3_progress_handler(db->handle(), kCancelCheckSteps, stopWhenCancelled,
+                                         const_cast<std::atomic<bool>*>(cancel));
+            try {
+                hits = context::searchIndex(*db, query, clock->now());
+            } catch (const ContextDatabase::Failure& failure) {
+                // A search stopped on purpose is no failure of the index.
+                if (cancel && cancel->load() && (failure.code & 0xff) == SQLITE_INTERRUPT) return;
+                throw;
+            }
+        });
+        return done ? hits : std::vector<ContextHit>();
     }
 
     bool hasContent() {
@@ -451,14 +466,21 @@ QCoro::Task<qint64> ContextStore::epoch() {
     return ask<qint64>(0, [](Worker& w, qint64& epoch) { epoch = w.epoch; });
 }
 
-QCoro::Task<int> ContextStore::write(std::vector<StoredItemRow> rows) {
-    return ask<int>(0, [rows = std::move(rows)](Worker& w, int& written) { written = w.write(rows); });
+QCoro::Task<> ContextStore::ownIdentities(std::vector<QString> addresses, std::vector<QString> identities) {
+    QCoro::Task<bool> running = post([addresses = std::move(addresses), identities = std::move(identities)](Worker& w) {
+        w.ownIdentities(addresses, identities);
+    });
+    co_await std::move(running);
 }
 
-QCoro::Task<int> ContextStore::writeIfCurrent(std::vector<StoredItemRow> rows, qint64 epoch) {
+QCoro::Task<int> ContextStore::write(std::vector<ContextItem> items) {
+    return ask<int>(0, [items = std::move(items)](Worker& w, int& written) { written = w.write(items); });
+}
+
+QCoro::Task<int> ContextStore::writeIfCurrent(std::vector<ContextItem> items, qint64 epoch) {
     // The epoch is compared on the worker, so an erase can't come between.
-    return ask<int>(0, [rows = std::move(rows), epoch](Worker& w, int& written) {
-        if (w.epoch == epoch) written = w.write(rows);
+    return ask<int>(0, [items = std::move(items), epoch](Worker& w, int& written) {
+        if (w.epoch == epoch) written = w.write(items);
     });
 }
 
@@ -466,7 +488,7 @@ QCoro::Task<int> ContextStore::prune(std::optional<Timestamp> before) {
     return ask<int>(0, [before](Worker& w, int& removed) { removed = w.prune(before); });
 }
 
-QCoro::Task<int> ContextStore::forget(StoredSource source, std::optional<QString> account) {
+QCoro::Task<int> ContextStore::forget(ContextItem::Source source, std::optional<QString> account) {
     return ask<int>(0, [source, account = std::move(account)](Worker& w, int& removed) {
         removed = w.forget(source, account);
     });
@@ -477,6 +499,44 @@ QCoro::Task<int> ContextStore::forgetDisconnected(std::optional<QSet<QString>> k
     return ask<int>(0, [keep = std::move(keep), slackConnected, meetingNotesConnected](Worker& w, int& removed) {
         removed = w.forgetDisconnected(keep, slackConnected, meetingNotesConnected);
     });
+}
+
+QCoro::Task<std::vector<ContextHit>> ContextStore::search(context::ContextSearch query,
+                                                          std::shared_ptr<std::atomic<bool>> cancel) {
+    return ask<std::vector<ContextHit>>({}, [query = std::move(query), cancel = std::move(cancel)](
+                                                Worker& w, std::vector<ContextHit>& hits) {
+        hits = w.search(query, cancel.get());
+    });
+}
+
+QCoro::Task<std::optional<ContextHit>> ContextStore::hit(QString key) {
+    return read<std::optional<ContextHit>>(std::nullopt, [key = std::move(key)](ContextDatabase& db) {
+        return context::hitForKey(db, key);
+    });
+}
+
+QCoro::Task<std::optional<ContextNeighbours>> ContextStore::neighbours(std::int64_t entity) {
+    return read<std::optional<ContextNeighbours>>(std::nullopt, [entity](ContextDatabase& db) {
+        return context::neighbourhood(db, entity);
+    });
+}
+
+QCoro::Task<ContextResolution> ContextStore::resolve(QString text, std::set<ContextEntity::Kind> kinds) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) co_return ContextResolution::unknown();
+    QCoro::Task<std::vector<ContextEntity>> reading =
+        read<std::vector<ContextEntity>>({}, [trimmed, kinds = std::move(kinds)](ContextDatabase& db) {
+            return context::entityCandidates(db, trimmed, context::kResolutionCandidates, kinds);
+        });
+    const std::vector<ContextEntity> candidates = co_await std::move(reading);
+    co_return context::resolveAmong(trimmed, candidates);
+}
+
+QCoro::Task<ContextQuery::Scope> ContextStore::scopeFor(ContextEntity entity) {
+    if (entity.kind == ContextEntity::Kind::person) co_return ContextQuery::Scope::forEntity(entity, std::nullopt);
+    QCoro::Task<std::optional<ContextNeighbours>> reading = neighbours(entity.id);
+    const std::optional<ContextNeighbours> around = co_await std::move(reading);
+    co_return ContextQuery::Scope::forEntity(entity, around);
 }
 
 QCoro::Task<> ContextStore::saveNow() {

@@ -8,59 +8,31 @@
 // is replaced by an empty one.
 
 #include "context/ContextDatabase.h"
+#include "context/ContextEntities.h"
+#include "context/ContextIndexSearch.h"
+#include "context/ContextRecords.h"
+#include "context/ContextResolution.h"
 #include "foundation/Timestamp.h"
 
 #include <QObject>
 #include <QSet>
 #include <QString>
 #include <QThread>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
+#include <set>
 #include <vector>
 
 namespace brx {
 
 class Clock;
 
-// The sources as the item table stores them (their number).
-enum class StoredSource : int {
-    gmail = 1,
-    calendar,
-    slack,
-    meeting,
-    granola,
-    card,
-    drive,
-    github,
-    linear,
-    hubspot,
-    salesforce,
-    connector,
-};
 // What every item key of the source begins with, before its colon ("cal",
 // "sf", …).
-QString storedKeyPrefix(StoredSource source);
-
-// One row of the item table.
-// Still missing: the context records; until the item upsert writes those
-// with their entities, identities, links and pending relations, the store
-// writes these rows alone.
-struct StoredItemRow {
-    QString key;
-    StoredSource source = StoredSource::gmail;
-    QString ref;
-    // Seconds since 1970.
-    double at = 0;
-    std::optional<double> until;
-    QString title;
-    QString gist;
-    QString keywords;
-    QString people;
-    qint64 ours = 0;
-    std::optional<QString> series;
-};
+QString storedKeyPrefix(ContextItem::Source source);
 
 class ContextStore : public QObject {
     Q_OBJECT
@@ -88,10 +60,14 @@ class ContextStore : public QObject {
     // Raised by one on every erase: writers read it before they start and
     // hand it back to writeIfCurrent.
     QCoro::Task<qint64> epoch();
-    // Stores the rows in one transaction; the number written, 0 on failure.
-    QCoro::Task<int> write(std::vector<StoredItemRow> rows);
+    // Makes the keys of the user's addresses and further identities the
+    // user's own: participants holding one of them get no person.
+    QCoro::Task<> ownIdentities(std::vector<QString> addresses, std::vector<QString> identities);
+    // Stores the items with their people and relations in one transaction;
+    // the number written or found unchanged, 0 on failure.
+    QCoro::Task<int> write(std::vector<ContextItem> items);
     // As write, but only while the epoch is still `epoch`; else 0.
-    QCoro::Task<int> writeIfCurrent(std::vector<StoredItemRow> rows, qint64 epoch);
+    QCoro::Task<int> writeIfCurrent(std::vector<ContextItem> items, qint64 epoch);
     // Removes every item that ended before `before` (default: a year before
     // now) with its links and pending relations; the number removed.
     QCoro::Task<int> prune(std::optional<Timestamp> before = std::nullopt);
@@ -99,12 +75,31 @@ class ContextStore : public QObject {
     // begin with the prefix, ":", the account and ":"), with their links and
     // pending relations; when any went, the freed pages and words leave the
     // saved file at once. The number removed.
-    QCoro::Task<int> forget(StoredSource source, std::optional<QString> account = std::nullopt);
+    QCoro::Task<int> forget(ContextItem::Source source, std::optional<QString> account = std::nullopt);
     // Forgets the Gmail and calendar accounts not in `keep` (none: leaves
     // them), Slack when it is not connected and the meeting notes when they
     // are not connected. The total removed.
     QCoro::Task<int> forgetDisconnected(std::optional<QSet<QString>> keep, bool slackConnected,
                                         bool meetingNotesConnected);
+    // The hits of a search of the index, best first; none on failure
+    // (logged). Setting `cancel` stops the search where it is, within
+    // milliseconds, and it gives none; nothing else on the worker is
+    // stopped by it.
+    QCoro::Task<std::vector<ContextHit>> search(context::ContextSearch query,
+                                                std::shared_ptr<std::atomic<bool>> cancel = nullptr);
+    // The indexed item of exactly that key, with score 0; none when there
+    // is none or on failure (logged).
+    QCoro::Task<std::optional<ContextHit>> hit(QString key);
+    // The entity with its linked companies, people and deals and its
+    // latest item of each source; none without it or on failure (logged).
+    QCoro::Task<std::optional<ContextNeighbours>> neighbours(std::int64_t entity);
+    // What a typed name, address, domain or key stands for among the
+    // entities of `kinds`: one, up to six alike, or none (also on failure,
+    // logged). A blank text is unknown without asking the index.
+    QCoro::Task<ContextResolution> resolve(QString text, std::set<ContextEntity::Kind> kinds);
+    // The scope of a search about the entity (a company's or deal's read
+    // from its neighbourhood; without it when that fails, logged).
+    QCoro::Task<ContextQuery::Scope> scopeFor(ContextEntity entity);
     // Cancels the delayed save and saves now when anything changed.
     QCoro::Task<> saveNow();
 

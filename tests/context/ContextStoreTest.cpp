@@ -24,15 +24,14 @@ namespace {
 
 using test::finish;
 
-StoredItemRow row(QString key, StoredSource source, QString title, double at = 1.7e9) {
-    StoredItemRow r;
+ContextItem row(QString key, ContextItem::Source source, QString title, double at = 1.7e9) {
+    ContextItem r;
     r.key = std::move(key);
     r.source = source;
     r.ref = QStringLiteral("{}");
-    r.at = at;
+    r.at = Timestamp::fromUnixSeconds(at);
     r.title = std::move(title);
     r.gist = QStringLiteral("a short gist");
-    r.people = QStringLiteral("Ann Example");
     return r;
 }
 
@@ -118,7 +117,7 @@ TEST_F(ContextStoreTest, AFreshStartHoldsTheWholeSchemaAndWritesNothing) {
 
 TEST_F(ContextStoreTest, TheFullTextIndexFollowsTheItemTable) {
     auto store = makeStore();
-    ASSERT_EQ(finish(store->write({row("gmail:a@x.com:1", StoredSource::gmail, "Lunch with Émile")})), 1);
+    ASSERT_EQ(finish(store->write({row("gmail:a@x.com:1", ContextItem::Source::gmail, "Lunch with Émile")})), 1);
     struct Case {
         const char* query;
         qint64 hits;
@@ -131,11 +130,11 @@ TEST_F(ContextStoreTest, TheFullTextIndexFollowsTheItemTable) {
         EXPECT_EQ(hits, c.hits) << c.query;
     }
     // A new title replaces the old words; a removed item leaves no words.
-    auto renamed = row("gmail:a@x.com:1", StoredSource::gmail, "Dinner");
+    auto renamed = row("gmail:a@x.com:1", ContextItem::Source::gmail, "Dinner");
     ASSERT_EQ(finish(store->write({renamed})), 1);
     EXPECT_EQ(number(*store, "SELECT count(*) FROM item_fts WHERE item_fts MATCH 'lunch'"), 0);
     EXPECT_EQ(number(*store, "SELECT count(*) FROM item_fts WHERE item_fts MATCH 'dinner'"), 1);
-    EXPECT_EQ(finish(store->forget(StoredSource::gmail)), 1);
+    EXPECT_EQ(finish(store->forget(ContextItem::Source::gmail)), 1);
     EXPECT_EQ(number(*store, "SELECT count(*) FROM item_fts WHERE item_fts MATCH 'dinner'"), 0);
     // A key is there once; so is a link.
     const bool twice = finish(store->transaction<bool>(false, [](ContextDatabase& db) {
@@ -149,8 +148,8 @@ TEST_F(ContextStoreTest, TheFullTextIndexFollowsTheItemTable) {
 TEST_F(ContextStoreTest, ASavedIndexLoadsAgainWithoutStartingOver) {
     {
         auto store = makeStore();
-        ASSERT_EQ(finish(store->write({row("gmail:a@x.com:1", StoredSource::gmail, "Budget"),
-                                       row("cal:a@x.com:1", StoredSource::calendar, "Review")})),
+        ASSERT_EQ(finish(store->write({row("gmail:a@x.com:1", ContextItem::Source::gmail, "Budget"),
+                                       row("cal:a@x.com:1", ContextItem::Source::calendar, "Review")})),
                   2);
         finish(store->saveNow());
     }
@@ -212,7 +211,7 @@ TEST_F(ContextStoreTest, AnUnusableImageStartsOverEmpty) {
         EXPECT_TRUE(log.all().contains(QLatin1String(c.line))) << log.all().toStdString();
         EXPECT_EQ(fileExists(), c.fileStays);
         // The next change is saved over what was there.
-        ASSERT_EQ(finish(store->write({row("gmail:a@x.com:1", StoredSource::gmail, "Fresh")})), 1);
+        ASSERT_EQ(finish(store->write({row("gmail:a@x.com:1", ContextItem::Source::gmail, "Fresh")})), 1);
         finish(store->saveNow());
         auto again = makeStore();
         EXPECT_EQ(number(*again, "SELECT count(*) FROM item"), 1);
@@ -222,9 +221,9 @@ TEST_F(ContextStoreTest, AnUnusableImageStartsOverEmpty) {
 
 TEST_F(ContextStoreTest, ChangesWithinOneDelayShareOneSave) {
     auto store = makeStore();
-    ASSERT_EQ(finish(store->write({row("gmail:a@x.com:1", StoredSource::gmail, "One")})), 1);
+    ASSERT_EQ(finish(store->write({row("gmail:a@x.com:1", ContextItem::Source::gmail, "One")})), 1);
     advance(*store, 1);
-    ASSERT_EQ(finish(store->write({row("gmail:a@x.com:2", StoredSource::gmail, "Two")})), 1);
+    ASSERT_EQ(finish(store->write({row("gmail:a@x.com:2", ContextItem::Source::gmail, "Two")})), 1);
     EXPECT_EQ(clock_.pendingWaits(), 1);
     advance(*store, 298);
     EXPECT_FALSE(fileExists());
@@ -236,15 +235,15 @@ TEST_F(ContextStoreTest, ChangesWithinOneDelayShareOneSave) {
 }
 
 TEST_F(ContextStoreTest, OnlyAWriteThatChangesSomethingIsSaved) {
-    const StoredItemRow first = row("gmail:a@x.com:1", StoredSource::gmail, "One");
-    StoredItemRow later = first;
-    later.at += 60;
+    const ContextItem first = row("gmail:a@x.com:1", ContextItem::Source::gmail, "One");
+    ContextItem later = first;
+    later.at = later.at + 60;
     struct Case {
         const char* name;
-        StoredItemRow again;
+        ContextItem again;
         int written;
         bool saved;
-    } cases[] = {{"the same item", first, 0, false}, {"a new time", later, 1, true}};
+    } cases[] = {{"the same item", first, 1, false}, {"a new time", later, 1, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto store = makeStore();
@@ -262,17 +261,17 @@ TEST_F(ContextStoreTest, OnlyAWriteThatChangesSomethingIsSaved) {
 TEST_F(ContextStoreTest, AWriteStartedBeforeAnEraseWritesNothing) {
     auto store = makeStore();
     const qint64 before = finish(store->epoch());
-    ASSERT_EQ(finish(store->write({row("gmail:a@x.com:1", StoredSource::gmail, "One")})), 1);
+    ASSERT_EQ(finish(store->write({row("gmail:a@x.com:1", ContextItem::Source::gmail, "One")})), 1);
     finish(store->saveNow());
     ASSERT_TRUE(fileExists());
     finish(store->erase());
     EXPECT_FALSE(fileExists());
     EXPECT_EQ(number(*store, "SELECT count(*) FROM item"), 0);
-    EXPECT_EQ(finish(store->writeIfCurrent({row("gmail:a@x.com:2", StoredSource::gmail, "Two")}, before)), 0);
+    EXPECT_EQ(finish(store->writeIfCurrent({row("gmail:a@x.com:2", ContextItem::Source::gmail, "Two")}, before)), 0);
     EXPECT_EQ(number(*store, "SELECT count(*) FROM item"), 0);
     advance(*store, 600);
     EXPECT_FALSE(fileExists());
-    EXPECT_EQ(finish(store->writeIfCurrent({row("gmail:a@x.com:2", StoredSource::gmail, "Two")},
+    EXPECT_EQ(finish(store->writeIfCurrent({row("gmail:a@x.com:2", ContextItem::Source::gmail, "Two")},
                                            finish(store->epoch()))),
               1);
 }
@@ -281,8 +280,8 @@ TEST_F(ContextStoreTest, PruningRemovesWhatEndedBeforeTheCutoff) {
     auto store = makeStore();
     const double now = clock_.now().unixSeconds(), day = 86400;
     auto item = [](const char* key, double at, std::optional<double> until) {
-        StoredItemRow r = row(QString::fromUtf8(key), StoredSource::calendar, QStringLiteral("meeting"), at);
-        r.until = until;
+        ContextItem r = row(QString::fromUtf8(key), ContextItem::Source::calendar, QStringLiteral("meeting"), at);
+        r.end = until ? std::optional(Timestamp::fromUnixSeconds(*until)) : std::nullopt;
         return r;
     };
     ASSERT_EQ(finish(store->write({item("cal:a@x.com:old", now - 400 * day, std::nullopt),
@@ -306,7 +305,7 @@ TEST_F(ContextStoreTest, ADamagedDatabaseFoundWhileWorkingIsReplaced) {
         SCOPED_TRACE(c.code);
         startedOver_ = 0;
         auto store = makeStore();
-        ASSERT_EQ(finish(store->write({row("gmail:a@x.com:1", StoredSource::gmail, "One")})), 1);
+        ASSERT_EQ(finish(store->write({row("gmail:a@x.com:1", ContextItem::Source::gmail, "One")})), 1);
         test::LogCapture log;
         const int code = c.code;
         EXPECT_EQ(finish(store->read<int>(-1, [code](ContextDatabase&) -> int {
@@ -323,7 +322,7 @@ TEST_F(ContextStoreTest, ADamagedDatabaseFoundWhileWorkingIsReplaced) {
 
 TEST_F(ContextStoreTest, AStoreWithoutAFileNeverSaves) {
     ContextStore store(std::nullopt, ContextStore::kSaveDelay, clock_);
-    ASSERT_EQ(finish(store.write({row("gmail:a@x.com:1", StoredSource::gmail, "One")})), 1);
+    ASSERT_EQ(finish(store.write({row("gmail:a@x.com:1", ContextItem::Source::gmail, "One")})), 1);
     EXPECT_EQ(clock_.pendingWaits(), 0);
     finish(store.saveNow());
     EXPECT_TRUE(finish(store.hasContent()));
@@ -333,15 +332,15 @@ TEST_F(ContextStoreTest, AStoreWithoutAFileNeverSaves) {
 // Items of two Gmail accounts whose addresses share a beginning, a calendar
 // account, Slack, meeting notes and a key with no account, with many others
 // beside them, so that their words sit in several full-text segments.
-std::vector<StoredItemRow> forgettingFixture() {
-    std::vector<StoredItemRow> rows = {
-        row("gmail:a@x.com:1", StoredSource::gmail, "zanzibarquux budget"),
-        row("gmail:a@x.com:2", StoredSource::gmail, "zanzibarquux review"),
-        row("gmail:ab@x.com:1", StoredSource::gmail, "keepmarker plans"),
-        row("gmail:odd", StoredSource::gmail, "no account"),
-        row("cal:a@x.com:1", StoredSource::calendar, "standup"),
-        row("slack:T1:1", StoredSource::slack, "channel talk"),
-        row("granola:n1", StoredSource::granola, "meeting notes"),
+std::vector<ContextItem> forgettingFixture() {
+    std::vector<ContextItem> rows = {
+        row("gmail:a@x.com:1", ContextItem::Source::gmail, "zanzibarquux budget"),
+        row("gmail:a@x.com:2", ContextItem::Source::gmail, "zanzibarquux review"),
+        row("gmail:ab@x.com:1", ContextItem::Source::gmail, "keepmarker plans"),
+        row("gmail:odd", ContextItem::Source::gmail, "no account"),
+        row("cal:a@x.com:1", ContextItem::Source::calendar, "standup"),
+        row("slack:T1:1", ContextItem::Source::slack, "channel talk"),
+        row("granola:n1", ContextItem::Source::granola, "meeting notes"),
     };
     return rows;
 }
@@ -351,9 +350,9 @@ class ContextForgetTest : public ContextStoreTest {
     std::unique_ptr<ContextStore> filledStore() {
         auto store = makeStore();
         for (int batch = 0; batch < 6; ++batch) {
-            std::vector<StoredItemRow> rows;
+            std::vector<ContextItem> rows;
             for (int i = 0; i < 100; ++i)
-                rows.push_back(row(QStringLiteral("gmail:c@x.com:%1-%2").arg(batch).arg(i), StoredSource::gmail,
+                rows.push_back(row(QStringLiteral("gmail:c@x.com:%1-%2").arg(batch).arg(i), ContextItem::Source::gmail,
                                    QStringLiteral("filler words number %1").arg(i)));
             if (batch == 3) std::ranges::move(forgettingFixture(), std::back_inserter(rows));
             EXPECT_EQ(finish(store->write(std::move(rows))), batch == 3 ? 107 : 100);
@@ -394,7 +393,7 @@ TEST_F(ContextForgetTest, ForgettingAnAccountTakesItsItemsLinksAndWordsOutOfTheS
     ASSERT_TRUE(linked);
     ASSERT_TRUE(savedImage().isEmpty());
 
-    EXPECT_EQ(finish(store->forget(StoredSource::gmail, QStringLiteral("a@x.com"))), 2);
+    EXPECT_EQ(finish(store->forget(ContextItem::Source::gmail, QStringLiteral("a@x.com"))), 2);
 
     EXPECT_EQ(texts(*store, "SELECT key FROM item WHERE key NOT LIKE 'gmail:c@%' ORDER BY key"),
               QStringList({"cal:a@x.com:1", "gmail:ab@x.com:1", "gmail:odd", "granola:n1", "slack:T1:1"}));
@@ -412,8 +411,8 @@ TEST_F(ContextForgetTest, ForgettingAnAccountTakesItsItemsLinksAndWordsOutOfTheS
 
     // An account with nothing indexed removes nothing and saves nothing.
     QFile::remove(path_);
-    EXPECT_EQ(finish(store->forget(StoredSource::gmail, QStringLiteral("nobody@x.com"))), 0);
-    EXPECT_EQ(finish(store->forget(StoredSource::gmail, QStringLiteral("a@x.com"))), 0);
+    EXPECT_EQ(finish(store->forget(ContextItem::Source::gmail, QStringLiteral("nobody@x.com"))), 0);
+    EXPECT_EQ(finish(store->forget(ContextItem::Source::gmail, QStringLiteral("a@x.com"))), 0);
     EXPECT_FALSE(fileExists());
 }
 

@@ -1,0 +1,66 @@
+#pragma once
+
+// The context graph over the index's tables: the participant graph the
+// store hands to participant resolution, the merge of entities that turn
+// out to be one, the company of a domain, the links between two items, and
+// the SQL that selects the items of an entity. Each runs inside the write
+// transaction of its caller on the store's worker and throws the
+// database's failure, which rolls that transaction back.
+
+#include "context/ContextDatabase.h"
+#include "context/ContextParticipants.h"
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace brx::context {
+
+// The SELECT of one column of the item ids of an entity of `kind`, whose id
+// is the statement's parameter ?n: a person's items, a company's through
+// its people and its deals, a deal's own. Callers put it inside an IN list.
+std::string entityItemsQuery(ContextEntity::Kind kind, int n);
+
+// Links two items: same thread and same series once per pair (the smaller
+// id first), a recap from `a` (the recap) to `b`; nothing for an item with
+// itself. An existing link stays as it is.
+void addItemLink(ContextDatabase& db, std::int64_t a, std::int64_t b, ContextLinkKind kind);
+
+// Merges the entities into `keeper`, or into the smallest of them without
+// one: their keys, links and deal items move over, the better name stays,
+// and the keeper's "name:" keys go once it holds a real key. Gives the
+// keeper. Without ids and keeper: Failure 1, "nothing to merge".
+std::int64_t mergeEntities(ContextDatabase& db, const std::vector<std::int64_t>& ids,
+                           std::optional<std::int64_t> keeper);
+
+// The company of a domain and further identities, found by their keys
+// (several found are merged) or made: named after `name`, else the
+// organisation of the domain, else the domain or the first key. None when
+// there are no keys; keys held by a person or deal stay with them.
+std::optional<std::int64_t> companyEntity(ContextDatabase& db, const std::optional<QString>& domain,
+                                          const std::optional<QString>& name, const std::vector<QString>& identities);
+
+// The participant graph over the tables of `db`.
+class StoredGraph : public ParticipantGraph {
+  public:
+    explicit StoredGraph(ContextDatabase& db) : db_(db) {}
+
+    std::optional<std::int64_t> identityOwner(const QString& key) override;
+    std::optional<ContextEntity::Kind> entityKind(std::int64_t id) override;
+    std::vector<std::int64_t> peopleNamed(const QString& name) override;
+    std::int64_t createPerson(const QString& name) override;
+    void attachKey(const QString& key, std::int64_t id) override;
+    void dropWeakKeys(std::int64_t id) override;
+    QString storedName(std::int64_t id) override;
+    void rename(std::int64_t id, const QString& name) override;
+    std::int64_t mergeEntities(const std::vector<std::int64_t>& ids, std::optional<std::int64_t> keeper) override;
+    std::optional<std::int64_t> companyEntity(const QString& domain, const QString& name) override;
+    void addLink(std::int64_t src, std::int64_t dst, ContextLinkKind kind) override;
+
+  private:
+    ContextDatabase& db_;
+};
+
+} // namespace brx::context
