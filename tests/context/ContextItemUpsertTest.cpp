@@ -230,10 +230,11 @@ TEST_F(ContextUpsertTest, OnlyAVerifiedAddressTakesOverAPersonKnownByName) {
         EXPECT_EQ(number("SELECT count(*) FROM entity WHERE kind = 0"), c.persons);
         const qint64 placeholder = number("SELECT entity FROM identity WHERE key = 'name:jane doe'");
         const qint64 owner = number("SELECT entity FROM identity WHERE key = 'email:x@attacker.example'");
-        if (c.verified)
+        if (c.verified) {
             EXPECT_EQ(owner, number("SELECT src FROM link WHERE kind = 1 AND dst = ?1", {idOf("granola:n1")}));
-        else
+        } else {
             EXPECT_NE(owner, placeholder);
+        }
     }
 }
 
@@ -287,7 +288,9 @@ TEST_F(ContextUpsertTest, ACompanyIsFoundByItsKeysOrMade) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(companyEntity(*db_, c.domain, c.label, c.identities), c.id);
-        if (c.id) EXPECT_EQ(text("SELECT name FROM entity WHERE id = ?1", {*c.id}), QString::fromUtf8(c.storedName));
+        if (c.id) {
+            EXPECT_EQ(text("SELECT name FROM entity WHERE id = ?1", {*c.id}), QString::fromUtf8(c.storedName));
+        }
     }
     EXPECT_EQ(number("SELECT entity FROM identity WHERE key = 'domain:pat.example'"), 1);
     EXPECT_EQ(number("SELECT entity FROM identity WHERE key = 'hubspot:company:9'"), 2);
