@@ -17,7 +17,7 @@ std::optional<QString> notBuiltYet(Unbuilt what) {
     case Unbuilt::todayChat: return notInThisVersion("Asking about today");
     case Unbuilt::policyReview: return notInThisVersion("Reviewing the Privacy Policy");
     case Unbuilt::connectGranola: return notInThisVersion("Connecting Granola here");
-    case Unbuilt::googleSetup: return notInThisVersion("The walk-through to a Google sign-in of your own");
+    case Unbuilt::googleSetup: return std::nullopt; // built: the Google setup guide
     case Unbuilt::connectOther: return notInThisVersion("Connecting this here");
     }
     return std::nullopt;

@@ -89,11 +89,12 @@ GmailTrailing gmailRowTrailing(const GoogleFacts& facts, bool signsIn);
 // "Other ways to connect" under the Gmail row: the setup, while it is built.
 bool offersOtherWaysToConnect(const GoogleFacts& facts);
 
-// Without a Google sign-in client of the build's own or the user's, Gmail
-// connects here only once the user adds a client of their own in Settings
-// (Advanced, under Developer): the Gmail row's words, and its button that
-// opens Settings there. The walk-through to making one is still to come;
-// the button's help says so (shell/Built).
+// Without a Google sign-in client of the build's own or the user's, and
+// without the walk-through to making one (shell/Built; this build has it,
+// and its rows open the Google setup guide), Gmail would connect here only
+// once the user adds a client of their own in Settings (Advanced, under
+// Developer): the Gmail row's words, and its button that opens Settings
+// there.
 struct OwnClientWay {
     QString detail;
     QString title;
