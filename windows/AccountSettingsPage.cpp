@@ -11,6 +11,7 @@
 #include "google/DriveConnection.h"
 #include "google/GoogleConnect.h"
 #include "panel/SourceHealthLine.h"
+#include "meetings/GranolaConnect.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -44,9 +45,6 @@ using accounts::RowControl;
 // controls show, disabled, with the reason in their help.
 bool accountActionBuilt(RowAction action) {
     switch (action) {
-    case RowAction::connectMeetingNotes:
-    case RowAction::disconnectMeetingNotes:
-        return false;
     // Connecting a to-do service needs the MCP sign-in.
     case RowAction::connectRecipe:
         return bool(connectors::recipeSignIn());
@@ -113,9 +111,10 @@ void windows::AccountSettingsPage::connectHere(const QString& provider, const QS
         openSetup(SetupSheet::github);
     } else if (provider == u"linear") {
         openSetup(SetupSheet::linear);
+    } else if (provider == u"granola") {
+        data::agreeToDataSharing(model_);
+        handOff(meetings::connectGranola(model_), "meeting-notes sign-in");
     }
-    // Still missing: the meeting-notes sign-in ("granola"), which this build
-    // does not have.
 }
 
 void windows::AccountSettingsPage::checkServiceAccount() {
@@ -277,7 +276,11 @@ void windows::AccountSettingsPage::press(int key) {
         connectors::disconnectRecipe(model_, c.argument);
         return;
     case RowAction::connectMeetingNotes:
+        data::agreeToDataSharing(model_);
+        handOff(meetings::connectGranola(model_), "meeting-notes sign-in");
+        return;
     case RowAction::disconnectMeetingNotes:
+        handOff(meetings::disconnectGranola(model_), "meeting-notes sign-out");
         return;
     case RowAction::disconnectGitHub:
         trackers::disconnectGitHub(model_, true);

@@ -16,6 +16,7 @@
 #include "model/records/Moment.h"
 #include "ui/Built.h"
 #include "ui/ShowMainWindow.h"
+#include "meetings/GranolaConnect.h"
 #include "trackers/GitHubConnect.h"
 #include "windows/OnboardingFlow.h"
 #include "windows/OnboardingPageView.h"
@@ -233,7 +234,10 @@ QString agentSettingsPath(LoopSource agent) {
 // Still missing: the meeting-notes sign-in in the browser; until it is
 // built the row's button is off with its reason and this records the
 // consent only.
-void connectGranola(OnboardingFlow& flow) { data::agreeToDataSharing(flow.model()); }
+void connectGranola(OnboardingFlow& flow) {
+    data::agreeToDataSharing(flow.model());
+    handOff(meetings::connectGranola(flow.model()), "meeting-notes sign-in");
+}
 
 // ---- ConnectRowView
 
@@ -272,15 +276,6 @@ void ConnectRowView::refresh() {
         title = QString::fromUtf8(button);
         help = QString::fromUtf8(buttonHelp);
     };
-    // A place whose connecting is still to come keeps its button, off, with
-    // the reason.
-    const auto offUntilBuilt = [&](shell::Unbuilt what) {
-        if (const std::optional<QString> why = shell::notBuiltYet(what); why && trailing == u"button") {
-            enabled = false;
-            help = *why;
-        }
-    };
-
     if (key_ == kConnectEmail) {
         const GoogleFacts facts = googleFacts(model, flow_.glass());
         detail = gmailRowDetail(facts);
@@ -318,7 +313,6 @@ void ConnectRowView::refresh() {
     } else if (key_ == u"meetings") {
         place(model.day().granolaConnected(), "Meeting notes, and what you promised in them", "Connect",
               "Sign in to Granola in your browser");
-        offUntilBuilt(shell::Unbuilt::connectGranola);
     } else if (key_ == u"github") {
         place(model.hasSecret(QString(Keychain::githubToken)), "Reviews waiting on you, and yours on others",
               "Connect", "Sign in with GitHub, about a minute");

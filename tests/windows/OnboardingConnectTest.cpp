@@ -327,8 +327,8 @@ TEST(OnboardingConnect, RowButtonsOpenTheirSheetsAndTheAgentConfirmation) {
     w.secret(Keychain::githubToken, "ghp_1");
     EXPECT_EQ(row("github")->trailing(), u"connected");
 
-    // The meeting-notes sign-in is not built: its button is off, with why.
-    EXPECT_FALSE(row("meetings")->buttonEnabled());
+    // The meeting-notes sign-in is built: its button is on, with its help.
+    EXPECT_TRUE(row("meetings")->buttonEnabled());
     EXPECT_FALSE(row("meetings")->buttonHelp().isEmpty());
 
     // Each agent's button says which file it adds the hooks to, and asks
