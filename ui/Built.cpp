@@ -16,7 +16,6 @@ std::optional<QString> notBuiltYet(Unbuilt what) {
     case Unbuilt::find: return notInThisVersion("Find");
     case Unbuilt::todayChat: return notInThisVersion("Asking about today");
     case Unbuilt::policyReview: return notInThisVersion("Reviewing the Privacy Policy");
-    case Unbuilt::connectGranola: return std::nullopt; // built: the meeting-notes sign-in
     case Unbuilt::googleSetup: return std::nullopt; // built: the Google setup guide
     case Unbuilt::connectOther: return notInThisVersion("Connecting this here");
     }

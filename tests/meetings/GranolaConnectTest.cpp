@@ -5,7 +5,6 @@
 
 #include "connectors/GranolaNotes.h"
 #include "connectors/MCPClient.h"
-#include "connectors/MCPDiscovery.h"
 #include "foundation/Keychain.h"
 #include "meetings/GranolaConnect.h"
 #include "model/AppModel.h"
@@ -27,10 +26,7 @@ namespace {
 using Reply = test::FakeHttpServer::Reply;
 
 struct World {
-    struct Loopback {
-        Loopback() { allowLoopbackSignInForTesting(true); }
-        ~Loopback() { allowLoopbackSignInForTesting(false); }
-    } loopback;
+    test::LoopbackSignInAllowed loopback;
     test::FakeSecretStore store;
     test::ModelWorld modelWorld;
     HttpClient http{modelWorld.clock};
