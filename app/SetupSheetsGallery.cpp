@@ -83,10 +83,12 @@ std::function<QVariantMap(QObject&)> sheetGuide(windows::SetupGuideContent (*mak
 enum class GitHubState { asking, code, repositories, failed };
 
 QVariantMap gitHubSheet(QObject& owner, GitHubState state) {
-    brx::AppModel* model = galleryModel(owner);
-    // A connection counts as under way, so that opening the sheet starts
-    // none for the picture.
-    model->agents().githubConnection = brx::TaskHandle();
+    brx::AppModel::Env env;
+    env.endpoints.githubClientID = QStringLiteral("Iv1.0123456789abcdef");
+    auto* model = new brx::AppModel(std::move(env), &owner);
+    model->core().mutatePrefs([](brx::Preferences& p) { p.demoMode = false; });
+    // The step is set before the sheet opens, so that nothing is copied or
+    // opened for the picture; the sign-in then waits for ever, or fails.
     const brx::Url page(QStringLiteral("https://github.com/login/device"));
     switch (state) {
     case GitHubState::asking: model->agents().setGithubConnecting(brx::GitHubConnecting::starting()); break;
@@ -97,13 +99,18 @@ QVariantMap gitHubSheet(QObject& owner, GitHubState state) {
         model->agents().setGithubConnecting(brx::GitHubConnecting::chooseRepositories(
             brx::Url(QStringLiteral("https://github.com/apps/brenvixai/installations/new"))));
         break;
-    case GitHubState::failed:
-        model->recordProblem(QStringLiteral("GitHub's code ran out before it was entered. Try again."),
-                             brx::ErrorSource{brx::ErrorSource::Kind::github, {}});
-        break;
+    case GitHubState::failed: break;
     }
     auto* view = new windows::SettingsView(*model, &owner);
     auto* accounts = new windows::AccountSettingsPage(*model, &owner);
+    if (state == GitHubState::failed)
+        accounts->gitHubSignIn = [](brx::AppModel& m) -> QCoro::Task<void> {
+            m.recordProblem(QStringLiteral("GitHub's code ran out before it was entered. Try again."),
+                            brx::ErrorSource{brx::ErrorSource::Kind::github, {}});
+            co_return;
+        };
+    else
+        accounts->gitHubSignIn = [](brx::AppModel&) -> QCoro::Task<void> { co_await NeverAnswers{}; };
     accounts->openSetup(brx::SetupSheet::github);
     return QVariantMap{{QStringLiteral("view"), QVariant::fromValue(view)},
                        {QStringLiteral("page"), QVariant::fromValue(accounts)}};

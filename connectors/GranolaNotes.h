@@ -60,6 +60,10 @@ class GranolaNotes {
     GranolaNotes(const GranolaNotes&) = delete;
     GranolaNotes& operator=(const GranolaNotes&) = delete;
 
+    // The MCP client asked (none for a connector over a `Query`); its auth
+    // holds the service's sign-in.
+    const std::shared_ptr<MCPClient>& client() const { return client_; }
+
     // The service's MCP endpoint: its own host over TLS, path "/mcp".
     static const QString& endpoint();
 

@@ -2,6 +2,7 @@
 
 // Usage events (data/AppModelTrackUsage.cpp).
 
+#include "foundation/APIError.h"
 #include "model/records/TrackedUsage.h"
 
 #include <QString>
@@ -19,6 +20,9 @@ namespace brx::data {
 std::shared_ptr<UsageReporter> firstUsage(AppModel& model);
 // Reports the usage event `name` with `properties`.
 void trackUsage(AppModel& model, const QString& name, UsageProperties properties = {});
+// The "reason" of an "account_connect_failed" event: "timed_out",
+// "declined" or "other".
+QString connectFailedReason(const RequestError& error);
 // Sends the usage events still queued.
 QCoro::Task<> sendPendingUsage(AppModel& model);
 

@@ -27,16 +27,6 @@ const ErrorSource kGitHubSource{ErrorSource::Kind::github, {}};
 
 HttpClient& httpOf(const AppModel& model) { return model.env().http ? *model.env().http : HttpClient::shared(); }
 
-QString failureReason(const RequestError& error) {
-    if (const APIError* api = std::get_if<APIError>(&error)) {
-        if (api->kind == APIError::Kind::timedOut)
-            return QStringLiteral("timed_out");
-        if (api->kind == APIError::Kind::signInDeclined)
-            return QStringLiteral("declined");
-    }
-    return QStringLiteral("other");
-}
-
 void setConnecting(AppModel& model, std::optional<GitHubConnecting> step) {
     if (model.agents().githubConnecting() != step)
         model.agents().setGithubConnecting(std::move(step));
@@ -92,7 +82,7 @@ QCoro::Task<void> trackers::connectGitHub(AppModel& model, QString clientID, std
         self->recordProblem(describe(error), kGitHubSource);
         data::trackUsage(*self, QStringLiteral("account_connect_failed"),
                          {{QStringLiteral("service"), QStringLiteral("github")},
-                          {QStringLiteral("reason"), failureReason(error)}});
+                          {QStringLiteral("reason"), data::connectFailedReason(error)}});
     };
 
     setConnecting(model, GitHubConnecting::starting());

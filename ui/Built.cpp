@@ -16,8 +16,7 @@ std::optional<QString> notBuiltYet(Unbuilt what) {
     case Unbuilt::find: return notInThisVersion("Find");
     case Unbuilt::todayChat: return notInThisVersion("Asking about today");
     case Unbuilt::policyReview: return notInThisVersion("Reviewing the Privacy Policy");
-    case Unbuilt::connectGranola: return notInThisVersion("Connecting Granola here");
-    case Unbuilt::googleSetup: return notInThisVersion("The walk-through to a Google sign-in of your own");
+    case Unbuilt::googleSetup: return std::nullopt; // built: the Google setup guide
     case Unbuilt::connectOther: return notInThisVersion("Connecting this here");
     }
     return std::nullopt;
@@ -26,13 +25,11 @@ std::optional<QString> notBuiltYet(Unbuilt what) {
 std::optional<QString> connectingNotBuiltYet(const QString& provider) {
     if (provider == u"google")
         return std::nullopt;
-    // Built: Slack's and Linear's sheets take what the user pastes, and
+    // Built: Slack's and Linear's sheets take what the user pastes,
     // GitHub's signs in with a code (and says so when the build has no
-    // client id for it).
-    if (provider == u"slack" || provider == u"github" || provider == u"linear")
+    // client id for it), and the meeting notes sign in in the browser.
+    if (provider == u"slack" || provider == u"github" || provider == u"linear" || provider == u"granola")
         return std::nullopt;
-    if (provider == u"granola")
-        return notBuiltYet(Unbuilt::connectGranola);
     return notBuiltYet(Unbuilt::connectOther);
 }
 

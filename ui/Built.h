@@ -21,7 +21,6 @@ enum class Unbuilt {
     find,           // Find in People, in the book or through Ask (Ctrl+F)
     todayChat,      // the chat about today over the beach ("Ask about today")
     policyReview,   // reading and agreeing to the changed Privacy Policy ("Review…")
-    connectGranola, // connecting here what another computer keeps ("Connect here")
     googleSetup,    // the one-time Gmail setup: making a Google sign-in client of one's own
     connectOther,   // a kind of connection this version does not know
 };

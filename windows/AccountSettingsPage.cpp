@@ -11,6 +11,7 @@
 #include "google/DriveConnection.h"
 #include "google/GoogleConnect.h"
 #include "panel/SourceHealthLine.h"
+#include "meetings/GranolaConnect.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -25,7 +26,6 @@
 #include "trackers/GitHubSignIn.h"
 #include "trackers/LinearSync.h"
 #include "windows/EraseAllData.h"
-#include "windows/GitHubConnectSheet.h"
 #include "windows/AccountsGoogleRows.h"
 #include "windows/AccountsSourceRows.h"
 #include "windows/ServiceAccountRow.h"
@@ -45,9 +45,6 @@ using accounts::RowControl;
 // controls show, disabled, with the reason in their help.
 bool accountActionBuilt(RowAction action) {
     switch (action) {
-    case RowAction::connectMeetingNotes:
-    case RowAction::disconnectMeetingNotes:
-        return false;
     // Connecting a to-do service needs the MCP sign-in.
     case RowAction::connectRecipe:
         return bool(connectors::recipeSignIn());
@@ -81,10 +78,6 @@ windows::AccountSettingsPage::AccountSettingsPage(AppModel& model, QObject* pare
     connect(&model_.day(), &DayState::granolaConnectedChanged, this, again);
     connect(&model_.day(), &DayState::granolaEmailChanged, this, again);
     connect(&model_.agents(), &AgentsState::githubNeedsRepositoriesChanged, this, again);
-    connect(&model_.agents(), &AgentsState::githubConnectingChanged, this, [this] {
-        if (setup_ == SetupSheet::github)
-            emit changed();
-    });
     connect(&model_.sync(), &SyncState::sourceLeasesChanged, this, again);
     connect(&model_.list(), &ListState::pendingSetupChanged, this, [this] { takePendingSetup(); });
     signInToServer = [this](QUrl server) { return connectors::signInToMCPServer(model_, std::move(server)); };
@@ -103,6 +96,7 @@ windows::AccountSettingsPage::AccountSettingsPage(AppModel& model, QObject* pare
         QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [chosen](const QString& path) { chosen(path); });
         dialog->open();
     };
+    presenter_.onReplaced([this] { emit changed(); });
     refresh();
     takePendingSetup();
 }
@@ -117,9 +111,10 @@ void windows::AccountSettingsPage::connectHere(const QString& provider, const QS
         openSetup(SetupSheet::github);
     } else if (provider == u"linear") {
         openSetup(SetupSheet::linear);
+    } else if (provider == u"granola") {
+        data::agreeToDataSharing(model_);
+        handOff(meetings::connectGranola(model_), "meeting-notes sign-in");
     }
-    // Still missing: the meeting-notes sign-in ("granola"), which this build
-    // does not have.
 }
 
 void windows::AccountSettingsPage::checkServiceAccount() {
@@ -281,7 +276,11 @@ void windows::AccountSettingsPage::press(int key) {
         connectors::disconnectRecipe(model_, c.argument);
         return;
     case RowAction::connectMeetingNotes:
+        data::agreeToDataSharing(model_);
+        handOff(meetings::connectGranola(model_), "meeting-notes sign-in");
+        return;
     case RowAction::disconnectMeetingNotes:
+        handOff(meetings::disconnectGranola(model_), "meeting-notes sign-out");
         return;
     case RowAction::disconnectGitHub:
         trackers::disconnectGitHub(model_, true);
@@ -485,11 +484,9 @@ void windows::AccountSettingsPage::openAgreement() {
 }
 
 void windows::AccountSettingsPage::agreeAndClose() {
-    // GitHub's sheet stays open while its connection goes on.
-    if (setup_ == SetupSheet::github) {
-        (void)takeGitHubSheetAction(model_);
+    // GitHub's sheet has buttons of its own.
+    if (setup_ == SetupSheet::github)
         return;
-    }
     data::agreeToDataSharing(model_);
     closeSetup();
 }
@@ -568,37 +565,34 @@ QString windows::AccountSettingsPage::setupTitle() const {
     return {};
 }
 
-// The sheets that ask for a paste show their guide; the consent sheet
-// records or keeps the agreement, and GitHub's follows its connection.
+// The sheets that ask for a paste show their guide, GitHub's its sign-in
+// sheet (whose status line this is); the consent sheet records or keeps the
+// agreement.
 QString windows::AccountSettingsPage::setupText() const {
     if (!setup_ || presenter_.guide())
         return {};
+    if (const GitHubSheetModel* sheet = presenter_.gitHubSheet())
+        return sheet->statusLine();
     if (*setup_ == SetupSheet::sharing)
         return data::dataSharingAgreed(model_)
                    ? QStringLiteral("You agreed to let Brenvix send what it reads to its service and AI providers, to "
                                     "sort your messages and draft replies.")
                    : QStringLiteral("To sort your messages and draft replies, Brenvix sends what it reads to its "
                                     "service and AI providers. Nothing is sent until you agree.");
-    if (*setup_ == SetupSheet::github)
-        return gitHubSheetText(model_);
     return {};
 }
 
 QString windows::AccountSettingsPage::tokenInstead() const {
-    return setup_ == SetupSheet::github && !presenter_.guide() ? QStringLiteral("Use a token instead") : QString();
+    const GitHubSheetModel* sheet = presenter_.gitHubSheet();
+    return sheet && !presenter_.guide() ? sheet->tokenTitle() : QString();
 }
 
 void windows::AccountSettingsPage::useGitHubToken() {
-    if (setup_ != SetupSheet::github)
-        return;
-    trackers::cancelConnectingGitHub(model_);
-    presenter_.openGitHubToken(model_);
-    emit changed();
+    if (GitHubSheetModel* sheet = presenter_.gitHubSheet())
+        sheet->useToken();
 }
 
 QString windows::AccountSettingsPage::setupAgree() const {
-    if (setup_ == SetupSheet::github)
-        return gitHubSheetAction(model_);
     return setup_ == SetupSheet::sharing && !data::dataSharingAgreed(model_) ? QStringLiteral("Agree") : QString();
 }
 
@@ -628,17 +622,15 @@ void windows::AccountSettingsPage::openSetup(SetupSheet sheet) {
     } else {
         setup_ = sheet;
     }
-    // GitHub's sheet connects with a code as it opens (or says why it can't).
+    // GitHub's sheet signs in with a code as it opens (or says why it can't).
     if (setup_ == SetupSheet::github)
-        (void)trackers::startConnectingGitHub(model_);
-    presenter_.open(model_, *setup_);
+        presenter_.openGitHub(model_, gitHubSignIn);
+    else
+        presenter_.open(model_, *setup_);
     emit changed();
 }
 
 void windows::AccountSettingsPage::closeSetup() {
-    // Closing GitHub's sheet stops its connection; a token already kept stays.
-    if (setup_ == SetupSheet::github)
-        trackers::cancelConnectingGitHub(model_);
     const std::optional<SetupSheet> next = data::dataSharingAgreed(model_) ? afterAgreeing_ : std::nullopt;
     afterAgreeing_ = std::nullopt;
     setup_ = next;

@@ -104,9 +104,11 @@ class AccountSettingsPage : public QObject {
     Q_PROPERTY(QString deleteProblem READ deleteProblem NOTIFY changed)
 
     // The setup sheet on show (-1 none, else a SetupSheet as its number),
-    // with its texts; a sheet that asks for a paste shows its guide instead.
+    // with its texts; a sheet that asks for a paste shows its guide instead,
+    // GitHub's its sign-in sheet (or, once chosen, the token guide).
     Q_PROPERTY(int setupShown READ setupShown NOTIFY changed)
     Q_PROPERTY(brx::windows::SetupGuideModel* setupGuide READ setupGuide NOTIFY changed)
+    Q_PROPERTY(brx::windows::GitHubSheetModel* gitHubSheet READ gitHubSheet NOTIFY changed)
     Q_PROPERTY(QString tokenInstead READ tokenInstead NOTIFY changed)
     Q_PROPERTY(QString tokenInsteadHelp READ tokenInsteadHelp CONSTANT)
     Q_PROPERTY(QString setupTitle READ setupTitle NOTIFY changed)
@@ -193,6 +195,7 @@ class AccountSettingsPage : public QObject {
 
     int setupShown() const { return setup_ ? int(*setup_) : -1; }
     SetupGuideModel* setupGuide() const { return presenter_.guide(); }
+    GitHubSheetModel* gitHubSheet() const { return presenter_.gitHubSheet(); }
     // GitHub's "Use a token instead" while its code sheet shows (empty
     // otherwise).
     QString tokenInstead() const;
@@ -265,6 +268,8 @@ class AccountSettingsPage : public QObject {
     accounts::ConnectorSignInFn signInToServer;
     data::LocalEraser eraseLocal;
     std::function<void(const QString& proposed, std::function<void(const QString&)> chosen)> askSavePath;
+    // The sign-in GitHub's sheet runs (empty: this build's).
+    GitHubSheetModel::SignIn gitHubSignIn;
 
     // "Connect here" of a connection kept in the service account: Google and
     // Granola sign in (consent first), Slack, GitHub and Linear open their

@@ -1,66 +1,231 @@
 #include "windows/GitHubConnectSheet.h"
 
+#include "day/ConnectionTrouble.h"
+#include "foundation/Endpoints.h"
 #include "foundation/Keychain.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
-#include "model/Problems.h"
+#include "model/TickGate.h"
 #include "platform/LinkOpener.h"
 #include "trackers/GitHubConnect.h"
-#include "windows/AccountsRowRule.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 
-namespace brx {
+namespace brx::windows {
 
-QString windows::gitHubSheetText(const AppModel& model) {
-    if (const std::optional<GitHubConnecting>& step = model.agents().githubConnecting()) {
-        switch (step->kind()) {
-        case GitHubConnecting::Case::starting: return QStringLiteral("Asking GitHub for a code…");
-        case GitHubConnecting::Case::enterCode:
-            return QStringLiteral("Enter this code on GitHub: ") + step->as<GitHubConnecting::EnterCode>()->userCode +
-                   QStringLiteral("\nBrenvix goes on by itself once you've approved it there.");
-        case GitHubConnecting::Case::chooseRepositories:
-            return QStringLiteral("You're signed in. Now choose on GitHub which repositories Brenvix can read; "
-                                  "Brenvix goes on by itself once you have.");
-        }
-    }
-    if (model.hasSecret(QString(Keychain::githubToken)))
-        return QStringLiteral("GitHub is connected.");
-    if (const std::optional<QString> off = trackers::gitHubSignInUnavailable(model))
-        return *off;
-    if (const std::optional<QString> problem = accounts::problemText(model, ErrorSource{ErrorSource::Kind::github, {}}))
-        return *problem;
-    return QStringLiteral("GitHub wasn't connected.");
+namespace {
+
+QCoro::Task<void> connectThisBuild(AppModel& model) {
+    return trackers::connectGitHub(model, model.env().endpoints.githubClientID.trimmed(),
+                                   trackers::gitHubInstallPage(model), trackers::kInstallationCheckPause);
 }
 
-QString windows::gitHubSheetAction(const AppModel& model) {
-    const std::optional<GitHubConnecting>& step = model.agents().githubConnecting();
-    if (!step)
-        return {};
-    switch (step->kind()) {
-    case GitHubConnecting::Case::starting: return {};
-    case GitHubConnecting::Case::enterCode: return QStringLiteral("Copy Code and Open GitHub");
-    case GitHubConnecting::Case::chooseRepositories: return QStringLiteral("Choose Repositories…");
+void open(const QUrl& page) { (void)openLink(Url(page.toString(QUrl::FullyEncoded))); }
+
+} // namespace
+
+GitHubSheetModel::GitHubSheetModel(AppModel& model, SignIn signIn, QObject* parent)
+    : QObject(parent), model_(&model), signIn_(signIn ? std::move(signIn) : SignIn(connectThisBuild)) {
+    connect(&model.agents(), &AgentsState::githubConnectingChanged, this, &GitHubSheetModel::react);
+}
+
+GitHubSheetModel::~GitHubSheetModel() {
+    closed_ = true;
+    cancelRun();
+}
+
+void GitHubSheetModel::start() {
+    if (started_ || closed_ || !model_)
+        return;
+    started_ = true;
+    // Only changes from here on are reacted to.
+    seen_ = model_->agents().githubConnecting();
+    handOff(run(attempt_), "GitHub sign-in sheet");
+}
+
+GitHubSheetModel::Shows GitHubSheetModel::shows() const {
+    if (failed_)
+        return Shows::failed;
+    const std::optional<GitHubConnecting> step = model_ ? model_->agents().githubConnecting() : std::nullopt;
+    if (step && step->kind() == GitHubConnecting::Case::enterCode)
+        return Shows::code;
+    if (step && step->kind() == GitHubConnecting::Case::chooseRepositories)
+        return Shows::repositories;
+    return Shows::asking;
+}
+
+QString GitHubSheetModel::state() const {
+    switch (shows()) {
+    case Shows::failed: return QStringLiteral("failed");
+    case Shows::asking: return QStringLiteral("asking");
+    case Shows::code: return QStringLiteral("code");
+    case Shows::repositories: return QStringLiteral("repositories");
     }
     return {};
 }
 
-bool windows::takeGitHubSheetAction(AppModel& model) {
-    const std::optional<GitHubConnecting> step = model.agents().githubConnecting();
-    if (!step)
-        return false;
-    if (const auto* code = step->as<GitHubConnecting::EnterCode>()) {
-        // Cleared first so the code replaces whatever another app offered.
-        if (QClipboard* clipboard = QGuiApplication::clipboard()) {
-            clipboard->clear();
-            clipboard->setText(code->userCode);
-        }
-        return openLink(code->verificationPage);
+QString GitHubSheetModel::statusLine() const {
+    switch (shows()) {
+    case Shows::failed: return failedText();
+    case Shows::asking: return askingText();
+    case Shows::code: return codeHeading();
+    case Shows::repositories: return repositoriesHeading();
     }
-    if (const auto* choose = step->as<GitHubConnecting::ChooseRepositories>())
-        return openLink(choose->installationPage);
-    return false;
+    return {};
 }
 
-} // namespace brx
+QString GitHubSheetModel::code() const {
+    if (!model_)
+        return {};
+    const std::optional<GitHubConnecting>& step = model_->agents().githubConnecting();
+    const auto* entering = step ? step->as<GitHubConnecting::EnterCode>() : nullptr;
+    return entering ? entering->userCode : QString();
+}
+
+QString GitHubSheetModel::codeLabelFor(const QString& code) {
+    QStringList characters;
+    for (const QChar c : code)
+        characters.append(QString(c));
+    return QStringLiteral("Code ") + characters.join(QLatin1Char(' '));
+}
+
+bool GitHubSheetModel::offersTryAgain() const {
+    return failed_.has_value() && model_ && !trackers::gitHubSignInUnavailable(*model_);
+}
+
+QString GitHubSheetModel::closeTitle() const {
+    const std::optional<GitHubConnecting> step = model_ ? model_->agents().githubConnecting() : std::nullopt;
+    return step && step->kind() == GitHubConnecting::Case::chooseRepositories ? QStringLiteral("Later")
+                                                                              : QStringLiteral("Cancel");
+}
+
+QString GitHubSheetModel::closeHelp() const {
+    return closeTitle() == u"Later" ? QStringLiteral("Close and choose repositories later in Settings (esc)")
+                                    : QStringLiteral("Stop connecting GitHub (esc)");
+}
+
+std::optional<QUrl> GitHubSheetModel::verificationPage() const {
+    if (!model_)
+        return std::nullopt;
+    const std::optional<GitHubConnecting>& step = model_->agents().githubConnecting();
+    const auto* entering = step ? step->as<GitHubConnecting::EnterCode>() : nullptr;
+    if (!entering)
+        return std::nullopt;
+    // The page comes from GitHub's answer: only GitHub's own https pages
+    // reach the browser.
+    const QUrl page(entering->verificationPage.text, QUrl::StrictMode);
+    const QString host = model_->env().endpoints.githubWeb.host();
+    if (!page.isValid() || page.scheme() != u"https" || host.isEmpty() ||
+        page.host().compare(host, Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    return page;
+}
+
+QCoro::Task<> GitHubSheetModel::run(int attempt) {
+    QPointer<GitHubSheetModel> self(this);
+    QPointer<AppModel> model = model_;
+    if (!model)
+        co_return;
+    if (const std::optional<QString> off = trackers::gitHubSignInUnavailable(*model)) {
+        failed_ = *off;
+        emit changed();
+        co_return;
+    }
+    running_ = true;
+    const SignIn signIn = signIn_;
+    co_await signIn(*model);
+    if (!self || !model || self->attempt_ != attempt)
+        co_return;
+    running_ = false;
+    if (closed_ || usingToken_)
+        co_return;
+    if (!model->secret(QString(Keychain::githubToken)).value_or(QString()).isEmpty()) {
+        close();
+        co_return;
+    }
+    const std::map<ErrorSource, Problem> failing = day::failingSources(*model);
+    const auto found = failing.find(ErrorSource{ErrorSource::Kind::github, {}});
+    failed_ = found != failing.end() && !found->second.text.isEmpty()
+                  ? found->second.text
+                  : QStringLiteral("GitHub sign-in didn't finish. Try again when you're ready.");
+    emit changed();
+}
+
+void GitHubSheetModel::react() {
+    if (!model_)
+        return;
+    const std::optional<GitHubConnecting> now = model_->agents().githubConnecting();
+    if (!started_ || closed_ || usingToken_ || now == seen_) {
+        emit changed();
+        return;
+    }
+    seen_ = now;
+    if (now && now->kind() == GitHubConnecting::Case::enterCode) {
+        // Cleared first, so that only the code is offered.
+        if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+            clipboard->clear();
+            clipboard->setText(now->as<GitHubConnecting::EnterCode>()->userCode);
+        }
+        if (const std::optional<QUrl> page = verificationPage())
+            open(*page);
+    } else if (now && now->kind() == GitHubConnecting::Case::chooseRepositories && !openedInstall_) {
+        openedInstall_ = true;
+        openInstallPage();
+    }
+    emit changed();
+}
+
+void GitHubSheetModel::cancelRun() {
+    if (running_ && model_)
+        trackers::cancelConnectingGitHub(*model_);
+    running_ = false;
+}
+
+void GitHubSheetModel::openInstallPage() {
+    if (!model_)
+        return;
+    const std::optional<GitHubConnecting>& step = model_->agents().githubConnecting();
+    if (const auto* choosing = step ? step->as<GitHubConnecting::ChooseRepositories>() : nullptr)
+        (void)openLink(choosing->installationPage);
+}
+
+void GitHubSheetModel::useToken() {
+    if (closed_ || usingToken_)
+        return;
+    usingToken_ = true;
+    cancelRun();
+    emit changed();
+    emit tokenChosen();
+}
+
+void GitHubSheetModel::tryAgain() {
+    if (closed_ || usingToken_ || !offersTryAgain())
+        return;
+    failed_.reset();
+    ++attempt_;
+    cancelRun();
+    emit changed();
+    handOff(run(attempt_), "GitHub sign-in sheet");
+}
+
+void GitHubSheetModel::close() {
+    if (closed_)
+        return;
+    closed_ = true;
+    cancelRun();
+    emit changed();
+    emit dismissed();
+}
+
+void GitHubSheetModel::openVerificationAgain() {
+    if (const std::optional<QUrl> page = verificationPage(); page && !closed_)
+        open(*page);
+}
+
+void GitHubSheetModel::chooseRepositories() {
+    if (!closed_ && shows() == Shows::repositories)
+        openInstallPage();
+}
+
+} // namespace brx::windows

@@ -16,8 +16,8 @@
 #include "model/records/Moment.h"
 #include "ui/Built.h"
 #include "ui/ShowMainWindow.h"
+#include "meetings/GranolaConnect.h"
 #include "trackers/GitHubConnect.h"
-#include "windows/GitHubConnectSheet.h"
 #include "windows/OnboardingFlow.h"
 #include "windows/OnboardingPageView.h"
 #include "windows/OnboardingWelcome.h"
@@ -234,7 +234,10 @@ QString agentSettingsPath(LoopSource agent) {
 // Still missing: the meeting-notes sign-in in the browser; until it is
 // built the row's button is off with its reason and this records the
 // consent only.
-void connectGranola(OnboardingFlow& flow) { data::agreeToDataSharing(flow.model()); }
+void connectGranola(OnboardingFlow& flow) {
+    data::agreeToDataSharing(flow.model());
+    handOff(meetings::connectGranola(flow.model()), "meeting-notes sign-in");
+}
 
 // ---- ConnectRowView
 
@@ -273,15 +276,6 @@ void ConnectRowView::refresh() {
         title = QString::fromUtf8(button);
         help = QString::fromUtf8(buttonHelp);
     };
-    // A place whose connecting is still to come keeps its button, off, with
-    // the reason.
-    const auto offUntilBuilt = [&](shell::Unbuilt what) {
-        if (const std::optional<QString> why = shell::notBuiltYet(what); why && trailing == u"button") {
-            enabled = false;
-            help = *why;
-        }
-    };
-
     if (key_ == kConnectEmail) {
         const GoogleFacts facts = googleFacts(model, flow_.glass());
         detail = gmailRowDetail(facts);
@@ -319,7 +313,6 @@ void ConnectRowView::refresh() {
     } else if (key_ == u"meetings") {
         place(model.day().granolaConnected(), "Meeting notes, and what you promised in them", "Connect",
               "Sign in to Granola in your browser");
-        offUntilBuilt(shell::Unbuilt::connectGranola);
     } else if (key_ == u"github") {
         place(model.hasSecret(QString(Keychain::githubToken)), "Reviews waiting on you, and yours on others",
               "Connect", "Sign in with GitHub, about a minute");
@@ -389,9 +382,6 @@ void ConnectRowView::press() {
             flow_.setSetup(QStringLiteral("google"));
     } else if (key_ == u"meetings") {
         connectGranola(flow_);
-    } else if (key_ == u"github") {
-        (void)trackers::startConnectingGitHub(flow_.model());
-        flow_.setSetup(key_);
     } else {
         flow_.setSetup(key_);
     }
@@ -419,7 +409,9 @@ void ConnectRowView::setSwitch(bool on) {
 
 // ---- ConnectPage
 
-ConnectPage::ConnectPage(QObject* parent) : QObject(parent) {}
+ConnectPage::ConnectPage(QObject* parent) : QObject(parent) {
+    gitHubSheets_.onReplaced([this] { emit changed(); });
+}
 
 ConnectPage::~ConnectPage() = default;
 
@@ -501,9 +493,13 @@ void ConnectPage::refresh() {
     placeRows();
     if (flow_)
         reading_ = inboxReadingLine(flow_->model());
-    // The token guide goes with GitHub's sheet.
-    if (tokenGuide_.guide() && (!flow_ || flow_->setup() != u"github"))
-        tokenGuide_.close();
+    // GitHub's sheet (and the token guide in its place) shows while the flow
+    // shows GitHub's setup; it signs in with a code as it opens.
+    const bool gitHub = flow_ && flow_->setup() == u"github";
+    if (gitHub && !gitHubSheets_.gitHubSheet() && !gitHubSheets_.guide())
+        gitHubSheets_.openGitHub(flow_->model());
+    else if (!gitHub && (gitHubSheets_.gitHubSheet() || gitHubSheets_.guide()))
+        gitHubSheets_.close();
     emit changed();
 }
 
@@ -577,24 +573,21 @@ bool ConnectPage::offersTryAgain() const {
     return flow_ && !problem().isEmpty() && google::googleOAuthClient(flow_->model()).has_value();
 }
 
-// GitHub's code sheet; the sheets that ask for a paste show their guide
-// over the window (OnboardingFrame).
+// The sheets that ask for a paste show their guide over the window
+// (OnboardingFrame); GitHub's sign-in sheet shows over this page.
 QString ConnectPage::setupText() const {
-    if (!flow_ || flow_->setup() != u"github" || tokenGuide_.guide())
-        return {};
-    return gitHubSheetText(flow_->model());
+    const GitHubSheetModel* sheet = gitHubSheets_.gitHubSheet();
+    return sheet && !gitHubSheets_.guide() ? sheet->statusLine() : QString();
 }
 
 QString ConnectPage::tokenInstead() const {
-    return setupText().isEmpty() ? QString() : QStringLiteral("Use a token instead");
+    const GitHubSheetModel* sheet = gitHubSheets_.gitHubSheet();
+    return sheet && !gitHubSheets_.guide() ? sheet->tokenTitle() : QString();
 }
 
 void ConnectPage::useGitHubToken() {
-    if (!flow_ || flow_->setup() != u"github")
-        return;
-    trackers::cancelConnectingGitHub(flow_->model());
-    tokenGuide_.openGitHubToken(flow_->model());
-    emit changed();
+    if (GitHubSheetModel* sheet = gitHubSheets_.gitHubSheet())
+        sheet->useToken();
 }
 
 void ConnectPage::toggleMore() {
@@ -619,22 +612,11 @@ void ConnectPage::tryAgain() {
         startGoogleSignIn(*flow_);
 }
 
-QString ConnectPage::setupAction() const {
-    return flow_ && flow_->setup() == u"github" ? gitHubSheetAction(flow_->model()) : QString();
-}
-
-void ConnectPage::takeSetupAction() {
-    if (flow_ && flow_->setup() == u"github")
-        (void)takeGitHubSheetAction(flow_->model());
-}
-
 void ConnectPage::closeSetup() {
     if (!flow_)
         return;
-    // Closing GitHub's sheet stops its connection; a token already kept stays.
-    if (flow_->setup() == u"github")
-        trackers::cancelConnectingGitHub(flow_->model());
-    tokenGuide_.close();
+    // Closing GitHub's sheet ends its sign-in; a token already kept stays.
+    gitHubSheets_.close();
     flow_->setSetup(QString());
     emit changed();
 }

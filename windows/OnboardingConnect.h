@@ -89,11 +89,12 @@ GmailTrailing gmailRowTrailing(const GoogleFacts& facts, bool signsIn);
 // "Other ways to connect" under the Gmail row: the setup, while it is built.
 bool offersOtherWaysToConnect(const GoogleFacts& facts);
 
-// Without a Google sign-in client of the build's own or the user's, Gmail
-// connects here only once the user adds a client of their own in Settings
-// (Advanced, under Developer): the Gmail row's words, and its button that
-// opens Settings there. The walk-through to making one is still to come;
-// the button's help says so (shell/Built).
+// Without a Google sign-in client of the build's own or the user's, and
+// without the walk-through to making one (shell/Built; this build has it,
+// and its rows open the Google setup guide), Gmail would connect here only
+// once the user adds a client of their own in Settings (Advanced, under
+// Developer): the Gmail row's words, and its button that opens Settings
+// there.
 struct OwnClientWay {
     QString detail;
     QString title;
@@ -263,16 +264,10 @@ class ConnectPage : public QObject {
     Q_PROPERTY(QString readingText READ readingText NOTIFY changed)
     Q_PROPERTY(QString readingSymbol READ readingSymbol NOTIFY changed)
     Q_PROPERTY(bool readingFound READ readingFound NOTIFY changed)
-    // GitHub's code sheet: its text while the flow shows it, and the token
-    // guide that "Use a token instead" shows in its place.
-    Q_PROPERTY(QString setupText READ setupText NOTIFY changed)
-    Q_PROPERTY(QString tokenInstead READ tokenInstead NOTIFY changed)
-    Q_PROPERTY(QString tokenInsteadHelp READ tokenInsteadHelp CONSTANT)
+    // GitHub's sign-in sheet while the flow shows it, and the token guide
+    // that "Use a token instead" shows in its place.
+    Q_PROPERTY(brx::windows::GitHubSheetModel* gitHubSheet READ gitHubSheet NOTIFY changed)
     Q_PROPERTY(brx::windows::SetupGuideModel* tokenGuide READ tokenGuide NOTIFY changed)
-    Q_PROPERTY(QString closeTitle READ closeTitle CONSTANT)
-    // The sheet's action (GitHub's code copied and its page opened); empty
-    // when it has none.
-    Q_PROPERTY(QString setupAction READ setupAction NOTIFY changed)
     // Layout numbers (points).
     Q_PROPERTY(int rowSpacing READ rowSpacing CONSTANT)
     Q_PROPERTY(int footerSpacing READ footerSpacing CONSTANT)
@@ -310,12 +305,12 @@ class ConnectPage : public QObject {
     QString readingText() const { return reading_.text; }
     QString readingSymbol() const { return reading_.symbol; }
     bool readingFound() const { return reading_.found; }
+    // The GitHub sheet's status line and its "Use a token instead" while it
+    // shows (empty otherwise).
     QString setupText() const;
     QString tokenInstead() const;
-    QString tokenInsteadHelp() const { return QStringLiteral("Connect with a GitHub token you paste instead"); }
-    SetupGuideModel* tokenGuide() const { return tokenGuide_.guide(); }
-    QString closeTitle() const { return QStringLiteral("Close"); }
-    QString setupAction() const;
+    GitHubSheetModel* gitHubSheet() const { return gitHubSheets_.gitHubSheet(); }
+    SetupGuideModel* tokenGuide() const { return gitHubSheets_.guide(); }
     int rowSpacing() const { return 8; }
     int footerSpacing() const { return 3; }
     int problemSpacing() const { return 6; }
@@ -324,7 +319,6 @@ class ConnectPage : public QObject {
     Q_INVOKABLE void openTerms();
     Q_INVOKABLE void openPrivacy();
     Q_INVOKABLE void tryAgain();
-    Q_INVOKABLE void takeSetupAction();
     Q_INVOKABLE void closeSetup();
     // Stops GitHub's sign-in with a code and shows the token guide.
     Q_INVOKABLE void useGitHubToken();
@@ -348,7 +342,8 @@ class ConnectPage : public QObject {
     QList<QObject*> quickRows_;
     bool offersMore_ = false;
     ReadingLine reading_;
-    SetupPresenter tokenGuide_{*this, [this] { closeSetup(); }};
+    // GitHub's sign-in sheet, and the token guide in its place.
+    SetupPresenter gitHubSheets_{*this, [this] { closeSetup(); }};
 };
 
 } // namespace brx::windows

@@ -20,6 +20,24 @@ void SetupPresenter::openGitHubToken(AppModel& model) {
     show(guide);
 }
 
+void SetupPresenter::openGitHub(AppModel& model, GitHubSheetModel::SignIn signIn) {
+    close();
+    auto* sheet = new GitHubSheetModel(model, std::move(signIn), parent_);
+    gitHub_ = sheet;
+    QObject::connect(sheet, &GitHubSheetModel::dismissed, parent_, [this, sheet] {
+        if (gitHub_ == sheet && done_)
+            done_();
+    });
+    QObject::connect(sheet, &GitHubSheetModel::tokenChosen, parent_, [this, sheet, &model] {
+        if (gitHub_ != sheet)
+            return;
+        openGitHubToken(model);
+        if (replaced_)
+            replaced_();
+    });
+    sheet->start();
+}
+
 void SetupPresenter::show(SetupGuideModel* guide) {
     close();
     guide->setParent(parent_);
@@ -31,6 +49,12 @@ void SetupPresenter::show(SetupGuideModel* guide) {
 }
 
 void SetupPresenter::close() {
+    if (GitHubSheetModel* sheet = gitHub_) {
+        gitHub_ = nullptr;
+        // Closing the sheet ends its sign-in; a token stored stays.
+        sheet->close();
+        sheet->deleteLater();
+    }
     if (!guide_)
         return;
     SetupGuideModel* gone = guide_;

@@ -3,9 +3,11 @@
 // The setup guide a window shows over itself: made for a sheet that asks
 // for a paste as the sheet opens, and gone (later, never from inside its own
 // signal) when it closes. The window is told when the guide is done, saved
-// or cancelled.
+// or cancelled. GitHub's sign-in sheet is shown the same way; its "Use a
+// token instead" puts the token guide in its place.
 
 #include "model/records/SetupSheet.h"
+#include "windows/GitHubConnectSheet.h"
 #include "windows/SetupGuide.h"
 
 #include <QObject>
@@ -31,15 +33,23 @@ class SetupPresenter {
     bool open(AppModel& model, SetupSheet sheet);
     // Shows the GitHub token guide.
     void openGitHubToken(AppModel& model);
+    // Shows GitHub's sign-in sheet, whose sign-in starts at once (`signIn`:
+    // this build's when empty).
+    void openGitHub(AppModel& model, GitHubSheetModel::SignIn signIn = {});
     void close();
     SetupGuideModel* guide() const { return guide_; }
+    GitHubSheetModel* gitHubSheet() const { return gitHub_; }
+    // Told when the token guide takes the GitHub sheet's place.
+    void onReplaced(std::function<void()> replaced) { replaced_ = std::move(replaced); }
 
   private:
     void show(SetupGuideModel* guide);
 
     QObject* parent_;
     std::function<void()> done_;
+    std::function<void()> replaced_;
     QPointer<SetupGuideModel> guide_;
+    QPointer<GitHubSheetModel> gitHub_;
 };
 
 } // namespace brx::windows

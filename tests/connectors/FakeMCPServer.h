@@ -4,6 +4,7 @@
 // handler; "initialize" hands out a session, notifications are accepted.
 // Every post is recorded by the HTTP server.
 
+#include "connectors/MCPDiscovery.h"
 #include "tests/support/FakeHttpServer.h"
 
 #include <QJsonArray>
@@ -59,6 +60,14 @@ struct FakeMCPServer {
             return Reply::json(200, rpcAnswer(r, QJsonObject{{"tools", tools}}));
         };
     }
+};
+
+// While it lives, sign-ins may come back to a loopback address on the fake.
+struct LoopbackSignInAllowed {
+    LoopbackSignInAllowed() { allowLoopbackSignInForTesting(true); }
+    ~LoopbackSignInAllowed() { allowLoopbackSignInForTesting(false); }
+    LoopbackSignInAllowed(const LoopbackSignInAllowed&) = delete;
+    LoopbackSignInAllowed& operator=(const LoopbackSignInAllowed&) = delete;
 };
 
 // How the fake authorization server behaves.

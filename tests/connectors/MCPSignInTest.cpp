@@ -27,10 +27,7 @@ namespace {
 const QString kItem = QStringLiteral("connector.custom.s1");
 
 struct World {
-    struct Loopback {
-        Loopback() { allowLoopbackSignInForTesting(true); }
-        ~Loopback() { allowLoopbackSignInForTesting(false); }
-    } loopback;
+    test::LoopbackSignInAllowed loopback;
     test::FakeSecretStore store;
     test::FakeClock clock;
     HttpClient http{clock};

@@ -155,10 +155,12 @@ TEST(AccountsPageFlows, ControlsOfMissingOperationsAreDisabled) {
     const QVariantMap granola = PageWorld::row(page.messageRows(), QStringLiteral("Granola"));
     const QVariantMap connect = granola.value(QStringLiteral("controls")).toList().value(0).toMap();
     EXPECT_EQ(connect.value(QStringLiteral("title")).toString(), u"Connect");
-    EXPECT_FALSE(connect.value(QStringLiteral("enabled")).toBool());
-    EXPECT_TRUE(connect.value(QStringLiteral("help")).toString().endsWith(u"not in this build yet"));
+    // The meeting-notes sign-in is built: its Connect is on and records the
+    // consent as it starts.
+    EXPECT_TRUE(connect.value(QStringLiteral("enabled")).toBool());
+    EXPECT_FALSE(connect.value(QStringLiteral("help")).toString().endsWith(u"not in this build yet"));
     page.press(connect.value(QStringLiteral("key")).toInt());
-    EXPECT_FALSE(data::dataSharingAgreed(*w.model));
+    EXPECT_TRUE(data::dataSharingAgreed(*w.model));
     // The Slack row's set-up opens its sheet.
     page.press(page.keyOf(QStringLiteral("Slack"), QStringLiteral("Set up…")));
     EXPECT_EQ(page.setup(), SetupSheet::slack);

@@ -277,26 +277,21 @@ TEST(OnboardingConnect, RowButtonsOpenTheirSheetsAndTheAgentConfirmation) {
     };
     w.flow->setPicked(placeKeys());
 
-    // Glass look without a client, and no setup yet to make one: the row
-    // says why and its button opens Settings on Advanced, where a client of
-    // one's own goes; no sign-in starts and no sheet opens. The other ways
-    // (the setup) are not offered.
+    // Glass look without a client: the row has no button of its own; its
+    // other ways open the Google setup guide, as the page's sign-in does; no
+    // sign-in starts and Settings stays closed.
     QStringList windowsOpened;
     setKeptOpenWindow([&](const QString& id) { windowsOpened << id; });
     ConnectRowView* gmail = row("email");
-    EXPECT_EQ(gmail->trailing(), u"button");
-    EXPECT_EQ(gmail->buttonTitle(), u"Add a client…");
-    EXPECT_TRUE(gmail->buttonEnabled());
-    EXPECT_TRUE(gmail->detail().contains(u"Settings → Advanced → Developer"));
-    EXPECT_TRUE(gmail->buttonHelp().endsWith(u"isn't available in this version yet.")) << "the reason, from what is built";
-    EXPECT_FALSE(gmail->otherWays());
-    gmail->press();
-    EXPECT_EQ(windowsOpened, QStringList{QStringLiteral("settings")});
-    EXPECT_EQ(w.model->list().settingsTab(), u"advanced");
-    EXPECT_TRUE(w.flow->setup().isEmpty());
+    EXPECT_EQ(gmail->trailing(), u"none");
+    EXPECT_TRUE(gmail->otherWays());
+    gmail->pressOtherWays();
+    EXPECT_EQ(w.flow->setup(), u"google");
+    w.flow->setSetup(QString());
     startGoogleSignIn(*w.flow);
-    EXPECT_EQ(windowsOpened.size(), 2);
-    EXPECT_TRUE(w.flow->setup().isEmpty());
+    EXPECT_EQ(w.flow->setup(), u"google");
+    EXPECT_TRUE(windowsOpened.isEmpty());
+    w.flow->setSetup(QString());
     EXPECT_FALSE(w.model->sources().signingInToGoogle());
     EXPECT_FALSE(data::dataSharingAgreed(*w.model));
     setKeptOpenWindow({});
@@ -332,8 +327,8 @@ TEST(OnboardingConnect, RowButtonsOpenTheirSheetsAndTheAgentConfirmation) {
     w.secret(Keychain::githubToken, "ghp_1");
     EXPECT_EQ(row("github")->trailing(), u"connected");
 
-    // The meeting-notes sign-in is not built: its button is off, with why.
-    EXPECT_FALSE(row("meetings")->buttonEnabled());
+    // The meeting-notes sign-in is built: its button is on, with its help.
+    EXPECT_TRUE(row("meetings")->buttonEnabled());
     EXPECT_FALSE(row("meetings")->buttonHelp().isEmpty());
 
     // Each agent's button says which file it adds the hooks to, and asks

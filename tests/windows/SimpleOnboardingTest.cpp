@@ -238,14 +238,15 @@ TEST_F(SimpleRun, ReturnWalksThePagesAndFinishes) {
     prefs([](Preferences& p) { p.notificationsDeclined = true; });
     SimpleOnboardingFlow& run = start();
     run.appeared();
-    // No Google client, and no setup yet to make one: Return on the connect
-    // page opens Settings on Advanced, where a client of one's own goes.
+    // No Google client: Return on the connect page opens the Google setup
+    // guide; Settings stays closed.
     QStringList windowsOpened;
     setKeptOpenWindow([&](const QString& id) { windowsOpened << id; });
     EXPECT_TRUE(run.pressKey(Qt::Key_Return, Qt::NoModifier));
-    EXPECT_EQ(windowsOpened, QStringList{QStringLiteral("settings")});
-    EXPECT_EQ(model->list().settingsTab(), u"advanced");
-    EXPECT_TRUE(run.setup().isEmpty());
+    EXPECT_TRUE(windowsOpened.isEmpty());
+    EXPECT_EQ(run.setup(), u"google");
+    EXPECT_TRUE(run.setupGuide());
+    run.setSetup(QString());
     setKeptOpenWindow({});
     // Keys go to a sheet while it shows.
     run.setSetup(QStringLiteral("google"));
@@ -450,9 +451,10 @@ TEST_F(SimpleRun, TheConnectPageFollowsTheSituation) {
     SimpleOnboardingConnect page;
     page.setFlow(&run);
     EXPECT_EQ(page.title(), QStringLiteral("Let's find what's waiting for you."));
-    // No client and no setup yet: the row says so, with the way that works.
-    EXPECT_EQ(page.gmailTrailing(), QStringLiteral("setUp"));
-    EXPECT_TRUE(page.gmailDetail().contains(u"Settings → Advanced → Developer"));
+    // No client and nothing connected: the row leaves the setup to the
+    // page's own button (Return opens the Google setup guide).
+    EXPECT_EQ(page.gmailTrailing(), QStringLiteral("none"));
+    EXPECT_EQ(page.gmailDetail(), QString());
     EXPECT_EQ(page.termsOpening(), QStringLiteral("By connecting Google, you agree to Brenvix's"));
 
     prefs([](Preferences& p) {

@@ -11,7 +11,7 @@ Item {
     readonly property var words: page.dialogWords
 
     Loader {
-        active: root.page.setupShown >= 0 && root.page.setupGuide === null
+        active: root.page.setupShown >= 0 && root.page.setupGuide === null && root.page.gitHubSheet === null
         sourceComponent: AccountDialog {
             parent: root
             shown: root.page.setupShown >= 0
@@ -19,11 +19,16 @@ Item {
             message: root.page.setupText
             confirmText: root.page.setupAgree
             cancelText: root.page.setupClose
-            linkText: root.page.tokenInstead
-            linkHelp: root.page.tokenInsteadHelp
             onConfirmed: root.page.agreeAndClose()
             onCancelled: root.page.closeSetup()
-            onLinkPressed: root.page.useGitHubToken()
+        }
+    }
+
+    Loader {
+        active: root.page.gitHubSheet !== null
+        sourceComponent: GitHubConnectSheet {
+            parent: root
+            sheet: root.page.gitHubSheet
         }
     }
 

@@ -188,51 +188,13 @@ Item {
         }
     }
 
-    // GitHub's code sheet: the code and its action. The sheets that ask for
-    // a paste show their guide over the window.
-    Rectangle {
-        visible: connect.setupText !== ""
-        anchors.centerIn: page
-        width: Math.min(page.width, 380)
-        height: sheet.implicitHeight + 32
-        radius: 14
-        color: Theme.cardSurface
-        border.color: Theme.hairline
-        Column {
-            id: sheet
-            x: 16
-            y: 16
-            width: parent.width - 32
-            spacing: 12
-            Text {
-                width: parent.width
-                text: connect.setupText
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                color: Theme.primary
-                font.pointSize: 13 * Theme.pointScale
-            }
-            LinkButton {
-                visible: connect.tokenInstead !== ""
-                text: connect.tokenInstead
-                help: connect.tokenInsteadHelp
-                onClicked: connect.useGitHubToken()
-            }
-            Row {
-                anchors.right: parent.right
-                spacing: 8
-                SoftButton {
-                    visible: connect.setupAction !== ""
-                    text: connect.setupAction
-                    tint: Paper.sea
-                    onClicked: connect.takeSetupAction()
-                }
-                SoftButton {
-                    text: connect.closeTitle
-                    tint: Paper.sea
-                    onClicked: connect.closeSetup()
-                }
-            }
+    // GitHub's sign-in sheet; the sheets that ask for a paste show their
+    // guide over the window.
+    Loader {
+        anchors.fill: parent
+        active: connect.gitHubSheet !== null
+        sourceComponent: GitHubConnectSheet {
+            sheet: connect.gitHubSheet
         }
     }
 
