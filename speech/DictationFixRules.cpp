@@ -33,10 +33,10 @@ std::optional<FieldRange> locateTyped(const QString& typed, const QString& text,
 
 FieldChange compareField(const QString& before, const QString& after, FieldRange range) {
     using Kind = FieldChange::Kind;
-    if (before == after) return {Kind::same, range};
+    if (before == after) return FieldChange::of(Kind::same, range);
     const qsizetype start = range.start;
     const qsizetype end = range.end;
-    if (start < 0 || before.size() < end || start == end) return {Kind::lost, range};
+    if (start < 0 || before.size() < end || start == end) return FieldChange::of(Kind::lost, range);
 
     const qsizetype shorter = std::min(before.size(), after.size());
     qsizetype p = 0;
@@ -44,18 +44,18 @@ FieldChange compareField(const QString& before, const QString& after, FieldRange
     qsizetype s = 0;
     while (s < shorter - p && before[before.size() - 1 - s] == after[after.size() - 1 - s]) ++s;
 
-    if (p >= end) return {Kind::moved, range};
+    if (p >= end) return FieldChange::of(Kind::moved, range);
     const qsizetype oldEnd = before.size() - s;
     const qsizetype delta = after.size() - before.size();
-    if (start >= oldEnd) return {Kind::moved, {start + delta, end + delta}};
-    if (p < start || end < oldEnd) return {Kind::lost, range};
+    if (start >= oldEnd) return FieldChange::of(Kind::moved, {start + delta, end + delta});
+    if (p < start || end < oldEnd) return FieldChange::of(Kind::lost, range);
 
     qsizetype ws = p;
     while (ws > start && isWordUnit(before[ws - 1])) --ws;
     qsizetype we = oldEnd;
     while (we < end && isWordUnit(before[we])) ++we;
 
-    FieldChange change{Kind::edit, {start, end + delta}};
+    FieldChange change = FieldChange::of(Kind::edit, {start, end + delta});
     change.heard = before.sliced(ws, we - ws).trimmed();
     change.write = after.sliced(ws, we + delta - ws).trimmed();
     qsizetype i = ws;

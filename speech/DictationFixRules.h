@@ -29,6 +29,7 @@ struct FieldChange {
     QString heard;
     QString write;
     bool startsSentence = false;
+    static FieldChange of(Kind kind, FieldRange range) { return {kind, range, {}, {}, false}; }
     friend bool operator==(const FieldChange&, const FieldChange&) = default;
 };
 

@@ -4,16 +4,22 @@ namespace brx::speech {
 
 namespace {
 
-DictationPanel* givenPanel = nullptr;
+std::function<DictationPanel&()>& panelMaker() {
+    static std::function<DictationPanel&()> make;
+    return make;
+}
 
 } // namespace
 
 DictationPanel& sharedDictationPanel() {
-    static PlainDictationPanel plain;
-    return givenPanel ? *givenPanel : plain;
+    static DictationPanel& panel = [] () -> DictationPanel& {
+        static PlainDictationPanel plain;
+        return panelMaker() ? panelMaker()() : plain;
+    }();
+    return panel;
 }
 
-void setSharedDictationPanel(DictationPanel& panel) { givenPanel = &panel; }
+void setSharedDictationPanel(std::function<DictationPanel&()> make) { panelMaker() = std::move(make); }
 
 DictationPanel::~DictationPanel() = default;
 

@@ -7,6 +7,7 @@
 // other's way. Hiding the panel clears the flags.
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace brx::speech {
@@ -42,10 +43,11 @@ class DictationPanel {
     virtual std::optional<bool> cardIsLeaving(int id) const = 0;
 };
 
-// The panel that the process's dictation and fixes use: the one given to
-// `setSharedDictationPanel` before either is first used, else a plain one.
+// The panel that the process's dictation and fixes use: the one `make`
+// gives (it is called when either is first used), else a plain one. The
+// composition sets `make` as the library loads.
 DictationPanel& sharedDictationPanel();
-void setSharedDictationPanel(DictationPanel& panel);
+void setSharedDictationPanel(std::function<DictationPanel&()> make);
 
 // The panel's bookkeeping without a window: it knows its card and flags and
 // draws nothing. Tests and benchmarks watch a dictation through it.
