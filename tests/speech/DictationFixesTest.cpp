@@ -43,16 +43,16 @@ TEST(DictationFixRules, AChangeMovesLosesOrEditsTheDictatedText) {
         FieldRange range;
         FieldChange expected;
     } rows[] = {
-        {"I said wrold today.", dictated, {ChangeKind::same, dictated}},
-        {"So I said wrold today.", dictated, {ChangeKind::moved, {5, 21}}},      // typed before it
-        {"I said wrold today. Yes.", dictated, {ChangeKind::moved, dictated}},   // typed after it
-        {"Isaid wrold today.", dictated, {ChangeKind::moved, {1, 17}}},         // a space before it went
-        {"Xaid wrold today.", dictated, {ChangeKind::lost, dictated}},           // across its start
-        {"I said wrold toda", dictated, {ChangeKind::lost, dictated}},           // across its end
+        {"I said wrold today.", dictated, FieldChange::of(ChangeKind::same, dictated)},
+        {"So I said wrold today.", dictated, FieldChange::of(ChangeKind::moved, {5, 21})},      // typed before it
+        {"I said wrold today. Yes.", dictated, FieldChange::of(ChangeKind::moved, dictated)},   // typed after it
+        {"Isaid wrold today.", dictated, FieldChange::of(ChangeKind::moved, {1, 17})},         // a space before it went
+        {"Xaid wrold today.", dictated, FieldChange::of(ChangeKind::lost, dictated)},           // across its start
+        {"I said wrold toda", dictated, FieldChange::of(ChangeKind::lost, dictated)},           // across its end
         {"I said world today.", dictated, {ChangeKind::edit, dictated, "wrold", "world", false}},
         {"I said the world today.", dictated, {ChangeKind::edit, {2, 22}, "wrold", "the world", false}},
-        {"I said world today.", {5, 5}, {ChangeKind::lost, {5, 5}}},             // an empty range
-        {"I said wrold today.", {2, 40}, {ChangeKind::same, {2, 40}}},
+        {"I said world today.", {5, 5}, FieldChange::of(ChangeKind::lost, {5, 5})},             // an empty range
+        {"I said wrold today.", {2, 40}, FieldChange::of(ChangeKind::same, {2, 40})},
     };
     for (const Row& row : rows)
         EXPECT_EQ(compareField(before, QString::fromUtf8(row.after), row.range), row.expected) << row.after;
@@ -83,7 +83,7 @@ TEST(DictationFixRules, AnEditKnowsWhetherItStartsASentenceAndCountsUtf16Units) 
     // An emoji is two units: the range after it starts at 3.
     const QString smile = QString::fromUtf8("\xF0\x9F\x99\x82 ");
     EXPECT_EQ(compareField(smile + "wrold", QStringLiteral("a") + smile + "wrold", {3, 8}),
-              (FieldChange{ChangeKind::moved, {4, 9}}));
+              FieldChange::of(ChangeKind::moved, {4, 9}));
 }
 
 TEST(DictationFixRules, SoundKeysAndDistances) {
