@@ -69,20 +69,7 @@ FieldChange compareField(const QString& before, const QString& after, FieldRange
     return change;
 }
 
-QStringList fixWords(const QString& text) {
-    QStringList words;
-    QString word;
-    for (const QChar c : text) {
-        if (c.isSpace()) {
-            if (!word.isEmpty()) words << word;
-            word.clear();
-        } else {
-            word += c;
-        }
-    }
-    if (!word.isEmpty()) words << word;
-    return words;
-}
+QStringList fixWords(const QString& text) { return text.simplified().split(u' ', Qt::SkipEmptyParts); }
 
 QString letterKey(const QString& text) {
     const QString folded = text.normalized(QString::NormalizationForm_D).toCaseFolded().toLower();

@@ -12,6 +12,11 @@
 // the computer, nor reaches the log; what is reported is one usage event when
 // the user keeps or undoes a learned word. Main thread only; every wait runs
 // on the clock given.
+//
+// Still missing: the reader of the focused field over the desktop's
+// accessibility bus (AT-SPI) and the process id of the application in
+// front; until they exist the process's learner has neither, and follows no
+// field.
 
 #include "foundation/Clock.h"
 #include "speech/DictationFixRules.h"
