@@ -5,8 +5,9 @@
 // meeting's brief. Its watch of the desktop (the application in front, the
 // screens, a 30-second clock) and the items a brief lists for one person.
 //
-// Still missing: the panel window and its cards, what the panel shows for
-// each application it serves, the meeting brief's people and lines, and the
+// Still missing: its cards in the panel window (capture/AskAnywherePanel,
+// which shows only the ask and the dictation's cards so far), what the panel
+// shows for each application it serves, the meeting brief's people and lines, and the
 // Ask panel's entry for a person (the caller of meetingBriefItems). Until
 // they exist the panel keeps only its marks, the application it was told is
 // in front and the meetings its clock took; it serves no application and

@@ -22,7 +22,11 @@
 #include "data/ListSource.h"
 #include "shell/NotificationAnswers.h"
 #include "shell/ShellServices.h"
+#include "speech/Dictation.h"
 #include "speech/DictationKeyWatch.h"
+#include "speech/DictationPanel.h"
+#include "platform/Clipboard.h"
+#include "state/Preferences.h"
 #include "connectors/GranolaNotes.h"
 #include "capture/WhereYouAre.h"
 #include "ai/WritingMemoryActions.h"
@@ -114,8 +118,13 @@ void registerHotKeys(AppModel& model) {
     const QPointer<AppModel> self(&model);
     // The quick-add panel works on this model.
     capture::QuickAddPanel::setModel(&model);
-    // The ask key's answers show in the ask panel.
+    // The ask key's answers show in the top-of-screen panel, and so do the
+    // dictation's pill and cards, which name the hold key of this model.
     capture::AskAnywherePanel::install();
+    capture::AskAnywherePanel::shared().copyText = copyTextToClipboard;
+    capture::AskAnywherePanel::shared().follow(speech::Dictation::shared(), [self] {
+        return self ? self->core().prefs().dictationKey : DictationHoldKey::rightControl;
+    });
     keys.onAdd = [](unsigned long eventTime) { capture::QuickAddPanel::toggle(eventTime); };
     keys.onNextAgent = [self] {
         if (self) list::nextAgentFromHotKey(*self);
@@ -208,6 +217,9 @@ struct InstallAppWiring {
         setAppWiring(shell::composedAppWiring());
         slack::setSlackHandlersAbove(slackHandlersAbove());
         list::setLinearDueLabel(trackers::linearDueLabel);
+        // The dictation and its fixes show their cards in the top-of-screen
+        // panel, made when either first needs it.
+        speech::setSharedDictationPanel([]() -> speech::DictationPanel& { return capture::AskAnywherePanel::shared(); });
     }
 } const installAppWiring;
 

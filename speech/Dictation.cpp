@@ -58,12 +58,6 @@ Dictation::Dictation(Clock& clock, DictationPanel& panel) : clock_(clock), panel
 
 Dictation::~Dictation() = default;
 
-template <class T> void Dictation::set(T& field, T value) {
-    if (field == value) return;
-    field = std::move(value);
-    emit changed();
-}
-
 void Dictation::setShowing(DictationShowing showing) { set(showing_, std::move(showing)); }
 
 void Dictation::setBusy(bool busy) {
@@ -426,6 +420,7 @@ void Dictation::inserted(InsertOutcome outcome, const QString& text, int session
     setShowing(done);
     if (pillIsUp()) panel_.holdsLiveCard = false;
     dismissAfter(kDoneSeconds, session_, done);
+    if (typedIntoField) typedIntoField(text);
 }
 
 // ---- the setting -------------------------------------------------------------

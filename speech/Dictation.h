@@ -180,6 +180,9 @@ class Dictation : public QObject {
     std::function<void(const QString&)> copyText;
     std::function<void(const QString& text, std::shared_ptr<ClipboardSnapshot>, std::function<void(InsertOutcome)>)>
         insertText;
+    // The words were pasted into the focused field of the application in
+    // front (not offered on a card): the fixes follow that field.
+    std::function<void(const QString& typed)> typedIntoField;
     // Plays "tok-5" and "tok-3"; none plays nothing.
     SoundSink* sounds = nullptr;
     // Where the history lives; none keeps it in memory only.
@@ -252,5 +255,12 @@ class Dictation : public QObject {
     std::vector<bool> warmQueue_;
     bool warmRunning_ = false;
 };
+
+// Every source of the controller sets its fields this way.
+template <class T> void Dictation::set(T& field, T value) {
+    if (field == value) return;
+    field = std::move(value);
+    emit changed();
+}
 
 } // namespace brx::speech

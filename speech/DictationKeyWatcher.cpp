@@ -9,16 +9,25 @@ namespace brx::speech {
 
 namespace {
 Q_LOGGING_CATEGORY(lcDictation, "brenvix.dictation")
+} // namespace
 
-QString keyName(DictationHoldKey key) {
+QString holdKeyLongLabel(DictationHoldKey key) {
     switch (key) {
     case DictationHoldKey::rightOption: return QStringLiteral("Right Alt");
     case DictationHoldKey::rightCommand: return QStringLiteral("Right Super");
-    case DictationHoldKey::rightControl: break;
+    case DictationHoldKey::rightControl: return QStringLiteral("Right Ctrl");
     }
-    return QStringLiteral("Right Ctrl");
+    return {};
 }
-} // namespace
+
+QString holdKeyShortLabel(DictationHoldKey key) {
+    switch (key) {
+    case DictationHoldKey::rightOption: return QStringLiteral("right Alt");
+    case DictationHoldKey::rightCommand: return QStringLiteral("right Super");
+    case DictationHoldKey::rightControl: return QStringLiteral("right Ctrl");
+    }
+    return {};
+}
 
 std::optional<QString> keyWatchNote(KeyWatchOutcome outcome, DictationHoldKey key) {
     switch (outcome) {
@@ -26,8 +35,8 @@ std::optional<QString> keyWatchNote(KeyWatchOutcome outcome, DictationHoldKey ke
         return QStringLiteral("Voice typing needs an X11 session: it can't hear the dictation key or type into other "
                               "apps here.");
     case KeyWatchOutcome::keyShiftsLevel:
-        return keyName(key) + QStringLiteral(" types characters on this keyboard layout (it is AltGr), so it can't be "
-                                             "the dictation key. Choose Right Ctrl or Right Super.");
+        return holdKeyLongLabel(key) + QStringLiteral(" types characters on this keyboard layout (it is AltGr), so it "
+                                                      "can't be the dictation key. Choose Right Ctrl or Right Super.");
     case KeyWatchOutcome::watching:
     case KeyWatchOutcome::off: break;
     }

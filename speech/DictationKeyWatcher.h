@@ -23,6 +23,12 @@ namespace brx::speech {
 
 enum class KeyWatchOutcome { watching, noX11, keyShiftsLevel, off };
 
+// The hold keys' names: the long one in the key menu and the spoken labels,
+// the short one on the key cap and in the texts that name the key. Right Alt
+// is AltGr on some layouts; the key watcher takes either.
+QString holdKeyLongLabel(DictationHoldKey key);
+QString holdKeyShortLabel(DictationHoldKey key);
+
 // The set-up note of an outcome for the chosen key; none while watching or off.
 std::optional<QString> keyWatchNote(KeyWatchOutcome outcome, DictationHoldKey key);
 

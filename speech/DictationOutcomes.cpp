@@ -10,38 +10,6 @@
 
 namespace brx::speech {
 
-DictationPanel::~DictationPanel() = default;
-
-void PlainDictationPanel::showFresh(Card card) {
-    showsBrief = holdsLiveCard = isExpanded = false;
-    up_ = true;
-    ++cardID_;
-    card_ = card;
-}
-
-void PlainDictationPanel::showDictationPill(const QString&) {
-    showFresh(Card::pill);
-    words_.clear();
-    onClipboard_ = false;
-}
-
-void PlainDictationPanel::showDictationRescue(const QString&, const QString& words, bool onClipboard) {
-    showFresh(Card::rescue);
-    words_ = words;
-    onClipboard_ = onClipboard;
-}
-
-void PlainDictationPanel::dismissCard(int id) {
-    if (!up_ || id != cardID_) return;
-    up_ = false;
-    showsBrief = holdsLiveCard = isExpanded = false;
-}
-
-std::optional<bool> PlainDictationPanel::cardIsLeaving(int id) const {
-    if (!up_ || id != cardID_) return std::nullopt;
-    return false;
-}
-
 bool Dictation::pillIsUp() const { return ownsPanel_ && panel_.isUp() && pillID_ == panel_.cardID(); }
 
 void Dictation::takePanel(bool listeningStep) {

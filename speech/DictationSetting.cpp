@@ -11,6 +11,7 @@
 #include "platform/Microphone.h"
 #include "platform/TextInsertion.h"
 #include "speech/Dictation.h"
+#include "speech/DictationFixes.h"
 #include "speech/DictationKeyWatch.h"
 #include "speech/DictationPanel.h"
 #include "speech/OnWorker.h"
@@ -102,9 +103,8 @@ QCoro::Task<std::expected<QString, QString>> transcribeOnEngine(std::vector<floa
 }
 
 Dictation& Dictation::shared() {
-    static PlainDictationPanel panel;
     static Dictation* dictation = [] {
-        auto* d = new Dictation(Clock::system(), panel);
+        auto* d = new Dictation(Clock::system(), sharedDictationPanel());
         // Like the controller, they live until the process ends: nothing of
         // theirs may end after the application object.
         auto* inserter = new TextInserter(Clock::system());
@@ -125,6 +125,9 @@ Dictation& Dictation::shared() {
         d->insertText = [inserter](const QString& text, std::shared_ptr<ClipboardSnapshot> before,
                            std::function<void(InsertOutcome)> done) {
             inserter->insert(text, std::move(before), std::move(done));
+        };
+        d->typedIntoField = [d](const QString& typed) {
+            if (d->model_) DictationFixes::shared().watch(typed, *d->model_);
         };
         d->keyWatcher = std::make_unique<DictationKeyWatcher>();
         d->keyIsHeld = [d] {

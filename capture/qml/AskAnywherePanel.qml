@@ -1,18 +1,38 @@
 import QtQuick
 import Brenvix
 
-// The ask panel: "Ask Brenvix", then what is heard while listening, the
-// answer sentence, or the card of the person named. A click puts it away.
-//   AskAnywherePanel { ask: <AskAnywhere> }
+// The top-of-screen panel's one card. The ask: "Ask Brenvix", then what is
+// heard while listening, the answer sentence, or the card of the person
+// named (a click puts it away); or the dictation's pill, rescue card or fix
+// card, as the panel says.
+//   AskAnywherePanel { ask: <AskAnywhere>; panel: <AskAnywherePanel> }
 Item {
     id: root
     required property var ask
+    // Without a panel the ask's card shows.
+    property var panel: null
+    readonly property string card: panel ? panel.card : "ask"
 
     width: 440
     height: 180
 
+    Loader {
+        active: root.card === "pill"
+        anchors.horizontalCenter: parent.horizontalCenter
+        sourceComponent: DictationPill { pill: root.panel.pill }
+    }
+    Loader {
+        active: root.card === "rescue" && root.panel.rescue !== null
+        sourceComponent: DictationRescueCard { card: root.panel.rescue }
+    }
+    Loader {
+        active: root.card === "fix" && root.panel.fix !== null
+        sourceComponent: DictationFixCard { card: root.panel.fix }
+    }
+
     Rectangle {
         id: card
+        visible: root.card === "ask"
         x: 8
         y: 4
         width: parent.width - 16

@@ -403,5 +403,29 @@ TEST(Dictation, ProgressNoteShowsTheTruncatedPercentage) {
     }
 }
 
+TEST(Dictation, OnlyWordsPastedIntoATextBoxAreHandedToTheFixes) {
+    struct Row {
+        const char* name;
+        FocusKind focus;
+        InsertOutcome outcome;
+        bool handed;
+    } rows[] = {
+        {"pasted into a text box", FocusKind::textBox, InsertOutcome::pasted, true},
+        {"pasted into an unreadable place", FocusKind::unreadable, InsertOutcome::pasted, true},
+        {"pasted into a window: offered on the card", FocusKind::window, InsertOutcome::pasted, false},
+        {"copied instead", FocusKind::textBox, InsertOutcome::copied, false},
+        {"a password field", FocusKind::textBox, InsertOutcome::secure, false},
+    };
+    for (const Row& row : rows) {
+        Rig r;
+        QStringList handed;
+        r.dictation.typedIntoField = [&](const QString& typed) { handed << typed; };
+        r.focus = row.focus;
+        r.outcome = row.outcome;
+        r.dictate();
+        EXPECT_EQ(handed, row.handed ? QStringList{"hello there"} : QStringList{}) << row.name;
+    }
+}
+
 } // namespace
 } // namespace brx::speech

@@ -33,24 +33,6 @@ int wholePercent(double fraction) {
     return int(std::floor(std::clamp(fraction, 0.0, 1.0) * 100));
 }
 
-QString holdKeyLongLabel(DictationHoldKey key) {
-    switch (key) {
-    case DictationHoldKey::rightOption: return QStringLiteral("Right Alt");
-    case DictationHoldKey::rightCommand: return QStringLiteral("Right Super");
-    case DictationHoldKey::rightControl: return QStringLiteral("Right Ctrl");
-    }
-    return {};
-}
-
-QString holdKeyShortLabel(DictationHoldKey key) {
-    switch (key) {
-    case DictationHoldKey::rightOption: return QStringLiteral("right Alt");
-    case DictationHoldKey::rightCommand: return QStringLiteral("right Super");
-    case DictationHoldKey::rightControl: return QStringLiteral("right Ctrl");
-    }
-    return {};
-}
-
 std::vector<VoiceSetupStep> voiceSetupSteps(const DictationFields& fields, bool typing) {
     using Kind = VoiceSetupStep::Kind;
     std::vector<VoiceSetupStep> steps;

@@ -9,6 +9,7 @@
 // the dictation and the settings live.
 
 #include "foundation/SoonOnce.h"
+#include "speech/DictationKeyWatcher.h"
 #include "state/SettingsRecords.h"
 #include "windows/pages/VoiceDictation.h"
 
@@ -33,11 +34,8 @@ namespace brx::windows {
 // 0…1, times 100, rounded down (0.427 gives 42, 0.999 gives 99).
 int wholePercent(double fraction);
 
-// The hold keys' names: the long one in the key menu, the short one on the
-// key cap and in the texts that name the key. Right Alt is AltGr on some
-// layouts; the key watcher takes either.
-QString holdKeyLongLabel(DictationHoldKey key);
-QString holdKeyShortLabel(DictationHoldKey key);
+using speech::holdKeyLongLabel;
+using speech::holdKeyShortLabel;
 
 // One step of the checklist.
 struct VoiceSetupStep {

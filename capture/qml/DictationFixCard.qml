@@ -1,0 +1,143 @@
+import QtQuick
+import Brenvix
+
+// The fix card: the word just learned from the user's own correction, the
+// heard words struck through, an arrow and the words written from now on,
+// with Undo. A hidden copy of the word row tells the view how wide the
+// card needs to be.
+//   DictationFixCard { card: <DictationFixView> }
+DictationCardFrame {
+    id: root
+    cardWidth: card.cardWidth
+
+    component FixWords: Row {
+        id: words
+        property bool elided: true
+        property real wordsWidth: 0
+        // What the two phrases may take: each its own width when both fit,
+        // else at least half, shortened in the middle.
+        readonly property real room: wordsWidth - arrow.implicitWidth - 2 * spacing
+        spacing: 10
+        Text {
+            id: heardText
+            width: words.elided ? Math.min(implicitWidth, Math.max(words.room / 2, words.room - writeText.implicitWidth))
+                                : implicitWidth
+            anchors.verticalCenter: parent.verticalCenter
+            visible: root.card.hasWord
+            text: root.card.heard
+            textFormat: Text.PlainText
+            elide: Text.ElideMiddle
+            maximumLineCount: 1
+            color: Paper.inkSoft
+            font.pointSize: 15 * Theme.pointScale
+            font.strikeout: true
+        }
+        Text {
+            id: arrow
+            anchors.verticalCenter: parent.verticalCenter
+            visible: root.card.hasWord
+            text: "\u2192"
+            textFormat: Text.PlainText
+            color: Paper.inkSoft
+            font.pointSize: 12 * Theme.pointScale
+            font.weight: Font.DemiBold
+        }
+        Text {
+            id: writeText
+            width: words.elided ? Math.min(implicitWidth, Math.max(words.room / 2, words.room - heardText.implicitWidth))
+                                : implicitWidth
+            anchors.verticalCenter: parent.verticalCenter
+            visible: root.card.hasWord
+            text: root.card.write
+            textFormat: Text.PlainText
+            elide: Text.ElideMiddle
+            maximumLineCount: 1
+            color: Paper.ink
+            font.pointSize: 15 * Theme.pointScale
+            font.weight: Font.DemiBold
+        }
+    }
+
+    FixWords {
+        id: measured
+        visible: false
+        width: 0
+        height: 0
+        elided: false
+        onImplicitWidthChanged: root.card.setNeeded(implicitWidth + 8 + undo.width)
+        Component.onCompleted: root.card.setNeeded(implicitWidth + 8 + undo.width)
+    }
+
+    Column {
+        width: parent.width
+        spacing: 8
+        Accessible.role: Accessible.Grouping
+        Accessible.name: root.card.accessibleLabel
+
+        Item {
+            width: parent.width
+            height: header.implicitHeight
+            Text {
+                id: header
+                width: parent.width - close.width - 8
+                text: root.card.header
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                color: Paper.inkSoft
+                font.pointSize: 12 * Theme.pointScale
+                font.weight: Font.DemiBold
+            }
+            Text {
+                id: close
+                anchors.right: parent.right
+                text: "\u2715"
+                textFormat: Text.PlainText
+                color: Paper.inkSoft
+                font.pointSize: 12 * Theme.pointScale
+                Accessible.role: Accessible.Button
+                Accessible.name: root.card.closeLabel
+                MouseArea {
+                    anchors.fill: parent
+                    anchors.margins: -6
+                    onClicked: root.card.keep()
+                }
+            }
+        }
+
+        Item {
+            width: parent.width
+            height: Math.max(words.implicitHeight, undo.height)
+            FixWords {
+                id: words
+                anchors.verticalCenter: parent.verticalCenter
+                wordsWidth: parent.width - undo.width - 8
+            }
+            Rectangle {
+                id: undo
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                width: undoText.implicitWidth + 24
+                height: 26
+                radius: height / 2
+                color: Qt.rgba(Paper.ink.r, Paper.ink.g, Paper.ink.b, 0.08)
+                border.color: Paper.rule
+                border.width: 1
+                Accessible.role: Accessible.Button
+                Accessible.name: root.card.undoLabel
+                Text {
+                    id: undoText
+                    anchors.centerIn: parent
+                    text: root.card.undoLabel
+                    textFormat: Text.PlainText
+                    color: Paper.ink
+                    font.pointSize: 12.5 * Theme.pointScale
+                    font.weight: Font.DemiBold
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: root.card.undo()
+                }
+            }
+        }
+    }
+}

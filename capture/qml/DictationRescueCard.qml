@@ -1,0 +1,88 @@
+import QtQuick
+import Brenvix
+
+// The rescue card: the dictated words once more, to copy and paste by hand.
+//   DictationRescueCard { card: <DictationRescueView> }
+DictationCardFrame {
+    id: root
+    cardWidth: 340
+
+    Column {
+        width: parent.width
+        spacing: 10
+        Accessible.role: Accessible.Grouping
+
+        Item {
+            width: parent.width
+            height: title.implicitHeight
+            Text {
+                id: title
+                width: parent.width - close.width - 8
+                text: root.card.title
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                color: Paper.inkSoft
+                font.pointSize: 12 * Theme.pointScale
+                font.weight: Font.DemiBold
+            }
+            Text {
+                id: close
+                anchors.right: parent.right
+                text: "\u2715"
+                textFormat: Text.PlainText
+                color: Paper.inkSoft
+                font.pointSize: 12 * Theme.pointScale
+                Accessible.role: Accessible.Button
+                Accessible.name: root.card.closeLabel
+                MouseArea {
+                    anchors.fill: parent
+                    anchors.margins: -6
+                    onClicked: root.card.close()
+                }
+            }
+        }
+
+        TextEdit {
+            width: parent.width
+            text: root.card.text
+            textFormat: TextEdit.PlainText
+            readOnly: true
+            selectByMouse: true
+            wrapMode: TextEdit.Wrap
+            color: Paper.ink
+            font.pointSize: 13 * Theme.pointScale
+        }
+
+        Row {
+            spacing: 10
+            Rectangle {
+                width: copyText.implicitWidth + 20
+                height: copyText.implicitHeight + 10
+                radius: height / 2
+                color: Qt.rgba(Paper.ink.r, Paper.ink.g, Paper.ink.b, 0.12)
+                Accessible.role: Accessible.Button
+                Accessible.name: root.card.copyLabel
+                Text {
+                    id: copyText
+                    anchors.centerIn: parent
+                    text: (root.card.copiedAgain ? "\u2713 " : "") + root.card.copyLabel
+                    textFormat: Text.PlainText
+                    color: Paper.ink
+                    font.pointSize: 12 * Theme.pointScale
+                    font.weight: Font.DemiBold
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: root.card.copy()
+                }
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.card.hint
+                textFormat: Text.PlainText
+                color: Paper.inkSoft
+                font.pointSize: 12 * Theme.pointScale
+            }
+        }
+    }
+}
