@@ -22,12 +22,14 @@
 #include "data/ListSource.h"
 #include "shell/NotificationAnswers.h"
 #include "shell/ShellServices.h"
+#include "speech/Dictation.h"
 #include "speech/DictationKeyWatch.h"
 #include "connectors/GranolaNotes.h"
 #include "capture/WhereYouAre.h"
 #include "ai/WritingMemoryActions.h"
 #include "capture/AddOwed.h"
 #include "capture/AskAnywherePanel.h"
+#include "capture/PaletteSaid.h"
 #include "capture/PersonReminders.h"
 #include "capture/QuickAddPanel.h"
 #include "agents/HookToken.h"
@@ -131,6 +133,8 @@ void registerHotKeys(AppModel& model) {
     keys.setAskKey(p.globalShortcut && p.askAnywhere);
 
     speech::startDictationKeyWatch(model);
+    // The palette's said rows are the dictation controller's history.
+    capture::paletteDictationHistory() = [] { return &speech::Dictation::shared().history(); };
     meetings::startMeetingReminder(model);
     meetings::startNoteTakingWatch(model);
 
