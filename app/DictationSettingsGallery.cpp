@@ -3,34 +3,26 @@
 // model, and the call notes rows with voice typing off while speech gets
 // ready.
 
+#include "app/GalleryDefaults.h"
 #include "app/KitGallery.h"
 
 #include "model/AppModel.h"
 #include "model/CoreState.h"
-#include "platform/UserDefaults.h"
 #include "speech/SpeechWording.h"
 #include "state/Preferences.h"
 #include "windows/DictationSettings.h"
 #include "windows/pages/ProductHomes.h"
 #include "windows/pages/VoiceDictation.h"
 
-#include <QTemporaryDir>
 
 namespace dictationsettingsgallery {
 
 enum class State { ready, noModel, callNotes };
 
-// User defaults of a picture's own, in a folder that goes with it.
-class DefaultsHolder final : public QObject {
-  public:
-    using QObject::QObject;
-    QTemporaryDir dir;
-    brx::UserDefaults defaults{dir.filePath(QStringLiteral("defaults.json"))};
-};
 
 std::function<QVariantMap(QObject&)> rowsFixture(State state) {
     return [state](QObject& owner) {
-        auto* defaults = new DefaultsHolder(&owner);
+        auto* defaults = new GalleryDefaults(&owner);
         if (state == State::callNotes)
             defaults->defaults.set(QString::fromLatin1(brx::windows::kMeetingNotesPreviewKey), true);
         brx::AppModel::Env env;

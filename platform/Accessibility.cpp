@@ -65,6 +65,16 @@ std::optional<QDBusConnection> accessibilityBus() {
     return bus;
 }
 
+// The elements of a D-Bus array, each read by `element`.
+template <class T, class Read> std::vector<T> arrayOf(const QVariant& value, Read element) {
+    const QDBusArgument argument = value.value<QDBusArgument>();
+    std::vector<T> out;
+    argument.beginArray();
+    while (!argument.atEnd()) out.push_back(element(argument));
+    argument.endArray();
+    return out;
+}
+
 class Reader {
   public:
     explicit Reader(QDBusConnection bus) : bus_(std::move(bus)), deadline_(kReadMs) {}
@@ -81,33 +91,24 @@ class Reader {
     std::optional<std::vector<ObjectRef>> children(const ObjectRef& object) {
         const auto reply = call(object, QStringLiteral("GetChildren"));
         if (!reply || reply->isEmpty()) return std::nullopt;
-        const QDBusArgument argument = reply->constFirst().value<QDBusArgument>();
-        std::vector<ObjectRef> out;
-        argument.beginArray();
-        while (!argument.atEnd()) {
+        return arrayOf<ObjectRef>(reply->constFirst(), [](const QDBusArgument& argument) {
             QString service;
             QDBusObjectPath path;
             argument.beginStructure();
             argument >> service >> path;
             argument.endStructure();
-            out.push_back({service, path.path()});
-        }
-        argument.endArray();
-        return out;
+            return ObjectRef{service, path.path()};
+        });
     }
 
     std::optional<quint64> states(const ObjectRef& object) {
         const auto reply = call(object, QStringLiteral("GetState"));
         if (!reply || reply->isEmpty()) return std::nullopt;
-        const QDBusArgument argument = reply->constFirst().value<QDBusArgument>();
-        std::vector<quint32> words;
-        argument.beginArray();
-        while (!argument.atEnd()) {
+        const std::vector<quint32> words = arrayOf<quint32>(reply->constFirst(), [](const QDBusArgument& argument) {
             quint32 word = 0;
             argument >> word;
-            words.push_back(word);
-        }
-        argument.endArray();
+            return word;
+        });
         quint64 bits = 0;
         for (std::size_t i = 0; i < words.size() && i < 2; ++i) bits |= quint64(words[i]) << (32 * i);
         return bits;
