@@ -85,7 +85,7 @@ std::vector<ComponentCase> generalSettingsGalleryCases() {
     const QString page = QStringLiteral("GeneralSettings");
     // The whole form, longer than the window's page ("Settings-general" is
     // the window's own picture).
-    const QSize size(572, 1240);
+    const QSize size(572, 1640);
     return {
         {QStringLiteral("Settings"), QStringLiteral("general-login-problem"), page,
          generalTab(brx::Notifier::Authorization::denied, true, true, subjectsAndMutes), size},

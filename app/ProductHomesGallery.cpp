@@ -4,6 +4,7 @@
 // shared blocks: a sheet in both looks, an introduction, a pointer to
 // Settings, and groups of rows.
 
+#include "app/GalleryDefaults.h"
 #include "app/KitGallery.h"
 
 #include "model/AppModel.h"
@@ -16,11 +17,9 @@
 #include "windows/pages/PageBlocks.h"
 #include "windows/pages/ProductHomesView.h"
 #include "windows/pages/VoiceDictation.h"
-#include "platform/UserDefaults.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QTemporaryDir>
 #include <QThread>
 
 namespace producthomesgallery {
@@ -268,20 +267,12 @@ class StoreHolder final : public QObject {
     std::unique_ptr<brx::meetings::MeetingStore> store;
 };
 
-// User defaults of a picture's own, in a folder that goes with it.
-class DefaultsHolder final : public QObject {
-  public:
-    using QObject::QObject;
-    QTemporaryDir dir;
-    brx::UserDefaults defaults{dir.filePath(QStringLiteral("defaults.json"))};
-};
-
 enum class PageState { empty, comingUp, recording, writing, recordOpen };
 
 std::function<QVariantMap(QObject&)> meetingsPage(PageState state) {
     return [state](QObject& owner) {
         // The notes preview is on, and so are notes.
-        auto* defaults = new DefaultsHolder(&owner);
+        auto* defaults = new GalleryDefaults(&owner);
         defaults->defaults.set(QString::fromLatin1(brx::windows::kMeetingNotesPreviewKey), true);
         brx::AppModel::Env env;
         env.defaults = &defaults->defaults;

@@ -85,7 +85,7 @@ void BM_DictationReleaseToText(benchmark::State& state) {
     dictation.microphoneExists = [] { return true; };
     dictation.modelIsPresent = [] { return true; };
     dictation.frontmostApp = [] { return std::optional<QString>(); };
-    dictation.focusKind = [] { return FocusKind::textBox; };
+    dictation.focusedField = []() -> QCoro::Task<FocusedField> { co_return FocusedField{FocusKind::textBox}; };
     dictation.makeCapture = [&] { return std::make_unique<PlayedCapture>(audio); };
     dictation.openEngineStream = openSpeechStream;
     dictation.transcribeWhole = transcribeOnEngine;

@@ -10,6 +10,8 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "capture/WhereYouAre.h"
+#include "speech/Dictation.h"
+#include "speech/Parakeet.h"
 
 #include <QRegularExpression>
 
@@ -37,6 +39,61 @@ class MicrophoneAudio final : public AskAudio {
   private:
     bool avoidsBluetooth_;
     Microphone microphone_;
+};
+
+// The speech engine's stream, fed while the key is held; its words (or, when
+// the stream doubts them, the whole recording's) are the one final result.
+class EngineRecogniser final : public AskRecogniser {
+  public:
+    // The stream opens at once: the microphone may hand over its first
+    // chunks before `begin`.
+    EngineRecogniser() { state_->stream = speech::openSpeechStream(); }
+    ~EngineRecogniser() override { cancel(); }
+    void begin(OnResult onResult) override { state_->onResult = std::move(onResult); }
+    void feed(const std::vector<float>& samples) override {
+        if (!state_->stream || state_->ended) return;
+        state_->recording.insert(state_->recording.end(), samples.begin(), samples.end());
+        state_->stream->feed(samples);
+    }
+    void endAudio() override {
+        if (!state_->stream || state_->ended || !state_->onResult) return;
+        state_->ended = true;
+        recognise(state_);
+    }
+    void cancel() override {
+        state_->cancelled = true;
+        if (state_->stream) state_->stream->cancel();
+    }
+
+  private:
+    struct State {
+        std::shared_ptr<speech::DictationStream> stream;
+        std::vector<float> recording;
+        OnResult onResult;
+        bool ended = false;
+        bool cancelled = false;
+    };
+
+    static QCoro::Task<> recognise(std::shared_ptr<State> state) {
+        std::shared_ptr<speech::DictationStream> stream = state->stream;
+        QCoro::Task<speech::SpeechStreamResult> streamed = stream->finish(state->recording);
+        const speech::SpeechStreamResult words = co_await std::move(streamed);
+        if (state->cancelled) co_return;
+        if (words && !words->trimmed().isEmpty()) {
+            state->onResult({*words, true, false});
+            co_return;
+        }
+        QCoro::Task<std::expected<QString, QString>> whole =
+            speech::transcribeOnEngine(speech::Dictation::padded(std::move(state->recording)));
+        const std::expected<QString, QString> text = co_await std::move(whole);
+        if (state->cancelled) co_return;
+        if (text)
+            state->onResult({*text, true, false});
+        else
+            state->onResult({std::nullopt, true, true});
+    }
+
+    std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
 // The words of a text, folded, in their order.
@@ -111,6 +168,11 @@ std::optional<Person> personNamedIn(const QString& text, const std::vector<Perso
         only = p;
     }
     return only;
+}
+
+std::unique_ptr<AskRecogniser> speechRecogniser() {
+    if (!speech::Parakeet::modelIsPresent()) return nullptr;
+    return std::make_unique<EngineRecogniser>();
 }
 
 AskAnywhere& AskAnywhere::shared() {
@@ -202,7 +264,7 @@ void AskAnywhere::keyDown(AppModel& model) {
 }
 
 void AskAnywhere::startListening(qint64 session) {
-    std::unique_ptr<AskRecogniser> recogniser = makeRecogniser ? makeRecogniser(QLocale()) : nullptr;
+    std::unique_ptr<AskRecogniser> recogniser = makeRecogniser ? makeRecogniser(QLocale()) : speechRecogniser();
     if (!recogniser) {
         showSaid(kNoLanguage);
         return;

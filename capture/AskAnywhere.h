@@ -16,12 +16,11 @@
 // Linux: there are no permission prompts (the microphone counts as allowed
 // when an input device exists); the key is held through the X11 key grab,
 // which gives one press and one release however long it is held, and there
-// is no such key on Wayland. Speech is English only.
+// is no such key on Wayland. Speech is English only, by the local speech
+// engine (the one dictation uses); without its model listening ends at once
+// with the sentence that speech recognition is not on this computer.
 //
-// Still missing: a recogniser over the speech engine for ask anywhere; until
-// it is made `makeRecogniser` gives none and listening ends at once with the sentence
-// that speech recognition for the language is not on this computer. Also
-// the meeting notes of a person (their card shows none, and none are read)
+// Still missing: the meeting notes of a person (their card shows none, and none are read)
 // and the line about the last exchange with them.
 
 #include "model/records/Person.h"
@@ -91,6 +90,9 @@ class AskPanel {
 // spaces it begins with "remind me", "i owe", "i need to", "i have to",
 // "i promised", "add ", "wait on" or "waiting on".
 bool readsAsAskCommand(const QString& text);
+// A recogniser over the local speech engine; none when its model is not
+// installed. Its one result is final, after the audio ends.
+std::unique_ptr<AskRecogniser> speechRecogniser();
 // The person the text names among `people`: one without a domain whose name
 // of two or more words occurs in the text as whole words, else the only one
 // without a domain whose first name (three letters or more) is a word of it.
@@ -157,7 +159,8 @@ class AskAnywhere : public QObject {
     // The seams, set by the app and by tests.
     // Answers whether listening is allowed; by default at once, yes.
     std::function<void(std::function<void(bool)>)> allowed;
-    // The recogniser for the user's language; none when there is none.
+    // The recogniser for the user's language; none when there is none. By
+    // default the speech engine's (speechRecogniser).
     std::function<std::unique_ptr<AskRecogniser>(const QLocale&)> makeRecogniser;
     // The microphone; by default the system's.
     std::function<std::unique_ptr<AskAudio>()> makeAudio;

@@ -3,6 +3,7 @@
 #include "capture/DaySummaryRows.h"
 #include "capture/PaletteDraftRows.h"
 #include "capture/PaletteRows.h"
+#include "capture/PaletteSaid.h"
 #include "capture/SearchHits.h"
 #include "day/DaySummary.h"
 #include "day/DayTally.h"
@@ -42,6 +43,7 @@ constexpr std::size_t kCompaniesShown = 3;
 constexpr std::size_t kMeetingsShown = 3;
 constexpr std::size_t kHitsWithoutWords = 5;
 constexpr qsizetype kActivityShown = 4;
+constexpr std::size_t kSaidShown = 3;
 constexpr qsizetype kRecordingsShown = 3;
 // A person leads with this many open things and their name typed.
 constexpr qsizetype kLeadingOpen = 5;
@@ -448,8 +450,12 @@ std::vector<PaletteItem> paletteItems(AppModel& model, QStringView query, Palett
         for (const Activity& entry : sources.searchActivity(words, kActivityShown))
             rows.push_back(activityRow(entry, model));
         appendAll(rows, recordingRows(sources.recordings(words), model));
-        // Still missing: the said rows; until the palette reads the dictation
-        // history none are found.
+        if (const auto& history = paletteDictationHistory())
+            if (const speech::DictationHistory* said = history()) {
+                const std::vector<speech::DictationHistoryEntry> entries = saidEntries(said->entries, words);
+                for (std::size_t i = 0; i < entries.size() && i < kSaidShown; ++i)
+                    rows.push_back(dictationRow(entries[i], model));
+            }
     }
 
     // Still missing: the context index's rows; until it exists it adds none.

@@ -3,6 +3,7 @@
 #include "foundation/Clock.h"
 #include "platform/Clipboard.h"
 #include "platform/FrontmostWindow.h"
+#include "platform/ScreenLock.h"
 
 #include <QSet>
 #include <QTextBoundaryFinder>
@@ -135,11 +136,14 @@ bool keyboardGrabbedElsewhere() {
     return status == AlreadyGrabbed || status == GrabFrozen;
 }
 
+bool targetMayTakeSecret(const std::optional<WindowClass>& window) {
+    return (window && isPasswordPromptWindow(*window)) || screenLockedNow().value_or(false) ||
+           keyboardGrabbedElsewhere();
+}
+
 TextInserter::TextInserter(Clock& clock, QObject* parent) : QObject(parent), clock_(clock) {
     focusedWindow = [] { return frontmostWindowClass(); };
-    targetIsSecure = [](const std::optional<WindowClass>& window) {
-        return keyboardGrabbedElsewhere() || (window && isPasswordPromptWindow(*window));
-    };
+    targetIsSecure = targetMayTakeSecret;
     modifiersHeld = [] { return xModifiersHeld(); };
     pressPaste = [](bool terminal) { return xPressPaste(terminal); };
     clipboardChangeCount(); // counting starts before the first paste

@@ -70,9 +70,8 @@ class TextInserter : public QObject {
                 std::function<void(InsertOutcome)> done);
 
     // Seams. The class of the focused application's window (by default the
-    // frontmost window's class); whether the target is secure (by default:
-    // another client holds the keyboard, or the window is a known password
-    // prompt); the modifiers held now (by default the X keymap), and
+    // frontmost window's class); whether the target is secure (by default
+    // targetMayTakeSecret); the modifiers held now (by default the X keymap), and
     // pressing the paste keys (by default XTest; false when they could not
     // be pressed).
     std::function<std::optional<WindowClass>()> focusedWindow;
@@ -98,6 +97,12 @@ class TextInserter : public QObject {
 // prompt or a screen locker does): probed by grabbing it for a moment. False
 // without an X server.
 bool keyboardGrabbedElsewhere();
+
+// Whether what has the keyboard may take a secret: the screen is locked,
+// another client holds the keyboard, or the window in front is a known
+// password prompt. (A password field of an ordinary window is told by its
+// accessible role, platform/Accessibility.h.)
+bool targetMayTakeSecret(const std::optional<WindowClass>& window);
 
 // Whether a window of this class is a password prompt (pinentry and the
 // polkit and SSH askpass dialogs).

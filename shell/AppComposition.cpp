@@ -32,6 +32,7 @@
 #include "ai/WritingMemoryActions.h"
 #include "capture/AddOwed.h"
 #include "capture/AskAnywherePanel.h"
+#include "capture/PaletteSaid.h"
 #include "capture/PersonReminders.h"
 #include "capture/QuickAddPanel.h"
 #include "agents/HookToken.h"
@@ -140,6 +141,8 @@ void registerHotKeys(AppModel& model) {
     keys.setAskKey(p.globalShortcut && p.askAnywhere);
 
     speech::startDictationKeyWatch(model);
+    // The palette's said rows are the dictation controller's history.
+    capture::paletteDictationHistory() = [] { return &speech::Dictation::shared().history(); };
     meetings::startMeetingReminder(model);
     meetings::startNoteTakingWatch(model);
 

@@ -364,21 +364,41 @@ void Dictation::deliver(const QString& text, int session, bool handsFree) {
     insert(cleaned, session, entry);
 }
 
-void Dictation::insert(const QString& text, int session, const DictationHistoryEntry& entry) {
+QCoro::Task<> Dictation::insert(QString text, int session, DictationHistoryEntry entry) {
+    QPointer<Dictation> self = this;
     const std::optional<QString> front = frontmostApp ? frontmostApp() : std::nullopt;
     const auto copyPath = [&](const QString& reason) {
         if (copyText) copyText(text);
         copyInstead(text, reason);
     };
-    if (front != target_) return copyPath(QStringLiteral("moved to another app"));
-    const FocusKind focus = focusKind ? focusKind() : FocusKind::unreadable;
-    if (focus == FocusKind::noTextBox) return copyPath(QStringLiteral("no text box"));
+    if (front != target_) {
+        copyPath(QStringLiteral("moved to another app"));
+        co_return;
+    }
+    FocusedField field;
+    if (focusedField) {
+        QCoro::Task<FocusedField> reading = focusedField();
+        field = co_await std::move(reading);
+        if (!self || session_ != session) co_return;
+    }
+    // A password field takes nothing, whatever the window around it is.
+    if (field.password) {
+        inserted(InsertOutcome::secure, text, session, field.kind, entry);
+        co_return;
+    }
+    const FocusKind focus = field.kind;
+    if (focus == FocusKind::noTextBox) {
+        copyPath(QStringLiteral("no text box"));
+        co_return;
+    }
     if (!clipboard_ || !clipboard_->formats() ||
         (clipboardChangeCount && clipboardChangeCount() != clipboard_->changeCount()))
         write("clipboard not read in time: the words stay on it");
     write("pasting");
-    if (!insertText) return inserted(InsertOutcome::copied, text, session, focus, entry);
-    QPointer<Dictation> self = this;
+    if (!insertText) {
+        inserted(InsertOutcome::copied, text, session, focus, entry);
+        co_return;
+    }
     insertText(text, clipboard_, [self, text, session, focus, entry](InsertOutcome outcome) {
         if (self) self->inserted(outcome, text, session, focus, entry);
     });

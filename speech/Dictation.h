@@ -13,6 +13,7 @@
 // The log says counts, durations and fixed reasons, never the words.
 
 #include "foundation/Clock.h"
+#include "platform/Accessibility.h"
 #include "speech/DictationHistory.h"
 #include "speech/DictationKey.h"
 #include "speech/DictationKeyWatcher.h"
@@ -84,7 +85,8 @@ std::shared_ptr<DictationStream> openSpeechStream();
 QCoro::Task<std::expected<QString, QString>> transcribeOnEngine(std::vector<float> samples);
 
 // What the focused place of the application in front is.
-enum class FocusKind { textBox, unreadable, window, noTextBox };
+using brx::FocusedField;
+using brx::FocusKind;
 
 class Dictation : public QObject {
     Q_OBJECT
@@ -168,7 +170,9 @@ class Dictation : public QObject {
     std::function<bool()> microphoneExists;  // an input device is there
     std::function<bool()> modelIsPresent;
     std::function<std::optional<QString>()> frontmostApp;
-    std::function<FocusKind()> focusKind;
+    // What has the focus in the application in front (read off the main
+    // thread); none reads it as unreadable.
+    std::function<QCoro::Task<FocusedField>()> focusedField;
     // Whether the hold key is down now, for the release poll.
     std::function<bool()> keyIsHeld;
     std::function<std::unique_ptr<DictationCapture>()> makeCapture;
@@ -200,7 +204,7 @@ class Dictation : public QObject {
     QCoro::Task<> transcribe(std::vector<float> samples, std::shared_ptr<DictationStream> stream, bool handsFree,
                              double releasedAt, int session);
     void deliver(const QString& text, int session, bool handsFree);
-    void insert(const QString& text, int session, const DictationHistoryEntry& entry);
+    QCoro::Task<> insert(QString text, int session, DictationHistoryEntry entry);
     void inserted(InsertOutcome outcome, const QString& text, int session, FocusKind focus,
                   const DictationHistoryEntry& entry);
     QCoro::Task<> dismissAfter(double seconds, int session, DictationShowing outcome);

@@ -4,6 +4,7 @@
 #include "foundation/Clock.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "platform/Accessibility.h"
 #include "platform/Clipboard.h"
 #include "platform/DesktopSounds.h"
 #include "platform/FrontmostWindow.h"
@@ -109,10 +110,8 @@ Dictation& Dictation::shared() {
         // theirs may end after the application object.
         auto* inserter = new TextInserter(Clock::system());
         d->sounds = new DesktopSounds(dictationSound);
-        d->secureInput = [] {
-            const std::optional<WindowClass> front = frontmostWindowClass();
-            return front && isPasswordPromptWindow(*front);
-        };
+        d->secureInput = [] { return targetMayTakeSecret(frontmostWindowClass()); };
+        d->focusedField = [] { return onWorker<FocusedField>(readFocusedField); };
         d->microphoneExists = inputDeviceListed;
         d->modelIsPresent = [] { return Parakeet::modelIsPresent(); };
         d->frontmostApp = [] { return frontmostAppId(); };

@@ -9,7 +9,16 @@
 # With --window-manager, a window manager (openbox) runs on the display from
 # before the program starts:
 #   tests/run-with-xvfb.sh --window-manager build/tests/tests_x11 --gtest_filter=QuickAddPanelX11.*
+# With --session-bus, the program runs in a session bus of its own
+# (dbus-run-session), where the accessibility bus is started on demand:
+#   tests/run-with-xvfb.sh --session-bus build/tests/tests_x11 --gtest_filter=AccessibilityX11.*
 set -eu
+
+session=
+if [ "${1:-}" = "--session-bus" ]; then
+    session=1
+    shift
+fi
 
 tray=
 if [ "${1:-}" = "--tray-host" ]; then
@@ -61,6 +70,13 @@ if [ -n "$manager" ]; then
         kill "$manager_pid" 2>/dev/null || true
         wait "$manager_pid" 2>/dev/null || true
         exit "$status"' sh "$@"
+fi
+if [ -n "$session" ]; then
+    if ! command -v dbus-run-session >/dev/null 2>&1; then
+        echo "run-with-xvfb: dbus-run-session is missing (scripts/install-deps installs it)" >&2
+        exit 1
+    fi
+    exec xvfb-run -a -n $((100 + $$ % 800)) -s "$server" dbus-run-session -- "$@"
 fi
 if [ -z "$tray" ]; then
     exec xvfb-run -a -n $((100 + $$ % 800)) -s "$server" "$@"

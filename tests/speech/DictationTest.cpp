@@ -68,6 +68,7 @@ struct Rig {
     std::vector<std::size_t> wholeSizes;
     std::optional<QString> front = QStringLiteral("org.gnome.TextEditor");
     FocusKind focus = FocusKind::textBox;
+    bool passwordField = false;
     InsertOutcome outcome = InsertOutcome::pasted;
     QStringList copied, inserted;
     SoundLog sounds;
@@ -80,7 +81,7 @@ struct Rig {
         dictation.microphoneExists = [] { return true; };
         dictation.modelIsPresent = [] { return true; };
         dictation.frontmostApp = [this] { return front; };
-        dictation.focusKind = [this] { return focus; };
+        dictation.focusedField = [this]() -> QCoro::Task<FocusedField> { co_return FocusedField{focus, passwordField}; };
         dictation.makeCapture = [this] { return std::make_unique<FakeCapture>(&recording); };
         dictation.openEngineStream = [this] { return std::shared_ptr<DictationStream>(stream); };
         dictation.transcribeWhole = [this](std::vector<float> s) -> QCoro::Task<std::expected<QString, QString>> {
@@ -144,6 +145,8 @@ TEST(Dictation, FailureRowsShowTheirOutcomeLogTheirReasonAndEndBusy) {
          "failed: nothing heard", false, 0},
         {"password field at insertion", [](Rig& r) { r.outcome = InsertOutcome::secure; },
          DictationShowing::said("Password field"), "said: Password field", true, 0},
+        {"password field in focus", [](Rig& r) { r.passwordField = true; }, DictationShowing::said("Password field"),
+         "said: Password field", false, 0},
         {"paste keys not pressed", [](Rig& r) { r.outcome = InsertOutcome::copied; }, {Kind::copied, {}},
          "copied, not typed: no Accessibility", true, 1},
         {"no text box", [](Rig& r) { r.focus = FocusKind::noTextBox; }, {Kind::copied, {}},

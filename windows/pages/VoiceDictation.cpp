@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QPointer>
+#include <QStandardPaths>
 
 namespace brx::windows {
 
@@ -22,6 +23,11 @@ bool soundSystemListsCapture() {
 bool sessionIsWayland() { return qgetenv("XDG_SESSION_TYPE") == "wayland"; }
 
 } // namespace
+
+std::optional<QString> installedSpeechLicences() {
+    const QString path = QStandardPaths::locate(QStandardPaths::AppDataLocation, QStringLiteral("SpeechNotices.txt"));
+    return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+}
 
 bool setupFailed(const DictationFields& fields) {
     return fields.setupNote && fields.setupNote->startsWith(QLatin1String("Couldn't"));

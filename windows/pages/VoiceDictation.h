@@ -47,6 +47,10 @@ struct DictationFields {
     friend bool operator==(const DictationFields&, const DictationFields&) = default;
 };
 
+// The speech model's licence notices installed with the program
+// ("SpeechNotices.txt" among its data), or none.
+std::optional<QString> installedSpeechLicences();
+
 // Whether the setup note marks a failed attempt to get the speech model.
 bool setupFailed(const DictationFields& fields);
 

@@ -13,19 +13,9 @@
 #include "windows/pages/VoiceSetup.h"
 #include "windows/pages/VoiceWords.h"
 
-#include <QStandardPaths>
 #include <QVariantMap>
 
 namespace brx::windows {
-
-namespace {
-
-std::optional<QString> installedLicences() {
-    const QString path = QStandardPaths::locate(QStandardPaths::AppDataLocation, QStringLiteral("SpeechNotices.txt"));
-    return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
-}
-
-} // namespace
 
 DoorStatus voiceHeaderStatus(const DictationFields& fields) {
     if (!fields.hasMicrophone)
@@ -59,7 +49,7 @@ VoicePageView::VoicePageView(AppModel& model, Dictation& dictation, QObject* par
     : QObject(parent), model_(model), dictation_(dictation), look_(new PageLookView(model, this)),
       setup_(new VoiceSetupView(model, dictation, true, this)), words_(new VoiceWordsState(model, this)),
       recent_(new VoiceRecentView(model, dictation, this)), demo_(new VoiceDemoView(this)) {
-    licenceFile = installedLicences;
+    licenceFile = installedSpeechLicences;
     copyText = [](const QString& text) { copyTextToClipboard(text); };
     openFile = [](const QString& path) { openOwnFile(path); };
     connect(&dictation_, &Dictation::changed, this, [this] { recomputeSoon_.ask(); });

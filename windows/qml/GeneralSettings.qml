@@ -359,6 +359,9 @@ Item {
                 }
             }
 
+            // Voice typing.
+            DictationSettings { width: form.width; view: root.view }
+
             // 10. The products of the glass look.
             Loader {
                 width: form.width
