@@ -30,8 +30,9 @@ class AccessibilityX11 : public test::AppWindowsX11 {
     void SetUp() override {
         AppWindowsX11::SetUp();
         if (IsSkipped()) return;
-        if (qEnvironmentVariable("QT_LINUX_ACCESSIBILITY_ALWAYS_ON") != QLatin1String("1"))
+        if (qEnvironmentVariable("QT_LINUX_ACCESSIBILITY_ALWAYS_ON") != QLatin1String("1")) {
             GTEST_SKIP() << "runs as x11-accessibility, with Qt's accessibility on";
+        }
     }
 };
 

@@ -44,8 +44,9 @@ class DictationX11 : public test::AppWindowsX11 {
             // found, is reached before that.
             (void)QDBusConnection::sessionBus();
             pulse.emplace();
-            if (pulse->running())
+            if (pulse->running()) {
                 EXPECT_TRUE(pulse->pactl({QStringLiteral("set-default-source"), QStringLiteral("tone")}));
+            }
         }
         if (!pulse->running()) GTEST_SKIP() << "no private PulseAudio server could be started";
         field.emplace();
@@ -153,8 +154,9 @@ TEST_F(DictationX11, HoldingRightCtrlTypesTheSpokenWordsIntoTheFocusedField) {
 // Runs where AT-SPI answers (x11-accessibility): the field says it is a
 // password field.
 TEST_F(DictationX11, APasswordFieldGetsNothingAndPasswordFieldShows) {
-    if (qEnvironmentVariable("QT_LINUX_ACCESSIBILITY_ALWAYS_ON") != QLatin1String("1"))
+    if (qEnvironmentVariable("QT_LINUX_ACCESSIBILITY_ALWAYS_ON") != QLatin1String("1")) {
         GTEST_SKIP() << "runs as x11-accessibility, with Qt's accessibility on";
+    }
     field->setEchoMode(QLineEdit::Password);
     AppModel model{test::modelEnv()};
     speech::Dictation& dictation = turnOn(model);
