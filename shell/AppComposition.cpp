@@ -18,14 +18,7 @@
 #include "list/CloseLoop.h"
 #include "windows/ShowItem.h"
 #include "meetings/MeetingWatches.h"
-#include "meetings/MeetingRecorder.h"
-#include "meetings/RecorderSides.h"
-#include "platform/AudioInputs.h"
-#include "speech/Dictation.h"
-#include "speech/Parakeet.h"
-#include "speech/TranscriptCleanup.h"
-#include "ui/Sounds.h"
-#include "windows/pages/ProductHomes.h"
+#include "shell/MeetingEquipment.h"
 #include "people/PeopleBook.h"
 #include "data/ListSource.h"
 #include "shell/NotificationAnswers.h"
@@ -114,46 +107,6 @@ void installManagedReader(AppModel& model) {
     };
 }
 
-// ---- The meeting recorder: what it records with, and the recordings a
-// crash left behind, written up (or, with meeting notes off, removed).
-void equipMeetingRecorder(AppModel& model) {
-    meetings::MeetingRecorder& recorder = meetings::MeetingRecorder::shared();
-    const QPointer<AppModel> self(&model);
-    meetings::RecorderEquipment kit;
-    kit.files = meetings::appMeetingFiles();
-    kit.clock = &Clock::system();
-    kit.modelIsPresent = [] { return speech::Parakeet::modelIsPresent(); };
-    kit.microphoneAllowed = hasAudioInput;
-    kit.openCall = meetings::openCallSide;
-    kit.openMicrophone = meetings::openMicrophoneSide;
-    kit.watchInputs = [&recorder](std::function<void()> changed) { return watchAudioInputs(&recorder, std::move(changed)); };
-    kit.transcribe = [](std::span<const float> samples) -> std::expected<QString, meetings::SpeechFailure> {
-        std::expected<QString, speech::Parakeet::Problem> text = speech::Parakeet::shared().transcribe(samples);
-        if (text)
-            return *text;
-        return std::unexpected(meetings::SpeechFailure{std::holds_alternative<speech::Parakeet::ShutDown>(text.error()),
-                                                       speech::Parakeet::describe(text.error())});
-    };
-    kit.dictationBusy = [] { return speech::Dictation::sharedBusy(); };
-    kit.dictationWords = [self] { return self ? self->core().prefs().dictationWords : std::vector<DictationWord>{}; };
-    kit.applyWords = speech::applyWords;
-    kit.holdEngine = [](bool want) {
-        handOff([](bool want) -> QCoro::Task<> {
-            co_await speech::Parakeet::shared().warmInBackground(want, speech::Parakeet::Holder::meeting);
-        }(want), "meeting engine hold");
-    };
-    kit.muteOwnSounds = [](bool muted) { Sounds::shared().setToksMuted(muted); };
-    if (!kit.files)
-        return;
-    recorder.equip(std::move(kit));
-    if (model.core().prefs().meetingNotes && windows::meetingNotesPreview(model)) {
-        if (speech::Parakeet::modelIsPresent())
-            recorder.writeUpLeftBehind();
-    } else {
-        recorder.discardLeftBehind();
-    }
-}
-
 // Registers or lets go of the global hot keys as the settings say and records
 // which are held; then the dictation key watch, meeting reminders and note
 // taking.
@@ -179,7 +132,7 @@ void registerHotKeys(AppModel& model) {
     keys.setAskKey(p.globalShortcut && p.askAnywhere);
 
     speech::startDictationKeyWatch(model);
-    equipMeetingRecorder(model);
+    shell::equipMeetingRecorder(model);
     meetings::startMeetingReminder(model);
     meetings::startNoteTakingWatch(model);
 
