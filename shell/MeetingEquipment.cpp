@@ -1,6 +1,7 @@
 #include "shell/MeetingEquipment.h"
 
 #include "meetings/RecorderSides.h"
+#include "meetings/TakingNotes.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/TickGate.h"
@@ -57,6 +58,7 @@ void equipMeetingRecorder(AppModel& model) {
     meetings::MeetingRecorder& recorder = meetings::MeetingRecorder::shared();
     recorder.equip(std::move(kit));
     if (model.core().prefs().meetingNotes && windows::meetingNotesPreview(model)) {
+        meetings::listenToRecorder(model, recorder);
         if (speech::Parakeet::modelIsPresent())
             recorder.writeUpLeftBehind();
     } else {

@@ -20,9 +20,9 @@ namespace brx::shell {
 // clock; the words read through `words` (on the main thread).
 meetings::RecorderEquipment recorderEquipment(speech::Parakeet& engine,
                                               std::function<std::vector<DictationWord>()> words);
-// The shared recorder equipped for `model`; then the recordings a crash
-// left behind are written up (with the meeting notes on and the model
-// installed) or, with the meeting notes off, removed.
+// The shared recorder equipped for `model`; then, with the meeting notes on,
+// its callbacks told to the model and the recordings a crash left behind
+// written up (with the model installed), or with the notes off removed.
 void equipMeetingRecorder(AppModel& model);
 
 } // namespace brx::shell

@@ -9,6 +9,7 @@
 #include "model/records/FirstName.h"
 #include "model/records/Person.h"
 #include "people/PersonLedger.h"
+#include "meetings/TakingNotes.h"
 #include "platform/LinkOpener.h"
 #include "windows/pages/VoiceSetup.h"
 #include "windows/pages/ProductHomes.h"
@@ -31,18 +32,25 @@ bool canStartTakingNotes(const AppModel& model, const MeetingRecorder& recorder)
 }
 
 bool startTakingNotes(AppModel& model, MeetingRecorder& recorder, const std::optional<Meeting>& meeting) {
+    meetings::listenToRecorder(model, recorder);
     MeetingPeople people;
     if (meeting)
         for (const Meeting::Attendee& a : meeting->attendees)
-            people.push_back(MeetingPerson{a.name, a.email, std::nullopt, a.organizes ? std::optional(true) : std::nullopt});
+            people.push_back(MeetingPerson{a.name, a.email, a.answer ? std::optional(enumText(*a.answer)) : std::nullopt,
+                                           a.organizes ? std::optional(true) : std::nullopt});
     const bool onCalendar = meeting.has_value();
     QPointer<AppModel> alive(&model);
-    return !recorder.start(meeting ? meeting->title : QStringLiteral("Call"), people, model.core().exactNow,
-                           [alive, onCalendar] {
-                               if (alive)
-                                   data::trackUsage(*alive, QStringLiteral("notes_started"),
-                                                     {{QStringLiteral("on_calendar"), onCalendar}});
-                           });
+    const std::optional<MeetingRecorder::StartProblem> problem =
+        recorder.start(meeting ? meeting->title : QStringLiteral("Call"), people, model.core().exactNow,
+                       [alive, onCalendar] {
+                           if (alive)
+                               data::trackUsage(*alive, QStringLiteral("notes_started"),
+                                                 {{QStringLiteral("on_calendar"), onCalendar}});
+                       },
+                       meeting ? meeting->confirmedByMe : false);
+    if (problem)
+        meetings::postNotesNotice(model, meetings::startProblemNotice(*problem));
+    return !problem;
 }
 
 std::optional<Meeting> meetingForNotes(const std::vector<Meeting>& meetings, Timestamp now) {
