@@ -229,12 +229,7 @@ std::optional<MeetingRecorder::StartProblem> MeetingRecorder::record(const QStri
         });
     std::unique_ptr<AudioSide> mic;
     if (call && kit.openMicrophone)
-        mic = kit.openMicrophone([raw](std::span<const float> samples) {
-            raw->tracks.you->append(samples);
-            raw->liveYou.append(samples);
-            const double level = speechLevel(samples);
-            raw->post([level](MeetingRecorder& m) { m.raiseLevel(level); });
-        });
+        mic = kit.openMicrophone(microphoneSamples(raw));
     if (!call || !mic) {
         if (call && *call)
             (*call)->stop();
@@ -280,6 +275,15 @@ std::optional<MeetingRecorder::StartProblem> MeetingRecorder::record(const QStri
 }
 
 // ---- While recording
+
+SideSamples MeetingRecorder::microphoneSamples(Recording* raw) {
+    return [raw](std::span<const float> samples) {
+        raw->tracks.you->append(samples);
+        raw->liveYou.append(samples);
+        const double level = speechLevel(samples);
+        raw->post([level](MeetingRecorder& m) { m.raiseLevel(level); });
+    };
+}
 
 MeetingRecorder::LiveResult MeetingRecorder::runLiveLoop(const std::shared_ptr<Recording>& rec, Clock& clock,
                                         Timestamp since, const TranscribeSamples& transcribe,
@@ -365,12 +369,7 @@ void MeetingRecorder::switchMicrophone() {
     rec.tracks.you->pad(qint64(std::max(0.0, elapsed) * 16000));
     Recording* raw = &rec;
     if (equipment_.openMicrophone)
-        rec.mic = equipment_.openMicrophone([raw](std::span<const float> samples) {
-            raw->tracks.you->append(samples);
-            raw->liveYou.append(samples);
-            const double level = speechLevel(samples);
-            raw->post([level](MeetingRecorder& m) { m.raiseLevel(level); });
-        });
+        rec.mic = equipment_.openMicrophone(microphoneSamples(raw));
     assign(lostMicrophone_, !rec.mic);
 }
 

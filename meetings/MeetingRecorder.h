@@ -183,6 +183,9 @@ class MeetingRecorder : public QObject {
     std::optional<StartProblem> record(const QString& title, const MeetingPeople& people, Timestamp at,
                                        std::optional<bool> confirmedByMe);
     void raiseLevel(double x);
+    // The microphone's samples: onto the "you" track and the live track,
+    // and the meter raised from the main thread.
+    static SideSamples microphoneSamples(Recording* raw);
     void heardCall();
     void checkCallSilence(Timestamp since);
     void switchMicrophone();
