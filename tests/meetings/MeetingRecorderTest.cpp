@@ -372,6 +372,19 @@ TEST_F(Recorder, DiscardingRemovesEveryRecordingFolderEvenWithADamagedRecord) {
     EXPECT_TRUE(folders().isEmpty()) << folders().join(u' ').toStdString();
 }
 
+// A "you" turn ahead of what the call side was cut to waits until more
+// than 3 s passed since it ended.
+TEST_F(Recorder, AMicrophoneTurnSettlesThreeSecondsAfterItsEnd) {
+    ASSERT_EQ(start(), std::nullopt);
+    mic->samples(spoken(kYouLoudness)); // speech ends 1.1 s in
+    clock.advance(4);
+    QTest::qWait(900);
+    EXPECT_TRUE(recorder->liveTurns().empty());
+    clock.advance(0.2);
+    ASSERT_TRUE(test::spinUntil([&] { return recorder->liveTurns().size() == 1; }));
+    EXPECT_EQ(recorder->liveTurns()[0].speaker, MeetingSpeaker::you);
+}
+
 // The call side silent for more than 45 s with a live transcript sets the
 // flag at the next change of the transcript; a call sample clears it.
 TEST_F(Recorder, ACallSilentForMoreThan45SecondsIsFlagged) {
