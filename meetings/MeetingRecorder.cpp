@@ -79,11 +79,11 @@ bool hasThem(const MeetingTurns& turns) {
     return std::ranges::any_of(turns, [](const MeetingTurn& t) { return t.speaker == MeetingSpeaker::them; });
 }
 
-// Whether either track of the recording holds speech, worked out off the
-// main thread.
-QCoro::Task<bool> tracksHoldSpeech(std::shared_ptr<MeetingFiles> files, QString id) {
-    const std::function<bool()> job = [files, id] {
-        return savedTrackHoldsSpeech(files->trackPath(id, MeetingSpeaker::you)) ||
+// Whether the recording's tracks (or only the call's) hold speech, worked
+// out off the main thread.
+QCoro::Task<bool> tracksHoldSpeech(std::shared_ptr<MeetingFiles> files, QString id, bool callOnly = false) {
+    const std::function<bool()> job = [files, id, callOnly] {
+        return (!callOnly && savedTrackHoldsSpeech(files->trackPath(id, MeetingSpeaker::you))) ||
                savedTrackHoldsSpeech(files->trackPath(id, MeetingSpeaker::them));
     };
     co_return co_await offMain(job);
@@ -475,7 +475,8 @@ QCoro::Task<> MeetingRecorder::writeUp(UnfinishedRecording u, std::optional<Time
     const std::shared_ptr<MeetingFiles> files = equipment_.files;
     bool again = !transcript;
     if (transcript && (transcript->empty() || !hasThem(*transcript))) {
-        again = co_await tracksHoldSpeech(files, u.id);
+        // Without the call's turns only the call's track is looked at.
+        again = co_await tracksHoldSpeech(files, u.id, !transcript->empty());
         if (!self)
             co_return;
     }

@@ -267,20 +267,24 @@ TEST_F(Recorder, TheSavedTracksStandInForALiveResultThatFailedOrHeardNothing) {
         Engine live, writeUp;
         std::vector<double> progress;
         bool saved;
+        bool callSpeaks = true;
+        std::size_t turns = 2;
     };
     const Case cases[] = {
         {"a live piece failed", Engine::fails, Engine::words, {0, 0.5, 1, 1}, true},
         {"live heard nothing over speech", Engine::empty, Engine::words, {0, 0.9, 0.5, 1, 1}, true},
         {"the tracks still give nothing", Engine::empty, Engine::empty, {0, 0.9, 0.5, 1}, false},
+        {"only your side over a silent call", Engine::words, Engine::words, {0, 0.9, 1}, true, false, 1},
     };
     for (const Case& c : cases) {
         states.clear();
         finished.clear();
         failed.clear();
+        recorder->discardLeftBehind(); // the sound an earlier case kept
         engine = c.live;
         ASSERT_EQ(start(), std::nullopt) << c.name;
         mic->samples(spoken(kYouLoudness));
-        call->samples(spoken(kThemLoudness));
+        call->samples(c.callSpeaks ? spoken(kThemLoudness) : silence(2.2));
         clock.advance(5);
         // Two passes of the live loop, so that it met the speech.
         QTest::qWait(800);
@@ -290,7 +294,7 @@ TEST_F(Recorder, TheSavedTracksStandInForALiveResultThatFailedOrHeardNothing) {
         EXPECT_EQ(progress(), c.progress) << c.name;
         if (c.saved) {
             ASSERT_EQ(finished.size(), 1u) << c.name;
-            EXPECT_EQ(finished[0].turns.size(), 2u) << c.name;
+            EXPECT_EQ(finished[0].turns.size(), c.turns) << c.name;
             EXPECT_TRUE(folders().isEmpty()) << c.name;
             recorder->dismissReady();
         } else {
