@@ -8,6 +8,7 @@
 #include "google/EventTimes.h"
 #include "day/PlacePlan.h"
 #include "google/GoogleConnect.h"
+#include "meetings/MeetingRecorder.h"
 #include "triage/LookBack.h"
 #include "data/Focus.h"
 #include "model/LoopChanges.h"
@@ -158,7 +159,8 @@ struct Runner {
         return true;
     }
     bool operator()(const palette::OpenMeeting& c) const {
-        // Still missing: readying the meeting recorder before its notes open.
+        // A shown "ready" of the recorder goes as the notes open.
+        meetings::MeetingRecorder::shared().dismissReady();
         model.list().setPeopleOpen(false);
         model.day().setOpenMeetingID(c.id);
         model.list().setProductHome(ProductHome::meetings);

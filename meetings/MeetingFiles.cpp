@@ -158,11 +158,15 @@ std::expected<RecordingTracks, QString> MeetingFiles::beginRecording(const Unfin
     if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
         return std::unexpected(QStringLiteral("couldn't make %1: %2").arg(folder, QString::fromLocal8Bit(std::strerror(errno))));
     if (!saveRecording(recording)) return std::unexpected(QStringLiteral("the recording's record didn't read back"));
-    auto you = PCMTrack::create(folder + QStringLiteral("/you.pcm"));
+    auto you = PCMTrack::create(trackPath(recording.id, MeetingSpeaker::you));
     if (!you) return std::unexpected(you.error());
-    auto them = PCMTrack::create(folder + QStringLiteral("/them.pcm"));
+    auto them = PCMTrack::create(trackPath(recording.id, MeetingSpeaker::them));
     if (!them) return std::unexpected(them.error());
     return RecordingTracks{std::move(*you), std::move(*them)};
+}
+
+QString MeetingFiles::trackPath(const QString& id, MeetingSpeaker side) const {
+    return recordingFolder(id) + (side == MeetingSpeaker::you ? QStringLiteral("/you.pcm") : QStringLiteral("/them.pcm"));
 }
 
 void MeetingFiles::removeRecording(const QString& id) {

@@ -80,6 +80,8 @@ public:
     // Writes a recording's "meeting.json" again (its attempts counted);
     // true only when it reads back equal.
     bool saveRecording(const UnfinishedRecording& recording);
+    // The path of one side's track of the recording `id` (a record id).
+    QString trackPath(const QString& id, MeetingSpeaker side) const;
     // Removes the recording's folder with all it holds; nothing for an id
     // that is not a record id.
     void removeRecording(const QString& id);

@@ -1,9 +1,12 @@
 #include "meetings/OpenMeeting.h"
 
+#include "meetings/MeetingRecorder.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/records/ProductHome.h"
+#include "ui/ShowMainWindow.h"
 
 #include <algorithm>
 
@@ -25,6 +28,15 @@ void openMeetingPage(AppModel& model, const QString& id) {
     list.setPersonOpen(std::nullopt);
     model.core().setFocusedLoopID(std::nullopt);
     model.day().setOpenMeetingID(id);
+}
+
+void openMeeting(AppModel& model, const std::optional<QString>& id) {
+    MeetingRecorder::shared().dismissReady();
+    ListState& list = model.list();
+    list.setPeopleOpen(false);
+    list.setMeetingToOpen(id);
+    list.setProductHome(ProductHome::meetings);
+    showMainWindow();
 }
 
 void closeOpenMeeting(AppModel& model) { model.day().setOpenMeetingID(std::nullopt); }

@@ -15,8 +15,21 @@ QCoro::Task<> meetings::startMeetingNotes(AppModel&) { co_return; }
 // connected to this model.
 void meetings::startMeetingReminder(AppModel&) {}
 
-// Still missing: live note taking, started or stopped as the settings say.
+// Still missing: the call watch, which offers notes when a call is heard and
+// asks "Call over?" when it ends. The recorder itself is equipped, and the
+// recordings a crash left behind taken up, by the program's composition.
 void meetings::startNoteTakingWatch(AppModel&) {}
+
+} // namespace brx
+
+#include "meetings/TakingNotes.h"
+
+namespace brx {
+
+// Still missing: the call summary and commitments read by the AI (with the
+// promise, owed and recap cards they raise). Until then a recorded call's
+// notes page shows its transcript and no summary.
+QCoro::Task<> meetings::readPromises(AppModel&, MeetingRecord) { co_return; }
 
 } // namespace brx
 

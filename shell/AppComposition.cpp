@@ -18,6 +18,7 @@
 #include "list/CloseLoop.h"
 #include "windows/ShowItem.h"
 #include "meetings/MeetingWatches.h"
+#include "shell/MeetingEquipment.h"
 #include "people/PeopleBook.h"
 #include "data/ListSource.h"
 #include "shell/NotificationAnswers.h"
@@ -143,6 +144,7 @@ void registerHotKeys(AppModel& model) {
     speech::startDictationKeyWatch(model);
     // The palette's said rows are the dictation controller's history.
     capture::paletteDictationHistory() = [] { return &speech::Dictation::shared().history(); };
+    shell::equipMeetingRecorder(model);
     meetings::startMeetingReminder(model);
     meetings::startNoteTakingWatch(model);
 

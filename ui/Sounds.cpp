@@ -135,7 +135,10 @@ void Sounds::play(Cue cue, Timestamp now) {
         run_ = close ? std::min(run_ + 1, kTopStep) : 0;
         lastDone_ = now;
     }
-    if (const std::optional<QString> id = soundID(soundName(cue, run_)))
+    const QString name = soundName(cue, run_);
+    if (toksMuted_ && name.startsWith(QLatin1String("tok-")))
+        return;
+    if (const std::optional<QString> id = soundID(name))
         play(*id);
 }
 

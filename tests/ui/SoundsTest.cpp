@@ -53,6 +53,20 @@ TEST_F(SoundsTest, TicksClimbWhileFinishesFollowCloselyAndOtherCuesLeaveTheRun) 
     EXPECT_EQ(played, (QStringList{"tok-0", "tok-1"}));
 }
 
+// While a meeting is recorded our "tok" sounds stay silent (the others
+// play), and the run still climbs under them.
+TEST_F(SoundsTest, MutedToksStaySilentWhileTheRunMovesOn) {
+    Sounds& sounds = Sounds::shared();
+    sounds.setToksMuted(true);
+    sounds.play(Sounds::Cue::tick, Timestamp{0});
+    sounds.play(Sounds::Cue::listenStart, Timestamp{1});
+    sounds.play(Sounds::Cue::send, Timestamp{2});
+    sounds.play(Sounds::Cue::tick, Timestamp{3});
+    sounds.setToksMuted(false);
+    sounds.play(Sounds::Cue::tick, Timestamp{4});
+    EXPECT_EQ(played, (QStringList{"send", "tok-2"}));
+}
+
 TEST_F(SoundsTest, ASoundThatCannotBeMadeIsSilentAndTriedAgain) {
     Sounds& sounds = Sounds::shared();
     recorder->missing.insert("send");

@@ -150,6 +150,24 @@ TEST_F(MeetingsPageShown, ARecordingThatStartsOpensTheLiveRow) {
     EXPECT_TRUE(page->order().contains(QStringLiteral("live")));
 }
 
+// A write-up shown on the page that becomes ready opens its record; one of
+// another recording, while a record is open, leaves the page as it is.
+TEST_F(MeetingsPageShown, AReadyWriteUpOpensItsRecord) {
+    using C = MeetingRecorder::State::Case;
+    open(2);
+    const QString id = QStringLiteral("rec-1");
+    recorder.setState({C::recording, QStringLiteral("Call"), kNow});
+    recorder.setState({C::writing, QStringLiteral("Call"), kNow, id, 1, true});
+    recorder.setState({C::ready, QStringLiteral("Call"), kNow, id});
+    EXPECT_EQ(page->openID(), id);
+
+    page->open(QStringLiteral("rec-0"));
+    recorder.setState({C::idle});
+    recorder.setState({C::writing, QStringLiteral("Call"), kNow, QStringLiteral("rec-x"), 1, true});
+    recorder.setState({C::ready, QStringLiteral("Call"), kNow, QStringLiteral("rec-x")});
+    EXPECT_EQ(page->openID(), QStringLiteral("rec-0"));
+}
+
 // Drawn in a window: each record a row under its day's heading; a pick, the
 // clock moving on and a search keep the view's rows rather than remaking
 // them all.

@@ -9,6 +9,7 @@
 #include "model/records/FirstName.h"
 #include "model/records/Person.h"
 #include "people/PersonLedger.h"
+#include "meetings/TakingNotes.h"
 #include "platform/LinkOpener.h"
 #include "windows/pages/VoiceSetup.h"
 #include "windows/pages/ProductHomes.h"
@@ -21,54 +22,7 @@
 
 namespace brx::windows {
 
-// ---- The recorder
-
-MeetingRecorder& MeetingRecorder::shared() {
-    static MeetingRecorder* recorder = new MeetingRecorder();
-    return *recorder;
-}
-
-void MeetingRecorder::setState(State state) {
-    if (state_ == state)
-        return;
-    state_ = std::move(state);
-    emit stateChanged();
-}
-
-void MeetingRecorder::setLastFinishedID(std::optional<QString> id) {
-    if (lastFinishedID_ == id)
-        return;
-    lastFinishedID_ = std::move(id);
-    emit lastFinishedIDChanged();
-}
-
-bool MeetingRecorder::start(const QString& title, const MeetingPeople& people, Timestamp at,
-                            std::function<void()> began) {
-    using C = State::Case;
-    if (state_.which == C::starting || state_.which == C::recording || !capture)
-        return false;
-    const State before = state_;
-    setState(State{C::starting, title, at});
-    capture(title, people, at, [this, before, title, at, began = std::move(began)](bool ok) {
-        if (state_.which != C::starting)
-            return;
-        if (!ok) {
-            setState(before);
-            return;
-        }
-        setState(State{C::recording, title, at});
-        if (began)
-            began();
-    });
-    return true;
-}
-
-void MeetingRecorder::stop(Timestamp at) {
-    if (state_.which != State::Case::recording)
-        return;
-    if (finish)
-        finish(at);
-}
+// ---- Taking notes
 
 bool canStartTakingNotes(const AppModel& model, const MeetingRecorder& recorder) {
     using C = MeetingRecorder::State::Case;
@@ -78,18 +32,25 @@ bool canStartTakingNotes(const AppModel& model, const MeetingRecorder& recorder)
 }
 
 bool startTakingNotes(AppModel& model, MeetingRecorder& recorder, const std::optional<Meeting>& meeting) {
+    meetings::listenToRecorder(model, recorder);
     MeetingPeople people;
     if (meeting)
         for (const Meeting::Attendee& a : meeting->attendees)
-            people.push_back(MeetingPerson{a.name, a.email, std::nullopt, a.organizes ? std::optional(true) : std::nullopt});
+            people.push_back(MeetingPerson{a.name, a.email, a.answer ? std::optional(enumText(*a.answer)) : std::nullopt,
+                                           a.organizes ? std::optional(true) : std::nullopt});
     const bool onCalendar = meeting.has_value();
     QPointer<AppModel> alive(&model);
-    return recorder.start(meeting ? meeting->title : QStringLiteral("Call"), people, model.core().exactNow,
-                          [alive, onCalendar] {
-                              if (alive)
-                                  data::trackUsage(*alive, QStringLiteral("notes_started"),
-                                                    {{QStringLiteral("on_calendar"), onCalendar}});
-                          });
+    const std::optional<MeetingRecorder::StartProblem> problem =
+        recorder.start(meeting ? meeting->title : QStringLiteral("Call"), people, model.core().exactNow,
+                       [alive, onCalendar] {
+                           if (alive)
+                               data::trackUsage(*alive, QStringLiteral("notes_started"),
+                                                 {{QStringLiteral("on_calendar"), onCalendar}});
+                       },
+                       meeting ? meeting->confirmedByMe : false);
+    if (problem)
+        meetings::postNotesNotice(model, meetings::startProblemNotice(*problem));
+    return !problem;
 }
 
 std::optional<Meeting> meetingForNotes(const std::vector<Meeting>& meetings, Timestamp now) {

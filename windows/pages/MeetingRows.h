@@ -3,9 +3,10 @@
 // The rows of the Meeting notes page: a coming-up meeting (ComingUpRow.qml)
 // with its time, faces, countdown, waiting line and the one action that
 // fits the moment, and the plain meeting line (MeetingListRow.qml). Also
-// the meeting recorder as far as these pages follow and drive it.
+// taking notes as far as these pages start it.
 
 #include "foundation/Timestamp.h"
+#include "meetings/MeetingRecorder.h"
 #include "model/records/MeetingRecord.h"
 #include "model/Loop.h"
 #include "model/records/Meeting.h"
@@ -26,60 +27,8 @@ class AppModel;
 
 namespace brx::windows {
 
-// Still missing: the meeting recorder (microphone and call audio, the
-// write-up and the sealed record). This stand-in has its interface: the
-// state the pages follow, the id of the last record written, and a start
-// that refuses a second one while the first is starting or running. Its
-// capture is a hook that, until the recorder exists, is unset: notes cannot
-// be started, and the pages offer no working "Start notes".
-class MeetingRecorder : public QObject {
-    Q_OBJECT
-  public:
-    struct State {
-        enum class Case { idle, starting, recording, writing, ready };
-        Case which = Case::idle;
-        QString title = {};
-        Timestamp since = {};
-        QString id = {};
-        double done = 0;
-        bool saved = false;
-        friend bool operator==(const State&, const State&) = default;
-    };
-
-    static MeetingRecorder& shared();
-    explicit MeetingRecorder(QObject* parent = nullptr) : QObject(parent) {}
-
-    const State& state() const { return state_; }
-    void setState(State state);
-    // Whether notes can be taken at all: the capture exists.
-    bool canCapture() const { return bool(capture); }
-    const std::optional<QString>& lastFinishedID() const { return lastFinishedID_; }
-    void setLastFinishedID(std::optional<QString> id);
-
-    // Starts taking notes of `title` with `people` from `at`, unless a start
-    // is under way or notes are being taken: the state is "starting" until
-    // the capture answers (recording) or fails (back to what it was). False
-    // when it was refused.
-    // `began` runs once the recording has begun.
-    bool start(const QString& title, const MeetingPeople& people, Timestamp at, std::function<void()> began = {});
-    // Ends the recording at `at`; nothing unless recording.
-    void stop(Timestamp at);
-
-    // The capture: told the title, people and moment, it calls `done` with
-    // whether the recording began. The default starts nothing.
-    std::function<void(const QString& title, const MeetingPeople& people, Timestamp at,
-                       std::function<void(bool)> done)>
-        capture;
-    std::function<void(Timestamp at)> finish;
-
-  signals:
-    void stateChanged();
-    void lastFinishedIDChanged();
-
-  private:
-    State state_;
-    std::optional<QString> lastFinishedID_;
-};
+// The recorder the pages follow and drive.
+using meetings::MeetingRecorder;
 
 // Notes can be started: the notes preview and its setting are on, the
 // recorder can capture, and it is idle, ready, or writing up what it saved

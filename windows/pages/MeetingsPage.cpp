@@ -124,6 +124,11 @@ void MeetingsPageState::recorderMoved() {
         openID_ = QStringLiteral("live");
         upcomingID_.reset();
     }
+    // The write-up shown is ready: its record opens in its place.
+    const bool showedWriting = !openID_ || *openID_ == u"live" || *openID_ == lastState_.id;
+    if (now.which == C::ready && lastState_.which == C::writing && lastState_.id == now.id && showedWriting &&
+        !upcomingID_)
+        openID_ = now.id;
     lastState_ = now;
     recompute();
     pickSelection();

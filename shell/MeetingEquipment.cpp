@@ -1,0 +1,69 @@
+#include "shell/MeetingEquipment.h"
+
+#include "meetings/RecorderSides.h"
+#include "meetings/TakingNotes.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/TickGate.h"
+#include "platform/AudioInputs.h"
+#include "speech/Dictation.h"
+#include "speech/Parakeet.h"
+#include "speech/TranscriptCleanup.h"
+#include "ui/Sounds.h"
+#include "windows/pages/ProductHomes.h"
+
+#include <QPointer>
+
+namespace brx::shell {
+
+meetings::RecorderEquipment recorderEquipment(speech::Parakeet& engine,
+                                              std::function<std::vector<DictationWord>()> words) {
+    meetings::MeetingRecorder& recorder = meetings::MeetingRecorder::shared();
+    meetings::RecorderEquipment kit;
+    kit.files = meetings::appMeetingFiles();
+    kit.clock = &Clock::system();
+    kit.modelIsPresent = [] { return speech::Parakeet::modelIsPresent(); };
+    kit.microphoneAllowed = hasAudioInput;
+    kit.openCall = meetings::openCallSide;
+    kit.openMicrophone = meetings::openMicrophoneSide;
+    kit.watchInputs = [&recorder](std::function<void()> changed) {
+        return watchAudioInputs(&recorder, std::move(changed));
+    };
+    kit.transcribe = [&engine](std::span<const float> samples) -> std::expected<QString, meetings::SpeechFailure> {
+        std::expected<QString, speech::Parakeet::Problem> text = engine.transcribe(samples);
+        if (text)
+            return *text;
+        return std::unexpected(meetings::SpeechFailure{std::holds_alternative<speech::Parakeet::ShutDown>(text.error()),
+                                                       speech::Parakeet::describe(text.error())});
+    };
+    kit.dictationBusy = [] { return speech::Dictation::sharedBusy(); };
+    kit.dictationWords = std::move(words);
+    kit.applyWords = speech::applyWords;
+    kit.holdEngine = [&engine](bool want) {
+        handOff([](speech::Parakeet& engine, bool want) -> QCoro::Task<> {
+            co_await engine.warmInBackground(want, speech::Parakeet::Holder::meeting);
+        }(engine, want), "meeting engine hold");
+    };
+    kit.muteOwnSounds = [](bool muted) { Sounds::shared().setToksMuted(muted); };
+    return kit;
+}
+
+void equipMeetingRecorder(AppModel& model) {
+    const QPointer<AppModel> self(&model);
+    meetings::RecorderEquipment kit = recorderEquipment(speech::Parakeet::shared(), [self] {
+        return self ? self->core().prefs().dictationWords : std::vector<DictationWord>{};
+    });
+    if (!kit.files)
+        return;
+    meetings::MeetingRecorder& recorder = meetings::MeetingRecorder::shared();
+    recorder.equip(std::move(kit));
+    if (model.core().prefs().meetingNotes && windows::meetingNotesPreview(model)) {
+        meetings::listenToRecorder(model, recorder);
+        if (speech::Parakeet::modelIsPresent())
+            recorder.writeUpLeftBehind();
+    } else {
+        recorder.discardLeftBehind();
+    }
+}
+
+} // namespace brx::shell
