@@ -34,11 +34,13 @@ using test::q;
 struct RecordingOnPulse : test::TempHome {
     void SetUp() override {
         TempHome::SetUp();
-        if (const std::optional<QString> missing = test::speechAudioMissing())
+        if (const std::optional<QString> missing = test::speechAudioMissing()) {
             GTEST_SKIP() << missing->toStdString();
+        }
         pulse = std::make_unique<test::PrivatePulse>();
-        if (!pulse->running())
+        if (!pulse->running()) {
             GTEST_SKIP() << "no pulseaudio to run a private server";
+        }
         LocalCipher::resetKeyCacheForTesting();
         secrets.install();
     }
