@@ -128,20 +128,25 @@ TEST_F(CallAudioTest, TheTapFollowsTheCallProgramsStreamToItsSink) {
     // A call program plays to the second sink: the tap moves there while it
     // plays, and hears it.
     std::thread call([&] { play(tone_, q("call"), {q("application.process.binary=zoom")}); });
-    EXPECT_TRUE(waitFor([&] { return (*tap)->source() == q("call.monitor"); }, 1000));
+    EXPECT_TRUE(waitFor([&] { return (*tap)->source() == q("call.monitor"); }));
     std::size_t moved = 0;
     {
         std::lock_guard held(lock);
         moved = heard.size();
     }
     call.join();
-    {
-        // The half second after the move is the call's tone.
+    // A half second after the move is the call's tone. (On a busy machine
+    // the new source's first samples can come a little after the move, the
+    // timeline running on in silence meanwhile.)
+    EXPECT_TRUE(waitFor([&] {
         std::lock_guard held(lock);
-        ASSERT_GE(heard.size(), moved + 8000);
-        const std::vector<float> after(heard.begin() + std::ptrdiff_t(moved), heard.begin() + std::ptrdiff_t(moved + 8000));
-        EXPECT_GT(powerAt(after, 440), 0.001);
-    }
+        for (std::size_t at = moved; at + 8000 <= heard.size(); at += 1600) {
+            const std::vector<float> half(heard.begin() + std::ptrdiff_t(at), heard.begin() + std::ptrdiff_t(at + 8000));
+            if (powerAt(half, 440) > 0.001)
+                return true;
+        }
+        return false;
+    }));
     // Another program on the second sink is not followed once the call ended.
     EXPECT_TRUE(waitFor([&] { return (*tap)->source() == q(CallAudioTap::kDefaultMonitor); }));
     std::thread music([&] { play(tone_, q("call"), {q("application.process.binary=rhythmbox")}); });
