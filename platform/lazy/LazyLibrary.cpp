@@ -23,15 +23,12 @@ void* symbol(const char* soname, const char* name) {
     auto [at, added] = handles.try_emplace(soname, nullptr);
     if (added) {
         at->second = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
-        if (!at->second)
-            qCWarning(lcLazy).noquote() << "can't load" << soname << ":" << dlerror();
+        if (!at->second) qCWarning(lcLazy).noquote() << "can't load" << soname << ":" << dlerror();
     }
-    if (!at->second)
-        return nullptr;
+    if (!at->second) return nullptr;
     dlerror();
     void* found = dlsym(at->second, name);
-    if (!found)
-        qCWarning(lcLazy).noquote() << "can't find" << name << "in" << soname;
+    if (!found) qCWarning(lcLazy).noquote() << "can't find" << name << "in" << soname;
     return found;
 }
 

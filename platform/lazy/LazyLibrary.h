@@ -18,8 +18,7 @@ namespace brx::lazy {
 void* symbol(const char* soname, const char* name);
 
 // symbol() as a pointer of the function's type.
-template <typename Function>
-Function function(const char* soname, const char* name) {
+template <typename Function> Function function(const char* soname, const char* name) {
     return reinterpret_cast<Function>(symbol(soname, name));
 }
 
@@ -27,8 +26,8 @@ Function function(const char* soname, const char* name) {
 
 // The body of a stand-in for the library function `name`: calls the library's
 // own with the arguments, or returns `failed` when it cannot be loaded.
-#define BRX_LAZY_CALL(soname, name, failed, ...)                                                        \
-    static const auto real = ::brx::lazy::function<decltype(&::name)>(soname, #name);                  \
+#define BRX_LAZY_CALL(soname, name, failed, ...)                                                             \
+    static const auto real = ::brx::lazy::function<decltype(&::name)>(soname, #name);                        \
     return real ? real(__VA_ARGS__) : failed
 
 // How a stand-in is declared: C linkage, seen only inside the program.

@@ -27,7 +27,8 @@ void unavailable(GError** error) {
 // The attributes in `va`, as a table (null when the library cannot be
 // loaded).
 GHashTable* attributesAfter(const SecretSchema* schema, va_list va) {
-    static const auto build = brx::lazy::function<decltype(&secret_attributes_buildv)>(kLibsecret, "secret_attributes_buildv");
+    static const auto build =
+        brx::lazy::function<decltype(&secret_attributes_buildv)>(kLibsecret, "secret_attributes_buildv");
     return build ? build(schema, va) : nullptr;
 }
 
@@ -42,18 +43,17 @@ BRX_LAZY GHashTable* secret_attributes_build(const SecretSchema* schema, ...) {
 }
 
 BRX_LAZY gboolean secret_password_store_binary_sync(const SecretSchema* schema, const gchar* collection,
-                                                    const gchar* label, SecretValue* value, GCancellable* cancellable,
-                                                    GError** error, ...) {
-    static const auto store =
-        brx::lazy::function<decltype(&secret_password_storev_binary_sync)>(kLibsecret, "secret_password_storev_binary_sync");
+                                                    const gchar* label, SecretValue* value,
+                                                    GCancellable* cancellable, GError** error, ...) {
+    static const auto store = brx::lazy::function<decltype(&secret_password_storev_binary_sync)>(
+        kLibsecret, "secret_password_storev_binary_sync");
     va_list va;
     va_start(va, error);
     GHashTable* attributes = attributesAfter(schema, va);
     va_end(va);
     if (!attributes || !store) {
         unavailable(error);
-        if (attributes)
-            g_hash_table_unref(attributes);
+        if (attributes) g_hash_table_unref(attributes);
         return FALSE;
     }
     const gboolean stored = store(schema, attributes, collection, label, value, cancellable, error);
@@ -61,18 +61,17 @@ BRX_LAZY gboolean secret_password_store_binary_sync(const SecretSchema* schema, 
     return stored;
 }
 
-BRX_LAZY gboolean secret_password_clear_sync(const SecretSchema* schema, GCancellable* cancellable, GError** error,
-                                             ...) {
-    static const auto clear =
-        brx::lazy::function<decltype(&secret_password_clearv_sync)>(kLibsecret, "secret_password_clearv_sync");
+BRX_LAZY gboolean secret_password_clear_sync(const SecretSchema* schema, GCancellable* cancellable,
+                                             GError** error, ...) {
+    static const auto clear = brx::lazy::function<decltype(&secret_password_clearv_sync)>(
+        kLibsecret, "secret_password_clearv_sync");
     va_list va;
     va_start(va, error);
     GHashTable* attributes = attributesAfter(schema, va);
     va_end(va);
     if (!attributes || !clear) {
         unavailable(error);
-        if (attributes)
-            g_hash_table_unref(attributes);
+        if (attributes) g_hash_table_unref(attributes);
         return FALSE;
     }
     const gboolean cleared = clear(schema, attributes, cancellable, error);
@@ -80,20 +79,27 @@ BRX_LAZY gboolean secret_password_clear_sync(const SecretSchema* schema, GCancel
     return cleared;
 }
 
-BRX_LAZY SecretService* secret_service_get_sync(SecretServiceFlags flags, GCancellable* cancellable, GError** error) {
-    BRX_LAZY_CALL(kLibsecret, secret_service_get_sync, (unavailable(error), nullptr), flags, cancellable, error);
+BRX_LAZY SecretService* secret_service_get_sync(SecretServiceFlags flags, GCancellable* cancellable,
+                                                GError** error) {
+    BRX_LAZY_CALL(kLibsecret, secret_service_get_sync, (unavailable(error), nullptr), flags, cancellable,
+                  error);
 }
-BRX_LAZY GList* secret_service_search_sync(SecretService* service, const SecretSchema* schema, GHashTable* attributes,
-                                           SecretSearchFlags flags, GCancellable* cancellable, GError** error) {
-    BRX_LAZY_CALL(kLibsecret, secret_service_search_sync, (unavailable(error), nullptr), service, schema, attributes, flags, cancellable, error);
+BRX_LAZY GList* secret_service_search_sync(SecretService* service, const SecretSchema* schema,
+                                           GHashTable* attributes, SecretSearchFlags flags,
+                                           GCancellable* cancellable, GError** error) {
+    BRX_LAZY_CALL(kLibsecret, secret_service_search_sync, (unavailable(error), nullptr), service, schema,
+                  attributes, flags, cancellable, error);
 }
 BRX_LAZY gboolean secret_item_load_secrets_sync(GList* items, GCancellable* cancellable, GError** error) {
-    BRX_LAZY_CALL(kLibsecret, secret_item_load_secrets_sync, (unavailable(error), FALSE), items, cancellable, error);
+    BRX_LAZY_CALL(kLibsecret, secret_item_load_secrets_sync, (unavailable(error), FALSE), items, cancellable,
+                  error);
 }
 BRX_LAZY GHashTable* secret_item_get_attributes(SecretItem* self) {
     BRX_LAZY_CALL(kLibsecret, secret_item_get_attributes, nullptr, self);
 }
-BRX_LAZY gboolean secret_item_get_locked(SecretItem* self) { BRX_LAZY_CALL(kLibsecret, secret_item_get_locked, TRUE, self); }
+BRX_LAZY gboolean secret_item_get_locked(SecretItem* self) {
+    BRX_LAZY_CALL(kLibsecret, secret_item_get_locked, TRUE, self);
+}
 BRX_LAZY SecretValue* secret_item_get_secret(SecretItem* self) {
     BRX_LAZY_CALL(kLibsecret, secret_item_get_secret, nullptr, self);
 }
@@ -103,4 +109,6 @@ BRX_LAZY SecretValue* secret_value_new(const gchar* secret, gssize length, const
 BRX_LAZY const gchar* secret_value_get(SecretValue* value, gsize* length) {
     BRX_LAZY_CALL(kLibsecret, secret_value_get, nullptr, value, length);
 }
-BRX_LAZY void secret_value_unref(gpointer value) { BRX_LAZY_CALL(kLibsecret, secret_value_unref, void(), value); }
+BRX_LAZY void secret_value_unref(gpointer value) {
+    BRX_LAZY_CALL(kLibsecret, secret_value_unref, void(), value);
+}

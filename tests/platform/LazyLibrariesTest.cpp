@@ -27,12 +27,13 @@ TEST(LazyLibraries, AFunctionIsFoundOnlyWhereItIs) {
         const char* function;
         bool found;
     };
-    for (const Case& c : {Case{"libpocketsphinx.so.3", "ps_args", true},
-                          Case{"libsecret-1.so.0", "secret_value_new", true},
-                          Case{"libpocketsphinx.so.3", "brenvix_no_such_function", false},
-                          Case{"libbrenvix-no-such-library.so.0", "ps_args", false}})
+    for (const Case& c :
+         {Case{"libpocketsphinx.so.3", "ps_args", true}, Case{"libsecret-1.so.0", "secret_value_new", true},
+          Case{"libpocketsphinx.so.3", "brenvix_no_such_function", false},
+          Case{"libbrenvix-no-such-library.so.0", "ps_args", false}})
         for (int ask = 0; ask < 2; ++ask)
-            EXPECT_EQ(lazy::symbol(c.library, c.function) != nullptr, c.found) << c.library << " " << c.function;
+            EXPECT_EQ(lazy::symbol(c.library, c.function) != nullptr, c.found)
+                << c.library << " " << c.function;
 }
 
 } // namespace

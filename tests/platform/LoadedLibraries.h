@@ -25,16 +25,14 @@ inline std::vector<std::string> neededBy(const char* fileName) {
                 path.compare(path.size() - std::strlen(s->fileName), std::string::npos, s->fileName) != 0)
                 return 0;
             for (int i = 0; i < info->dlpi_phnum; ++i) {
-                if (info->dlpi_phdr[i].p_type != PT_DYNAMIC)
-                    continue;
-                const auto* dyn = reinterpret_cast<const ElfW(Dyn)*>(info->dlpi_addr + info->dlpi_phdr[i].p_vaddr);
+                if (info->dlpi_phdr[i].p_type != PT_DYNAMIC) continue;
+                const auto* dyn =
+                    reinterpret_cast<const ElfW(Dyn)*>(info->dlpi_addr + info->dlpi_phdr[i].p_vaddr);
                 const char* strings = nullptr;
                 for (const ElfW(Dyn)* d = dyn; d->d_tag != DT_NULL; ++d)
-                    if (d->d_tag == DT_STRTAB)
-                        strings = reinterpret_cast<const char*>(d->d_un.d_ptr);
+                    if (d->d_tag == DT_STRTAB) strings = reinterpret_cast<const char*>(d->d_un.d_ptr);
                 for (const ElfW(Dyn)* d = dyn; strings && d->d_tag != DT_NULL; ++d)
-                    if (d->d_tag == DT_NEEDED)
-                        s->needed.emplace_back(strings + d->d_un.d_val);
+                    if (d->d_tag == DT_NEEDED) s->needed.emplace_back(strings + d->d_un.d_val);
             }
             return 1;
         },
@@ -50,8 +48,7 @@ inline std::set<std::string> loadedWith(const char* fileName) {
     while (!next.empty()) {
         const std::string lib = next.back();
         next.pop_back();
-        if (!found.insert(lib).second)
-            continue;
+        if (!found.insert(lib).second) continue;
         for (std::string more : neededBy(("/" + lib).c_str()))
             next.push_back(std::move(more));
     }
