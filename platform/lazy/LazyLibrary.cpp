@@ -1,6 +1,8 @@
 #include "platform/lazy/LazyLibrary.h"
 
+#include <QFile>
 #include <QLoggingCategory>
+#include <QString>
 #include <dlfcn.h>
 #include <map>
 #include <mutex>
@@ -30,6 +32,20 @@ void* symbol(const char* soname, const char* name) {
     void* found = dlsym(at->second, name);
     if (!found) qCWarning(lcLazy).noquote() << "can't find" << name << "in" << soname;
     return found;
+}
+
+void* besideCore(const char* fileName) {
+    Dl_info self{};
+    if (dladdr(reinterpret_cast<void*>(&besideCore), &self) == 0 || !self.dli_fname) {
+        qCWarning(lcLazy) << "can't tell where the program's library is";
+        return nullptr;
+    }
+    QString path = QString::fromLocal8Bit(self.dli_fname);
+    path = path.left(path.lastIndexOf(QLatin1Char('/')) + 1) + QString::fromLatin1(fileName);
+    void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle)
+        qCWarning(lcLazy).noquote() << "can't load" << fileName << ":" << dlerror();
+    return handle;
 }
 
 } // namespace brx::lazy

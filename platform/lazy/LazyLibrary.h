@@ -17,6 +17,11 @@ namespace brx::lazy {
 // first call for it; null when either is missing. Safe from any thread.
 void* symbol(const char* soname, const char* name);
 
+// The program's own library `fileName` (one it loads when it first needs
+// it), loaded from the core library's folder; null, warned about, when it
+// does not load. It stays loaded for the rest of the run.
+void* besideCore(const char* fileName);
+
 // symbol() as a pointer of the function's type.
 template <typename Function> Function function(const char* soname, const char* name) {
     return reinterpret_cast<Function>(symbol(soname, name));

@@ -1,5 +1,6 @@
 // The libraries the program loads the first time it calls them.
 
+#include "platform/AudioMedia.h"
 #include "platform/lazy/LazyLibrary.h"
 
 #include "tests/platform/LoadedLibraries.h"
@@ -14,9 +15,19 @@ namespace {
 TEST(LazyLibraries, NoneLoadsWithTheCoreLibrary) {
     const std::set<std::string> loaded = test::loadedWith("/libbrenvix_core.so");
     ASSERT_TRUE(loaded.contains("libQt6Core.so.6"));
-    for (const char* lib : {"libpocketsphinx.so.3", "libsphinxbase.so.3", "libblas.so.3", "liblapack.so.3",
-                            "libgfortran.so.5", "libsecret-1.so.0"})
+    for (const char* lib :
+         {"libpocketsphinx.so.3", "libsphinxbase.so.3", "libblas.so.3", "liblapack.so.3", "libgfortran.so.5",
+          "libsecret-1.so.0", "libpulse.so.0", "libsndfile.so.1", "libQt6Multimedia.so.6"})
         EXPECT_FALSE(loaded.contains(lib)) << lib;
+}
+
+// The desktop's audio comes in the program's own library beside the core
+// one, which brings Qt Multimedia.
+TEST(LazyLibraries, TheAudioLoadsWithItsOwnLibrary) {
+    AudioMedia* media = audioMedia();
+    ASSERT_TRUE(media);
+    EXPECT_EQ(audioMedia(), media);
+    EXPECT_TRUE(test::loadedWith("/libbrenvix_media.so").contains("libQt6Multimedia.so.6"));
 }
 
 // A function is found in its library, loaded then; a function or a library
