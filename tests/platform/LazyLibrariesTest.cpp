@@ -17,7 +17,7 @@ TEST(LazyLibraries, NoneLoadsWithTheCoreLibrary) {
     ASSERT_TRUE(loaded.contains("libQt6Core.so.6"));
     for (const char* lib :
          {"libpocketsphinx.so.3", "libsphinxbase.so.3", "libblas.so.3", "liblapack.so.3", "libgfortran.so.5",
-          "libsecret-1.so.0", "libpulse.so.0", "libsndfile.so.1", "libQt6Multimedia.so.6"})
+          "libsecret-1.so.0", "libpulse.so.0", "libsndfile.so.1", "libQt6Multimedia.so.6", "libXtst.so.6"})
         EXPECT_FALSE(loaded.contains(lib)) << lib;
 }
 
