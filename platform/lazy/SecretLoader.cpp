@@ -32,6 +32,20 @@ GHashTable* attributesAfter(const SecretSchema* schema, va_list va) {
     return build ? build(schema, va) : nullptr;
 }
 
+// Runs `call` on `attributes`, which are then freed; fails with an error
+// when the library (the table or the function `call` uses) is missing.
+template <typename Call>
+gboolean onAttributes(GHashTable* attributes, bool found, GError** error, Call call) {
+    if (!attributes || !found) {
+        unavailable(error);
+        if (attributes) g_hash_table_unref(attributes);
+        return FALSE;
+    }
+    const gboolean done = call(attributes);
+    g_hash_table_unref(attributes);
+    return done;
+}
+
 } // namespace
 
 BRX_LAZY GHashTable* secret_attributes_build(const SecretSchema* schema, ...) {
@@ -51,14 +65,9 @@ BRX_LAZY gboolean secret_password_store_binary_sync(const SecretSchema* schema, 
     va_start(va, error);
     GHashTable* attributes = attributesAfter(schema, va);
     va_end(va);
-    if (!attributes || !store) {
-        unavailable(error);
-        if (attributes) g_hash_table_unref(attributes);
-        return FALSE;
-    }
-    const gboolean stored = store(schema, attributes, collection, label, value, cancellable, error);
-    g_hash_table_unref(attributes);
-    return stored;
+    return onAttributes(attributes, store != nullptr, error, [&](GHashTable* table) {
+        return store(schema, table, collection, label, value, cancellable, error);
+    });
 }
 
 BRX_LAZY gboolean secret_password_clear_sync(const SecretSchema* schema, GCancellable* cancellable,
@@ -69,14 +78,8 @@ BRX_LAZY gboolean secret_password_clear_sync(const SecretSchema* schema, GCancel
     va_start(va, error);
     GHashTable* attributes = attributesAfter(schema, va);
     va_end(va);
-    if (!attributes || !clear) {
-        unavailable(error);
-        if (attributes) g_hash_table_unref(attributes);
-        return FALSE;
-    }
-    const gboolean cleared = clear(schema, attributes, cancellable, error);
-    g_hash_table_unref(attributes);
-    return cleared;
+    return onAttributes(attributes, clear != nullptr, error,
+                        [&](GHashTable* table) { return clear(schema, table, cancellable, error); });
 }
 
 BRX_LAZY SecretService* secret_service_get_sync(SecretServiceFlags flags, GCancellable* cancellable,
