@@ -1,11 +1,10 @@
 #include "platform/DesktopSounds.h"
 
+#include "platform/AudioMedia.h"
 #include "platform/GSettingsWatch.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSoundEffect>
-#include <QUrl>
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
@@ -48,7 +47,10 @@ DesktopSounds::DesktopSounds(std::function<QByteArray(const QString&)> wave, std
         sound_ = std::make_unique<GSettingsWatch>("org.gnome.desktop.sound", [] {});
 }
 
-DesktopSounds::~DesktopSounds() { qDeleteAll(effects_); }
+DesktopSounds::~DesktopSounds() {
+    for (QSoundEffect* effect : std::as_const(effects_))
+        audioMedia()->destroyEffect(effect);
+}
 
 bool DesktopSounds::eventSoundsOn() const {
     return eventSounds_ ? eventSounds_() : sound_->boolean("event-sounds").value_or(true);
@@ -67,8 +69,10 @@ bool DesktopSounds::load(const QString& name) {
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         return false;
     file.close();
-    auto* effect = new QSoundEffect;
-    effect->setSource(QUrl::fromLocalFile(path));
+    AudioMedia* media = audioMedia();
+    QSoundEffect* effect = media ? media->makeEffect(path) : nullptr;
+    if (!effect)
+        return false;
     effects_.insert(name, effect);
     return true;
 }
@@ -76,7 +80,7 @@ bool DesktopSounds::load(const QString& name) {
 void DesktopSounds::play(const QString& name) {
     QSoundEffect* effect = effects_.value(name);
     if (effect && eventSoundsOn())
-        effect->play();
+        audioMedia()->play(effect);
 }
 
 } // namespace brx

@@ -1,7 +1,8 @@
 #pragma once
 
 // Short interface sounds played through the desktop's audio (Qt Multimedia,
-// PulseAudio on this desktop). Each sound is a WAV file written once into a
+// PulseAudio on this desktop, loaded with the first sound readied:
+// AudioMedia.h). Each sound is a WAV file written once into a
 // folder of the run from bytes its maker gives; all of them stay silent
 // while the desktop's setting for event sounds
 // (org.gnome.desktop.sound event-sounds) is off.

@@ -3,16 +3,14 @@
 
 #include "platform/RemindersStore.h"
 
-#include <QFile>
-#include <QLoggingCategory>
+#include "platform/lazy/LazyLibrary.h"
+
 #include <QString>
 #include <dlfcn.h>
 
 namespace brx {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcEdsLoader, "brenvix.reminders")
 
 // A store that cannot be reached: what the program has when the library is
 // missing or does not load (its dependencies are not installed).
@@ -31,19 +29,8 @@ using MakeStore = RemindersStore* (*)();
 // library stays loaded for the rest of the run.
 MakeStore factory() {
     static const MakeStore found = []() -> MakeStore {
-        Dl_info self{};
-        if (dladdr(reinterpret_cast<void*>(&makeEdsReminders), &self) == 0 || !self.dli_fname) {
-            qCWarning(lcEdsLoader) << "can't tell where the program's library is";
-            return nullptr;
-        }
-        QString path = QString::fromLocal8Bit(self.dli_fname);
-        path = path.left(path.lastIndexOf(QLatin1Char('/')) + 1) + QStringLiteral("libbrenvix_eds.so");
-        void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
-        if (!handle) {
-            qCWarning(lcEdsLoader).noquote() << "can't load the task lists' library:" << dlerror();
-            return nullptr;
-        }
-        return reinterpret_cast<MakeStore>(dlsym(handle, "brenvix_make_eds_reminders"));
+        void* handle = lazy::besideCore("libbrenvix_eds.so");
+        return handle ? reinterpret_cast<MakeStore>(dlsym(handle, "brenvix_make_eds_reminders")) : nullptr;
     }();
     return found;
 }

@@ -1,26 +1,21 @@
-// The microphone over Qt's audio source, on a thread of its own.
+// The microphone over Qt's audio source (AudioMedia.h), on a thread of its
+// own.
 
 #include "platform/Microphone.h"
 
+#include "platform/AudioMedia.h"
 #include "platform/MicrophoneSources.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSource>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
-#include <QIODevice>
 #include <QLoggingCategory>
-#include <QMediaDevices>
 #include <QPointer>
 #include <QThread>
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cmath>
-#include <cstring>
 
 namespace brx {
 
@@ -30,88 +25,15 @@ Q_LOGGING_CATEGORY(lcDictation, "brenvix.dictation")
 
 constexpr int kLidReadMs = 500;
 
-qint64 steadyNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-QAudioFormat speechFormat() {
-    QAudioFormat format;
-    format.setSampleRate(Microphone::kSampleRate);
-    format.setChannelCount(1);
-    format.setSampleFormat(QAudioFormat::Float);
-    return format;
-}
-
-// Lives on the capture thread: the audio source and the bytes not yet a
-// whole chunk.
-class Reader : public QObject {
-public:
-    using Post = std::function<void(Microphone::Chunk)>;
-    Reader(QAudioDevice device, Post post) : device_(std::move(device)), post_(std::move(post)) {}
-
-    std::optional<Microphone::Problem> open() {
-        const QAudioFormat format = speechFormat();
-        if (device_.isNull() || !device_.isFormatSupported(format))
-            return Microphone::Problem{Microphone::Problem::Kind::noInput, 0};
-        source_ = new QAudioSource(device_, format, this);
-        input_ = source_->start();
-        if (!input_ || source_->error() != QAudio::NoError) {
-            const int status = int(source_->error());
-            close();
-            return status ? Microphone::Problem{Microphone::Problem::Kind::failed, status}
-                          : Microphone::Problem{Microphone::Problem::Kind::noInput, 0};
-        }
-        connect(input_, &QIODevice::readyRead, this, &Reader::read);
-        return std::nullopt;
-    }
-
-    void close() {
-        if (source_) {
-            source_->stop();
-            delete source_;
-        }
-        source_ = nullptr;
-        input_ = nullptr;
-    }
-
-private:
-    // Qt hands over anything from nothing to a few thousand bytes at a time:
-    // only whole chunks of 320 samples go on.
-    void read() {
-        if (!input_)
-            return;
-        pending_ += input_->readAll();
-        const qint64 at = steadyNs();
-        constexpr qsizetype chunkBytes = Microphone::kChunkSamples * qsizetype(sizeof(float));
-        qsizetype used = 0;
-        while (pending_.size() - used >= chunkBytes) {
-            Microphone::Chunk chunk;
-            chunk.samples.resize(Microphone::kChunkSamples);
-            std::memcpy(chunk.samples.data(), pending_.constData() + used, std::size_t(chunkBytes));
-            chunk.capturedAtNs = at;
-            used += chunkBytes;
-            post_(std::move(chunk));
-        }
-        pending_.remove(0, used);
-    }
-
-    QAudioDevice device_;
-    Post post_;
-    QAudioSource* source_ = nullptr;
-    QIODevice* input_ = nullptr;
-    QByteArray pending_;
-};
-
 } // namespace
 
 class Microphone::Capture {
 public:
-    Capture(QAudioDevice device, QObject* receiver, OnAudio onAudio) {
+    Capture(AudioMedia& media, const QByteArray& device, QObject* receiver, OnAudio onAudio) {
         auto handler = std::make_shared<OnAudio>(std::move(onAudio));
         std::shared_ptr<std::atomic<bool>> open = open_;
         QPointer<QObject> to(receiver);
-        reader_ = new Reader(std::move(device), [open, handler, to](Chunk chunk) {
+        reader_ = media.makeReader(device, [open, handler, to](Chunk chunk) {
             if (!*open || !to)
                 return;
             QMetaObject::invokeMethod(
@@ -131,7 +53,7 @@ public:
 
     std::optional<Problem> start() {
         std::optional<Problem> problem;
-        Reader* reader = reader_;
+        AudioReader* reader = reader_;
         QMetaObject::invokeMethod(
             reader_, [&problem, reader] { problem = reader->open(); }, Qt::BlockingQueuedConnection);
         return problem;
@@ -141,7 +63,7 @@ public:
         *open_ = false;
         if (!thread_.isRunning())
             return;
-        Reader* reader = reader_;
+        AudioReader* reader = reader_;
         QMetaObject::invokeMethod(reader_, [reader] { reader->close(); }, Qt::BlockingQueuedConnection);
         thread_.quit();
         thread_.wait();
@@ -150,7 +72,7 @@ public:
 private:
     std::shared_ptr<std::atomic<bool>> open_ = std::make_shared<std::atomic<bool>>(true);
     QThread thread_;
-    Reader* reader_ = nullptr;
+    AudioReader* reader_ = nullptr;
 };
 
 Microphone::Microphone(QObject* parent) : QObject(parent) {}
@@ -160,32 +82,34 @@ Microphone::~Microphone() { stop(); }
 std::optional<Microphone::Problem> Microphone::start(bool avoidsBluetooth, OnAudio onAudio) {
     // Qt marks no input as the default and falls back to the first it
     // lists: the server's own default is found among Qt's inputs by its id.
-    const QList<QAudioDevice> inputs = QMediaDevices::audioInputs();
+    AudioMedia* media = audioMedia();
+    if (!media)
+        return Problem{Problem::Kind::noInput, 0};
+    const QList<QByteArray> inputs = media->inputs();
     const auto byId = [&](const QString& id) {
-        for (const QAudioDevice& input : inputs)
-            if (QString::fromUtf8(input.id()) == id)
+        for (const QByteArray& input : inputs)
+            if (QString::fromUtf8(input) == id)
                 return input;
-        return QAudioDevice();
+        return QByteArray();
     };
-    const QString defaultId =
-        defaultSourceName().value_or(QString::fromUtf8(QMediaDevices::defaultAudioInput().id()));
-    QAudioDevice device = byId(defaultId);
-    if (device.isNull())
+    const QString defaultId = defaultSourceName().value_or(QString::fromUtf8(media->defaultInput()));
+    QByteArray device = byId(defaultId);
+    if (device.isEmpty())
         return Problem{Problem::Kind::noInput, 0};
     if (avoidsBluetooth) {
         const std::vector<SoundSource> sources = soundSources().value_or(std::vector<SoundSource>{});
         const std::optional<InputChoice> choice = chooseInput(sources, defaultId, true, lidClosed());
         if (choice && !choice->instead.isEmpty()) {
-            if (const QAudioDevice other = byId(choice->id); !other.isNull()) {
+            if (const QByteArray other = byId(choice->id); !other.isEmpty()) {
                 device = other;
                 qCInfo(lcDictation).noquote() << "listening through" << choice->instead << "not the Bluetooth default";
             }
         }
     }
-    auto capture = std::make_unique<Capture>(device, this, std::move(onAudio));
+    auto capture = std::make_unique<Capture>(*media, device, this, std::move(onAudio));
     if (std::optional<Problem> problem = capture->start())
         return problem;
-    deviceId_ = device.id();
+    deviceId_ = device;
     capture_ = std::move(capture);
     return std::nullopt;
 }

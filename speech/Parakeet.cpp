@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace brx::speech {
 
@@ -27,9 +28,11 @@ ps_decoder_t* makeDecoder(const SpeechModelFiles& files) {
     const QByteArray dictionary = QFile::encodeName(files.dictionary);
     const bool grammar = !files.grammar.isEmpty();
     const QByteArray words = QFile::encodeName(grammar ? files.grammar : files.languageModel);
-    cmd_ln_t* config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", acoustic.constData(), grammar ? "-jsgf" : "-lm",
-                                   words.constData(), "-dict", dictionary.constData(), "-samprate", "16000",
-                                   "-logfn", "/dev/null", nullptr);
+    const char* arguments[] = {"-hmm",  acoustic.constData(),   grammar ? "-jsgf" : "-lm", words.constData(),
+                               "-dict", dictionary.constData(), "-samprate", "16000",
+                               "-logfn", "/dev/null"};
+    cmd_ln_t* config = cmd_ln_parse_r(nullptr, ps_args(), int32(std::size(arguments)),
+                                      const_cast<char**>(arguments), TRUE);
     if (!config)
         return nullptr;
     ps_decoder_t* decoder = ps_init(config);

@@ -9,6 +9,7 @@
 #include "model/SourcesState.h"
 #include "platform/RemindersStore.h"
 
+#include "tests/platform/LoadedLibraries.h"
 #include "tests/platform/PrivateSession.h"
 #include "tests/support/Async.h"
 #include "tests/support/ModelEnv.h"
@@ -16,8 +17,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <algorithm>
-#include <cstring>
-#include <link.h>
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
@@ -106,43 +105,11 @@ TEST(EdsReminders, TasksDueTodayBecomeItemsAndWritesReachTheStore) {
     EXPECT_EQ(c.item("water")->resolution, QStringLiteral("Done"));
 }
 
-// The libraries a loaded object names as needed (DT_NEEDED), for the loaded
-// object whose path ends in `fileName`.
-std::vector<std::string> neededBy(const char* fileName) {
-    struct Search {
-        const char* fileName;
-        std::vector<std::string> needed;
-    } search{fileName, {}};
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* data) {
-            auto* s = static_cast<Search*>(data);
-            const std::string path = info->dlpi_name ? info->dlpi_name : "";
-            if (path.size() < std::strlen(s->fileName) ||
-                path.compare(path.size() - std::strlen(s->fileName), std::string::npos, s->fileName) != 0)
-                return 0;
-            for (int i = 0; i < info->dlpi_phnum; ++i) {
-                if (info->dlpi_phdr[i].p_type != PT_DYNAMIC)
-                    continue;
-                const auto* dyn = reinterpret_cast<const ElfW(Dyn)*>(info->dlpi_addr + info->dlpi_phdr[i].p_vaddr);
-                const char* strings = nullptr;
-                for (const ElfW(Dyn)* d = dyn; d->d_tag != DT_NULL; ++d)
-                    if (d->d_tag == DT_STRTAB)
-                        strings = reinterpret_cast<const char*>(d->d_un.d_ptr);
-                for (const ElfW(Dyn)* d = dyn; strings && d->d_tag != DT_NULL; ++d)
-                    if (d->d_tag == DT_NEEDED)
-                        s->needed.emplace_back(strings + d->d_un.d_val);
-            }
-            return 1;
-        },
-        &search);
-    return search.needed;
-}
-
 // The data server's client libraries are not loaded as the program starts:
 // the core library does not need them, and the store's own library, loaded
 // when the store is first made, brings them.
 TEST(EdsReminders, TheDataServersLibrariesLoadOnlyWithTheStore) {
-    const std::vector<std::string> core = neededBy("/libbrenvix_core.so");
+    const std::vector<std::string> core = test::neededBy("/libbrenvix_core.so");
     ASSERT_FALSE(core.empty());
     for (const std::string& lib : core) {
         EXPECT_EQ(lib.find("libecal"), std::string::npos) << lib;
@@ -150,7 +117,7 @@ TEST(EdsReminders, TheDataServersLibrariesLoadOnlyWithTheStore) {
     }
     const std::shared_ptr<RemindersStore> store = makeEdsReminders();
     ASSERT_TRUE(store);
-    const std::vector<std::string> eds = neededBy("/libbrenvix_eds.so");
+    const std::vector<std::string> eds = test::neededBy("/libbrenvix_eds.so");
     EXPECT_TRUE(std::any_of(eds.begin(), eds.end(), [](const std::string& l) { return l.find("libecal") == 0; }))
         << "the store's library was not loaded";
 }
