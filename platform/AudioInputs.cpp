@@ -1,25 +1,19 @@
 #include "platform/AudioInputs.h"
 
-#include <QAudioDevice>
-#include <QMediaDevices>
-#include <QPointer>
+#include "platform/AudioMedia.h"
 
 namespace brx {
 
-namespace {
-
-QMediaDevices& devices() {
-    static QMediaDevices* one = new QMediaDevices();
-    return *one;
+bool hasAudioInput() {
+    AudioMedia* media = audioMedia();
+    return media && !media->defaultInput().isEmpty();
 }
 
-} // namespace
-
-bool hasAudioInput() { return !QMediaDevices::defaultAudioInput().isNull(); }
-
 std::function<void()> watchAudioInputs(QObject* context, std::function<void()> changed) {
-    const QMetaObject::Connection c =
-        QObject::connect(&devices(), &QMediaDevices::audioInputsChanged, context, std::move(changed));
+    AudioMedia* media = audioMedia();
+    if (!media)
+        return [] {};
+    const QMetaObject::Connection c = media->watchInputs(context, std::move(changed));
     return [c] { QObject::disconnect(c); };
 }
 

@@ -47,6 +47,9 @@ class AudioMedia {
     // A reader of the input `id` in speech's format (Microphone's rate, mono,
     // float samples), not yet open; its owner deletes it.
     virtual AudioReader* makeReader(const QByteArray& id, AudioReader::Post post) = 0;
+    // Calls `changed` on `context`'s thread whenever the inputs change (a
+    // device plugged in or out, another default chosen).
+    virtual QMetaObject::Connection watchInputs(QObject* context, std::function<void()> changed) = 0;
 };
 
 // The desktop's audio, loaded on the first call; null when its library does

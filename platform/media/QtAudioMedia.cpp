@@ -112,6 +112,10 @@ class QtAudioMedia final : public AudioMedia {
             if (input.id() == id) return new Reader(input, std::move(post));
         return new Reader(QAudioDevice(), std::move(post));
     }
+    QMetaObject::Connection watchInputs(QObject* context, std::function<void()> changed) override {
+        static QMediaDevices* const devices = new QMediaDevices();
+        return QObject::connect(devices, &QMediaDevices::audioInputsChanged, context, std::move(changed));
+    }
 };
 
 } // namespace
