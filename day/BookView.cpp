@@ -193,7 +193,7 @@ QVariantMap day::BookViewState::layout() {
         {QStringLiteral("barPadBottom"), 8},  {QStringLiteral("pagePad"), 12},
         {QStringLiteral("pagePadTop"), 4},    {QStringLiteral("pagePadBottom"), 16},
         {QStringLiteral("headerBelow"), 8},   {QStringLiteral("titleType"), 19},
-        {QStringLiteral("chevronType"), 10},  {QStringLiteral("disabledOpacity"), 0.35},
+        {QStringLiteral("chevronType"), 10},
         {QStringLiteral("footSpacing"), 12},  {QStringLiteral("footPadY"), 7},
         {QStringLiteral("hintSpacing"), 4},   {QStringLiteral("captionSize"), 11.5},
         {QStringLiteral("resultsPad"), 8},    {QStringLiteral("resultSpacing"), 2},
@@ -250,16 +250,16 @@ bool day::BookViewState::stepPage(bool earlier, const QString& fieldText) {
                                 ? *turnedTo_
                                 : bookShownPage(model_, std::nullopt, pages);
     const BookNeighbours beside = bookNeighbours(pages, from);
-    turn(earlier ? beside.earlier : beside.later);
+    turnTo(earlier ? beside.earlier : beside.later);
     return true;
 }
 
-void day::BookViewState::turnEarlier() { turn(neighbours_.earlier); }
-void day::BookViewState::turnLater() { turn(neighbours_.later); }
-void day::BookViewState::turnToChat() { turn(Book::Page::of(Kind::chat)); }
-void day::BookViewState::turnToDefault() { turn(bookShownPage(model_, std::nullopt, pages_)); }
+void day::BookViewState::turnEarlier() { turnTo(neighbours_.earlier); }
+void day::BookViewState::turnLater() { turnTo(neighbours_.later); }
+void day::BookViewState::turnToChat() { turnTo(Book::Page::of(Kind::chat)); }
+void day::BookViewState::turnToDefault() { turnTo(bookShownPage(model_, std::nullopt, pages_)); }
 
-void day::BookViewState::turn(const std::optional<Book::Page>& page) {
+void day::BookViewState::turnTo(const std::optional<Book::Page>& page) {
     if (!page)
         return;
     turnedTo_ = *page;

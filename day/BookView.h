@@ -118,6 +118,9 @@ class BookViewState : public QObject {
     // A key pressed in the search field holding `fieldText`: true when the
     // book took it, false when the field should treat it as usual.
     Q_INVOKABLE bool handleKey(int key, const QString& fieldText);
+    // Turns to `page` (nothing for none) and closes the opened entry; the
+    // query and the mark stay.
+    void turnTo(const std::optional<Book::Page>& page);
     Q_INVOKABLE void turnEarlier();
     Q_INVOKABLE void turnLater();
     Q_INVOKABLE void turnToChat();
@@ -141,7 +144,6 @@ class BookViewState : public QObject {
     void focusAsked();
 
   private:
-    void turn(const std::optional<Book::Page>& page);
     bool stepPage(bool earlier, const QString& fieldText);
     void placePage();
     void search();
