@@ -81,8 +81,8 @@ std::optional<QString> day::movedHighlight(const std::vector<Activity>& results,
 }
 
 day::BookViewState::BookViewState(AppModel& model, QObject* parent)
-    : QObject(parent), model_(model), findAsked_(model.list().menu().findAsked),
-      deckOpen_(model.list().deck().has_value()) {
+    : QObject(parent), model_(model), resultRows_(new BookResultsModel(this)),
+      findAsked_(model.list().menu().findAsked), deckOpen_(model.list().deck().has_value()) {
     ListState& list = model.list();
     CoreState& core = model.core();
     connect(&list, &ListState::activityChanged, this, &BookViewState::refresh);
@@ -216,7 +216,7 @@ bool day::BookViewState::handleKey(int key, const QString& fieldText) {
         if (!searching() || results_.empty())
             return false;
         highlighted_ = movedHighlight(results_, highlighted_, key == Qt::Key_Down ? 1 : -1);
-        search();
+        mark();
         return true;
     }
     case Qt::Key_Return:
@@ -268,14 +268,14 @@ void day::BookViewState::turnTo(const std::optional<Book::Page>& page) {
         entries->setExpanded(std::nullopt);
     refresh();
     if (searching())
-        search();
+        mark();
 }
 
 void day::BookViewState::toggleEntry(const QString& id) {
     expanded_ = toggledEntry(expanded_, id);
     if (BookEntriesModel* entries = pageEntries())
         entries->setExpanded(expanded_);
-    search();
+    mark();
 }
 
 void day::BookViewState::close() { model_.list().setHistoryOpen(false); }
@@ -342,25 +342,91 @@ day::BookEntriesModel* day::BookViewState::pageEntries() const {
 
 void day::BookViewState::search() {
     results_.clear();
-    groups_.clear();
-    if (searching()) {
-        const Calendar calendar = Calendar::current();
-        const Timestamp now = model_.core().exactNow;
-        bool first = true;
-        for (const dayBook::Found& found : dayBook::search(query_, model_.list().activity(), calendar)) {
-            QVariantList rows;
-            rows.reserve(qsizetype(found.entries.size()));
-            for (const Activity& entry : found.entries) {
-                rows.push_back(entryRow(entry, expanded_ == entry.id, highlighted_ == entry.id, false, calendar));
-                results_.push_back(entry);
-            }
-            groups_.push_back(QVariantMap{{QStringLiteral("title"), dayBook::dayName(found.day, now, calendar)},
-                                          {QStringLiteral("first"), first},
-                                          {QStringLiteral("rows"), rows}});
-            first = false;
+    std::vector<std::pair<Timestamp, std::vector<Activity>>> found;
+    if (searching())
+        for (dayBook::Found& day : dayBook::search(query_, model_.list().activity(), Calendar::current())) {
+            results_.insert(results_.end(), day.entries.begin(), day.entries.end());
+            found.emplace_back(day.day, std::move(day.entries));
         }
-    }
+    resultRows_->setMarks(expanded_, highlighted_);
+    resultRows_->setFound(std::move(found), model_.core().exactNow, Calendar::current());
     emit resultsChanged();
+}
+
+void day::BookViewState::mark() {
+    resultRows_->setMarks(expanded_, highlighted_);
+    emit resultsChanged();
+}
+
+int day::BookViewState::highlightedRow() const {
+    return highlighted_ ? resultRows_->rowOf(*highlighted_) : -1;
+}
+
+day::BookResultsModel::BookResultsModel(QObject* parent) : QAbstractListModel(parent) {}
+
+void day::BookResultsModel::setFound(std::vector<std::pair<Timestamp, std::vector<Activity>>> found, Timestamp now,
+                                     const Calendar& calendar) {
+    beginResetModel();
+    found_ = std::move(found);
+    now_ = now;
+    calendar_ = calendar;
+    rows_.clear();
+    for (int g = 0; g < int(found_.size()); ++g) {
+        rows_.push_back({g, -1});
+        for (int e = 0; e < int(found_[size_t(g)].second.size()); ++e)
+            rows_.push_back({g, e});
+    }
+    endResetModel();
+}
+
+void day::BookResultsModel::setMarks(const std::optional<QString>& expanded,
+                                     const std::optional<QString>& highlighted) {
+    const std::optional<QString> wasExpanded = std::exchange(expanded_, expanded);
+    const std::optional<QString> wasHighlighted = std::exchange(highlighted_, highlighted);
+    for (const std::optional<QString>& id : {wasExpanded, wasHighlighted, expanded_, highlighted_})
+        touch(id);
+}
+
+void day::BookResultsModel::touch(const std::optional<QString>& id) {
+    if (!id)
+        return;
+    if (const int row = rowOf(*id); row >= 0)
+        emit dataChanged(index(row), index(row), {Role::entry});
+}
+
+int day::BookResultsModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(rows_.size());
+}
+
+QVariant day::BookResultsModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= int(rows_.size()))
+        return {};
+    const Row& row = rows_[size_t(index.row())];
+    const auto& group = found_[size_t(row.group)];
+    switch (role) {
+    case Role::kind: return row.entry < 0 ? QStringLiteral("heading") : QStringLiteral("entry");
+    case Role::title: return row.entry < 0 ? dayBook::dayName(group.first, now_, calendar_) : QString();
+    case Role::first: return row.group == 0;
+    case Role::entry: {
+        if (row.entry < 0)
+            return QVariantMap();
+        const Activity& entry = group.second[size_t(row.entry)];
+        return entryRow(entry, expanded_ == entry.id, highlighted_ == entry.id, false, calendar_);
+    }
+    default: break;
+    }
+    return {};
+}
+
+QHash<int, QByteArray> day::BookResultsModel::roleNames() const {
+    return {{Role::kind, "kind"}, {Role::title, "title"}, {Role::first, "first"}, {Role::entry, "entry"}};
+}
+
+int day::BookResultsModel::rowOf(const QString& id) const {
+    for (int i = 0; i < int(rows_.size()); ++i)
+        if (rows_[size_t(i)].entry >= 0 && found_[size_t(rows_[size_t(i)].group)].second[size_t(rows_[size_t(i)].entry)].id == id)
+            return i;
+    return -1;
 }
 
 } // namespace brx

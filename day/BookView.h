@@ -11,6 +11,7 @@
 #include "model/records/Book.h"
 #include "model/records/CalendarDayNumber.h"
 
+#include <QAbstractListModel>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -51,6 +52,45 @@ BookNeighbours bookNeighbours(const std::vector<Book::Page>& pages, const Book::
 std::optional<QString> movedHighlight(const std::vector<Activity>& results, const std::optional<QString>& marked,
                                       int step);
 
+// The search results as one list, drawn lazily: a heading row for each day
+// (newest first), then that day's entries. Each row's words are made when
+// the view asks for them.
+class BookResultsModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the book")
+
+  public:
+    enum Role { kind = Qt::UserRole + 1, title, first, entry };
+    explicit BookResultsModel(QObject* parent = nullptr);
+
+    // The groups found, with the day's name read at `now`.
+    void setFound(std::vector<std::pair<Timestamp, std::vector<Activity>>> found, Timestamp now,
+                  const Calendar& calendar);
+    // The opened and the marked entry: only their rows change.
+    void setMarks(const std::optional<QString>& expanded, const std::optional<QString>& highlighted);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+    // The row of an entry; -1 when it is not among the results.
+    Q_INVOKABLE int rowOf(const QString& id) const;
+
+  private:
+    struct Row {
+        int group = 0;
+        int entry = -1; // -1: the day's heading
+    };
+    void touch(const std::optional<QString>& id);
+
+    std::vector<std::pair<Timestamp, std::vector<Activity>>> found_;
+    std::vector<Row> rows_;
+    Timestamp now_;
+    Calendar calendar_ = Calendar::current();
+    std::optional<QString> expanded_;
+    std::optional<QString> highlighted_;
+};
+
 class BookViewState : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -70,8 +110,11 @@ class BookViewState : public QObject {
     Q_PROPERTY(QString earlierHelp READ earlierHelp NOTIFY headerChanged)
     Q_PROPERTY(QString laterHelp READ laterHelp NOTIFY headerChanged)
     Q_PROPERTY(bool showsChatButton READ showsChatButton NOTIFY headerChanged)
-    // Each {title, first, rows: [entryRow]}, newest day first.
-    Q_PROPERTY(QVariantList resultGroups READ resultGroups NOTIFY resultsChanged)
+    // The results (BookResultsModel), and how many entries they hold.
+    Q_PROPERTY(QObject* results READ resultsModel CONSTANT)
+    Q_PROPERTY(int resultCount READ resultCount NOTIFY resultsChanged)
+    // The row of the marked result, -1 for none.
+    Q_PROPERTY(int highlightedRow READ highlightedRow NOTIFY resultsChanged)
     Q_PROPERTY(QString noMatchText READ noMatchText NOTIFY queryChanged)
     // The fixed words of the bars and buttons, by name.
     Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
@@ -108,7 +151,10 @@ class BookViewState : public QObject {
     QString earlierHelp() const;
     QString laterHelp() const;
     bool showsChatButton() const;
-    QVariantList resultGroups() const { return groups_; }
+    QObject* resultsModel() const { return resultRows_; }
+    BookResultsModel& resultRows() const { return *resultRows_; }
+    int resultCount() const { return int(results_.size()); }
+    int highlightedRow() const;
     QString noMatchText() const;
     static QVariantMap texts();
     static QVariantMap layout();
@@ -147,6 +193,8 @@ class BookViewState : public QObject {
     bool stepPage(bool earlier, const QString& fieldText);
     void placePage();
     void search();
+    // Tells the results of the opened and the marked entry.
+    void mark();
     void followExpanded();
     BookEntriesModel* pageEntries() const;
 
@@ -163,7 +211,7 @@ class BookViewState : public QObject {
     QString dateLine_;
     QPointer<QObject> page_;
     std::vector<Activity> results_;
-    QVariantList groups_;
+    BookResultsModel* resultRows_ = nullptr;
     qint64 findAsked_ = 0;
     bool deckOpen_ = false;
 };

@@ -6,8 +6,9 @@ import Brenvix
 // page turned to (its header with Earlier and Later over the page) or the
 // search results, a rule, and the key hints. Keys typed into the field go
 // to the book first (`book.handleKey`); those it leaves are the field's.
-// Still missing: the edge fades of the two scroll views (ScrollEdgeFades),
-// whose layer takes a view down while its content is made.
+// Still missing: the edge fades of the page and the results
+// (ScrollEdgeFades), whose layer takes a view down while its content is
+// made.
 Item {
     id: root
     // BookViewState.
@@ -118,64 +119,64 @@ Item {
         anchors.bottom: rule.top
         width: parent.width
 
-        // The search results.
-        Item {
+        // The search results, their rows made as they come into view.
+        ListView {
+            id: resultList
             anchors.fill: parent
             visible: root.book.searching
-            Flickable {
-                id: resultScroll
-                anchors.fill: parent
-                clip: true
-                contentHeight: results.implicitHeight + root.size.resultsPad
-                boundsBehavior: contentHeight > height ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
-                C.ScrollBar.vertical: C.ScrollBar { policy: C.ScrollBar.AsNeeded }
-                Column {
-                    id: results
-                    x: root.size.resultsPad
-                    width: parent.width - 2 * root.size.resultsPad
-                    spacing: root.size.resultSpacing
-                    Repeater {
-                        model: root.book.resultGroups
-                        delegate: Column {
-                            id: group
-                            required property var modelData
-                            width: results.width
-                            spacing: root.size.resultSpacing
-                            topPadding: modelData.first ? root.size.firstGroupTop : root.size.groupTop
-                            Item {
-                                width: parent.width
-                                implicitHeight: dayHeading.implicitHeight + root.size.groupBelow
-                                BookHeading {
-                                    id: dayHeading
-                                    x: root.size.resultsPad
-                                    size: root.book.pieces
-                                    title: group.modelData.title
-                                }
-                            }
-                            Repeater {
-                                model: group.modelData.rows
-                                delegate: BookEntryRow {
-                                    required property var modelData
-                                    entry: modelData
-                                    size: root.book.entryLayout
-                                    width: group.width
-                                    onToggled: (id) => root.book.toggleEntry(id)
-                                }
-                            }
-                        }
-                    }
-                    Text {
-                        visible: root.book.resultGroups.length === 0
-                        width: parent.width
-                        topPadding: root.size.noMatchPad
-                        bottomPadding: root.size.noMatchPad
-                        horizontalAlignment: Text.AlignHCenter
-                        text: root.book.noMatchText
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        color: Paper.inkSoft
-                        font: Theme.font(0)
-                    }
+            clip: true
+            spacing: root.size.resultSpacing
+            bottomMargin: root.size.resultsPad
+            model: root.book.results
+            currentIndex: root.book.highlightedRow
+            highlightFollowsCurrentItem: false
+            onCurrentIndexChanged: if (currentIndex >= 0) positionViewAtIndex(currentIndex, ListView.Contain)
+            boundsBehavior: contentHeight > height ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
+            C.ScrollBar.vertical: C.ScrollBar { policy: C.ScrollBar.AsNeeded }
+            delegate: Item {
+                id: result
+                required property string kind
+                required property string title
+                required property bool first
+                required property var entry
+                width: resultList.width
+                implicitHeight: kind === "heading" ? heading.implicitHeight + heading.y + root.size.groupBelow
+                                                   : row.implicitHeight
+                height: implicitHeight
+                BookHeading {
+                    id: heading
+                    visible: result.kind === "heading"
+                    x: 2 * root.size.resultsPad
+                    y: result.first ? root.size.firstGroupTop : root.size.groupTop
+                    size: root.book.pieces
+                    title: result.title
+                }
+                BookEntryRow {
+                    id: row
+                    visible: result.kind === "entry"
+                    // The row's wash reaches into the list's margin.
+                    x: root.size.resultsPad - root.book.entryLayout.outset
+                    width: parent.width - 2 * x
+                    entry: result.kind === "entry" ? result.entry : ({ id: "", line: "", moment: "", expanded: false, highlighted: false, detail: "" })
+                    size: root.book.entryLayout
+                    onToggled: (id) => root.book.toggleEntry(id)
+                }
+            }
+            footer: Item {
+                width: resultList.width
+                height: root.book.resultCount === 0 ? noMatch.implicitHeight : 0
+                Text {
+                    id: noMatch
+                    visible: root.book.resultCount === 0
+                    width: parent.width
+                    topPadding: root.size.noMatchPad
+                    bottomPadding: root.size.noMatchPad
+                    horizontalAlignment: Text.AlignHCenter
+                    text: root.book.noMatchText
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: Paper.inkSoft
+                    font: Theme.font(0)
                 }
             }
         }

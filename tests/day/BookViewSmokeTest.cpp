@@ -123,7 +123,7 @@ TEST(BookViewSmoke, EveryPageAndTheSearchDrawWithoutWarnings) {
         QTest::keyClick(win.window, Qt::Key_Down);
         QTest::keyClick(win.window, Qt::Key_Return);
         type(win.window, "zz");
-        EXPECT_TRUE(book.resultGroups().isEmpty());
+        EXPECT_EQ(book.resultCount(), 0);
         QTest::keyClick(win.window, Qt::Key_Escape);
         EXPECT_EQ(book.query(), QString());
         EXPECT_TRUE(m.list().historyOpen());

@@ -124,15 +124,28 @@ TEST(BookView, SearchGroupsByDayNewestFirst) {
     day::BookViewState& view = *book.view;
     view.setQuery(QStringLiteral("  BUDGET "));
     ASSERT_TRUE(view.searching());
-    const QVariantList groups = view.resultGroups();
-    ASSERT_EQ(groups.size(), 2);
-    EXPECT_EQ(groups[0].toMap().value("title").toString(), "Yesterday");
-    EXPECT_EQ(groups[0].toMap().value("rows").toList().size(), 2);
-    EXPECT_EQ(groups[1].toMap().value("title").toString(), "Monday");
+    // A heading row for each day, then its entries.
+    const day::BookResultsModel& rows = view.resultRows();
+    const auto at = [&](int row, int role) { return rows.data(rows.index(row), role); };
+    using R = day::BookResultsModel::Role;
+    ASSERT_EQ(rows.rowCount(), 5);
+    EXPECT_EQ(view.resultCount(), 3);
+    EXPECT_EQ(at(0, R::title).toString(), "Yesterday");
+    EXPECT_TRUE(at(0, R::first).toBool());
+    EXPECT_EQ(at(1, R::entry).toMap().value("id").toString(), "y1");
+    EXPECT_EQ(at(2, R::entry).toMap().value("id").toString(), "y2");
+    EXPECT_EQ(at(3, R::kind).toString(), "heading");
+    EXPECT_EQ(at(3, R::title).toString(), "Monday");
+    EXPECT_FALSE(at(3, R::first).toBool());
+    view.handleKey(Qt::Key_Down, view.query());
+    view.handleKey(Qt::Key_Down, view.query());
+    EXPECT_EQ(view.highlightedRow(), 2);
+    EXPECT_TRUE(at(2, R::entry).toMap().value("highlighted").toBool());
+    EXPECT_FALSE(at(1, R::entry).toMap().value("highlighted").toBool());
     EXPECT_EQ(view.results().front().id, "y1");
 
     view.setQuery(QStringLiteral(" zebra "));
-    EXPECT_TRUE(view.resultGroups().isEmpty());
+    EXPECT_EQ(view.resultRows().rowCount(), 0);
     EXPECT_EQ(view.noMatchText(), QString::fromUtf8("Nothing matches “zebra”."));
 }
 
