@@ -173,7 +173,12 @@ Column {
         }
         Repeater {
             model: root.page.openRows
-            delegate: BookOpenRow { required property var modelData; width: parent.width; row: modelData }
+            delegate: BookOpenRow {
+                required property var modelData
+                objectName: "bookOpenRow"
+                width: parent.width
+                row: modelData
+            }
         }
         QuietButton {
             visible: root.page.showMoreTitle !== ""

@@ -11,6 +11,7 @@ import Brenvix
 // made.
 Item {
     id: root
+    objectName: "bookView"
     // BookViewState.
     required property var book
     readonly property var size: book.layout
