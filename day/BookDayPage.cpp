@@ -80,7 +80,11 @@ void day::BookMorningModel::refresh() {
     awaySoft_ = !away;
     weekAhead_ = day::weekAheadLine(model_).value_or(QString());
     const std::optional<Loop> first = firstThingLoop(model_);
-    first_.reset(first ? new BookOpenRowModel(model_, *first, std::nullopt, false) : nullptr);
+    // The row drawn now goes once the view has let go of it.
+    if (first_)
+        first_.release()->deleteLater();
+    if (first)
+        first_ = std::make_unique<BookOpenRowModel>(model_, *first, std::nullopt, false);
     note_ = first ? firstThingNote(model_).value_or(QString()) : QString();
     const Calendar calendar = Calendar::current();
     std::vector<Book::Seeing> today =

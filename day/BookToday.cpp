@@ -181,6 +181,9 @@ void day::BookTodayModel::placeOpenRows() {
     const qsizetype shown =
         showsAll_ ? qsizetype(open_.size()) : std::min<qsizetype>(qsizetype(open_.size()), kBookOpenShown);
     const QHash<QString, QString> plans = bookPlanLines(model_, open_);
+    // The rows drawn now go once the view has let go of them.
+    for (auto& row : openRows_)
+        row.release()->deleteLater();
     openRows_.clear();
     for (qsizetype i = 0; i < shown; ++i) {
         const Loop& loop = open_[size_t(i)];
@@ -189,6 +192,11 @@ void day::BookTodayModel::placeOpenRows() {
             model_, loop, plan == plans.constEnd() ? std::nullopt : std::optional<QString>(*plan), false));
     }
     more_ = showMore(qsizetype(open_.size()), showsAll_);
+}
+
+void day::BookTodayModel::refreshClock() {
+    for (const auto& row : openRows_)
+        row->refresh();
 }
 
 void day::BookTodayModel::toggleShowsAll() {

@@ -148,6 +148,8 @@ class BookTodayModel : public QObject {
     Q_INVOKABLE void leaveForTomorrow();
 
     void refresh();
+    // Reads again only what the clock changes: the open rows' help.
+    void refreshClock();
 
   signals:
     void changed();

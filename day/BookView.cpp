@@ -308,6 +308,8 @@ void day::BookViewState::refreshClock() {
     neighbours_ = bookNeighbours(pages_, shown_);
     pageName_ = bookPageName(shown_, now, calendar);
     dateLine_ = bookPageDateLine(shown_, now, calendar);
+    if (auto* today = qobject_cast<BookTodayModel*>(page_))
+        today->refreshClock();
     emit headerChanged();
 }
 
