@@ -33,21 +33,26 @@ void day::BookEntriesModel::setEntries(std::vector<Activity> entries, bool shows
     emit changed();
 }
 
+QVariantMap day::entryRow(const Activity& entry, bool expanded, bool highlighted, bool showsDay,
+                          const Calendar& calendar) {
+    QStringList detail;
+    if (expanded)
+        for (const QString& part : {entry.title, entry.text.value_or(QString()), entry.place.value_or(QString())})
+            if (!part.isEmpty())
+                detail.push_back(part);
+    return QVariantMap{{QStringLiteral("id"), entry.id},
+                       {QStringLiteral("line"), entry.sentence()},
+                       {QStringLiteral("moment"), entryMoment(entry.at, showsDay, calendar)},
+                       {QStringLiteral("expanded"), expanded},
+                       {QStringLiteral("highlighted"), highlighted},
+                       {QStringLiteral("detail"), detail.join(u'\n')}};
+}
+
 QVariantList day::BookEntriesModel::rows() const {
     QVariantList rows;
-    for (const Activity& entry : entries_) {
-        const bool expanded = expanded_ == entry.id;
-        QStringList detail;
-        if (expanded)
-            for (const QString& part : {entry.title, entry.text.value_or(QString()), entry.place.value_or(QString())})
-                if (!part.isEmpty())
-                    detail.push_back(part);
-        rows.push_back(QVariantMap{{QStringLiteral("id"), entry.id},
-                                   {QStringLiteral("line"), entry.sentence()},
-                                   {QStringLiteral("moment"), entryMoment(entry.at, showsDay_, calendar_)},
-                                   {QStringLiteral("expanded"), expanded},
-                                   {QStringLiteral("detail"), detail.join(u'\n')}});
-    }
+    rows.reserve(qsizetype(entries_.size()));
+    for (const Activity& entry : entries_)
+        rows.push_back(entryRow(entry, expanded_ == entry.id, false, showsDay_, calendar_));
     return rows;
 }
 
@@ -64,9 +69,17 @@ QVariantMap day::BookEntriesModel::layout() {
     };
 }
 
+void day::BookEntriesModel::setExpanded(const std::optional<QString>& id) {
+    if (expanded_ == id)
+        return;
+    expanded_ = id;
+    emit changed();
+}
+
 void day::BookEntriesModel::toggle(const QString& id) {
     expanded_ = toggledEntry(expanded_, id);
     emit changed();
+    emit toggled();
 }
 
 } // namespace brx

@@ -30,11 +30,16 @@ std::optional<QString> toggledEntry(const std::optional<QString>& expanded, cons
 // short day and the time ("Jun 12, 3:04 PM") when `showsDay`.
 QString entryMoment(Timestamp at, bool showsDay, const Calendar& calendar);
 
+// One row as BookEntries draws it: {id, line, moment, expanded,
+// highlighted, detail}, the detail (title, text and place) only while
+// expanded.
+QVariantMap entryRow(const Activity& entry, bool expanded, bool highlighted, bool showsDay, const Calendar& calendar);
+
 class BookEntriesModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the page that shows the entries")
-    // Each {id, line, moment, expanded, detail}.
+    // Each entryRow.
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
     Q_PROPERTY(QString expandedID READ expandedID NOTIFY changed)
     Q_PROPERTY(QVariantMap layout READ layout CONSTANT)
@@ -50,10 +55,16 @@ class BookEntriesModel : public QObject {
     QString expandedID() const { return expanded_.value_or(QString()); }
     static QVariantMap layout();
 
+    // The expanded entry as the page that shows the list holds it.
+    void setExpanded(const std::optional<QString>& id);
+    const std::optional<QString>& expanded() const { return expanded_; }
+
     Q_INVOKABLE void toggle(const QString& id);
 
   signals:
     void changed();
+    // A press opened or closed an entry.
+    void toggled();
 
   private:
     std::vector<Activity> entries_;

@@ -14,6 +14,30 @@
 
 namespace brx {
 
+namespace {
+
+// The start of the local day of a moment, remembering the last day found:
+// moments that come in order mostly fall on the day of the one before.
+class DayStarts {
+  public:
+    explicit DayStarts(const Calendar& calendar) : calendar_(calendar) {}
+
+    std::optional<Timestamp> of(Timestamp t) {
+        if (start_ && end_ && !(t < *start_) && t < *end_)
+            return start_;
+        start_ = startOfDayAfter(t, 0, calendar_);
+        end_ = start_ ? startOfDayAfter(t, 1, calendar_) : std::nullopt;
+        return start_;
+    }
+
+  private:
+    const Calendar& calendar_;
+    std::optional<Timestamp> start_;
+    std::optional<Timestamp> end_;
+};
+
+} // namespace
+
 std::vector<Book::Page> day::dayBook::pages(Timestamp now, const std::vector<Timestamp>& dates, bool morning, bool week,
                                          const Calendar& calendar) {
     std::vector<Book::Page> result;
@@ -27,8 +51,9 @@ std::vector<Book::Page> day::dayBook::pages(Timestamp now, const std::vector<Tim
         return result;
     std::vector<Timestamp> days;
     days.reserve(dates.size());
+    DayStarts starts(calendar);
     for (Timestamp date : dates)
-        if (const std::optional<Timestamp> start = startOfDayAfter(date, 0, calendar); start && *start < *today)
+        if (const std::optional<Timestamp> start = starts.of(date); start && *start < *today)
             days.push_back(*start);
     std::sort(days.begin(), days.end(), [](Timestamp a, Timestamp b) { return b < a; });
     days.erase(std::unique(days.begin(), days.end()), days.end());
@@ -146,8 +171,9 @@ std::vector<day::dayBook::Found> day::dayBook::search(const QString& query, cons
         if (entry.matches(words))
             found.push_back(&entry);
     std::stable_sort(found.begin(), found.end(), [](const Activity* a, const Activity* b) { return b->at < a->at; });
+    DayStarts starts(calendar);
     for (const Activity* entry : found) {
-        const Timestamp day = startOfDayAfter(entry->at, 0, calendar).value_or(entry->at);
+        const Timestamp day = starts.of(entry->at).value_or(entry->at);
         if (result.empty() || !(result.back().day == day))
             result.push_back({day, {}});
         result.back().entries.push_back(*entry);

@@ -55,10 +55,13 @@ std::vector<Book::Page> day::bookPages(AppModel& model) {
 }
 
 Book::Page day::bookShownPage(AppModel& model) {
-    const std::optional<Book::Page>& turnedTo = model.list().bookTurnedTo();
+    return bookShownPage(model, model.list().bookTurnedTo(), bookPages(model));
+}
+
+Book::Page day::bookShownPage(AppModel& model, const std::optional<Book::Page>& turnedTo,
+                              const std::vector<Book::Page>& pages) {
     if (turnedTo && turnedTo->kind == Book::Page::Kind::chat && data::contextSearchAllowed(model))
         return *turnedTo;
-    const std::vector<Book::Page> pages = bookPages(model);
     if (turnedTo && bookHasPage(pages, *turnedTo))
         return *turnedTo;
     const Book::Page morning = Book::Page::of(Book::Page::Kind::morning);

@@ -31,6 +31,10 @@ std::vector<Book::Page> bookPages(AppModel& model);
 // still one of bookPages; else the morning page while the day's plan is due
 // and the book has one; else today.
 Book::Page bookShownPage(AppModel& model);
+// The same rule for a book that keeps its own page: `turnedTo` in place of
+// the one the model keeps, over `pages` (bookPages).
+Book::Page bookShownPage(AppModel& model, const std::optional<Book::Page>& turnedTo,
+                         const std::vector<Book::Page>& pages);
 
 // One index row per page of bookPages, in their order, with the number of
 // bookStillOpen and what went out over the days of bookWeekReview.

@@ -1,5 +1,6 @@
 #include "panel/PanelPages.h"
 
+#include "day/BookView.h"
 #include "meetings/OpenMeeting.h"
 #include "model/AppModel.h"
 #include "model/AppWiring.h"
@@ -214,7 +215,8 @@ void PanelPagesModel::refresh() {
         ask_->deleteLater();
         ask_ = nullptr;
     }
-    const bool peopleCame = pageCame || columnCame || askCame;
+    const bool bookCame = followPage(book_, choice.area == list::PanelMainArea::history && in.usesGlassSea, model_, this);
+    const bool peopleCame = pageCame || columnCame || askCame || bookCame;
     choice_ = choice;
     glassSea_ = state_.glassSea;
     const bool viewChanged = placePersonView();
@@ -270,7 +272,7 @@ QString PanelPagesModel::transition() const {
     return QStringLiteral("none");
 }
 
-// Still missing: the pages of the day book and its index, history, the
+// Still missing: the day book's index, history outside the glass look, the
 // meeting's follow-up work and the deck walk; until they come each of those
 // places shows its title.
 QString PanelPagesModel::pageTitle() const {
@@ -295,6 +297,8 @@ QString PanelPagesModel::pageTitle() const {
     }
     return {};
 }
+
+QObject* PanelPagesModel::book() const { return book_.data(); }
 
 QObject* PanelPagesModel::people() const {
     return people_.data();

@@ -22,6 +22,10 @@ class AppModel;
 class PeopleColumnModel;
 class PeoplePageModel;
 
+namespace day {
+class BookViewState;
+} // namespace day
+
 namespace list {
 
 // What the main area shows, in the order of precedence (the first that
@@ -129,6 +133,10 @@ class PanelPagesModel : public QObject {
     // The Ask palette while it shows, made afresh (an empty field) each time
     // it comes; null otherwise.
     Q_PROPERTY(QObject* ask READ ask NOTIFY changed)
+    // The day book in one column (BookViewState) while the history page
+    // shows in the glass look, made afresh (today, an empty search) each
+    // time it comes; null otherwise.
+    Q_PROPERTY(QObject* book READ book NOTIFY changed)
 
   public:
     PanelPagesModel(AppModel& model, PanelViewState& state, QObject* parent = nullptr);
@@ -149,6 +157,7 @@ class PanelPagesModel : public QObject {
     QObject* people() const;
     QObject* peopleColumn() const;
     QObject* ask() const;
+    QObject* book() const;
     PersonViewModel* personView() const { return personView_; }
     QObject* personViewObject() const { return personView_; }
 
@@ -177,6 +186,7 @@ class PanelPagesModel : public QObject {
     QPointer<PeoplePageModel> people_;
     QPointer<PeopleColumnModel> peopleColumn_;
     QPointer<QObject> ask_;
+    QPointer<day::BookViewState> book_;
 };
 
 } // namespace brx

@@ -71,8 +71,16 @@ Item {
             height: root.area.fillsHeight ? root.height : implicitHeight
         }
     }
-    // Still missing: the pages of the day book, history, the meeting's work
-    // and the deck; until they come, each page's place shows its title.
+    Component {
+        id: bookPage
+        BookView {
+            book: root.pages.book
+            height: root.area.fillsHeight ? root.height : implicitHeight
+        }
+    }
+    // Still missing: the day book's index, history outside the glass look,
+    // the meeting's work and the deck; until they come, each page's place
+    // shows its title.
     Component {
         id: placeholderPage
         Item {
@@ -111,6 +119,7 @@ Item {
                                : root.pages.page === "peopleColumn" && root.pages.peopleColumn ? peopleColumn
                                : root.pages.page === "person" && root.keptPersonView ? personPage
                                : root.pages.page === "ask" && root.pages.ask ? askPage
+                               : root.pages.page === "history" && root.pages.book ? bookPage
                                : placeholderPage
                 onLoaded: {
                     if (!root.settled)

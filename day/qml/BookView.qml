@@ -1,0 +1,331 @@
+import QtQuick
+import QtQuick.Controls.Basic as C
+import Brenvix
+
+// The day book in one column: the search field with Chat and Close, the
+// page turned to (its header with Earlier and Later over the page) or the
+// search results, a rule, and the key hints. Keys typed into the field go
+// to the book first (`book.handleKey`); those it leaves are the field's.
+// Still missing: the edge fades of the page and the results
+// (ScrollEdgeFades), whose layer takes a view down while its content is
+// made.
+Item {
+    id: root
+    objectName: "bookView"
+    // BookViewState.
+    required property var book
+    readonly property var size: book.layout
+    readonly property var t: book.texts
+
+    function takeFocus() { input.forceActiveFocus() }
+
+    implicitWidth: 392
+    implicitHeight: size.height
+    Component.onCompleted: input.forceActiveFocus()
+    Connections {
+        target: root.book
+        function onFocusAsked() { input.forceActiveFocus() }
+        function onPageChanged() {
+            pageScroll.contentY = 0
+            turning.restart()
+        }
+    }
+
+    Item {
+        id: topBar
+        width: parent.width
+        height: bar.height + root.size.barPad + root.size.barPadBottom
+        Row {
+            id: bar
+            x: root.size.barPad
+            y: root.size.barPad
+            width: parent.width - 2 * root.size.barPad
+            spacing: root.size.barSpacing
+            Item {
+                id: field
+                width: bar.width - (chat.visible ? chat.width + bar.spacing : 0) - close.width - bar.spacing
+                height: Math.max(input.implicitHeight, 20) + 14
+                anchors.verticalCenter: parent.verticalCenter
+                Rectangle {
+                    anchors.fill: parent
+                    radius: height / 2
+                    color: Theme.subtleFill
+                    border.color: input.activeFocus ? Qt.rgba(Paper.sea.r, Paper.sea.g, Paper.sea.b, 0.6)
+                                                    : Theme.hairline
+                }
+                Text {
+                    id: magnifier
+                    x: 10
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: Kit.glyph("magnifyingglass")
+                    textFormat: Text.PlainText
+                    color: Paper.inkSoft
+                    font: Theme.glassFont(4, -1, -1, Theme.typeSize)
+                    Accessible.ignored: true
+                }
+                TextInput {
+                    id: input
+                    objectName: "bookSearch"
+                    anchors.left: magnifier.right
+                    anchors.leftMargin: 6
+                    anchors.right: parent.right
+                    anchors.rightMargin: 10
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.book.query
+                    onTextEdited: root.book.query = text
+                    onActiveFocusChanged: root.book.fieldFocused = activeFocus
+                    color: Paper.ink
+                    clip: true
+                    selectByMouse: true
+                    font: Theme.glassFont(4, -1, -1, Theme.typeSize)
+                    Keys.onPressed: (event) => { event.accepted = root.book.handleKey(event.key, input.text) }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: parent.width
+                        visible: input.text === ""
+                        text: root.t.prompt
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        color: Paper.inkFaint
+                        font: input.font
+                    }
+                    Accessible.role: Accessible.EditableText
+                    Accessible.name: root.t.prompt
+                }
+            }
+            QuietButton {
+                id: chat
+                visible: root.book.showsChatButton
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.t.chat
+                tint: Paper.sea
+                glassSea: true
+                help: root.t.chatHelp
+                onClicked: root.book.turnToChat()
+            }
+            QuietButton {
+                id: close
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.t.close
+                glassSea: true
+                help: root.t.closeHelp
+                onClicked: root.book.close()
+            }
+        }
+    }
+
+    Item {
+        id: middle
+        anchors.top: topBar.bottom
+        anchors.bottom: rule.top
+        width: parent.width
+
+        // The search results, their rows made as they come into view.
+        ListView {
+            id: resultList
+            anchors.fill: parent
+            visible: root.book.searching
+            clip: true
+            spacing: root.size.resultSpacing
+            bottomMargin: root.size.resultsPad
+            model: root.book.results
+            currentIndex: root.book.highlightedRow
+            highlightFollowsCurrentItem: false
+            onCurrentIndexChanged: if (currentIndex >= 0) positionViewAtIndex(currentIndex, ListView.Contain)
+            boundsBehavior: contentHeight > height ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
+            C.ScrollBar.vertical: C.ScrollBar { policy: C.ScrollBar.AsNeeded }
+            delegate: Item {
+                id: result
+                required property string kind
+                required property string title
+                required property bool first
+                required property var entry
+                width: resultList.width
+                implicitHeight: kind === "heading" ? heading.implicitHeight + heading.y + root.size.groupBelow
+                                                   : row.implicitHeight
+                height: implicitHeight
+                BookHeading {
+                    id: heading
+                    visible: result.kind === "heading"
+                    x: 2 * root.size.resultsPad
+                    y: result.first ? root.size.firstGroupTop : root.size.groupTop
+                    size: root.book.pieces
+                    title: result.title
+                }
+                BookEntryRow {
+                    id: row
+                    visible: result.kind === "entry"
+                    // The row's wash reaches into the list's margin.
+                    x: root.size.resultsPad - root.book.entryLayout.outset
+                    width: parent.width - 2 * x
+                    entry: result.kind === "entry" ? result.entry : ({ id: "", line: "", moment: "", expanded: false, highlighted: false, detail: "" })
+                    size: root.book.entryLayout
+                    onToggled: (id) => root.book.toggleEntry(id)
+                }
+            }
+            footer: Item {
+                width: resultList.width
+                height: root.book.resultCount === 0 ? noMatch.implicitHeight : 0
+                Text {
+                    id: noMatch
+                    visible: root.book.resultCount === 0
+                    width: parent.width
+                    topPadding: root.size.noMatchPad
+                    bottomPadding: root.size.noMatchPad
+                    horizontalAlignment: Text.AlignHCenter
+                    text: root.book.noMatchText
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: Paper.inkSoft
+                    font: Theme.font(0)
+                }
+            }
+        }
+
+        // The chat page (its narrow view is still to come): its name.
+        Text {
+            visible: !root.book.searching && root.book.pageKind === "chat"
+            anchors.centerIn: parent
+            text: root.book.pageName
+            textFormat: Text.PlainText
+            color: Paper.ink
+            font: Theme.glassFont(root.size.titleType, Font.DemiBold, -1, Theme.typeSize)
+            Accessible.role: Accessible.Heading
+        }
+
+        // The page with its header.
+        Item {
+            id: pageArea
+            anchors.fill: parent
+            visible: !root.book.searching && root.book.pageKind !== "chat"
+            Item {
+                id: header
+                x: root.size.pagePad
+                width: parent.width - 2 * root.size.pagePad
+                height: titleBlock.implicitHeight + root.size.headerBelow
+                QuietButton {
+                    id: earlier
+                    anchors.left: parent.left
+                    anchors.verticalCenter: titleBlock.verticalCenter
+                    text: Kit.glyph("chevron.left") + " " + root.t.earlier
+                    tint: Paper.sea
+                    glassSea: true
+                    enabled: root.book.hasEarlier
+                    help: root.book.earlierHelp
+                    onClicked: root.book.turnEarlier()
+                }
+                Column {
+                    id: titleBlock
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    spacing: 1
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: root.book.pageName + ", " + root.book.dateLine
+                    Text {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: root.book.pageName
+                        textFormat: Text.PlainText
+                        color: Paper.ink
+                        font: Theme.glassFont(root.size.titleType, Font.DemiBold, -1, Theme.typeSize)
+                    }
+                    Text {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: root.book.dateLine
+                        textFormat: Text.PlainText
+                        color: Paper.inkSoft
+                        font: Theme.font(0)
+                    }
+                }
+                QuietButton {
+                    id: later
+                    anchors.right: parent.right
+                    anchors.verticalCenter: titleBlock.verticalCenter
+                    text: root.t.later + " " + Kit.glyph("chevron.right")
+                    tint: Paper.sea
+                    glassSea: true
+                    enabled: root.book.hasLater
+                    help: root.book.laterHelp
+                    onClicked: root.book.turnLater()
+                }
+            }
+            Item {
+                anchors.top: header.bottom
+                anchors.bottom: parent.bottom
+                width: parent.width
+                Flickable {
+                    id: pageScroll
+                    anchors.fill: parent
+                    clip: true
+                    contentHeight: pageContent.implicitHeight + root.size.pagePadTop + root.size.pagePadBottom
+                    boundsBehavior: contentHeight > height ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
+                    C.ScrollBar.vertical: C.ScrollBar { policy: C.ScrollBar.AsNeeded }
+                    Loader {
+                        id: pageContent
+                        x: root.size.pagePad
+                        y: root.size.pagePadTop
+                        width: pageScroll.width - 2 * root.size.pagePad
+                        sourceComponent: root.book.pageKind === "today" ? todayPage
+                                       : root.book.pageKind === "morning" ? morningPage
+                                       : root.book.pageKind === "week" ? weekPage
+                                       : root.book.pageKind === "day" ? dayPage
+                                       : null
+                    }
+                }
+            }
+            NumberAnimation {
+                id: turning
+                target: pageArea
+                property: "opacity"
+                from: 0
+                to: 1
+                duration: Theme.pressDuration
+                easing.type: Theme.pressEasing
+            }
+        }
+    }
+    Component { id: todayPage; BookToday { page: root.book.page; pieces: root.book.pieces } }
+    Component { id: morningPage; BookMorning { page: root.book.page; pieces: root.book.pieces } }
+    Component { id: weekPage; BookWeek { page: root.book.page; pieces: root.book.pieces } }
+    Component { id: dayPage; BookDay { page: root.book.page; pieces: root.book.pieces } }
+
+    Rectangle {
+        id: rule
+        anchors.bottom: foot.top
+        width: parent.width
+        height: 1
+        color: Paper.rule
+    }
+    Item {
+        id: foot
+        anchors.bottom: parent.bottom
+        width: parent.width
+        height: footRow.height + 2 * root.size.footPadY
+        Text {
+            id: keeps
+            x: root.size.footSpacing
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.t.keeps
+            textFormat: Text.PlainText
+            color: Paper.inkSoft
+            font: Theme.font(0)
+        }
+        Row {
+            id: footRow
+            anchors.right: parent.right
+            anchors.rightMargin: root.size.footSpacing
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: root.size.footSpacing
+            Row {
+                visible: !root.book.searching
+                spacing: root.size.hintSpacing
+                KeyHint { key: root.t.left }
+                KeyHint { key: root.t.right }
+                Text { text: root.t.turn; textFormat: Text.PlainText; color: Paper.inkSoft; font: Theme.font(0) }
+            }
+            Row {
+                spacing: root.size.hintSpacing
+                KeyHint { key: root.t.esc }
+                Text { text: root.t.closeHint; textFormat: Text.PlainText; color: Paper.inkSoft; font: Theme.font(0) }
+            }
+        }
+    }
+}

@@ -1,0 +1,103 @@
+// The day book in the tray's drop-down on a real X server, in the glass
+// look: opening the history shows today with the search field holding the
+// keyboard; ← turns to yesterday and → back; "budget" typed shows its
+// results; Escape empties the field and a second one closes the book; a
+// press on an open item closes the book and focuses that item in the list;
+// a deck walk starting closes the book.
+#include "day/BookView.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/records/Deck.h"
+#include "shell/DropDownPanel.h"
+#include "state/Preferences.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/ServedModel.h"
+#include "tests/x11/AppWindowsX11.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QTest>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+namespace brx {
+namespace {
+
+using BookViewX11 = test::AppWindowsX11;
+
+day::BookViewState* shownBook(shell::DropDownPanel& panel) {
+    auto* view = panel.rootObject() ? panel.rootObject()->findChild<QQuickItem*>(QStringLiteral("bookView")) : nullptr;
+    return view ? qobject_cast<day::BookViewState*>(view->property("book").value<QObject*>()) : nullptr;
+}
+
+TEST_F(BookViewX11, OpensOnTodayTurnsSearchesAndCloses) {
+    test::ServedModel served(&secrets, home() + QStringLiteral("/data"));
+    AppModel& model = *served.model;
+    model.core().mutatePrefs([](Preferences& p) { p.glassSea = true; });
+    Loop card = test::rankedReply(QStringLiteral("gmail:1"), 0.9);
+    card.title = QStringLiteral("Contract renewal");
+    model.addLoop(card);
+    model.markPlanStarted();
+    const Timestamp now = model.core().exactNow;
+    Activity yesterday;
+    yesterday.id = QStringLiteral("a1");
+    yesterday.at = now - 86400;
+    yesterday.kind = Activity::Kind::sent;
+    yesterday.counterpart = QStringLiteral("Ann Lee");
+    yesterday.title = QStringLiteral("Budget review");
+    model.list().setActivity({yesterday});
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    shell::DropDownPanel panel(model, &engine);
+    panel.showBeside(QRect(20, 20, 1, 1));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+
+    const auto key = [this](unsigned long keysym) {
+        press(keysym, true);
+        press(keysym, false);
+    };
+    model.list().setHistoryOpen(true);
+    QTRY_VERIFY(shownBook(panel));
+    day::BookViewState* book = shownBook(panel);
+    EXPECT_EQ(book->pageName(), "Today");
+    QTRY_VERIFY(book->fieldFocused());
+
+    key(XK_Left);
+    QTRY_COMPARE(book->pageName(), QStringLiteral("Yesterday"));
+    key(XK_Right);
+    QTRY_COMPARE(book->pageName(), QStringLiteral("Today"));
+
+    for (unsigned long letter : {XK_b, XK_u, XK_d, XK_g, XK_e, XK_t})
+        key(letter);
+    QTRY_COMPARE(book->query(), QStringLiteral("budget"));
+    EXPECT_EQ(book->resultCount(), 1);
+    EXPECT_EQ(book->resultRows().rowCount(), 2) << "the day's heading and its entry";
+
+    key(XK_Escape);
+    QTRY_COMPARE(book->query(), QString());
+    EXPECT_TRUE(model.list().historyOpen());
+    key(XK_Escape);
+    QTRY_VERIFY(!model.list().historyOpen());
+
+    // A press on an open item of today's page.
+    model.list().setHistoryOpen(true);
+    QTRY_VERIFY(shownBook(panel) && panel.rootObject()->findChild<QQuickItem*>(QStringLiteral("bookOpenRow")));
+    QQuickItem* row = panel.rootObject()->findChild<QQuickItem*>(QStringLiteral("bookOpenRow"));
+    QTRY_VERIFY(row->isVisible() && row->height() > 0);
+    const QPointF middle = row->mapToScene(QPointF(row->width() / 2, row->height() / 2));
+    QTest::mouseClick(&panel, Qt::LeftButton, {}, middle.toPoint());
+    QTRY_VERIFY(!model.list().historyOpen());
+    EXPECT_EQ(model.core().focusedLoopID(), std::optional<QString>(QStringLiteral("gmail:1")));
+
+    // A deck walk starting closes the book.
+    model.list().setHistoryOpen(true);
+    QTRY_VERIFY(shownBook(panel));
+    model.list().setDeck(Deck{});
+    QTRY_VERIFY(!model.list().historyOpen());
+}
+
+} // namespace
+} // namespace brx
