@@ -4,6 +4,7 @@
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
 #include "model/DayTextFormat.h"
 #include "model/records/LocalTime.h"
 #include "platform/DateDetector.h"

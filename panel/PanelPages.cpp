@@ -1,4 +1,5 @@
 #include "panel/PanelPages.h"
+#include "day/BookIndex.h"
 
 #include "meetings/OpenMeeting.h"
 #include "model/AppModel.h"
@@ -204,6 +205,7 @@ void PanelPagesModel::refresh() {
     const bool same = choice == choice_ && state_.glassSea == glassSea_ && !rowsChanged;
     const bool pageCame = followPage(people_, choice.area == list::PanelMainArea::people, model_, this);
     const bool columnCame = followPage(peopleColumn_, choice.area == list::PanelMainArea::peopleColumn, model_, this);
+    const bool indexCame = followPage(bookIndex_, choice.area == list::PanelMainArea::bookIndex, model_, this);
     bool askCame = false;
     if (choice.area == list::PanelMainArea::ask) {
         if (!ask_ && appWiring().askPage) {
@@ -214,7 +216,7 @@ void PanelPagesModel::refresh() {
         ask_->deleteLater();
         ask_ = nullptr;
     }
-    const bool peopleCame = pageCame || columnCame || askCame;
+    const bool peopleCame = pageCame || columnCame || askCame || indexCame;
     choice_ = choice;
     glassSea_ = state_.glassSea;
     const bool viewChanged = placePersonView();
@@ -270,9 +272,8 @@ QString PanelPagesModel::transition() const {
     return QStringLiteral("none");
 }
 
-// Still missing: the pages of the day book and its index, history, the
-// meeting's follow-up work and the deck walk; until they come each of those
-// places shows its title.
+// Still missing: the pages of history, the meeting's follow-up work and
+// the deck walk; until they come each of those places shows its title.
 QString PanelPagesModel::pageTitle() const {
     using A = list::PanelMainArea;
     switch (choice_.area) {
@@ -303,6 +304,8 @@ QObject* PanelPagesModel::people() const {
 QObject* PanelPagesModel::peopleColumn() const {
     return peopleColumn_.data();
 }
+
+QObject* PanelPagesModel::bookIndex() const { return bookIndex_.data(); }
 
 QObject* PanelPagesModel::ask() const { return ask_.data(); }
 

@@ -71,8 +71,15 @@ Item {
             height: root.area.fillsHeight ? root.height : implicitHeight
         }
     }
-    // Still missing: the pages of the day book, history, the meeting's work
-    // and the deck; until they come, each page's place shows its title.
+    Component {
+        id: bookIndexPage
+        BookIndex {
+            book: root.pages.bookIndex
+            implicitHeight: 480
+        }
+    }
+    // Still missing: the pages of history, the meeting's work and the deck;
+    // until they come, each page's place shows its title.
     Component {
         id: placeholderPage
         Item {
@@ -111,6 +118,7 @@ Item {
                                : root.pages.page === "peopleColumn" && root.pages.peopleColumn ? peopleColumn
                                : root.pages.page === "person" && root.keptPersonView ? personPage
                                : root.pages.page === "ask" && root.pages.ask ? askPage
+                               : root.pages.page === "bookIndex" && root.pages.bookIndex ? bookIndexPage
                                : placeholderPage
                 onLoaded: {
                     if (!root.settled)
