@@ -188,7 +188,8 @@ Item {
                             id: mark
                             text: card.modelData.mark
                             textFormat: Text.PlainText
-                            color: Paper.inkFaint
+                            // Faint ink, soft on the selected card's fill so it still reads.
+                            color: card.modelData.selected ? Paper.inkSoft : Paper.inkFaint
                             font: Theme.glassFont(root.size.markType, -1, -1, Theme.typeSize)
                         }
                     }

@@ -87,12 +87,17 @@ Item {
         contentHeight: (body.item ? body.item.implicitHeight : 0) + 2 * (root.ready ? root.size.contentPadY : 0)
         boundsBehavior: contentHeight > height ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
 
-        // Each page starts at the top, and fades in as it is turned to.
+        // Each page starts at the top, and fades in as it is turned to (the
+        // first page is simply there).
         property string key: root.ready ? root.page.pageKey : ""
+        property string lastKey: ""
         onKeyChanged: {
             contentY = 0
-            turnIn.duration = root.ready ? root.page.turnDuration : 0
-            turnIn.restart()
+            if (lastKey !== "" && key !== "") {
+                turnIn.duration = root.page.turnDuration
+                turnIn.restart()
+            }
+            lastKey = key
         }
         NumberAnimation { id: turnIn; target: body; property: "opacity"; from: 0; to: 1; easing.type: Easing.OutCubic }
 

@@ -29,7 +29,7 @@ Column {
             font: Theme.glassFont(root.size.numbersType, -1, -1, Theme.typeSize)
         }
         LeftOutLine {
-            visible: !root.pane.allClear
+            visible: !root.pane.allClear && root.pane.leftOut.shown
             width: parent.width
             line: root.pane.leftOut
         }
