@@ -156,7 +156,7 @@ void day::BookIndexState::setQuery(const QString& text) {
     expanded_.reset();
     highlighted_.reset();
     emit queryChanged();
-    refresh();
+    refreshResults();
 }
 
 void day::BookIndexState::setFieldFocused(bool focused) {
@@ -226,42 +226,71 @@ void day::BookIndexState::toggle(const QString& id) {
 }
 
 void day::BookIndexState::refresh() {
+    refreshCards();
+    refreshPage();
+    refreshResults();
+}
+
+void day::BookIndexState::refreshCards() {
     std::vector<Book::IndexRow> rows;
-    std::vector<dayBook::Found> found;
     bool chat = false;
-    Timestamp now;
-    const Calendar calendar = Calendar::current();
-    tracking_ = withTracking(
+    cardsTracking_ = withTracking(
         [&] {
             (void)model_.core().nowMinute();
-            now = model_.core().exactNow;
-            current_ = bookShownPage(model_);
             chat = data::contextSearchAllowed(model_);
             rows = bookIndexRows(model_);
-            if (searching())
-                found = dayBook::search(query_, model_.list().activity(), calendar);
         },
-        [this] { refreshSoon_.ask(); });
-    cards_.clear();
+        [this] { cardsSoon_.ask(); });
+    cardRows_.clear();
     cardPages_.clear();
-    selectedCard_ = -1;
     const auto addCard = [&](const Book::Page& page, const QString& title, const QString& line,
                              const QString& badge, const QString& mark) {
-        if (page == current_)
-            selectedCard_ = int(cards_.size());
-        cards_.push_back(QVariantMap{{QStringLiteral("key"), enumText(page.kind) + QString::number(page.day.seconds, 'f', 0)},
-                                     {QStringLiteral("title"), title},
-                                     {QStringLiteral("line"), line},
-                                     {QStringLiteral("badge"), badge},
-                                     {QStringLiteral("mark"), mark},
-                                     {QStringLiteral("selected"), page == current_},
-                                     {QStringLiteral("help"), QStringLiteral("Turn to ") + title}});
+        cardRows_.push_back(QVariantMap{{QStringLiteral("key"), enumText(page.kind) + QString::number(page.day.seconds, 'f', 0)},
+                                        {QStringLiteral("title"), title},
+                                        {QStringLiteral("line"), line},
+                                        {QStringLiteral("badge"), badge},
+                                        {QStringLiteral("mark"), mark},
+                                        {QStringLiteral("help"), QStringLiteral("Turn to ") + title}});
         cardPages_.push_back(page);
     };
     if (chat)
         addCard(Book::Page::of(Book::Page::Kind::chat), QStringLiteral("Chat"), QString(), QString(), QString());
     for (const Book::IndexRow& row : rows)
         addCard(row.page, row.title, row.line, row.badge.value_or(QString()), bookIndexMark(row.mark, row.number));
+    markSelected();
+}
+
+void day::BookIndexState::refreshPage() {
+    pageTracking_ = withTracking([&] { current_ = bookShownPage(model_); }, [this] { pageSoon_.ask(); });
+    markSelected();
+}
+
+void day::BookIndexState::markSelected() {
+    cards_.clear();
+    selectedCard_ = -1;
+    for (size_t i = 0; i < cardPages_.size(); ++i) {
+        QVariantMap card = cardRows_[qsizetype(i)].toMap();
+        const bool selected = cardPages_[i] == current_;
+        if (selected)
+            selectedCard_ = int(i);
+        card.insert(QStringLiteral("selected"), selected);
+        cards_.push_back(card);
+    }
+    emit changed();
+}
+
+void day::BookIndexState::refreshResults() {
+    std::vector<dayBook::Found> found;
+    Timestamp now;
+    const Calendar calendar = Calendar::current();
+    resultsTracking_ = withTracking(
+        [&] {
+            (void)model_.core().nowMinute();
+            now = model_.core().exactNow;
+            if (searching())
+                found = dayBook::search(query_, model_.list().activity(), calendar);
+        },
+        [this] { resultsSoon_.ask(); });
     groups_.clear();
     for (dayBook::Found& f : found)
         groups_.push_back({f.day, dayBook::dayName(f.day, now, calendar), std::move(f.entries)});

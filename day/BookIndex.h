@@ -117,10 +117,20 @@ class BookIndexState : public QObject {
   private:
     std::vector<QString> resultIds() const;
     void step(int by);
+    // The cards (what the index holds), the page it is turned to, and the
+    // search's results, each read again only when what it read changes.
+    void refreshCards();
+    void refreshPage();
+    void refreshResults();
+    void markSelected();
 
     AppModel& model_;
-    SoonOnce refreshSoon_{this, [this] { refresh(); }};
-    std::shared_ptr<ChangeHandler> tracking_;
+    SoonOnce cardsSoon_{this, [this] { refreshCards(); }};
+    SoonOnce pageSoon_{this, [this] { refreshPage(); }};
+    SoonOnce resultsSoon_{this, [this] { refreshResults(); }};
+    std::shared_ptr<ChangeHandler> cardsTracking_;
+    std::shared_ptr<ChangeHandler> pageTracking_;
+    std::shared_ptr<ChangeHandler> resultsTracking_;
     QString query_;
     std::optional<QString> expanded_;
     std::optional<QString> highlighted_;
@@ -129,6 +139,7 @@ class BookIndexState : public QObject {
     bool deckRunning_ = false;
     Book::Page current_ = Book::Page::of(Book::Page::Kind::today);
     std::vector<Book::Page> cardPages_;
+    QVariantList cardRows_;
     QVariantList cards_;
     int selectedCard_ = -1;
     struct Group {
