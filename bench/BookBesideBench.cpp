@@ -98,6 +98,24 @@ void BM_TurningAPageToItsNextFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TurningAPageToItsNextFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// What a turn costs without the frame: the page list, and each pane's
+// reading of the model.
+void BM_TheParts(benchmark::State& state) {
+    BookBench bench;
+    day::BookPageBesideModel page(bench.model);
+    day::BookIndexState index(bench.model);
+    const int part = int(state.range(0));
+    for (auto _ : state) {
+        if (part == 0)
+            benchmark::DoNotOptimize(day::bookPages(bench.model));
+        else if (part == 1)
+            page.refresh();
+        else
+            index.refresh();
+    }
+}
+BENCHMARK(BM_TheParts)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
 void BM_ASearchKeystrokeToItsResults(benchmark::State& state) {
     BookBench bench;
     day::BookIndexState index(bench.model);

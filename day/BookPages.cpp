@@ -27,9 +27,18 @@ std::vector<Book::Page> day::dayBook::pages(Timestamp now, const std::vector<Tim
         return result;
     std::vector<Timestamp> days;
     days.reserve(dates.size());
-    for (Timestamp date : dates)
-        if (const std::optional<Timestamp> start = startOfDayAfter(date, 0, calendar); start && *start < *today)
+    // Dates come a day at a time: the day of the date before is used again
+    // while a date falls inside it.
+    std::optional<Timestamp> start;
+    std::optional<Timestamp> end;
+    for (Timestamp date : dates) {
+        if (!start || !end || date < *start || !(date < *end)) {
+            start = startOfDayAfter(date, 0, calendar);
+            end = startOfDayAfter(date, 1, calendar);
+        }
+        if (start && *start < *today)
             days.push_back(*start);
+    }
     std::sort(days.begin(), days.end(), [](Timestamp a, Timestamp b) { return b < a; });
     days.erase(std::unique(days.begin(), days.end()), days.end());
     for (Timestamp day : days)
@@ -77,8 +86,12 @@ std::vector<Activity> day::dayBook::entriesOfDay(const std::vector<Activity>& en
     std::vector<Activity> result;
     if (number == 0)
         return result;
+    // The day's span from its local midnight to the next; each entry is
+    // told by its time alone (the day's number where the span is missing).
+    const std::optional<Timestamp> start = startOfDayAfter(day, 0, calendar);
+    const std::optional<Timestamp> end = startOfDayAfter(day, 1, calendar);
     for (const Activity& entry : entries)
-        if (calendar.dayNumber(entry.at) == number)
+        if (start && end ? !(entry.at < *start) && entry.at < *end : calendar.dayNumber(entry.at) == number)
             result.push_back(entry);
     std::stable_sort(result.begin(), result.end(), [](const Activity& a, const Activity& b) { return b.at < a.at; });
     return result;
