@@ -33,21 +33,23 @@ void day::BookEntriesModel::setEntries(std::vector<Activity> entries, bool shows
     emit changed();
 }
 
+QVariantMap day::bookEntryRow(const Activity& entry, bool expanded, bool showsDay, const Calendar& calendar) {
+    QStringList detail;
+    if (expanded)
+        for (const QString& part : {entry.title, entry.text.value_or(QString()), entry.place.value_or(QString())})
+            if (!part.isEmpty())
+                detail.push_back(part);
+    return QVariantMap{{QStringLiteral("id"), entry.id},
+                       {QStringLiteral("line"), entry.sentence()},
+                       {QStringLiteral("moment"), entryMoment(entry.at, showsDay, calendar)},
+                       {QStringLiteral("expanded"), expanded},
+                       {QStringLiteral("detail"), detail.join(u'\n')}};
+}
+
 QVariantList day::BookEntriesModel::rows() const {
     QVariantList rows;
-    for (const Activity& entry : entries_) {
-        const bool expanded = expanded_ == entry.id;
-        QStringList detail;
-        if (expanded)
-            for (const QString& part : {entry.title, entry.text.value_or(QString()), entry.place.value_or(QString())})
-                if (!part.isEmpty())
-                    detail.push_back(part);
-        rows.push_back(QVariantMap{{QStringLiteral("id"), entry.id},
-                                   {QStringLiteral("line"), entry.sentence()},
-                                   {QStringLiteral("moment"), entryMoment(entry.at, showsDay_, calendar_)},
-                                   {QStringLiteral("expanded"), expanded},
-                                   {QStringLiteral("detail"), detail.join(u'\n')}});
-    }
+    for (const Activity& entry : entries_)
+        rows.push_back(bookEntryRow(entry, expanded_ == entry.id, showsDay_, calendar_));
     return rows;
 }
 

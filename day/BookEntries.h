@@ -30,6 +30,10 @@ std::optional<QString> toggledEntry(const std::optional<QString>& expanded, cons
 // short day and the time ("Jun 12, 3:04 PM") when `showsDay`.
 QString entryMoment(Timestamp at, bool showsDay, const Calendar& calendar);
 
+// One entry as a row: {id, line, moment, expanded, detail}, the detail (the
+// entry's title, text and place, a line each) only while expanded.
+QVariantMap bookEntryRow(const Activity& entry, bool expanded, bool showsDay, const Calendar& calendar);
+
 class BookEntriesModel : public QObject {
     Q_OBJECT
     QML_ELEMENT

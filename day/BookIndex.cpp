@@ -115,18 +115,9 @@ QVariantList day::BookIndexState::groups() const {
     for (size_t g = 0; g < groups_.size(); ++g) {
         QVariantList rows;
         for (const Activity& entry : groups_[g].entries) {
-            const bool expanded = expanded_ == entry.id;
-            QStringList detail;
-            if (expanded)
-                for (const QString& part : {entry.title, entry.text.value_or(QString()), entry.place.value_or(QString())})
-                    if (!part.isEmpty())
-                        detail.push_back(part);
-            rows.push_back(QVariantMap{{QStringLiteral("id"), entry.id},
-                                       {QStringLiteral("line"), entry.sentence()},
-                                       {QStringLiteral("moment"), entryMoment(entry.at, false, calendar)},
-                                       {QStringLiteral("expanded"), expanded},
-                                       {QStringLiteral("highlighted"), highlighted_ == entry.id},
-                                       {QStringLiteral("detail"), detail.join(u'\n')}});
+            QVariantMap row = bookEntryRow(entry, expanded_ == entry.id, false, calendar);
+            row.insert(QStringLiteral("highlighted"), highlighted_ == entry.id);
+            rows.push_back(row);
         }
         out.push_back(QVariantMap{{QStringLiteral("heading"), groups_[g].heading},
                                   {QStringLiteral("first"), g == 0},
