@@ -52,9 +52,10 @@ std::vector<Book::Page> day::dayBook::pages(Timestamp now, const std::vector<Tim
     std::vector<Timestamp> days;
     days.reserve(dates.size());
     DayStarts starts(calendar);
-    for (Timestamp date : dates)
+    for (Timestamp date : dates) {
         if (const std::optional<Timestamp> start = starts.of(date); start && *start < *today)
             days.push_back(*start);
+    }
     std::sort(days.begin(), days.end(), [](Timestamp a, Timestamp b) { return b < a; });
     days.erase(std::unique(days.begin(), days.end()), days.end());
     for (Timestamp day : days)
@@ -102,8 +103,12 @@ std::vector<Activity> day::dayBook::entriesOfDay(const std::vector<Activity>& en
     std::vector<Activity> result;
     if (number == 0)
         return result;
+    // The day's span from its local midnight to the next; each entry is
+    // told by its time alone (the day's number where the span is missing).
+    const std::optional<Timestamp> start = startOfDayAfter(day, 0, calendar);
+    const std::optional<Timestamp> end = startOfDayAfter(day, 1, calendar);
     for (const Activity& entry : entries)
-        if (calendar.dayNumber(entry.at) == number)
+        if (start && end ? !(entry.at < *start) && entry.at < *end : calendar.dayNumber(entry.at) == number)
             result.push_back(entry);
     std::stable_sort(result.begin(), result.end(), [](const Activity& a, const Activity& b) { return b.at < a.at; });
     return result;

@@ -23,6 +23,7 @@
 #include "model/records/Moment.h"
 #include "model/records/PrepItems.h"
 #include "model/records/Today.h"
+#include "day/DayReview.h"
 #include "day/MeetingItems.h"
 #include "slack/WaitingSummary.h"
 #include "state/Preferences.h"

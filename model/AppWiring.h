@@ -289,6 +289,11 @@ struct AppWiring {
     // ready, at work, stopped or started.
     std::function<bool(const AppModel&, const Loop&)> agentWorksOn;
 
+    // Asks the user where to save a picture (a save dialog for PNG files,
+    // proposing `proposed`); `chosen` gets the path, and is not called when
+    // the user cancels.
+    std::function<void(const QString& proposed, std::function<void(const QString& path)> chosen)> askSavePicturePath;
+
     // ---- The model's end: the tasks end at their next wait, and every agent
     // still waiting gets no answer rather than waiting for good.
     Step stopTasks;

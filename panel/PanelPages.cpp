@@ -1,4 +1,5 @@
 #include "panel/PanelPages.h"
+#include "day/BookIndex.h"
 
 #include "day/BookView.h"
 #include "meetings/OpenMeeting.h"
@@ -205,6 +206,7 @@ void PanelPagesModel::refresh() {
     const bool same = choice == choice_ && state_.glassSea == glassSea_ && !rowsChanged;
     const bool pageCame = followPage(people_, choice.area == list::PanelMainArea::people, model_, this);
     const bool columnCame = followPage(peopleColumn_, choice.area == list::PanelMainArea::peopleColumn, model_, this);
+    const bool indexCame = followPage(bookIndex_, choice.area == list::PanelMainArea::bookIndex, model_, this);
     bool askCame = false;
     if (choice.area == list::PanelMainArea::ask) {
         if (!ask_ && appWiring().askPage) {
@@ -216,7 +218,7 @@ void PanelPagesModel::refresh() {
         ask_ = nullptr;
     }
     const bool bookCame = followPage(book_, choice.area == list::PanelMainArea::history && in.usesGlassSea, model_, this);
-    const bool peopleCame = pageCame || columnCame || askCame || bookCame;
+    const bool peopleCame = pageCame || columnCame || askCame || bookCame || indexCame;
     choice_ = choice;
     glassSea_ = state_.glassSea;
     const bool viewChanged = placePersonView();
@@ -272,9 +274,9 @@ QString PanelPagesModel::transition() const {
     return QStringLiteral("none");
 }
 
-// Still missing: the day book's index, history outside the glass look, the
-// meeting's follow-up work and the deck walk; until they come each of those
-// places shows its title.
+// Still missing: history outside the glass look, the meeting's follow-up
+// work and the deck walk; until they come each of those places shows its
+// title.
 QString PanelPagesModel::pageTitle() const {
     using A = list::PanelMainArea;
     switch (choice_.area) {
@@ -307,6 +309,8 @@ QObject* PanelPagesModel::people() const {
 QObject* PanelPagesModel::peopleColumn() const {
     return peopleColumn_.data();
 }
+
+QObject* PanelPagesModel::bookIndex() const { return bookIndex_.data(); }
 
 QObject* PanelPagesModel::ask() const { return ask_.data(); }
 

@@ -21,6 +21,9 @@ namespace brx {
 class AppModel;
 class PeopleColumnModel;
 class PeoplePageModel;
+namespace day {
+class BookIndexState;
+} // namespace day
 
 namespace day {
 class BookViewState;
@@ -128,6 +131,9 @@ class PanelPagesModel : public QObject {
     // The People column while it shows beside, made afresh (an empty query)
     // each time it comes; null otherwise.
     Q_PROPERTY(QObject* peopleColumn READ peopleColumn NOTIFY changed)
+    // The day book's index while it shows, made afresh (an empty search)
+    // each time it comes; null otherwise.
+    Q_PROPERTY(QObject* bookIndex READ bookIndex NOTIFY changed)
     // The view of the person's page while the page is a person's, else null.
     Q_PROPERTY(QObject* personView READ personViewObject NOTIFY changed)
     // The Ask palette while it shows, made afresh (an empty field) each time
@@ -156,6 +162,7 @@ class PanelPagesModel : public QObject {
     ShortcutsSheet* shortcuts() { return &sheet_; }
     QObject* people() const;
     QObject* peopleColumn() const;
+    QObject* bookIndex() const;
     QObject* ask() const;
     QObject* book() const;
     PersonViewModel* personView() const { return personView_; }
@@ -185,6 +192,7 @@ class PanelPagesModel : public QObject {
     std::vector<ShortcutRow> rows_;
     QPointer<PeoplePageModel> people_;
     QPointer<PeopleColumnModel> peopleColumn_;
+    QPointer<day::BookIndexState> bookIndex_;
     QPointer<QObject> ask_;
     QPointer<day::BookViewState> book_;
 };

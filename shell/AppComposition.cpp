@@ -98,6 +98,7 @@
 #include "triage/LeftOutStore.h"
 #include "triage/WorkingAgent.h"
 
+#include <QFileDialog>
 #include <QPointer>
 
 namespace brx {
@@ -434,6 +435,17 @@ AppWiring shell::composedAppWiring() {
     w.agentWorksOn = [](const AppModel& model, const Loop& card) { return currentWork(model, card).has_value(); };
 
     // The end.
+    w.askSavePicturePath = [](const QString& proposed, std::function<void(const QString&)> chosen) {
+        // Opened without a nested event loop; the dialog deletes itself.
+        auto* dialog = new QFileDialog(nullptr, QString(), QString(), QStringLiteral("PNG (*.png)"));
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setDefaultSuffix(QStringLiteral("png"));
+        dialog->selectFile(proposed);
+        QObject::connect(dialog, &QFileDialog::fileSelected, dialog,
+                         [chosen = std::move(chosen)](const QString& path) { chosen(path); });
+        dialog->open();
+    };
     w.stopTasks = shell::stopTasks;
     w.giveUpAgentWaits = agents::giveUpAgentWaits;
     return w;

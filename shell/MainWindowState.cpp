@@ -17,6 +17,7 @@
 #include "model/ListState.h"
 #include "model/SourcesState.h"
 #include "people/PersonPage.h"
+#include "day/BookPageBeside.h"
 #include "shell/AppLinks.h"
 #include "ui/Built.h"
 #include "shell/PanelKeys.h"
@@ -211,6 +212,13 @@ void MainWindowState::recompute() {
     // never name it).
     itemBody_->body().setChosen(itemShown ? std::optional<bool>(true) : std::nullopt);
     personPage_->setPerson(pane_.shows == SidePaneShows::person ? pane_.person : std::nullopt);
+    // The book's page lives while the pane shows the book.
+    if (pane_.shows == SidePaneShows::book && !bookPage_) {
+        bookPage_ = new day::BookPageBesideModel(model_, this);
+    } else if (pane_.shows != SidePaneShows::book && bookPage_) {
+        bookPage_->deleteLater();
+        bookPage_ = nullptr;
+    }
     // The pane's fade is for a change of what an open pane shows: told
     // before a pane that opens with this change is made.
     if (pane_.identity() != identity)

@@ -52,6 +52,10 @@ namespace people {
 class PersonPageModel;
 } // namespace people
 Q_MOC_INCLUDE("people/PersonPage.h")
+namespace day {
+class BookPageBesideModel;
+} // namespace day
+Q_MOC_INCLUDE("day/BookPageBeside.h")
 namespace windows {
 class ProductHomesView;
 class SimpleWindowModel;
@@ -146,6 +150,8 @@ class MainWindowState : public QObject {
     Q_PROPERTY(QString panePersonName READ panePersonName NOTIFY changed)
     // The page of the person the pane shows.
     Q_PROPERTY(brx::people::PersonPageModel* personPage READ personPage CONSTANT)
+    // The book's page while the pane shows the book; null otherwise.
+    Q_PROPERTY(brx::day::BookPageBesideModel* bookPage READ bookPage NOTIFY changed)
     // The sidebar of homes and the page of the chosen one.
     Q_PROPERTY(brx::windows::ProductHomesView* homes READ homes CONSTANT)
     Q_PROPERTY(QString paneMeetingTitle READ paneMeetingTitle NOTIFY changed)
@@ -252,6 +258,7 @@ class MainWindowState : public QObject {
     SignInHandoffPrompt* signInPrompt() const { return signInPrompt_; }
     ItemPanelModel* itemBody() const { return itemBody_; }
     people::PersonPageModel* personPage() const { return personPage_; }
+    day::BookPageBesideModel* bookPage() const { return bookPage_; }
     windows::ProductHomesView* homes() const { return homes_; }
     ItemSkyHeaderView* skyHeader() const { return skyHeader_; }
     WindowSkyView* windowSky() const { return windowSky_; }
@@ -300,6 +307,7 @@ class MainWindowState : public QObject {
     WindowSkyView* windowSky_ = nullptr;
     std::unique_ptr<meetings::MeetingStore> meetingStore_;
     people::PersonPageModel* personPage_;
+    day::BookPageBesideModel* bookPage_ = nullptr;
     windows::ProductHomesView* homes_;
     std::shared_ptr<ChangeHandler> tracking_;
     bool recomputeQueued_ = false;

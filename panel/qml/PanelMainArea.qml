@@ -78,9 +78,15 @@ Item {
             height: root.area.fillsHeight ? root.height : implicitHeight
         }
     }
-    // Still missing: the day book's index, history outside the glass look,
-    // the meeting's work and the deck; until they come, each page's place
-    // shows its title.
+    Component {
+        id: bookIndexPage
+        BookIndex {
+            book: root.pages.bookIndex
+            implicitHeight: 480
+        }
+    }
+    // Still missing: history outside the glass look, the meeting's work and
+    // the deck; until they come, each page's place shows its title.
     Component {
         id: placeholderPage
         Item {
@@ -120,6 +126,7 @@ Item {
                                : root.pages.page === "person" && root.keptPersonView ? personPage
                                : root.pages.page === "ask" && root.pages.ask ? askPage
                                : root.pages.page === "history" && root.pages.book ? bookPage
+                               : root.pages.page === "bookIndex" && root.pages.bookIndex ? bookIndexPage
                                : placeholderPage
                 onLoaded: {
                     if (!root.settled)

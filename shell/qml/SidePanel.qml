@@ -204,7 +204,7 @@ Item {
 
     Component {
         id: book
-        BookPageBeside {}
+        BookPageBeside { page: root.view.bookPage }
     }
 
     // A person's page comes from its files when first shown.

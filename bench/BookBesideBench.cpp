@@ -1,0 +1,138 @@
+// Turning the day book beside the list: 90 days of history (20,000
+// entries) and 300 open cards; each step turns the book from the index (one
+// day further back, then to today again), the page pane and the index read
+// the model again as the event loop lets them, and the time runs until the
+// window shows its next frame. A search keystroke in the index is timed
+// too, to its results.
+// Run by hand: QT_QPA_PLATFORM=offscreen ./build/bench/bench_BookBesideBench
+
+#include "bench/ViewBench.h"
+#include "day/BookIndex.h"
+#include "day/BookPageBeside.h"
+#include "day/DayBookPages.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "state/Preferences.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
+#include "tests/support/Moments.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+
+namespace brx {
+namespace {
+
+Timestamp at(int h, int mi) { return test::local(test::kWednesday, h, mi); }
+
+struct BookBench {
+    BookBench() {
+        model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        test::setNow(model, at(15, 0));
+        std::vector<Activity> log;
+        log.reserve(20000);
+        const char* const titles[] = {"Budget review", "Hiring plan", "Board deck", "Launch page", "Offsite"};
+        for (int i = 0; i < 20000; ++i) {
+            Activity a;
+            a.id = QStringLiteral("a%1").arg(i);
+            // Newest first, over the 90 days back from now.
+            a.at = at(15, 0) - 60.0 - i * (90.0 * 86400 / 20000);
+            a.kind = i % 3 == 0 ? Activity::Kind::markedDone : Activity::Kind::replied;
+            a.counterpart = QStringLiteral("Person %1").arg(i % 400);
+            a.title = QString::fromLatin1(titles[i % 5]) + QStringLiteral(" %1").arg(i);
+            log.push_back(std::move(a));
+        }
+        model.list().setActivity(std::move(log));
+        std::vector<Loop> loops;
+        for (int i = 0; i < 300; ++i) {
+            Loop l = test::rankedReply(QStringLiteral("gmail:%1").arg(i), 0.5, at(9, 0) - i * 600.0);
+            l.title = QStringLiteral("Question %1").arg(i);
+            l.counterpart = QStringLiteral("Person %1").arg(i);
+            loops.push_back(std::move(l));
+        }
+        model.core().setLoops(std::move(loops));
+        model.list().setHistoryOpen(true);
+    }
+    test::ModelWorld world;
+    AppModel model{world.env()};
+};
+
+const char* kBesideQml = R"(import QtQuick
+import QtQuick.Window
+import Brenvix
+Window {
+    id: win
+    required property var page
+    required property var book
+    width: 1240; height: 800; visible: true
+    BookIndex { x: 0; width: 340; height: parent.height; book: win.book }
+    BookPageBeside { x: 340; width: 900; height: parent.height; page: win.page }
+})";
+
+void BM_TurningAPageToItsNextFrame(benchmark::State& state) {
+    BookBench bench;
+    day::BookPageBesideModel page(bench.model);
+    day::BookIndexState index(bench.model);
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    bench::MadeWindow shown = bench::makeWindow(engine, kBesideQml, QStringLiteral("file:///book.qml"),
+                                                {{QStringLiteral("page"), QVariant::fromValue(&page)},
+                                                 {QStringLiteral("book"), QVariant::fromValue(&index)}});
+    if (!shown.window) {
+        state.SkipWithError("the window did not show");
+        return;
+    }
+    const std::vector<Book::Page> pages = day::bookPages(bench.model);
+    size_t next = 1;
+    for (auto _ : state) {
+        day::turnBook(bench.model, pages[next]);
+        next = next + 1 < std::min<size_t>(pages.size(), 8) ? next + 1 : 0;
+        // The models read again on the next turn of the loop, then the frame.
+        QCoreApplication::processEvents();
+        if (!bench::waitForFrame(*shown.window)) {
+            state.SkipWithError("no frame came");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_TurningAPageToItsNextFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What a turn costs without the frame: the page list, and each pane's
+// reading of the model.
+void BM_TheParts(benchmark::State& state) {
+    BookBench bench;
+    day::BookPageBesideModel page(bench.model);
+    day::BookIndexState index(bench.model);
+    const int part = int(state.range(0));
+    for (auto _ : state) {
+        if (part == 0)
+            benchmark::DoNotOptimize(day::bookPages(bench.model));
+        else if (part == 1)
+            page.refresh();
+        else
+            index.refresh();
+    }
+}
+BENCHMARK(BM_TheParts)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_ASearchKeystrokeToItsResults(benchmark::State& state) {
+    BookBench bench;
+    day::BookIndexState index(bench.model);
+    const QString typed[] = {QStringLiteral("b"), QStringLiteral("bu"), QStringLiteral("bud"),
+                             QStringLiteral("budg"), QStringLiteral("budget 1")};
+    size_t i = 0;
+    for (auto _ : state) {
+        index.setQuery(typed[i]);
+        benchmark::DoNotOptimize(index.groups());
+        i = (i + 1) % std::size(typed);
+    }
+}
+BENCHMARK(BM_ASearchKeystrokeToItsResults)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace brx
+
+int main(int argc, char** argv) {
+    return brx::bench::runViewBenchmarks(argc, argv);
+}

@@ -1,0 +1,291 @@
+#include "day/BookIndex.h"
+
+#include "data/ContextSearch.h"
+#include "day/BookEntries.h"
+#include "day/BookPageBeside.h"
+#include "day/BookPages.h"
+#include "day/DayBookPages.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/records/CalendarDayNumber.h"
+#include "ui/Theme.h"
+
+#include <QLocale>
+#include <QStringList>
+#include <algorithm>
+
+namespace brx {
+
+QString day::bookIndexMark(const QString& mark, const QString& number) {
+    if (mark == QStringLiteral("WEEK"))
+        return QStringLiteral("Week ") + number;
+    const QLocale locale;
+    QStringList words = mark.split(u' ');
+    for (QString& word : words)
+        if (!word.isEmpty())
+            word = locale.toUpper(word.left(1)) + locale.toLower(word.mid(1));
+    return words.join(u' ') + u' ' + number;
+}
+
+std::vector<Book::Page> day::bookWalk(const std::vector<Book::Page>& pages, bool chat) {
+    return chat ? dayBook::withChat(pages) : pages;
+}
+
+std::optional<Book::Page> day::bookStep(const std::vector<Book::Page>& walk, const Book::Page& current, int step) {
+    const auto at = std::find(walk.begin(), walk.end(), current);
+    if (at == walk.end())
+        return std::nullopt;
+    const qsizetype to = qsizetype(at - walk.begin()) + step;
+    if (to < 0 || to >= qsizetype(walk.size()))
+        return std::nullopt;
+    return walk[size_t(to)];
+}
+
+std::optional<QString> day::movedHighlight(const std::vector<QString>& results,
+                                           const std::optional<QString>& highlighted, int step) {
+    if (results.empty())
+        return highlighted;
+    const auto at = highlighted ? std::find(results.begin(), results.end(), *highlighted) : results.end();
+    if (at == results.end())
+        return results.front();
+    const qsizetype to = std::clamp<qsizetype>(qsizetype(at - results.begin()) + step, 0, qsizetype(results.size()) - 1);
+    return results[size_t(to)];
+}
+
+day::BookIndexState::BookIndexState(AppModel& model, QObject* parent)
+    : QObject(parent), model_(model), findAsked_(model.list().menu().findAsked),
+      deckRunning_(model.list().deck().has_value()) {
+    connect(&model_.list(), &ListState::menuChanged, this, [this] {
+        const qint64 asked = model_.list().menu().findAsked;
+        if (asked != findAsked_) {
+            findAsked_ = asked;
+            emit focusAsked();
+        }
+    });
+    connect(&model_.list(), &ListState::deckChanged, this, [this] {
+        const bool running = model_.list().deck().has_value();
+        const bool started = running && !deckRunning_;
+        deckRunning_ = running;
+        if (started)
+            model_.list().setHistoryOpen(false);
+    });
+    refresh();
+}
+
+day::BookIndexState::~BookIndexState() = default;
+
+QVariantMap day::BookIndexState::layout() {
+    return {
+        {QStringLiteral("spacing"), 6},
+        {QStringLiteral("padding"), 8},
+        {QStringLiteral("outerX"), 8},
+        {QStringLiteral("outerY"), 10},
+        {QStringLiteral("radius"), 22},
+        {QStringLiteral("fieldHeight"), 34},
+        {QStringLiteral("cardSpacing"), 2},
+        {QStringLiteral("cardsBelow"), 6},
+        {QStringLiteral("cardPadX"), 12},
+        {QStringLiteral("cardPadY"), 8},
+        {QStringLiteral("cardGap"), 10},
+        {QStringLiteral("cardRadius"), 12},
+        {QStringLiteral("cardLineGap"), 1},
+        {QStringLiteral("selectedFill"), 0.12},
+        {QStringLiteral("hoverFill"), 0.06},
+        {QStringLiteral("titleType"), int(GlassType::callout)},
+        {QStringLiteral("lineType"), int(GlassType::row)},
+        {QStringLiteral("badgeType"), int(GlassType::label)},
+        {QStringLiteral("markType"), int(GlassType::footnote)},
+        {QStringLiteral("resultsPadY"), 4},
+        {QStringLiteral("headingPadX"), 8},
+        {QStringLiteral("headingFirstTop"), 4},
+        {QStringLiteral("headingTop"), 12},
+        {QStringLiteral("headingBelow"), 2},
+        {QStringLiteral("noMatchPadY"), 24},
+        {QStringLiteral("noMatchFont"), int(ThemeFont::caption)},
+        {QStringLiteral("entries"), BookEntriesModel::layout()},
+        {QStringLiteral("pieces"), QVariantMap{{QStringLiteral("headingSpacing"), 6},
+                                               {QStringLiteral("textType"), int(GlassType::footnote)}}},
+    };
+}
+
+QVariantList day::BookIndexState::groups() const {
+    QVariantList out;
+    const Calendar calendar = Calendar::current();
+    for (size_t g = 0; g < groups_.size(); ++g) {
+        QVariantList rows;
+        for (const Activity& entry : groups_[g].entries) {
+            QVariantMap row = entryRow(entry, expanded_ == entry.id, false, false, calendar);
+            row.insert(QStringLiteral("highlighted"), highlighted_ == entry.id);
+            rows.push_back(row);
+        }
+        out.push_back(QVariantMap{{QStringLiteral("heading"), groups_[g].heading},
+                                  {QStringLiteral("first"), g == 0},
+                                  {QStringLiteral("rows"), rows}});
+    }
+    return out;
+}
+
+QString day::BookIndexState::noMatch() const {
+    if (!searching() || !groups_.empty())
+        return {};
+    return QStringLiteral("Nothing matches \u201C") + query_.trimmed() + QStringLiteral("\u201D.");
+}
+
+std::vector<QString> day::BookIndexState::resultIds() const {
+    std::vector<QString> ids;
+    for (const Group& group : groups_)
+        for (const Activity& entry : group.entries)
+            ids.push_back(entry.id);
+    return ids;
+}
+
+void day::BookIndexState::setQuery(const QString& text) {
+    if (text == query_)
+        return;
+    query_ = text;
+    expanded_.reset();
+    highlighted_.reset();
+    emit queryChanged();
+    refreshResults();
+}
+
+void day::BookIndexState::setFieldFocused(bool focused) {
+    if (focused == fieldFocused_)
+        return;
+    fieldFocused_ = focused;
+    emit focusChanged();
+}
+
+void day::BookIndexState::step(int by) {
+    // Read afresh: a turn made a moment ago counts before the pane redraws.
+    const std::vector<Book::Page> walk = bookWalk(bookPages(model_), data::contextSearchAllowed(model_));
+    if (const std::optional<Book::Page> to = bookStep(walk, bookShownPage(model_), by))
+        turnBook(model_, *to);
+}
+
+day::KeyAnswer day::BookIndexState::handleKey(int key, const QString& fieldText) {
+    setQuery(fieldText);
+    const bool blanks = !query_.isEmpty() && !searching();
+    const std::vector<QString> results = searching() ? resultIds() : std::vector<QString>{};
+    switch (key) {
+    case Qt::Key_Down:
+    case Qt::Key_Up: {
+        const int by = key == Qt::Key_Down ? 1 : -1;
+        if (blanks)
+            return KeyAnswer::ignored;
+        if (!searching()) {
+            step(by);
+            return KeyAnswer::handled;
+        }
+        if (results.empty())
+            return KeyAnswer::ignored;
+        highlighted_ = movedHighlight(results, highlighted_, by);
+        emit changed();
+        return KeyAnswer::handled;
+    }
+    case Qt::Key_Return: {
+        if (!searching() || results.empty())
+            return KeyAnswer::ignored;
+        const bool found =
+            highlighted_ && std::find(results.begin(), results.end(), *highlighted_) != results.end();
+        const QString target = found ? *highlighted_ : results.front();
+        highlighted_ = target;
+        toggle(target);
+        return KeyAnswer::handled;
+    }
+    case Qt::Key_Escape:
+        if (!query_.isEmpty()) {
+            setQuery(QString());
+            return KeyAnswer::handled;
+        }
+        model_.list().setHistoryOpen(false);
+        return KeyAnswer::handled;
+    default:
+        return KeyAnswer::ignored;
+    }
+}
+
+void day::BookIndexState::open(int card) {
+    if (card >= 0 && card < int(cardPages_.size()))
+        turnBook(model_, cardPages_[size_t(card)]);
+}
+
+void day::BookIndexState::toggle(const QString& id) {
+    expanded_ = toggledEntry(expanded_, id);
+    emit changed();
+}
+
+void day::BookIndexState::refresh() {
+    refreshCards();
+    refreshPage();
+    refreshResults();
+}
+
+void day::BookIndexState::refreshCards() {
+    std::vector<Book::IndexRow> rows;
+    bool chat = false;
+    cardsTracking_ = withTracking(
+        [&] {
+            (void)model_.core().nowMinute();
+            chat = data::contextSearchAllowed(model_);
+            rows = bookIndexRows(model_);
+        },
+        [this] { cardsSoon_.ask(); });
+    cardRows_.clear();
+    cardPages_.clear();
+    const auto addCard = [&](const Book::Page& page, const QString& title, const QString& line,
+                             const QString& badge, const QString& mark) {
+        cardRows_.push_back(QVariantMap{{QStringLiteral("key"), enumText(page.kind) + QString::number(page.day.seconds, 'f', 0)},
+                                        {QStringLiteral("title"), title},
+                                        {QStringLiteral("line"), line},
+                                        {QStringLiteral("badge"), badge},
+                                        {QStringLiteral("mark"), mark},
+                                        {QStringLiteral("help"), QStringLiteral("Turn to ") + title}});
+        cardPages_.push_back(page);
+    };
+    if (chat)
+        addCard(Book::Page::of(Book::Page::Kind::chat), QStringLiteral("Chat"), QString(), QString(), QString());
+    for (const Book::IndexRow& row : rows)
+        addCard(row.page, row.title, row.line, row.badge.value_or(QString()), bookIndexMark(row.mark, row.number));
+    markSelected();
+}
+
+void day::BookIndexState::refreshPage() {
+    pageTracking_ = withTracking([&] { current_ = bookShownPage(model_); }, [this] { pageSoon_.ask(); });
+    markSelected();
+}
+
+void day::BookIndexState::markSelected() {
+    cards_.clear();
+    selectedCard_ = -1;
+    for (size_t i = 0; i < cardPages_.size(); ++i) {
+        QVariantMap card = cardRows_[qsizetype(i)].toMap();
+        const bool selected = cardPages_[i] == current_;
+        if (selected)
+            selectedCard_ = int(i);
+        card.insert(QStringLiteral("selected"), selected);
+        cards_.push_back(card);
+    }
+    emit changed();
+}
+
+void day::BookIndexState::refreshResults() {
+    std::vector<dayBook::Found> found;
+    Timestamp now;
+    const Calendar calendar = Calendar::current();
+    resultsTracking_ = withTracking(
+        [&] {
+            (void)model_.core().nowMinute();
+            now = model_.core().exactNow;
+            if (searching())
+                found = dayBook::search(query_, model_.list().activity(), calendar);
+        },
+        [this] { resultsSoon_.ask(); });
+    groups_.clear();
+    for (dayBook::Found& f : found)
+        groups_.push_back({f.day, dayBook::dayName(f.day, now, calendar), std::move(f.entries)});
+    emit changed();
+}
+
+} // namespace brx

@@ -1,0 +1,184 @@
+#pragma once
+
+// The day book's page as the main window shows it beside the book's index:
+// a header with the page's name and date line, pills to the two
+// neighbouring pages and, on today's page of a clear day, "Share…"; under it
+// the page's own pane (day/BookBeside.h for today and a past day). Turning
+// from here writes the model's turned-to page, which the index in the panel
+// follows too. BookPageBeside in day/qml draws it.
+//
+// Linux has no share service: "Share…" saves the clear day's picture as a
+// PNG file (0600) where the user picks in a save dialog.
+//
+// Still missing: the chat page's own pane (the chat page shows nothing
+// under the book's header-less page until the chat views come), the
+// morning page's own pane (it shows the morning's lines as quiet lines),
+// and the share card's horizon scene (the picture is its words on a plain
+// light card).
+
+#include "day/BookBeside.h"
+#include "day/WeekReviewCard.h"
+#include "foundation/Observation.h"
+#include "foundation/SoonOnce.h"
+#include "foundation/Timestamp.h"
+#include "model/records/Book.h"
+#include "model/records/CalendarDayNumber.h"
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace brx {
+class AppModel;
+} // namespace brx
+
+namespace brx::day {
+
+// The header's title of a page: the weekday of a past day or of today,
+// "This morning", "Your week", "Chat".
+QString bookPageTitle(const Book::Page& page, Timestamp now, const Calendar& calendar);
+
+// The date line beside the title: month and day ("June 13"); the weekday
+// too on the morning page; the week from its start in the locale's week to
+// now ("Jun 9 – Jun 13") on the week page.
+QString bookPageDateLine(const Book::Page& page, Timestamp now, const Calendar& calendar);
+
+// A page's name on the turn buttons: a past day under 7 days back by its
+// weekday, an older one as the book names its days, "Today", "This
+// morning", "Your week", "Chat".
+QString bookPageName(const Book::Page& page, Timestamp now, const Calendar& calendar);
+
+// The pages beside `current` in `pages`: the one after it (older, "‹ ")
+// and the one before it (newer, " ›"); none when it is not in the list.
+struct BookNeighbours {
+    std::optional<Book::Page> older;
+    std::optional<Book::Page> newer;
+};
+BookNeighbours bookNeighbours(const std::vector<Book::Page>& pages, const Book::Page& current);
+
+// Turns the book to `page` (the index and the page pane follow).
+void turnBook(AppModel& model, const Book::Page& page);
+
+// What a picture of a clear day says: "Clear at 3:10 PM", "4 closed today"
+// (none when nothing closed), the streak words from two clear days of the
+// last five. None unless the list went clear earlier today.
+struct ShareCardContent {
+    QString clear;
+    std::optional<QString> closed;
+    std::optional<QString> streak;
+    friend bool operator==(const ShareCardContent&, const ShareCardContent&) = default;
+};
+std::optional<ShareCardContent> shareCardContent(AppModel& model);
+
+// The clear day's picture, 2400 by 1350 pixels in the light look: "You're
+// clear" and the content's lines; no names of people or items.
+QImage sharePicture(const ShareCardContent& content);
+
+// Saves the picture as a PNG at `path`, readable by the user alone (0600).
+// False, with `error`, when it cannot be written.
+bool saveSharePicture(const ShareCardContent& content, const QString& path, QString* error = nullptr);
+
+// The page pane for QML.
+class BookPageBesideModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the main window")
+    // "today", "day", "morning", "week" or "chat".
+    Q_PROPERTY(QString kind READ kind NOTIFY changed)
+    // Changes with the page: the scroll view starts again at the top.
+    Q_PROPERTY(QString pageKey READ pageKey NOTIFY changed)
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(QString dateLine READ dateLine NOTIFY changed)
+    Q_PROPERTY(QString olderText READ olderText NOTIFY changed)
+    Q_PROPERTY(QString olderHelp READ olderHelp NOTIFY changed)
+    Q_PROPERTY(QString newerText READ newerText NOTIFY changed)
+    Q_PROPERTY(QString newerHelp READ newerHelp NOTIFY changed)
+    Q_PROPERTY(bool canShare READ canShare NOTIFY changed)
+    Q_PROPERTY(QString shareText READ shareText CONSTANT)
+    Q_PROPERTY(QString shareHelp READ shareHelp CONSTANT)
+    Q_PROPERTY(brx::day::BookTodayBesideModel* today READ today NOTIFY changed)
+    Q_PROPERTY(brx::day::BookDayBesideModel* day READ day NOTIFY changed)
+    Q_PROPERTY(brx::day::WeekReviewCardModel* week READ week CONSTANT)
+    Q_PROPERTY(bool hasWeek READ hasWeek NOTIFY changed)
+    Q_PROPERTY(QString weekPill READ weekPill NOTIFY changed)
+    Q_PROPERTY(QString weekQuiet READ weekQuiet CONSTANT)
+    Q_PROPERTY(QStringList morningLines READ morningLines NOTIFY changed)
+    // The turn's motion, read as the turn is made: 200 ms, or 150 ms of
+    // ease under reduce motion.
+    Q_PROPERTY(int turnDuration READ turnDuration NOTIFY turned)
+    Q_PROPERTY(QVariantMap layout READ layout CONSTANT)
+
+  public:
+    explicit BookPageBesideModel(AppModel& model, QObject* parent = nullptr);
+    ~BookPageBesideModel() override;
+
+    QString kind() const;
+    QString pageKey() const;
+    QString title() const { return title_; }
+    QString dateLine() const { return dateLine_; }
+    QString olderText() const { return olderName_.isEmpty() ? QString() : QStringLiteral("\u2039 ") + olderName_; }
+    QString olderHelp() const { return olderName_.isEmpty() ? QString() : QStringLiteral("Turn to ") + olderName_; }
+    QString newerText() const { return newerName_.isEmpty() ? QString() : newerName_ + QStringLiteral(" \u203A"); }
+    QString newerHelp() const { return newerName_.isEmpty() ? QString() : QStringLiteral("Turn to ") + newerName_; }
+    bool canShare() const { return share_.has_value(); }
+    static QString shareText() { return QStringLiteral("Share\u2026"); }
+    static QString shareHelp() {
+        return QStringLiteral("Share a picture of your clear day: the time and how much closed, no names");
+    }
+    BookTodayBesideModel* today() const { return today_.get(); }
+    BookDayBesideModel* day() const { return day_.get(); }
+    WeekReviewCardModel* week() const { return week_; }
+    bool hasWeek() const { return hasWeek_; }
+    QString weekPill() const { return weekPill_; }
+    static QString weekQuiet() { return QStringLiteral("The week's page fills in as the week goes."); }
+    QStringList morningLines() const { return morningLines_; }
+    int turnDuration() const { return turnDuration_; }
+    static QVariantMap layout();
+    const Book::Page& page() const { return page_; }
+    const std::optional<QString>& expandedID() const { return *expanded_; }
+
+    // The header's buttons: each closes the open entry and turns the page,
+    // in the motion of the reduce-motion setting as it is at the press.
+    Q_INVOKABLE void turnOlder(bool reduceMotion = false);
+    Q_INVOKABLE void turnNewer(bool reduceMotion = false);
+    // Asks where to save the clear day's picture and saves it there.
+    Q_INVOKABLE void share();
+
+    void refresh();
+
+  signals:
+    void changed();
+    void turned();
+
+  private:
+    void turnFromHeader(const std::optional<Book::Page>& page, bool reduceMotion);
+
+    AppModel& model_;
+    SoonOnce refreshSoon_{this, [this] { refresh(); }};
+    std::shared_ptr<ChangeHandler> tracking_;
+    std::shared_ptr<std::optional<QString>> expanded_;
+    Book::Page page_ = Book::Page::of(Book::Page::Kind::today);
+    bool made_ = false;
+    QString title_;
+    QString dateLine_;
+    std::optional<Book::Page> older_;
+    std::optional<Book::Page> newer_;
+    QString olderName_;
+    QString newerName_;
+    std::optional<ShareCardContent> share_;
+    std::unique_ptr<BookTodayBesideModel> today_;
+    std::unique_ptr<BookDayBesideModel> day_;
+    WeekReviewCardModel* week_;
+    bool hasWeek_ = false;
+    QString weekPill_;
+    QStringList morningLines_;
+    int turnDuration_ = 200;
+};
+
+} // namespace brx::day

@@ -1,0 +1,247 @@
+import QtQuick
+import Brenvix
+
+// Today's side pane of the day book: the day's numbers with the clear line
+// or the left-out line; then two columns, what the user did (or what went
+// out) beside what is still open, what tomorrow starts with and whom the
+// user will see; after the wind-down time the closing block.
+Column {
+    id: root
+    // The pane (BookTodayBesideModel).
+    required property var pane
+    readonly property var size: pane.layout
+    readonly property var texts: pane.texts
+
+    spacing: size.paneSpacing
+
+    Column {
+        width: root.width
+        spacing: root.size.numbersSpacing
+        BookNumbers { width: parent.width; size: root.size; text: root.pane.numbersText }
+        Text {
+            visible: root.pane.allClear && root.pane.checkedLine !== ""
+            x: -root.size.checkedOutset
+            width: parent.width + 2 * root.size.checkedOutset
+            text: root.pane.checkedLine
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            color: Paper.kelp
+            font: Theme.glassFont(root.size.numbersType, -1, -1, Theme.typeSize)
+        }
+        LeftOutLine {
+            visible: !root.pane.allClear && root.pane.leftOut.shown
+            width: parent.width
+            line: root.pane.leftOut
+        }
+    }
+
+    BookColumns {
+        id: columns
+        width: root.width
+        size: root.size
+
+        Column {
+            width: columns.columnWidth
+            spacing: root.size.sectionSpacing
+            BookHeading { size: root.size.pieces; title: root.pane.leftHeading }
+            BookEntries {
+                visible: root.pane.showsEntries
+                width: parent.width
+                entries: root.pane.entries
+            }
+            Repeater {
+                model: root.pane.showsEntries ? [] : root.pane.closedRows
+                delegate: Item {
+                    id: closed
+                    required property var modelData
+                    width: parent.width
+                    implicitHeight: closedBody.implicitHeight + 2 * root.size.closedPadY
+                    Text {
+                        id: mark
+                        y: root.size.closedPadY
+                        text: Kit.glyph(root.texts.closedMark)
+                        color: Paper.kelp
+                        font.pointSize: Theme.glyphSize(root.size.closedMarkType) * Theme.pointScale
+                        font.bold: true
+                    }
+                    Column {
+                        id: closedBody
+                        x: mark.implicitWidth + root.size.closedSpacing
+                        y: root.size.closedPadY
+                        width: parent.width - x - time.implicitWidth - root.size.closedSpacing
+                        spacing: root.size.closedLineGap
+                        Text {
+                            width: parent.width
+                            text: closed.modelData.line
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            color: Paper.ink
+                            font: Theme.glassFont(root.size.closedLineType, Font.DemiBold, -1, Theme.typeSize)
+                        }
+                        Text {
+                            visible: closed.modelData.detail !== ""
+                            width: parent.width
+                            text: closed.modelData.detail
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                            color: Paper.inkSoft
+                            font: Theme.glassFont(root.size.closedDetailType, -1, -1, Theme.typeSize)
+                        }
+                    }
+                    Text {
+                        id: time
+                        anchors.right: parent.right
+                        y: root.size.closedPadY
+                        text: closed.modelData.time
+                        textFormat: Text.PlainText
+                        color: Paper.inkSoft
+                        font: Theme.glassFont(root.size.closedTimeType, -1, -1, Theme.typeSize)
+                    }
+                }
+            }
+            BookQuietLine {
+                visible: root.pane.quietText !== ""
+                width: parent.width
+                size: root.size
+                text: root.pane.quietText
+            }
+        }
+
+        rightContent: [
+            Column {
+                visible: root.pane.showsOpen
+                width: columns.columnWidth
+                spacing: root.size.openSpacing
+                Item {
+                    width: parent.width
+                    implicitHeight: openHeading.implicitHeight + root.size.openHeadingBelow
+                    BookHeading { id: openHeading; size: root.size.pieces; title: root.texts.openHeading }
+                }
+                Repeater {
+                    model: root.pane.openRows
+                    delegate: BookOpenRow {
+                        required property var modelData
+                        width: parent.width
+                        row: modelData
+                    }
+                }
+                QuietButton {
+                    visible: root.pane.showsExpand
+                    x: -root.size.expandOutset
+                    text: root.pane.expandTitle
+                    help: root.pane.expandHelp
+                    onClicked: root.pane.toggleShowsAllOpen()
+                }
+            },
+            Column {
+                visible: root.pane.showsTomorrow
+                width: columns.columnWidth
+                spacing: root.size.sectionSpacing
+                BookHeading { size: root.size.pieces; title: root.texts.tomorrowHeading }
+                Item {
+                    visible: root.pane.tomorrowLine !== "" || root.pane.dueLine !== ""
+                    width: parent.width
+                    implicitHeight: card.implicitHeight + 2 * root.size.tomorrowCardPadY
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: root.size.tomorrowCardRadius
+                        color: Qt.rgba(Paper.ink.r, Paper.ink.g, Paper.ink.b, root.size.tomorrowCardFill)
+                    }
+                    Column {
+                        id: card
+                        x: root.size.tomorrowCardPadX
+                        y: root.size.tomorrowCardPadY
+                        width: parent.width - 2 * root.size.tomorrowCardPadX
+                        spacing: root.size.tomorrowCardSpacing
+                        Text {
+                            visible: root.pane.tomorrowLine !== ""
+                            width: parent.width
+                            text: root.pane.tomorrowLine
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            color: Paper.ink
+                            font: Theme.glassFont(root.size.tomorrowLineType, Font.DemiBold, -1, Theme.typeSize)
+                        }
+                        Text {
+                            visible: root.pane.dueLine !== ""
+                            width: parent.width
+                            text: root.pane.dueLine
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            color: Paper.inkSoft
+                            font: Theme.glassFont(root.size.dueType, -1, -1, Theme.typeSize)
+                        }
+                    }
+                }
+                TomorrowFirstThing {
+                    visible: root.pane.showsPicker
+                    width: parent.width
+                    choice: root.pane.firstThing
+                }
+            },
+            Column {
+                visible: root.pane.showsSeeing
+                width: columns.columnWidth
+                spacing: root.size.sectionSpacing
+                BookHeading { size: root.size.pieces; title: root.texts.seeingHeading }
+                BookSeeingList { width: parent.width; seeing: root.pane.seeing }
+            }
+        ]
+    }
+
+    Column {
+        visible: root.pane.showsClosing
+        width: root.width
+        spacing: root.size.closingSpacing
+        Rectangle { width: parent.width; height: 1; color: Paper.rule }
+        Item {
+            visible: root.pane.closing === "almost"
+            width: parent.width
+            implicitHeight: almost.implicitHeight + root.size.almostPadTop
+            Row {
+                id: almost
+                y: root.size.almostPadTop
+                width: parent.width
+                spacing: root.size.almostSpacing
+                Text {
+                    id: almostTitle
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.texts.almostTitle
+                    textFormat: Text.PlainText
+                    color: Paper.ink
+                    font: Theme.glassFont(root.size.almostTitleType, Font.Bold, -1, Theme.typeSize)
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.max(0, almost.width - almostTitle.implicitWidth - leave.width - 2 * almost.spacing)
+                    text: root.pane.almostSentence
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    color: Paper.inkSoft
+                    font: Theme.glassFont(root.size.almostSentenceType, -1, -1, Theme.typeSize)
+                }
+                FilledPill {
+                    id: leave
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.texts.leaveTitle
+                    help: root.texts.leaveHelp
+                    onClicked: root.pane.leaveForTomorrow()
+                }
+            }
+        }
+        Text {
+            visible: root.pane.showsGoHome
+            width: parent.width
+            topPadding: root.size.goHomePadTop
+            horizontalAlignment: Text.AlignHCenter
+            text: root.texts.goHome
+            textFormat: Text.PlainText
+            color: Paper.ink
+            font: Theme.font(root.size.goHomeFont)
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+    }
+}

@@ -1,0 +1,220 @@
+// The day book's page beside the index: titles, date lines and the turn
+// buttons' names in two locales, the neighbours, turning from the header
+// (which closes the open entry) and from elsewhere (which leaves it), the
+// clear day's picture saved through a dialog's answer as a private PNG, and
+// the view offscreen on each kind of page. A Friday, New York time.
+
+#include "day/BookPageBeside.h"
+
+#include "day/BookEntries.h"
+#include "model/AppModel.h"
+#include "model/AppWiring.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/ListState.h"
+#include "tests/support/DayWorld.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/Moments.h"
+#include "tests/support/QmlWindow.h"
+#include "tests/support/ScopedLocale.h"
+#include "tests/support/Text.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace brx {
+namespace book_page_beside_test {
+namespace {
+
+using P = Book::Page;
+using K = Book::Page::Kind;
+
+const QDate kFriday(2025, 6, 13);
+Timestamp on(int offset, int h, int mi = 0) { return test::local(kFriday.addDays(offset), h, mi); }
+Timestamp dayStart(int offset) { return on(offset, 0); }
+
+Activity entry(const QString& id, Timestamp at) {
+    Activity a;
+    a.id = id;
+    a.at = at;
+    a.kind = Activity::Kind::replied;
+    a.title = QStringLiteral("Budget review");
+    return a;
+}
+
+TEST(BookPageBeside, TitlesDateLinesAndNames) {
+    struct Case {
+        QLocale locale;
+        P page;
+        const char* title;
+        const char* dateLine;
+        const char* name;
+    };
+    test::DayWorld w("America/New_York");
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    const QLocale de(QLocale::German, QLocale::Germany);
+    const Case cases[] = {
+        {us, P::of(K::today), "Friday", "June 13", "Today"},
+        {us, P::onDay(dayStart(-1)), "Thursday", "June 12", "Thursday"},
+        {us, P::onDay(dayStart(-3)), "Tuesday", "June 10", "Tuesday"},
+        {us, P::onDay(dayStart(-12)), "Sunday", "June 1", "Sun, Jun 1"},
+        {us, P::of(K::morning), "This morning", "Friday, June 13", "This morning"},
+        // The locale's week: Sunday in the US, Monday in Germany.
+        {us, P::of(K::week), "Your week", "Jun 8 \u2013 Jun 13", "Your week"},
+        {us, P::of(K::chat), "Chat", "June 13", "Chat"},
+        {de, P::of(K::today), "Freitag", "13. Juni", "Today"},
+        {de, P::onDay(dayStart(-3)), "Dienstag", "10. Juni", "Dienstag"},
+        {de, P::of(K::week), "Your week", "9. Juni \u2013 13. Juni", "Your week"},
+    };
+    const Calendar calendar = Calendar::current();
+    for (const Case& c : cases) {
+        const test::ScopedLocale locale(c.locale);
+        SCOPED_TRACE(std::string(c.title) + " " + c.locale.name().toStdString());
+        EXPECT_EQ(day::bookPageTitle(c.page, on(0, 11), calendar), QString::fromUtf8(c.title));
+        EXPECT_EQ(day::bookPageDateLine(c.page, on(0, 11), calendar), QString::fromUtf8(c.dateLine));
+        EXPECT_EQ(day::bookPageName(c.page, on(0, 11), calendar), QString::fromUtf8(c.name));
+    }
+}
+
+TEST(BookPageBeside, Neighbours) {
+    test::DayWorld w("America/New_York");
+    const std::vector<P> pages{P::of(K::today), P::onDay(dayStart(-1)), P::onDay(dayStart(-2))};
+    struct Case {
+        P current;
+        std::optional<P> older;
+        std::optional<P> newer;
+    };
+    const Case cases[] = {
+        {pages[0], pages[1], std::nullopt},
+        {pages[1], pages[2], pages[0]},
+        {pages[2], std::nullopt, pages[1]},
+        {P::of(K::chat), std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const day::BookNeighbours n = day::bookNeighbours(pages, c.current);
+        EXPECT_EQ(n.older, c.older);
+        EXPECT_EQ(n.newer, c.newer);
+    }
+    const day::BookNeighbours single = day::bookNeighbours({P::of(K::today)}, P::of(K::today));
+    EXPECT_FALSE(single.older || single.newer);
+}
+
+TEST(BookPageBeside, TurningFromTheHeaderClosesTheOpenEntry) {
+    test::DayWorld w("America/New_York");
+    w.start(on(0, 11));
+    AppModel& m = *w.model;
+    m.list().setActivity({entry(QStringLiteral("t"), on(0, 9)), entry(QStringLiteral("y"), on(-1, 9)),
+                          entry(QStringLiteral("z"), on(-2, 9))});
+    m.list().setHistoryOpen(true);
+    day::BookPageBesideModel pane(m);
+    EXPECT_EQ(pane.kind(), "today");
+    EXPECT_EQ(pane.olderText(), QString::fromUtf8("\u2039 Thursday"));
+    EXPECT_EQ(pane.olderHelp(), "Turn to Thursday");
+    EXPECT_EQ(pane.newerText(), QString());
+
+    // A turn from elsewhere (the index) keeps the entry open.
+    day::turnBook(m, P::onDay(dayStart(-1)));
+    pane.refresh();
+    EXPECT_EQ(pane.kind(), "day");
+    EXPECT_EQ(pane.newerText(), QString::fromUtf8("Today \u203A"));
+    pane.day()->entries()->toggle(QStringLiteral("y"));
+    EXPECT_EQ(pane.expandedID(), QStringLiteral("y"));
+    day::turnBook(m, P::onDay(dayStart(-2)));
+    pane.refresh();
+    day::turnBook(m, P::onDay(dayStart(-1)));
+    pane.refresh();
+    EXPECT_EQ(pane.day()->entries()->expandedID(), "y");
+
+    // The header's turn closes it.
+    pane.turnOlder();
+    EXPECT_EQ(m.list().bookTurnedTo(), P::onDay(dayStart(-2)));
+    EXPECT_EQ(pane.expandedID(), std::nullopt);
+    pane.refresh();
+    pane.turnNewer();
+    pane.refresh();
+    EXPECT_EQ(pane.day()->entries()->expandedID(), QString());
+}
+
+TEST(BookPageBeside, AClearDaySavesItsPictureAsAPrivatePng) {
+    test::DayWorld w("America/New_York");
+    w.start(on(0, 15));
+    AppModel& m = *w.model;
+    m.list().setHistoryOpen(true);
+    {
+        day::BookPageBesideModel pane(m);
+        EXPECT_FALSE(pane.canShare());
+    }
+    // Cleared yesterday: not today's picture.
+    m.day().setClearedAt(on(-1, 15));
+    EXPECT_EQ(day::shareCardContent(m), std::nullopt);
+    m.day().setClearedAt(on(0, 14, 5));
+    const std::optional<day::ShareCardContent> content = day::shareCardContent(m);
+    ASSERT_TRUE(content);
+    EXPECT_EQ(content->clear, QString::fromUtf8("Clear at 2:05\u202FPM"));
+    EXPECT_EQ(content->closed, std::nullopt);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("day.png"));
+    const AppWiring before = appWiring();
+    AppWiring wiring = before;
+    QString proposed;
+    wiring.askSavePicturePath = [&](const QString& name, std::function<void(const QString&)> chosen) {
+        proposed = name;
+        chosen(path);
+    };
+    setAppWiring(wiring);
+    day::BookPageBesideModel pane(m);
+    EXPECT_TRUE(pane.canShare());
+    pane.share();
+    setAppWiring(before);
+
+    EXPECT_EQ(proposed, "Brenvix.png");
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    const QImage saved(path, "PNG");
+    EXPECT_EQ(saved.size(), QSize(2400, 1350));
+}
+
+TEST(BookPageBeside, TheViewOnEveryKindOfPageWithoutWarnings) {
+    test::DayWorld w("America/New_York");
+    w.start(on(0, 17));
+    AppModel& m = *w.model;
+    std::vector<Loop> open;
+    for (int i = 0; i < 7; ++i) {
+        Loop l = test::rankedReply(QStringLiteral("g:open%1").arg(i), 0.5, on(0, 8, i));
+        l.title = QStringLiteral("Question %1").arg(i);
+        open.push_back(l);
+    }
+    m.core().setLoops(open);
+    m.list().setActivity({entry(QStringLiteral("t"), on(0, 9)), entry(QStringLiteral("y"), on(-1, 9)),
+                          entry(QStringLiteral("z"), on(-5, 9))});
+    m.list().setHistoryOpen(true);
+    day::BookPageBesideModel pane(m);
+    test::QmlWindow shown(R"(import QtQuick
+import QtQuick.Window
+import Brenvix
+Window {
+    id: win
+    required property var page
+    width: 900; height: 700; visible: true
+    BookPageBeside { anchors.fill: parent; page: win.page }
+})",
+                          {{QStringLiteral("page"), QVariant::fromValue(&pane)}});
+    ASSERT_TRUE(shown.window) << shown.error;
+    for (const P& page : {P::onDay(dayStart(-1)), P::onDay(dayStart(-5)), P::of(K::week), P::of(K::morning),
+                          P::of(K::chat), P::of(K::today)}) {
+        day::turnBook(m, page);
+        pane.refresh();
+        QTest::qWait(10);
+    }
+    EXPECT_TRUE(shown.warnings.isEmpty()) << shown.warnings.join('\n').toStdString();
+}
+
+} // namespace
+} // namespace book_page_beside_test
+} // namespace brx

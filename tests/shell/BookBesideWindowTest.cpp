@@ -1,0 +1,82 @@
+// The day book in the real main window with the detail beside the list:
+// History shows the book's index in the list panel and the turned-to page
+// in the pane beside it; the down arrow in the index's field turns that
+// page to the day before; closing the book takes both away.
+#include "shell/WindowRegistry.h"
+
+#include "day/BookIndex.h"
+#include "day/BookPageBeside.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/records/MenuState.h"
+#include "panel/PanelPages.h"
+#include "panel/PanelView.h"
+#include "shell/MainWindowState.h"
+#include "tests/shell/OpenMainWindow.h"
+#include "tests/support/LoopFixtures.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+Activity entry(const char* id, Timestamp at) {
+    Activity a;
+    a.id = QString::fromLatin1(id);
+    a.at = at;
+    a.kind = Activity::Kind::replied;
+    a.title = QStringLiteral("Budget review");
+    return a;
+}
+
+class BookBesideWindow : public test::MainWindowTest {
+  protected:
+    void SetUp() override {
+        test::useFullLook(model);
+        model.addLoop(test::rankedReply(QStringLiteral("gmail:1"), 0.9));
+        model.markPlanStarted();
+        const Timestamp now = model.core().exactNow;
+        model.list().setActivity({entry("today", now - 60), entry("yesterday", now - 86400), entry("before", now - 3 * 86400)});
+        ASSERT_TRUE(open());
+    }
+    QQuickItem* named(const char* name) const {
+        return window->findChild<QQuickItem*>(QString::fromLatin1(name));
+    }
+};
+
+TEST_F(BookBesideWindow, TheIndexInThePanelTurnsThePageBesideTheList) {
+    model.list().setHistoryOpen(true);
+    test::settleWindow();
+    ASSERT_TRUE(state->listPanel());
+    EXPECT_EQ(state->listPanel()->pages()->page(), "bookIndex");
+    ASSERT_TRUE(state->listPanel()->pages()->bookIndex());
+    EXPECT_EQ(state->paneShows(), "book");
+    day::BookPageBesideModel* page = state->bookPage();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->kind(), "today");
+
+    // Find puts the keys in the index's field; the down arrow turns the page.
+    model.list().mutateMenu([](MenuState& menu) { menu.findAsked += 1; });
+    test::settleWindow();
+    QQuickItem* field = named("bookIndexField");
+    ASSERT_TRUE(field);
+    EXPECT_TRUE(field->hasActiveFocus());
+    QTest::keyClick(window, Qt::Key_Down);
+    test::settleWindow();
+    EXPECT_EQ(page->kind(), "day");
+    EXPECT_EQ(model.list().bookTurnedTo(), page->page());
+
+    // Escape with nothing typed closes the book: the list comes back.
+    QTest::keyClick(window, Qt::Key_Escape);
+    test::settleWindow();
+    EXPECT_FALSE(model.list().historyOpen());
+    EXPECT_NE(state->paneShows(), "book");
+    EXPECT_EQ(state->listPanel()->pages()->page(), "list");
+}
+
+} // namespace
+} // namespace brx
