@@ -26,7 +26,7 @@ namespace brx {
 
 using Kind = Book::Page::Kind;
 
-QString day::bookPageTitle(const Book::Page& page, Timestamp now, const Calendar& calendar) {
+QString day::besidePageTitle(const Book::Page& page, Timestamp now, const Calendar& calendar) {
     switch (page.kind) {
     case Kind::morning:
         return QStringLiteral("This morning");
@@ -42,7 +42,7 @@ QString day::bookPageTitle(const Book::Page& page, Timestamp now, const Calendar
     return zonedSkeletonText(page.day, QStringLiteral("EEEE"), QLocale(), calendar.timeZone);
 }
 
-QString day::bookPageDateLine(const Book::Page& page, Timestamp now, const Calendar& calendar) {
+QString day::besidePageDateLine(const Book::Page& page, Timestamp now, const Calendar& calendar) {
     const QLocale locale;
     switch (page.kind) {
     case Kind::day:
@@ -71,7 +71,7 @@ QString day::bookPageDateLine(const Book::Page& page, Timestamp now, const Calen
     return zonedSkeletonText(now, QStringLiteral("MMMMd"), locale, calendar.timeZone);
 }
 
-QString day::bookPageName(const Book::Page& page, Timestamp now, const Calendar& calendar) {
+QString day::besidePageName(const Book::Page& page, Timestamp now, const Calendar& calendar) {
     switch (page.kind) {
     case Kind::morning:
         return QStringLiteral("This morning");
@@ -89,18 +89,6 @@ QString day::bookPageName(const Book::Page& page, Timestamp now, const Calendar&
     if (date.isValid() && today.isValid() && date.daysTo(today) < 7)
         return zonedSkeletonText(page.day, QStringLiteral("EEEE"), QLocale(), calendar.timeZone);
     return dayBook::dayName(page.day, now, calendar);
-}
-
-day::BookNeighbours day::bookNeighbours(const std::vector<Book::Page>& pages, const Book::Page& current) {
-    const auto at = std::find(pages.begin(), pages.end(), current);
-    if (at == pages.end())
-        return {};
-    BookNeighbours n;
-    if (at + 1 != pages.end())
-        n.older = *(at + 1);
-    if (at != pages.begin())
-        n.newer = *(at - 1);
-    return n;
 }
 
 void day::turnBook(AppModel& model, const Book::Page& page) { model.list().setBookTurnedTo(page); }
@@ -259,13 +247,13 @@ void day::BookPageBesideModel::refresh() {
     const bool newPage = !made_ || !(page == page_);
     made_ = true;
     page_ = page;
-    title_ = bookPageTitle(page, now, calendar);
-    dateLine_ = bookPageDateLine(page, now, calendar);
+    title_ = besidePageTitle(page, now, calendar);
+    dateLine_ = besidePageDateLine(page, now, calendar);
     const BookNeighbours n = bookNeighbours(pages, page);
-    older_ = n.older;
-    newer_ = n.newer;
-    olderName_ = older_ ? bookPageName(*older_, now, calendar) : QString();
-    newerName_ = newer_ ? bookPageName(*newer_, now, calendar) : QString();
+    older_ = n.earlier;
+    newer_ = n.later;
+    olderName_ = older_ ? besidePageName(*older_, now, calendar) : QString();
+    newerName_ = newer_ ? besidePageName(*newer_, now, calendar) : QString();
     share_ = share;
     hasWeek_ = week.has_value();
     if (week)

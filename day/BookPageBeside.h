@@ -17,6 +17,7 @@
 // light card).
 
 #include "day/BookBeside.h"
+#include "day/BookPages.h"
 #include "day/WeekReviewCard.h"
 #include "foundation/Observation.h"
 #include "foundation/SoonOnce.h"
@@ -42,25 +43,18 @@ namespace brx::day {
 
 // The header's title of a page: the weekday of a past day or of today,
 // "This morning", "Your week", "Chat".
-QString bookPageTitle(const Book::Page& page, Timestamp now, const Calendar& calendar);
+QString besidePageTitle(const Book::Page& page, Timestamp now, const Calendar& calendar);
 
 // The date line beside the title: month and day ("June 13"); the weekday
 // too on the morning page; the week from its start in the locale's week to
 // now ("Jun 9 – Jun 13") on the week page.
-QString bookPageDateLine(const Book::Page& page, Timestamp now, const Calendar& calendar);
+QString besidePageDateLine(const Book::Page& page, Timestamp now, const Calendar& calendar);
 
 // A page's name on the turn buttons: a past day under 7 days back by its
 // weekday, an older one as the book names its days, "Today", "This
 // morning", "Your week", "Chat".
-QString bookPageName(const Book::Page& page, Timestamp now, const Calendar& calendar);
+QString besidePageName(const Book::Page& page, Timestamp now, const Calendar& calendar);
 
-// The pages beside `current` in `pages`: the one after it (older, "‹ ")
-// and the one before it (newer, " ›"); none when it is not in the list.
-struct BookNeighbours {
-    std::optional<Book::Page> older;
-    std::optional<Book::Page> newer;
-};
-BookNeighbours bookNeighbours(const std::vector<Book::Page>& pages, const Book::Page& current);
 
 // Turns the book to `page` (the index and the page pane follow).
 void turnBook(AppModel& model, const Book::Page& page);

@@ -186,4 +186,16 @@ std::vector<day::dayBook::Found> day::dayBook::search(const QString& query, cons
     return result;
 }
 
+day::BookNeighbours day::bookNeighbours(const std::vector<Book::Page>& pages, const Book::Page& shown) {
+    const auto at = std::find(pages.begin(), pages.end(), shown);
+    if (at == pages.end())
+        return {};
+    BookNeighbours beside;
+    if (at + 1 != pages.end())
+        beside.earlier = *(at + 1);
+    if (at != pages.begin())
+        beside.later = *(at - 1);
+    return beside;
+}
+
 } // namespace brx

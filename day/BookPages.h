@@ -80,3 +80,16 @@ struct Found {
 std::vector<Found> search(const QString& query, const std::vector<Activity>& entries, const Calendar& calendar);
 
 } // namespace brx::day::dayBook
+
+namespace brx::day {
+
+// The pages beside `shown` in `pages`: the earlier one after it (older) and
+// the later one before it (newer); none at either end or when `shown` is
+// not listed.
+struct BookNeighbours {
+    std::optional<Book::Page> earlier;
+    std::optional<Book::Page> later;
+};
+BookNeighbours bookNeighbours(const std::vector<Book::Page>& pages, const Book::Page& shown);
+
+} // namespace brx::day

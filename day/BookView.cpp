@@ -55,18 +55,6 @@ QString day::bookPageDateLine(const Book::Page& page, Timestamp now, const Calen
            QStringLiteral(" – ") + zonedSkeletonText(now, skeleton, locale, calendar.timeZone);
 }
 
-day::BookNeighbours day::bookNeighbours(const std::vector<Book::Page>& pages, const Book::Page& shown) {
-    const auto at = std::find(pages.begin(), pages.end(), shown);
-    if (at == pages.end())
-        return {};
-    BookNeighbours beside;
-    if (at + 1 != pages.end())
-        beside.earlier = *(at + 1);
-    if (at != pages.begin())
-        beside.later = *(at - 1);
-    return beside;
-}
-
 std::optional<QString> day::movedHighlight(const std::vector<Activity>& results, const std::optional<QString>& marked,
                                            int step) {
     if (results.empty())

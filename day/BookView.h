@@ -6,6 +6,7 @@
 // it opens and closes only through the model's historyOpen. BookView in
 // day/qml draws it from BookViewState.
 
+#include "day/BookPages.h"
 #include "foundation/Timestamp.h"
 #include "model/Activity.h"
 #include "model/records/Book.h"
@@ -38,13 +39,6 @@ QString bookPageName(const Book::Page& page, Timestamp now, const Calendar& cale
 // ("Mar 2 – Mar 6"); every other page now written like a day.
 QString bookPageDateLine(const Book::Page& page, Timestamp now, const Calendar& calendar);
 
-// The pages beside `shown` in `pages`: the earlier one after it and the
-// later one before it; none at either end or when `shown` is not listed.
-struct BookNeighbours {
-    std::optional<Book::Page> earlier;
-    std::optional<Book::Page> later;
-};
-BookNeighbours bookNeighbours(const std::vector<Book::Page>& pages, const Book::Page& shown);
 
 // The result that the up and down keys mark next: `step` on from the marked
 // one, held at the ends; the first result when none of them is marked; none

@@ -203,12 +203,15 @@ TEST(BookBeside, TheClosingBlockFollowsTheWindDown) {
         }
         day::BookTodayBesideModel pane(m, nullptr);
         EXPECT_EQ(pane.showsClosing(), c.closing);
-        if (c.closing)
+        if (c.closing) {
             EXPECT_EQ(pane.closing(), c.block);
-        if (c.open == 3 && c.closing)
+        }
+        if (c.open == 3 && c.closing) {
             EXPECT_EQ(pane.almostSentence(), "Leave the three for tomorrow and the day is done.");
-        if (!c.closing)
+        }
+        if (!c.closing) {
             EXPECT_FALSE(pane.showsPicker());
+        }
     }
 }
 

@@ -74,9 +74,9 @@ TEST(BookPageBeside, TitlesDateLinesAndNames) {
     for (const Case& c : cases) {
         const test::ScopedLocale locale(c.locale);
         SCOPED_TRACE(std::string(c.title) + " " + c.locale.name().toStdString());
-        EXPECT_EQ(day::bookPageTitle(c.page, on(0, 11), calendar), QString::fromUtf8(c.title));
-        EXPECT_EQ(day::bookPageDateLine(c.page, on(0, 11), calendar), QString::fromUtf8(c.dateLine));
-        EXPECT_EQ(day::bookPageName(c.page, on(0, 11), calendar), QString::fromUtf8(c.name));
+        EXPECT_EQ(day::besidePageTitle(c.page, on(0, 11), calendar), QString::fromUtf8(c.title));
+        EXPECT_EQ(day::besidePageDateLine(c.page, on(0, 11), calendar), QString::fromUtf8(c.dateLine));
+        EXPECT_EQ(day::besidePageName(c.page, on(0, 11), calendar), QString::fromUtf8(c.name));
     }
 }
 
@@ -96,11 +96,11 @@ TEST(BookPageBeside, Neighbours) {
     };
     for (const Case& c : cases) {
         const day::BookNeighbours n = day::bookNeighbours(pages, c.current);
-        EXPECT_EQ(n.older, c.older);
-        EXPECT_EQ(n.newer, c.newer);
+        EXPECT_EQ(n.earlier, c.older);
+        EXPECT_EQ(n.later, c.newer);
     }
     const day::BookNeighbours single = day::bookNeighbours({P::of(K::today)}, P::of(K::today));
-    EXPECT_FALSE(single.older || single.newer);
+    EXPECT_FALSE(single.earlier || single.later);
 }
 
 TEST(BookPageBeside, TurningFromTheHeaderClosesTheOpenEntry) {

@@ -22,6 +22,9 @@
 #include <gtest/gtest.h>
 #include <thread>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <X11/keysym.h>
 
 namespace brx {
@@ -87,8 +90,15 @@ class DictationX11 : public test::AppWindowsX11 {
         audio.resize(audio.size() + 16000, 0.0f);
         stop = false;
         player = std::thread([path = pulse->tonePipe(), audio, this] {
-            QFile pipe(path);
-            if (!pipe.open(QIODevice::WriteOnly)) return;
+            // Never blocks, so the stop flag is always seen: while the sound
+            // server does not read its pipe, the sound waits here.
+            const QByteArray name = QFile::encodeName(path);
+            int fd = -1;
+            while (!stop && fd < 0) {
+                fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            if (fd < 0) return;
             std::vector<float> quiet(320, 0.0f);
             std::size_t at = 0;
             QElapsedTimer clock;
@@ -98,10 +108,14 @@ class DictationX11 : public test::AppWindowsX11 {
                 const bool speaking = at < audio.size();
                 const float* data = speaking ? audio.data() + at : quiet.data();
                 const std::size_t n = speaking ? std::min<std::size_t>(320, audio.size() - at) : 320;
-                pipe.write(reinterpret_cast<const char*>(data), qint64(n * sizeof(float)));
-                pipe.flush();
+                // At most a pipe's atomic size: all of it goes, or none.
+                if (::write(fd, data, n * sizeof(float)) < 0) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                    continue;
+                }
                 at += speaking ? n : 0;
             }
+            ::close(fd);
         });
         return speech.size();
     }
