@@ -5,6 +5,7 @@
 #include "context/ContextKeys.h"
 
 #include "foundation/Text.h"
+#include "foundation/TextCharacters.h"
 
 #include <cfloat>
 #include <sqlite3.h>
@@ -15,26 +16,8 @@ namespace {
 
 constexpr std::size_t kMaxTerms = 12;
 
-bool wordCharacter(char32_t c) {
-    switch (QChar::category(c)) {
-    case QChar::Letter_Uppercase:
-    case QChar::Letter_Lowercase:
-    case QChar::Letter_Titlecase:
-    case QChar::Letter_Modifier:
-    case QChar::Letter_Other:
-    case QChar::Mark_NonSpacing:
-    case QChar::Mark_SpacingCombining:
-    case QChar::Mark_Enclosing:
-    case QChar::Number_DecimalDigit:
-    case QChar::Number_Letter:
-    case QChar::Number_Other: return true;
-    default: return false;
-    }
-}
-
 // The recency of an item: 0.25 now or later, half that after 30 days.
 constexpr const char* kRecency = "0.25 / (1.0 + max(0.0, ?1 - at) / 2592000.0)";
-
 
 std::optional<ContextEntity> firstOwner(ContextDatabase& db, const std::vector<QString>& keys) {
     for (const QString& key : keys)
@@ -53,7 +36,7 @@ std::vector<QString> searchTerms(QStringView text) {
         word.clear();
     };
     for (const char32_t c : text.toUcs4()) {
-        if (wordCharacter(c))
+        if (isLetterMarkOrNumber(c))
             word += QString::fromUcs4(&c, 1);
         else
             finish();

@@ -28,4 +28,8 @@ qsizetype characterBoundaryBefore(QStringView text, qsizetype position);
 // characters U+E0000-E007F. Joiners and the directional marks stay.
 QString strippingInvisibles(QStringView text);
 
+// Whether the code point is a letter, a mark or a number (Unicode's general
+// categories L, M and N).
+bool isLetterMarkOrNumber(char32_t c);
+
 } // namespace brx

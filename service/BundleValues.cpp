@@ -1,6 +1,7 @@
 #include "service/BundleValues.h"
 
 #include "foundation/HttpClient.h"
+#include "foundation/TextCharacters.h"
 
 #include "BuildConfig.h"
 
@@ -21,22 +22,7 @@ const std::map<QString, QVariant>& buildInfo() {
 }
 
 bool staysPlain(char32_t c) {
-    switch (QChar::category(c)) {
-    case QChar::Letter_Uppercase:
-    case QChar::Letter_Lowercase:
-    case QChar::Letter_Titlecase:
-    case QChar::Letter_Modifier:
-    case QChar::Letter_Other:
-    case QChar::Mark_NonSpacing:
-    case QChar::Mark_SpacingCombining:
-    case QChar::Mark_Enclosing:
-    case QChar::Number_DecimalDigit:
-    case QChar::Number_Letter:
-    case QChar::Number_Other:
-        return true;
-    default:
-        return c == U'-' || c == U'_' || c == U'.' || c == U'~' || c == U':';
-    }
+    return isLetterMarkOrNumber(c) || c == U'-' || c == U'_' || c == U'.' || c == U'~' || c == U':';
 }
 
 } // namespace
