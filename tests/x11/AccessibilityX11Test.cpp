@@ -44,6 +44,14 @@ std::optional<std::optional<FocusedText>> readTextWhilePumping(qint64 pid, qsize
     return reading.get();
 }
 
+// Shows `window` at `size` and waits until it is the active window.
+bool showActive(QWidget& window, QSize size) {
+    window.resize(size);
+    window.show();
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
+}
+
 class AccessibilityX11 : public test::AppWindowsX11 {
   protected:
     void SetUp() override {
@@ -77,10 +85,7 @@ TEST_F(AccessibilityX11, TheFocusedWidgetGivesItsKind) {
         QLineEdit field(&window);
         QPushButton button(QStringLiteral("Go"), &window);
         button.move(0, 50);
-        window.resize(300, 100);
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(showActive(window, {300, 100}));
         row.focus(field, button)->setFocus();
         // Qt publishes the window on the bus a moment after it shows.
         std::optional<FocusedField> read;
@@ -104,10 +109,7 @@ TEST_F(AccessibilityX11, TheFocusedFieldOfAProcessGivesItsTextAndCaret) {
     QLineEdit field(text, &window);
     QLineEdit other(QStringLiteral("other"), &window);
     other.move(0, 50);
-    window.resize(300, 100);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(showActive(window, {300, 100}));
     field.setFocus();
 
     struct Row {
@@ -182,10 +184,7 @@ TEST_F(AccessibilityX11, AWordTypedOverInTheFieldIsOfferedAsAFix) {
     AppModel model{test::modelEnv()};
     QWidget window;
     QLineEdit field(&window);
-    window.resize(300, 60);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(showActive(window, {300, 60}));
     field.setFocus();
     // No window manager here: the test names the window in front, whose
     // _NET_WM_PID Qt sets.
