@@ -6,10 +6,12 @@
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QDeadlineTimer>
+#include <QHash>
 #include <QMutex>
 #include <QSet>
 #include <QString>
 #include <QVariant>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -37,6 +39,7 @@ constexpr int kReadMs = 1000;
 // Enough for the widgets of a large window; a deeper search gives up.
 constexpr int kMostObjects = 4000;
 const QString kAccessible = QStringLiteral("org.a11y.atspi.Accessible");
+const QString kText = QStringLiteral("org.a11y.atspi.Text");
 const QString kRootPath = QStringLiteral("/org/a11y/atspi/accessible/root");
 
 struct ObjectRef {
@@ -79,9 +82,11 @@ class Reader {
   public:
     explicit Reader(QDBusConnection bus) : bus_(std::move(bus)), deadline_(kReadMs) {}
 
-    std::optional<QList<QVariant>> call(const ObjectRef& object, const QString& method) {
+    std::optional<QList<QVariant>> call(const ObjectRef& object, const QString& method, const QString& interface = kAccessible,
+                                        const QList<QVariant>& arguments = {}) {
         if (deadline_.hasExpired()) return std::nullopt;
-        const QDBusMessage ask = QDBusMessage::createMethodCall(object.service, object.path, kAccessible, method);
+        QDBusMessage ask = QDBusMessage::createMethodCall(object.service, object.path, interface, method);
+        ask.setArguments(arguments);
         const int wait = int(std::min<qint64>(kCallMs, std::max<qint64>(1, deadline_.remainingTime())));
         const QDBusMessage reply = bus_.call(ask, QDBus::Block, wait);
         if (reply.type() != QDBusMessage::ReplyMessage) return std::nullopt;
@@ -122,6 +127,63 @@ class Reader {
         return ok ? std::optional<quint32>(value) : std::nullopt;
     }
 
+    // The first value of a reply read as an integer.
+    std::optional<qint64> integer(const ObjectRef& object, const QString& method, const QString& interface,
+                                  const QList<QVariant>& arguments = {}) {
+        const auto reply = call(object, method, interface, arguments);
+        if (!reply || reply->isEmpty()) return std::nullopt;
+        QVariant value = reply->constFirst();
+        if (value.userType() == qMetaTypeId<QDBusVariant>()) value = value.value<QDBusVariant>().variant();
+        bool ok = false;
+        const qint64 number = value.toLongLong(&ok);
+        return ok ? std::optional<qint64>(number) : std::nullopt;
+    }
+
+    // A property of `object`'s text, as an integer.
+    std::optional<qint64> textProperty(const ObjectRef& object, const QString& name) {
+        return integer(object, QStringLiteral("Get"), QStringLiteral("org.freedesktop.DBus.Properties"), {kText, name});
+    }
+
+    // The process behind `service`'s connection to the bus.
+    std::optional<qint64> processOf(const QString& service) {
+        return integer({QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus")},
+                       QStringLiteral("GetConnectionUnixProcessID"), QStringLiteral("org.freedesktop.DBus"),
+                       {service});
+    }
+
+    // The active window among an application's windows.
+    std::optional<ObjectRef> activeWindowOf(const ObjectRef& application) {
+        const auto windows = children(application);
+        if (!windows) return std::nullopt;
+        for (const ObjectRef& window : *windows) {
+            const std::optional<quint64> bits = states(window);
+            if (bits && (*bits & atspi::bit(atspi::stateActive))) return window;
+        }
+        return std::nullopt;
+    }
+
+    // The text of `object` (none over `maxUnits`) and the end of its
+    // selection or its caret.
+    void readText(const ObjectRef& object, qsizetype maxUnits, FocusedText& out) {
+        const std::optional<qint64> count = textProperty(object, QStringLiteral("CharacterCount"));
+        // A character is at least one UTF-16 unit: over the cap in characters
+        // is over it in units too.
+        if (!count || *count < 0 || *count > maxUnits) return;
+        const auto reply = call(object, QStringLiteral("GetText"), kText, {0, -1});
+        if (!reply || reply->isEmpty() || reply->constFirst().userType() != QMetaType::QString) return;
+        const QString text = reply->constFirst().toString();
+        if (text.size() > maxUnits) return;
+        out.text = text;
+        std::optional<qint64> end;
+        if (integer(object, QStringLiteral("GetNSelections"), kText).value_or(0) > 0) {
+            const auto selection = call(object, QStringLiteral("GetSelection"), kText, {0});
+            if (selection && selection->size() >= 2)
+                end = std::max(selection->at(0).toLongLong(), selection->at(1).toLongLong());
+        }
+        if (!end) end = textProperty(object, QStringLiteral("CaretOffset"));
+        if (end) out.selectionEnd = utf16Position(text, *count, *end);
+    }
+
     // The focused object under `object` (depth first through the showing
     // ones), or none.
     std::optional<ObjectRef> focusedUnder(const ObjectRef& object) {
@@ -148,6 +210,39 @@ class Reader {
 };
 
 } // namespace
+
+std::optional<qsizetype> utf16Position(const QString& text, qint64 characterCount, qint64 offset) {
+    if (offset < 0 || offset > characterCount) return std::nullopt;
+    if (characterCount == text.size()) return qsizetype(offset);
+    // The start of each character; a lone surrogate counts as one.
+    std::vector<qsizetype> starts;
+    for (qsizetype at = 0; at < text.size();) {
+        starts.push_back(at);
+        at += (text.at(at).isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate()) ? 2 : 1;
+    }
+    if (qint64(starts.size()) != characterCount) return std::nullopt;
+    return offset == characterCount ? text.size() : starts[std::size_t(offset)];
+}
+
+std::optional<FocusedText> readFocusedText(qint64 pid, qsizetype maxUnits) {
+    const std::optional<QDBusConnection> bus = accessibilityBus();
+    if (!bus) return std::nullopt;
+    Reader reader(*bus);
+    const auto applications = reader.children({QStringLiteral("org.a11y.atspi.Registry"), kRootPath});
+    if (!applications) return std::nullopt;
+    for (const ObjectRef& application : *applications) {
+        if (reader.processOf(application.service) != pid) continue;
+        const std::optional<ObjectRef> window = reader.activeWindowOf(application);
+        if (!window) return std::nullopt;
+        const std::optional<ObjectRef> focused = reader.focusedUnder(*window);
+        if (!focused) return std::nullopt;
+        FocusedText out;
+        out.element = quint64(qHash(focused->service + QLatin1Char('\n') + focused->path));
+        reader.readText(*focused, maxUnits, out);
+        return out;
+    }
+    return std::nullopt;
+}
 
 FocusedField readFocusedField() {
     const std::optional<QDBusConnection> bus = accessibilityBus();

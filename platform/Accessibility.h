@@ -6,7 +6,9 @@
 // object whose state says it is focused. Applications that expose nothing
 // (Qt without accessibility on, Chromium without its flag) give `unreadable`.
 
+#include <QString>
 #include <QtGlobal>
+#include <optional>
 
 namespace brx {
 
@@ -68,5 +70,31 @@ FocusedField classifyFocused(quint32 role, quint64 states);
 // (every call waits at most 250 ms, the whole read at most a second): call
 // it off the main thread.
 FocusedField readFocusedField();
+
+// The focused object of one application, with its text.
+struct FocusedText {
+    // Equal while it is the same object of the same application.
+    quint64 element = 0;
+    // Its whole text; none when it has no text to read or the text is
+    // longer than the cap asked for.
+    std::optional<QString> text;
+    // The end of its selection, else its caret, as a position in `text`.
+    std::optional<qsizetype> selectionEnd;
+};
+
+// The focused object of the active window of the application with process
+// id `pid` (the process behind its connection to the accessibility bus);
+// none when that application is not on the bus or nothing in it has the
+// focus. A text over `maxUnits` UTF-16 units is not read. Blocks like
+// readFocusedField: call it off the main thread.
+std::optional<FocusedText> readFocusedText(qint64 pid, qsizetype maxUnits);
+
+// `offset` from an application that counted `characterCount` characters in
+// `text` as a position in `text`. AT-SPI counts characters (code points), so
+// an offset past a character outside the Basic Multilingual Plane is one less
+// than its position; an application that counts UTF-16 units instead (the
+// count equals text's size) gives the position itself. None when the offset
+// is outside the text or the count fits neither.
+std::optional<qsizetype> utf16Position(const QString& text, qint64 characterCount, qint64 offset);
 
 } // namespace brx

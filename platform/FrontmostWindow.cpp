@@ -151,6 +151,20 @@ std::optional<QString> frontmostAppId() {
                          display.existingAtom("_KDE_NET_WM_DESKTOP_FILE"), display.existingAtom("UTF8_STRING"));
 }
 
+std::optional<qint64> frontmostPid() {
+    const std::optional<xcb_window_t> window = frontWindow();
+    if (!window) return std::nullopt;
+    XConnection& display = frontDisplay();
+    const xcb_atom_t pidAtom = display.existingAtom("_NET_WM_PID");
+    if (pidAtom == XCB_ATOM_NONE) return std::nullopt;
+    const std::optional<QByteArray> value = windowProperty(display.connection(), *window, pidAtom, XCB_ATOM_CARDINAL);
+    if (!value || value->size() != sizeof(std::uint32_t)) return std::nullopt;
+    std::uint32_t pid = 0;
+    std::memcpy(&pid, value->constData(), sizeof pid);
+    if (pid == 0) return std::nullopt;
+    return qint64(pid);
+}
+
 std::optional<WindowClass> frontmostWindowClass() {
     const std::optional<xcb_window_t> window = frontWindow();
     if (!window) return std::nullopt;

@@ -36,6 +36,10 @@ bool frontmostIsCodingTool();
 // Ctrl+Shift+V, and a line break would run the line typed so far.
 bool isTerminalWindow(const WindowClass& window);
 
+// The process id that the frontmost window's _NET_WM_PID names; none when
+// the frontmost window is unknown or carries none. Main thread only.
+std::optional<qint64> frontmostPid();
+
 // The id of the application in front, named as FrontAppWatch names it
 // (below); none when it is unknown. Main thread only.
 std::optional<QString> frontmostAppId();

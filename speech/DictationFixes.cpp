@@ -3,7 +3,10 @@
 #include "model/AppModel.h"
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
+#include "platform/Accessibility.h"
+#include "platform/FrontmostWindow.h"
 #include "speech/DictationPanel.h"
+#include "speech/OnWorker.h"
 #include "state/Preferences.h"
 
 #include <QLoggingCategory>
@@ -21,13 +24,29 @@ bool readable(const std::optional<FieldRead>& read) {
     return read && read->text && read->text->size() <= DictationFixes::kMaxFieldUnits;
 }
 
+// The focused field over the accessibility bus, read on a worker.
+class AccessibilityFieldReader final : public FocusedFieldReader {
+  public:
+    QCoro::Task<std::optional<FieldRead>> readFocused(qint64 pid) override {
+        const std::optional<FocusedText> read = co_await onWorker<std::optional<FocusedText>>(
+            [pid] { return readFocusedText(pid, DictationFixes::kMaxFieldUnits); });
+        if (!read) co_return std::nullopt;
+        co_return FieldRead{read->element, read->text, read->selectionEnd};
+    }
+};
+
 } // namespace
 
 FocusedFieldReader::~FocusedFieldReader() = default;
 
 DictationFixes& DictationFixes::shared() {
     // Lives until the process ends, like the dictation controller.
-    static DictationFixes* fixes = new DictationFixes(Clock::system(), sharedDictationPanel());
+    static DictationFixes* fixes = [] {
+        auto* made = new DictationFixes(Clock::system(), sharedDictationPanel());
+        made->reader = std::make_unique<AccessibilityFieldReader>();
+        made->frontmostPid = [] { return brx::frontmostPid(); };
+        return made;
+    }();
     return *fixes;
 }
 

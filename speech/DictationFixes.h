@@ -12,11 +12,6 @@
 // the computer, nor reaches the log; what is reported is one usage event when
 // the user keeps or undoes a learned word. Main thread only; every wait runs
 // on the clock given.
-//
-// Still missing: the reader of the focused field over the desktop's
-// accessibility bus (AT-SPI) and the process id of the application in
-// front; until they exist the process's learner has neither, and follows no
-// field.
 
 #include "foundation/Clock.h"
 #include "speech/DictationFixRules.h"
@@ -69,9 +64,9 @@ class DictationFixes : public QObject {
     static constexpr qsizetype kMaxFieldUnits = 50000;
     static inline const QString kTitle = QStringLiteral("Voice typing");
 
-    // The process's learner, on the system clock and the shared panel. It
-    // follows no field until it is given a reader and the application in
-    // front.
+    // The process's learner, on the system clock and the shared panel,
+    // reading fields over the accessibility bus (platform/Accessibility.h)
+    // and the application in front from its window's process id.
     static DictationFixes& shared();
     DictationFixes(Clock& clock, DictationPanel& panel);
     ~DictationFixes() override;

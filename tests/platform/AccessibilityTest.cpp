@@ -35,5 +35,33 @@ TEST(FocusedField, RoleAndStatesGiveTheKind) {
     }
 }
 
+TEST(FocusedText, OffsetsBecomePositionsInTheText) {
+    // "a😀b": the face is one character and two UTF-16 units.
+    const QString face = QStringLiteral("a") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("b");
+    struct Row {
+        const char* name;
+        QString text;
+        qint64 count;
+        qint64 offset;
+        std::optional<qsizetype> expected;
+    };
+    const std::vector<Row> rows = {
+        {"plain text, counted either way", QStringLiteral("abc"), 3, 2, 2},
+        {"before the face", face, 3, 1, 1},
+        {"after the face, counted in characters", face, 3, 2, 3},
+        {"the end, counted in characters", face, 3, 3, 4},
+        {"after the face, counted in UTF-16 units", face, 4, 3, 3},
+        {"a lone surrogate counts as one character", QString(QChar(0xD83D)) + QStringLiteral("x"), 2, 1, 1},
+        {"past the end", face, 3, 4, std::nullopt},
+        {"before the start", face, 3, -1, std::nullopt},
+        {"a count that fits neither (the text changed)", face, 5, 1, std::nullopt},
+        {"an empty text", QString(), 0, 0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(utf16Position(row.text, row.count, row.offset), row.expected);
+    }
+}
+
 } // namespace
 } // namespace brx

@@ -91,6 +91,25 @@ TEST_F(FrontmostWindowX11, TheApplicationInFrontIsNamedByItsDesktopIdElseItsClas
     EXPECT_EQ(frontmostAppId(), std::nullopt);
 }
 
+TEST_F(FrontmostWindowX11, TheProcessInFrontIsTheOneItsWindowNames) {
+    const Window withPid = window("editor", "Editor");
+    const long pid = 4242;
+    XChangeProperty(display, withPid, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pid), 1);
+    const Window withoutPid = window("tool", "Tool");
+    XSync(display, False);
+
+    setActive(withPid);
+    EXPECT_EQ(frontmostPid(), std::optional<qint64>(4242));
+    setActive(withoutPid);
+    EXPECT_EQ(frontmostPid(), std::nullopt);
+    XDeleteProperty(display, root, active);
+    XSync(display, False);
+    EXPECT_EQ(frontmostPid(), std::nullopt);
+    XDestroyWindow(display, withPid);
+    XDestroyWindow(display, withoutPid);
+}
+
 TEST_F(FrontmostWindowX11, TheActiveWindowsClassTellsWhetherTheUserIsAtACodingTool) {
     AppModel model(test::modelEnv());
     model.installDefaultActions();
