@@ -4,6 +4,7 @@
 // GitHub, Linear, Google and meeting-notes servers and a browser that keeps
 // what it is sent to. Keys are typed into the window; after each sheet no
 // property of any item of the window holds the secret typed or handed out.
+// A key saved from Settings → Accounts is held to the same.
 // Runs only where Qt draws on the throwaway Xvfb display (CTest's
 // x11-windows).
 #include "connectors/GranolaNotes.h"
@@ -14,6 +15,7 @@
 #include "foundation/Keychain.h"
 #include "model/AppModel.h"
 #include "model/DayState.h"
+#include "model/ListState.h"
 #include "platform/UserDefaults.h"
 #include "shell/WindowRegistry.h"
 #include "tests/connectors/FakeMCPServer.h"
@@ -21,6 +23,7 @@
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/x11/AppWindowsX11.h"
+#include "windows/AccountSettingsPage.h"
 #include "windows/GitHubConnectSheet.h"
 #include "windows/OnboardingBar.h"
 #include "windows/OnboardingChrome.h"
@@ -209,14 +212,16 @@ class FirstRunConnectX11 : public test::AppWindowsX11 {
         return nullptr;
     }
 
-    // Types `text` key by key into the window's field named `name`.
-    void typeInto(const QString& name, const QString& text) {
+    // Types `text` key by key into the field named `name` of `window` (the
+    // welcome window when none is given).
+    void typeInto(const QString& name, const QString& text, QQuickWindow* window = nullptr) {
+        window = window ? window : run->welcome();
         QQuickItem* field = nullptr;
-        ASSERT_TRUE(within([&] { return (field = itemNamed(run->welcome(), name)) != nullptr; })) << name.toStdString();
+        ASSERT_TRUE(within([&] { return (field = itemNamed(window, name)) != nullptr; })) << name.toStdString();
         field->setProperty("text", QString());
         field->forceActiveFocus();
         for (const QChar c : text)
-            QTest::keyClick(run->welcome(), c.toLatin1());
+            QTest::keyClick(window, c.toLatin1());
     }
 
     std::unique_ptr<Start> run;
@@ -331,6 +336,41 @@ TEST_F(FirstRunConnectX11, ALinearKeyIsCheckedAsTypedRefusedWithTheServicesWords
     EXPECT_EQ(holding(run->welcome(), key), QStringList());
     EXPECT_EQ(holding(run->welcome(), QStringLiteral("s3cr3tKey")), QStringList());
     EXPECT_EQ(holding(run->welcome(), QStringLiteral("refusedKey7")), QStringList());
+}
+
+TEST_F(FirstRunConnectX11, ALinearKeyFromSettingsAccountsIsKeptAndLeftInNoItem) {
+    run->server.on("POST", kLinearPath,
+                   Reply::json(200, R"({"data":{"viewer":{"name":"Ana","email":"ana@x.com"}}})"));
+    run->model->list().setSettingsTab(QStringLiteral("accounts"));
+    QQuickWindow* settings = run->windows->open(QString::fromLatin1(shell::kSettingsWindow));
+    ASSERT_TRUE(settings);
+    settings->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(settings));
+    windows::AccountSettingsPage* accounts = nullptr;
+    ASSERT_TRUE(within([&] {
+        return (accounts = settings->property("accountsPage").value<windows::AccountSettingsPage*>()) != nullptr;
+    }));
+    const auto linearRow = [&] {
+        for (const QVariant& r : accounts->taskRows())
+            if (r.toMap().value(QStringLiteral("title")).toString() == u"Linear")
+                return r.toMap();
+        return QVariantMap();
+    };
+    const QVariantMap before = linearRow();
+    ASSERT_FALSE(before.isEmpty());
+    const int connect = accounts->keyOf(QStringLiteral("Linear"), QStringLiteral("Set up…"));
+    ASSERT_GE(connect, 0);
+    accounts->press(connect);
+    ASSERT_TRUE(within([&] { return accounts->setupGuide() != nullptr; }));
+
+    const QString key = pastedMark(PastedKind::linearKey) + QStringLiteral("fromSettings99");
+    typeInto(QStringLiteral("setupField0"), key, settings);
+    QTest::keyClick(settings, Qt::Key_Return);
+    ASSERT_TRUE(within([&] { return run->model->hasSecret(QString(Keychain::linearApiKey)); }));
+    EXPECT_EQ(secrets.items().at(QString(Keychain::linearApiKey)), key.toUtf8());
+    EXPECT_TRUE(within([&] { return accounts->setupGuide() == nullptr && linearRow() != before; }));
+    EXPECT_EQ(holding(settings, key), QStringList());
+    EXPECT_EQ(holding(settings, QStringLiteral("fromSettings")), QStringList());
 }
 
 } // namespace
