@@ -22,6 +22,7 @@
 #include "tests/support/FakeBrowser.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/WindowItems.h"
 #include "tests/x11/AppWindowsX11.h"
 #include "windows/AccountSettingsPage.h"
 #include "windows/GitHubConnectSheet.h"
@@ -36,11 +37,9 @@
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
-#include <QMetaProperty>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QSet>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -54,6 +53,9 @@ using P = windows::OnboardingPage;
 using Reply = test::FakeHttpServer::Reply;
 using windows::PastedKind;
 using windows::pastedMark;
+using test::holding;
+using test::itemNamed;
+using test::showsLine;
 
 // Waits on the event loop only, generously: the machine may be busy.
 bool within(const std::function<bool()>& done) { return QTest::qWaitFor(done, 15000); }
@@ -106,61 +108,11 @@ struct Start {
     std::unique_ptr<shell::WindowRegistry> windows;
 };
 
-// The window's items, walking the item tree, and the objects they own.
-QList<QObject*> objectsOf(QQuickWindow* window) {
-    QList<QObject*> objects{window};
-    QSet<QObject*> seen{window};
-    QList<QQuickItem*> items{window->contentItem()};
-    while (!items.isEmpty()) {
-        QQuickItem* item = items.takeFirst();
-        for (QObject* o : QList<QObject*>{item} + item->findChildren<QObject*>())
-            if (!seen.contains(o)) {
-                seen.insert(o);
-                objects.append(o);
-            }
-        items.append(item->childItems());
-    }
-    return objects;
-}
-
 template <class T> T* findIn(QQuickWindow* window) {
-    for (QObject* o : objectsOf(window))
+    for (QObject* o : test::objectsOf(window))
         if (T* found = qobject_cast<T*>(o))
             return found;
     return nullptr;
-}
-
-QQuickItem* itemNamed(QQuickWindow* window, const QString& name) {
-    for (QObject* o : objectsOf(window))
-        if (auto* item = qobject_cast<QQuickItem*>(o); item && item->objectName() == name && item->isVisible())
-            return item;
-    return nullptr;
-}
-
-// Every property of every object of the window whose text holds `secret`.
-QStringList holding(QQuickWindow* window, const QString& secret) {
-    QStringList found;
-    for (QObject* o : objectsOf(window)) {
-        const QMetaObject* meta = o->metaObject();
-        for (int i = 0; i < meta->propertyCount(); ++i) {
-            const QVariant value = meta->property(i).read(o);
-            if (value.canConvert<QString>() && value.toString().contains(secret))
-                found << QString::fromLatin1(meta->className()) + QLatin1Char('.') +
-                             QString::fromLatin1(meta->property(i).name());
-        }
-    }
-    return found;
-}
-
-// A shown item's text is `line`, or ends with it after a symbol.
-bool showsLine(QQuickWindow* window, const QString& line, bool afterSymbol = false) {
-    for (QObject* o : objectsOf(window))
-        if (auto* item = qobject_cast<QQuickItem*>(o); item && item->isVisible()) {
-            const QString text = item->property("text").toString();
-            if (text == line || (afterSymbol && text.endsWith(QLatin1Char(' ') + line)))
-                return true;
-        }
-    return false;
 }
 
 class FirstRunConnectX11 : public test::AppWindowsX11 {
