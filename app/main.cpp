@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
     // the saved state opens with: read in one search of the keyring while
     // the application and the views' engine are made.
     {
-        std::vector<QString> startupItems{QString(brx::Keychain::hookToken), QString(brx::Keychain::localDataKey)};
+        std::vector<QString> startupItems{QString(brx::Keychain::hookToken), QString(brx::Keychain::localDataKey),
+                                          QString(brx::Keychain::granolaTokens)};
         for (QLatin1StringView name : brx::Keychain::startupSecretNames)
             startupItems.emplace_back(name);
         brx::readSecretsAhead(startupItems);

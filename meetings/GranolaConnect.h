@@ -6,8 +6,8 @@
 // out again.
 //
 // Still missing: the address is read from the "get_account_info" answer's
-// text only (no structured reading), signing out does not tell the service,
-// and a start-up does not set `granolaConnected` from stored tokens.
+// text only (no structured reading), and signing out does not tell the
+// service.
 
 #include <QString>
 #include <qcoro/qcorotask.h>

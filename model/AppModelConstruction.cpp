@@ -178,6 +178,13 @@ void AppModel::construct() {
         qCWarning(lcConstruction)
             << "Brenvix: the keyring is unavailable; stored secrets are unknown for now";
     sources().setSecrets(std::move(found));
+    // The meeting-notes sign-in is kept in an item of its own, which its
+    // connector reads when it first sends; whether one is there is all the
+    // accounts rows need now. A store that cannot answer leaves it off.
+    if (SecretStore* store = env_.secrets) {
+        const SecretRead read = store->read(QString(Keychain::granolaTokens));
+        day().setGranolaConnected(read.outcome == SecretRead::Outcome::found && !read.value.trimmed().isEmpty());
+    }
 
     // 15.
     runStep(wiring.applyManagedSettings, *this);

@@ -184,6 +184,34 @@ TEST_F(Construction, SecretsAreTrimmedAndBlankOrBadOnesLeftOut) {
     EXPECT_TRUE(model->unavailableSecrets.empty());
 }
 
+// The meeting-notes row reads connected after a restart as long as its
+// sign-in is still kept; a blank item or a keyring that cannot answer does
+// not count as one.
+TEST_F(Construction, KeptMeetingNotesSignInReadsConnected) {
+    struct Case {
+        const char* what;
+        std::optional<QByteArray> kept;
+        bool unavailable;
+        bool connected;
+    };
+    const Case cases[] = {
+        {"kept", QByteArray(R"({"clientID":"c","accessToken":"t"})"), false, true},
+        {"none", std::nullopt, false, false},
+        {"blank", QByteArray(" \n"), false, false},
+        {"keyring out of reach", QByteArray(R"({"accessToken":"t"})"), true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        secrets.setUnavailable(false);
+        secrets.remove(QString(Keychain::granolaTokens));
+        if (c.kept)
+            secrets.put(QString(Keychain::granolaTokens), *c.kept);
+        secrets.setUnavailable(c.unavailable);
+        auto model = build();
+        EXPECT_EQ(model->day().granolaConnected(), c.connected);
+    }
+}
+
 // A locked or absent keyring is not "no secrets": it is noted, and the
 // stored hook token is not replaced by a new one.
 TEST_F(Construction, AnUnavailableKeyringIsNotedAndNothingIsOverwritten) {

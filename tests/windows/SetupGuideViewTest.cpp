@@ -15,10 +15,9 @@
 #include "tests/support/Async.h"
 #include "tests/support/QmlWindow.h"
 #include "tests/support/ServedModel.h"
+#include "tests/support/WindowItems.h"
 
-#include <QMetaProperty>
 #include <QQuickItem>
-#include <QSet>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -28,6 +27,9 @@ namespace {
 using test::FakeHttpServer;
 using windows::PastedKind;
 using windows::pastedMark;
+using test::holding;
+using test::itemNamed;
+using test::showsLine;
 
 const char* kWindow = R"(import QtQuick
 import Brenvix
@@ -41,60 +43,10 @@ Window {
 }
 )";
 
-// The window's items, walking the item tree, and the objects they own.
-QList<QObject*> objectsOf(QQuickWindow* window) {
-    QList<QObject*> objects{window};
-    QSet<QObject*> seen{window};
-    const auto add = [&](QObject* o) {
-        if (!seen.contains(o)) {
-            seen.insert(o);
-            objects.append(o);
-        }
-    };
-    QList<QQuickItem*> items{window->contentItem()};
-    while (!items.isEmpty()) {
-        QQuickItem* item = items.takeFirst();
-        add(item);
-        for (QObject* child : item->findChildren<QObject*>())
-            add(child);
-        items.append(item->childItems());
-    }
-    return objects;
-}
-
-QQuickItem* itemNamed(QQuickWindow* window, const QString& name) {
-    for (QObject* o : objectsOf(window))
-        if (auto* item = qobject_cast<QQuickItem*>(o); item && item->objectName() == name)
-            return item;
-    return nullptr;
-}
-
-// Every property of every object of the window whose text holds `secret`.
-QStringList holding(QQuickWindow* window, const QString& secret) {
-    QStringList found;
-    for (QObject* o : objectsOf(window)) {
-        const QMetaObject* meta = o->metaObject();
-        for (int i = 0; i < meta->propertyCount(); ++i) {
-            const QVariant value = meta->property(i).read(o);
-            if (value.canConvert<QString>() && value.toString().contains(secret))
-                found << QString::fromLatin1(meta->className()) + QLatin1Char('.') +
-                             QString::fromLatin1(meta->property(i).name());
-        }
-    }
-    return found;
-}
-
 // Types `text` key by key into the window's focused item.
 void type(QQuickWindow* window, const QString& text) {
     for (const QChar c : text)
         QTest::keyClick(window, c.toLatin1());
-}
-
-bool showsLine(QQuickWindow* window, const QString& line) {
-    for (QObject* o : objectsOf(window))
-        if (auto* item = qobject_cast<QQuickItem*>(o); item && item->isVisible() && item->property("text").toString() == line)
-            return true;
-    return false;
 }
 
 TEST(SetupGuideView, TypingShowsTheLineAndAfterSaveNoPropertyHoldsTheSecret) {
