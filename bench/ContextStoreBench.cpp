@@ -134,16 +134,29 @@ template <class T> T awaitWatchingMain(QCoro::Task<T>&& task, double& longestGap
     return value;
 }
 
+// The median and the 99th percentile of each round's longest gap: the
+// longest alone says more about the machine's load than about the store.
+void reportGaps(benchmark::State& state, std::vector<double> gaps) {
+    if (gaps.empty()) return;
+    std::sort(gaps.begin(), gaps.end());
+    state.counters["main_gap_median_ms"] = gaps[gaps.size() / 2];
+    state.counters["main_gap_p99_ms"] = gaps[std::min(gaps.size() - 1, gaps.size() * 99 / 100)];
+}
+
 void BM_OpenContextIndex(benchmark::State& state) {
     Setup& s = setup();
     double longestGap = 0;
+    std::vector<double> gaps;
     for (auto _ : state) {
         state.PauseTiming();
         auto store = std::make_unique<ContextStore>(s.path, ContextStore::kSaveDelay, Clock::system());
         state.ResumeTiming();
+        double gap = 0;
         const qint64 items = awaitWatchingMain(
             store->read<qint64>(-1, [](ContextDatabase& db) { return db.scalar("SELECT count(*) FROM item").value_or(-1); }),
-            longestGap);
+            gap);
+        gaps.push_back(gap);
+        longestGap = std::max(longestGap, gap);
         if (items != kItems) state.SkipWithError("the index did not load whole");
         state.PauseTiming();
         store.reset();
@@ -151,6 +164,7 @@ void BM_OpenContextIndex(benchmark::State& state) {
     }
     state.counters["image_bytes"] = double(s.imageBytes);
     state.counters["main_longest_gap_ms"] = longestGap;
+    reportGaps(state, gaps);
 }
 BENCHMARK(BM_OpenContextIndex)->Unit(benchmark::kMillisecond);
 
@@ -267,9 +281,15 @@ BENCHMARK(BM_UpsertThousandItems)->Unit(benchmark::kMillisecond)->Iterations(5);
 // waits for 20 ms with no work anywhere, on a machine as loaded as it is.
 void BM_MainThreadIdleGap(benchmark::State& state) {
     double longestGap = 0;
-    for (auto _ : state)
-        awaitWatchingMain(sleepFor(Clock::system(), 0.02), longestGap);
+    std::vector<double> gaps;
+    for (auto _ : state) {
+        double gap = 0;
+        awaitWatchingMain(sleepFor(Clock::system(), 0.02), gap);
+        gaps.push_back(gap);
+        longestGap = std::max(longestGap, gap);
+    }
     state.counters["main_longest_gap_ms"] = longestGap;
+    reportGaps(state, gaps);
 }
 BENCHMARK(BM_MainThreadIdleGap)->Unit(benchmark::kMillisecond)->Iterations(500);
 

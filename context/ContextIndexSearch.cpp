@@ -16,6 +16,13 @@ namespace {
 
 constexpr std::size_t kMaxTerms = 12;
 
+// The most matches a search scores: a common word or a two-letter prefix
+// matches nearly every item, and scoring them all would take a good part of a
+// second. Of more matches (after the sources, window and restricting scope)
+// the latest indexed are scored, and the best relevance among them is the one
+// scores are measured against.
+constexpr int kScoredMatches = 10000;
+
 // The recency of an item: 0.25 now or later, half that after 30 days.
 constexpr const char* kRecency = "0.25 / (1.0 + max(0.0, ?1 - at) / 2592000.0)";
 
@@ -88,7 +95,7 @@ std::string searchStatement(bool withTerms, std::optional<ContextEntity::Kind> k
            boost +
            " AS boost\n    FROM item_fts JOIN item ON item.id = item_fts.rowid\n"
            "    WHERE item_fts MATCH ?2 AND ((1 << item.source) & ?3) != 0 AND item.at >= ?4 AND item.at < ?5\n    " +
-           filter +
+           filter + "\n    ORDER BY item_fts.rowid DESC LIMIT " + std::to_string(kScoredMatches) +
            "\n  )\n  ORDER BY score DESC, at DESC LIMIT ?6\n) AS ranked JOIN item ON item.id = ranked.id\n"
            "ORDER BY ranked.score DESC, ranked.at DESC";
 }

@@ -2,8 +2,10 @@
 
 #include "context/ContextCandidates.h"
 #include "context/ContextEntityRecords.h"
+#include "context/ContextGraph.h"
 #include "context/ContextItemUpsert.h"
 #include "context/ContextKeys.h"
+#include "context/ContextParticipants.h"
 #include "context/ContextSchema.h"
 #include "foundation/Clock.h"
 #include "state/JSONFileStore.h"
@@ -253,6 +255,20 @@ struct ContextStore::Worker : std::enable_shared_from_this<Worker> {
         return written;
     }
 
+    std::vector<std::optional<std::int64_t>> participantEntities(const std::vector<ContextParticipant>& participants) {
+        std::vector<std::optional<std::int64_t>> ids;
+        if (!transaction([&](ContextDatabase& db) {
+                context::StoredGraph graph(db);
+                for (const ContextParticipant& participant : participants) {
+                    const std::optional<context::ResolvedParticipant> person =
+                        context::resolveParticipant(participant, ownKeys, graph);
+                    ids.push_back(person ? std::optional(person->id) : std::nullopt);
+                }
+            }))
+            return std::vector<std::optional<std::int64_t>>(participants.size());
+        return ids;
+    }
+
     void ownIdentities(const std::vector<QString>& addresses, const std::vector<QString>& identities) {
         ownKeys.clear();
         for (const QString& address : addresses)
@@ -475,6 +491,16 @@ QCoro::Task<> ContextStore::ownIdentities(std::vector<QString> addresses, std::v
 
 QCoro::Task<int> ContextStore::write(std::vector<ContextItem> items) {
     return ask<int>(0, [items = std::move(items)](Worker& w, int& written) { written = w.write(items); });
+}
+
+QCoro::Task<std::vector<std::optional<std::int64_t>>>
+ContextStore::participantEntities(std::vector<ContextParticipant> participants) {
+    const std::size_t count = participants.size();
+    return ask<std::vector<std::optional<std::int64_t>>>(
+        std::vector<std::optional<std::int64_t>>(count),
+        [participants = std::move(participants)](Worker& w, std::vector<std::optional<std::int64_t>>& ids) {
+            ids = w.participantEntities(participants);
+        });
 }
 
 QCoro::Task<int> ContextStore::writeIfCurrent(std::vector<ContextItem> items, qint64 epoch) {

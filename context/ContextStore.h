@@ -66,6 +66,10 @@ class ContextStore : public QObject {
     // Stores the items with their people and relations in one transaction;
     // the number written or found unchanged, 0 on failure.
     QCoro::Task<int> write(std::vector<ContextItem> items);
+    // The person of each participant, in order, found or made in one
+    // transaction: none for the user themself and for one without a key or a
+    // name. On failure nothing is kept and every entry is none (logged).
+    QCoro::Task<std::vector<std::optional<std::int64_t>>> participantEntities(std::vector<ContextParticipant> participants);
     // As write, but only while the epoch is still `epoch`; else 0.
     QCoro::Task<int> writeIfCurrent(std::vector<ContextItem> items, qint64 epoch);
     // Removes every item that ended before `before` (default: a year before

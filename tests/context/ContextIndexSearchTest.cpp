@@ -219,6 +219,26 @@ TEST_F(ContextIndexSearchTest, TheStatementsUseTheFullTextIndexOrTheTimeIndex) {
     }
 }
 
+// A word in more items than a search scores: the sources and the time window
+// still choose among all of them, not among the latest indexed only.
+TEST_F(ContextIndexSearchTest, FiltersReachBeyondTheScoredMatchesOfACommonWord) {
+    // Items 1 to 20, indexed first and oldest, are calendar items; 10,030
+    // mails follow, a minute apart.
+    db_->execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10050)"
+                 " INSERT INTO item(key, source, ref, at, title, gist, keywords, people, ours)"
+                 " SELECT 'k:' || i, CASE WHEN i <= 20 THEN 2 ELSE 1 END, '{}', 1.75e9 - (10050 - i) * 60,"
+                 " 'common word', '', '', '', 0 FROM n");
+    ContextSearch calendar = query("common");
+    calendar.sources = {Source::calendar};
+    ContextSearch early = query("common");
+    early.before = now - (10050 - 21) * 60.0;
+    for (const ContextSearch& search : {calendar, early}) {
+        const std::vector<ContextHit> hits = searchIndex(*db_, search, now);
+        EXPECT_EQ(hits.size(), 20u);
+        EXPECT_TRUE(std::all_of(hits.begin(), hits.end(), [](const ContextHit& h) { return h.source == Source::calendar; }));
+    }
+}
+
 TEST_F(ContextIndexSearchTest, ALookupByKeyGivesThatItemOnly) {
     fixture();
     const std::optional<ContextHit> hit = hitForKey(*db_, QStringLiteral("gmail:a:2"));
@@ -249,7 +269,10 @@ TEST(ContextStoreSearch, ACancelledSearchStopsAtOnceAndLeavesTheNextWriteAlone) 
             item.ref = QStringLiteral("{}");
             item.at = clock.now() - i;
             item.title = QStringLiteral("common words in item %1 of batch %2").arg(i).arg(batch);
-            item.gist = QStringLiteral("common words again and again, %1").arg(i % 97);
+            // Words that match many times over in every item make each
+            // scored match slow.
+            item.gist = QStringLiteral("common words again and again, %1").arg(i % 97) +
+                        QStringLiteral(" come, common core").repeated(20);
             items.push_back(std::move(item));
         }
         ASSERT_EQ(test::finish(store.write(std::move(items))), 2000);

@@ -443,6 +443,51 @@ TEST_F(ContextForgetTest, TheSweepForgetsWhatIsNoLongerConnected) {
     }
 }
 
+ContextParticipant participant(std::optional<QString> name, std::optional<QString> email) {
+    ContextParticipant p;
+    p.name = std::move(name);
+    p.email = std::move(email);
+    p.verified = true;
+    return p;
+}
+
+TEST_F(ContextStoreTest, ABatchOfParticipantsGetsItsPersonsInOneTransaction) {
+    const std::vector<ContextParticipant> batch = {
+        participant("Jane Doe", "jane@acme.com"), participant(std::nullopt, "me@acme.com"),
+        participant("Jane Doe", "JANE@acme.com"), participant(std::nullopt, std::nullopt),
+        participant("Bob Roe", std::nullopt)};
+    struct Case {
+        const char* name;
+        bool linksFail;
+        bool gotIds;
+        qint64 entities;
+        bool saved;
+    } cases[] = {{"all written", false, true, 3, true}, {"a failing link undoes the whole batch", true, false, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto store = makeStore();
+        finish(store->ownIdentities({QStringLiteral("me@acme.com")}, {}));
+        if (c.linksFail)
+            finish(store->read<bool>(false, [](ContextDatabase& db) {
+                db.execute("CREATE TEMP TRIGGER no_links BEFORE INSERT ON link BEGIN SELECT RAISE(ABORT, 'no'); END");
+                return true;
+            }));
+        const std::vector<std::optional<std::int64_t>> ids = finish(store->participantEntities(batch));
+        ASSERT_EQ(ids.size(), batch.size());
+        EXPECT_EQ(ids[0].has_value(), c.gotIds);
+        EXPECT_EQ(ids[0], ids[2]);
+        EXPECT_FALSE(ids[1]);
+        EXPECT_FALSE(ids[3]);
+        EXPECT_EQ(ids[4].has_value(), c.gotIds);
+        if (c.gotIds) EXPECT_NE(ids[0], ids[4]);
+        EXPECT_EQ(number(*store, "SELECT count(*) FROM entity"), c.entities);
+        advance(*store, 300);
+        EXPECT_EQ(fileExists(), c.saved);
+        store.reset();
+        QFile::remove(path_);
+    }
+}
+
 TEST_F(ContextStoreTest, AModelsLayerAndIndexShareOneStore) {
     AppModel first(test::modelEnv(home()));
     AppModel second(test::modelEnv(home()));
