@@ -36,17 +36,17 @@ ReminderPrompt upcoming() {
 const char* kPanelQml = R"(Item {
     id: root
     property var reminder
-    width: 420
-    height: 88
-    MeetingReminderPanel { anchors.fill: parent; reminder: root.reminder }
+    width: panel.implicitWidth
+    height: panel.implicitHeight
+    MeetingReminderPanel { id: panel; anchors.fill: parent; reminder: root.reminder }
 })";
 
 const GalleryCases kCases{[] {
     return std::vector<ComponentCase>{
-        {QStringLiteral("MeetingReminder"), QStringLiteral("meeting"), {}, prompting(upcoming()), QSize(452, 120),
+        {QStringLiteral("MeetingReminder"), QStringLiteral("meeting"), {}, prompting(upcoming()), QSize(),
          galleryQml(kPanelQml)},
         {QStringLiteral("MeetingReminder"), QStringLiteral("call"), {},
-         prompting({ReminderPrompt::Case::call, std::nullopt}), QSize(452, 120), galleryQml(kPanelQml)},
+         prompting({ReminderPrompt::Case::call, std::nullopt}), QSize(), galleryQml(kPanelQml)},
     };
 }};
 

@@ -7,6 +7,7 @@
 
 #include <QGuiApplication>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickView>
 #include <QScreen>
 #include <QUrl>
@@ -24,6 +25,8 @@ constexpr double kAfterStart = 300;
 constexpr int kPanelMargin = 16;
 constexpr int kRowHeight = 56;
 constexpr int kPanelWidth = 420;
+// A long title is cut short at this width.
+constexpr int kTextMaxWidth = 260;
 constexpr int kScreenInset = 14;
 
 struct ServiceRow {
@@ -206,7 +209,8 @@ void MeetingReminder::show(ReminderPrompt prompt) {
         panel_->setObjectName(QStringLiteral("meetingReminder"));
         panel_->setTitle(QStringLiteral("Meeting starting"));
         panel_->setColor(Qt::transparent);
-        panel_->setResizeMode(QQuickView::SizeRootObjectToView);
+        // The window takes the row's own size.
+        panel_->setResizeMode(QQuickView::SizeViewToRootObject);
         // Never takes the keyboard: the user's typing stays where it was.
         panel_->setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                          Qt::WindowDoesNotAcceptFocus);
@@ -220,7 +224,9 @@ void MeetingReminder::show(ReminderPrompt prompt) {
 }
 
 void MeetingReminder::placePanel() {
-    const QSize size(kPanelWidth, kRowHeight + 2 * kPanelMargin);
+    QSize size(kPanelWidth, kRowHeight + 2 * kPanelMargin);
+    if (const QQuickItem* root = panel_->rootObject())
+        size = QSize(int(std::ceil(root->implicitWidth())), int(std::ceil(root->implicitHeight())));
     panel_->resize(size);
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen && !QGuiApplication::screens().isEmpty())
@@ -297,14 +303,13 @@ QString MeetingReminder::closeText() const { return QStringLiteral("Not now"); }
 
 QVariantMap MeetingReminder::sizes() const {
     return {{QStringLiteral("margin"), kPanelMargin},   {QStringLiteral("rowHeight"), kRowHeight},
-            {QStringLiteral("width"), kPanelWidth - 2 * kPanelMargin},
             {QStringLiteral("leading"), 14},            {QStringLiteral("trailing"), 10},
             {QStringLiteral("spacing"), 12},            {QStringLiteral("logo"), 20},
             {QStringLiteral("titleSize"), 13.5},        {QStringLiteral("subtitleSize"), 12},
             {QStringLiteral("closeBox"), 26},           {QStringLiteral("closeGlyph"), 11},
             {QStringLiteral("buttonHeight"), 28},       {QStringLiteral("buttonPadding"), 12},
             {QStringLiteral("buttonSize"), 12.5},       {QStringLiteral("radius"), 18},
-            {QStringLiteral("textMinWidth"), 100}};
+            {QStringLiteral("textMinWidth"), 100},      {QStringLiteral("textMaxWidth"), kTextMaxWidth}};
 }
 
 } // namespace brx::meetings

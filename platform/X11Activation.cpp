@@ -42,6 +42,17 @@ void setUserTime(xcb_connection_t* c, xcb_window_t window, std::uint32_t time) {
                         &time);
 }
 
+// Sends a request about one of our windows to the window manager (through
+// the root window, as the window manager specification asks), then flushes.
+void askWindowManager(xcb_connection_t* c, const xcb_client_message_event_t& event) {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    if (screen)
+        xcb_send_event(c, 0, screen->root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&event));
+    xcb_flush(c);
+}
+
 } // namespace
 
 void setUserTimeBeforeShowing(QWindow& window, unsigned long eventTime) {
@@ -70,12 +81,7 @@ void activateWithUserTime(QWindow& window, unsigned long eventTime) {
     event.data.data32[0] = 1; // asked by an application
     event.data.data32[1] = time;
     event.data.data32[2] = 0;
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    if (screen)
-        xcb_send_event(c, 0, screen->root,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&event));
-    xcb_flush(c);
+    askWindowManager(c, event);
 }
 
 void keepOnEveryDesktop(QWindow& window) {
@@ -100,12 +106,7 @@ void keepOnEveryDesktop(QWindow& window) {
     event.data.data32[0] = 1; // add
     event.data.data32[1] = sticky;
     event.data.data32[3] = 1; // asked by an application
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    if (screen)
-        xcb_send_event(c, 0, screen->root,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&event));
-    xcb_flush(c);
+    askWindowManager(c, event);
 }
 
 } // namespace brx

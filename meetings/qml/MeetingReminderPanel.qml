@@ -9,7 +9,9 @@ Item {
     required property var reminder
     readonly property var sz: reminder.sizes
 
-    implicitWidth: sz.width + 2 * sz.margin
+    // The row keeps its own width: the title and time words up to their
+    // widest, the buttons whole.
+    implicitWidth: row.implicitWidth + sz.leading + sz.trailing + 2 * sz.margin
     implicitHeight: sz.rowHeight + 2 * sz.margin
     visible: reminder.shown
 
@@ -36,18 +38,26 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 width: root.sz.logo
                 height: root.sz.logo
-                radius: width / 2
-                color: Theme.primary
+                radius: width * 0.28
                 Accessible.ignored: true
+                gradient: Gradient {
+                    GradientStop { position: 0; color: Qt.rgba(0.18, 0.21, 0.39, 1) }
+                    GradientStop { position: 1; color: Qt.rgba(0.56, 0.37, 0.53, 1) }
+                }
+                BrenvixMark {
+                    anchors.fill: parent
+                    anchors.margins: 4
+                    color: Qt.rgba(0.97, 0.51, 0.29, 1)
+                }
             }
 
             Column {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 1
-                width: Math.max(root.sz.textMinWidth,
-                                box.width - root.sz.leading - root.sz.trailing - root.sz.logo
-                                - closeButton.width - buttons.width - 4 * root.sz.spacing)
+                width: Math.min(root.sz.textMaxWidth,
+                                Math.max(root.sz.textMinWidth, titleText.implicitWidth, subtitleText.implicitWidth))
                 Text {
+                    id: titleText
                     width: parent.width
                     text: root.reminder.title
                     textFormat: Text.PlainText
@@ -58,6 +68,7 @@ Item {
                     font.weight: Font.DemiBold
                 }
                 Text {
+                    id: subtitleText
                     width: parent.width
                     visible: text.length > 0
                     text: root.reminder.subtitle
