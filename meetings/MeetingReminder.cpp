@@ -145,8 +145,11 @@ void MeetingReminder::poll() {
 void MeetingReminder::check(Timestamp now) {
     if (!model_)
         return;
-    if (prompt_)
-        drawnAt_ = now, emit textsChanged();
+    // The time words follow the clock at each pass.
+    if (prompt_) {
+        drawnAt_ = now;
+        emit textsChanged();
+    }
     const std::vector<Meeting> meetings = hooks_.meetings ? hooks_.meetings() : std::vector<Meeting>{};
     if (!prompt_) {
         if (!isIdle(recorder_))
@@ -238,8 +241,6 @@ void MeetingReminder::placePanel() {
     panel_->setPosition(frame.right() + 1 - kScreenInset + kPanelMargin - size.width(),
                         frame.top() + kScreenInset - kPanelMargin);
 }
-
-bool MeetingReminder::panelShown() const { return panel_ && panel_->isVisible(); }
 
 void MeetingReminder::startNotes(bool join) {
     if (!prompt_ || !model_) {

@@ -113,8 +113,9 @@ class MeetingReminder : public QObject {
     void hide();
 
     const std::optional<ReminderPrompt>& prompt() const { return prompt_; }
-    // Whether the panel window is on screen (tests).
-    bool panelShown() const;
+    // The panel's window once one was shown (it stays, hidden, between
+    // prompts).
+    QQuickView* panelWindow() const { return panel_.get(); }
     // Draws no window: the gallery and the tests read the reminder only.
     void setWindowless(bool windowless) { windowless_ = windowless; }
     // Sets the prompt as shown at `now` (the gallery's pictures).
