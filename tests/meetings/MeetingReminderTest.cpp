@@ -101,7 +101,7 @@ TEST(MeetingReminderTexts, JoinAndStartOnlyForAnUpcomingMeetingWithALink) {
     EXPECT_EQ(meetings::reminderButtons({ReminderPrompt::Case::call, linked}), std::vector<B>{alone});
 }
 
-struct Watched : ::testing::Test {
+struct ReminderWatch : ::testing::Test {
     test::FakeClock clock{t0};
     AppModel model{test::modelEnv()};
     MeetingRecorder recorder;
@@ -124,7 +124,7 @@ struct Watched : ::testing::Test {
     bool showing(ReminderPrompt::Case which) const { return reminder.prompt() && reminder.prompt()->which == which; }
 };
 
-TEST_F(Watched, AnUpcomingMeetingShowsOnceAndGoesAtItsDeadlineOrWhenItMoves) {
+TEST_F(ReminderWatch, AnUpcomingMeetingShowsOnceAndGoesAtItsDeadlineOrWhenItMoves) {
     calendar = {meeting("a", t0 + 70)};
     clock.advance(5);
     EXPECT_FALSE(reminder.prompt());
@@ -148,7 +148,7 @@ TEST_F(Watched, AnUpcomingMeetingShowsOnceAndGoesAtItsDeadlineOrWhenItMoves) {
     EXPECT_FALSE(reminder.prompt());
 }
 
-TEST_F(Watched, StartNotesHidesAndStartsForThePromptsMeetingAndTheFeatureOffHides) {
+TEST_F(ReminderWatch, StartNotesHidesAndStartsForThePromptsMeetingAndTheFeatureOffHides) {
     calendar = {meeting("a", t0 + 10)};
     clock.advance(5);
     ASSERT_TRUE(reminder.prompt());
@@ -165,7 +165,7 @@ TEST_F(Watched, StartNotesHidesAndStartsForThePromptsMeetingAndTheFeatureOffHide
     EXPECT_FALSE(reminder.prompt());
 }
 
-TEST_F(Watched, ACallPromptGoesAfterTwoMinutesOrWhenTheRecorderLeavesIdle) {
+TEST_F(ReminderWatch, ACallPromptGoesAfterTwoMinutesOrWhenTheRecorderLeavesIdle) {
     reminder.offerCall(std::nullopt);
     clock.advance(115);
     EXPECT_TRUE(reminder.prompt());
@@ -181,7 +181,7 @@ TEST_F(Watched, ACallPromptGoesAfterTwoMinutesOrWhenTheRecorderLeavesIdle) {
     EXPECT_FALSE(reminder.prompt()) << "the call's meeting is not offered again as upcoming";
 }
 
-TEST_F(Watched, NotNowKeepsACallOfferAwayForHalfAnHourOrItsMeetingForTheRun) {
+TEST_F(ReminderWatch, NotNowKeepsACallOfferAwayForHalfAnHourOrItsMeetingForTheRun) {
     reminder.offerCall(std::nullopt);
     reminder.notNow();
     const Meeting m = meeting("m", t0);
@@ -195,7 +195,7 @@ TEST_F(Watched, NotNowKeepsACallOfferAwayForHalfAnHourOrItsMeetingForTheRun) {
 
 // The call watch over fixed answers: a call offers notes once, a call heard
 // while recording offers nothing and clears "Call over?", its end sets it.
-TEST_F(Watched, TheCallWatchOffersNotesOnceAndTellsTheRecorderWhenTheCallEnds) {
+TEST_F(ReminderWatch, TheCallWatchOffersNotesOnceAndTellsTheRecorderWhenTheCallEnds) {
     bool canStart = false;
     meetings::CallWatchHooks h;
     h.meetingNotesOn = [] { return true; };
@@ -225,7 +225,7 @@ TEST_F(Watched, TheCallWatchOffersNotesOnceAndTellsTheRecorderWhenTheCallEnds) {
     EXPECT_FALSE(reminder.prompt());
 }
 
-TEST_F(Watched, AStreamRecordedByACallAppOpensTheOnACallPromptWithinTenSeconds) {
+TEST_F(ReminderWatch, AStreamRecordedByACallAppOpensTheOnACallPromptWithinTenSeconds) {
     test::PrivatePulse pulse;
     if (!pulse.running())
         GTEST_SKIP() << "no private PulseAudio server could be started (pulseaudio, dbus-daemon)";
