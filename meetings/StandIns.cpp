@@ -1,7 +1,6 @@
 // Operations of this area whose own parts are not built yet: each says
 // what is still missing and what happens until then.
 
-#include "meetings/MeetingWatches.h"
 #include "meetings/MeetingNotesStart.h"
 #include "model/AppModel.h"
 #include "model/FieldIds.h"
@@ -10,15 +9,6 @@ namespace brx {
 
 // Still missing: connecting the meeting-notes service at the service start.
 QCoro::Task<> meetings::startMeetingNotes(AppModel&) { co_return; }
-
-// Still missing: the meeting reminder (the panel shown as a meeting starts)
-// connected to this model.
-void meetings::startMeetingReminder(AppModel&) {}
-
-// Still missing: the call watch, which offers notes when a call is heard and
-// asks "Call over?" when it ends. The recorder itself is equipped, and the
-// recordings a crash left behind taken up, by the program's composition.
-void meetings::startNoteTakingWatch(AppModel&) {}
 
 } // namespace brx
 

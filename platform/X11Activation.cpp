@@ -42,6 +42,17 @@ void setUserTime(xcb_connection_t* c, xcb_window_t window, std::uint32_t time) {
                         &time);
 }
 
+// Sends a request about one of our windows to the window manager (through
+// the root window, as the window manager specification asks), then flushes.
+void askWindowManager(xcb_connection_t* c, const xcb_client_message_event_t& event) {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    if (screen)
+        xcb_send_event(c, 0, screen->root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&event));
+    xcb_flush(c);
+}
+
 } // namespace
 
 void setUserTimeBeforeShowing(QWindow& window, unsigned long eventTime) {
@@ -70,12 +81,32 @@ void activateWithUserTime(QWindow& window, unsigned long eventTime) {
     event.data.data32[0] = 1; // asked by an application
     event.data.data32[1] = time;
     event.data.data32[2] = 0;
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    if (screen)
-        xcb_send_event(c, 0, screen->root,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&event));
-    xcb_flush(c);
+    askWindowManager(c, event);
+}
+
+void keepOnEveryDesktop(QWindow& window) {
+    xcb_connection_t* c = qtConnection();
+    if (!c)
+        return;
+    const auto w = xcb_window_t(window.winId());
+    // Before mapping the window manager reads the property; once mapped it
+    // takes the request.
+    const std::uint32_t allDesktops = 0xFFFFFFFF;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, internAtom(c, "_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL, 32, 1,
+                        &allDesktops);
+    const xcb_atom_t state = internAtom(c, "_NET_WM_STATE");
+    const xcb_atom_t sticky = internAtom(c, "_NET_WM_STATE_STICKY");
+    xcb_change_property(c, XCB_PROP_MODE_APPEND, w, state, XCB_ATOM_ATOM, 32, 1, &sticky);
+    xcb_client_message_event_t event;
+    std::memset(&event, 0, sizeof event);
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = w;
+    event.type = state;
+    event.data.data32[0] = 1; // add
+    event.data.data32[1] = sticky;
+    event.data.data32[3] = 1; // asked by an application
+    askWindowManager(c, event);
 }
 
 } // namespace brx

@@ -17,7 +17,6 @@
 #include "list/ActOnFocused.h"
 #include "list/CloseLoop.h"
 #include "windows/ShowItem.h"
-#include "meetings/MeetingWatches.h"
 #include "shell/MeetingEquipment.h"
 #include "people/PeopleBook.h"
 #include "data/ListSource.h"
@@ -146,8 +145,7 @@ void registerHotKeys(AppModel& model) {
     // The palette's said rows are the dictation controller's history.
     capture::paletteDictationHistory() = [] { return &speech::Dictation::shared().history(); };
     shell::equipMeetingRecorder(model);
-    meetings::startMeetingReminder(model);
-    meetings::startNoteTakingWatch(model);
+    shell::startMeetingWatches(model);
 
     const auto recordRegistered = [self, keys = &keys] {
         if (!self) return;

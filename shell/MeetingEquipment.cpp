@@ -1,15 +1,20 @@
 #include "shell/MeetingEquipment.h"
 
+#include "meetings/CallWatching.h"
+#include "meetings/MeetingReminder.h"
 #include "meetings/RecorderSides.h"
 #include "meetings/TakingNotes.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/TickGate.h"
 #include "platform/AudioInputs.h"
+#include "platform/LinkOpener.h"
 #include "speech/Dictation.h"
 #include "speech/Parakeet.h"
 #include "speech/TranscriptCleanup.h"
 #include "ui/Sounds.h"
+#include "windows/pages/MeetingRows.h"
+#include "windows/pages/MeetingsList.h"
 #include "windows/pages/ProductHomes.h"
 
 #include <QPointer>
@@ -64,6 +69,36 @@ void equipMeetingRecorder(AppModel& model) {
     } else {
         recorder.discardLeftBehind();
     }
+}
+
+void startMeetingWatches(AppModel& model) {
+    const QPointer<AppModel> self(&model);
+    meetings::MeetingRecorder& recorder = meetings::MeetingRecorder::shared();
+    meetings::MeetingReminder& reminder = meetings::MeetingReminder::shared();
+    const auto featureOn = [self] {
+        return self && self->core().prefs().meetingNotes && windows::meetingNotesPreview(*self);
+    };
+    meetings::ReminderHooks hooks;
+    hooks.featureOn = featureOn;
+    hooks.meetings = [self] { return self ? windows::calendarMeetings(*self) : std::vector<Meeting>{}; };
+    hooks.startTakingNotes = [self, &recorder](const std::optional<Meeting>& meeting) {
+        if (self)
+            windows::startTakingNotes(*self, recorder, meeting);
+    };
+    hooks.openJoinLink = [](const Url& link) { openOutsideLink(link); };
+    reminder.start(model, *model.env().clock, recorder, std::move(hooks));
+
+    static QPointer<meetings::CallWatching> watching;
+    if (watching || !featureOn())
+        return;
+    meetings::CallWatchHooks calls;
+    calls.meetingNotesOn = [self] { return self && self->core().prefs().meetingNotes; };
+    calls.canStartTakingNotes = [self, &recorder] { return self && windows::canStartTakingNotes(*self, recorder); };
+    calls.meetingForNotes = [self] {
+        return self ? windows::meetingForNotes(windows::calendarMeetings(*self), self->core().exactNow)
+                    : std::nullopt;
+    };
+    watching = new meetings::CallWatching(*model.env().clock, recorder, reminder, std::move(calls), &model);
 }
 
 } // namespace brx::shell

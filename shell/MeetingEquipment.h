@@ -24,5 +24,9 @@ meetings::RecorderEquipment recorderEquipment(speech::Parakeet& engine,
 // its callbacks told to the model and the recordings a crash left behind
 // written up (with the model installed), or with the notes off removed.
 void equipMeetingRecorder(AppModel& model);
+// The meeting reminder started or stopped as the settings say, and, once the
+// meeting notes are on, the call watch that offers notes when a call is heard
+// (started once; it steps only while the notes are on).
+void startMeetingWatches(AppModel& model);
 
 } // namespace brx::shell

@@ -1,0 +1,141 @@
+import QtQuick
+import Brenvix
+
+// The meeting reminder's row: the logo, the title and the time words, the
+// close button and the start buttons the reminder lists.
+//   MeetingReminderPanel { reminder: <MeetingReminder> }
+Item {
+    id: root
+    required property var reminder
+    readonly property var sz: reminder.sizes
+
+    // The row keeps its own width: the title and time words up to their
+    // widest, the buttons whole.
+    implicitWidth: row.implicitWidth + sz.leading + sz.trailing + 2 * sz.margin
+    implicitHeight: sz.rowHeight + 2 * sz.margin
+    visible: reminder.shown
+
+    Rectangle {
+        id: box
+        x: root.sz.margin
+        y: root.sz.margin
+        width: root.width - 2 * root.sz.margin
+        height: root.sz.rowHeight
+        radius: root.sz.radius
+        color: Theme.cardSurface
+        border.width: 0.5
+        border.color: Theme.hairline
+        Accessible.role: Accessible.Grouping
+        Accessible.name: root.reminder.accessibleName
+
+        Row {
+            id: row
+            anchors.verticalCenter: parent.verticalCenter
+            x: root.sz.leading
+            spacing: root.sz.spacing
+
+            Rectangle {
+                anchors.verticalCenter: parent.verticalCenter
+                width: root.sz.logo
+                height: root.sz.logo
+                radius: width * 0.28
+                Accessible.ignored: true
+                gradient: Gradient {
+                    GradientStop { position: 0; color: Qt.rgba(0.18, 0.21, 0.39, 1) }
+                    GradientStop { position: 1; color: Qt.rgba(0.56, 0.37, 0.53, 1) }
+                }
+                BrenvixMark {
+                    anchors.fill: parent
+                    anchors.margins: 4
+                    color: Qt.rgba(0.97, 0.51, 0.29, 1)
+                }
+            }
+
+            Column {
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 1
+                width: Math.min(root.sz.textMaxWidth,
+                                Math.max(root.sz.textMinWidth, titleText.implicitWidth, subtitleText.implicitWidth))
+                Text {
+                    id: titleText
+                    width: parent.width
+                    text: root.reminder.title
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    color: Theme.primary
+                    font.pointSize: root.sz.titleSize * Theme.pointScale
+                    font.weight: Font.DemiBold
+                }
+                Text {
+                    id: subtitleText
+                    width: parent.width
+                    visible: text.length > 0
+                    text: root.reminder.subtitle
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    color: Theme.secondary
+                    font.pointSize: root.sz.subtitleSize * Theme.pointScale
+                }
+            }
+
+            Item {
+                id: closeButton
+                anchors.verticalCenter: parent.verticalCenter
+                width: root.sz.closeBox
+                height: root.sz.closeBox
+                Accessible.role: Accessible.Button
+                Accessible.name: root.reminder.closeText
+                Text {
+                    anchors.centerIn: parent
+                    text: "\u2715"
+                    color: Theme.secondary
+                    font.pointSize: root.sz.closeGlyph * Theme.pointScale
+                    font.weight: Font.DemiBold
+                }
+                MouseArea {
+                    id: closeArea
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: root.reminder.notNow()
+                }
+                KitToolTip { shown: closeArea.containsMouse; text: root.reminder.closeText }
+            }
+
+            Row {
+                id: buttons
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 8
+                Repeater {
+                    model: root.reminder.buttons
+                    delegate: Rectangle {
+                        required property var modelData
+                        width: label.implicitWidth + 2 * root.sz.buttonPadding
+                        height: root.sz.buttonHeight
+                        radius: height / 2
+                        color: modelData.prominent ? Theme.primary
+                                                   : Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.09)
+                        Accessible.role: Accessible.Button
+                        Accessible.name: modelData.text
+                        Text {
+                            id: label
+                            anchors.centerIn: parent
+                            text: parent.modelData.text
+                            textFormat: Text.PlainText
+                            color: parent.modelData.prominent ? Theme.cardSurface : Theme.primary
+                            font.pointSize: root.sz.buttonSize * Theme.pointScale
+                            font.weight: Font.Bold
+                        }
+                        MouseArea {
+                            anchors.fill: parent
+                            cursorShape: Qt.PointingHandCursor
+                            onClicked: root.reminder.startNotes(parent.modelData.join)
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
