@@ -78,6 +78,10 @@ void NoteTakerWidget::show(bool open) {
     window_->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Brenvix/capture/qml/NoteTakerCard.qml")));
     window_->resize(kFirstSize);
     place(kFirstSize);
+    // Marked before it maps (Qt keeps the mark) and asked again once shown,
+    // for a window manager that owns the mark of a mapped window.
+    window_->create();
+    keepOnEveryDesktop(*window_);
     window_->show();
     keepOnEveryDesktop(*window_);
 }

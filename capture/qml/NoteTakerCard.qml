@@ -266,33 +266,41 @@ Item {
                 KitToolTip { text: root.view.notesTip; shown: notesHover.hovered }
             }
 
-            Flickable {
-                id: lines
+            // The newest line at the bottom; older ones scroll up.
+            Item {
                 visible: root.live && root.view.liveLines.length > 0
-                x: 12
-                width: parent.width - 24
-                height: visible ? Math.min(Math.max(linesColumn.implicitHeight, 1), 200) + 12 : 0
-                contentHeight: linesColumn.implicitHeight
-                clip: true
-                boundsBehavior: Flickable.StopAtBounds
-                onContentHeightChanged: contentY = Math.max(0, contentHeight - (height - 12))
+                width: parent.width
+                height: visible ? lines.height + 12 : 0
 
-                Column {
-                    id: linesColumn
-                    width: lines.width
-                    spacing: 6
-                    Repeater {
-                        model: root.view.liveLines
-                        delegate: Text {
-                            required property var modelData
-                            objectName: "noteTakerLine"
-                            width: linesColumn.width
-                            text: modelData.speaker + ": " + modelData.text
-                            textFormat: Text.PlainText
-                            wrapMode: Text.Wrap
-                            horizontalAlignment: modelData.you ? Text.AlignRight : Text.AlignLeft
-                            color: root.ink
-                            font.pointSize: 12.5 * Theme.pointScale
+                Flickable {
+                    id: lines
+                    x: 12
+                    width: parent.width - 24
+                    height: Math.min(Math.max(contentHeight, 1), 200)
+                    contentHeight: linesColumn.implicitHeight
+                    clip: true
+                    boundsBehavior: Flickable.StopAtBounds
+                    function toBottom() { contentY = Math.max(0, contentHeight - height) }
+                    onContentHeightChanged: toBottom()
+                    onHeightChanged: toBottom()
+
+                    Column {
+                        id: linesColumn
+                        width: lines.width
+                        spacing: 6
+                        Repeater {
+                            model: root.view.liveLines
+                            delegate: Text {
+                                required property var modelData
+                                objectName: "noteTakerLine"
+                                width: linesColumn.width
+                                text: modelData.speaker + ": " + modelData.text
+                                textFormat: Text.PlainText
+                                wrapMode: Text.Wrap
+                                horizontalAlignment: modelData.you ? Text.AlignRight : Text.AlignLeft
+                                color: modelData.you ? root.ink : root.inkSoft
+                                font.pointSize: 12.5 * Theme.pointScale
+                            }
                         }
                     }
                 }
