@@ -51,14 +51,14 @@ std::function<QVariantMap(QObject&)> panel(Look look) {
 const char* kPanelQml = R"(Item {
     id: root
     property var view
-    width: 420
-    height: 420
+    width: 412
+    height: 340
     NoteTakerCard { anchors.fill: parent; view: root.view }
 })";
 
 const GalleryCases kCases{[] {
     const auto shown = [](const char* state, Look look) {
-        return ComponentCase{QStringLiteral("NoteTaker"), QString::fromUtf8(state), {}, panel(look), QSize(420, 420),
+        return ComponentCase{QStringLiteral("NoteTaker"), QString::fromUtf8(state), {}, panel(look), QSize(444, 372),
                              galleryQml(kPanelQml)};
     };
     return std::vector<ComponentCase>{

@@ -136,7 +136,10 @@ Item {
                     Text {
                         visible: root.view.headline !== ""
                         Layout.alignment: Qt.AlignVCenter
-                        Layout.maximumWidth: root.live ? 150 : 220
+                        // Open, the title takes the room the status and the
+                        // buttons leave.
+                        Layout.fillWidth: root.live
+                        Layout.maximumWidth: root.live ? Number.POSITIVE_INFINITY : 220
                         text: root.view.headline
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
@@ -188,12 +191,6 @@ Item {
                             radius: 1.5
                             color: Qt.rgba(root.ink.r, root.ink.g, root.ink.b, 0.85)
                         }
-                    }
-                    Item {
-                        visible: root.live
-                        Layout.fillWidth: true
-                        Layout.minimumWidth: 4
-                        implicitHeight: 1
                     }
                     ToolButton {
                         visible: root.view.showsMore
