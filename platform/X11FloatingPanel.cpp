@@ -1,29 +1,15 @@
 #include "platform/X11FloatingPanel.h"
 
-#include <QGuiApplication>
+#include "platform/XcbConnection.h"
 
-#include <cstdlib>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
-#include <xcb/xcb.h>
 
 namespace brx {
 
 namespace floatingpanel {
-
-xcb_connection_t* qtConnection() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t atom(xcb_connection_t* c, const char* name) {
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return found;
-}
 
 xcb_window_t rootOf(xcb_connection_t* c) {
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
@@ -60,18 +46,17 @@ void sendToRoot(xcb_connection_t* c, xcb_window_t window, xcb_atom_t type, std::
 
 } // namespace floatingpanel
 
-using floatingpanel::atom;
 using floatingpanel::rootOf;
 using floatingpanel::sendToRoot;
 using floatingpanel::values;
 
 void keepOnEveryDesktop(QWindow& window) {
-    xcb_connection_t* c = floatingpanel::qtConnection();
+    xcb_connection_t* c = xcb::qtConnection();
     if (!c) return;
     const auto w = xcb_window_t(window.winId());
-    const xcb_atom_t state = atom(c, "_NET_WM_STATE");
-    const xcb_atom_t sticky = atom(c, "_NET_WM_STATE_STICKY");
-    const xcb_atom_t desktop = atom(c, "_NET_WM_DESKTOP");
+    const xcb_atom_t state = xcb::atom(c, "_NET_WM_STATE");
+    const xcb_atom_t sticky = xcb::atom(c, "_NET_WM_STATE_STICKY");
+    const xcb_atom_t desktop = xcb::atom(c, "_NET_WM_DESKTOP");
     // Without a window manager the properties are what there is; with one
     // the messages ask it (it owns the properties of a mapped window).
     std::vector<std::uint32_t> states = values(c, w, state, XCB_ATOM_ATOM);
@@ -86,26 +71,26 @@ void keepOnEveryDesktop(QWindow& window) {
 }
 
 bool isOnEveryDesktop(QWindow& window) {
-    xcb_connection_t* c = floatingpanel::qtConnection();
+    xcb_connection_t* c = xcb::qtConnection();
     if (!c) return false;
     const std::vector<std::uint32_t> states =
-        values(c, xcb_window_t(window.winId()), atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM);
-    return std::find(states.begin(), states.end(), atom(c, "_NET_WM_STATE_STICKY")) != states.end();
+        values(c, xcb_window_t(window.winId()), xcb::atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM);
+    return std::find(states.begin(), states.end(), xcb::atom(c, "_NET_WM_STATE_STICKY")) != states.end();
 }
 
 unsigned long activeX11Window() {
-    xcb_connection_t* c = floatingpanel::qtConnection();
+    xcb_connection_t* c = xcb::qtConnection();
     if (!c) return 0;
-    const std::vector<std::uint32_t> active = values(c, rootOf(c), atom(c, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
+    const std::vector<std::uint32_t> active = values(c, rootOf(c), xcb::atom(c, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
     return active.empty() ? 0 : active.front();
 }
 
 void activateX11Window(unsigned long window) {
-    xcb_connection_t* c = floatingpanel::qtConnection();
+    xcb_connection_t* c = xcb::qtConnection();
     if (!c || window == 0) return;
     // Source 2: the user's own choice, which a window manager that guards
     // the focus still honours.
-    sendToRoot(c, xcb_window_t(window), atom(c, "_NET_ACTIVE_WINDOW"), 2, XCB_CURRENT_TIME, 0);
+    sendToRoot(c, xcb_window_t(window), xcb::atom(c, "_NET_ACTIVE_WINDOW"), 2, XCB_CURRENT_TIME, 0);
     xcb_flush(c);
 }
 
