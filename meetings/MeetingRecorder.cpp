@@ -150,6 +150,8 @@ void MeetingRecorder::setCallLooksOver(bool over) { assign(callLooksOver_, over)
 
 void MeetingRecorder::setNotes(QString notes) { assign(notes_, std::move(notes)); }
 
+void MeetingRecorder::setLiveTurns(MeetingTurns turns) { assign(liveTurns_, std::move(turns)); }
+
 // ---- Starting
 
 std::optional<MeetingRecorder::StartProblem> MeetingRecorder::start(const QString& title, const MeetingPeople& people,

@@ -137,6 +137,8 @@ class MeetingRecorder : public QObject {
     void setCallLooksOver(bool over);
     bool callIsSilent() const { return callIsSilent_; }
     const MeetingTurns& liveTurns() const { return liveTurns_; }
+    // Sets the live transcript as it stands (views shown without recording).
+    void setLiveTurns(MeetingTurns turns);
     double level() const { return level_; }
     const QString& notes() const { return notes_; }
     void setNotes(QString notes);

@@ -1,32 +1,18 @@
 #include "platform/X11Activation.h"
 
-#include <QGuiApplication>
+#include "platform/XcbConnection.h"
 
 #include <cstdlib>
 #include <cstring>
-#include <xcb/xcb.h>
 
 namespace brx {
 
 namespace {
 
-xcb_connection_t* qtConnection() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t internAtom(xcb_connection_t* c, const char* name) {
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
-}
-
 // The window that carries the user time: the one the window names in
 // _NET_WM_USER_TIME_WINDOW (Qt keeps one), else the window itself.
 xcb_window_t userTimeWindow(xcb_connection_t* c, xcb_window_t window) {
-    const xcb_atom_t name = internAtom(c, "_NET_WM_USER_TIME_WINDOW");
+    const xcb_atom_t name = xcb::atom(c, "_NET_WM_USER_TIME_WINDOW");
     xcb_get_property_reply_t* reply =
         xcb_get_property_reply(c, xcb_get_property(c, 0, window, name, XCB_ATOM_WINDOW, 0, 1), nullptr);
     xcb_window_t found = window;
@@ -37,7 +23,7 @@ xcb_window_t userTimeWindow(xcb_connection_t* c, xcb_window_t window) {
 }
 
 void setUserTime(xcb_connection_t* c, xcb_window_t window, std::uint32_t time) {
-    const xcb_atom_t userTime = internAtom(c, "_NET_WM_USER_TIME");
+    const xcb_atom_t userTime = xcb::atom(c, "_NET_WM_USER_TIME");
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, userTimeWindow(c, window), userTime, XCB_ATOM_CARDINAL, 32, 1,
                         &time);
 }
@@ -56,7 +42,7 @@ void askWindowManager(xcb_connection_t* c, const xcb_client_message_event_t& eve
 } // namespace
 
 void setUserTimeBeforeShowing(QWindow& window, unsigned long eventTime) {
-    xcb_connection_t* c = qtConnection();
+    xcb_connection_t* c = xcb::qtConnection();
     if (!c || eventTime == 0)
         return;
     setUserTime(c, xcb_window_t(window.winId()), std::uint32_t(eventTime));
@@ -65,7 +51,7 @@ void setUserTimeBeforeShowing(QWindow& window, unsigned long eventTime) {
 
 void activateWithUserTime(QWindow& window, unsigned long eventTime) {
     window.requestActivate();
-    xcb_connection_t* c = qtConnection();
+    xcb_connection_t* c = xcb::qtConnection();
     if (!c || eventTime == 0)
         return;
     const auto w = xcb_window_t(window.winId());
@@ -77,7 +63,7 @@ void activateWithUserTime(QWindow& window, unsigned long eventTime) {
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
     event.window = w;
-    event.type = internAtom(c, "_NET_ACTIVE_WINDOW");
+    event.type = xcb::atom(c, "_NET_ACTIVE_WINDOW");
     event.data.data32[0] = 1; // asked by an application
     event.data.data32[1] = time;
     event.data.data32[2] = 0;

@@ -1,13 +1,16 @@
 #include "shell/MeetingEquipment.h"
 
+#include "capture/NoteTakerWidget.h"
 #include "meetings/CallWatching.h"
 #include "meetings/MeetingReminder.h"
+#include "meetings/OpenMeeting.h"
 #include "meetings/RecorderSides.h"
 #include "meetings/TakingNotes.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/TickGate.h"
 #include "platform/AudioInputs.h"
+#include "platform/Clipboard.h"
 #include "platform/LinkOpener.h"
 #include "speech/Dictation.h"
 #include "speech/Parakeet.h"
@@ -62,6 +65,14 @@ void equipMeetingRecorder(AppModel& model) {
         return;
     meetings::MeetingRecorder& recorder = meetings::MeetingRecorder::shared();
     recorder.equip(std::move(kit));
+    // The note-taker panel shows each recording; its "Open notes" opens the
+    // meeting's page.
+    capture::NoteTakerWidget& panel = capture::NoteTakerWidget::shared();
+    panel.view().openNotes = [self](const QString& id) {
+        if (self) meetings::openMeeting(*self, id);
+    };
+    panel.view().copyText = copyTextToClipboard;
+    panel.followRecorder();
     if (model.core().prefs().meetingNotes && windows::meetingNotesPreview(model)) {
         meetings::listenToRecorder(model, recorder);
         if (speech::Parakeet::modelIsPresent())

@@ -1,0 +1,97 @@
+#include "platform/X11FloatingPanel.h"
+
+#include "platform/XcbConnection.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace brx {
+
+namespace floatingpanel {
+
+xcb_window_t rootOf(xcb_connection_t* c) {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    return screen ? screen->root : xcb_window_t(0);
+}
+
+// The 32-bit values of `property` on `window`.
+std::vector<std::uint32_t> values(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property, xcb_atom_t type) {
+    std::vector<std::uint32_t> out;
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, type, 0, 64), nullptr);
+    if (reply && reply->format == 32) {
+        const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+        out.assign(v, v + xcb_get_property_value_length(reply) / 4);
+    }
+    std::free(reply);
+    return out;
+}
+
+void sendToRoot(xcb_connection_t* c, xcb_window_t window, xcb_atom_t type, std::uint32_t a, std::uint32_t b,
+                std::uint32_t d) {
+    xcb_client_message_event_t event;
+    std::memset(&event, 0, sizeof event);
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = type;
+    event.data.data32[0] = a;
+    event.data.data32[1] = b;
+    event.data.data32[2] = d;
+    xcb_send_event(c, 0, rootOf(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+}
+
+} // namespace floatingpanel
+
+using floatingpanel::rootOf;
+using floatingpanel::sendToRoot;
+using floatingpanel::values;
+
+void keepOnEveryDesktop(QWindow& window) {
+    xcb_connection_t* c = xcb::qtConnection();
+    if (!c) return;
+    const auto w = xcb_window_t(window.winId());
+    const xcb_atom_t state = xcb::atom(c, "_NET_WM_STATE");
+    const xcb_atom_t sticky = xcb::atom(c, "_NET_WM_STATE_STICKY");
+    const xcb_atom_t desktop = xcb::atom(c, "_NET_WM_DESKTOP");
+    // Without a window manager the properties are what there is; with one
+    // the messages ask it (it owns the properties of a mapped window).
+    std::vector<std::uint32_t> states = values(c, w, state, XCB_ATOM_ATOM);
+    if (std::find(states.begin(), states.end(), sticky) == states.end()) states.push_back(sticky);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, state, XCB_ATOM_ATOM, 32, std::uint32_t(states.size()),
+                        states.data());
+    const std::uint32_t all = 0xFFFFFFFF;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, desktop, XCB_ATOM_CARDINAL, 32, 1, &all);
+    sendToRoot(c, w, state, 1 /* add */, sticky, 0);
+    sendToRoot(c, w, desktop, all, 2, 0);
+    xcb_flush(c);
+}
+
+bool isOnEveryDesktop(QWindow& window) {
+    xcb_connection_t* c = xcb::qtConnection();
+    if (!c) return false;
+    const std::vector<std::uint32_t> states =
+        values(c, xcb_window_t(window.winId()), xcb::atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM);
+    return std::find(states.begin(), states.end(), xcb::atom(c, "_NET_WM_STATE_STICKY")) != states.end();
+}
+
+unsigned long activeX11Window() {
+    xcb_connection_t* c = xcb::qtConnection();
+    if (!c) return 0;
+    const std::vector<std::uint32_t> active = values(c, rootOf(c), xcb::atom(c, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
+    return active.empty() ? 0 : active.front();
+}
+
+void activateX11Window(unsigned long window) {
+    xcb_connection_t* c = xcb::qtConnection();
+    if (!c || window == 0) return;
+    // Source 2: the user's own choice, which a window manager that guards
+    // the focus still honours.
+    sendToRoot(c, xcb_window_t(window), xcb::atom(c, "_NET_ACTIVE_WINDOW"), 2, XCB_CURRENT_TIME, 0);
+    xcb_flush(c);
+}
+
+} // namespace brx

@@ -1,0 +1,24 @@
+#pragma once
+
+// Floating panels on an X11 desktop: kept on every desktop (EWMH
+// _NET_WM_STATE_STICKY), and handing the keyboard back to the window that
+// had it (EWMH _NET_ACTIVE_WINDOW). Elsewhere (Wayland, offscreen) these do
+// nothing and the active window is unknown (0).
+//
+// X11 has no way to keep a window out of screen shares or screenshots.
+
+#include <QWindow>
+
+namespace brx {
+
+// Marks a shown window to stay on every desktop.
+void keepOnEveryDesktop(QWindow& window);
+// Whether the window carries that mark (tests).
+bool isOnEveryDesktop(QWindow& window);
+// The window manager's active window; 0 when none is known.
+unsigned long activeX11Window();
+// Asks the window manager to activate `window` (another program's, too), as
+// a pager does when the user picks a window.
+void activateX11Window(unsigned long window);
+
+} // namespace brx
