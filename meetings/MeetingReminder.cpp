@@ -2,7 +2,7 @@
 
 #include "foundation/Clock.h"
 #include "meetings/MeetingRecorder.h"
-#include "platform/X11Activation.h"
+#include "platform/X11FloatingPanel.h"
 #include "ui/LocalOnlyNetwork.h"
 
 #include <QGuiApplication>

@@ -70,29 +70,4 @@ void activateWithUserTime(QWindow& window, unsigned long eventTime) {
     askWindowManager(c, event);
 }
 
-void keepOnEveryDesktop(QWindow& window) {
-    xcb_connection_t* c = qtConnection();
-    if (!c)
-        return;
-    const auto w = xcb_window_t(window.winId());
-    // Before mapping the window manager reads the property; once mapped it
-    // takes the request.
-    const std::uint32_t allDesktops = 0xFFFFFFFF;
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, internAtom(c, "_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL, 32, 1,
-                        &allDesktops);
-    const xcb_atom_t state = internAtom(c, "_NET_WM_STATE");
-    const xcb_atom_t sticky = internAtom(c, "_NET_WM_STATE_STICKY");
-    xcb_change_property(c, XCB_PROP_MODE_APPEND, w, state, XCB_ATOM_ATOM, 32, 1, &sticky);
-    xcb_client_message_event_t event;
-    std::memset(&event, 0, sizeof event);
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = w;
-    event.type = state;
-    event.data.data32[0] = 1; // add
-    event.data.data32[1] = sticky;
-    event.data.data32[3] = 1; // asked by an application
-    askWindowManager(c, event);
-}
-
 } // namespace brx

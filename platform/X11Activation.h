@@ -16,7 +16,5 @@ namespace brx {
 // it.
 void setUserTimeBeforeShowing(QWindow& window, unsigned long eventTime);
 void activateWithUserTime(QWindow& window, unsigned long eventTime);
-// Shows the window on every desktop (sticky); nothing off X11.
-void keepOnEveryDesktop(QWindow& window);
 
 } // namespace brx

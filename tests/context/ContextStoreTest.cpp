@@ -479,7 +479,9 @@ TEST_F(ContextStoreTest, ABatchOfParticipantsGetsItsPersonsInOneTransaction) {
         EXPECT_FALSE(ids[1]);
         EXPECT_FALSE(ids[3]);
         EXPECT_EQ(ids[4].has_value(), c.gotIds);
-        if (c.gotIds) EXPECT_NE(ids[0], ids[4]);
+        if (c.gotIds) {
+            EXPECT_NE(ids[0], ids[4]);
+        }
         EXPECT_EQ(number(*store, "SELECT count(*) FROM entity"), c.entities);
         advance(*store, 300);
         EXPECT_EQ(fileExists(), c.saved);

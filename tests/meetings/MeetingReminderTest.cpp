@@ -227,8 +227,9 @@ TEST_F(ReminderWatch, TheCallWatchOffersNotesOnceAndTellsTheRecorderWhenTheCallE
 
 TEST_F(ReminderWatch, AStreamRecordedByACallAppOpensTheOnACallPromptWithinTenSeconds) {
     test::PrivatePulse pulse;
-    if (!pulse.running())
+    if (!pulse.running()) {
         GTEST_SKIP() << "no private PulseAudio server could be started (pulseaudio, dbus-daemon)";
+    }
     meetings::CallWatchHooks h;
     h.meetingNotesOn = [] { return true; };
     h.canStartTakingNotes = [] { return true; };

@@ -43,8 +43,9 @@ struct MeetingReminderX11 : test::AppWindowsX11 {
 };
 
 TEST_F(MeetingReminderX11, ACallPromptShowsStickyInTheCornerAndLeavesTheKeyboardWhereItWas) {
-    if (QGuiApplication::platformName() != u"xcb")
+    if (QGuiApplication::platformName() != u"xcb") {
         GTEST_SKIP() << "needs Qt on the X server: runs as CTest's x11-window-manager";
+    }
     QWindow other;
     other.resize(200, 100);
     other.show();
