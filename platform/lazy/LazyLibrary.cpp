@@ -17,12 +17,14 @@ Q_LOGGING_CATEGORY(lcLazy, "brenvix.libraries")
 } // namespace
 
 void* symbol(const char* soname, const char* name) {
-    static std::mutex mutex;
     // The handles by SONAME (null: it did not load); they stay loaded for
-    // the rest of the run.
-    static std::map<std::string, void*> handles;
-    const std::lock_guard lock(mutex);
-    auto [at, added] = handles.try_emplace(soname, nullptr);
+    // the rest of the run. Never destroyed: a last call can come from
+    // another static's destructor at exit (the speech engine frees its
+    // decoders then).
+    static auto* const mutex = new std::mutex;
+    static auto* const handles = new std::map<std::string, void*>;
+    const std::lock_guard lock(*mutex);
+    auto [at, added] = handles->try_emplace(soname, nullptr);
     if (added) {
         at->second = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
         if (!at->second) qCWarning(lcLazy).noquote() << "can't load" << soname << ":" << dlerror();
