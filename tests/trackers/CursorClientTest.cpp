@@ -15,6 +15,7 @@
 
 namespace brx {
 namespace {
+namespace cursor_client {
 
 using test::FakeHttpServer;
 using Reply = FakeHttpServer::Reply;
@@ -200,5 +201,6 @@ TEST(CursorClient, TheAgentIdOfAFixIsStableAndShapedAsAVersion5Uuid) {
     EXPECT_NE(CursorClient::agentID(QStringLiteral("fix-1")), CursorClient::agentID(QStringLiteral("fix-2")));
 }
 
+} // namespace cursor_client
 } // namespace
 } // namespace brx
