@@ -2,6 +2,8 @@
 
 #include "trackers/LinearSync.h"
 
+#include "trackers/CloudRuns.h"
+
 #include "data/MailAndClosing.h"
 #include "foundation/HttpClient.h"
 #include "foundation/Keychain.h"
@@ -350,6 +352,7 @@ QCoro::Task<void> trackers::syncLinear(AppModel& model) {
         co_return;
     }
     self->recordHealth(linearSource(), kDistantFuture);
+    co_await followLinearDelegations(*self, linearClient(*self, *key));
 }
 
 std::optional<QString> trackers::linearDueLabel(const AppModel& model, const Loop& loop) {
