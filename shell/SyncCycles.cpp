@@ -29,6 +29,7 @@
 #include "slack/SlackRetry.h"
 #include "slack/SlackLease.h"
 #include "slack/SlackFollowUps.h"
+#include "trackers/CloudRunChecks.h"
 #include "trackers/GitHubSteps.h"
 #include "trackers/LinearSync.h"
 #include "triage/Candidates.h"
@@ -197,9 +198,9 @@ std::vector<shell::GitHubStep> shell::standardGitHubSteps() {
              co_await trackers::refreshPullRequests(m, token);
              co_return std::nullopt;
          }},
-        {"checkFixRuns"_L1,
+        {"checkCloudRuns"_L1,
          [](AppModel& m, QString token) -> QCoro::Task<std::optional<RequestError>> {
-             co_await trackers::checkFixRuns(m, token);
+             co_await trackers::checkCloudRuns(m, token);
              co_return std::nullopt;
          }},
         // Every GitHub failure recorded before is cleared.

@@ -197,12 +197,6 @@ QCoro::Task<void> trackers::refreshPullRequests(AppModel& model, QString token) 
     co_await followAgentPullRequests(model, gitHubClient(model, std::move(token)));
 }
 
-// Still missing: checking the cloud agent runs of fixes.
-QCoro::Task<void> trackers::checkFixRuns(AppModel&, QString token) {
-    Q_UNUSED(token);
-    co_return;
-}
-
 // Whether the App still waits for the user to choose repositories
 // (`githubNeedsRepositories`), then the repositories a fix can be filed in:
 // read while they are unknown, and again once the user has just chosen

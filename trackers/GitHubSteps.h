@@ -64,7 +64,6 @@ QCoro::Task<void> refreshPullDetails(AppModel& model, QString token);
 // The pull requests of promised agent work (trackers/GitHubPromisedWork.h),
 // under `token`.
 QCoro::Task<void> refreshPullRequests(AppModel& model, QString token);
-QCoro::Task<void> checkFixRuns(AppModel& model, QString token);
 QCoro::Task<void> checkGitHubConnection(AppModel& model, QString token);
 
 } // namespace brx::trackers

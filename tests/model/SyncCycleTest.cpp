@@ -39,7 +39,7 @@ const Names kPassOrder = {
     "scheduleSave",           "endSyncPass"};
 
 const Names kGitHubOrder = {"reviewRequests",      "refreshPullDetails", "awaitedReviews", "changesRequested",
-                            "refreshPullRequests", "checkFixRuns",       "recordHealth",   "checkGitHubConnection"};
+                            "refreshPullRequests", "checkCloudRuns",       "recordHealth",   "checkGitHubConnection"};
 
 Names without(const Names& all, const std::set<QString>& skipped) {
     Names out;

@@ -1,0 +1,107 @@
+#include "trackers/CloudRunChecks.h"
+
+#include "foundation/HttpClient.h"
+#include "foundation/Keychain.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "trackers/CloudRuns.h"
+#include "trackers/CursorClient.h"
+#include "trackers/GitHubSteps.h"
+#include "trackers/GitHubWorkflows.h"
+
+#include <QPointer>
+
+namespace brx {
+
+namespace {
+
+const QString kNoCursorKey = QStringLiteral(
+    "There's no Cursor API key on this Mac to check on its run. Paste one in Settings → Agents.");
+const QString kUnusableCursorIds =
+    QStringLiteral("Can't check on this run: Cursor's ids for it aren't ones Brenvix sends.");
+
+QString detailsMissing() { return QString::fromLatin1(trackers::kRunDetailsMissing); }
+
+} // namespace
+
+QCoro::Task<> trackers::checkCloudRuns(AppModel& model, QString token) {
+    QPointer<AppModel> self(&model);
+    quietOldRuns(model);
+    std::vector<Loop> kept = loopsWithRunsInFlight(model);
+    if (kept.size() > kRunsLookedAt)
+        kept.resize(kRunsLookedAt);
+    const GitHubClient github = gitHubClient(model, token);
+    HttpClient& http = model.env().http ? *model.env().http : HttpClient::shared();
+    for (const Loop& card : kept) {
+        if (!self)
+            co_return;
+        const CloudRun& run = *card.promise->cloudRun;
+        if (run.lane == CloudLane::linearDelegation)
+            continue;
+        if (!card.promise->issue) {
+            setRunProblem(model, card.id, detailsMissing());
+            continue;
+        }
+        const FiledIssue& issue = *card.promise->issue;
+        const Loop* first = fixCardForIssue(model, issue.url);
+        if (!first || first->id != card.id)
+            continue;
+
+        if (run.lane == CloudLane::githubAction) {
+            const std::optional<qint64> number = issue.number();
+            if (!run.repo || !number) {
+                setRunProblem(model, card.id, detailsMissing());
+                continue;
+            }
+            auto work = co_await cloudWork(github, *run.repo, *number, issue.author);
+            if (!self)
+                co_return;
+            if (!work) {
+                setRunProblem(model, card.id, checkFailureSentence(work.error(), QStringLiteral("GitHub")));
+                continue;
+            }
+            setRunProblem(model, card.id, std::nullopt);
+            if (*work)
+                recordCloudWork(model, **work, card.id);
+            continue;
+        }
+
+        if (!run.cursorAgent || !run.cursorRun) {
+            setRunProblem(model, card.id, detailsMissing());
+            continue;
+        }
+        if (!CursorClient::isUsableID(*run.cursorAgent) || !CursorClient::isUsableID(*run.cursorRun)) {
+            setRunProblem(model, card.id, kUnusableCursorIds);
+            continue;
+        }
+        const std::optional<QString> key = model.secret(Keychain::cursorApiKey);
+        if (!key) {
+            setRunProblem(model, card.id, kNoCursorKey);
+            continue;
+        }
+        const CursorClient cursor(http, cursorAPIBase(), *key);
+        auto read = co_await cursor.run(*run.cursorAgent, *run.cursorRun);
+        if (!self)
+            co_return;
+        if (!read) {
+            setRunProblem(model, card.id, checkFailureSentence(read.error(), QStringLiteral("Cursor")));
+            continue;
+        }
+        setRunProblem(model, card.id, std::nullopt);
+        const std::optional<PullRequestRef> pull =
+            read->pullRequest ? PullRequestRef::fromURL(*read->pullRequest) : std::nullopt;
+        if (pull) {
+            // Only a pull request of the run's own repository is the run's.
+            if (run.repo && run.repo->compare(pull->repo, Qt::CaseInsensitive) == 0)
+                recordCloudWork(model, CloudWork(*pull), card.id);
+            continue;
+        }
+        if (read->endedWithoutPullRequest()) {
+            const Timestamp now = model.core().exactNow;
+            model.changeLoop(card.id, [&](Loop& l) { endRun(l, read->status, now); });
+            model.scheduleSave();
+        }
+    }
+}
+
+} // namespace brx
