@@ -341,8 +341,9 @@ QCoro::Task<std::optional<QByteArray>> agents::answerHookEvent(QPointer<AppModel
 // Cursor's event as the hook event it stands for, in the body a Claude Code
 // hook would have sent: its conversation (else its session) as the session,
 // the first workspace root as the folder. "stop" carries the session's last
-// message as the turn's, or is an interruption when it was aborted. Any other
-// event, and an event of no conversation or session, is dropped.
+// message as the turn's, and is an interruption when it was aborted. Any
+// other event, and an event of no conversation or session (or an empty
+// conversation), is dropped.
 QCoro::Task<> agents::takeCursorEvent(QPointer<AppModel> model, QByteArray body) {
     const std::expected<JSONValue, DecodeError> parsed = JSONValue::parse(body);
     if (!model || !parsed || !parsed->asObject())
@@ -355,7 +356,8 @@ QCoro::Task<> agents::takeCursorEvent(QPointer<AppModel> model, QByteArray body)
     std::optional<QString> session = text("conversation_id");
     if (!session)
         session = text("session_id");
-    if (!name || !session)
+    // The conversation is chosen first, so an empty one is no session.
+    if (!name || !session || session->isEmpty())
         co_return;
     std::vector<JSONValue::Member> event;
     if (*name == u"beforeSubmitPrompt") {
@@ -365,14 +367,12 @@ QCoro::Task<> agents::takeCursorEvent(QPointer<AppModel> model, QByteArray body)
         if (const std::optional<QString> said = text("text"))
             event.emplace_back(QStringLiteral("last_assistant_message"), JSONValue::string(*said));
     } else if (*name == u"stop") {
-        if (text("status") == QStringLiteral("aborted")) {
-            event.emplace_back(QStringLiteral("hook_event_name"), JSONValue::string(QStringLiteral("Interrupt")));
-        } else {
-            event.emplace_back(QStringLiteral("hook_event_name"), JSONValue::string(QStringLiteral("Stop")));
-            const TextMap<QString>& last = model->agents().lastAgentMessage;
-            if (const auto said = last.find(*session); said != last.end())
-                event.emplace_back(QStringLiteral("last_assistant_message"), JSONValue::string(said->second));
-        }
+        const bool aborted = text("status") == QStringLiteral("aborted");
+        event.emplace_back(QStringLiteral("hook_event_name"),
+                           JSONValue::string(aborted ? QStringLiteral("Interrupt") : QStringLiteral("Stop")));
+        const TextMap<QString>& last = model->agents().lastAgentMessage;
+        if (const auto said = last.find(*session); said != last.end())
+            event.emplace_back(QStringLiteral("last_assistant_message"), JSONValue::string(said->second));
     } else if (*name == u"sessionEnd") {
         event.emplace_back(QStringLiteral("hook_event_name"), JSONValue::string(QStringLiteral("SessionEnd")));
     } else {
