@@ -26,10 +26,7 @@ QString detailsMissing() { return QString::fromLatin1(trackers::kRunDetailsMissi
 
 QCoro::Task<> trackers::checkCloudRuns(AppModel& model, QString token) {
     QPointer<AppModel> self(&model);
-    quietOldRuns(model);
-    std::vector<Loop> kept = loopsWithRunsInFlight(model);
-    if (kept.size() > kRunsLookedAt)
-        kept.resize(kRunsLookedAt);
+    const std::vector<Loop> kept = runsToLookAt(model);
     const GitHubClient github = gitHubClient(model, token);
     HttpClient& http = model.env().http ? *model.env().http : HttpClient::shared();
     for (const Loop& card : kept) {
@@ -56,11 +53,8 @@ QCoro::Task<> trackers::checkCloudRuns(AppModel& model, QString token) {
             auto work = co_await cloudWork(github, *run.repo, *number, issue.author);
             if (!self)
                 co_return;
-            if (!work) {
-                setRunProblem(model, card.id, checkFailureSentence(work.error(), QStringLiteral("GitHub")));
+            if (!noteRunCheck(model, card.id, work ? nullptr : &work.error(), QStringLiteral("GitHub")))
                 continue;
-            }
-            setRunProblem(model, card.id, std::nullopt);
             if (*work)
                 recordCloudWork(model, **work, card.id);
             continue;
@@ -83,11 +77,8 @@ QCoro::Task<> trackers::checkCloudRuns(AppModel& model, QString token) {
         auto read = co_await cursor.run(*run.cursorAgent, *run.cursorRun);
         if (!self)
             co_return;
-        if (!read) {
-            setRunProblem(model, card.id, checkFailureSentence(read.error(), QStringLiteral("Cursor")));
+        if (!noteRunCheck(model, card.id, read ? nullptr : &read.error(), QStringLiteral("Cursor")))
             continue;
-        }
-        setRunProblem(model, card.id, std::nullopt);
         const std::optional<PullRequestRef> pull =
             read->pullRequest ? PullRequestRef::fromURL(*read->pullRequest) : std::nullopt;
         if (pull) {

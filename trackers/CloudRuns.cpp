@@ -15,6 +15,8 @@ namespace {
 
 // A run in flight for more than this long ends "QUIET".
 constexpr double kQuietAfterSeconds = 7 * 86400;
+// At most this many runs in flight are looked at per pass.
+constexpr std::size_t kRunsLookedAt = 20;
 
 const QString kQuiet = QStringLiteral("QUIET");
 
@@ -146,7 +148,7 @@ const Loop* trackers::fixCardForIssue(const AppModel& model, const Url& url, con
     return nullptr;
 }
 
-void trackers::quietOldRuns(AppModel& model) {
+std::vector<Loop> trackers::runsToLookAt(AppModel& model) {
     const Timestamp now = model.core().exactNow;
     bool ended = false;
     for (const Loop& card : loopsWithRunsInFlight(model))
@@ -156,15 +158,20 @@ void trackers::quietOldRuns(AppModel& model) {
         }
     if (ended)
         model.scheduleSave();
+    std::vector<Loop> kept = loopsWithRunsInFlight(model);
+    if (kept.size() > kRunsLookedAt)
+        kept.resize(kRunsLookedAt);
+    return kept;
+}
+
+bool trackers::noteRunCheck(AppModel& model, const QString& id, const RequestError* failure, const QString& service) {
+    setRunProblem(model, id, failure ? std::optional<QString>(checkFailureSentence(*failure, service)) : std::nullopt);
+    return !failure;
 }
 
 QCoro::Task<> trackers::followLinearDelegations(AppModel& model, LinearClient client) {
     QPointer<AppModel> self(&model);
-    quietOldRuns(model);
-    std::vector<Loop> kept = loopsWithRunsInFlight(model);
-    if (kept.size() > kRunsLookedAt)
-        kept.resize(kRunsLookedAt);
-    for (const Loop& card : kept) {
+    for (const Loop& card : runsToLookAt(model)) {
         if (card.promise->cloudRun->lane != CloudLane::linearDelegation)
             continue;
         const std::optional<FiledIssue>& issue = card.promise->issue;
@@ -188,11 +195,8 @@ QCoro::Task<> trackers::followLinearDelegations(AppModel& model, LinearClient cl
         LinearClient::Result<std::optional<PullRequestRef>> pull = co_await client.attached(*issue->id, *repo);
         if (!self)
             co_return;
-        if (!pull) {
-            setRunProblem(model, card.id, checkFailureSentence(pull.error(), QStringLiteral("Linear")));
+        if (!noteRunCheck(model, card.id, pull ? nullptr : &pull.error(), QStringLiteral("Linear")))
             continue;
-        }
-        setRunProblem(model, card.id, std::nullopt);
         if (*pull)
             recordCloudWork(model, CloudWork(**pull), card.id);
     }

@@ -59,11 +59,13 @@ void recordCloudWork(AppModel& model, const CloudWork& work, const QString& id);
 // `author` is given, that author in any letter case).
 const Loop* fixCardForIssue(const AppModel& model, const Url& url, const std::optional<QString>& author = std::nullopt);
 
-// Ends every run in flight for more than a week with "QUIET", saving once
-// when any ended.
-void quietOldRuns(AppModel& model);
-// At most this many runs in flight are looked at per pass.
-inline constexpr std::size_t kRunsLookedAt = 20;
+// The runs a pass looks at: every run in flight for more than a week ends
+// "QUIET" first (saving once when any ended), then the first 20 cards still
+// in flight, in list order, whatever their lanes.
+std::vector<Loop> runsToLookAt(AppModel& model);
+// After a check of card `id`'s run with `service`: its problem line becomes
+// the failure's sentence, or is cleared; true when the check succeeded.
+bool noteRunCheck(AppModel& model, const QString& id, const RequestError* failure, const QString& service);
 
 // The Linear sync's step: quiet runs end, then each of the first runs in
 // flight delegated in Linear is asked whether its agent attached a pull

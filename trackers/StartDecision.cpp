@@ -138,14 +138,9 @@ std::optional<trackers::AutoStartHandoff> trackers::autoStartHandoff(const AppMo
 bool trackers::isPassingError(const RequestError& error) {
     if (const auto* api = std::get_if<APIError>(&error))
         return api->kind == APIError::Kind::http && (api->status == 502 || api->status == 504);
-    switch (std::get<HttpError>(error).kind) {
-    case HttpError::Kind::timedOut:
-    case HttpError::Kind::connectionLost:
-    case HttpError::Kind::badServerResponse:
-        return true;
-    default:
-        return false;
-    }
+    // No answer came back in time, or none that could be read: never a
+    // cancel, never a request that surely did not go.
+    return answerNeverCame(error);
 }
 
 void trackers::forgetAutoStart(AppModel& model, std::optional<Timestamp> at, FiledIssue::Tracker kind,
