@@ -5,6 +5,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "state/Preferences.h"
+#include "trackers/CursorClient.h"
 
 namespace brx {
 
@@ -65,6 +66,9 @@ std::optional<QString> trackers::autoStartNote(const AppModel& model, const FixT
 }
 
 void trackers::storeFixAutoStart(AppModel& model, FixAutoStart settings, const FixTracker& tracker) {
+    // A key stored before this run counts, though the start did not read it.
+    if (settings.agent == CodingAgent::cursor)
+        cursorAPIKey(model);
     const QString key = autoStartKey(tracker.tracker, tracker.id);
     const bool on = settings.isOn;
     model.core().mutatePrefs([&](Preferences& prefs) { prefs.fixAutoStart[key] = std::move(settings); });
@@ -74,6 +78,8 @@ void trackers::storeFixAutoStart(AppModel& model, FixAutoStart settings, const F
 }
 
 bool trackers::setAutoStart(AppModel& model, bool on, const FixTracker& tracker) {
+    if (on && fixAutoStart(model, tracker.tracker, tracker.id).agent == CodingAgent::cursor)
+        cursorAPIKey(model);
     if (on && autoStartNote(model, tracker))
         return false;
     FixAutoStart settings = fixAutoStart(model, tracker.tracker, tracker.id);

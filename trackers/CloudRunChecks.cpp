@@ -1,7 +1,6 @@
 #include "trackers/CloudRunChecks.h"
 
 #include "foundation/HttpClient.h"
-#include "foundation/Keychain.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "trackers/CloudRuns.h"
@@ -68,7 +67,7 @@ QCoro::Task<> trackers::checkCloudRuns(AppModel& model, QString token) {
             setRunProblem(model, card.id, kUnusableCursorIds);
             continue;
         }
-        const std::optional<QString> key = model.secret(Keychain::cursorApiKey);
+        const std::optional<QString> key = cursorAPIKey(model);
         if (!key) {
             setRunProblem(model, card.id, kNoCursorKey);
             continue;

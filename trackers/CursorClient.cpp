@@ -2,7 +2,13 @@
 
 #include "BuildConfig.h"
 #include "foundation/HttpClient.h"
+#include "foundation/Keychain.h"
+#include "foundation/Text.h"
+#include "model/AppModel.h"
+#include "model/SourcesState.h"
+#include "platform/SecretStore.h"
 
+#include <QStringDecoder>
 #include <QStringList>
 #include <array>
 #include <openssl/evp.h>
@@ -38,6 +44,25 @@ const QString CursorClient::kUnusableIDText = QStringLiteral("Cursor's ids for t
 
 QUrl trackers::cursorAPIBase() { return configuredBase(); }
 void trackers::setCursorAPIBase(QUrl base) { configuredBase() = std::move(base); }
+
+std::optional<QString> trackers::cursorAPIKey(AppModel& model) {
+    const QString name(Keychain::cursorApiKey);
+    if (std::optional<QString> held = model.secret(name))
+        return held;
+    SecretStore* store = model.env().secrets;
+    if (!store)
+        return std::nullopt;
+    const SecretRead read = store->read(name);
+    if (read.outcome != SecretRead::Outcome::found)
+        return std::nullopt;
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decode(read.value);
+    const QString key = trimmedText(text);
+    if (decode.hasError() || key.isEmpty())
+        return std::nullopt;
+    model.sources().mutateSecrets([&](TextMap<QString>& all) { all[name] = key; });
+    return key;
+}
 
 bool CursorClient::Run::endedWithoutPullRequest() const {
     if (pullRequest)

@@ -20,6 +20,7 @@
 
 namespace brx {
 
+class AppModel;
 class HttpClient;
 
 class CursorClient {
@@ -103,6 +104,12 @@ namespace trackers {
 // replaced (tests point it at a fake server).
 QUrl cursorAPIBase();
 void setCursorAPIBase(QUrl base);
+
+// The user's Cursor API key: the stored secret "cursor_api_key". The start
+// of the program does not read it, so the first use reads it from the
+// keyring into the model's secrets; none while it is not stored (or the
+// keyring cannot answer).
+std::optional<QString> cursorAPIKey(AppModel& model);
 
 } // namespace trackers
 

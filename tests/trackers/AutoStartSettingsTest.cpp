@@ -11,6 +11,7 @@
 #include "state/Preferences.h"
 #include "trackers/AutoStartChecks.h"
 #include "trackers/AutoStartSettings.h"
+#include "trackers/CursorClient.h"
 #include "trackers/LinearClient.h"
 
 #include "tests/support/Async.h"
@@ -219,6 +220,24 @@ TEST(AutoStartChecks, TheLinearAgentsAreTheActiveAppUsers) {
     ASSERT_TRUE(w.model->agents().fixRepositoriesProblem());
     EXPECT_TRUE(w.model->agents().fixRepositoriesProblem()->startsWith(
         QLatin1String("Couldn't read the agents in your Linear workspace: ")));
+}
+
+// The start of the program does not read the Cursor key: a key stored
+// before keeps auto start with Cursor on when its settings are stored again.
+TEST(AutoStartSettings, ACursorKeyStoredBeforeThisRunCounts) {
+    test::ServedModelWithSecrets w;
+    w.store.put(QString(Keychain::cursorApiKey), " ck \n");
+    EXPECT_FALSE(w.model->secret(QString(Keychain::cursorApiKey)));
+    FixAutoStart s = withAgent(CodingAgent::cursor);
+    s.isOn = true;
+    trackers::storeFixAutoStart(*w.model, s, kGitHub);
+    EXPECT_TRUE(trackers::fixAutoStart(*w.model, kGitHub.tracker, kGitHub.id).isOn);
+    EXPECT_EQ(w.model->secret(QString(Keychain::cursorApiKey)), QStringLiteral("ck"));
+
+    test::ServedModelWithSecrets none;
+    EXPECT_EQ(trackers::cursorAPIKey(*none.model), std::nullopt);
+    trackers::storeFixAutoStart(*none.model, s, kGitHub);
+    EXPECT_FALSE(trackers::fixAutoStart(*none.model, kGitHub.tracker, kGitHub.id).isOn);
 }
 
 } // namespace auto_start
