@@ -2,8 +2,6 @@
 
 #include "trackers/LinearSync.h"
 
-#include "trackers/CloudRuns.h"
-
 #include "data/MailAndClosing.h"
 #include "foundation/HttpClient.h"
 #include "foundation/Keychain.h"
@@ -19,6 +17,7 @@
 #include "model/records/AwaitsLinearDone.h"
 #include "service/CrossMacSync.h"
 #include "trackers/AwaitedCards.h"
+#include "trackers/CloudRuns.h"
 
 #include <QDateTime>
 #include <QPointer>
