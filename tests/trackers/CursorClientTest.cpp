@@ -76,8 +76,9 @@ TEST(CursorClient, AStartSendsItsFieldsAndReadsTheIdsCursorGives) {
         ASSERT_TRUE(error);
         EXPECT_EQ(row.status ? error->body : error->text, row.text);
         EXPECT_EQ(error->status, row.status);
-        if (row.status)
+        if (row.status) {
             EXPECT_EQ(error->service, "Cursor");
+        }
     }
 }
 
@@ -109,10 +110,11 @@ TEST(CursorClient, ARunIsReadFromItsOwnObjectOrTheAnswer) {
         EXPECT_EQ(c.fake.server.requests().back().path, "/cursor/v1/agents/bc-1/runs/r_1");
         EXPECT_TRUE(c.fake.server.requests().back().header("content-type").isEmpty());
         ASSERT_EQ(read.has_value(), row.run.has_value());
-        if (row.run)
+        if (row.run) {
             EXPECT_EQ(*read, *row.run);
-        else
+        } else {
             EXPECT_EQ(apiError(read.error())->text, CursorClient::kNoRunStateText);
+        }
     }
 }
 

@@ -114,15 +114,15 @@ TEST(StartDecision, TheFirstRuleThatAppliesRefuses) {
     };
     const FixReporter dana = byMail(QStringLiteral("Dana Reyes"), QStringLiteral("Dana@Acme.com"), true);
     const Row rows[] = {
-        {"off beats a demo card with a run", FixAutoStart{}, demoWithRun, {}, AutoStartRefusal{Kind::off}, std::nullopt},
-        {"a demo card", on(), [](Loop& l) { l.isDemo = true; }, {}, AutoStartRefusal{Kind::demo}, std::nullopt},
+        {"off beats a demo card with a run", FixAutoStart{}, demoWithRun, {}, AutoStartRefusal{Kind::off, {}, 0}, std::nullopt},
+        {"a demo card", on(), [](Loop& l) { l.isDemo = true; }, {}, AutoStartRefusal{Kind::demo, {}, 0}, std::nullopt},
         {"a stopped run", on(),
          [](Loop& l) {
              CloudRun run;
              run.stoppedAt = Timestamp{kNow - 60};
              l.promise->cloudRun = run;
          },
-         {}, AutoStartRefusal{Kind::busy}, std::nullopt},
+         {}, AutoStartRefusal{Kind::busy, {}, 0}, std::nullopt},
         {"an agent at work", on(),
          [](Loop& l) {
              l.work = CardWork{};
@@ -132,7 +132,7 @@ TEST(StartDecision, TheFirstRuleThatAppliesRefuses) {
              work.run = run;
              l.work = work;
          },
-         {}, AutoStartRefusal{Kind::busy}, std::nullopt},
+         {}, AutoStartRefusal{Kind::busy, {}, 0}, std::nullopt},
         {"an agent that stopped", on(),
          [](Loop& l) {
              CardWork::Run run;
@@ -190,8 +190,9 @@ TEST(StartDecision, TheFirstRuleThatAppliesRefuses) {
             trackers::autoStartRefusal(w.model, card, row.reporters, kGitHub.tracker, kGitHub.id);
         EXPECT_EQ(refusal, row.refusal);
         if (refusal && (row.sentence || refusal->kind == Kind::off || refusal->kind == Kind::busy ||
-                        refusal->kind == Kind::demo))
+                        refusal->kind == Kind::demo)) {
             EXPECT_EQ(refusal->sentence(), row.sentence);
+        }
     }
 }
 
