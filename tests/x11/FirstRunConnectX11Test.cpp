@@ -182,6 +182,18 @@ class FirstRunConnectX11 : public test::AppWindowsX11 {
             QTest::keyClick(window, c.toLatin1());
     }
 
+    // Settings opened on its Accounts tab, in front, and its page.
+    void openAccounts(QQuickWindow*& settings, windows::AccountSettingsPage*& accounts) {
+        run->model->list().setSettingsTab(QStringLiteral("accounts"));
+        settings = run->windows->open(QString::fromLatin1(shell::kSettingsWindow));
+        ASSERT_TRUE(settings);
+        settings->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(settings));
+        ASSERT_TRUE(within([&] {
+            return (accounts = settings->property("accountsPage").value<windows::AccountSettingsPage*>()) != nullptr;
+        }));
+    }
+
     std::unique_ptr<Start> run;
     std::unique_ptr<test::FakeBrowser> browser;
     windows::ConnectPage* page = nullptr;
@@ -299,15 +311,11 @@ TEST_F(FirstRunConnectX11, ALinearKeyIsCheckedAsTypedRefusedWithTheServicesWords
 TEST_F(FirstRunConnectX11, ALinearKeyFromSettingsAccountsIsKeptAndLeftInNoItem) {
     run->server.on("POST", kLinearPath,
                    Reply::json(200, R"({"data":{"viewer":{"name":"Ana","email":"ana@x.com"}}})"));
-    run->model->list().setSettingsTab(QStringLiteral("accounts"));
-    QQuickWindow* settings = run->windows->open(QString::fromLatin1(shell::kSettingsWindow));
-    ASSERT_TRUE(settings);
-    settings->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(settings));
+    QQuickWindow* settings = nullptr;
     windows::AccountSettingsPage* accounts = nullptr;
-    ASSERT_TRUE(within([&] {
-        return (accounts = settings->property("accountsPage").value<windows::AccountSettingsPage*>()) != nullptr;
-    }));
+    openAccounts(settings, accounts);
+    if (HasFatalFailure())
+        return;
     const auto linearRow = [&] {
         for (const QVariant& r : accounts->taskRows())
             if (r.toMap().value(QStringLiteral("title")).toString() == u"Linear")
@@ -367,15 +375,11 @@ TEST_F(FirstRunConnectX11, GitHubConnectedFromSettingsRaisesAReviewCardWithItsSi
     server.on("GET", QStringLiteral("/github/user/repos"), Reply::json(200, R"([{"full_name":"acme/app"}])"));
     run->model->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
 
-    run->model->list().setSettingsTab(QStringLiteral("accounts"));
-    QQuickWindow* settings = run->windows->open(QString::fromLatin1(shell::kSettingsWindow));
-    ASSERT_TRUE(settings);
-    settings->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(settings));
+    QQuickWindow* settings = nullptr;
     windows::AccountSettingsPage* accounts = nullptr;
-    ASSERT_TRUE(within([&] {
-        return (accounts = settings->property("accountsPage").value<windows::AccountSettingsPage*>()) != nullptr;
-    }));
+    openAccounts(settings, accounts);
+    if (HasFatalFailure())
+        return;
     const auto gitHubDetail = [&] {
         for (const QVariantList& rows : {accounts->taskRows(), accounts->messageRows(), accounts->otherAppRows()})
             for (const QVariant& r : rows)
