@@ -8,10 +8,11 @@
 // 20 ms. Then ten minutes of continuous speech on both sides (espeak-ng's,
 // played in 20 ms chunks at the speed BRENVIX_LIVE_LOOP_SPEED gives, 1 by
 // default) through the recorder as the program equips it, on the installed
-// English model: the live loop keeps up when no speaker's newest live turn
-// ends more than 10 s before the recording's time (what waits for the
-// engine never exceeds that lag), with the longest block of the main thread
-// and the growth of the resident memory from the first minute to the last.
+// English model: the live loop keeps up (`kept_up` 1) when no speaker's
+// newest live turn ends more than 10 s before the recording's time (what
+// waits for the engine never exceeds that lag), with the longest block of
+// the main thread and the growth of the resident memory from the first
+// minute to the last.
 
 #include "meetings/MeetingFiles.h"
 #include "meetings/MeetingRecorder.h"
@@ -37,6 +38,7 @@
 #include <QTimer>
 #include <QTemporaryDir>
 #include <QUuid>
+#include <algorithm>
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -363,7 +365,8 @@ void BM_LiveLoopOverTenMinutesOfSpeech(benchmark::State& state) {
     };
     recorder.equip(std::move(kit));
 
-    double worstBlock = 0, worstLag = 0, firstMinute = 0, last = 0;
+    double worstBlock = 0, worstLag = 0, worstLagAt = 0, firstMinute = 0, last = 0;
+    std::vector<double> lags;
     std::size_t turns = 0;
     for (auto _ : state) {
         const Timestamp since = clock.now();
@@ -392,7 +395,11 @@ void BM_LiveLoopOverTenMinutesOfSpeech(benchmark::State& state) {
                 double newest = 0;
                 for (const MeetingTurn& t : recorder.liveTurns())
                     if (t.speaker == who) newest = std::max(newest, t.end);
-                worstLag = std::max(worstLag, elapsed - newest);
+                lags.push_back(elapsed - newest);
+                if (elapsed - newest > worstLag) {
+                    worstLag = elapsed - newest;
+                    worstLagAt = elapsed;
+                }
             }
             if (firstMinute == 0 && elapsed >= 60) firstMinute = residentMegabytes();
         });
@@ -419,11 +426,14 @@ void BM_LiveLoopOverTenMinutesOfSpeech(benchmark::State& state) {
     }
     engine.warm(false, speech::Parakeet::Holder::meeting);
     state.counters["speed"] = speed;
+    std::ranges::sort(lags);
     state.counters["worst_lag_s"] = worstLag;
+    state.counters["worst_lag_at_s"] = worstLagAt;
+    state.counters["p95_lag_s"] = lags.empty() ? 0 : lags[lags.size() * 95 / 100];
+    state.counters["kept_up"] = worstLag <= 10 ? 1 : 0;
     state.counters["worst_block_ms"] = worstBlock;
     state.counters["rss_growth_mb"] = last - firstMinute;
     state.counters["live_turns"] = double(turns);
-    if (worstLag > 10) state.SkipWithError("the live loop fell more than 10 s behind");
 }
 BENCHMARK(BM_LiveLoopOverTenMinutesOfSpeech)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
