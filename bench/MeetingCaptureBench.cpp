@@ -5,13 +5,22 @@
 // write-up of an hour's live turns (merge, words, seal, save, read back), at
 // most 300 ms; and the main thread while the recorder records both sides in
 // 20 ms chunks (a fake engine taking 50 ms a piece), never blocked more than
-// 20 ms.
+// 20 ms. Then ten minutes of continuous speech on both sides (espeak-ng's,
+// played in 20 ms chunks at the speed BRENVIX_LIVE_LOOP_SPEED gives, 1 by
+// default) through the recorder as the program equips it, on the installed
+// English model: the live loop keeps up (`kept_up` 1) when no speaker's
+// newest live turn ends more than 10 s before the recording's time (what
+// waits for the engine never exceeds that lag), with the longest block of
+// the main thread and the growth of the resident memory from the first
+// minute to the last.
 
 #include "meetings/MeetingFiles.h"
 #include "meetings/MeetingRecorder.h"
 #include "meetings/MeetingStore.h"
 #include "meetings/TrackWriter.h"
 #include "platform/CallAudio.h"
+#include "shell/MeetingEquipment.h"
+#include "speech/Parakeet.h"
 
 #include "bench/QtBenchMain.h"
 #include "foundation/LocalCipher.h"
@@ -20,16 +29,20 @@
 #include "tests/support/Async.h"
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/ScopedHome.h"
+#include "tests/speech/SpeechAudio.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QEventLoop>
 #include <QProcess>
 #include <QTimer>
 #include <QTemporaryDir>
 #include <QUuid>
+#include <algorithm>
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -158,19 +171,51 @@ void BM_WriteUpOfAnHourFromLiveTurns(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteUpOfAnHourFromLiveTurns)->Iterations(10)->Unit(benchmark::kMillisecond);
 
-// A capture side fed by a thread of its own in 20 ms chunks.
+// A 5 ms timer on the main thread: the longest gap between two of its
+// turns, less its own period, is the longest block.
+class MainThreadBlocks {
+public:
+    MainThreadBlocks() {
+        tick_.setInterval(5);
+        QObject::connect(&tick_, &QTimer::timeout, [this] {
+            const qint64 now = since_.nsecsElapsed();
+            worst_ = std::max(worst_, double(now - last_) / 1e6 - 5);
+            last_ = now;
+        });
+    }
+    void start() {
+        since_.start();
+        last_ = since_.nsecsElapsed();
+        tick_.start();
+    }
+    void stop() { tick_.stop(); }
+    double worstMs() const { return worst_; }
+    qint64 elapsedMs() const { return since_.elapsed(); }
+
+private:
+    QElapsedTimer since_;
+    QTimer tick_;
+    qint64 last_ = 0;
+    double worst_ = 0;
+};
+
+// A capture side fed from a thread of its own: one 20 ms chunk (320
+// samples) every `period` seconds on a steady schedule, each filled by
+// `fill` with its number.
 class FedSide final : public meetings::AudioSide {
 public:
-    FedSide(meetings::SideSamples samples, float loudness) : samples_(std::move(samples)) {
-        feeder_ = std::thread([this, loudness] {
+    using Fill = std::function<void(std::vector<float>& chunk, int n)>;
+    FedSide(meetings::SideSamples samples, Fill fill, double period = 0.02) : samples_(std::move(samples)) {
+        feeder_ = std::thread([this, fill = std::move(fill), period] {
+            const auto step = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                std::chrono::duration<double>(period));
+            auto next = std::chrono::steady_clock::now();
             std::vector<float> chunk(320);
             for (int n = 0; !stop_.load(); ++n) {
-                // Two seconds of speech, one of quiet.
-                const bool speaking = (n / 50) % 3 != 2;
-                for (std::size_t i = 0; i < chunk.size(); ++i)
-                    chunk[i] = speaking ? loudness * float((i % 40) < 20 ? 1 : -1) : 0.0f;
+                fill(chunk, n);
                 samples_(chunk);
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                next += step;
+                std::this_thread::sleep_until(next);
             }
         });
     }
@@ -186,6 +231,25 @@ private:
     std::thread feeder_;
 };
 
+// Two seconds of a square wave of `loudness`, one of quiet, over and over.
+FedSide::Fill squareSpeech(float loudness) {
+    return [loudness](std::vector<float>& chunk, int n) {
+        const bool speaking = (n / 50) % 3 != 2;
+        for (std::size_t i = 0; i < chunk.size(); ++i)
+            chunk[i] = speaking ? loudness * float((i % 40) < 20 ? 1 : -1) : 0.0f;
+    };
+}
+
+// `audio` over and over.
+FedSide::Fill playing(const std::vector<float>& audio) {
+    return [&audio, at = std::size_t(0)](std::vector<float>& chunk, int) mutable {
+        for (float& x : chunk) {
+            x = audio[at];
+            at = (at + 1) % audio.size();
+        }
+    };
+}
+
 void BM_MainThreadWhileRecording(benchmark::State& state) {
     SealedHome sealed;
     test::FakeClock clock;
@@ -196,10 +260,10 @@ void BM_MainThreadWhileRecording(benchmark::State& state) {
     kit.modelIsPresent = [] { return true; };
     kit.microphoneAllowed = [] { return true; };
     kit.openCall = [](meetings::SideSamples s) -> std::expected<std::unique_ptr<meetings::AudioSide>, QString> {
-        return std::make_unique<FedSide>(std::move(s), 0.6f);
+        return std::make_unique<FedSide>(std::move(s), squareSpeech(0.6f));
     };
     kit.openMicrophone = [](meetings::SideSamples s) -> std::unique_ptr<meetings::AudioSide> {
-        return std::make_unique<FedSide>(std::move(s), 0.3f);
+        return std::make_unique<FedSide>(std::move(s), squareSpeech(0.3f));
     };
     kit.transcribe = [](std::span<const float>) -> std::expected<QString, meetings::SpeechFailure> {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -212,19 +276,8 @@ void BM_MainThreadWhileRecording(benchmark::State& state) {
             state.SkipWithError("the recorder did not start");
             return;
         }
-        // A 5 ms timer on the main thread: the longest gap between two of
-        // its turns, less its own period, is the longest block.
-        QElapsedTimer since;
-        since.start();
-        qint64 last = since.nsecsElapsed();
-        QTimer tick;
-        tick.setInterval(5);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            const qint64 now = since.nsecsElapsed();
-            worst = std::max(worst, double(now - last) / 1e6 - 5);
-            last = now;
-        });
-        tick.start();
+        MainThreadBlocks blocks;
+        blocks.start();
         // The fake clock keeps pace with the wall clock.
         QTimer pace;
         pace.setInterval(10);
@@ -233,8 +286,9 @@ void BM_MainThreadWhileRecording(benchmark::State& state) {
         QEventLoop loop;
         QTimer::singleShot(6000, &loop, &QEventLoop::quit);
         loop.exec();
-        tick.stop();
-        state.SetIterationTime(since.elapsed() / 1000.0);
+        blocks.stop();
+        worst = std::max(worst, blocks.worstMs());
+        state.SetIterationTime(blocks.elapsedMs() / 1000.0);
         recorder.stop(clock.now());
         for (int i = 0; i < 2000 && recorder.state().which != meetings::MeetingRecorder::State::Case::ready; ++i) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -246,6 +300,142 @@ void BM_MainThreadWhileRecording(benchmark::State& state) {
     state.counters["live_turns"] = double(recorder.liveTurns().size());
 }
 BENCHMARK(BM_MainThreadWhileRecording)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Sentences one after another with 0.6 s between them.
+std::vector<float> speaking(const std::vector<QString>& sentences) {
+    std::vector<float> out;
+    for (const QString& s : sentences) {
+        const std::vector<float> said = test::spoken(s, 600);
+        if (said.empty()) return {};
+        out.insert(out.end(), said.begin(), said.end());
+    }
+    return out;
+}
+
+double residentMegabytes() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * 4096 / 1e6 : 0;
+}
+
+void BM_LiveLoopOverTenMinutesOfSpeech(benchmark::State& state) {
+    if (test::speechAudioMissing() || !speech::Parakeet::modelIsPresent()) {
+        state.SkipWithError("needs espeak-ng, sox and the pocketsphinx-en-us model");
+        return;
+    }
+    const double speed = qEnvironmentVariableIsSet("BRENVIX_LIVE_LOOP_SPEED")
+                             ? std::max(0.1, qEnvironmentVariable("BRENVIX_LIVE_LOOP_SPEED").toDouble())
+                             : 1.0;
+    constexpr double kAudioSeconds = 600;
+    const std::vector<float> yourSide = speaking({
+        QStringLiteral("I think we should ship the new release on Tuesday after the review"),
+        QStringLiteral("can you send me the numbers from last quarter before the meeting"),
+        QStringLiteral("the design looks good but the colors need another pass"),
+        QStringLiteral("let us move the planning session to Thursday morning"),
+    });
+    const std::vector<float> theirSide = speaking({
+        QStringLiteral("sure I will put the report together and share it tonight"),
+        QStringLiteral("the customer asked about pricing for the larger plan"),
+        QStringLiteral("we still have three open bugs in the billing screen"),
+        QStringLiteral("my team can take the migration work next sprint"),
+    });
+    if (yourSide.empty() || theirSide.empty()) {
+        state.SkipWithError("espeak-ng or sox failed");
+        return;
+    }
+    speech::Parakeet& engine = speech::Parakeet::shared();
+    engine.warm(true, speech::Parakeet::Holder::meeting);
+
+    SealedHome sealed;
+    test::FakeClock clock;
+    meetings::MeetingRecorder recorder;
+    meetings::RecorderEquipment kit = shell::recorderEquipment(engine, [] { return std::vector<DictationWord>{}; });
+    kit.files = std::make_shared<meetings::MeetingFiles>(sealed.dir.path() + QStringLiteral("/meetings"));
+    kit.clock = &clock;
+    kit.modelIsPresent = [] { return true; };
+    kit.microphoneAllowed = [] { return true; };
+    kit.watchInputs = nullptr;
+    kit.muteOwnSounds = nullptr;
+    kit.openCall = [&](meetings::SideSamples s) -> std::expected<std::unique_ptr<meetings::AudioSide>, QString> {
+        return std::make_unique<FedSide>(std::move(s), playing(theirSide), 0.02 / speed);
+    };
+    kit.openMicrophone = [&](meetings::SideSamples s) -> std::unique_ptr<meetings::AudioSide> {
+        return std::make_unique<FedSide>(std::move(s), playing(yourSide), 0.02 / speed);
+    };
+    recorder.equip(std::move(kit));
+
+    double worstBlock = 0, worstLag = 0, worstLagAt = 0, firstMinute = 0, last = 0;
+    std::vector<double> lags;
+    std::size_t turns = 0;
+    for (auto _ : state) {
+        const Timestamp since = clock.now();
+        if (recorder.start(QStringLiteral("Bench"), {}, since)) {
+            state.SkipWithError("the recorder did not start");
+            return;
+        }
+        MainThreadBlocks blocks;
+        QElapsedTimer wall;
+        wall.start();
+        // The fake clock follows the wall clock at the bench's speed.
+        QTimer pace;
+        pace.setInterval(10);
+        QObject::connect(&pace, &QTimer::timeout, [&] {
+            const double due = wall.nsecsElapsed() / 1e9 * speed - (clock.now() - since);
+            if (due > 0) clock.advance(due);
+        });
+        // Each side's lag: the recording's time less the end of its newest
+        // live turn, after the first 15 s (the first pieces are being cut).
+        QTimer lag;
+        lag.setInterval(100);
+        QObject::connect(&lag, &QTimer::timeout, [&] {
+            const double elapsed = clock.now() - since;
+            if (elapsed < 15) return;
+            for (MeetingSpeaker who : {MeetingSpeaker::you, MeetingSpeaker::them}) {
+                double newest = 0;
+                for (const MeetingTurn& t : recorder.liveTurns())
+                    if (t.speaker == who) newest = std::max(newest, t.end);
+                lags.push_back(elapsed - newest);
+                if (elapsed - newest > worstLag) {
+                    worstLag = elapsed - newest;
+                    worstLagAt = elapsed;
+                }
+            }
+            if (firstMinute == 0 && elapsed >= 60) firstMinute = residentMegabytes();
+        });
+        blocks.start();
+        pace.start();
+        lag.start();
+        QEventLoop loop;
+        QTimer::singleShot(int(kAudioSeconds / speed * 1000), &loop, &QEventLoop::quit);
+        loop.exec();
+        blocks.stop();
+        worstBlock = std::max(worstBlock, blocks.worstMs());
+        lag.stop();
+        pace.stop();
+        last = residentMegabytes();
+        turns = recorder.liveTurns().size();
+        state.SetIterationTime(wall.elapsed() / 1000.0);
+        recorder.stop(clock.now());
+        for (int i = 0; i < 20000 && recorder.state().which != meetings::MeetingRecorder::State::Case::ready; ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            clock.advance(0.01);
+        }
+        recorder.dismissReady();
+    }
+    engine.warm(false, speech::Parakeet::Holder::meeting);
+    state.counters["speed"] = speed;
+    std::ranges::sort(lags);
+    state.counters["worst_lag_s"] = worstLag;
+    state.counters["worst_lag_at_s"] = worstLagAt;
+    state.counters["p95_lag_s"] = lags.empty() ? 0 : lags[lags.size() * 95 / 100];
+    state.counters["kept_up"] = worstLag <= 10 ? 1 : 0;
+    state.counters["worst_block_ms"] = worstBlock;
+    state.counters["rss_growth_mb"] = last - firstMinute;
+    state.counters["live_turns"] = double(turns);
+}
+BENCHMARK(BM_LiveLoopOverTenMinutesOfSpeech)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 } // namespace brx

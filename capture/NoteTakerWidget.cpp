@@ -116,7 +116,7 @@ void NoteTakerWidget::giveKeyboardBack() {
     if (target && !ours) return activateX11Window(target);
     // The keyboard came from one of our own windows: the first main one shown.
     for (QWindow* w : QGuiApplication::topLevelWindows())
-        if (w != window_.get() && w->isVisible() && !(w->flags() & Qt::Tool) && w->type() == Qt::Window)
+        if (w != window_.get() && w->isVisible() && w->type() == Qt::Window)
             return w->requestActivate();
 }
 

@@ -19,6 +19,7 @@
 #include "windows/pages/MeetingRows.h"
 #include "windows/pages/MeetingsList.h"
 #include "windows/pages/ProductHomes.h"
+#include "windows/pages/VoiceDictation.h"
 
 #include <QPointer>
 
@@ -94,7 +95,7 @@ void startMeetingWatches(AppModel& model) {
     hooks.meetings = [self] { return self ? windows::calendarMeetings(*self) : std::vector<Meeting>{}; };
     hooks.startTakingNotes = [self, &recorder](const std::optional<Meeting>& meeting) {
         if (self)
-            windows::startTakingNotes(*self, recorder, meeting);
+            windows::startTakingNotes(*self, recorder, meeting, windows::Dictation::shared());
     };
     hooks.openJoinLink = [](const Url& link) { openOutsideLink(link); };
     reminder.start(model, *model.env().clock, recorder, std::move(hooks));

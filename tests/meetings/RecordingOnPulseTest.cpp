@@ -22,6 +22,8 @@
 #include <QDir>
 #include <QMediaDevices>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -68,6 +70,9 @@ TEST_F(RecordingOnPulse, BothSidesSpokenEndAsASealedRecordWithTheirTurns) {
 
     const speech::SpeechModelFiles model = test::commandGrammarModel(grammarDir);
     speech::Parakeet engine(Clock::system(), [model] { return model; });
+    // The engine's warm-ups run on the thread pool (the recorder lets go of
+    // it as the write-up ends): they are over before the engine goes.
+    const auto drained = qScopeGuard([] { QThreadPool::globalInstance()->waitForDone(); });
     auto files = std::make_shared<meetings::MeetingFiles>(dataHome() + q("/Brenvix/meetings"));
     MeetingRecorder recorder;
     meetings::RecorderEquipment kit = shell::recorderEquipment(engine, {});

@@ -1,14 +1,20 @@
 #include "windows/pages/MeetingRows.h"
 
+#include "meetings/MeetingFiles.h"
 #include "model/CoreState.h"
+#include "model/ListState.h"
 #include "platform/UserDefaults.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/windows/ModelWithDefaults.h"
 #include "tests/support/ScopedLocale.h"
+#include "ui/Notifier.h"
 #include "windows/pages/ProductHomes.h"
+#include "windows/pages/VoiceDictation.h"
 
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
 
 namespace brx::windows::meeting_rows_test {
 namespace {
@@ -183,6 +189,68 @@ TEST_F(RowWithNotes, TwoPressesOnStartNotesStartOneCapture) {
     EXPECT_EQ(std::count_if(model.usageTracked.begin(), model.usageTracked.end(),
                             [](const AppModel::TrackedUsage& u) { return u.name == u"notes_started"; }),
               1);
+}
+
+// A start refused for want of the speech model or the microphone first
+// prepares the dictation (the input devices read again and, with one, the
+// speech model fetched), then posts its notice; a busy recorder prepares
+// nothing.
+TEST_F(RowWithNotes, ARefusalForTheModelOrMicrophonePreparesTheDictationFirst) {
+    std::vector<QString> events;
+    model.list().notifier->deliver = [&](const Notifier::Notification& n) { events.push_back(QStringLiteral("notice: ") + n.title); };
+    Dictation dictation;
+    bool device = false;
+    dictation.inputDeviceExists = [&] {
+        events.push_back(QStringLiteral("devices"));
+        return device;
+    };
+    dictation.fetchSpeechModel = [&](std::function<void(double)>) -> QCoro::Task<bool> {
+        events.push_back(QStringLiteral("fetch"));
+        co_return true;
+    };
+    MeetingRecorder refusing;
+    bool modelPresent = false, microphone = false;
+    meetings::RecorderEquipment kit;
+    kit.files = std::make_shared<meetings::MeetingFiles>(dir.filePath(QStringLiteral("meetings")));
+    kit.clock = &world.clock;
+    kit.modelIsPresent = [&] { return modelPresent; };
+    kit.microphoneAllowed = [&] { return microphone; };
+    refusing.equip(std::move(kit));
+
+    const QString ready = QStringLiteral("notice: Getting speech ready");
+    const QString mic = QStringLiteral("notice: Brenvix needs the microphone");
+    const struct Case {
+        const char* name;
+        bool model, microphone, device;
+        std::vector<QString> events;
+    } cases[] = {
+        {"no model, a device", false, true, true, {QStringLiteral("devices"), QStringLiteral("fetch"), ready}},
+        {"no model, no device", false, false, false, {QStringLiteral("devices"), ready}},
+        {"no microphone, a device listed", true, false, true,
+         {QStringLiteral("devices"), QStringLiteral("fetch"), mic}},
+        {"no microphone, no device", true, false, false, {QStringLiteral("devices"), mic}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        events.clear();
+        dictation.setFields({});
+        modelPresent = c.model;
+        microphone = c.microphone;
+        device = c.device;
+        EXPECT_FALSE(startTakingNotes(model, refusing, meeting(60), dictation));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(events, c.events);
+        EXPECT_EQ(refusing.state().which, R::idle);
+    }
+
+    // Busy: the running recording's recorder refuses without preparing.
+    ASSERT_TRUE(startTakingNotes(model, recorder, meeting(60), dictation));
+    world.clock.advance(0.2);
+    ASSERT_EQ(recorder.state().which, R::recording);
+    events.clear();
+    EXPECT_FALSE(startTakingNotes(model, recorder, meeting(60), dictation));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(events, std::vector<QString>{QStringLiteral("notice: Still writing up your last call")});
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 // GitHub, Linear, Google and meeting-notes servers and a browser that keeps
 // what it is sent to. Keys are typed into the window; after each sheet no
 // property of any item of the window holds the secret typed or handed out.
-// A key saved from Settings → Accounts is held to the same.
+// A key saved from Settings → Accounts is held to the same, and GitHub
+// connected there with a code raises, in the read that follows, a review
+// card with its pull request's size and checks.
 // Runs only where Qt draws on the throwaway Xvfb display (CTest's
 // x11-windows).
 #include "connectors/GranolaNotes.h"
@@ -24,6 +26,10 @@
 #include "tests/support/ModelEnv.h"
 #include "tests/support/WindowItems.h"
 #include "tests/x11/AppWindowsX11.h"
+#include "trackers/PullSummary.h"
+#include "model/AgentsState.h"
+#include "model/CoreState.h"
+#include "model/Loop.h"
 #include "windows/AccountSettingsPage.h"
 #include "windows/GitHubConnectSheet.h"
 #include "windows/OnboardingBar.h"
@@ -176,6 +182,18 @@ class FirstRunConnectX11 : public test::AppWindowsX11 {
             QTest::keyClick(window, c.toLatin1());
     }
 
+    // Settings opened on its Accounts tab, in front, and its page.
+    void openAccounts(QQuickWindow*& settings, windows::AccountSettingsPage*& accounts) {
+        run->model->list().setSettingsTab(QStringLiteral("accounts"));
+        settings = run->windows->open(QString::fromLatin1(shell::kSettingsWindow));
+        ASSERT_TRUE(settings);
+        settings->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(settings));
+        ASSERT_TRUE(within([&] {
+            return (accounts = settings->property("accountsPage").value<windows::AccountSettingsPage*>()) != nullptr;
+        }));
+    }
+
     std::unique_ptr<Start> run;
     std::unique_ptr<test::FakeBrowser> browser;
     windows::ConnectPage* page = nullptr;
@@ -293,15 +311,11 @@ TEST_F(FirstRunConnectX11, ALinearKeyIsCheckedAsTypedRefusedWithTheServicesWords
 TEST_F(FirstRunConnectX11, ALinearKeyFromSettingsAccountsIsKeptAndLeftInNoItem) {
     run->server.on("POST", kLinearPath,
                    Reply::json(200, R"({"data":{"viewer":{"name":"Ana","email":"ana@x.com"}}})"));
-    run->model->list().setSettingsTab(QStringLiteral("accounts"));
-    QQuickWindow* settings = run->windows->open(QString::fromLatin1(shell::kSettingsWindow));
-    ASSERT_TRUE(settings);
-    settings->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(settings));
+    QQuickWindow* settings = nullptr;
     windows::AccountSettingsPage* accounts = nullptr;
-    ASSERT_TRUE(within([&] {
-        return (accounts = settings->property("accountsPage").value<windows::AccountSettingsPage*>()) != nullptr;
-    }));
+    openAccounts(settings, accounts);
+    if (HasFatalFailure())
+        return;
     const auto linearRow = [&] {
         for (const QVariant& r : accounts->taskRows())
             if (r.toMap().value(QStringLiteral("title")).toString() == u"Linear")
@@ -323,6 +337,91 @@ TEST_F(FirstRunConnectX11, ALinearKeyFromSettingsAccountsIsKeptAndLeftInNoItem) 
     EXPECT_TRUE(within([&] { return accounts->setupGuide() == nullptr && linearRow() != before; }));
     EXPECT_EQ(holding(settings, key), QStringList());
     EXPECT_EQ(holding(settings, QStringLiteral("fromSettings")), QStringList());
+}
+
+// Settings → Accounts → GitHub as a new user meets it: "Connect" shows the
+// code and opens the verification page; once the fake grants the code (on
+// the model's clock, one poll an interval) and the App has an installation,
+// the row says connected and the read that follows raises the review card
+// of the pull request that waits on the user, with its size and checks.
+TEST_F(FirstRunConnectX11, GitHubConnectedFromSettingsRaisesAReviewCardWithItsSizeAndChecks) {
+    test::FakeHttpServer& server = run->server;
+    server.on("POST", kDeviceCodePath,
+              Reply::json(200, R"({"device_code":"dev-2","user_code":"KQZP-7LMX",)"
+                               R"("verification_uri":"https://127.0.0.1/login/device",)"
+                               R"("expires_in":900,"interval":5})"));
+    int polls = 0;
+    server.on("POST", QStringLiteral("/github-web/login/oauth/access_token"), [&polls](const test::FakeHttpServer::Request&) {
+        return ++polls == 1 ? Reply::json(200, R"({"error":"authorization_pending"})")
+                            : Reply::json(200, R"({"access_token":"ghu_granted7","token_type":"bearer"})");
+    });
+    server.on("GET", QStringLiteral("/github/user/installations"), Reply::json(200, R"({"total_count":1})"));
+    server.on("GET", QStringLiteral("/github/search/issues"), [](const test::FakeHttpServer::Request& r) {
+        const QString q = r.query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded);
+        if (!q.contains(QStringLiteral("review-requested:")))
+            return Reply::json(200, R"({"total_count":0,"incomplete_results":false,"items":[]})");
+        return Reply::json(200, R"({"total_count":1,"incomplete_results":false,"items":[{"id":4242007,"number":7,)"
+                                R"("title":"Faster parser","html_url":"https://github.com/acme/app/pull/7",)"
+                                R"("user":{"login":"dana","avatar_url":"https://avatars.example/dana"},)"
+                                R"("repository_url":"https://api.github.com/repos/acme/app",)"
+                                R"("updated_at":"2025-05-10T09:00:00Z"}]})");
+    });
+    server.on("GET", QStringLiteral("/github/repos/acme/app/pulls/7"),
+              Reply::json(200, R"({"number":7,"changed_files":12,"additions":340,"deletions":25,)"
+                               R"("head":{"sha":"abc7","ref":"parser"},"state":"open"})"));
+    server.on("GET", QStringLiteral("/github/repos/acme/app/commits/abc7/check-runs"),
+              Reply::json(200, R"({"check_runs":[{"status":"completed","conclusion":"success"},)"
+                               R"({"status":"completed","conclusion":"failure"}]})"));
+    server.on("GET", QStringLiteral("/github/user/repos"), Reply::json(200, R"([{"full_name":"acme/app"}])"));
+    run->model->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+
+    QQuickWindow* settings = nullptr;
+    windows::AccountSettingsPage* accounts = nullptr;
+    openAccounts(settings, accounts);
+    if (HasFatalFailure())
+        return;
+    const auto gitHubDetail = [&] {
+        for (const QVariantList& rows : {accounts->taskRows(), accounts->messageRows(), accounts->otherAppRows()})
+            for (const QVariant& r : rows)
+                if (r.toMap().value(QStringLiteral("title")).toString() == u"GitHub")
+                    return r.toMap().value(QStringLiteral("detail")).toString();
+        return QString();
+    };
+    EXPECT_EQ(gitHubDetail(), QStringLiteral("Pull requests to review, and mentions"));
+    const int connect = accounts->keyOf(QStringLiteral("GitHub"), QStringLiteral("Connect"));
+    ASSERT_GE(connect, 0);
+    accounts->press(connect);
+
+    // The code as plain text on the sheet, the verification page in the
+    // browser.
+    ASSERT_TRUE(within([&] { return accounts->gitHubSheet() && accounts->gitHubSheet()->code() == u"KQZP-7LMX"; }));
+    EXPECT_TRUE(within([&] { return showsLine(settings, QStringLiteral("KQZP-7LMX")); }));
+    EXPECT_TRUE(within([&] { return !browser->opened.empty(); }));
+    EXPECT_EQ(browser->opened, std::vector<QUrl>{QUrl(QStringLiteral("https://127.0.0.1/login/device"))});
+    EXPECT_EQ(holding(settings, QStringLiteral("dev-2")), QStringList());
+
+    // The fake grants at the second poll (the polls an interval apart on
+    // the model's clock, moved a second at a time).
+    for (int second = 0; second < 30 && !run->model->hasSecret(QString(Keychain::githubToken)); ++second) {
+        run->world.clock.advance(1);
+        QTest::qWait(50);
+    }
+    ASSERT_TRUE(within([&] { return run->model->hasSecret(QString(Keychain::githubToken)); }));
+    EXPECT_EQ(polls, 2);
+    const QString connected = QStringLiteral("Connected · reviews waiting on you, and yours waiting on others");
+    EXPECT_TRUE(within([&] { return gitHubDetail() == connected; })) << gitHubDetail().toStdString();
+    EXPECT_TRUE(within([&] { return showsLine(settings, connected); }));
+    EXPECT_EQ(holding(settings, QStringLiteral("ghu_granted7")), QStringList());
+
+    // The read that follows: the review card with the size and the checks.
+    const Loop* card = nullptr;
+    ASSERT_TRUE(within([&] {
+        card = run->model->findLoop(QStringLiteral("github:4242007"));
+        return card && card->pullDetails;
+    })) << "no review card with details";
+    EXPECT_EQ(card->kind, Loop::Kind::review);
+    EXPECT_EQ(card->title, QStringLiteral("Faster parser"));
+    EXPECT_EQ(pullDetailsLine(*card), QStringLiteral("12 files · +340 −25 · 1 check failed"));
 }
 
 } // namespace

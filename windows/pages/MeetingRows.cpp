@@ -11,6 +11,7 @@
 #include "people/PersonLedger.h"
 #include "meetings/TakingNotes.h"
 #include "platform/LinkOpener.h"
+#include "windows/pages/VoiceDictation.h"
 #include "windows/pages/VoiceSetup.h"
 #include "windows/pages/ProductHomes.h"
 
@@ -31,7 +32,8 @@ bool canStartTakingNotes(const AppModel& model, const MeetingRecorder& recorder)
     return free && recorder.canCapture() && model.core().prefs().meetingNotes && meetingNotesPreview(model);
 }
 
-bool startTakingNotes(AppModel& model, MeetingRecorder& recorder, const std::optional<Meeting>& meeting) {
+bool startTakingNotes(AppModel& model, MeetingRecorder& recorder, const std::optional<Meeting>& meeting,
+                      Dictation& dictation) {
     meetings::listenToRecorder(model, recorder);
     MeetingPeople people;
     if (meeting)
@@ -48,6 +50,9 @@ bool startTakingNotes(AppModel& model, MeetingRecorder& recorder, const std::opt
                                                  {{QStringLiteral("on_calendar"), onCalendar}});
                        },
                        meeting ? meeting->confirmedByMe : false);
+    using P = MeetingRecorder::StartProblem;
+    if (problem == P::noModel || problem == P::noMicrophone)
+        dictation.prepare();
     if (problem)
         meetings::postNotesNotice(model, meetings::startProblemNotice(*problem));
     return !problem;
@@ -159,8 +164,9 @@ QString notesTimerText(double seconds) {
 }
 
 ComingUpRowView::ComingUpRowView(AppModel& model, MeetingRecorder& recorder, Meeting meeting, bool next, bool full,
-                                 QObject* parent)
-    : QObject(parent), model_(model), recorder_(recorder), meeting_(std::move(meeting)), next_(next), full_(full) {
+                                 QObject* parent, Dictation* dictation)
+    : QObject(parent), model_(model), recorder_(recorder), dictation_(dictation), meeting_(std::move(meeting)),
+      next_(next), full_(full) {
     openLink = [](const QUrl& url) { return brx::openLink(Url(url.toString(QUrl::FullyEncoded))); };
     connect(&recorder_, &MeetingRecorder::stateChanged, this, &ComingUpRowView::changed);
     refresh();
@@ -265,6 +271,8 @@ void ComingUpRowView::joinAndStartNotes() {
     startNotes();
 }
 
-void ComingUpRowView::startNotes() { startTakingNotes(model_, recorder_, meeting_); }
+void ComingUpRowView::startNotes() {
+    startTakingNotes(model_, recorder_, meeting_, dictation_ ? *dictation_ : Dictation::shared());
+}
 
 } // namespace brx::windows

@@ -27,6 +27,8 @@ class AppModel;
 
 namespace brx::windows {
 
+class Dictation;
+
 // The recorder the pages follow and drive.
 using meetings::MeetingRecorder;
 
@@ -35,8 +37,11 @@ using meetings::MeetingRecorder;
 // already.
 bool canStartTakingNotes(const AppModel& model, const MeetingRecorder& recorder);
 // Starts the recorder for the meeting ("Call" without one) with its
-// attendees, from now; "notes_started" once it began.
-bool startTakingNotes(AppModel& model, MeetingRecorder& recorder, const std::optional<Meeting>& meeting);
+// attendees, from now; "notes_started" once it began. A start refused for
+// want of the speech model or the microphone first asks `dictation` to
+// prepare, then posts its notice.
+bool startTakingNotes(AppModel& model, MeetingRecorder& recorder, const std::optional<Meeting>& meeting,
+                      Dictation& dictation);
 // The meeting that notes started now would be for: the first of `meetings`
 // with someone invited that starts within five minutes of `now` or runs.
 std::optional<Meeting> meetingForNotes(const std::vector<Meeting>& meetings, Timestamp now);
@@ -196,8 +201,10 @@ class ComingUpRowView : public QObject {
     Q_PROPERTY(double fill READ fill NOTIFY changed)
 
   public:
+    // Notes started here prepare `dictation` when refused, the process's
+    // own by default.
     ComingUpRowView(AppModel& model, MeetingRecorder& recorder, Meeting meeting, bool next, bool full,
-                    QObject* parent = nullptr);
+                    QObject* parent = nullptr, Dictation* dictation = nullptr);
 
     const Meeting& meeting() const { return meeting_; }
     QString title() const { return meeting_.title; }
@@ -241,6 +248,7 @@ class ComingUpRowView : public QObject {
 
     AppModel& model_;
     MeetingRecorder& recorder_;
+    Dictation* dictation_;
     Meeting meeting_;
     bool next_;
     bool full_;

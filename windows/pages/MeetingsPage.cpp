@@ -175,7 +175,7 @@ void MeetingsPageState::recompute() {
     for (std::size_t k = 0; k < rows_.comingUp.size(); ++k) {
         const Meeting& m = rows_.comingUp[k];
         const bool next = !allComingUp_.empty() && allComingUp_.front().id == m.id;
-        auto* row = new ComingUpRowView(model_, recorder_, m, next, k == 0 || fewRows, this);
+        auto* row = new ComingUpRowView(model_, recorder_, m, next, k == 0 || fewRows, this, &dictation_);
         row->setSelected(picked_ == QStringLiteral("up:") + m.id);
         row->opened = [this, id = m.id] { open(QStringLiteral("up:") + id); };
         comingUpViews_.push_back(row);
@@ -543,7 +543,7 @@ void MeetingsPageState::startNotes() {
     // A press while the recorder starts is refused by the recorder itself.
     if (!startNotesEnabled())
         return;
-    startTakingNotes(model_, recorder_, meetingForNotes(calendarMeetings(model_), model_.core().exactNow));
+    startTakingNotes(model_, recorder_, meetingForNotes(calendarMeetings(model_), model_.core().exactNow), dictation_);
 }
 
 void MeetingsPageState::turnOnNotes() {

@@ -1,6 +1,7 @@
 #include "windows/pages/VoiceDictation.h"
 
 #include "platform/AppNames.h"
+#include "model/TickGate.h"
 #include "speech/Dictation.h"
 
 #include <QFile>
@@ -153,6 +154,12 @@ QCoro::Task<> Dictation::getSpeechReady() {
     done.modelIsPresent = got;
     done.setupNote = got ? std::nullopt : std::optional<QString>(QStringLiteral("Couldn't get the speech model."));
     setFields(done);
+}
+
+void Dictation::prepare() {
+    refreshMicrophone();
+    if (fields_.hasMicrophone)
+        handOff(getSpeechReady(), "getting speech ready");
 }
 
 void Dictation::clearHistory() {

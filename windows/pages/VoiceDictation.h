@@ -92,6 +92,10 @@ class Dictation : public QObject {
     // running from the call on, before anything is awaited, so a second call
     // meanwhile returns at once and one download is made.
     QCoro::Task<> getSpeechReady();
+    // Gets ready for a start that lacked the speech model or the microphone
+    // (the meeting notes'): reads the input devices again and, when one
+    // exists, gets the speech model ready. Returns at once.
+    void prepare();
     // Empties the recent dictations.
     void clearHistory();
     // The name of the application `app` (from its desktop file); none when
