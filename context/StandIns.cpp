@@ -4,13 +4,15 @@
 #include "context/ContextServices.h"
 #include "context/ChatHub.h"
 #include "context/ChatProcess.h"
+#include "context/ClearChats.h"
+#include "context/ContextBackfill.h"
 #include "context/ContextIndexState.h"
-#include "context/ContextIndexing.h"
 #include "context/ContextLayer.h"
 #include "context/ContextStore.h"
 #include "foundation/AppFolder.h"
 #include "foundation/Clock.h"
 #include "model/AgentsState.h"
+#include "meetings/MeetingStore.h"
 #include "model/AppModel.h"
 
 namespace brx {
@@ -40,7 +42,17 @@ std::shared_ptr<ContextLayer> context::firstContextLayer(AppModel& model) {
     return std::make_shared<ContextLayer>(sharedContextStore(model));
 }
 std::shared_ptr<ContextIndexState> context::firstContextIndex(AppModel& model) {
-    return std::make_shared<ContextIndexState>(sharedContextStore(model));
+    auto index = std::make_shared<ContextIndexState>(sharedContextStore(model));
+    if (const std::optional<QString> folder = appSupportFolder())
+        index->cursorsPath = *folder + QLatin1Char('/') + QLatin1String(context::kBackfillFileName);
+    // The recorded meetings, read on the meeting store's worker (which keeps
+    // them until they change), made when the first pass asks.
+    auto meetingStore = std::make_shared<std::unique_ptr<meetings::MeetingStore>>();
+    index->meetingRecords = [meetingStore]() -> QCoro::Task<std::vector<MeetingRecord>> {
+        if (!*meetingStore) *meetingStore = meetings::MeetingStore::overAppFiles();
+        return (*meetingStore)->allRecords();
+    };
+    return index;
 }
 
 // A chat's process runs the agent's tool; tests put their own in its place.
@@ -48,25 +60,10 @@ std::function<std::shared_ptr<ChatProcess>()> context::firstMakeChatProcess(AppM
     return [] { return std::make_shared<ChatProcess>(); };
 }
 
-// Still missing: the context index refreshes itself soon after a change of
-// the list, once the context store and its indexing exist.
-void context::refreshContextSoon(AppModel&) {}
-
-// Still missing: the context index's gate (whether indexing is allowed)
-// comes with the index state's passes.
-void context::applyContextIndexGate(AppModel&) {}
-
-// Still missing: the context index's first indexing at the service start.
-void context::startContextIndexing(AppModel&) {}
-
-// Still missing: stopping the indexing runs under way, which come with the
-// index's passes; until then quitting only writes the store's changes.
-QCoro::Task<> context::stopContextIndexing(AppModel& model) {
-    const std::shared_ptr<ContextIndexState> index = model.agents().contextIndex;
-    if (!index || !index->store) co_return;
-    const std::shared_ptr<ContextStore> store = index->store;
-    QCoro::Task<> saving = store->saveNow();
-    co_await std::move(saving);
-}
+// Still missing: closing the chat panels and removing the chat threads,
+// which come with the chat views; until then the call is only counted.
+static int clearedChats = 0;
+void context::clearChats(AppModel&) { ++clearedChats; }
+int context::chatsClearedCount() { return clearedChats; }
 
 } // namespace brx
