@@ -12,8 +12,13 @@
 #include "foundation/AppFolder.h"
 #include "foundation/Clock.h"
 #include "model/AgentsState.h"
-#include "meetings/MeetingStore.h"
+#include "meetings/MeetingFiles.h"
 #include "model/AppModel.h"
+
+#include <QFuture>
+#include <QPromise>
+#include <QThreadPool>
+#include <qcoro/qcorofuture.h>
 
 namespace brx {
 
@@ -45,12 +50,21 @@ std::shared_ptr<ContextIndexState> context::firstContextIndex(AppModel& model) {
     auto index = std::make_shared<ContextIndexState>(sharedContextStore(model));
     if (const std::optional<QString> folder = appSupportFolder())
         index->cursorsPath = *folder + QLatin1Char('/') + QLatin1String(context::kBackfillFileName);
-    // The recorded meetings, read on the meeting store's worker (which keeps
-    // them until they change), made when the first pass asks.
-    auto meetingStore = std::make_shared<std::unique_ptr<meetings::MeetingStore>>();
-    index->meetingRecords = [meetingStore]() -> QCoro::Task<std::vector<MeetingRecord>> {
-        if (!*meetingStore) *meetingStore = meetings::MeetingStore::overAppFiles();
-        return (*meetingStore)->allRecords();
+    // The recorded meetings, read and unsealed on a pool thread (the files
+    // keep what they read until a record changes).
+    index->meetingRecords = []() -> QCoro::Task<std::vector<MeetingRecord>> {
+        const std::shared_ptr<meetings::MeetingFiles> files = meetings::appMeetingFiles();
+        if (!files) co_return {};
+        auto answer = std::make_shared<std::vector<MeetingRecord>>();
+        auto promise = std::make_shared<QPromise<void>>();
+        QFuture<void> done = promise->future();
+        promise->start();
+        QThreadPool::globalInstance()->start([files, answer, promise] {
+            *answer = files->loadAll();
+            promise->finish();
+        });
+        co_await done;
+        co_return std::move(*answer);
     };
     return index;
 }
