@@ -27,6 +27,7 @@
 namespace brx {
 
 class ContextStore;
+class SleepDelays;
 struct ContextPass;
 struct GmailBackfillCursor;
 class ContextMailReader;
@@ -98,6 +99,10 @@ class ContextIndexState : public QObject {
     std::optional<Timestamp> lastFlush;
     // Leaving the application, sleep and the store starting over.
     std::vector<QMetaObject::Connection> observers;
+    // Where the sleep delay is taken (none: sleep is not waited for), and
+    // the delay held while a run is under way.
+    SleepDelays* sleepDelays = nullptr;
+    std::optional<quint32> sleepLock;
     std::optional<QString> askAsked;
 
     const QString& askQuery() const { return askQuery_; }

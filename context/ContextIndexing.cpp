@@ -19,6 +19,7 @@
 #include "model/TickGate.h"
 #include "model/records/EmailMessage.h"
 #include "model/records/GoogleAccount.h"
+#include "platform/SleepDelay.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -70,6 +71,28 @@ bool passingFailure(int code) {
     const int primary = code & 0xff;
     return primary == SQLITE_FULL || primary == SQLITE_NOMEM || primary == SQLITE_BUSY ||
            primary == SQLITE_INTERRUPT;
+}
+
+// A run holds back the machine's sleep until the index is saved.
+void keepSleepDelay(ContextIndexState& index) {
+    if (!index.sleepDelays) return;
+    if (index.running && !index.sleepLock) {
+        index.sleepLock = index.sleepDelays->take(QStringLiteral("Saving the context index"));
+    } else if (!index.running && index.sleepLock) {
+        index.sleepDelays->release(*index.sleepLock);
+        index.sleepLock.reset();
+    }
+}
+
+// The sleep begins: the index is saved, then the delay let go.
+QCoro::Task<> saveForSleep(std::shared_ptr<ContextIndexState> index) {
+    if (index->running && index->store) {
+        const std::shared_ptr<ContextStore> store = index->store;
+        QCoro::Task<> saving = store->saveNow();
+        co_await std::move(saving);
+    }
+    if (index->sleepLock && index->sleepDelays) index->sleepDelays->release(*index->sleepLock);
+    index->sleepLock.reset();
 }
 
 bool participantsEqual(const ContextParticipant& a, const ContextParticipant& b) {
@@ -127,6 +150,7 @@ QCoro::Task<> startIndexRun(AppModel& model) {
     if (!shouldIndexContext(model) || index->running || !index->store) co_return;
     index->running = true;
     index->lastPass.reset();
+    keepSleepDelay(*index);
     const std::shared_ptr<ContextStore> store = index->store;
     // Opens the database (loading the saved image) before anything else.
     QCoro::Task<bool> opening = store->hasContent();
@@ -151,6 +175,7 @@ QCoro::Task<> startIndexRun(AppModel& model) {
 QCoro::Task<> stopIndexRun(AppModel& model, bool erase) {
     const std::shared_ptr<ContextIndexState> index = indexOf(model);
     index->running = false;
+    keepSleepDelay(*index);
     for (auto& [account, task] : index->backfills)
         task.cancel();
     index->backfills.clear();
@@ -362,6 +387,14 @@ void startContextIndexing(AppModel& model) {
         handle.markFinished();
     };
     handOff(loop(QPointer<AppModel>(&model), watch, &clockOf(model)), "context index watch");
+    if (index->sleepDelays)
+        index->observers.push_back(QObject::connect(index->sleepDelays, &SleepDelays::prepareForSleep, index.get(),
+                                                    [index](bool sleeping) {
+                                                        if (sleeping)
+                                                            handOff(saveForSleep(index), "context index sleep save");
+                                                        else
+                                                            keepSleepDelay(*index);
+                                                    }));
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         index->observers.push_back(QObject::connect(app, &QGuiApplication::applicationStateChanged, index.get(),
                                                     [self = QPointer<AppModel>(&model)](Qt::ApplicationState state) {

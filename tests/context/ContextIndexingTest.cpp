@@ -8,6 +8,7 @@
 #include "model/CoreState.h"
 #include "model/records/EmailMessage.h"
 #include "tests/support/Async.h"
+#include "tests/support/FakePower.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/context/IndexedModel.h"
@@ -178,6 +179,26 @@ TEST_F(ContextIndexingTest, DemoModeStopsARunWithoutErasingIt) {
     EXPECT_FALSE(index_->running);
     EXPECT_EQ(index_->generation, 0);
     EXPECT_EQ(index_->indexed.size(), 1u);
+}
+
+TEST_F(ContextIndexingTest, ARunHoldsBackSleepUntilTheIndexIsSaved) {
+    test::FakeSleepDelays delays;
+    index_->sleepDelays = &delays;
+    context::startContextIndexing(*model_);
+    settle();
+    ASSERT_TRUE(index_->running);
+    EXPECT_EQ(delays.held().size(), 1u);
+    delays.sleep(true);
+    EXPECT_EQ(delays.held().size(), 1u);
+    finish(store_->epoch());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(delays.held().empty());
+    delays.sleep(false);
+    EXPECT_EQ(delays.held().size(), 1u);
+    EXPECT_EQ(delays.takes(), 2);
+    finish(context::stopIndexRun(*model_, false));
+    EXPECT_TRUE(delays.held().empty());
+    index_->watch->cancel();
 }
 
 TEST_F(ContextIndexingTest, ItemsOfOneKeyAreMergedTheLaterWinningTheirTexts) {
