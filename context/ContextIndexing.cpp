@@ -26,6 +26,7 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QSet>
+#include <qcoro/qcorotimer.h>
 #include <sqlite3.h>
 
 namespace brx::context {
@@ -330,12 +331,19 @@ std::vector<ContextItem> mergeItemsByKey(const std::vector<ContextItem>& items) 
     return out;
 }
 
+QCoro::Task<> nextTurn() { co_await QCoro::sleepFor(std::chrono::milliseconds(0)); }
+
 QCoro::Task<> writeChangedItems(AppModel& model, std::vector<ContextItem> items, std::shared_ptr<ContextStore> store) {
     QPointer<AppModel> self(&model);
     const std::shared_ptr<ContextIndexState> index = indexOf(model);
     std::vector<ContextItem> changed;
     std::vector<std::uint64_t> hashes;
+    std::size_t seen = 0;
     for (ContextItem& item : mergeItemsByKey(items)) {
+        if (++seen % kItemsPerTurn == 0) {
+            co_await nextTurn();
+            if (!self) co_return;
+        }
         const std::uint64_t hash = itemHash(item);
         auto known = index->indexed.find(item.key);
         if (known != index->indexed.end() && known->second == hash) continue;

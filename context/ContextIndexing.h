@@ -85,6 +85,11 @@ QCoro::Task<> refreshContextIndex(AppModel& model);
 // handle finishes once the save returned.
 std::optional<TaskHandle> saveContextIndexIfDue(AppModel& model);
 
+// Lets the event loop run before going on: long work of a pass on the main
+// thread gives way this often.
+QCoro::Task<> nextTurn();
+inline constexpr std::size_t kItemsPerTurn = 500;
+
 // ---- Writing.
 // One item per key, in the order keys first appear: people and relations
 // are joined, and the later item gives the other fields.

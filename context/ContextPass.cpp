@@ -268,7 +268,12 @@ QCoro::Task<> runContextPass(AppModel& model, std::vector<MeetingRecord> records
     if (!self) co_return;
 
     std::vector<ContextItem> cardList;
+    std::size_t built = 0;
     for (const auto& [id, card] : cards) {
+        if (++built % (kItemsPerTurn / 2) == 0) {
+            co_await nextTurn();
+            if (!self) co_return;
+        }
         if (card.source == Loop::Source::claudeCode || card.source == Loop::Source::codex ||
             card.source == Loop::Source::cursor)
             continue;

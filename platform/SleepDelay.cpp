@@ -1,6 +1,7 @@
 #include "platform/SleepDelay.h"
 
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusReply>
 #include <QDBusUnixFileDescriptor>
@@ -29,8 +30,11 @@ SleepDelays& SleepDelays::system() {
 
 LogindSleepDelays::LogindSleepDelays(const QDBusConnection& bus) : busName_(bus.name()) {
     QDBusConnection connection(busName_);
+    // On a bus only logind's own word counts; a connection straight to a
+    // peer (no bus daemon) has no names.
+    const QString sender = connection.interface() ? kLogind : QString();
     if (connection.isConnected())
-        connection.connect(kLogind, kPath, kManager, QStringLiteral("PrepareForSleep"), this, SLOT(preparing(bool)));
+        connection.connect(sender, kPath, kManager, QStringLiteral("PrepareForSleep"), this, SLOT(preparing(bool)));
 }
 
 LogindSleepDelays::~LogindSleepDelays() {
