@@ -336,6 +336,7 @@ QCoro::Task<> nextTurn() { co_await QCoro::sleepFor(std::chrono::milliseconds(0)
 QCoro::Task<> writeChangedItems(AppModel& model, std::vector<ContextItem> items, std::shared_ptr<ContextStore> store) {
     QPointer<AppModel> self(&model);
     const std::shared_ptr<ContextIndexState> index = indexOf(model);
+    const qint64 generation = index->generation;
     std::vector<ContextItem> changed;
     std::vector<std::uint64_t> hashes;
     std::size_t seen = 0;
@@ -351,7 +352,6 @@ QCoro::Task<> writeChangedItems(AppModel& model, std::vector<ContextItem> items,
         hashes.push_back(hash);
     }
     if (changed.empty() || !index->running || !shouldIndexContext(model) || !store) co_return;
-    const qint64 generation = index->generation;
     // Which slices went (or failed for good) and so count as written.
     std::vector<bool> recorded(changed.size(), false);
     for (std::size_t from = 0; from < changed.size(); from += kSliceSize) {
