@@ -17,6 +17,15 @@ std::optional<QString> unlessEmpty(const QString& text) {
     return text.isEmpty() ? std::nullopt : std::optional(text);
 }
 
+// An item of `source` under `key`, found again by the ref of `ref`.
+ContextItem itemOf(ContextItem::Source source, QString key, const TextMap<std::optional<QString>>& ref) {
+    ContextItem item;
+    item.key = std::move(key);
+    item.source = source;
+    item.ref = contextRefText(ref);
+    return item;
+}
+
 std::vector<ContextItem::Relation> recapsOf(const TextList& related) {
     std::vector<ContextItem::Relation> relations;
     for (const QString& key : related)
@@ -34,17 +43,19 @@ std::vector<ContextParticipant> participantsFromAddresses(const std::vector<Emai
 }
 
 std::optional<ContextItem> mailItem(const EmailMessage& message, const QString& account) {
-    static const QSet<QString> skipped = {QStringLiteral("DRAFT"),    QStringLiteral("SPAM"),
-                                          QStringLiteral("TRASH"),    QStringLiteral("CHAT"),
-                                          QStringLiteral("CATEGORY_PROMOTIONS"), QStringLiteral("CATEGORY_SOCIAL")};
+    static const QSet<QString> skipped = {QStringLiteral("DRAFT"),
+                                          QStringLiteral("SPAM"),
+                                          QStringLiteral("TRASH"),
+                                          QStringLiteral("CHAT"),
+                                          QStringLiteral("CATEGORY_PROMOTIONS"),
+                                          QStringLiteral("CATEGORY_SOCIAL")};
     if (message.threadId.isEmpty() || message.isCalendarInvite) return std::nullopt;
     for (const QString& label : message.labelIds)
         if (skipped.contains(label)) return std::nullopt;
     const QString lower = account.toLower();
-    ContextItem item;
-    item.key = QStringLiteral("gmail:") + lower + QLatin1Char(':') + message.threadId;
-    item.source = ContextItem::Source::gmail;
-    item.ref = contextRefText({{QStringLiteral("account"), lower}, {QStringLiteral("thread"), message.threadId}});
+    ContextItem item = itemOf(
+        ContextItem::Source::gmail, QStringLiteral("gmail:") + lower + QLatin1Char(':') + message.threadId,
+        {{QStringLiteral("account"), lower}, {QStringLiteral("thread"), message.threadId}});
     item.at = message.date;
     item.title = message.subject;
     item.gist = message.snippet;
@@ -58,12 +69,11 @@ std::optional<ContextItem> mailItem(const EmailMessage& message, const QString& 
 
 ContextItem calendarItem(const Meeting& meeting, const QString& account) {
     const QString lower = account.toLower();
-    ContextItem item;
-    item.key = QStringLiteral("cal:") + lower + QLatin1Char(':') + meeting.id;
-    item.source = ContextItem::Source::calendar;
-    TextMap<std::optional<QString>> ref{{QStringLiteral("account"), lower}, {QStringLiteral("event"), meeting.id}};
+    TextMap<std::optional<QString>> ref{{QStringLiteral("account"), lower},
+                                        {QStringLiteral("event"), meeting.id}};
     if (meeting.htmlLink) ref.emplace(QStringLiteral("link"), meeting.htmlLink->text);
-    item.ref = contextRefText(ref);
+    ContextItem item = itemOf(ContextItem::Source::calendar,
+                              QStringLiteral("cal:") + lower + QLatin1Char(':') + meeting.id, ref);
     item.at = meeting.start;
     item.end = meeting.end;
     item.title = meeting.title;
@@ -79,11 +89,10 @@ ContextItem meetingRecordItem(const MeetingRecord& record, const TextList& relat
     QStringList lines;
     if (record.summary)
         for (const MeetingSummarySection& section : *record.summary)
-            lines << section.heading + QStringLiteral(": ") + QStringList(section.points.begin(), section.points.end()).join(QLatin1Char(' '));
-    ContextItem item;
-    item.key = QStringLiteral("meeting:") + record.id;
-    item.source = ContextItem::Source::meeting;
-    item.ref = contextRefText({{QStringLiteral("record"), record.id}});
+            lines << section.heading + QStringLiteral(": ") +
+                         QStringList(section.points.begin(), section.points.end()).join(QLatin1Char(' '));
+    ContextItem item = itemOf(ContextItem::Source::meeting, QStringLiteral("meeting:") + record.id,
+                              {{QStringLiteral("record"), record.id}});
     item.at = record.start;
     item.end = record.end;
     item.title = record.title;
@@ -97,10 +106,8 @@ ContextItem meetingRecordItem(const MeetingRecord& record, const TextList& relat
 }
 
 ContextItem meetingNotesItem(const QString& key, const MeetingFindings& findings, const TextList& related) {
-    ContextItem item;
-    item.key = QStringLiteral("granola:") + key;
-    item.source = ContextItem::Source::granola;
-    item.ref = contextRefText({{QStringLiteral("meeting"), key}});
+    ContextItem item = itemOf(ContextItem::Source::granola, QStringLiteral("granola:") + key,
+                              {{QStringLiteral("meeting"), key}});
     item.at = findings.start;
     item.end = findings.end;
     for (const QString& attendee : findings.attendees)
@@ -139,14 +146,16 @@ QString cardContextTitle(const Loop& card) {
 
 std::optional<QString> cardMeetingNotesKey(const Loop& card) {
     if (card.source != Loop::Source::granola) return std::nullopt;
-    for (const QString prefix : {QStringLiteral("promise:"), QStringLiteral("owed:"), QStringLiteral("recap:")}) {
+    for (const QString prefix :
+         {QStringLiteral("promise:"), QStringLiteral("owed:"), QStringLiteral("recap:")}) {
         if (!card.id.startsWith(prefix)) continue;
         QString rest = card.id.mid(prefix.size());
         if (prefix != QStringLiteral("recap:")) {
             const qsizetype colon = rest.lastIndexOf(QLatin1Char(':'));
             if (colon >= 0) {
                 const QStringView tail = QStringView(rest).mid(colon + 1);
-                if (std::all_of(tail.begin(), tail.end(), [](QChar c) { return c.isDigit(); })) rest.truncate(colon);
+                if (std::all_of(tail.begin(), tail.end(), [](QChar c) { return c.isDigit(); }))
+                    rest.truncate(colon);
             }
         }
         if (rest.contains(QLatin1Char('@'))) return rest;
@@ -155,13 +164,14 @@ std::optional<QString> cardMeetingNotesKey(const Loop& card) {
     return std::nullopt;
 }
 
-std::vector<ContextItem> cardItems(const Loop& card, const std::optional<QString>& line, const TextList& related,
-                                   const CardAccounts& accounts) {
+std::vector<ContextItem> cardItems(const Loop& card, const std::optional<QString>& line,
+                                   const TextList& related, const CardAccounts& accounts) {
     using Texts = ContextItem::Texts;
     using Relation = ContextItem::Relation;
     std::optional<QString> slackIdentity;
     if (card.slack && card.slack->sender && accounts.slackTeam)
-        slackIdentity = QStringLiteral("slack:") + *accounts.slackTeam + QLatin1Char(':') + *card.slack->sender;
+        slackIdentity =
+            QStringLiteral("slack:") + *accounts.slackTeam + QLatin1Char(':') + *card.slack->sender;
 
     std::vector<ContextParticipant> people;
     if (!card.promiseForMe()) {
@@ -183,10 +193,8 @@ std::vector<ContextItem> cardItems(const Loop& card, const std::optional<QString
     if (line && !line->isEmpty()) keywords.push_back(*line);
     std::erase_if(keywords, [](const QString& k) { return k.isEmpty(); });
 
-    ContextItem item;
-    item.key = QStringLiteral("card:") + card.id;
-    item.source = ContextItem::Source::card;
-    item.ref = contextRefText({{QStringLiteral("loop"), card.id}});
+    ContextItem item = itemOf(ContextItem::Source::card, QStringLiteral("card:") + card.id,
+                              {{QStringLiteral("loop"), card.id}});
     item.at = card.receivedAt;
     item.end = card.closedAt;
     item.title = cardContextTitle(card);
@@ -194,21 +202,21 @@ std::vector<ContextItem> cardItems(const Loop& card, const std::optional<QString
     item.keywords = keywords;
     item.participants = people;
     item.replacesParticipants = !people.empty();
-    item.brenvixWrote.rawValue = card.source == Loop::Source::gmail ? Texts::gist | Texts::keywords
-                                                                    : Texts::title | Texts::gist | Texts::keywords;
+    item.brenvixWrote.rawValue = card.source == Loop::Source::gmail
+                                     ? Texts::gist | Texts::keywords
+                                     : Texts::title | Texts::gist | Texts::keywords;
     std::vector<ContextItem> more;
 
     if (card.gmail) {
-        const std::optional<QString> account = card.gmail->account ? card.gmail->account : accounts.firstAccount;
+        const std::optional<QString> account =
+            card.gmail->account ? card.gmail->account : accounts.firstAccount;
         if (account) {
             const QString lower = account->toLower();
             const QString key = QStringLiteral("gmail:") + lower + QLatin1Char(':') + card.gmail->threadId;
             item.relations.push_back({Relation::Kind::sameThread, key});
             if (!accounts.accounts || accounts.accounts->contains(lower)) {
-                ContextItem thread;
-                thread.key = key;
-                thread.source = ContextItem::Source::gmail;
-                thread.ref = contextRefText(
+                ContextItem thread = itemOf(
+                    ContextItem::Source::gmail, key,
                     {{QStringLiteral("account"), lower}, {QStringLiteral("thread"), card.gmail->threadId}});
                 thread.at = card.receivedAt;
                 thread.title = card.gmail->subject;
@@ -229,12 +237,11 @@ std::vector<ContextItem> cardItems(const Loop& card, const std::optional<QString
     if (card.slack && accounts.slackTeam) {
         const QString& team = *accounts.slackTeam;
         const QString ts = card.slack->replyThread.value_or(card.slack->ts);
-        const QString key = QStringLiteral("slack:") + team + QLatin1Char(':') + card.slack->channel + QLatin1Char(':') + ts;
+        const QString key =
+            QStringLiteral("slack:") + team + QLatin1Char(':') + card.slack->channel + QLatin1Char(':') + ts;
         item.relations.push_back({Relation::Kind::sameThread, key});
-        ContextItem thread;
-        thread.key = key;
-        thread.source = ContextItem::Source::slack;
-        thread.ref = contextRefText({{QStringLiteral("team"), team},
+        ContextItem thread = itemOf(ContextItem::Source::slack, key,
+                                    {{QStringLiteral("team"), team},
                                      {QStringLiteral("channel"), card.slack->channel},
                                      {QStringLiteral("ts"), ts}});
         thread.at = card.receivedAt;
@@ -258,10 +265,8 @@ std::vector<ContextItem> cardItems(const Loop& card, const std::optional<QString
             end = card.recap->meetingEnd;
         else if (card.promise && card.promise->meeting)
             end = card.promise->meetingEnd;
-        ContextItem notes;
-        notes.key = QStringLiteral("granola:") + *note;
-        notes.source = ContextItem::Source::granola;
-        notes.ref = contextRefText({{QStringLiteral("meeting"), *note}});
+        ContextItem notes = itemOf(ContextItem::Source::granola, QStringLiteral("granola:") + *note,
+                                   {{QStringLiteral("meeting"), *note}});
         notes.at = time ? *time : end ? *end : card.receivedAt;
         notes.end = end;
         notes.participants = people;

@@ -6,9 +6,10 @@
 // inhibitors are closed (at most 5 s by its default). After waking it says
 // PrepareForSleep(false).
 
+#include "platform/PowerAssertion.h"
+
 #include <QObject>
 #include <QString>
-#include <map>
 #include <optional>
 
 class QDBusConnection;
@@ -43,7 +44,6 @@ class LogindSleepDelays final : public SleepDelays {
 
   public:
     explicit LogindSleepDelays(const QDBusConnection& bus);
-    ~LogindSleepDelays() override; // closes every descriptor still held
 
     std::optional<quint32> take(const QString& reason) override;
     void release(quint32 id) override;
@@ -52,9 +52,7 @@ class LogindSleepDelays final : public SleepDelays {
     void preparing(bool sleeping);
 
   private:
-    QString busName_;
-    std::map<quint32, int> held_; // id -> the inhibitor's file descriptor
-    quint32 nextId_ = 1;
+    LogindInhibitors inhibitors_;
 };
 
 } // namespace brx
