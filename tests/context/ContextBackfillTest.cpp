@@ -1,6 +1,7 @@
 #include "context/ContextBackfill.h"
 #include "model/SourcesState.h"
 #include "tests/context/IndexedModel.h"
+#include "tests/support/MailboxModel.h"
 
 #include <QFile>
 #include <deque>
@@ -189,6 +190,51 @@ TEST_F(ContextBackfillTest, AFreshStartOfTheIndexStartsTheWalkAgain) {
     run();
     EXPECT_EQ(cursor().since, kNow - 7776000);
     EXPECT_EQ(reader_->idsAsked, std::vector<QString>{QStringLiteral("a")});
+}
+
+// The walk through the Gmail client against the fake Gmail: each listed
+// thread is fetched once by its headers, and an id that is no plain id never
+// reaches a request.
+TEST(ContextBackfillOverGmail, FetchesTheListedThreadsHeadersAndNoIdThatIsNoPlainId) {
+    test::MailboxModel m;
+    for (const auto& [id, thread] : {std::pair{"m1", "t1"}, std::pair{"m2", "t1"}, std::pair{"../threads/x", "t3"},
+                                     std::pair{"m4", "t4"}}) {
+        test::FakeMail mail;
+        mail.id = QString::fromLatin1(id);
+        mail.threadId = QString::fromLatin1(thread);
+        mail.from = QStringLiteral("Ann <ann@lee.example>");
+        mail.to = m.owner;
+        mail.subject = QStringLiteral("Numbers ") + mail.id;
+        mail.unixSeconds = test::MailboxModel::hoursAgo(2);
+        m.mailbox.add(mail);
+    }
+    auto store = std::make_shared<ContextStore>(std::nullopt, ContextStore::kSaveDelay, m.world.clock);
+    auto index = std::make_shared<ContextIndexState>(store);
+    index->gateOverride = true;
+    index->running = true;
+    index->pause = [](double) -> QCoro::Task<> { co_return; };
+    m.model->agents().contextIndex = index;
+    m.server.clearRequests();
+    finish(context::backfillGmail(*m.model, m.owner, TaskHandle()));
+    if (index->writes) finish([](TaskHandle h) -> QCoro::Task<bool> {
+        co_await h.finished();
+        co_return true;
+    }(*index->writes));
+
+    QStringList fetched;
+    for (const test::FakeHttpServer::Request& r : m.server.requests()) {
+        EXPECT_FALSE(r.path.contains(QStringLiteral("threads/x")));
+        if (r.path.startsWith(QStringLiteral("/gmail/v1/users/me/messages/"))) {
+            fetched << r.path.section(u'/', -1);
+            EXPECT_EQ(r.query.queryItemValue(QStringLiteral("format")), QStringLiteral("metadata"));
+        }
+    }
+    fetched.sort();
+    EXPECT_EQ(fetched, (QStringList{QStringLiteral("m1"), QStringLiteral("m4")}));
+    EXPECT_TRUE(finish(store->hit(QStringLiteral("gmail:") + m.owner + QStringLiteral(":t4"))));
+    const std::optional<GmailBackfillCursor> cursor = context::backfillCursor(*m.model, m.owner);
+    ASSERT_TRUE(cursor);
+    EXPECT_TRUE(cursor->done);
 }
 
 } // namespace
