@@ -202,9 +202,14 @@ QCoro::Task<> stopIndexRun(AppModel& model, bool erase) {
 QCoro::Task<> withdrawContextIndex(AppModel& model) {
     const std::shared_ptr<ContextIndexState> index = indexOf(model);
     if (contextIndexGate(model)) co_return;
+    // The chats and the layer were cleared when the gate was seen going
+    // off; every later tick with the gate off leaves them be.
+    const bool seenOff = index->gateWasOn == false;
     index->gateWasOn = false;
-    clearChats(model);
-    if (const std::shared_ptr<ContextLayer>& layer = model.agents().contextLayer) layer->clear();
+    if (!seenOff) {
+        clearChats(model);
+        if (const std::shared_ptr<ContextLayer>& layer = model.agents().contextLayer) layer->clear();
+    }
     if (index->withdrawal) {
         const TaskHandle running = *index->withdrawal;
         co_await running.finished();
