@@ -5,7 +5,12 @@
 #include "context/ContextItemBuilders.h"
 #include "context/ContextStore.h"
 #include "foundation/Clock.h"
+#include "foundation/CodecImpl.h"
+#include "foundation/JsonReader.h"
+#include "foundation/JsonWriter.h"
 #include "google/GmailClient.h"
+#include "model/AgentsState.h"
+#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/SourcesState.h"
@@ -14,11 +19,6 @@
 #include "model/records/GoogleAccount.h"
 #include "service/CrossMacSync.h"
 #include "service/GoogleAuth.h"
-#include "foundation/CodecImpl.h"
-#include "foundation/JsonReader.h"
-#include "foundation/JsonWriter.h"
-#include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "state/JSONFileStore.h"
 
 #include <QLoggingCategory>
@@ -138,14 +138,17 @@ QCoro::Task<> pauseFor(AppModel& model, const TaskHandle& task, double seconds) 
 
 QString backfillQuery(const GmailBackfillCursor& cursor) {
     return QStringLiteral("after:") + QString::number(qint64(std::trunc(cursor.since.unixSeconds()))) +
-           QStringLiteral(" -in:spam -in:trash -in:drafts -in:chats -category:promotions -category:social -filename:ics");
+           QStringLiteral(" -in:spam -in:trash -in:drafts -in:chats -category:promotions -category:social "
+                          "-filename:ics");
 }
 
 bool isPlainGmailId(const QString& id) {
     if (id.isEmpty()) return false;
     return std::all_of(id.begin(), id.end(), [](QChar c) {
-        return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
-               (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_') || c == QLatin1Char('-');
+        return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+               (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+               (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_') ||
+               c == QLatin1Char('-');
     });
 }
 
@@ -211,7 +214,8 @@ QCoro::Task<> backfillGmail(AppModel& model, QString address, TaskHandle task) {
     for (;;) {
         if (!co_await mayGo()) co_return;
         if (!cursor.queued.empty()) {
-            const std::size_t batch = std::min<std::size_t>(cursor.queued.size(), std::size_t(std::max(1, index->batchSize)));
+            const std::size_t batch =
+                std::min<std::size_t>(cursor.queued.size(), std::size_t(std::max(1, index->batchSize)));
             std::size_t handled = 0;
             bool endedEarly = false;
             std::vector<ContextItem> items;
@@ -219,7 +223,8 @@ QCoro::Task<> backfillGmail(AppModel& model, QString address, TaskHandle task) {
                 if (!co_await mayGo()) co_return;
                 const GmailBackfillCursor::Ref ref = cursor.queued[i];
                 if (!isPlainGmailId(ref.id) || !isPlainGmailId(ref.thread)) {
-                    qCWarning(lcIndexing) << "context backfill: a listed message id that is not a plain id, skipped";
+                    qCWarning(lcIndexing)
+                        << "context backfill: a listed message id that is not a plain id, skipped";
                     ++handled;
                     continue;
                 }
@@ -231,11 +236,13 @@ QCoro::Task<> backfillGmail(AppModel& model, QString address, TaskHandle task) {
                     ++handled;
                     continue;
                 }
-                QCoro::Task<std::expected<EmailMessage, RequestError>> fetching = reader->messageMetadata(ref.id);
+                QCoro::Task<std::expected<EmailMessage, RequestError>> fetching =
+                    reader->messageMetadata(ref.id);
                 std::expected<EmailMessage, RequestError> message = co_await std::move(fetching);
                 if (!self) co_return;
                 if (message) {
-                    if (std::optional<ContextItem> item = mailItem(*message, account)) items.push_back(std::move(*item));
+                    if (std::optional<ContextItem> item = mailItem(*message, account))
+                        items.push_back(std::move(*item));
                     ++handled;
                 } else if (httpStatus(message.error()) == 404) {
                     ++handled;
@@ -247,9 +254,10 @@ QCoro::Task<> backfillGmail(AppModel& model, QString address, TaskHandle task) {
             if (!co_await mayGo()) co_return;
             cursor.queued.erase(cursor.queued.begin(), cursor.queued.begin() + std::ptrdiff_t(handled));
             if (!items.empty())
-                enqueueContextWrite(*self, false, [items = std::move(items)](std::shared_ptr<ContextStore> store) {
-                    return writeItemsNow(std::move(store), items);
-                });
+                enqueueContextWrite(*self, false,
+                                    [items = std::move(items)](std::shared_ptr<ContextStore> store) {
+                                        return writeItemsNow(std::move(store), items);
+                                    });
             save();
             if (endedEarly) co_return;
             co_await pauseFor(*self, task, kBackfillPause);
@@ -338,8 +346,9 @@ void startGmailBackfills(AppModel& model) {
         index->backfills.emplace(key, task);
         auto body = [](QPointer<AppModel> self, std::shared_ptr<GoogleAuth> auth, QString key,
                        TaskHandle task) -> QCoro::Task<> {
-            const bool signedIn = !auth || (auth->tokens() && !(auth->refusedRefreshToken &&
-                                                                *auth->refusedRefreshToken == auth->tokens()->refreshToken));
+            const bool signedIn =
+                !auth || (auth->tokens() && !(auth->refusedRefreshToken &&
+                                              *auth->refusedRefreshToken == auth->tokens()->refreshToken));
             if (self && signedIn) co_await backfillGmail(*self, key, task);
             if (self) {
                 const std::shared_ptr<ContextIndexState> index = self->agents().contextIndex;

@@ -29,13 +29,13 @@ struct GmailBackfillCursor {
 #define BRX_GMAILBACKFILLREF_FIELDS(F) F(QString, id) F(QString, thread)
         BRX_FIELDS(BRX_GMAILBACKFILLREF_FIELDS)
     };
-#define BRX_GMAILBACKFILLCURSOR_FIELDS(F)                                                                \
-    F(Timestamp, since)                                                                                  \
-    F(std::optional<QString>, pageToken)                                                                 \
-    F(std::optional<Timestamp>, retryAfter)                                                              \
-    F(bool, listedAll)                                                                                   \
-    F(std::vector<GmailBackfillCursor::Ref>, queued)                                                     \
-    F(TextList, threads)                                                                                 \
+#define BRX_GMAILBACKFILLCURSOR_FIELDS(F)                                                                    \
+    F(Timestamp, since)                                                                                      \
+    F(std::optional<QString>, pageToken)                                                                     \
+    F(std::optional<Timestamp>, retryAfter)                                                                  \
+    F(bool, listedAll)                                                                                       \
+    F(std::vector<GmailBackfillCursor::Ref>, queued)                                                         \
+    F(TextList, threads)                                                                                     \
     F(bool, done)
     BRX_FIELDS(BRX_GMAILBACKFILLCURSOR_FIELDS)
 };
@@ -60,7 +60,7 @@ class ContextMailReader {
 namespace context {
 
 // The limits of the walk.
-inline constexpr double kBackfillSpan = 7776000;   // 90 days
+inline constexpr double kBackfillSpan = 7776000; // 90 days
 inline constexpr int kBackfillPageSize = 500;
 inline constexpr double kBackfillPause = 15;
 inline constexpr double kBackfillBusyPause = 5;

@@ -42,7 +42,8 @@ void ContextIndexState::setAskHits(std::vector<ContextHit> hits) {
 void ContextIndexState::forgetIndexed(const std::vector<QString>& prefixes) {
     if (prefixes.empty()) return;
     std::erase_if(indexed, [&](const auto& entry) {
-        return std::any_of(prefixes.begin(), prefixes.end(), [&](const QString& p) { return entry.first.startsWith(p); });
+        return std::any_of(prefixes.begin(), prefixes.end(),
+                           [&](const QString& p) { return entry.first.startsWith(p); });
     });
 }
 

@@ -35,8 +35,12 @@ Q_LOGGING_CATEGORY(lcIndexing, "brenvix.context")
 
 namespace {
 
-std::shared_ptr<ContextIndexState> indexOf(const AppModel& model) { return model.agents().contextIndex; }
-Clock& clockOf(const AppModel& model) { return *model.env().clock; }
+std::shared_ptr<ContextIndexState> indexOf(const AppModel& model) {
+    return model.agents().contextIndex;
+}
+Clock& clockOf(const AppModel& model) {
+    return *model.env().clock;
+}
 
 // Starts a write queue's drain through the event loop, so that a write is
 // never run inside the call that queued it.
@@ -50,7 +54,8 @@ QCoro::Task<> drainWrites(QPointer<AppModel> model, std::shared_ptr<ContextIndex
                 QCoro::Task<> body = write.body(index->store);
                 co_await std::move(body);
             } catch (const std::exception& e) {
-                qCWarning(lcIndexing).noquote() << QStringLiteral("context index write failed: %1").arg(QString::fromUtf8(e.what()));
+                qCWarning(lcIndexing).noquote()
+                    << QStringLiteral("context index write failed: %1").arg(QString::fromUtf8(e.what()));
             }
         }
         write.done.markFinished();
@@ -64,7 +69,9 @@ void cancel(std::optional<TaskHandle>& timer) {
 }
 
 // The hash of everything an item holds, stable within one run.
-std::uint64_t itemHash(const ContextItem& item) { return hashOf(item); }
+std::uint64_t itemHash(const ContextItem& item) {
+    return hashOf(item);
+}
 
 // Failures that say nothing about the items themselves: the slice is
 // written again by the next pass.
@@ -192,10 +199,11 @@ QCoro::Task<> stopIndexRun(AppModel& model, bool erase) {
     index->setAskHits({});
     index->cursors = std::make_shared<std::map<QString, GmailBackfillCursor>>();
     if (index->cursorsPath) QFile::remove(*index->cursorsPath);
-    TaskHandle erased = enqueueContextWrite(model, true, [](std::shared_ptr<ContextStore> store) -> QCoro::Task<> {
-        QCoro::Task<> erasing = store->erase();
-        co_await std::move(erasing);
-    });
+    TaskHandle erased =
+        enqueueContextWrite(model, true, [](std::shared_ptr<ContextStore> store) -> QCoro::Task<> {
+            QCoro::Task<> erasing = store->erase();
+            co_await std::move(erasing);
+        });
     co_await erased.finished();
 }
 
@@ -255,7 +263,9 @@ TaskHandle enqueueContextWrite(AppModel& model, bool unconditional, ContextWrite
         index->draining = true;
         QMetaObject::invokeMethod(
             index.get(),
-            [self = QPointer<AppModel>(&model), index] { handOff(drainWrites(self, index), "context index writes"); },
+            [self = QPointer<AppModel>(&model), index] {
+                handOff(drainWrites(self, index), "context index writes");
+            },
             Qt::QueuedConnection);
     }
     return done;
@@ -266,11 +276,11 @@ std::optional<TaskHandle> flushPendingContextMail(AppModel& model) {
     cancel(index->mailFlush);
     std::vector<ContextItem> items = std::exchange(index->pendingMail, {});
     if (items.empty() || !index->running || !shouldIndexContext(model)) return std::nullopt;
-    return enqueueContextWrite(model, false,
-                               [items = std::move(items)](std::shared_ptr<ContextStore> store) -> QCoro::Task<> {
-                                   QCoro::Task<int> writing = store->write(items);
-                                   (void)co_await std::move(writing);
-                               });
+    return enqueueContextWrite(
+        model, false, [items = std::move(items)](std::shared_ptr<ContextStore> store) -> QCoro::Task<> {
+            QCoro::Task<int> writing = store->write(items);
+            (void)co_await std::move(writing);
+        });
 }
 
 QCoro::Task<> refreshContextIndex(AppModel& model) {
@@ -326,8 +336,9 @@ std::vector<ContextItem> mergeItemsByKey(const std::vector<ContextItem>& items) 
                 participants.push_back(p);
         std::vector<ContextItem::Relation> relations = held.relations;
         for (const ContextItem::Relation& r : item.relations)
-            if (std::none_of(held.relations.begin(), held.relations.end(),
-                             [&](const ContextItem::Relation& q) { return q.kind == r.kind && q.key == r.key; }))
+            if (std::none_of(
+                    held.relations.begin(), held.relations.end(),
+                    [&](const ContextItem::Relation& q) { return q.kind == r.kind && q.key == r.key; }))
                 relations.push_back(r);
         if (item.at > held.at) held = item;
         held.participants = std::move(participants);
@@ -336,9 +347,12 @@ std::vector<ContextItem> mergeItemsByKey(const std::vector<ContextItem>& items) 
     return out;
 }
 
-QCoro::Task<> nextTurn() { co_await QCoro::sleepFor(std::chrono::milliseconds(0)); }
+QCoro::Task<> nextTurn() {
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+}
 
-QCoro::Task<> writeChangedItems(AppModel& model, std::vector<ContextItem> items, std::shared_ptr<ContextStore> store) {
+QCoro::Task<> writeChangedItems(AppModel& model, std::vector<ContextItem> items,
+                                std::shared_ptr<ContextStore> store) {
     QPointer<AppModel> self(&model);
     const std::shared_ptr<ContextIndexState> index = indexOf(model);
     const qint64 generation = index->generation;
@@ -364,12 +378,14 @@ QCoro::Task<> writeChangedItems(AppModel& model, std::vector<ContextItem> items,
         // into an index about to be emptied.
         if (!self || index->generation != generation) co_return;
         const std::size_t to = std::min(changed.size(), from + kSliceSize);
-        std::vector<ContextItem> slice(changed.begin() + std::ptrdiff_t(from), changed.begin() + std::ptrdiff_t(to));
+        std::vector<ContextItem> slice(changed.begin() + std::ptrdiff_t(from),
+                                       changed.begin() + std::ptrdiff_t(to));
         QCoro::Task<int> writing = store->writeSlice(std::move(slice));
         const int code = co_await std::move(writing);
         if (code != 0 && passingFailure(code)) {
             qCWarning(lcIndexing).noquote()
-                << QStringLiteral("context index: %1 items not written, tried again at the next pass").arg(to - from);
+                << QStringLiteral("context index: %1 items not written, tried again at the next pass")
+                       .arg(to - from);
             continue;
         }
         std::fill(recorded.begin() + std::ptrdiff_t(from), recorded.begin() + std::ptrdiff_t(to), true);
@@ -401,19 +417,21 @@ void startContextIndexing(AppModel& model) {
     };
     handOff(loop(QPointer<AppModel>(&model), watch, &clockOf(model)), "context index watch");
     if (index->sleepDelays)
-        index->observers.push_back(QObject::connect(index->sleepDelays, &SleepDelays::prepareForSleep, index.get(),
-                                                    [index](bool sleeping) {
-                                                        if (sleeping)
-                                                            handOff(saveForSleep(index), "context index sleep save");
-                                                        else
-                                                            keepSleepDelay(*index);
-                                                    }));
+        index->observers.push_back(QObject::connect(
+            index->sleepDelays, &SleepDelays::prepareForSleep, index.get(), [index](bool sleeping) {
+                if (sleeping)
+                    handOff(saveForSleep(index), "context index sleep save");
+                else
+                    keepSleepDelay(*index);
+            }));
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        index->observers.push_back(QObject::connect(app, &QGuiApplication::applicationStateChanged, index.get(),
-                                                    [self = QPointer<AppModel>(&model)](Qt::ApplicationState state) {
-                                                        if (self && state != Qt::ApplicationActive)
-                                                            saveContextIndexIfDue(*self);
-                                                    }));
+        index->observers.push_back(
+            QObject::connect(app, &QGuiApplication::applicationStateChanged, index.get(),
+                             [self = QPointer<AppModel>(&model)](Qt::ApplicationState state) {
+                                 if (!self || state == Qt::ApplicationActive) return;
+                                 flushPendingContextMail(*self);
+                                 saveContextIndexIfDue(*self);
+                             }));
     }
 }
 
@@ -430,7 +448,8 @@ void applyContextIndexGate(AppModel& model) {
         if (self) co_await withdrawContextIndex(*self);
     };
     QMetaObject::invokeMethod(
-        index.get(), [self = QPointer<AppModel>(&model), withdraw] { handOff(withdraw(self), "context index gate"); },
+        index.get(),
+        [self = QPointer<AppModel>(&model), withdraw] { handOff(withdraw(self), "context index gate"); },
         Qt::QueuedConnection);
 }
 
@@ -492,7 +511,8 @@ void forgetGoogleAccountInContext(AppModel& model, const QString& address) {
         index->backfills.erase(task);
     }
     const QString mailPrefix = QStringLiteral("gmail:") + account + QLatin1Char(':');
-    std::erase_if(index->pendingMail, [&](const ContextItem& item) { return item.key.startsWith(mailPrefix); });
+    std::erase_if(index->pendingMail,
+                  [&](const ContextItem& item) { return item.key.startsWith(mailPrefix); });
     if (backfillCursor(model, account)) setBackfillCursor(model, std::nullopt, account);
     index->forgetIndexed({mailPrefix, QStringLiteral("cal:") + account + QLatin1Char(':')});
     enqueueContextWrite(model, true, [account](std::shared_ptr<ContextStore> store) -> QCoro::Task<> {

@@ -42,8 +42,8 @@ struct CardAccounts {
 // and the meeting note it belongs to, each when it applies. `line`: the
 // log's sentence of its latest closing; `related`: the keys of indexed
 // items of its meeting.
-std::vector<ContextItem> cardItems(const Loop& card, const std::optional<QString>& line, const TextList& related,
-                                   const CardAccounts& accounts);
+std::vector<ContextItem> cardItems(const Loop& card, const std::optional<QString>& line,
+                                   const TextList& related, const CardAccounts& accounts);
 // The title of a card's item; a Slack card's is never the message itself.
 QString cardContextTitle(const Loop& card);
 // The key of the meeting note a meeting-notes card belongs to, or none.

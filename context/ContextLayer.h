@@ -22,17 +22,17 @@ class ContextStore;
 
 // One result of a search, from the index, a live source or both.
 struct ContextResult {
-#define BRX_CONTEXTRESULT_FIELDS(F)                                                                      \
-    F(QString, key)                                                                                      \
-    F(ContextItem::Source, source)                                                                       \
-    F(Timestamp, at)                                                                                     \
-    F(std::optional<Timestamp>, end)                                                                     \
-    F(QString, title)                                                                                    \
-    F(QString, snippet)                                                                                  \
-    F(TextList, people)                                                                                  \
-    F(QString, ref)                                                                                      \
-    F(double, score)                                                                                     \
-    F(bool, fromIndex)                                                                                   \
+#define BRX_CONTEXTRESULT_FIELDS(F)                                                                          \
+    F(QString, key)                                                                                          \
+    F(ContextItem::Source, source)                                                                           \
+    F(Timestamp, at)                                                                                         \
+    F(std::optional<Timestamp>, end)                                                                         \
+    F(QString, title)                                                                                        \
+    F(QString, snippet)                                                                                      \
+    F(TextList, people)                                                                                      \
+    F(QString, ref)                                                                                          \
+    F(double, score)                                                                                         \
+    F(bool, fromIndex)                                                                                       \
     F(bool, fromLive)
     BRX_FIELDS(BRX_CONTEXTRESULT_FIELDS)
 };

@@ -32,17 +32,30 @@ constexpr double kRetryLinksFor = 172800;
 bool closesCard(Activity::Kind kind) {
     using K = Activity::Kind;
     switch (kind) {
-    case K::replied: case K::nudged: case K::answered: case K::markedDone: case K::stoppedWaiting:
-    case K::dismissed: case K::recapped: case K::closedOnItsOwn: case K::movedToLinear: case K::sent:
+    case K::replied:
+    case K::nudged:
+    case K::answered:
+    case K::markedDone:
+    case K::stoppedWaiting:
+    case K::dismissed:
+    case K::recapped:
+    case K::closedOnItsOwn:
+    case K::movedToLinear:
+    case K::sent:
         return true;
-    case K::allowed: case K::denied: case K::snoozed: case K::fixStarted: case K::fixStopped: case K::prepped:
+    case K::allowed:
+    case K::denied:
+    case K::snoozed:
+    case K::fixStarted:
+    case K::fixStopped:
+    case K::prepped:
         return false;
     }
     return false;
 }
 
-ContextPass snapshot(const AppModel& model, const ContextIndexState& index, std::vector<MeetingRecord> records,
-                     const ContextStore* store) {
+ContextPass snapshot(const AppModel& model, const ContextIndexState& index,
+                     std::vector<MeetingRecord> records, const ContextStore* store) {
     ContextPass pass;
     for (const QString& address : allOwnAddresses(model))
         pass.addresses.insert(address);
@@ -117,7 +130,7 @@ std::vector<ContextItem> calendarContextItems(const AppModel& model) {
             take(meeting, account);
     const std::vector<GoogleAccount>& accounts = model.sources().googleAccounts();
     const QString first = !accounts.empty() && accounts.front().email ? *accounts.front().email
-                                                                       : QString::fromLatin1(kSampleAccount);
+                                                                      : QString::fromLatin1(kSampleAccount);
     for (const Meeting& meeting : model.core().meetings())
         take(meeting, first);
     for (const Meeting& meeting : model.day().weekMeetings())
@@ -125,12 +138,14 @@ std::vector<ContextItem> calendarContextItems(const AppModel& model) {
     return items;
 }
 
-QCoro::Task<TextList> meetingLinks(AppModel& model, QString key, QString title, std::optional<Timestamp> start,
-                                   Timestamp end, std::set<ContextItem::Source> sources,
+QCoro::Task<TextList> meetingLinks(AppModel& model, QString key, QString title,
+                                   std::optional<Timestamp> start, Timestamp end,
+                                   std::set<ContextItem::Source> sources,
                                    std::shared_ptr<ContextStore> store) {
     QPointer<AppModel> self(&model);
     const std::shared_ptr<ContextIndexState> index = model.agents().contextIndex;
-    if (auto known = index->meetingLinks.find(key); known != index->meetingLinks.end()) co_return known->second;
+    if (auto known = index->meetingLinks.find(key); known != index->meetingLinks.end())
+        co_return known->second;
     ContextSearch query;
     query.sources = sources;
     query.after = start.value_or(end) - kLinkLookBack;
@@ -162,7 +177,8 @@ QCoro::Task<TextList> meetingLinks(AppModel& model, QString key, QString title, 
     co_return {};
 }
 
-QCoro::Task<> runContextPass(AppModel& model, std::vector<MeetingRecord> records, std::shared_ptr<ContextStore> store) {
+QCoro::Task<> runContextPass(AppModel& model, std::vector<MeetingRecord> records,
+                             std::shared_ptr<ContextStore> store) {
     QPointer<AppModel> self(&model);
     const std::shared_ptr<ContextIndexState> index = model.agents().contextIndex;
     if (!index->running || !shouldIndexContext(model) || !store) co_return;
@@ -174,12 +190,14 @@ QCoro::Task<> runContextPass(AppModel& model, std::vector<MeetingRecord> records
     TextList ownSlack;
     std::optional<QString> team;
     if (pass->slack) {
-        ownSlack.push_back(QStringLiteral("slack:") + pass->slack->teamId + QLatin1Char(':') + pass->slack->userId);
+        ownSlack.push_back(QStringLiteral("slack:") + pass->slack->teamId + QLatin1Char(':') +
+                           pass->slack->userId);
         team = pass->slack->teamId;
     } else if (pass->samples) {
         team = QStringLiteral("TSAMPLE");
     }
-    const std::vector<Person> people = appWiring().knownPeople ? appWiring().knownPeople(model) : std::vector<Person>{};
+    const std::vector<Person> people =
+        appWiring().knownPeople ? appWiring().knownPeople(model) : std::vector<Person>{};
     std::vector<ContextItem> calendar = calendarContextItems(model);
     std::vector<ContextItem> all = calendar;
 
@@ -187,7 +205,8 @@ QCoro::Task<> runContextPass(AppModel& model, std::vector<MeetingRecord> records
     std::vector<const Activity*> log;
     for (const Activity& entry : pass->activity)
         log.push_back(&entry);
-    std::stable_sort(log.begin(), log.end(), [](const Activity* a, const Activity* b) { return a->at < b->at; });
+    std::stable_sort(log.begin(), log.end(),
+                     [](const Activity* a, const Activity* b) { return a->at < b->at; });
     TextMap<Loop> cards;
     TextMap<QString> lines;
     for (const Activity* entry : log) {
@@ -216,14 +235,15 @@ QCoro::Task<> runContextPass(AppModel& model, std::vector<MeetingRecord> records
             if (address) accounts.accounts->insert(address->toLower());
     }
 
-    QCoro::Task<> owning = store->ownIdentities(std::vector<QString>(pass->addresses.begin(), pass->addresses.end()),
-                                                std::vector<QString>(ownSlack.begin(), ownSlack.end()));
+    QCoro::Task<> owning =
+        store->ownIdentities(std::vector<QString>(pass->addresses.begin(), pass->addresses.end()),
+                             std::vector<QString>(ownSlack.begin(), ownSlack.end()));
     co_await std::move(owning);
     if (!self) co_return;
 
     std::vector<ContextParticipant> learn;
     for (const Person& person : people) {
-        const QString key = person.domain ? QStringLiteral("org:") + *person.domain
+        const QString key = person.domain  ? QStringLiteral("org:") + *person.domain
                             : person.email ? person.email->toLower()
                                            : QStringLiteral("name:") + person.name.toLower();
         if (index->learned.insert(key).second) learn.push_back({person.name, person.email, {}, false});
@@ -232,11 +252,14 @@ QCoro::Task<> runContextPass(AppModel& model, std::vector<MeetingRecord> records
         for (const auto& [member, address] : pass->slackEmails) {
             if (!index->learned.insert(QStringLiteral("slack:") + member).second) continue;
             auto name = pass->slackNames.find(member);
-            learn.push_back({name == pass->slackNames.end() ? std::nullopt : std::optional(name->second), address,
-                             {QStringLiteral("slack:") + *team + QLatin1Char(':') + member}, false});
+            learn.push_back({name == pass->slackNames.end() ? std::nullopt : std::optional(name->second),
+                             address,
+                             {QStringLiteral("slack:") + *team + QLatin1Char(':') + member},
+                             false});
         }
     if (!learn.empty()) {
-        QCoro::Task<std::vector<std::optional<std::int64_t>>> resolving = store->participantEntities(std::move(learn));
+        QCoro::Task<std::vector<std::optional<std::int64_t>>> resolving =
+            store->participantEntities(std::move(learn));
         (void)co_await std::move(resolving);
         if (!self) co_return;
     }
@@ -249,16 +272,17 @@ QCoro::Task<> runContextPass(AppModel& model, std::vector<MeetingRecord> records
     std::vector<ContextItem> recorded;
     for (const MeetingRecord& record : pass->records) {
         QString linkKey = QStringLiteral("meeting:") + record.id;
-        QCoro::Task<TextList> linking =
-            meetingLinks(model, std::move(linkKey), record.title, record.start, record.end, calendarOnly, store);
+        QCoro::Task<TextList> linking = meetingLinks(model, std::move(linkKey), record.title, record.start,
+                                                     record.end, calendarOnly, store);
         TextList related = co_await std::move(linking);
         if (!self) co_return;
         recorded.push_back(meetingRecordItem(record, related));
     }
     for (const auto& [key, findings] : pass->findings) {
         QString linkKey = QStringLiteral("granola:") + key;
-        QCoro::Task<TextList> linking = meetingLinks(model, std::move(linkKey), findings.title, findings.start,
-                                                     findings.end, calendarAndMeetings, store);
+        QCoro::Task<TextList> linking =
+            meetingLinks(model, std::move(linkKey), findings.title, findings.start, findings.end,
+                         calendarAndMeetings, store);
         TextList related = co_await std::move(linking);
         if (!self) co_return;
         recorded.push_back(meetingNotesItem(key, findings, related));
@@ -287,8 +311,9 @@ QCoro::Task<> runContextPass(AppModel& model, std::vector<MeetingRecord> records
         TextList related;
         if (meeting) {
             QString linkKey = QStringLiteral("card:") + card.id;
-            QCoro::Task<TextList> linking = meetingLinks(model, std::move(linkKey), meeting->first, std::nullopt,
-                                                         meeting->second, calendarAndMeetings, store);
+            QCoro::Task<TextList> linking =
+                meetingLinks(model, std::move(linkKey), meeting->first, std::nullopt, meeting->second,
+                             calendarAndMeetings, store);
             related = co_await std::move(linking);
             if (!self) co_return;
         }

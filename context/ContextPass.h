@@ -61,15 +61,17 @@ namespace context {
 // The address the sample content's items are filed under.
 inline constexpr const char* kSampleAccount = "you@example.com";
 
-QCoro::Task<> runContextPass(AppModel& model, std::vector<MeetingRecord> records, std::shared_ptr<ContextStore> store);
+QCoro::Task<> runContextPass(AppModel& model, std::vector<MeetingRecord> records,
+                             std::shared_ptr<ContextStore> store);
 
 // One item per calendar event the model holds, each event once, by account
 // address.
 std::vector<ContextItem> calendarContextItems(const AppModel& model);
 // The keys of the indexed items of the same meeting (chiefly its calendar
 // event), found by time and title and remembered per meeting.
-QCoro::Task<TextList> meetingLinks(AppModel& model, QString key, QString title, std::optional<Timestamp> start,
-                                   Timestamp end, std::set<ContextItem::Source> sources,
+QCoro::Task<TextList> meetingLinks(AppModel& model, QString key, QString title,
+                                   std::optional<Timestamp> start, Timestamp end,
+                                   std::set<ContextItem::Source> sources,
                                    std::shared_ptr<ContextStore> store);
 // Whether two titles name the same meeting.
 bool titlesMatch(const QString& a, const QString& b);
