@@ -1,4 +1,5 @@
 #include "context/ContextPass.h"
+#include "model/AppWiring.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/SourcesState.h"
@@ -89,6 +90,21 @@ TEST_F(ContextPassTest, SlackMembersOfTheSampleWorkspaceAreLearnedOnce) {
     pass();
     EXPECT_TRUE(index_->learned.count(QStringLiteral("slack:U1")));
     EXPECT_EQ(count("SELECT count(*) FROM identity WHERE key = 'slack:TSAMPLE:U1'"), 1);
+}
+
+TEST_F(ContextPassTest, PeopleAreLearnedByCompanyThenAddressThenName) {
+    const AppWiring before = appWiring();
+    AppWiring wiring = before;
+    wiring.knownPeople = [](const AppModel&) {
+        return std::vector<Person>{{QStringLiteral("Ann"), QStringLiteral("ann@acme.com"), QStringLiteral("acme.com")},
+                                   {QStringLiteral("Bo"), QStringLiteral("Bo@X.com"), std::nullopt},
+                                   {QStringLiteral("Cy Lee"), std::nullopt, std::nullopt}};
+    };
+    setAppWiring(wiring);
+    pass();
+    setAppWiring(before);
+    EXPECT_EQ(index_->learned, (std::set<QString>{QStringLiteral("org:acme.com"), QStringLiteral("bo@x.com"),
+                                                  QStringLiteral("name:cy lee")}));
 }
 
 TEST_F(ContextPassTest, AnEventListedTwiceIsIndexedOnceUnderTheFirstAccount) {
