@@ -192,6 +192,43 @@ TEST_F(ContextBackfillTest, AFreshStartOfTheIndexStartsTheWalkAgain) {
     EXPECT_EQ(reader_->idsAsked, std::vector<QString>{QStringLiteral("a")});
 }
 
+TEST_F(ContextBackfillTest, AnAccountGetsABackfillOnlyWithWorkLeftAndNotInDemoMode) {
+    struct Case {
+        const char* name;
+        bool done;
+        std::optional<double> retryIn;
+        bool demo;
+        bool starts;
+    };
+    model_->sources().setGoogleAccounts({test::googleAccount(QStringLiteral("Me@X.com"), true)});
+    for (const Case& c : {Case{"new", false, std::nullopt, false, true}, Case{"done", true, std::nullopt, false, false},
+                          Case{"resting a second more", false, 1, false, false},
+                          Case{"rested", false, 0, false, true}, Case{"demo mode", false, std::nullopt, true, false}}) {
+        SCOPED_TRACE(c.name);
+        index_->backfills.clear();
+        std::optional<GmailBackfillCursor> cursor;
+        if (c.done || c.retryIn) {
+            cursor.emplace();
+            cursor->done = c.done;
+            if (c.retryIn) cursor->retryAfter = kNow + *c.retryIn;
+        }
+        context::setBackfillCursor(*model_, cursor, QStringLiteral("me@x.com"));
+        model_->core().mutatePrefs([&](Preferences& p) { p.demoMode = c.demo; });
+        index_->includeSamples = c.demo;
+        // A run that starts asks for the account's reader (none here, so it
+        // ends at once and leaves the table).
+        int runs = 0;
+        index_->mailReader = [&runs](const QString&) {
+            ++runs;
+            return std::shared_ptr<ContextMailReader>();
+        };
+        context::startGmailBackfills(*model_);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(runs, c.starts ? 1 : 0);
+        EXPECT_TRUE(index_->backfills.empty());
+    }
+}
+
 // The walk through the Gmail client against the fake Gmail: each listed
 // thread is fetched once by its headers, and an id that is no plain id never
 // reaches a request.
