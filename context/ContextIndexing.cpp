@@ -161,7 +161,7 @@ QCoro::Task<> startIndexRun(AppModel& model) {
     keepSleepDelay(*index);
     const std::shared_ptr<ContextStore> store = index->store;
     // Opens the database (loading the saved image) before anything else.
-    QCoro::Task<bool> opening = store->hasContent();
+    QCoro::Task<bool> opening = store->read<bool>(false, [](ContextDatabase&) { return true; });
     (void)co_await std::move(opening);
     if (!self) co_return;
     std::optional<QSet<QString>> accounts = QSet<QString>();
