@@ -5,6 +5,7 @@
 // Searching 100,000 such items: rare words, names and person scopes (the
 // median and the 99th percentile over many queries), common words and
 // two-letter prefixes apart; and upserting 1,000 items.
+#include "bench/MainThreadGaps.h"
 #include "bench/QtBenchMain.h"
 #include "context/ContextStore.h"
 #include "foundation/Clock.h"
@@ -116,23 +117,7 @@ Setup& setup() {
     return s;
 }
 
-// Waits for the task while a timer on the main thread notes the longest
-// gap between its ticks: how long the main thread could not run.
-template <class T> T awaitWatchingMain(QCoro::Task<T>&& task, double& longestGapMs) {
-    QElapsedTimer since;
-    since.start();
-    QTimer tick;
-    tick.setTimerType(Qt::PreciseTimer);
-    tick.setInterval(1);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        longestGapMs = std::max(longestGapMs, double(since.nsecsElapsed()) / 1e6);
-        since.restart();
-    });
-    tick.start();
-    T value = test::finish(std::move(task));
-    longestGapMs = std::max(longestGapMs, double(since.nsecsElapsed()) / 1e6);
-    return value;
-}
+using bench::awaitWatchingMain;
 
 // The median and the 99th percentile of each round's longest gap: the
 // longest alone says more about the machine's load than about the store.

@@ -83,6 +83,8 @@ struct ContextStore::Worker : std::enable_shared_from_this<Worker> {
     qint64 epoch = 0;
     // The identity keys that stand for the user.
     std::set<QString> ownKeys;
+    // The code of the last failure logged (0: none since it was cleared).
+    int lastFailure = 0;
 
     void unreadable(const QString& path, const QString& description) {
         qCCritical(lcContext).noquote() << QStringLiteral("context index unreadable, starting over: %1").arg(description);
@@ -144,6 +146,7 @@ struct ContextStore::Worker : std::enable_shared_from_this<Worker> {
     }
 
     void logFailure(int code, const QString& description) {
+        lastFailure = code;
         qCCritical(lcContext).noquote() << QStringLiteral("context index failed (SQLite %1): %2").arg(code).arg(description);
         // A malformed image (11, 267 among its extended codes) or one that
         // is not a database (26): an empty one takes its place and is
@@ -243,6 +246,18 @@ struct ContextStore::Worker : std::enable_shared_from_this<Worker> {
         // and a damaged database has been replaced.
         if (done && database.get() == db && sqlite3_total_changes64(db->handle()) != before) markChanged();
         return done;
+    }
+
+    // 0 when the items were committed, else the code of the failure (-1
+    // for one that is not SQLite's).
+    int writeSlice(const std::vector<ContextItem>& items) {
+        lastFailure = 0;
+        if (transaction([&](ContextDatabase& db) {
+                for (const ContextItem& item : items)
+                    context::upsertItem(db, item, ownKeys);
+            }))
+            return 0;
+        return lastFailure == 0 ? -1 : lastFailure;
     }
 
     int write(const std::vector<ContextItem>& items) {
@@ -491,6 +506,10 @@ QCoro::Task<> ContextStore::ownIdentities(std::vector<QString> addresses, std::v
 
 QCoro::Task<int> ContextStore::write(std::vector<ContextItem> items) {
     return ask<int>(0, [items = std::move(items)](Worker& w, int& written) { written = w.write(items); });
+}
+
+QCoro::Task<int> ContextStore::writeSlice(std::vector<ContextItem> items) {
+    return ask<int>(-1, [items = std::move(items)](Worker& w, int& code) { code = w.writeSlice(items); });
 }
 
 QCoro::Task<std::vector<std::optional<std::int64_t>>>

@@ -66,6 +66,10 @@ class ContextStore : public QObject {
     // Stores the items with their people and relations in one transaction;
     // the number written or found unchanged, 0 on failure.
     QCoro::Task<int> write(std::vector<ContextItem> items);
+    // As write; 0 once committed, else the SQLite code of the failure that
+    // rolled it back (-1 when the store went away or for a failure of
+    // another kind).
+    QCoro::Task<int> writeSlice(std::vector<ContextItem> items);
     // The person of each participant, in order, found or made in one
     // transaction: none for the user themself and for one without a key or a
     // name. On failure nothing is kept and every entry is none (logged).

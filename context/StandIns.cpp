@@ -4,14 +4,21 @@
 #include "context/ContextServices.h"
 #include "context/ChatHub.h"
 #include "context/ChatProcess.h"
+#include "context/ClearChats.h"
+#include "context/ContextBackfill.h"
 #include "context/ContextIndexState.h"
-#include "context/ContextIndexing.h"
 #include "context/ContextLayer.h"
 #include "context/ContextStore.h"
 #include "foundation/AppFolder.h"
 #include "foundation/Clock.h"
 #include "model/AgentsState.h"
+#include "meetings/MeetingFiles.h"
 #include "model/AppModel.h"
+
+#include <QFuture>
+#include <QPromise>
+#include <QThreadPool>
+#include <qcoro/qcorofuture.h>
 
 namespace brx {
 
@@ -40,7 +47,26 @@ std::shared_ptr<ContextLayer> context::firstContextLayer(AppModel& model) {
     return std::make_shared<ContextLayer>(sharedContextStore(model));
 }
 std::shared_ptr<ContextIndexState> context::firstContextIndex(AppModel& model) {
-    return std::make_shared<ContextIndexState>(sharedContextStore(model));
+    auto index = std::make_shared<ContextIndexState>(sharedContextStore(model));
+    if (const std::optional<QString> folder = appSupportFolder())
+        index->cursorsPath = *folder + QLatin1Char('/') + QLatin1String(context::kBackfillFileName);
+    // The recorded meetings, read and unsealed on a pool thread (the files
+    // keep what they read until a record changes).
+    index->meetingRecords = []() -> QCoro::Task<std::vector<MeetingRecord>> {
+        const std::shared_ptr<meetings::MeetingFiles> files = meetings::appMeetingFiles();
+        if (!files) co_return {};
+        auto answer = std::make_shared<std::vector<MeetingRecord>>();
+        auto promise = std::make_shared<QPromise<void>>();
+        QFuture<void> done = promise->future();
+        promise->start();
+        QThreadPool::globalInstance()->start([files, answer, promise] {
+            *answer = files->loadAll();
+            promise->finish();
+        });
+        co_await done;
+        co_return std::move(*answer);
+    };
+    return index;
 }
 
 // A chat's process runs the agent's tool; tests put their own in its place.
@@ -48,25 +74,10 @@ std::function<std::shared_ptr<ChatProcess>()> context::firstMakeChatProcess(AppM
     return [] { return std::make_shared<ChatProcess>(); };
 }
 
-// Still missing: the context index refreshes itself soon after a change of
-// the list, once the context store and its indexing exist.
-void context::refreshContextSoon(AppModel&) {}
-
-// Still missing: the context index's gate (whether indexing is allowed)
-// comes with the index state's passes.
-void context::applyContextIndexGate(AppModel&) {}
-
-// Still missing: the context index's first indexing at the service start.
-void context::startContextIndexing(AppModel&) {}
-
-// Still missing: stopping the indexing runs under way, which come with the
-// index's passes; until then quitting only writes the store's changes.
-QCoro::Task<> context::stopContextIndexing(AppModel& model) {
-    const std::shared_ptr<ContextIndexState> index = model.agents().contextIndex;
-    if (!index || !index->store) co_return;
-    const std::shared_ptr<ContextStore> store = index->store;
-    QCoro::Task<> saving = store->saveNow();
-    co_await std::move(saving);
-}
+// Still missing: closing the chat panels and removing the chat threads,
+// which come with the chat views; until then the call is only counted.
+static int clearedChats = 0;
+void context::clearChats(AppModel&) { ++clearedChats; }
+int context::chatsClearedCount() { return clearedChats; }
 
 } // namespace brx

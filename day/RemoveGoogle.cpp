@@ -3,6 +3,7 @@
 // the other computers' copy and the service's reading of the mailbox.
 
 #include "day/RemoveGoogle.h"
+#include "context/ContextIndexing.h"
 #include "foundation/APIError.h"
 #include "foundation/HttpClient.h"
 #include "foundation/Keychain.h"
@@ -193,9 +194,9 @@ void google::forgetGoogleAccount(AppModel& model, const QString& address) {
                   [&](const auto& entry) { return entry.first.startsWith(samplePrefix); });
 
     // Still missing: the other parts forgetting the address (interactions,
-    // history with the Slack flag off, writing samples, then after the
-    // invitations the context index's items of the account).
+    // history with the Slack flag off, writing samples).
     triage::forgetInvitations(model, address);
+    context::forgetGoogleAccountInContext(model, address);
 
     const auto forgetRead = [&model](const Loop& l) {
         if (!l.gmail)

@@ -116,9 +116,8 @@ void AppModel::noteConnectionRemoved(const QString& kind, const QString& id) {
 }
 
 void AppModel::forgetSlack() {
-    // The areas' own records first: interactions, writing edits, history.
-    // Still missing: the context index's Slack items and the indexing pass
-    // after them.
+    // The areas' own records first: interactions, writing edits, history
+    // and the context index's Slack items.
     runStep(appWiring().forgetSlackLearned, *this);
     sources().slackQuestions.clear();
     sources().slackDMPartners.clear();

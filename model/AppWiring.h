@@ -155,7 +155,7 @@ struct AppWiring {
     std::function<void(AppModel&, const QString& card, bool kept)> noteLinearAddMayHaveGone;
     // What the areas learned from Slack, dropped as Slack is forgotten: the
     // interactions, the writing memory's edits and the history, left-out
-    // messages included.
+    // messages included, and the context index's Slack items.
     Step forgetSlackLearned;
 
     // ---- The shell's cycles, started at once by the areas below it.

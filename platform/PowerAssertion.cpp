@@ -23,14 +23,48 @@ constexpr int kCallTimeoutMs = 2000; // the caller is the main thread
 
 } // namespace
 
-LogindPowerAssertions::LogindPowerAssertions() : LogindPowerAssertions(QDBusConnection::systemBus()) {}
+LogindInhibitors::LogindInhibitors(const QDBusConnection& bus) : busName_(bus.name()) {}
 
-LogindPowerAssertions::LogindPowerAssertions(const QDBusConnection& bus) : busName_(bus.name()) {}
-
-LogindPowerAssertions::~LogindPowerAssertions() {
+LogindInhibitors::~LogindInhibitors() {
     for (const auto& [id, fd] : held_)
         ::close(fd);
 }
+
+std::expected<quint32, QString> LogindInhibitors::take(const QString& what, const QString& why,
+                                                       const QString& mode) {
+    QDBusConnection bus(busName_);
+    if (!bus.isConnected()) return std::unexpected(QStringLiteral("no system bus"));
+    QDBusMessage call = QDBusMessage::createMethodCall(kLogind, QStringLiteral("/org/freedesktop/login1"),
+                                                       QStringLiteral("org.freedesktop.login1.Manager"),
+                                                       QStringLiteral("Inhibit"));
+    call << what << QStringLiteral("Brenvix") << why << mode;
+    const QDBusReply<QDBusUnixFileDescriptor> reply = bus.call(call, QDBus::Block, kCallTimeoutMs);
+    if (!reply.isValid()) return std::unexpected(reply.error().message());
+    const QDBusUnixFileDescriptor descriptor = reply.value();
+    if (!descriptor.isValid())
+        return std::unexpected(QStringLiteral("no file descriptor in logind's answer"));
+    // The descriptor object closes its own copy; ours lives until released.
+    const int fd = ::fcntl(descriptor.fileDescriptor(), F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) return std::unexpected(QStringLiteral("couldn't keep logind's file descriptor"));
+
+    const quint32 id = nextId_++;
+    if (nextId_ == 0) nextId_ = 1;
+    held_.emplace(id, fd);
+    return id;
+}
+
+void LogindInhibitors::release(quint32 id) {
+    const auto it = held_.find(id);
+    if (it == held_.end()) return;
+    ::close(it->second);
+    held_.erase(it);
+}
+
+LogindPowerAssertions::LogindPowerAssertions() : LogindPowerAssertions(QDBusConnection::systemBus()) {}
+
+LogindPowerAssertions::LogindPowerAssertions(const QDBusConnection& bus) : inhibitors_(bus) {}
+
+LogindPowerAssertions::~LogindPowerAssertions() = default;
 
 bool LogindPowerAssertions::available() {
     QDBusConnection bus = QDBusConnection::systemBus();
@@ -39,42 +73,22 @@ bool LogindPowerAssertions::available() {
 }
 
 std::optional<quint32> LogindPowerAssertions::take(const QString& reason) {
-    static bool failureLogged = false;
-    auto fail = [](const QString& why) -> std::optional<quint32> {
-        if (!failureLogged) {
-            failureLogged = true;
-            qCWarning(lcPower).noquote() << QStringLiteral("Brenvix: can't keep the machine awake: %1").arg(why);
-        }
-        return std::nullopt;
-    };
-
-    QDBusConnection bus(busName_);
-    if (!bus.isConnected()) return fail(QStringLiteral("no system bus"));
-    QDBusMessage call = QDBusMessage::createMethodCall(kLogind, QStringLiteral("/org/freedesktop/login1"),
-                                                      QStringLiteral("org.freedesktop.login1.Manager"),
-                                                      QStringLiteral("Inhibit"));
     // "idle", not "sleep": a sleep inhibitor would also hold back a suspend
     // that the user asks for.
-    call << QStringLiteral("idle") << QStringLiteral("Brenvix") << reason << QStringLiteral("block");
-    const QDBusReply<QDBusUnixFileDescriptor> reply = bus.call(call, QDBus::Block, kCallTimeoutMs);
-    if (!reply.isValid()) return fail(reply.error().message());
-    const QDBusUnixFileDescriptor descriptor = reply.value();
-    if (!descriptor.isValid()) return fail(QStringLiteral("no file descriptor in logind's answer"));
-    // The descriptor object closes its own copy; ours lives until released.
-    const int fd = ::fcntl(descriptor.fileDescriptor(), F_DUPFD_CLOEXEC, 0);
-    if (fd < 0) return fail(QStringLiteral("couldn't keep logind's file descriptor"));
-
-    const quint32 id = nextId_++;
-    if (nextId_ == 0) nextId_ = 1;
-    held_.emplace(id, fd);
-    return id;
+    const std::expected<quint32, QString> taken =
+        inhibitors_.take(QStringLiteral("idle"), reason, QStringLiteral("block"));
+    if (taken) return *taken;
+    static bool failureLogged = false;
+    if (!failureLogged) {
+        failureLogged = true;
+        qCWarning(lcPower).noquote()
+            << QStringLiteral("Brenvix: can't keep the machine awake: %1").arg(taken.error());
+    }
+    return std::nullopt;
 }
 
 void LogindPowerAssertions::release(quint32 id) {
-    const auto it = held_.find(id);
-    if (it == held_.end()) return;
-    ::close(it->second);
-    held_.erase(it);
+    inhibitors_.release(id);
 }
 
 PowerAssertions& systemPowerAssertions() {

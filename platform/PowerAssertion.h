@@ -12,6 +12,7 @@
 // give their charge.
 
 #include <QString>
+#include <expected>
 #include <map>
 #include <optional>
 #include <vector>
@@ -30,6 +31,28 @@ class PowerAssertions {
     virtual void release(quint32 id) = 0;
 };
 
+// Inhibitors taken from the logind that answers on one connection, each
+// lasting as long as the descriptor logind handed back is open. Main thread
+// only.
+class LogindInhibitors {
+  public:
+    explicit LogindInhibitors(const QDBusConnection& bus);
+    ~LogindInhibitors(); // closes every descriptor still held
+    LogindInhibitors(const LogindInhibitors&) = delete;
+    LogindInhibitors& operator=(const LogindInhibitors&) = delete;
+
+    // Inhibit(what, "Brenvix", why, mode): the inhibitor's id, or why it
+    // could not be taken.
+    std::expected<quint32, QString> take(const QString& what, const QString& why, const QString& mode);
+    // Releases the inhibitor `id`; an unknown id is ignored.
+    void release(quint32 id);
+
+  private:
+    QString busName_; // the name of the connection to ask on
+    std::map<quint32, int> held_; // id -> the inhibitor's file descriptor
+    quint32 nextId_ = 1;
+};
+
 // logind's Inhibit("idle", "Brenvix", reason, "block") on the system bus.
 // Main thread only. A failure (no system bus, no logind, refused) gives none
 // and is logged once per process.
@@ -38,7 +61,7 @@ class LogindPowerAssertions final : public PowerAssertions {
     LogindPowerAssertions();
     // Asks the logind that answers on `bus` (tests serve one of their own).
     explicit LogindPowerAssertions(const QDBusConnection& bus);
-    ~LogindPowerAssertions() override; // closes every descriptor still held
+    ~LogindPowerAssertions() override;
     LogindPowerAssertions(const LogindPowerAssertions&) = delete;
     LogindPowerAssertions& operator=(const LogindPowerAssertions&) = delete;
 
@@ -49,9 +72,7 @@ class LogindPowerAssertions final : public PowerAssertions {
     static bool available();
 
   private:
-    QString busName_; // the name of the connection to ask on
-    std::map<quint32, int> held_; // id -> the inhibitor's file descriptor
-    quint32 nextId_ = 1;
+    LogindInhibitors inhibitors_;
 };
 
 // The assertions of the running system.

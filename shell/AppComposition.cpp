@@ -333,6 +333,7 @@ AppWiring shell::composedAppWiring() {
         ai::forgetWritingEdits(model, slack);
         data::forgetSlackHistory(model);
         triage::forgetLeftOut(model, slack, true);
+        context::forgetSlackInContext(model);
     };
 
     // What the model reads.

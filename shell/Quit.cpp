@@ -22,7 +22,7 @@ Quit::Quit(AppModel& model, QObject* parent) : QObject(parent), clock(&Clock::sy
         {"stopping the child processes",
          [this] { return context::ChatProcesses::shared().stopAll(*clock, childrenSeconds); }},
         {"shutting down speech", [] { return speech::Parakeet::shared().shutDown(); }},
-        {"stopping the context index", [this] { return context::stopContextIndexing(model_); }},
+        {"saving the context index", [this] { return context::flushContextIndex(model_); }},
     };
     // Exits without the Quit event, which would come back here.
     exit = [] { QCoreApplication::exit(0); };

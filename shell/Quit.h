@@ -5,7 +5,7 @@
 // the session's logout). In order, each step awaited before the next:
 // 1. the chat and agent child processes stop, killed after 2 seconds;
 // 2. the speech engine shuts down;
-// 3. the context index stops and writes what it has not saved;
+// 3. the context index is saved at once (its delayed save cancelled);
 // then the state is written again (whatever the steps changed) and the
 // application exits. The state is also written as the quit starts, and a
 // watchdog ends the quit after 10 seconds, so that a step that never ends

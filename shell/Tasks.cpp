@@ -3,6 +3,7 @@
 #include "shell/Tasks.h"
 
 #include "connectors/ConnectorsStart.h"
+#include "context/ContextIndexState.h"
 #include "context/ContextIndexing.h"
 #include "google/GoogleAccounts.h"
 #include "meetings/MeetingNotesStart.h"
@@ -22,6 +23,7 @@
 #include "foundation/Keychain.h"
 #include "foundation/TaskHandle.h"
 #include "model/TickGate.h"
+#include "platform/SleepDelay.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -119,6 +121,8 @@ QCoro::Task<> shell::startServices(AppModel& model) {
     if (!self)
         co_return;
     shell::restartSlack(model, false);
+    if (const std::shared_ptr<ContextIndexState>& index = model.agents().contextIndex)
+        index->sleepDelays = &SleepDelays::system();
     context::startContextIndexing(model);
 }
 

@@ -1,6 +1,7 @@
 #include "triage/InboxRead.h"
 
 #include "ai/AIClients.h"
+#include "context/ContextIndexing.h"
 #include "triage/TriageEngine.h"
 #include "foundation/APIError.h"
 #include "foundation/HttpClient.h"
@@ -161,8 +162,7 @@ struct InboxReader {
             co_return Road::next;
         }
         EmailMessage message = std::move(*fetched);
-        // Still missing: the mail joins the context index's queue once that
-        // index is built.
+        context::indexMailForContext(model, message, account);
 
         const bool starred = forced.contains(ref.id) || listHolds(message.labelIds, QStringLiteral("STARRED"));
         MailJudged judged{MailJudged::Outcome::card, {}, {}, {}, {}, {}, starred};

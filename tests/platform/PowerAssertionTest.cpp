@@ -1,11 +1,14 @@
 // The logind power assertions against a logind of the test's own, served on a
 // private peer-to-peer D-Bus connection: nothing reaches the system bus.
 #include "platform/PowerAssertion.h"
+#include "platform/SleepDelay.h"
 
 #include "tests/support/Async.h"
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDBusServer>
+#include <QSignalSpy>
 #include <QDBusUnixFileDescriptor>
 #include <QObject>
 #include <gtest/gtest.h>
@@ -60,6 +63,7 @@ class LogindPowerAssertionsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         QObject::connect(&server, &QDBusServer::newConnection, &logind, [this](const QDBusConnection& peer) {
+            logindSide = peer;
             served = QDBusConnection(peer).registerObject(QStringLiteral("/org/freedesktop/login1"), &logind,
                                                           QDBusConnection::ExportAllSlots);
         });
@@ -82,6 +86,7 @@ class LogindPowerAssertionsTest : public ::testing::Test {
     QDBusServer server;
     FakeLogind logind;
     QDBusConnection client{QString()};
+    QDBusConnection logindSide{QString()};
     bool served = false;
 };
 
@@ -98,6 +103,33 @@ TEST_F(LogindPowerAssertionsTest, HoldsBackIdleSleepOnlyUntilReleased) {
 
     EXPECT_FALSE(logind.released(0));
     assertions.release(*id);
+    EXPECT_TRUE(logind.released(0));
+}
+
+TEST_F(LogindPowerAssertionsTest, ASleepDelayIsHeldUntilReleasedAndHearsTheSleepComing) {
+    LogindSleepDelays delays(client);
+    QSignalSpy preparing(&delays, &SleepDelays::prepareForSleep);
+    std::optional<quint32> id;
+    {
+        auto taken = std::async(std::launch::async, [&] { return delays.take(QStringLiteral("Saving the context index")); });
+        ASSERT_TRUE(test::spinUntil(
+            [&] { return taken.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+        id = taken.get();
+    }
+    ASSERT_TRUE(id);
+    ASSERT_EQ(logind.inhibitors.size(), 1u);
+    EXPECT_EQ(logind.inhibitors[0].what, QStringLiteral("sleep"));
+    EXPECT_EQ(logind.inhibitors[0].mode, QStringLiteral("delay"));
+
+    QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/login1"),
+                                                     QStringLiteral("org.freedesktop.login1.Manager"),
+                                                     QStringLiteral("PrepareForSleep"));
+    signal << true;
+    ASSERT_TRUE(logindSide.send(signal));
+    ASSERT_TRUE(test::spinUntil([&] { return preparing.count() == 1; }));
+    EXPECT_TRUE(preparing.at(0).at(0).toBool());
+    EXPECT_FALSE(logind.released(0));
+    delays.release(*id);
     EXPECT_TRUE(logind.released(0));
 }
 

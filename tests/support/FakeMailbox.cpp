@@ -36,11 +36,21 @@ FakeMailbox::FakeMailbox(FakeHttpServer& server, QString owner) : server_(server
         const bool inbox = q.startsWith(QStringLiteral("in:inbox -from:me -category"));
         const bool sent = q.startsWith(QStringLiteral("in:sent"));
         const bool snoozed = q == QStringLiteral("is:snoozed");
+        // A walk back through the mailbox: every mail since the time given,
+        // spam, trash and drafts left out.
+        const bool since = q.startsWith(QStringLiteral("after:"));
+        const qint64 after = since ? q.mid(6).section(u' ', 0, 0).toLongLong() : 0;
         const qsizetype toAt = q.indexOf(QStringLiteral("to:"));
         const QString to = toAt < 0 ? QString() : q.mid(toAt + 3).section(u' ', 0, 0);
         const qsizetype subjectAt = q.indexOf(QStringLiteral("subject:"));
         const QString subject = subjectAt < 0 ? QString() : q.mid(subjectAt + 8).section(u' ', 0, 0);
         for (const FakeMail& mail : mails_) {
+            if (since) {
+                if (mail.unixSeconds > after && !mail.labels.contains(QStringLiteral("SPAM")) &&
+                    !mail.labels.contains(QStringLiteral("TRASH")) && !mail.labels.contains(QStringLiteral("DRAFT")))
+                    found.push_back(&mail);
+                continue;
+            }
             if (sent || snoozed) {
                 const QString label = sent ? QStringLiteral("SENT") : QStringLiteral("SNOOZED");
                 if (mail.labels.contains(label) && (to.isEmpty() || mail.to.contains(to, Qt::CaseInsensitive)) &&

@@ -25,4 +25,13 @@ void FakePowerSource::setBattery(qint64 current, qint64 max) {
     snapshot_ = PowerSnapshot{false, {BatteryReading{QStringLiteral("BAT0"), current, max}}};
 }
 
+std::optional<quint32> FakeSleepDelays::take(const QString&) {
+    ++takes_;
+    const quint32 id = nextId_++;
+    held_.insert(id);
+    return id;
+}
+
+void FakeSleepDelays::release(quint32 id) { held_.erase(id); }
+
 } // namespace brx::test

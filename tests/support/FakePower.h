@@ -4,6 +4,7 @@
 // can be made to fail; the power source gives what the test set.
 
 #include "platform/PowerAssertion.h"
+#include "platform/SleepDelay.h"
 
 #include <QString>
 #include <optional>
@@ -50,6 +51,22 @@ class FakePowerSource final : public PowerSource {
   private:
     std::optional<PowerSnapshot> snapshot_ = PowerSnapshot{true, {}};
     int reads_ = 0;
+};
+
+// Sleep delays that are only counted; the test says when a sleep begins.
+class FakeSleepDelays final : public SleepDelays {
+  public:
+    std::optional<quint32> take(const QString& reason) override;
+    void release(quint32 id) override;
+    void sleep(bool sleeping) { Q_EMIT prepareForSleep(sleeping); }
+
+    const std::set<quint32>& held() const { return held_; }
+    int takes() const { return takes_; }
+
+  private:
+    std::set<quint32> held_;
+    quint32 nextId_ = 1;
+    int takes_ = 0;
 };
 
 } // namespace brx::test

@@ -1,0 +1,328 @@
+#include "context/ClearChats.h"
+#include "context/ContextIndexState.h"
+#include "context/ContextIndexing.h"
+#include "context/ContextLayer.h"
+#include "context/ContextStore.h"
+#include "model/AgentsState.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/records/EmailMessage.h"
+#include "tests/support/Async.h"
+#include "tests/support/FakePower.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/ModelEnv.h"
+#include "tests/context/IndexedModel.h"
+
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+using test::finish;
+using test::item;
+using test::message;
+using ContextIndexingTest = test::IndexedModel;
+
+TEST_F(ContextIndexingTest, AnEraseDropsTheConditionalWritesQueuedBeforeItOnly) {
+    index_->running = true;
+    record(false, QStringLiteral("A"));
+    record(true, QStringLiteral("forget"));
+    finish(context::stopIndexRun(*model_, true));
+    wait(record(false, QStringLiteral("B")));
+    EXPECT_EQ(ran_, (std::vector<QString>{QStringLiteral("forget"), QStringLiteral("B")}));
+    EXPECT_EQ(index_->generation, 1);
+}
+
+TEST_F(ContextIndexingTest, OnlyUnconditionalWritesRunOnceTheModelIsGone) {
+    record(false, QStringLiteral("pass"));
+    record(true, QStringLiteral("forget"));
+    model_.reset();
+    settle();
+    EXPECT_EQ(ran_, (std::vector<QString>{QStringLiteral("forget")}));
+}
+
+TEST_F(ContextIndexingTest, WithoutAStoreAWriteEndsAtOnceUnrun) {
+    index_->store = nullptr;
+    const TaskHandle done = record(true, QStringLiteral("x"));
+    EXPECT_FALSE(done.isRunning());
+    EXPECT_FALSE(index_->writes);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ran_.empty());
+}
+
+TEST_F(ContextIndexingTest, LeavingTheApplicationSavesAtMostOnceAMinute) {
+    struct Case {
+        double apart;
+        bool savesAgain;
+    };
+    for (const Case c : {Case{59, false}, Case{60, true}}) {
+        SCOPED_TRACE(c.apart);
+        index_->running = true;
+        index_->lastFlush.reset();
+        const Timestamp start = Timestamp::fromUnixSeconds(1.7e9);
+        model_->core().exactNow = start;
+        std::optional<TaskHandle> first = context::saveContextIndexIfDue(*model_);
+        ASSERT_TRUE(first);
+        wait(*first);
+        model_->core().exactNow = start + c.apart;
+        EXPECT_EQ(context::saveContextIndexIfDue(*model_).has_value(), c.savesAgain);
+    }
+    index_->running = false;
+    index_->lastFlush.reset();
+    EXPECT_FALSE(context::saveContextIndexIfDue(*model_));
+}
+
+TEST_F(ContextIndexingTest, TheFiftiethMailIsWrittenAtOnceFewerWaitThreeSeconds) {
+    struct Case {
+        int mails;
+        bool writtenAtOnce;
+    };
+    for (const Case c : {Case{49, false}, Case{50, true}}) {
+        SCOPED_TRACE(c.mails);
+        finish(store_->erase());
+        index_->running = true;
+        for (int n = 0; n < c.mails; ++n)
+            context::indexMailForContext(*model_, message(n), QStringLiteral("Me@Example.com"));
+        settle();
+        const QString last = QStringLiteral("gmail:me@example.com:t%1").arg(c.mails - 1);
+        EXPECT_EQ(holds(last), c.writtenAtOnce);
+        EXPECT_EQ(index_->mailFlush.has_value(), !c.writtenAtOnce);
+        world_.clock.advance(2.9);
+        settle();
+        EXPECT_EQ(holds(last), c.writtenAtOnce);
+        world_.clock.advance(0.1);
+        settle();
+        EXPECT_TRUE(holds(QStringLiteral("gmail:me@example.com:t0")));
+        EXPECT_TRUE(holds(last));
+        EXPECT_TRUE(index_->pendingMail.empty());
+    }
+}
+
+TEST_F(ContextIndexingTest, StoppingDropsTheWaitingMail) {
+    index_->running = true;
+    context::indexMailForContext(*model_, message(1), QStringLiteral("me@example.com"));
+    finish(context::stopIndexRun(*model_, false));
+    world_.clock.advance(3);
+    settle();
+    EXPECT_FALSE(holds(QStringLiteral("gmail:me@example.com:t1")));
+    EXPECT_TRUE(index_->pendingMail.empty());
+}
+
+TEST_F(ContextIndexingTest, TheGateGoingOffClearsAtOnceAndErasesOnlyWhenStillOff) {
+    struct Case {
+        const char* name;
+        std::optional<bool> before; // the gate as last applied
+        bool onAgainFirst;          // switched back on before the withdrawal ran
+        int erases;
+    };
+    for (const Case c : {Case{"switched off", true, false, 1}, Case{"off and on again", true, true, 0},
+                         Case{"off at the first application", std::nullopt, false, 1}}) {
+        SCOPED_TRACE(c.name);
+        finish(store_->write({item(QStringLiteral("card:1"))}));
+        const qint64 generation = index_->generation;
+        index_->gateWasOn = c.before;
+        model_->agents().contextLayer->remember({ContextResult{QStringLiteral("slack:x")}});
+        const int cleared = context::chatsClearedCount();
+        index_->gateOverride = false;
+        context::applyContextIndexGate(*model_);
+        EXPECT_EQ(context::chatsClearedCount(), cleared + 1);
+        EXPECT_FALSE(model_->agents().contextLayer->remembered(QStringLiteral("slack:x")));
+        if (c.onAgainFirst) index_->gateOverride = true;
+        QCoreApplication::processEvents();
+        settle();
+        EXPECT_EQ(index_->generation - generation, c.erases);
+        EXPECT_EQ(holds(QStringLiteral("card:1")), c.erases == 0);
+        index_->gateOverride = true;
+    }
+}
+
+TEST_F(ContextIndexingTest, ApplyingAnUnchangedGateTouchesNothing) {
+    index_->gateWasOn = true;
+    const int cleared = context::chatsClearedCount();
+    context::applyContextIndexGate(*model_);
+    EXPECT_EQ(context::chatsClearedCount(), cleared);
+}
+
+TEST_F(ContextIndexingTest, AnEmptyIndexIsNotErasedWhenTheGateGoesOff) {
+    index_->gateOverride = false;
+    finish(context::withdrawContextIndex(*model_));
+    EXPECT_EQ(index_->generation, 0);
+    EXPECT_EQ(index_->gateWasOn, std::optional(false));
+}
+
+TEST_F(ContextIndexingTest, ThePruneIsQueuedOnceADay) {
+    struct Case {
+        double later;
+        bool prunesAgain;
+    };
+    for (const Case c : {Case{86399, false}, Case{86400, true}}) {
+        SCOPED_TRACE(c.later);
+        index_->lastPrune.reset();
+        const Timestamp start = Timestamp::fromUnixSeconds(1.7e9);
+        model_->core().exactNow = start;
+        finish(context::tickContextIndex(*model_));
+        ASSERT_TRUE(index_->running);
+        EXPECT_EQ(index_->lastPrune, std::optional(start));
+        model_->core().exactNow = start + c.later;
+        finish(context::tickContextIndex(*model_));
+        EXPECT_EQ(index_->lastPrune, std::optional(c.prunesAgain ? start + c.later : start));
+        settle();
+    }
+}
+
+TEST_F(ContextIndexingTest, DemoModeStopsARunWithoutErasingIt) {
+    finish(context::tickContextIndex(*model_));
+    ASSERT_TRUE(index_->running);
+    index_->indexed[QStringLiteral("card:1")] = 7;
+    model_->core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    finish(context::tickContextIndex(*model_));
+    EXPECT_FALSE(index_->running);
+    EXPECT_EQ(index_->generation, 0);
+    EXPECT_EQ(index_->indexed.size(), 1u);
+}
+
+TEST_F(ContextIndexingTest, ARunHoldsBackSleepUntilTheIndexIsSaved) {
+    test::FakeSleepDelays delays;
+    index_->sleepDelays = &delays;
+    context::startContextIndexing(*model_);
+    settle();
+    ASSERT_TRUE(index_->running);
+    EXPECT_EQ(delays.held().size(), 1u);
+    delays.sleep(true);
+    EXPECT_EQ(delays.held().size(), 1u);
+    finish(store_->epoch());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(delays.held().empty());
+    delays.sleep(false);
+    EXPECT_EQ(delays.held().size(), 1u);
+    EXPECT_EQ(delays.takes(), 2);
+    finish(context::stopIndexRun(*model_, false));
+    EXPECT_TRUE(delays.held().empty());
+    index_->watch->cancel();
+}
+
+TEST_F(ContextIndexingTest, ItemsOfOneKeyAreMergedTheLaterWinningTheirTexts) {
+    ContextItem first = item(QStringLiteral("k"), QStringLiteral("first"));
+    first.participants = {{QStringLiteral("Ann"), QStringLiteral("ann@x.com"), {}, false}};
+    first.relations = {{ContextItem::Relation::Kind::sameThread, QStringLiteral("a")}};
+    ContextItem later = item(QStringLiteral("k"), QStringLiteral("later"));
+    later.at = first.at + 1;
+    later.participants = {{QStringLiteral("Ann"), QStringLiteral("ann@x.com"), {QStringLiteral("slack:T:U")}, false},
+                          first.participants[0]};
+    later.relations = {{ContextItem::Relation::Kind::sameThread, QStringLiteral("a")},
+                       {ContextItem::Relation::Kind::recapOf, QStringLiteral("a")}};
+    ContextItem same = item(QStringLiteral("k"), QStringLiteral("same time"));
+    same.at = later.at;
+
+    const std::vector<ContextItem> merged =
+        context::mergeItemsByKey({first, item(QStringLiteral("other")), later, same});
+    ASSERT_EQ(merged.size(), 2u);
+    EXPECT_EQ(merged[0].title, QStringLiteral("later"));
+    EXPECT_EQ(merged[1].key, QStringLiteral("other"));
+    ASSERT_EQ(merged[0].participants.size(), 2u);
+    EXPECT_EQ(merged[0].participants[0], first.participants[0]);
+    EXPECT_EQ(merged[0].participants[1].identities, TextList{QStringLiteral("slack:T:U")});
+    EXPECT_EQ(merged[0].relations.size(), 2u);
+    EXPECT_TRUE(context::mergeItemsByKey({}).empty());
+}
+
+TEST_F(ContextIndexingTest, ForgettingByPrefixKeepsKeysThatOnlyLookAlike) {
+    index_->indexed = {{QStringLiteral("slack:T:C:1"), 1}, {QStringLiteral("slackx"), 2}, {QStringLiteral("card:1"), 3}};
+    index_->forgetIndexed({});
+    EXPECT_EQ(index_->indexed.size(), 3u);
+    index_->forgetIndexed({QStringLiteral("slack:")});
+    EXPECT_EQ(index_->indexed.size(), 2u);
+    EXPECT_FALSE(index_->indexed.count(QStringLiteral("slack:T:C:1")));
+}
+
+class ChangedItemsTest : public ContextIndexingTest {
+  protected:
+    std::vector<ContextItem> items(int n) {
+        std::vector<ContextItem> out;
+        for (int i = 0; i < n; ++i)
+            out.push_back(item(QStringLiteral("card:%1").arg(i, 4, 10, QLatin1Char('0'))));
+        return out;
+    }
+    void write(std::vector<ContextItem> list) { finish(context::writeChangedItems(*model_, std::move(list), store_)); }
+    void failOn(const char* key, const char* raise) {
+        const QString sql = QStringLiteral("CREATE TEMP TRIGGER fail BEFORE INSERT ON item WHEN new.key = '%1' "
+                                           "BEGIN SELECT RAISE(ABORT, '%2'); END")
+                                .arg(QLatin1String(key), QLatin1String(raise));
+        finish(store_->read<bool>(false, [sql](ContextDatabase& db) {
+            db.execute(sql.toUtf8().constData());
+            return true;
+        }));
+    }
+};
+
+TEST_F(ChangedItemsTest, AFailingSliceIsRolledBackAloneAndLoggedOnce) {
+    index_->running = true;
+    failOn("card:0700", "marker");
+    test::LogCapture log;
+    write(items(1201));
+    // 500, 500 and 201 to a transaction: the second one went back whole.
+    EXPECT_EQ(count("SELECT count(*) FROM item"), 701);
+    EXPECT_TRUE(holds(QStringLiteral("card:0499")));
+    EXPECT_FALSE(holds(QStringLiteral("card:0500")));
+    EXPECT_FALSE(holds(QStringLiteral("card:0999")));
+    EXPECT_TRUE(holds(QStringLiteral("card:1000")));
+    EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
+                            [](const std::string& l) { return l.find("context index failed") != std::string::npos; }),
+              1);
+    // A constraint failure counts as written: the next pass leaves it.
+    EXPECT_EQ(index_->indexed.size(), 1201u);
+}
+
+TEST_F(ChangedItemsTest, ASliceLostToAFullIndexIsWrittenByTheNextPass) {
+    index_->running = true;
+    write(items(1));
+    const qint64 pages = count("PRAGMA page_count");
+    finish(store_->read<bool>(false, [pages](ContextDatabase& db) {
+        db.execute(QStringLiteral("PRAGMA max_page_count = %1").arg(pages).toUtf8().constData());
+        return true;
+    }));
+    std::vector<ContextItem> many = items(400);
+    for (ContextItem& i : many)
+        i.gist = QString(2000, QLatin1Char('x'));
+    {
+        test::LogCapture log;
+        write(many);
+    }
+    EXPECT_FALSE(holds(QStringLiteral("card:0399")));
+    EXPECT_FALSE(index_->indexed.count(QStringLiteral("card:0399")));
+    finish(store_->read<bool>(false, [](ContextDatabase& db) {
+        db.execute("PRAGMA max_page_count = 1073741823");
+        return true;
+    }));
+    write(many);
+    EXPECT_TRUE(holds(QStringLiteral("card:0399")));
+}
+
+TEST_F(ChangedItemsTest, UnchangedItemsAndAStoppedRunWriteNothing) {
+    write(items(3));
+    EXPECT_EQ(count("SELECT count(*) FROM item"), 0);
+    EXPECT_TRUE(index_->indexed.empty());
+    index_->running = true;
+    write(items(3));
+    EXPECT_EQ(index_->indexed.size(), 3u);
+    finish(store_->erase());
+    write(items(3));
+    EXPECT_EQ(count("SELECT count(*) FROM item"), 0);
+    std::vector<ContextItem> changed = items(3);
+    changed[1].title = QStringLiteral("new");
+    write(changed);
+    EXPECT_EQ(count("SELECT count(*) FROM item"), 1);
+}
+
+TEST_F(ChangedItemsTest, AnEraseBetweenSlicesEndsTheWriting) {
+    index_->running = true;
+    std::vector<ContextItem> list = items(1201);
+    QCoro::Task<> writing = context::writeChangedItems(*model_, list, store_);
+    ++index_->generation;
+    finish(std::move(writing));
+    EXPECT_LE(count("SELECT count(*) FROM item"), 500);
+    EXPECT_TRUE(index_->indexed.empty());
+}
+
+} // namespace
+} // namespace brx
