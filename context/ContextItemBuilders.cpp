@@ -146,7 +146,7 @@ QString cardContextTitle(const Loop& card) {
 
 std::optional<QString> cardMeetingNotesKey(const Loop& card) {
     if (card.source != Loop::Source::granola) return std::nullopt;
-    for (const QString prefix :
+    for (const QString& prefix :
          {QStringLiteral("promise:"), QStringLiteral("owed:"), QStringLiteral("recap:")}) {
         if (!card.id.startsWith(prefix)) continue;
         QString rest = card.id.mid(prefix.size());

@@ -35,8 +35,9 @@ struct CallOfferX11 : test::AppWindowsX11 {};
 
 TEST_F(CallOfferX11, ACallProgramsStreamRaisesTheOnACallWindowWithinTenSeconds) {
     test::PrivatePulse pulse;
-    if (!pulse.running())
+    if (!pulse.running()) {
         GTEST_SKIP() << "no private PulseAudio server could be started (pulseaudio, dbus-daemon)";
+    }
     QTemporaryDir dir;
     UserDefaults defaults(dir.filePath(QStringLiteral("defaults.json")));
     defaults.set(QString::fromLatin1(windows::kMeetingNotesPreviewKey), true);
@@ -72,7 +73,7 @@ TEST_F(CallOfferX11, ACallProgramsStreamRaisesTheOnACallWindowWithinTenSeconds) 
         seconds += 1;
         // A cycle's probe answers from a thread of its own, then the next
         // cycle's wait is set (a wait that was due once is not set again).
-        QTest::qWaitFor([&] { return world.clock.pendingWaits() >= waits; }, 2000);
+        (void)QTest::qWaitFor([&] { return world.clock.pendingWaits() >= waits; }, 2000);
     }
     ASSERT_TRUE(reminder.prompt()) << "no offer within 10 s of the clock";
     EXPECT_EQ(reminder.prompt()->which, ReminderPrompt::Case::call);

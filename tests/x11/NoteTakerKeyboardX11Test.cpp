@@ -74,8 +74,9 @@ struct NoteTakerKeyboardX11 : test::AppWindowsX11 {
 };
 
 TEST_F(NoteTakerKeyboardX11, TakesTheKeyboardOnlyForNotesAndGivesItBackToTheWindowThatHadIt) {
-    if (!managed(display))
+    if (!managed(display)) {
         GTEST_SKIP() << "needs a window manager: runs as CTest's x11-window-manager";
+    }
     for (const bool foreign : {true, false}) {
         SCOPED_TRACE(foreign ? "another program's window" : "one of the program's windows");
         std::unique_ptr<QWindow> ours;
@@ -130,8 +131,9 @@ TEST_F(NoteTakerKeyboardX11, TakesTheKeyboardOnlyForNotesAndGivesItBackToTheWind
         EXPECT_TRUE(test::pumpUntil([&] { return activeX11Window() == target; }))
             << "active " << activeX11Window() << ", wanted " << target;
         EXPECT_TRUE(test::pumpUntil([&] { return !panel.isActive(); }));
-        if (ours)
+        if (ours) {
             EXPECT_TRUE(test::pumpUntil([&] { return ours->isActive(); }));
+        }
 
         shown.setState({});
         EXPECT_EQ(widget.window(), nullptr);
