@@ -4,7 +4,7 @@
 #include "foundation/Text.h"
 #include "foundation/TextCharacters.h"
 #include "foundation/TextSplice.h"
-#include "model/Loop.h"
+#include "trackers/FixCards.h"
 
 #include <QSet>
 #include <algorithm>
@@ -54,20 +54,6 @@ const WordSet& jobTitleWords() {
     return set;
 }
 
-const WordSet& freeMailDomains() {
-    static const WordSet set =
-        wordSet({"gmail", "googlemail", "outlook", "hotmail", "live", "msn", "yahoo", "icloud", "me", "mac", "aol",
-                 "proton", "protonmail", "pm", "hey", "fastmail", "gmx", "yandex", "zoho"});
-    return set;
-}
-
-const WordSet& signOffWords() {
-    static const WordSet set = wordSet(
-        {"thanks", "thank", "you", "best", "cheers", "regards", "kind", "warm", "sent", "from", "my", "iphone",
-         "sincerely"});
-    return set;
-}
-
 // The maximal runs of letters, with where each ends (UTF-16).
 struct Word {
     QString text;
@@ -106,9 +92,9 @@ QStringList signatureCompanies(QStringView words, const QStringList& nameWords) 
     QStringList found;
     if (nameWords.isEmpty())
         return found;
-    QStringList nameSet;
+    QSet<QString> nameSet;
     for (const QString& n : nameWords)
-        nameSet.append(lowercased(n));
+        nameSet.insert(lowercased(n));
     QStringList lines;
     for (const QStringView line : nonEmptyLines(words))
         if (const QString t = trimmedText(line); !t.isEmpty())
@@ -161,74 +147,6 @@ std::optional<QString> replacedBy(const QString& text, const QString& pattern, c
 }
 
 } // namespace
-
-std::optional<QString> companyFromAddress(QStringView address) {
-    if (!address.contains(u'@'))
-        return std::nullopt;
-    const QStringList pieces = splitDropEmpty(address, u'@');
-    if (pieces.isEmpty())
-        return std::nullopt;
-    QStringList labels = splitDropEmpty(lowercased(pieces.last()), u'.');
-    if (labels.size() < 2)
-        return std::nullopt;
-    labels.removeLast();
-    static const QStringList secondLevels = {QStringLiteral("co"), QStringLiteral("com"), QStringLiteral("org"),
-                                             QStringLiteral("net"), QStringLiteral("ac"), QStringLiteral("gov")};
-    if (labels.size() > 1 && secondLevels.contains(labels.last()))
-        labels.removeLast();
-    const QString candidate = labels.last();
-    if (length(candidate) < 3 || freeMailDomains().contains(candidate))
-        return std::nullopt;
-    return candidate;
-}
-
-std::optional<QString> companyPhrase(QStringView line, const QStringList& excluded) {
-    // The first piece between the separators, the empty ones dropped.
-    const auto isSeparator = [](QChar c) { return c == u'·' || c == u'|' || c == u'•' || c == u'/'; };
-    QStringView piece = line;
-    qsizetype begin = 0;
-    while (begin < line.size() && isSeparator(line[begin]))
-        ++begin;
-    if (begin < line.size()) {
-        qsizetype end = begin;
-        while (end < line.size() && !isSeparator(line[end]))
-            ++end;
-        piece = line.sliced(begin, end - begin);
-    }
-    const QStringView trimmed = trimmedWhere(piece, [](char32_t c) {
-        return QStringView(u" ,()-–—:.").contains(QChar(c)) || c == u'\t' || QChar::isSpace(c);
-    });
-    const QStringList words = splitDropEmpty(trimmed, u' ');
-    if (words.isEmpty() || words.size() > 5)
-        return std::nullopt;
-    if (!QChar::isUpper(words.front().toUcs4().value(0)))
-        return std::nullopt;
-    for (const char32_t c : trimmed.toUcs4())
-        if (QChar::isNumber(c) || c == u'@')
-            return std::nullopt;
-    for (const QString& word : words) {
-        const QString lower = lowercased(word);
-        if (signOffWords().contains(lower) || excluded.contains(lower))
-            return std::nullopt;
-    }
-    return trimmed.toString();
-}
-
-std::vector<FixReporter> fixReporters(const Loop& card) {
-    std::vector<FixReporter> reporters;
-    if (!card.promise || !card.promise->fixes)
-        return reporters;
-    FixReporter own;
-    own.name = card.counterpart;
-    own.email = card.counterpartEmail;
-    own.words = card.message.value_or(card.preview.value_or(QString()));
-    own.subject = card.promise->subject;
-    own.reportedAt = card.receivedAt;
-    reporters.push_back(std::move(own));
-    if (card.promise->reporters)
-        reporters.insert(reporters.end(), card.promise->reporters->begin(), card.promise->reporters->end());
-    return reporters;
-}
 
 RedactionTerms redactionTerms(const std::vector<FixReporter>& reporters) {
     static const QString separators[] = {QStringLiteral(" ("), QStringLiteral(" | "), QStringLiteral(" - "),
@@ -308,7 +226,9 @@ QString redactCustomerText(QStringView input, const RedactionTerms& terms, qsize
          QStringLiteral("@[name]"));
     if (text)
         text = replaced(*text, IcuRegex(QStringLiteral("\\+?\\(?\\d[\\d ().-]{6,}\\d")), [](QStringView match) {
-            const auto digits = std::count_if(match.begin(), match.end(), [](QChar c) { return c.isDigit(); });
+            const QList<uint> points = match.toUcs4();
+            const auto digits = std::count_if(points.begin(), points.end(),
+                                              [](uint c) { return QChar::category(char32_t(c)) == QChar::Number_DecimalDigit; });
             return digits >= 9 && digits <= 15 ? QStringLiteral("[phone]") : match.toString();
         });
     const auto terms_ = [&](const QStringList& list, const QString& by) {

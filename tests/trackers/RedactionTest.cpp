@@ -1,6 +1,7 @@
 // Customers' words redacted before they leave this computer: the names and
 // companies gathered from the reporters, the replacement chain, and a text
 // whose redaction cannot finish.
+#include "trackers/FixCards.h"
 #include "trackers/Redaction.h"
 
 #include "model/Loop.h"
