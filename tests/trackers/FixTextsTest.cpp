@@ -10,6 +10,7 @@
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/Text.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 namespace brx {
@@ -70,6 +71,23 @@ TEST(FixTexts, QuotedWordsAreCutThenEscaped) {
     EXPECT_EQ(quoted.size(), 2002);
     EXPECT_TRUE(quoted.startsWith(q("see #") + zw + q("1 then a")));
     EXPECT_TRUE(quoted.endsWith(q("a…")));
+}
+
+TEST(FixTexts, ACraftedReportLeaksNoAddressIntoTheIssue) {
+    // 32 KB of runs on which the address pattern backtracks, with addresses
+    // between them.
+    const QString run = QString(900, u'a') + u'@' + QString(900, u'.') + q(" bo.lee@acme.io ");
+    QString words;
+    while (words.size() < 32 * 1024)
+        words += run;
+    Loop card = mailFix("");
+    card.message = words;
+    QElapsedTimer timer;
+    timer.start();
+    const QString body = trackers::fixIssueBody(card, std::nullopt);
+    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_FALSE(body.contains(q("acme.io"))) << "the address is redacted, or the words withheld";
+    EXPECT_FALSE(body.contains(q("bo.lee")));
 }
 
 TEST(FixTexts, EscapingForGitHub) {
