@@ -7,6 +7,8 @@
 #include "trackers/FixCards.h"
 
 #include <QSet>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
 #include <algorithm>
 
 namespace brx::trackers {
@@ -142,8 +144,49 @@ std::optional<QString> replaced(const QString& text, const IcuRegex& pattern, Wi
     return out;
 }
 
-std::optional<QString> replacedBy(const QString& text, const QString& pattern, const QString& by, int options = 0) {
-    return replaced(text, IcuRegex(pattern, options), [&](QStringView) { return by; });
+// The company and name patterns, in list order: a word boundary, the term
+// as a literal, a word boundary, ignoring case. A term whose pattern does not
+// compile has none and stays in the text.
+std::shared_ptr<const RedactionPatterns> patternsOf(const QStringList& companies, const QStringList& names);
+
+} // namespace
+
+// A term's pattern and its full case fold: the pattern ignores case, so a
+// text whose fold does not hold the term's fold has no match of it.
+struct RedactionTerm {
+    IcuRegex pattern;
+    QString folded;
+};
+
+struct RedactionPatterns {
+    std::vector<RedactionTerm> companies, names;
+};
+
+namespace {
+
+// The text with ICU's full case folding, the one its case-blind matching
+// compares by.
+QString folded(const QString& text) {
+    icu::UnicodeString u(reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()));
+    u.foldCase(U_FOLD_CASE_DEFAULT);
+    return QString(reinterpret_cast<const QChar*>(u.getBuffer()), u.length());
+}
+
+std::vector<RedactionTerm> termPatterns(const QStringList& terms) {
+    std::vector<RedactionTerm> patterns;
+    patterns.reserve(std::size_t(terms.size()));
+    for (const QString& term : terms)
+        patterns.push_back({IcuRegex(QStringLiteral("\\b") + IcuRegex::literal(term) + QStringLiteral("\\b"),
+                                     IcuRegex::CaseInsensitive),
+                            folded(term)});
+    return patterns;
+}
+
+std::shared_ptr<const RedactionPatterns> patternsOf(const QStringList& companies, const QStringList& names) {
+    auto patterns = std::make_shared<RedactionPatterns>();
+    patterns->companies = termPatterns(companies);
+    patterns->names = termPatterns(names);
+    return patterns;
 }
 
 } // namespace
@@ -208,39 +251,53 @@ RedactionTerms redactionTerms(const std::vector<FixReporter>& reporters) {
         if (!terms.names.contains(n))
             terms.names.append(n);
     std::sort(terms.names.begin(), terms.names.end());
+    terms.patterns = patternsOf(terms.companies, terms.names);
     return terms;
 }
 
 QString redactCustomerText(QStringView input, const RedactionTerms& terms, qsizetype limit) {
+    static const IcuRegex comments(QStringLiteral("<!--[\\s\\S]*?(?:-->|$)"));
+    static const IcuRegex tags(QStringLiteral("<\\/?[A-Za-z][A-Za-z0-9-]*(?:\\s[^<>]*)?\\/?>"));
+    static const IcuRegex addresses(QStringLiteral("[A-Za-z0-9._%+-]+@[A-Za-z0-9.-]+\\.[A-Za-z]{2,}"));
+    static const IcuRegex slackMentions(QStringLiteral("<@[A-Z0-9]+(?:\\|[^>]*)?>"));
+    static const IcuRegex mentions(
+        QStringLiteral("@(?!(?:here|channel|everyone)\\b)[\\p{L}\\p{N}][\\p{L}\\p{N}._'-]*(?: \\p{Lu}[\\p{L}'-]+)?"));
+    static const IcuRegex phones(QStringLiteral("\\+?\\(?\\d[\\d ().-]{6,}\\d"));
+
     std::optional<QString> text =
         strippingInvisibles(limit < 0 ? input.toString() : firstCharacters(input, limit + 256));
-    const auto step = [&](const QString& pattern, const QString& by, int options = 0) {
+    const auto step = [&](const IcuRegex& pattern, const QString& by) {
         if (text)
-            text = replacedBy(*text, pattern, by, options);
+            text = replaced(*text, pattern, [&](QStringView) { return by; });
     };
-    step(QStringLiteral("<!--[\\s\\S]*?(?:-->|$)"), QString());
-    step(QStringLiteral("<\\/?[A-Za-z][A-Za-z0-9-]*(?:\\s[^<>]*)?\\/?>"), QString());
-    step(QStringLiteral("[A-Za-z0-9._%+-]+@[A-Za-z0-9.-]+\\.[A-Za-z]{2,}"), QStringLiteral("[email]"));
-    step(QStringLiteral("<@[A-Z0-9]+(?:\\|[^>]*)?>"), QStringLiteral("[name]"));
-    step(QStringLiteral("@(?!(?:here|channel|everyone)\\b)[\\p{L}\\p{N}][\\p{L}\\p{N}._'-]*(?: \\p{Lu}[\\p{L}'-]+)?"),
-         QStringLiteral("@[name]"));
+    step(comments, QString());
+    step(tags, QString());
+    step(addresses, QStringLiteral("[email]"));
+    step(slackMentions, QStringLiteral("[name]"));
+    step(mentions, QStringLiteral("@[name]"));
     if (text)
-        text = replaced(*text, IcuRegex(QStringLiteral("\\+?\\(?\\d[\\d ().-]{6,}\\d")), [](QStringView match) {
+        text = replaced(*text, phones, [](QStringView match) {
             const QList<uint> points = match.toUcs4();
             const auto digits = std::count_if(points.begin(), points.end(),
                                               [](uint c) { return QChar::category(char32_t(c)) == QChar::Number_DecimalDigit; });
             return digits >= 9 && digits <= 15 ? QStringLiteral("[phone]") : match.toString();
         });
-    const auto terms_ = [&](const QStringList& list, const QString& by) {
-        for (const QString& term : list) {
-            const IcuRegex pattern(QStringLiteral("\\b") + IcuRegex::literal(term) + QStringLiteral("\\b"),
-                                   IcuRegex::CaseInsensitive);
-            if (text && pattern.isValid())
-                text = replaced(*text, pattern, [&](QStringView) { return by; });
-        }
+    const std::shared_ptr<const RedactionPatterns> patterns =
+        terms.patterns ? terms.patterns : patternsOf(terms.companies, terms.names);
+    // Most terms are not in a given text: the fold tells without a match.
+    QString foldedText = text ? folded(*text) : QString();
+    const auto termStep = [&](const RedactionTerm& term, const QString& by) {
+        if (!text || !term.pattern.isValid() || !foldedText.contains(term.folded))
+            return;
+        const QString before = *text;
+        step(term.pattern, by);
+        if (text && *text != before)
+            foldedText = folded(*text);
     };
-    terms_(terms.companies, QStringLiteral("[company]"));
-    terms_(terms.names, QStringLiteral("[name]"));
+    for (const RedactionTerm& term : patterns->companies)
+        termStep(term, QStringLiteral("[company]"));
+    for (const RedactionTerm& term : patterns->names)
+        termStep(term, QStringLiteral("[name]"));
     return text.value_or(QString::fromLatin1(kRedacted));
 }
 

@@ -12,14 +12,20 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace brx::trackers {
 
+// The patterns that find the terms, made once for many texts.
+struct RedactionPatterns;
+
 struct RedactionTerms {
     QStringList names;     // single words, ascending
     QStringList companies; // longer first, then ascending
+    // Made by redactionTerms; without them each text makes its own.
+    std::shared_ptr<const RedactionPatterns> patterns;
 };
 
 // The names and companies to take out of the words of these reporters.

@@ -83,6 +83,24 @@ TEST(Redaction, TheChainReplacesEachKindOfDetail) {
     EXPECT_EQ(trackers::redactCustomerText(q("Jane at Acme, jane@acme.io"), {}, 2000), q("Jane at Acme, [email]"));
 }
 
+// Names and companies are found whatever their letter case, also where a
+// case form is longer than the letter (the sharp s, the final sigma).
+TEST(Redaction, TermsAreFoundInAnyLetterCase) {
+    const trackers::RedactionTerms terms = trackers::redactionTerms(
+        {reporter("Jörg Straße (Σοφία Λτδ)"), reporter("Kai", "kai@kelvin.io")});
+    const struct {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"JÖRG STRASSE wrote", "[name] [name] wrote"},
+        {"σοφία λτδ and ΣΟΦΊΑ", "[company] and [company]"},
+        {"\u212Aai at KELVIN", "[name] at [company]"},
+        {"nothing here", "nothing here"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(trackers::redactCustomerText(q(c.text), terms, 2000), q(c.expected)) << c.text;
+}
+
 TEST(Redaction, ATextWhoseRedactionCannotFinishIsWithheldWhole) {
     // 32,001 characters on which the address pattern backtracks without end,
     // then a real address.
