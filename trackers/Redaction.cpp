@@ -270,11 +270,18 @@ QString redactCustomerText(QStringView input, const RedactionTerms& terms, qsize
         if (text)
             text = replaced(*text, pattern, [&](QStringView) { return by; });
     };
-    step(comments, QString());
-    step(tags, QString());
-    step(addresses, QStringLiteral("[email]"));
-    step(slackMentions, QStringLiteral("[name]"));
-    step(mentions, QStringLiteral("@[name]"));
+    // Each pattern needs a sign of its own; a text without it is passed over.
+    const auto holds = [&](QStringView sign) { return text && text->contains(sign); };
+    if (holds(u"<!--"))
+        step(comments, QString());
+    if (holds(u"<"))
+        step(tags, QString());
+    if (holds(u"@"))
+        step(addresses, QStringLiteral("[email]"));
+    if (holds(u"<@"))
+        step(slackMentions, QStringLiteral("[name]"));
+    if (holds(u"@"))
+        step(mentions, QStringLiteral("@[name]"));
     if (text)
         text = replaced(*text, phones, [](QStringView match) {
             const QList<uint> points = match.toUcs4();
