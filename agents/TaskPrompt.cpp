@@ -6,6 +6,7 @@
 #include "model/records/MessageFolding.h"
 #include "trackers/FixCards.h"
 #include "trackers/FixNotes.h"
+#include "trackers/FixTexts.h"
 #include "trackers/Redaction.h"
 
 #include <QUrl>
@@ -170,25 +171,7 @@ QString fixPrompt(const Loop& card, const QString& tag, const QString& C) {
 
 QString tagLine(const QString& tag) { return QStringLiteral("(Started from Brenvix: ") + tag + u')'; }
 
-QString cleanPromptText(QStringView text) {
-    const QString visible = strippingInvisibles(text);
-    QString out;
-    out.reserve(visible.size());
-    bool space = false;
-    qsizetype w = 0;
-    for (qsizetype i = 0; i < visible.size(); i += w) {
-        const char32_t c = codePointAt(visible, i, &w);
-        if (QChar::isSpace(c)) {
-            space = true;
-            continue;
-        }
-        if (space && !out.isEmpty())
-            out.append(u' ');
-        space = false;
-        out.append(QStringView(visible).sliced(i, w));
-    }
-    return out;
-}
+QString cleanPromptText(QStringView text) { return trackers::onOneLine(strippingInvisibles(text)); }
 
 QString cleanClip(QStringView text, qsizetype limit) { return cutText(cleanPromptText(text), limit); }
 

@@ -122,7 +122,7 @@ std::vector<DetailEntry> workSlotsAfterDraft(const Loop& loop, const AppModel& m
     if (loop.kind == Loop::Kind::promise && loop.promise) {
         const bool reporters = loop.promise->reporters && !loop.promise->reporters->empty();
         const QString account = model.sync().graph.accountID.value_or(QString());
-        if (reporters || trackers::othersLeftToTell(loop, account) > 0) {
+        if (reporters || trackers::reportersOnOtherMac(loop, account) > 0) {
             WorkContent work;
             work.view = WorkContent::View::fixParts;
             work.topPadding = 2;

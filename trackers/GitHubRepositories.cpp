@@ -1,7 +1,10 @@
 #include "trackers/GitHubRepositories.h"
 
 #include "model/AgentsState.h"
+#include "foundation/Text.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "trackers/CustomerReportIntake.h"
 #include "trackers/GitHubSteps.h"
 
 #include <QPointer>
@@ -97,6 +100,25 @@ QCoro::Task<void> trackers::loadFixRepositories(AppModel& model, QString token) 
         agents.setFixRepositories(std::move(names));
     if (agents.fixRepositoriesProblem())
         agents.setFixRepositoriesProblem(std::nullopt);
+}
+
+QCoro::Task<void> trackers::loadFixRepositories(AppModel& model) {
+    if (std::optional<QString> token = githubToken(model))
+        co_await loadFixRepositories(model, std::move(*token));
+}
+
+const Loop* trackers::fixLoop(const AppModel& model, const Url& issueURL, const std::optional<QString>& author) {
+    for (const Loop& card : model.core().loops()) {
+        if (card.kind != Loop::Kind::promise || !card.promise || !card.promise->fixes || !card.promise->issue)
+            continue;
+        const FiledIssue& issue = *card.promise->issue;
+        if (issue.url != issueURL)
+            continue;
+        if (author && issue.author && !equalsIgnoringCase(*issue.author, *author))
+            continue;
+        return &card;
+    }
+    return nullptr;
 }
 
 } // namespace brx

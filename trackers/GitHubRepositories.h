@@ -1,14 +1,17 @@
 #pragma once
 
-// The GitHub repositories a fix can be filed in.
+// The GitHub repositories a fix can be filed in, and the fix card a filed
+// issue belongs to.
 
 #include "trackers/GitHubClient.h"
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace brx {
 class AppModel;
+struct Loop;
 } // namespace brx
 
 namespace brx::trackers {
@@ -25,5 +28,12 @@ QCoro::Task<std::expected<QStringList, RequestError>> repositories(const GitHubC
 // `fixRepositoriesProblem`; a failed read keeps the list and says why in
 // `fixRepositoriesProblem`. Nothing without a token.
 QCoro::Task<void> loadFixRepositories(AppModel& model, QString token);
+// The same under the stored GitHub token; nothing without one.
+QCoro::Task<void> loadFixRepositories(AppModel& model);
+
+// The first fix card of the list (done ones too) filed as the issue at
+// `issueURL`; given an author, only an issue filed by them (ignoring case)
+// or by nobody known counts.
+const Loop* fixLoop(const AppModel& model, const Url& issueURL, const std::optional<QString>& author);
 
 } // namespace brx::trackers

@@ -4,9 +4,11 @@
 #include "foundation/Text.h"
 #include "foundation/TextCharacters.h"
 #include "foundation/TextSplice.h"
-#include "model/Loop.h"
+#include "trackers/FixCards.h"
 
 #include <QSet>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
 #include <algorithm>
 
 namespace brx::trackers {
@@ -54,20 +56,6 @@ const WordSet& jobTitleWords() {
     return set;
 }
 
-const WordSet& freeMailDomains() {
-    static const WordSet set =
-        wordSet({"gmail", "googlemail", "outlook", "hotmail", "live", "msn", "yahoo", "icloud", "me", "mac", "aol",
-                 "proton", "protonmail", "pm", "hey", "fastmail", "gmx", "yandex", "zoho"});
-    return set;
-}
-
-const WordSet& signOffWords() {
-    static const WordSet set = wordSet(
-        {"thanks", "thank", "you", "best", "cheers", "regards", "kind", "warm", "sent", "from", "my", "iphone",
-         "sincerely"});
-    return set;
-}
-
 // The maximal runs of letters, with where each ends (UTF-16).
 struct Word {
     QString text;
@@ -106,9 +94,9 @@ QStringList signatureCompanies(QStringView words, const QStringList& nameWords) 
     QStringList found;
     if (nameWords.isEmpty())
         return found;
-    QStringList nameSet;
+    QSet<QString> nameSet;
     for (const QString& n : nameWords)
-        nameSet.append(lowercased(n));
+        nameSet.insert(lowercased(n));
     QStringList lines;
     for (const QStringView line : nonEmptyLines(words))
         if (const QString t = trimmedText(line); !t.isEmpty())
@@ -156,79 +144,52 @@ std::optional<QString> replaced(const QString& text, const IcuRegex& pattern, Wi
     return out;
 }
 
-std::optional<QString> replacedBy(const QString& text, const QString& pattern, const QString& by, int options = 0) {
-    return replaced(text, IcuRegex(pattern, options), [&](QStringView) { return by; });
-}
+// The company and name patterns, in list order: a word boundary, the term
+// as a literal, a word boundary, ignoring case. A term whose pattern does not
+// compile has none and stays in the text.
+std::shared_ptr<const RedactionPatterns> patternsOf(const QStringList& companies, const QStringList& names);
 
 } // namespace
 
-std::optional<QString> companyFromAddress(QStringView address) {
-    if (!address.contains(u'@'))
-        return std::nullopt;
-    const QStringList pieces = splitDropEmpty(address, u'@');
-    if (pieces.isEmpty())
-        return std::nullopt;
-    QStringList labels = splitDropEmpty(lowercased(pieces.last()), u'.');
-    if (labels.size() < 2)
-        return std::nullopt;
-    labels.removeLast();
-    static const QStringList secondLevels = {QStringLiteral("co"), QStringLiteral("com"), QStringLiteral("org"),
-                                             QStringLiteral("net"), QStringLiteral("ac"), QStringLiteral("gov")};
-    if (labels.size() > 1 && secondLevels.contains(labels.last()))
-        labels.removeLast();
-    const QString candidate = labels.last();
-    if (length(candidate) < 3 || freeMailDomains().contains(candidate))
-        return std::nullopt;
-    return candidate;
+// A term's pattern and its full case fold: the pattern ignores case, so a
+// text whose fold does not hold the term's fold has no match of it.
+struct RedactionTerm {
+    IcuRegex pattern;
+    QString folded;
+};
+
+struct RedactionPatterns {
+    std::vector<RedactionTerm> companies, names;
+};
+
+namespace {
+
+// The text with ICU's full case folding, the one its case-blind matching
+// compares by.
+QString folded(const QString& text) {
+    icu::UnicodeString u(reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()));
+    u.foldCase(U_FOLD_CASE_DEFAULT);
+    return QString(reinterpret_cast<const QChar*>(u.getBuffer()), u.length());
 }
 
-std::optional<QString> companyPhrase(QStringView line, const QStringList& excluded) {
-    // The first piece between the separators, the empty ones dropped.
-    const auto isSeparator = [](QChar c) { return c == u'·' || c == u'|' || c == u'•' || c == u'/'; };
-    QStringView piece = line;
-    qsizetype begin = 0;
-    while (begin < line.size() && isSeparator(line[begin]))
-        ++begin;
-    if (begin < line.size()) {
-        qsizetype end = begin;
-        while (end < line.size() && !isSeparator(line[end]))
-            ++end;
-        piece = line.sliced(begin, end - begin);
-    }
-    const QStringView trimmed = trimmedWhere(piece, [](char32_t c) {
-        return QStringView(u" ,()-–—:.").contains(QChar(c)) || c == u'\t' || QChar::isSpace(c);
-    });
-    const QStringList words = splitDropEmpty(trimmed, u' ');
-    if (words.isEmpty() || words.size() > 5)
-        return std::nullopt;
-    if (!QChar::isUpper(words.front().toUcs4().value(0)))
-        return std::nullopt;
-    for (const char32_t c : trimmed.toUcs4())
-        if (QChar::isNumber(c) || c == u'@')
-            return std::nullopt;
-    for (const QString& word : words) {
-        const QString lower = lowercased(word);
-        if (signOffWords().contains(lower) || excluded.contains(lower))
-            return std::nullopt;
-    }
-    return trimmed.toString();
+std::vector<RedactionTerm> termPatterns(const QStringList& terms) {
+    std::vector<RedactionTerm> patterns;
+    patterns.reserve(std::size_t(terms.size()));
+    for (const QString& term : terms)
+        patterns.push_back({IcuRegex(QStringLiteral("\\b") + IcuRegex::literal(term) + QStringLiteral("\\b"),
+                                     IcuRegex::CaseInsensitive),
+                            folded(term)});
+    return patterns;
 }
 
-std::vector<FixReporter> fixReporters(const Loop& card) {
-    std::vector<FixReporter> reporters;
-    if (!card.promise || !card.promise->fixes)
-        return reporters;
-    FixReporter own;
-    own.name = card.counterpart;
-    own.email = card.counterpartEmail;
-    own.words = card.message.value_or(card.preview.value_or(QString()));
-    own.subject = card.promise->subject;
-    own.reportedAt = card.receivedAt;
-    reporters.push_back(std::move(own));
-    if (card.promise->reporters)
-        reporters.insert(reporters.end(), card.promise->reporters->begin(), card.promise->reporters->end());
-    return reporters;
+std::shared_ptr<const RedactionPatterns> patternsOf(const QStringList& companies, const QStringList& names) {
+    auto patterns = std::make_shared<RedactionPatterns>();
+    patterns->companies = termPatterns(companies);
+    patterns->names = termPatterns(names);
+    return patterns;
 }
+
+} // namespace
 
 RedactionTerms redactionTerms(const std::vector<FixReporter>& reporters) {
     static const QString separators[] = {QStringLiteral(" ("), QStringLiteral(" | "), QStringLiteral(" - "),
@@ -290,37 +251,60 @@ RedactionTerms redactionTerms(const std::vector<FixReporter>& reporters) {
         if (!terms.names.contains(n))
             terms.names.append(n);
     std::sort(terms.names.begin(), terms.names.end());
+    terms.patterns = patternsOf(terms.companies, terms.names);
     return terms;
 }
 
 QString redactCustomerText(QStringView input, const RedactionTerms& terms, qsizetype limit) {
+    static const IcuRegex comments(QStringLiteral("<!--[\\s\\S]*?(?:-->|$)"));
+    static const IcuRegex tags(QStringLiteral("<\\/?[A-Za-z][A-Za-z0-9-]*(?:\\s[^<>]*)?\\/?>"));
+    static const IcuRegex addresses(QStringLiteral("[A-Za-z0-9._%+-]+@[A-Za-z0-9.-]+\\.[A-Za-z]{2,}"));
+    static const IcuRegex slackMentions(QStringLiteral("<@[A-Z0-9]+(?:\\|[^>]*)?>"));
+    static const IcuRegex mentions(
+        QStringLiteral("@(?!(?:here|channel|everyone)\\b)[\\p{L}\\p{N}][\\p{L}\\p{N}._'-]*(?: \\p{Lu}[\\p{L}'-]+)?"));
+    static const IcuRegex phones(QStringLiteral("\\+?\\(?\\d[\\d ().-]{6,}\\d"));
+
     std::optional<QString> text =
         strippingInvisibles(limit < 0 ? input.toString() : firstCharacters(input, limit + 256));
-    const auto step = [&](const QString& pattern, const QString& by, int options = 0) {
+    const auto step = [&](const IcuRegex& pattern, const QString& by) {
         if (text)
-            text = replacedBy(*text, pattern, by, options);
+            text = replaced(*text, pattern, [&](QStringView) { return by; });
     };
-    step(QStringLiteral("<!--[\\s\\S]*?(?:-->|$)"), QString());
-    step(QStringLiteral("<\\/?[A-Za-z][A-Za-z0-9-]*(?:\\s[^<>]*)?\\/?>"), QString());
-    step(QStringLiteral("[A-Za-z0-9._%+-]+@[A-Za-z0-9.-]+\\.[A-Za-z]{2,}"), QStringLiteral("[email]"));
-    step(QStringLiteral("<@[A-Z0-9]+(?:\\|[^>]*)?>"), QStringLiteral("[name]"));
-    step(QStringLiteral("@(?!(?:here|channel|everyone)\\b)[\\p{L}\\p{N}][\\p{L}\\p{N}._'-]*(?: \\p{Lu}[\\p{L}'-]+)?"),
-         QStringLiteral("@[name]"));
+    // Each pattern needs a sign of its own; a text without it is passed over.
+    const auto holds = [&](QStringView sign) { return text && text->contains(sign); };
+    if (holds(u"<!--"))
+        step(comments, QString());
+    if (holds(u"<"))
+        step(tags, QString());
+    if (holds(u"@"))
+        step(addresses, QStringLiteral("[email]"));
+    if (holds(u"<@"))
+        step(slackMentions, QStringLiteral("[name]"));
+    if (holds(u"@"))
+        step(mentions, QStringLiteral("@[name]"));
     if (text)
-        text = replaced(*text, IcuRegex(QStringLiteral("\\+?\\(?\\d[\\d ().-]{6,}\\d")), [](QStringView match) {
-            const auto digits = std::count_if(match.begin(), match.end(), [](QChar c) { return c.isDigit(); });
+        text = replaced(*text, phones, [](QStringView match) {
+            const QList<uint> points = match.toUcs4();
+            const auto digits = std::count_if(points.begin(), points.end(),
+                                              [](uint c) { return QChar::category(char32_t(c)) == QChar::Number_DecimalDigit; });
             return digits >= 9 && digits <= 15 ? QStringLiteral("[phone]") : match.toString();
         });
-    const auto terms_ = [&](const QStringList& list, const QString& by) {
-        for (const QString& term : list) {
-            const IcuRegex pattern(QStringLiteral("\\b") + IcuRegex::literal(term) + QStringLiteral("\\b"),
-                                   IcuRegex::CaseInsensitive);
-            if (text && pattern.isValid())
-                text = replaced(*text, pattern, [&](QStringView) { return by; });
-        }
+    const std::shared_ptr<const RedactionPatterns> patterns =
+        terms.patterns ? terms.patterns : patternsOf(terms.companies, terms.names);
+    // Most terms are not in a given text: the fold tells without a match.
+    QString foldedText = text ? folded(*text) : QString();
+    const auto termStep = [&](const RedactionTerm& term, const QString& by) {
+        if (!text || !term.pattern.isValid() || !foldedText.contains(term.folded))
+            return;
+        const QString before = *text;
+        step(term.pattern, by);
+        if (text && *text != before)
+            foldedText = folded(*text);
     };
-    terms_(terms.companies, QStringLiteral("[company]"));
-    terms_(terms.names, QStringLiteral("[name]"));
+    for (const RedactionTerm& term : patterns->companies)
+        termStep(term, QStringLiteral("[company]"));
+    for (const RedactionTerm& term : patterns->names)
+        termStep(term, QStringLiteral("[name]"));
     return text.value_or(QString::fromLatin1(kRedacted));
 }
 

@@ -12,18 +12,20 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <vector>
 
-namespace brx {
-struct Loop;
-} // namespace brx
-
 namespace brx::trackers {
+
+// The patterns that find the terms, made once for many texts.
+struct RedactionPatterns;
 
 struct RedactionTerms {
     QStringList names;     // single words, ascending
     QStringList companies; // longer first, then ascending
+    // Made by redactionTerms; without them each text makes its own.
+    std::shared_ptr<const RedactionPatterns> patterns;
 };
 
 // The names and companies to take out of the words of these reporters.
@@ -35,20 +37,5 @@ RedactionTerms redactionTerms(const std::vector<FixReporter>& reporters);
 // whose redaction cannot finish (a pattern out of time) comes back as
 // "[redacted]" whole, never partly redacted.
 QString redactCustomerText(QStringView text, const RedactionTerms& terms, qsizetype limit);
-
-// The company an address belongs to, lower-cased: the label before the
-// top-level domain (and before a second-level one such as "co"), unless it
-// is a personal mail provider or shorter than three characters.
-std::optional<QString> companyFromAddress(QStringView address);
-
-// A company name at the start of a line (before "·", "|", "•" or "/"): one to
-// five words, the first capitalised, no digit or "@", no sign-off word and
-// none of `excluded` (lower-case words).
-std::optional<QString> companyPhrase(QStringView line, const QStringList& excluded);
-
-// The fix card's reporters: its own first (the counterpart, their address
-// and their words), then the reporters who joined. Empty for a card that
-// carries no fix.
-std::vector<FixReporter> fixReporters(const Loop& card);
 
 } // namespace brx::trackers

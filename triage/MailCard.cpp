@@ -208,7 +208,7 @@ QCoro::Task<bool> google::placeMailCard(AppModel& model, Loop card, bool wanted,
     const TextList ids{listedId, messageId};
     judged.outcome = MailJudged::Outcome::card;
     judged.rule.reset();
-    if (!wanted && co_await trackers::joinCustomerReport(model, card)) {
+    if (!wanted && co_await trackers::joinReportToFix(model, card)) {
         judged.rule = QStringLiteral("on a fix's card");
         recordMailJudged(model, judged, ids);
         model.sources().readingNow.erase(listedId);

@@ -140,7 +140,7 @@ QCoro::Task<SlackHandling> placeSlackCard(AppModel& model, Loop card, SlackMessa
         co_return SlackHandling::done();
     }
     QPointer<AppModel> self(&model);
-    const bool joined = co_await trackers::joinCustomerReport(model, card);
+    const bool joined = co_await trackers::joinReportToFix(model, card);
     if (!self || joined)
         co_return SlackHandling::done();
     // What came while the intake was asked wins as well.

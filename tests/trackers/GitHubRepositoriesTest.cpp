@@ -5,11 +5,15 @@
 #include "foundation/HttpClient.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/SourcesState.h"
+#include "foundation/Keychain.h"
 #include "trackers/GitHubRepositories.h"
 #include "trackers/GitHubSteps.h"
 
 #include "tests/support/Async.h"
 #include "tests/support/FakeHttpServer.h"
+#include "tests/support/LoopFixtures.h"
 #include "tests/support/ServedModel.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +120,52 @@ TEST(GitHubRepositories, TheGitHubStepKeepsTheFixRepositoriesAndSaysWhyAReadFail
     EXPECT_EQ(agents.githubNeedsRepositories(), false);
     EXPECT_EQ(agents.fixRepositories(), (TextList{"acme/app"}));
     EXPECT_FALSE(agents.fixRepositoriesProblem());
+}
+
+// Without a stored token nothing is read; with one, the list comes under it.
+TEST(GitHubRepositories, TheStoredTokenReadsTheList) {
+    test::ServedModel served;
+    AppModel& model = *served.model;
+    served.server.on("GET", QStringLiteral("/github/user/repos"), Reply::json(200, R"([{"full_name":"acme/api"}])"));
+    test::finish(trackers::loadFixRepositories(model));
+    EXPECT_EQ(served.server.requests().size(), 0u);
+    EXPECT_FALSE(model.agents().fixRepositories());
+    model.sources().setSecrets({{QString(Keychain::githubToken), QStringLiteral("ghp_a")}});
+    test::finish(trackers::loadFixRepositories(model));
+    EXPECT_EQ(model.agents().fixRepositories(), (TextList{"acme/api"}));
+}
+
+TEST(GitHubRepositories, AFiledIssueLeadsToTheFirstFixCardFiledAsIt) {
+    test::ServedModel served;
+    AppModel& model = *served.model;
+    const Url url{QStringLiteral("https://github.com/acme/app/issues/7")};
+    const auto filed = [&](const char* id, std::optional<QString> author, bool fix = true) {
+        Loop card = test::fixCard(QString::fromLatin1(id), QStringLiteral("Fix “x”"));
+        if (!fix)
+            card.promise->fixes.reset();
+        card.promise->issue = FiledIssue{FiledIssue::Tracker::github, QStringLiteral("#7"), url, std::nullopt,
+                                         std::move(author)};
+        model.addLoop(card);
+    };
+    filed("plain", QStringLiteral("dana"), false);
+    filed("first", QStringLiteral("Dana"));
+    filed("second", std::nullopt);
+    model.changeLoop(QStringLiteral("first"), [](Loop& l) { l.status = Loop::Status::done; });
+    const struct {
+        const char* what;
+        Url url;
+        std::optional<QString> author;
+        const char* found; // "" for none
+    } rows[] = {
+        {"no author given", url, std::nullopt, "first"},
+        {"the author in another case", url, QStringLiteral("DANA"), "first"},
+        {"another author: the issue without one", url, QStringLiteral("erin"), "second"},
+        {"another address", Url{QStringLiteral("https://github.com/acme/app/issues/8")}, std::nullopt, ""},
+    };
+    for (const auto& row : rows) {
+        const Loop* card = trackers::fixLoop(model, row.url, row.author);
+        EXPECT_EQ(card ? card->id : QString(), QString::fromLatin1(row.found)) << row.what;
+    }
 }
 
 } // namespace

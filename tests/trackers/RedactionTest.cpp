@@ -1,6 +1,7 @@
 // Customers' words redacted before they leave this computer: the names and
 // companies gathered from the reporters, the replacement chain, and a text
 // whose redaction cannot finish.
+#include "trackers/FixCards.h"
 #include "trackers/Redaction.h"
 
 #include "model/Loop.h"
@@ -80,6 +81,24 @@ TEST(Redaction, TheChainReplacesEachKindOfDetail) {
         EXPECT_EQ(trackers::redactCustomerText(q(c.text), terms, 2000), q(c.expected)) << c.text;
     // Without terms only the patterns change the text.
     EXPECT_EQ(trackers::redactCustomerText(q("Jane at Acme, jane@acme.io"), {}, 2000), q("Jane at Acme, [email]"));
+}
+
+// Names and companies are found whatever their letter case, also where a
+// case form is longer than the letter (the sharp s, the final sigma).
+TEST(Redaction, TermsAreFoundInAnyLetterCase) {
+    const trackers::RedactionTerms terms = trackers::redactionTerms(
+        {reporter("Jörg Straße (Σοφία Λτδ)"), reporter("Kai", "kai@kelvin.io")});
+    const struct {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"JÖRG STRASSE wrote", "[name] [name] wrote"},
+        {"σοφία λτδ and ΣΟΦΊΑ", "[company] and [company]"},
+        {"\u212Aai at KELVIN", "[name] at [company]"},
+        {"nothing here", "nothing here"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(trackers::redactCustomerText(q(c.text), terms, 2000), q(c.expected)) << c.text;
 }
 
 TEST(Redaction, ATextWhoseRedactionCannotFinishIsWithheldWhole) {
