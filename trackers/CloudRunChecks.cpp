@@ -5,6 +5,7 @@
 #include "model/CoreState.h"
 #include "trackers/CloudRuns.h"
 #include "trackers/CursorClient.h"
+#include "trackers/GitHubRepositories.h"
 #include "trackers/GitHubSteps.h"
 #include "trackers/GitHubWorkflows.h"
 
@@ -39,7 +40,7 @@ QCoro::Task<> trackers::checkCloudRuns(AppModel& model, QString token) {
             continue;
         }
         const FiledIssue& issue = *card.promise->issue;
-        const Loop* first = fixCardForIssue(model, issue.url);
+        const Loop* first = fixLoop(model, issue.url, std::nullopt);
         if (!first || first->id != card.id)
             continue;
 

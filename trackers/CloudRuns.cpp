@@ -5,6 +5,7 @@
 #include "state/Preferences.h"
 #include "trackers/AutoStartSettings.h"
 #include "trackers/FixNotes.h"
+#include "trackers/GitHubRepositories.h"
 #include "trackers/LinearClient.h"
 
 #include <QPointer>
@@ -134,20 +135,6 @@ void trackers::recordCloudWork(AppModel& model, const CloudWork& work, const QSt
     model.scheduleSave();
 }
 
-const Loop* trackers::fixCardForIssue(const AppModel& model, const Url& url, const std::optional<QString>& author) {
-    for (const Loop& card : model.core().loops()) {
-        if (card.kind != Loop::Kind::promise || !card.promise || !card.promise->fixes || !card.promise->issue)
-            continue;
-        const FiledIssue& issue = *card.promise->issue;
-        if (issue.url != url)
-            continue;
-        if (author && (!issue.author || issue.author->compare(*author, Qt::CaseInsensitive) != 0))
-            continue;
-        return &card;
-    }
-    return nullptr;
-}
-
 std::vector<Loop> trackers::runsToLookAt(AppModel& model) {
     const Timestamp now = model.core().exactNow;
     bool ended = false;
@@ -179,7 +166,7 @@ QCoro::Task<> trackers::followLinearDelegations(AppModel& model, LinearClient cl
             setRunProblem(model, card.id, QString::fromLatin1(kRunDetailsMissing));
             continue;
         }
-        const Loop* first = fixCardForIssue(model, issue->url);
+        const Loop* first = fixLoop(model, issue->url, std::nullopt);
         if (!first || first->id != card.id)
             continue;
         std::optional<QString> repo = card.promise->cloudRun->repo;

@@ -55,10 +55,6 @@ void setRunProblem(AppModel& model, const QString& id, std::optional<QString> pr
 // pull request and its run has not stopped; tells the user it is ready.
 void recordCloudWork(AppModel& model, const CloudWork& work, const QString& id);
 
-// The first fix card whose filed issue has the address `url` (and, when
-// `author` is given, that author in any letter case).
-const Loop* fixCardForIssue(const AppModel& model, const Url& url, const std::optional<QString>& author = std::nullopt);
-
 // The runs a pass looks at: every run in flight for more than a week ends
 // "QUIET" first (saving once when any ended), then the first 20 cards still
 // in flight, in list order, whatever their lanes.

@@ -12,6 +12,7 @@
 #include "service/AccountKey.h"
 #include "state/Preferences.h"
 #include "trackers/AutoStartSettings.h"
+#include "trackers/CustomerReportIntake.h"
 #include "trackers/FixCards.h"
 #include "trackers/StartDecision.h"
 
@@ -71,24 +72,12 @@ std::optional<QString> trackers::autoStartSenderNote(const AppModel& model, cons
         return std::nullopt;
     if (!holdsSourceLease(model, report))
         return std::nullopt;
-    // The fix filing the report would make carries it as its one reporter,
-    // with the report's own references.
-    Loop fix;
-    fix.id = report.id;
-    fix.kind = Loop::Kind::promise;
-    fix.status = Loop::Status::open;
-    fix.isDemo = false;
-    FixReporter reporter;
-    reporter.name = report.counterpart;
-    reporter.email = report.counterpartEmail;
-    reporter.reportedAt = report.receivedAt;
-    if (report.gmail)
-        reporter.gmail = FixThread{report.gmail->account, report.gmail->threadId, report.gmail->subject, std::nullopt, std::nullopt};
-    if (report.slack)
-        reporter.slack = *report.slack;
-    reporter.senderConfirmed = report.senderConfirmed;
+    // The fix filing the report would make carries it as its one reporter.
+    const std::optional<Loop> fix = fixCard(report);
+    if (!fix)
+        return std::nullopt;
     const std::optional<AutoStartRefusal> refusal =
-        autoStartRefusal(model, fix, {reporter}, tracker->tracker, tracker->id);
+        autoStartRefusal(model, *fix, {reporterFromReport(report)}, tracker->tracker, tracker->id);
     if (!refusal || refusal->kind != AutoStartRefusal::Kind::unconfirmedSender)
         return std::nullopt;
     return QStringLiteral("Couldn't confirm this came from ") + refusal->text;

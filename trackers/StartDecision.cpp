@@ -7,6 +7,7 @@
 #include "model/records/FirstName.h"
 #include "state/Preferences.h"
 #include "trackers/AutoStartSettings.h"
+#include "trackers/FixCards.h"
 #include "trackers/KnownReporters.h"
 
 #include <algorithm>

@@ -63,7 +63,7 @@ TEST(Redaction, TermsComeFromNamesAddressesAndSignatures) {
 }
 
 TEST(Redaction, TheChainReplacesEachKindOfDetail) {
-    const trackers::RedactionTerms terms{list({"Doe", "Jane"}), list({"Acme Inc", "Acme"})};
+    const trackers::RedactionTerms terms{list({"Doe", "Jane"}), list({"Acme Inc", "Acme"}), nullptr};
     const struct {
         const char* text;
         const char* expected;
