@@ -12,17 +12,6 @@ QCoro::Task<> meetings::startMeetingNotes(AppModel&) { co_return; }
 
 } // namespace brx
 
-#include "meetings/TakingNotes.h"
-
-namespace brx {
-
-// Still missing: the call summary and commitments read by the AI (with the
-// promise, owed and recap cards they raise). Until then a recorded call's
-// notes page shows its transcript and no summary.
-QCoro::Task<> meetings::readPromises(AppModel&, MeetingRecord) { co_return; }
-
-} // namespace brx
-
 #include "meetings/MeetingBackground.h"
 
 namespace brx {
