@@ -14,5 +14,7 @@ QString callCommitmentsInstructions();
 // The next steps that involve the user in a meeting tool's recap e-mail, in
 // the same lines.
 QString recapEmailInstructions();
+// The follow-up e-mail to a meeting's people that lists its next steps.
+QString recapDraftInstructions();
 
 } // namespace brx::meetings

@@ -32,17 +32,3 @@ namespace brx {
 void meetings::fetchMeetingNotes(AppModel&, const Loop&) {}
 
 } // namespace brx
-
-#include "meetings/MeetingRecap.h"
-
-namespace brx {
-
-// Still missing: the meeting recap card. Until it exists a meeting's notes
-// raise no recap, and nothing counts as found because of one.
-QCoro::Task<void> meetings::raiseMeetingRecap(AppModel&, Meeting, QString, std::vector<GranolaNotes::FoundPromise>,
-                                              std::vector<GranolaNotes::FoundPromise>, QString, TextSet,
-                                              LoopSource) {
-    co_return;
-}
-
-} // namespace brx

@@ -1,8 +1,6 @@
 #include "sending/RecapClose.h"
 
 #include "agents/AgentLaunch.h"
-#include "ai/DraftingBlocks.h"
-#include "model/records/FirstName.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/LoopProperties.h"
@@ -25,18 +23,6 @@ bool meetings::recapMailDue(const Loop& card) {
 
 bool meetings::recapHasSomethingToSend(const Loop& card) {
     return card.recap && (recapMailDue(card) || postIsReady(*card.recap));
-}
-
-QString meetings::recapRecipientNames(const RecapRef::RecipientList& recipients, const QLocale& locale) {
-    TextList names;
-    for (const RecapRef::Recipient& r : recipients) {
-        const QString first = firstName(r.name);
-        names.push_back(first.isEmpty() ? r.email : first);
-    }
-    if (names.size() < 4)
-        return drafting::andList(names, locale);
-    return names[0] + QStringLiteral(", ") + names[1] + QStringLiteral(" and ") + QString::number(names.size() - 2) +
-           QStringLiteral(" more");
 }
 
 std::optional<CodingAgent> meetings::closeLoopAgent(const AppModel& model) {

@@ -1,14 +1,12 @@
 #pragma once
 
 // What a meeting's recap card does when the user finishes it: whether it has
-// something to send, whom it goes to (as the card names them), which coding
-// agent the promises made in the meeting would open in, and "Close this
-// loop" itself.
+// something to send, which coding agent the promises made in the meeting
+// would open in, and "Close this loop" itself.
 
 #include "model/records/CodingAgent.h"
 #include "model/Loop.h"
 
-#include <QLocale>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -26,12 +24,6 @@ bool recapMailDue(const Loop& card);
 // The recap has something to send: its e-mail is due, or a Slack post with
 // a channel and text that is not blank.
 bool recapHasSomethingToSend(const Loop& card);
-
-// The recipients as the card names them: each one's first name (the address
-// when the name gives none); fewer than four as the locale's "and" list,
-// four or more as the first two, then " and ", the number of the others and
-// " more".
-QString recapRecipientNames(const RecapRef::RecipientList& recipients, const QLocale& locale = QLocale());
 
 // The agent "Close this loop" opens the recap's promises in: the chosen
 // agent when it can be reached here (the copy choice needs nothing), else
