@@ -2,6 +2,7 @@
 
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
+#include "foundation/TextCharacters.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -40,30 +41,13 @@ QString titleWords(QStringView text) {
     return meetings::wordCharacters(lowercased(text)).split(u' ', Qt::SkipEmptyParts).join(u' ');
 }
 
-bool isLetterMarkOrDigit(char32_t c) {
-    switch (QChar::category(c)) {
-    case QChar::Letter_Uppercase:
-    case QChar::Letter_Lowercase:
-    case QChar::Letter_Titlecase:
-    case QChar::Letter_Modifier:
-    case QChar::Letter_Other:
-    case QChar::Mark_NonSpacing:
-    case QChar::Mark_SpacingCombining:
-    case QChar::Mark_Enclosing:
-    case QChar::Number_DecimalDigit:
-    case QChar::Number_Letter:
-    case QChar::Number_Other: return true;
-    default: return false;
-    }
-}
-
 } // namespace
 
 QString meetings::wordCharacters(QStringView text) {
     QString out;
     out.reserve(text.size());
     for (char32_t c : text.toUcs4()) {
-        if (isLetterMarkOrDigit(c))
+        if (isLetterMarkOrNumber(c))
             out += QString::fromUcs4(&c, 1);
         else
             out += u' ';
