@@ -2,6 +2,9 @@
 
 #include "foundation/Keychain.h"
 #include "model/Loop.h"
+#include "model/ProblemTexts.h"
+#include "sending/SendReports.h"
+#include "sending/ServerSend.h"
 #include "slack/SlackClient.h"
 #include "tests/sending/SendingWorld.h"
 #include "tests/support/GooglePaths.h"
@@ -144,6 +147,35 @@ TEST(RecapSend, TheSubjectAndASecondSendAfterAStalledPost) {
     EXPECT_EQ(s.w.server.count(kPostPath), 1);
     EXPECT_EQ(s.card(kCard).status, Loop::Status::done);
     EXPECT_EQ(s.card(kCard).resolution, q("Posted in #launch"));
+}
+
+// The app ended after the mail left and before it saved that it went: the
+// record of the send that may have gone is still there, so the next Send
+// finds the mail in Sent and sends nothing again.
+TEST(RecapSend, AMailThatWentBeforeAQuitIsNotSentAgain) {
+    test::SendingWorld s;
+    s.w.server.on("POST", test::kGmailSendPath, kSent);
+    s.w.server.on("GET", test::kGmailListPath, Reply::json(200, R"({"messages":[{"id":"g-1","threadId":"t-1"}]})"));
+    s.addSending(recapCard(false));
+    sending::recordMayHaveGone(
+        s.model, sending::sendEntry(s.model, kCard, q("<m1@acme.com>"),
+                                    unsureSendKey(q("recap"), {q("lee@acme.com"), q("ann@acme.com")}),
+                                    s.model.core().exactNow));
+    test::finish(sending::sendRecap(s.model, s.card(kCard)));
+    EXPECT_EQ(s.w.server.count(test::kGmailSendPath), 0);
+    EXPECT_EQ(s.card(kCard).status, Loop::Status::done);
+    EXPECT_EQ(s.card(kCard).resolution, q("Sent to Ann and Lee"));
+    EXPECT_TRUE(s.mayHaveGone().empty());
+
+    // A send that went is let go of only once the card says so.
+    test::SendingWorld fresh;
+    fresh.w.server.on("POST", test::kGmailSendPath, kSent);
+    fresh.w.server.on("GET", test::kGmailListPath, kNoneInSent);
+    fresh.addSending(recapCard(false));
+    test::finish(sending::sendRecap(fresh.model, fresh.card(kCard)));
+    EXPECT_EQ(fresh.w.server.count(test::kGmailSendPath), 1);
+    EXPECT_TRUE(fresh.card(kCard).recap->emailSent.value_or(false));
+    EXPECT_TRUE(fresh.mayHaveGone().empty());
 }
 
 } // namespace
