@@ -9,7 +9,7 @@
 #include "app/KitGallery.h"
 
 #include "card/CardView.h"
-#include "sending/RecapRecipients.h"
+#include "meetings/RecapRecipients.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"

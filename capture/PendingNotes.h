@@ -8,7 +8,8 @@ class AppModel;
 
 namespace brx::capture {
 
-// Note taking (capture/StandIns.cpp).
+// The catch-up pass of the reading of recorded calls
+// (capture/CallCommitments.h), over the app's meetings folder.
 QCoro::Task<void> readPendingMeetingNotes(AppModel& model);
 
 } // namespace brx::capture

@@ -11,7 +11,7 @@
 #include "data/Focus.h"
 #include "card/StillWaiting.h"
 #include "card/WorkSlots.h"
-#include "sending/RecapRecipients.h"
+#include "meetings/RecapRecipients.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

@@ -2,6 +2,7 @@
 
 #include "ai/DraftingBlocks.h"
 #include "foundation/Text.h"
+#include "meetings/RecapRecipients.h"
 #include "sending/RecapClose.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

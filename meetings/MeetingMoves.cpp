@@ -2,20 +2,92 @@
 
 #include "meetings/MeetingMoves.h"
 
+#include "ai/DraftingBlocks.h"
+#include "foundation/ZonedDateText.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/records/LocalTime.h"
+#include "model/records/Moment.h"
+
+#include <algorithm>
+#include <set>
 
 namespace brx {
 
-// Still missing: telling which meetings moved since they were last seen;
-// until then none did.
-std::vector<Meeting> meetings::findMeetingMoves(const AppModel&, const std::vector<Meeting>& meetings,
-                                                const std::vector<Meeting>& weekMeetings) {
-    Q_UNUSED(meetings);
-    Q_UNUSED(weekMeetings);
-    return {};
+namespace {
+
+// A remembered start is kept this long after it; a move counts as recent
+// this long after it was noticed.
+constexpr double kStartKept = 86400;
+constexpr double kRecentMove = 64800;
+constexpr std::size_t kMostNamed = 3;
+
+} // namespace
+
+std::vector<Meeting> meetings::todayAndWeek(const std::vector<Meeting>& today, const std::vector<Meeting>& week) {
+    std::vector<Meeting> out = today;
+    std::set<QString> ids;
+    for (const Meeting& m : today)
+        ids.insert(m.id);
+    for (const Meeting& m : week)
+        if (!ids.contains(m.id))
+            out.push_back(m);
+    return out;
 }
 
-// Still missing: recording the moves found in `meetingMoves`.
-void meetings::applyMeetingMoves(AppModel&, const std::vector<Meeting>& moved) { Q_UNUSED(moved); }
+void meetings::noticeMeetingMoves(AppModel& model, const std::vector<Meeting>& meetings) {
+    const Timestamp now = model.core().exactNow;
+    TextMap<Timestamp>& starts = model.day().meetingStarts;
+    TextMap<MeetingMove> moves = model.day().meetingMoves();
+    for (const Meeting& m : meetings) {
+        if (!(m.end > now))
+            continue;
+        if (const auto seen = starts.find(m.id); seen != starts.end() && seen->second != m.start) {
+            const auto earlier = moves.find(m.id);
+            if (earlier != moves.end() && earlier->second.from == m.start)
+                moves.erase(earlier);
+            else
+                moves[m.id] = MeetingMove{earlier != moves.end() ? earlier->second.from : seen->second, now};
+        }
+        starts[m.id] = m.start;
+    }
+    std::erase_if(starts, [&](const auto& entry) { return !(entry.second > now - kStartKept); });
+    std::erase_if(moves, [&](const auto& entry) { return !starts.contains(entry.first); });
+    model.day().setMeetingMoves(std::move(moves));
+}
+
+bool meetings::wasMovedRecently(const AppModel& model, const Meeting& meeting) {
+    const TextMap<MeetingMove>& moves = model.day().meetingMoves();
+    const auto move = moves.find(meeting.id);
+    return move != moves.end() && model.core().exactNow - move->second.noticed < kRecentMove;
+}
+
+std::optional<QString> meetings::movedNote(const AppModel& model, const Meeting& meeting, const QLocale& locale,
+                                           const QTimeZone& zone) {
+    const TextMap<MeetingMove>& moves = model.day().meetingMoves();
+    const auto move = moves.find(meeting.id);
+    if (move == moves.end())
+        return std::nullopt;
+    const Timestamp from = move->second.from;
+    const QString when = localDate(from, zone) == localDate(meeting.start, zone)
+                             ? timeOfDayText(from, locale, zone)
+                             : zonedSkeletonText(from, QStringLiteral("EEEjmm"), locale, zone);
+    return QStringLiteral("Moved from ") + when;
+}
+
+std::optional<QString> meetings::movedLaterTodayLine(const AppModel& model, const QLocale& locale,
+                                                     const QTimeZone& zone) {
+    std::vector<Meeting> left = list::meetingsLeftToday(model);
+    if (left.empty())
+        return std::nullopt;
+    TextList named;
+    for (auto m = left.begin() + 1; m != left.end() && named.size() < kMostNamed; ++m)
+        if (wasMovedRecently(model, *m))
+            named.push_back(m->title + QStringLiteral(", now ") + timeOfDayText(m->start, locale, zone));
+    if (named.empty())
+        return std::nullopt;
+    return QStringLiteral("Moved: ") + drafting::andList(named, locale) + u'.';
+}
 
 } // namespace brx

@@ -12,17 +12,6 @@ QCoro::Task<> meetings::startMeetingNotes(AppModel&) { co_return; }
 
 } // namespace brx
 
-#include "meetings/TakingNotes.h"
-
-namespace brx {
-
-// Still missing: the call summary and commitments read by the AI (with the
-// promise, owed and recap cards they raise). Until then a recorded call's
-// notes page shows its transcript and no summary.
-QCoro::Task<> meetings::readPromises(AppModel&, MeetingRecord) { co_return; }
-
-} // namespace brx
-
 #include "meetings/MeetingBackground.h"
 
 namespace brx {
@@ -41,19 +30,5 @@ namespace brx {
 // item about it opens; until it exists the panel shows the notes already
 // held.
 void meetings::fetchMeetingNotes(AppModel&, const Loop&) {}
-
-} // namespace brx
-
-#include "meetings/MeetingRecap.h"
-
-namespace brx {
-
-// Still missing: the meeting recap card. Until it exists a meeting's notes
-// raise no recap, and nothing counts as found because of one.
-QCoro::Task<void> meetings::raiseMeetingRecap(AppModel&, Meeting, QString, std::vector<GranolaNotes::FoundPromise>,
-                                              std::vector<GranolaNotes::FoundPromise>, QString, TextSet,
-                                              LoopSource) {
-    co_return;
-}
 
 } // namespace brx

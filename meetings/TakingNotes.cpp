@@ -1,6 +1,7 @@
 #include "meetings/TakingNotes.h"
 
 #include "model/AppModel.h"
+#include "model/AppWiring.h"
 #include "model/ListState.h"
 #include "ui/Notifier.h"
 #include "ui/NotifierKind.h"
@@ -98,6 +99,11 @@ QCoro::Task<> recordingFinished(AppModel& model, MeetingRecord record) {
     if (record.turns.empty())
         co_return;
     co_await readPromises(model, std::move(record));
+}
+
+QCoro::Task<> readPromises(AppModel& model, MeetingRecord record) {
+    if (const auto& read = appWiring().readCallPromises)
+        co_await read(model, std::move(record));
 }
 
 } // namespace brx::meetings

@@ -49,7 +49,8 @@ void listenToRecorder(AppModel& model, MeetingRecorder& recorder);
 // reading of its summary and commitments.
 QCoro::Task<> recordingFinished(AppModel& model, MeetingRecord record);
 
-// The summary and the commitments of a recorded call, read by the AI.
+// The summary and the commitments of a recorded call, read by the AI and
+// raised as cards (capture/CallCommitments.h, handed in at composition).
 QCoro::Task<> readPromises(AppModel& model, MeetingRecord record);
 
 } // namespace brx::meetings

@@ -41,6 +41,7 @@ class GranolaNotes;
 class Notifier;
 class UsageReporter;
 struct Loop;
+struct MeetingRecord;
 struct AgentDraft;
 struct AgentSessionRef;
 struct HandoffRequest;
@@ -133,6 +134,9 @@ struct AppWiring {
     // Sends a card that proposes other times for a meeting, once its undo
     // window has ended (the time-proposal channel of the sends).
     std::function<QCoro::Task<>(AppModel&, Loop card)> sendTimeProposal;
+    // Reads a written-up call's summary and commitments with the AI and
+    // raises the cards they ask for (the note taking's reading).
+    std::function<QCoro::Task<>(AppModel&, MeetingRecord record)> readCallPromises;
 
     // ---- What the coding agents reach of the Slack relay above them.
     // Relays the card `id` to the user's own Slack conversation once the

@@ -56,6 +56,7 @@ QCoro::Task<> sendHandOff(AppModel& model, Loop card);
 // account it came to (sending/InvitationAnswerSend.cpp).
 QCoro::Task<> answerInvitation(AppModel& model, Loop card);
 QCoro::Task<> tellReporters(AppModel& model, Loop card);
+// The recap e-mail, then its Slack post (sending/RecapSend.cpp).
 QCoro::Task<> sendRecap(AppModel& model, Loop card);
 
 } // namespace brx::sending

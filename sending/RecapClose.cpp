@@ -1,8 +1,12 @@
 #include "sending/RecapClose.h"
 
 #include "agents/AgentLaunch.h"
-#include "ai/DraftingBlocks.h"
+#include "meetings/RecapCards.h"
+#include "model/AgentsState.h"
+#include "model/DayState.h"
+#include "model/Toast.h"
 #include "model/records/FirstName.h"
+#include "model/records/SimpleAction.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/LoopProperties.h"
@@ -17,6 +21,25 @@ bool postIsReady(const RecapRef& recap) {
     return recap.slack && recap.slack->channel && hasNonBlankText(recap.slack->text);
 }
 
+// A promise whose plan an agent could carry out, before any work on it.
+bool hasPlanToStart(const Loop& l) { return l.agentPlan && l.agentPlan->steps && !l.workStartedAt; }
+
+// A start of the same promise this recently keeps it out.
+constexpr double kStartedWithin = 86400;
+
+// The agent Close this loop uses, whatever it takes: the user's choice
+// when it can be reached (the copy choice needs nothing), else the fallback.
+std::optional<CodingAgent> preferredAgent(const AppModel& model) {
+    std::optional<CodingAgent> agent;
+    if (const std::optional<QString>& chosen = model.core().prefs().codingAgent)
+        agent = enumFromText<CodingAgent>(*chosen);
+    if (agent && *agent != CodingAgent::copy && !agents::hasLinkHandler(model, *agent))
+        agent.reset();
+    if (!agent)
+        agent = agents::fallbackCodingAgent(model);
+    return agent;
+}
+
 } // namespace
 
 bool meetings::recapMailDue(const Loop& card) {
@@ -27,32 +50,62 @@ bool meetings::recapHasSomethingToSend(const Loop& card) {
     return card.recap && (recapMailDue(card) || postIsReady(*card.recap));
 }
 
-QString meetings::recapRecipientNames(const RecapRef::RecipientList& recipients, const QLocale& locale) {
-    TextList names;
-    for (const RecapRef::Recipient& r : recipients) {
-        const QString first = firstName(r.name);
-        names.push_back(first.isEmpty() ? r.email : first);
-    }
-    if (names.size() < 4)
-        return drafting::andList(names, locale);
-    return names[0] + QStringLiteral(", ") + names[1] + QStringLiteral(" and ") + QString::number(names.size() - 2) +
-           QStringLiteral(" more");
-}
-
 std::optional<CodingAgent> meetings::closeLoopAgent(const AppModel& model) {
-    std::optional<CodingAgent> agent;
-    if (const std::optional<QString>& chosen = model.core().prefs().codingAgent)
-        agent = enumFromText<CodingAgent>(*chosen);
-    if (agent && *agent != CodingAgent::copy && !agents::hasLinkHandler(model, *agent))
-        agent.reset();
-    if (!agent)
-        agent = agents::fallbackCodingAgent(model);
+    const std::optional<CodingAgent> agent = preferredAgent(model);
     if (!agent || *agent == CodingAgent::cursor || *agent == CodingAgent::copy)
         return std::nullopt;
     return agent;
 }
 
-std::vector<Loop> meetings::closeLoopStarts(const AppModel&, const Loop&) { return {}; }
+bool meetings::canCloseLoopStart(const AppModel& model, const Loop& promise, CodingAgent agent, const Loop& recap) {
+    if (!hasPlanToStart(promise) || !agents::canStart(model, promise, agent))
+        return false;
+    const TextMap<TextSet>& skips = model.day().meetingCardSkips();
+    if (const auto found = skips.find(recap.id); found != skips.end() && found->second.contains(promise.id))
+        return false;
+    const TextMap<AgentStartAsk>& starts = model.agents().agentStarts;
+    for (const auto& [key, start] : starts)
+        if (start.loopID == promise.id && model.core().exactNow - start.at < kStartedWithin)
+            return false;
+    return true;
+}
+
+std::vector<Loop> meetings::closeLoopStarts(const AppModel& model, const Loop& recap) {
+    const std::optional<CodingAgent> agent = closeLoopAgent(model);
+    if (!agent)
+        return {};
+    std::vector<Loop> starts;
+    for (Loop& promise : recapPromises(model, recap))
+        if (canCloseLoopStart(model, promise, *agent, recap))
+            starts.push_back(std::move(promise));
+    return starts;
+}
+
+std::optional<QString> meetings::closeLoopAgentNote(const AppModel& model, const Loop& recap) {
+    const std::optional<CodingAgent> agent = preferredAgent(model);
+    if (!agent || (*agent != CodingAgent::cursor && *agent != CodingAgent::copy))
+        return std::nullopt;
+    const std::vector<Loop> promises = recapPromises(model, recap);
+    if (std::ranges::none_of(promises, hasPlanToStart))
+        return std::nullopt;
+    return codingAgentButtonName(*agent) +
+           QStringLiteral(" takes one prompt at a time, so Close this loop doesn't start these. Start each from its "
+                          "own card.");
+}
+
+void meetings::setCloseLoopSkip(AppModel& model, const QString& promiseId, bool on, const QString& recapId) {
+    model.day().mutateMeetingCardSkips([&](TextMap<TextSet>& skips) {
+        if (on)
+            skips[recapId].erase(promiseId);
+        else
+            skips[recapId].insert(promiseId);
+    });
+}
+
+QString meetings::startRowTitle(const Loop& promise) {
+    const QString first = firstName(promise.counterpart, promise.counterpartEmail.value_or(QString()));
+    return first.isEmpty() ? promise.displayTitle() : promise.displayTitle() + QStringLiteral(", for ") + first;
+}
 
 bool meetings::hasRecapPostOrStarts(const AppModel& model, const Loop& recap) {
     if (recap.recap && postIsReady(*recap.recap))
@@ -66,11 +119,40 @@ void meetings::closeRecapLoop(AppModel& model, const QString& id) {
         return;
     recordStandInCall(model, QStringLiteral("closeRecapLoop"), {id});
     const Loop card = *found;
-    if (recapHasSomethingToSend(card)) {
+    const std::optional<CodingAgent> agent = closeLoopAgent(model);
+    const std::vector<Loop> starts = closeLoopStarts(model, card);
+    const bool sends = recapHasSomethingToSend(card);
+    if (sends) {
         if (model.sendAccountNote(card))
             return;
         sending::sendLoop(model, id);
+        const Loop* after = model.findLoop(id);
+        if (!after || after->status != Loop::Status::sending)
+            return;
     }
+    if (!agent)
+        return;
+    int started = 0;
+    for (const Loop& promise : starts)
+        if (agents::startCodingAgent(model, promise.id, *agent, std::nullopt))
+            ++started;
+    if (started == 0)
+        return;
+    const QString name = codingAgentButtonName(*agent);
+    if (!sends) {
+        const RecapRef& recap = *card.recap;
+        const bool waits = (!recap.to.empty() && recap.emailSent != true) || (recap.slack && recap.slack->channel);
+        if (!waits)
+            model.closeLoop(id, QStringLiteral("Started in ") + name, false, false);
+    }
+    const QString going = sends ? QStringLiteral(", and the recap is on its way") : QString();
+    const QString press = *agent == CodingAgent::claudeCode ? QStringLiteral("Press Return") : QStringLiteral("Send it");
+    const QString text = started == 1
+                             ? QStringLiteral("Opened in ") + name + going + QStringLiteral(". ") + press +
+                                   QStringLiteral(" there to start.")
+                             : QStringLiteral("Opened ") + QString::number(started) + QStringLiteral(" prompts in ") +
+                                   name + going + QStringLiteral(". ") + press + QStringLiteral(" in each to start.");
+    model.core().setToast(Toast::plain(text, model.core().exactNow));
 }
 
 } // namespace brx

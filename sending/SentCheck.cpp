@@ -47,7 +47,8 @@ void clearSettledSend(AppModel& model, const QString& cardId, const std::optiona
 
 QCoro::Task<std::expected<GmailClient::Sent, sending::SendCheckError>>
 sending::sendCheckingSent(AppModel& model, const Loop& card, QString raw, std::optional<QString> threadId,
-                          QString rfcMessageId, const GoogleAccount& account, std::optional<QString> what) {
+                          QString rfcMessageId, const GoogleAccount& account, std::optional<QString> what,
+                          bool keepWhenSent) {
     using Result = std::expected<GmailClient::Sent, sending::SendCheckError>;
     // Everything read from the arguments is taken before the first wait.
     const QString cardId = card.id;
@@ -64,7 +65,7 @@ sending::sendCheckingSent(AppModel& model, const Loop& card, QString raw, std::o
             co_await sending::sentCheckInGmail(model, std::move(*earlier), sender);
         switch (check.outcome) {
         case sending::SentCheck::Outcome::found:
-            if (self)
+            if (self && !keepWhenSent)
                 clearSettledSend(model, cardId, what);
             co_return Result(GmailClient::Sent{check.messageId.value_or(QString()), std::nullopt});
         case sending::SentCheck::Outcome::cantCheck:
@@ -87,7 +88,7 @@ sending::sendCheckingSent(AppModel& model, const Loop& card, QString raw, std::o
     std::expected<GmailClient::Sent, RequestError> sent =
         co_await gmail.send(std::move(raw), std::move(threadId), std::move(claimHeld));
     if (sent) {
-        if (self)
+        if (self && !keepWhenSent)
             clearSettledSend(model, cardId, what);
         co_return Result(std::move(*sent));
     }
@@ -106,7 +107,7 @@ sending::sendCheckingSent(AppModel& model, const Loop& card, QString raw, std::o
         listed = co_await gmail.listMessages(query, 1);
     }
     if (listed && !listed->empty()) {
-        if (self)
+        if (self && !keepWhenSent)
             clearSettledSend(model, cardId, what);
         const GmailClient::MessageRef& found = listed->front();
         co_return Result(GmailClient::Sent{found.id, found.threadId});

@@ -46,9 +46,12 @@ using SendCheckError = std::variant<RequestError, GmailClient::SendUnconfirmed, 
 // the claim is asked again before every attempt of the send (retries and
 // pacing waits included): once it no longer holds, nothing more is sent and
 // the send fails with `outOfTime`. One guarded send per card at a time.
+// With `keepWhenSent` the record stays after the message surely went: the
+// caller clears it once it has saved that the message went.
 QCoro::Task<std::expected<GmailClient::Sent, SendCheckError>>
 sendCheckingSent(AppModel& model, const Loop& card, QString raw, std::optional<QString> threadId,
-                 QString rfcMessageId, const GoogleAccount& account, std::optional<QString> what);
+                 QString rfcMessageId, const GoogleAccount& account, std::optional<QString> what,
+                 bool keepWhenSent = false);
 // The failure sentence of an unconfirmed or unchecked send to `firstName`
 // (may be empty): the card is marked unsure with it (sendUnconfirmed).
 void sendFailureMessage(AppModel& model, const QString& cardId, const QString& firstName,

@@ -31,6 +31,7 @@
 #include "capture/WhereYouAre.h"
 #include "ai/WritingMemoryActions.h"
 #include "capture/AddOwed.h"
+#include "capture/CallCommitments.h"
 #include "capture/AskAnywherePanel.h"
 #include "capture/PaletteSaid.h"
 #include "capture/PersonReminders.h"
@@ -263,6 +264,9 @@ AppWiring shell::composedAppWiring() {
     w.connectNotifier = connectNotifier;
     w.startTasks = shell::startTasks;
     w.sendTimeProposal = day::sendOtherTimes;
+    w.readCallPromises = [](AppModel& model, MeetingRecord record) {
+        return capture::readCallPromises(model, std::move(record), capture::appCallReading(model));
+    };
     w.relayWhenAway = slack::relayWhenAway;
     w.replyInRelayThread = slack::replyInRelayThread;
     w.trackUsage = [](AppModel& model, const QString& name, UsageProperties properties) {

@@ -8,6 +8,7 @@
 #include "day/CalendarDayRead.h"
 #include "day/StuckHolds.h"
 #include "triage/AnsweredElsewhere.h"
+#include "meetings/RecapSentMail.h"
 #include "google/GoogleAccounts.h"
 #include "triage/InboxRead.h"
 #include "google/MailReads.h"
@@ -170,6 +171,9 @@ QCoro::Task<void> google::syncGoogleAccount(AppModel& model, std::shared_ptr<Goo
         co_return;
     QCoro::Task<void> answers = checkSentMailAnswers(model, gmail, *address);
     co_await std::move(answers);
+    if (!self || !hasGoogleAccount(model, *address))
+        co_return;
+    co_await meetings::closeRecapsSentFromGmail(model, gmail, *address);
     if (!self || !hasGoogleAccount(model, *address))
         co_return;
     QCoro::Task<void> promises = triage::checkPromisesByMail(model, gmail, *address);

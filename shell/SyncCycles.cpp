@@ -118,8 +118,7 @@ std::vector<shell::SyncStep> shell::standardSyncSteps() {
         {"readConnectors"_L1, {}, runsAwaited([](AppModel& m) { return connectors::readConnectors(m); })},
         {"applyMeetingMoves"_L1, [](AppModel& m) { return m.day().calendarRead(); },
          runsAtOnce([](AppModel& m) {
-             meetings::applyMeetingMoves(
-                 m, meetings::findMeetingMoves(m, m.core().meetings(), m.day().weekMeetings()));
+             meetings::noticeMeetingMoves(m, meetings::todayAndWeek(m.core().meetings(), m.day().weekMeetings()));
          })},
         // Stamped only when every account now connected was read in this
         // pass (the same authorisation, not just the same address).

@@ -1,8 +1,8 @@
 #pragma once
 
 // One next step after a meeting: who owes it ("Me" for the user), what, and
-// when it is due in the notes' words. Lives only while a recap card is made.
-// Still missing: the reading of the steps from a meeting's notes.
+// when it is due in the notes' words. Lives only while a recap card is made
+// (meetings/RecapRecipients.h reads them from a meeting's commitments).
 
 #include <QString>
 #include <optional>

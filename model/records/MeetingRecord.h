@@ -4,6 +4,9 @@
 // notes and the written-up summary, with its text forms and the merge of the
 // two sides of a call. JSON keys are the field names; optional fields are
 // left out when absent; dates are seconds since 2001-01-01 00:00:00 UTC.
+// `promisesAnswer` keeps the AI's answer about the call's commitments from
+// before any card was raised from it, so that a reading cut short reads the
+// same answer again instead of asking anew.
 
 #include "foundation/Codec.h"
 #include "foundation/Enum.h"
@@ -52,7 +55,8 @@ struct MeetingRecord {
     F(std::optional<bool>, promisesRead)                                                                     \
     F(std::optional<QString>, notes)                                                                         \
     F(std::optional<MeetingSummary>, summary)                                                                \
-    F(std::optional<bool>, confirmedByMe)
+    F(std::optional<bool>, confirmedByMe)                                                                    \
+    F(std::optional<QString>, promisesAnswer)
     BRX_FIELDS(BRX_MEETINGRECORD_FIELDS)
 
     // One line per turn, "You: " or "Them: " by speaker and the turn's text,

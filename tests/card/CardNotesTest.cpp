@@ -8,7 +8,7 @@
 #include "card/RecipientNotes.h"
 #include "card/StillWaiting.h"
 #include "sending/RecapClose.h"
-#include "sending/RecapRecipients.h"
+#include "meetings/RecapRecipients.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/SourcesState.h"

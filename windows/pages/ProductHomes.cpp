@@ -13,7 +13,6 @@
 #include "model/SettingsSave.h"
 #include "model/SourcesState.h"
 #include "model/records/Moment.h"
-#include "platform/UserDefaults.h"
 
 #include <QLocale>
 #include <QSet>
@@ -89,11 +88,6 @@ void showHome(AppModel& model, ProductHome home) {
 bool agentsAreSetUp(const AppModel& model) {
     return !model.agents().agentsSetUp().empty() || !model.agents().agentsOutdated().empty() ||
            !model.core().prefs().agentsHeardFrom.empty();
-}
-
-bool meetingNotesPreview(const AppModel& model) {
-    const UserDefaults* defaults = model.env().defaults;
-    return defaults && defaults->boolValue(QString::fromLatin1(kMeetingNotesPreviewKey)).value_or(false);
 }
 
 bool homeIsOn(const AppModel& model, ProductHome home) {

@@ -8,6 +8,7 @@
 
 #include "day/DayLabels.h"
 #include "foundation/Timestamp.h"
+#include "meetings/MeetingNotesFeature.h"
 #include "model/records/MeetingRecord.h"
 #include "model/Loop.h"
 #include "model/records/CalendarDayNumber.h"
@@ -60,10 +61,9 @@ bool homeIsNew(const AppModel& model, ProductHome home);
 // typing and Heads-up.
 int homeCount(AppModel& model, ProductHome home);
 
-// The user-defaults key that gates the meeting notes controls; read afresh
-// on each use, never written.
-inline constexpr const char* kMeetingNotesPreviewKey = "BrenvixMeetingNotesPreview";
-bool meetingNotesPreview(const AppModel& model);
+// The gate of the meeting notes controls (meetings/MeetingNotesFeature.h).
+using meetings::kMeetingNotesPreviewKey;
+using meetings::meetingNotesPreview;
 
 // ---- Coming-up meetings
 

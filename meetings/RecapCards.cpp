@@ -1,0 +1,214 @@
+#include "meetings/RecapCards.h"
+
+#include "foundation/Text.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/records/Moment.h"
+#include "slack/SlackText.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+
+namespace brx {
+
+namespace {
+
+// A promise card has its recap card while its meeting ended less than this
+// long ago; cards read from mail or a recording belong to a recap of the
+// same meeting ending within the other.
+constexpr double kRecapCardWithin = 86400;
+constexpr double kSameMeetingWithin = 21600;
+
+QString recapKey(const Loop& recap) { return recap.id.mid(6); }
+
+struct CardMeeting {
+    QString title;
+    Timestamp end;
+};
+
+std::optional<CardMeeting> meetingOf(const Loop& card) {
+    if (card.recap)
+        return CardMeeting{card.recap->meeting, card.recap->meetingEnd};
+    if (card.promise && card.promise->meeting)
+        return CardMeeting{*card.promise->meeting, card.promise->meetingEnd};
+    return std::nullopt;
+}
+
+bool isOpenPromise(const Loop& l) {
+    return l.kind == LoopKind::promise && l.status == LoopStatus::open && !l.promiseForMe();
+}
+
+// Ids in order with the numbers inside them compared by value ("…:2"
+// before "…:10"), the rest without regard to case.
+int compareIDs(QStringView a, QStringView b) {
+    qsizetype i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a[i].isDigit() && b[j].isDigit()) {
+            qsizetype ei = i, ej = j;
+            while (ei < a.size() && a[ei].isDigit()) ++ei;
+            while (ej < b.size() && b[ej].isDigit()) ++ej;
+            QStringView na = a.sliced(i, ei - i), nb = b.sliced(j, ej - j);
+            while (na.size() > 1 && na.front() == u'0') na = na.sliced(1);
+            while (nb.size() > 1 && nb.front() == u'0') nb = nb.sliced(1);
+            if (na.size() != nb.size())
+                return na.size() < nb.size() ? -1 : 1;
+            if (const int c = na.compare(nb))
+                return c;
+            i = ei;
+            j = ej;
+            continue;
+        }
+        if (const int c = a.sliced(i, 1).compare(b.sliced(j, 1), Qt::CaseInsensitive))
+            return c;
+        ++i;
+        ++j;
+    }
+    return (a.size() - i > 0) - (b.size() - j > 0);
+}
+
+std::vector<Loop> sortedByID(std::vector<Loop> cards) {
+    std::ranges::stable_sort(cards, [](const Loop& a, const Loop& b) { return compareIDs(a.id, b.id) < 0; });
+    return cards;
+}
+
+template <class Pick> std::vector<Loop> recapCards(const AppModel& model, const Loop& recap, Pick pick) {
+    std::vector<Loop> out;
+    for (const Loop& l : model.core().loops())
+        if (pick(l) && meetings::belongsToRecap(l, recap))
+            out.push_back(l);
+    return sortedByID(std::move(out));
+}
+
+bool isOpenRecap(const AppModel& model, const QString& id) {
+    const Loop* card = model.findLoop(id);
+    return card && card->kind == LoopKind::recap && card->status == LoopStatus::open;
+}
+
+// The channel (or none) for the series, in the settings, saved at once.
+void rememberSeriesChannel(AppModel& model, const QString& id, const MeetingSlackChannel& channel) {
+    const Loop* card = model.findLoop(id);
+    if (!card || !card->recap || !card->recap->series)
+        return;
+    const QString series = *card->recap->series;
+    model.core().mutatePrefs([&](Preferences& p) { p.meetingSlackChannels[series] = channel; });
+    model.savePrefs();
+}
+
+} // namespace
+
+QString meetings::seriesKey(const Meeting& meeting) {
+    if (meeting.uid)
+        return *meeting.uid;
+    return QStringLiteral("name:") + trimmedText(lowercased(meeting.title));
+}
+
+bool meetings::belongsToRecap(const Loop& card, const Loop& recap) {
+    if (recap.kind != LoopKind::recap || !(card.kind == LoopKind::promise || card.isBareFollowUp()))
+        return false;
+    const QString key = recapKey(recap);
+    if (card.id.startsWith(QStringLiteral("promise:") + key + u':') ||
+        card.id.startsWith(QStringLiteral("owed:") + key + u':'))
+        return true;
+    if (!card.id.startsWith(u"promise:recap:") && !card.id.startsWith(u"owed:recap:"))
+        return false;
+    const std::optional<CardMeeting> mine = meetingOf(card);
+    const std::optional<CardMeeting> theirs = meetingOf(recap);
+    if (!mine || !theirs)
+        return false;
+    return trimmedText(lowercased(mine->title)) == trimmedText(lowercased(theirs->title)) &&
+           std::abs(mine->end - theirs->end) < kSameMeetingWithin;
+}
+
+std::optional<Loop> meetings::recapCardFor(const AppModel& model, const Loop& card) {
+    if (!isOpenPromise(card) || !card.promise)
+        return std::nullopt;
+    const Timestamp now = model.core().exactNow;
+    if (!(now - card.promise->meetingEnd < kRecapCardWithin))
+        return std::nullopt;
+    for (const Loop& l : model.core().loops()) {
+        if (l.kind != LoopKind::recap || l.status == LoopStatus::done)
+            continue;
+        if (l.snoozedUntil && *l.snoozedUntil > now)
+            continue;
+        if (belongsToRecap(card, l))
+            return l;
+    }
+    return std::nullopt;
+}
+
+std::vector<Loop> meetings::recapPromises(const AppModel& model, const Loop& recap) {
+    return recapCards(model, recap, isOpenPromise);
+}
+
+std::vector<Loop> meetings::recapFollowUps(const AppModel& model, const Loop& recap) {
+    return recapCards(model, recap, [](const Loop& l) { return l.isBareFollowUp() && l.status == LoopStatus::open; });
+}
+
+QString meetings::recapSlackText(const QString& title, const std::vector<MeetingRecapStep>& steps,
+                                 const QString& firstName) {
+    QStringList lines{QStringLiteral("Next steps from *") + title + QStringLiteral("*:")};
+    for (const MeetingRecapStep& step : steps) {
+        const QString owner = step.owner == u"Me" && !firstName.isEmpty() ? firstName : step.owner;
+        QString line = QStringLiteral("\u2022 ") + owner + QStringLiteral(": ") + step.what;
+        if (step.due)
+            line += QStringLiteral(" (by ") + *step.due + u')';
+        lines << line;
+    }
+    return slack::slackEscaped(lines.join(u'\n'));
+}
+
+std::optional<RecapPost> meetings::recapSlackPost(const AppModel& model, const QString& series, const QString& title,
+                                                  const std::vector<MeetingRecapStep>& steps) {
+    if (!list::slackUserToken(model))
+        return std::nullopt;
+    const Preferences& prefs = model.core().prefs();
+    RecapPost post;
+    post.text = recapSlackText(title, steps, prefs.firstName);
+    if (const auto found = prefs.meetingSlackChannels.find(series); found != prefs.meetingSlackChannels.end()) {
+        if (!found->second.channel)
+            return std::nullopt;
+        post.channel = found->second.channel;
+        post.place = found->second.place;
+    }
+    return post;
+}
+
+void meetings::updateRecapPostText(AppModel& model, const QString& id, const QString& text, bool save) {
+    const Loop* card = model.findLoop(id);
+    const bool same = card && card->recap && card->recap->slack && card->recap->slack->text == text;
+    if (!same)
+        model.changeLoop(id, [&](Loop& l) {
+            if (l.recap && l.recap->slack)
+                l.recap->slack->text = text;
+        });
+    if (save && !same)
+        model.scheduleSave();
+}
+
+void meetings::stopRecapPost(AppModel& model, const QString& id) {
+    if (!isOpenRecap(model, id))
+        return;
+    model.changeLoop(id, [](Loop& l) {
+        if (l.recap)
+            l.recap->slack.reset();
+    });
+    rememberSeriesChannel(model, id, MeetingSlackChannel{});
+    model.scheduleSave();
+}
+
+void meetings::chooseRecapPostChannel(AppModel& model, const QString& id, const std::optional<QString>& channel,
+                                      const std::optional<QString>& place) {
+    if (!isOpenRecap(model, id))
+        return;
+    model.changeLoop(id, [&](Loop& l) {
+        if (l.recap && l.recap->slack) {
+            l.recap->slack->channel = channel;
+            l.recap->slack->place = place;
+        }
+    });
+    rememberSeriesChannel(model, id, MeetingSlackChannel{channel, place});
+    model.scheduleSave();
+}
+
+} // namespace brx

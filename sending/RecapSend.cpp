@@ -1,0 +1,248 @@
+// Sending a meeting's recap card: the e-mail of its next steps to the people
+// who were there, then the Slack post of them. What went is kept on the card
+// (the e-mail's `emailSent`), so that a second Send does only what is left.
+//
+// Exactly once: the e-mail goes through the guarded send, whose record of a
+// send that may have gone is written before the message leaves and cleared
+// only once the state file says the e-mail went; a quit in between finds the
+// message in Sent before anything is sent again. A post whose answer never
+// came is looked for in the channel, and so is one an earlier Send may have
+// made, before anything is posted again.
+
+#include "sending/PerformSend.h"
+
+#include "ai/WritingMemoryActions.h"
+#include "data/ActivityLog.h"
+#include "foundation/Keychain.h"
+#include "foundation/Text.h"
+#include "google/MIME.h"
+#include "meetings/RecapRecipients.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ProblemTexts.h"
+#include "model/Problems.h"
+#include "model/SourcesState.h"
+#include "model/SyncState.h"
+#include "sending/GmailReply.h"
+#include "sending/RecapClose.h"
+#include "sending/SendOutcome.h"
+#include "sending/SendReports.h"
+#include "sending/SentCheck.h"
+#include "sending/ServerSend.h"
+#include "slack/SlackCatchUpReading.h"
+#include "slack/SlackClient.h"
+
+#include <QPointer>
+#include <QStringList>
+
+namespace brx {
+
+namespace {
+
+ErrorSource recapSendProblem() { return ErrorSource{ErrorSource::Kind::sending, QString()}; }
+
+// The record of a post that may have gone, beside the e-mail's.
+const QString kPostRecord = QStringLiteral("recap-post");
+// How far before the post the read-back looks, for a clock that differs
+// from Slack's.
+constexpr double kReadBackLeeway = 60;
+
+QString didntSendRecap(const RecapRef& recap) {
+    const QString names = meetings::recapRecipientNames(recap.to);
+    return names.isEmpty() ? QStringLiteral("Didn't send the recap.")
+                           : QStringLiteral("Didn't send the recap to ") + names + u'.';
+}
+
+QString postPlace(const RecapPost& post) {
+    return post.place && !post.place->isEmpty() ? *post.place : QStringLiteral("Slack");
+}
+
+std::optional<GoogleAccount> recapAccount(const AppModel& model, const RecapRef& recap) {
+    for (const GoogleAccount& a : model.sources().googleAccounts())
+        if (a.email && *a.email == recap.account)
+            return a;
+    return std::nullopt;
+}
+
+// A failure of this send, told unless the card went meanwhile.
+void recapFailed(AppModel& model, const QString& id, const QString& headline, const std::optional<QString>& detail) {
+    model.releaseLoopState(id);
+    if (model.hasLoop(id))
+        sending::sendFailed(model, id, tryAgainMessage(headline, detail));
+}
+
+// The ts of the user's message reading `text` in `channel` since `from`;
+// none when it isn't there or Slack can't be read.
+QCoro::Task<std::optional<QString>> postFound(AppModel& model, QString token, QString channel, QString text,
+                                              Timestamp from) {
+    const std::optional<SlackIdentity>& me = model.sources().slackIdentity;
+    if (!me)
+        co_return std::nullopt;
+    const auto found = co_await SlackClient::of(model, std::move(token))
+                           .postedMessage(std::move(channel), std::nullopt, me->userId, std::move(text),
+                                          slack::slackOldestText(from - kReadBackLeeway));
+    co_return found ? *found : std::nullopt;
+}
+
+// The e-mail: true once it went (or was found in Sent), false when the send
+// ended with the failure told.
+QCoro::Task<bool> sendRecapMail(AppModel& model, Loop card, RecapRef recap) {
+    const QPointer<AppModel> self(&model);
+    const std::optional<GoogleAccount> account = recapAccount(model, recap);
+    if (!account) {
+        model.releaseLoopState(card.id);
+        if (model.hasLoop(card.id))
+            sending::sendFailed(model, card.id,
+                                tryAgainMessage(didntSendRecap(recap), recap.account +
+                                                                           QStringLiteral(" isn't connected on this "
+                                                                                          "computer. Connect it in "
+                                                                                          "Settings → Accounts, or "
+                                                                                          "send this from a device "
+                                                                                          "that has it.")));
+        co_return false;
+    }
+    const QString from = *account->email;
+    const QString draft = card.draft.value_or(QString());
+    const QString body = sending::signedBody(model, *account, from, draft);
+    TextList to;
+    for (const RecapRef::Recipient& r : recap.to)
+        to.push_back(r.email);
+    const QString rfcMessageId = MIME::messageID(from);
+    // A title's line breaks and runs of white space never reach a header.
+    const QString subject = QStringLiteral("Recap: ") + recap.meeting.simplified();
+    const MIME::Checked<QString> raw = MIME::newMessage(from, to, subject, rfcMessageId, body);
+    if (!raw) {
+        recapFailed(model, card.id, didntSendRecap(recap), raw.error().description());
+        co_return false;
+    }
+    const QString what = unsureSendKey(QStringLiteral("recap"), QStringList(to.begin(), to.end()));
+    const auto sent = co_await sending::sendCheckingSent(model, card, *raw, std::nullopt, rfcMessageId, *account, what,
+                                                         true);
+    if (!self)
+        co_return false;
+    if (!sent) {
+        const sending::SendCheckError& error = sent.error();
+        if (std::holds_alternative<sending::SendUnderWay>(error))
+            co_return false;
+        if (const RequestError* request = std::get_if<RequestError>(&error)) {
+            recapFailed(model, card.id, didntSendRecap(recap), describeGoogleError(*request));
+            co_return false;
+        }
+        sending::sendFailureMessage(model, card.id, meetings::recapRecipientNames(recap.to), error);
+        co_return false;
+    }
+
+    // Saved that it went before the record of a send that may have gone is
+    // let go: a quit in between looks in Sent, and sends nothing again.
+    model.sync().sentByBrenvix.insert(sent->id);
+    model.changeLoop(card.id, [](Loop& l) {
+        if (!l.recap)
+            return;
+        l.recap->emailSent = true;
+        l.title = meetings::recapTitle(*l.recap);
+    });
+    model.scheduleSave();
+    model.saveIfScheduled();
+    sending::clearGuardedMayHaveGone(model, card.id, what);
+    card.draft = draft;
+    (void)ai::rememberDraftEdit(model, card);
+    (void)data::recordActivity(model, Activity::Kind::recapped, card, draft);
+    co_return true;
+}
+
+} // namespace
+
+QCoro::Task<> sending::sendRecap(AppModel& model, Loop card) {
+    const QPointer<AppModel> self(&model);
+    if (!card.recap) {
+        model.releaseLoopState(card.id);
+        co_return;
+    }
+    const RecapRef recap = *card.recap;
+    QStringList done;
+    bool mailed = false;
+    if (meetings::recapMailDue(card)) {
+        mailed = co_await sendRecapMail(model, card, recap);
+        if (!self || !mailed)
+            co_return;
+        done << QStringLiteral("Sent to ") + meetings::recapRecipientNames(recap.to);
+    }
+
+    const bool postDue = recap.slack && recap.slack->text && !trimmedText(*recap.slack->text).isEmpty() &&
+                         recap.slack->channel;
+    if (!postDue) {
+        if (done.isEmpty()) {
+            model.releaseLoopState(card.id);
+            co_return;
+        }
+    } else {
+        const RecapPost post = *recap.slack;
+        const QString place = postPlace(post);
+        const auto postFailed = [&](const QString& why) {
+            model.releaseLoopState(card.id);
+            if (!model.hasLoop(card.id))
+                return;
+            if (mailed)
+                model.scheduleSave();
+            const QString detail = mailed ? QStringLiteral("The recap email went. ") + why : why;
+            sendFailed(model, card.id,
+                       tryAgainMessage(QStringLiteral("Didn't post in ") + place + u'.', detail));
+        };
+        const std::optional<QString> token = model.secret(Keychain::slackUserToken);
+        if (!token || token->isEmpty()) {
+            postFailed(QStringLiteral("Slack isn't connected on this computer"));
+            co_return;
+        }
+        std::optional<QString> ts;
+        bool posted = false;
+        // An earlier Send whose post never answered: look for it first.
+        if (const std::optional<MayHaveGone> earlier = mayHaveGone(model, card.id, kPostRecord)) {
+            ts = co_await postFound(model, *token, *post.channel, *post.text, earlier->since);
+            if (!self)
+                co_return;
+            posted = ts.has_value();
+        }
+        if (!posted) {
+            const Timestamp postedFrom = model.core().exactNow;
+            recordMayHaveGone(model, sendEntry(model, card.id, std::nullopt, kPostRecord, postedFrom));
+            const auto answer =
+                co_await SlackClient::of(model, *token).postMessage(*post.text, *post.channel, std::nullopt, false, false);
+            if (!self)
+                co_return;
+            if (!answer && errorMeansNotSent(answer.error())) {
+                clearSendMayHaveGone(model, card.id, kPostRecord);
+                postFailed(describeGoogleError(answer.error()).value_or(QString()));
+                co_return;
+            }
+            if (answer) {
+                ts = *answer;
+            } else {
+                ts = co_await postFound(model, *token, *post.channel, *post.text, postedFrom);
+                if (!self)
+                    co_return;
+                if (!ts) {
+                    // The record stays: the next Send looks for this post
+                    // before posting again.
+                    postFailed(QStringLiteral("It may have posted already. Check ") + place +
+                               QStringLiteral(", then press Send again."));
+                    co_return;
+                }
+            }
+        }
+        clearSendMayHaveGone(model, card.id, kPostRecord);
+        if (ts && !ts->isEmpty())
+            model.sync().sentByBrenvix.insert(*ts);
+        if (mailed) {
+            done << QStringLiteral("posted in ") + place;
+        } else {
+            done << QStringLiteral("Posted in ") + place;
+            ActivityDetails details;
+            details.slack = SlackRef{*post.channel, ts.value_or(QString()), std::nullopt, place};
+            (void)data::recordActivity(model, Activity::Kind::recapped, card, *post.text, details);
+        }
+    }
+    model.closeLoop(card.id, done.join(QStringLiteral(", ")), false, true);
+    markSendingHealthy(model);
+}
+
+} // namespace brx
