@@ -142,6 +142,9 @@ const GalleryCases bookBesideCases{[] {
                      galleryQml(kTodayQml)});
     cases.push_back({QStringLiteral("BookDayBeside"), QStringLiteral("clear-day"), {}, dayFixture, {},
                      galleryQml(kDayQml)});
+    // The day book moves in springs, and under reduce motion in a short ease.
+    for (ComponentCase& c : cases)
+        c.reduceMotionToo = true;
     return cases;
 }};
 

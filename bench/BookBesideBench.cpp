@@ -130,6 +130,35 @@ void BM_ASearchKeystrokeToItsResults(benchmark::State& state) {
 }
 BENCHMARK(BM_ASearchKeystrokeToItsResults)->Unit(benchmark::kMillisecond);
 
+// The same keystrokes typed into the index in the window, each to the frame
+// that shows its results.
+void BM_ASearchKeystrokeToItsNextFrame(benchmark::State& state) {
+    BookBench bench;
+    day::BookPageBesideModel page(bench.model);
+    day::BookIndexState index(bench.model);
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    bench::MadeWindow shown = bench::makeWindow(engine, kBesideQml, QStringLiteral("file:///book.qml"),
+                                                {{QStringLiteral("page"), QVariant::fromValue(&page)},
+                                                 {QStringLiteral("book"), QVariant::fromValue(&index)}});
+    if (!shown.window) {
+        state.SkipWithError("the window did not show");
+        return;
+    }
+    const QString typed[] = {QStringLiteral("b"), QStringLiteral("bu"), QStringLiteral("bud"),
+                             QStringLiteral("budg"), QStringLiteral("budget 1")};
+    size_t i = 0;
+    for (auto _ : state) {
+        index.setQuery(typed[i]);
+        i = (i + 1) % std::size(typed);
+        if (!bench::waitForFrame(*shown.window)) {
+            state.SkipWithError("no frame came");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_ASearchKeystrokeToItsNextFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 } // namespace brx
 
