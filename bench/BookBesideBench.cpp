@@ -9,6 +9,7 @@
 #include "bench/ViewBench.h"
 #include "day/BookIndex.h"
 #include "day/BookPageBeside.h"
+#include "day/BookView.h"
 #include "day/DayBookPages.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -122,9 +123,12 @@ void BM_ASearchKeystrokeToItsResults(benchmark::State& state) {
     const QString typed[] = {QStringLiteral("b"), QStringLiteral("bu"), QStringLiteral("bud"),
                              QStringLiteral("budg"), QStringLiteral("budget 1")};
     size_t i = 0;
+    auto* results = qobject_cast<day::BookResultsModel*>(index.results());
     for (auto _ : state) {
         index.setQuery(typed[i]);
-        benchmark::DoNotOptimize(index.groups());
+        // What the view reads of them: the rows of its first screen.
+        for (int row = 0; row < std::min(results->rowCount(), 30); ++row)
+            benchmark::DoNotOptimize(results->data(results->index(row), day::BookResultsModel::entry));
         i = (i + 1) % std::size(typed);
     }
 }
