@@ -43,10 +43,13 @@ Item {
     readonly property real detailHeight: entries.expandedDetail === "" ? 0 : detailMeasure.implicitHeight
     onRowHeightChanged: entries.setMeasures(rowHeight, detailHeight)
     onDetailHeightChanged: entries.setMeasures(rowHeight, detailHeight)
-    Component.onCompleted: {
+    // A list handed another model tells it too.
+    function tellModel() {
         entries.setMeasures(rowHeight, detailHeight)
         entries.setSight(sight.x, sight.y)
     }
+    onEntriesChanged: tellModel()
+    Component.onCompleted: tellModel()
 
     implicitHeight: entries.height
 
