@@ -71,19 +71,28 @@ Window {
     BookPageBeside { x: 340; width: 900; height: parent.height; page: win.page }
 })";
 
+// The index and the page pane side by side in a window, shown.
+struct Beside {
+    explicit Beside(AppModel& model) : page(model), index(model) {
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        shown = bench::makeWindow(engine, kBesideQml, QStringLiteral("file:///book.qml"),
+                                  {{QStringLiteral("page"), QVariant::fromValue(&page)},
+                                   {QStringLiteral("book"), QVariant::fromValue(&index)}});
+    }
+    day::BookPageBesideModel page;
+    day::BookIndexState index;
+    QQmlEngine engine;
+    bench::MadeWindow shown;
+};
+
 void BM_TurningAPageToItsNextFrame(benchmark::State& state) {
     BookBench bench;
-    day::BookPageBesideModel page(bench.model);
-    day::BookIndexState index(bench.model);
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    bench::MadeWindow shown = bench::makeWindow(engine, kBesideQml, QStringLiteral("file:///book.qml"),
-                                                {{QStringLiteral("page"), QVariant::fromValue(&page)},
-                                                 {QStringLiteral("book"), QVariant::fromValue(&index)}});
-    if (!shown.window) {
+    Beside beside(bench.model);
+    if (!beside.shown.window) {
         state.SkipWithError("the window did not show");
         return;
     }
+    bench::MadeWindow& shown = beside.shown;
     const std::vector<Book::Page> pages = day::bookPages(bench.model);
     size_t next = 1;
     for (auto _ : state) {
@@ -138,17 +147,13 @@ BENCHMARK(BM_ASearchKeystrokeToItsResults)->Unit(benchmark::kMillisecond);
 // that shows its results.
 void BM_ASearchKeystrokeToItsNextFrame(benchmark::State& state) {
     BookBench bench;
-    day::BookPageBesideModel page(bench.model);
-    day::BookIndexState index(bench.model);
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    bench::MadeWindow shown = bench::makeWindow(engine, kBesideQml, QStringLiteral("file:///book.qml"),
-                                                {{QStringLiteral("page"), QVariant::fromValue(&page)},
-                                                 {QStringLiteral("book"), QVariant::fromValue(&index)}});
-    if (!shown.window) {
+    Beside beside(bench.model);
+    if (!beside.shown.window) {
         state.SkipWithError("the window did not show");
         return;
     }
+    day::BookIndexState& index = beside.index;
+    bench::MadeWindow& shown = beside.shown;
     const QString typed[] = {QStringLiteral("b"), QStringLiteral("bu"), QStringLiteral("bud"),
                              QStringLiteral("budg"), QStringLiteral("budget 1")};
     size_t i = 0;

@@ -182,6 +182,17 @@ TEST(BookPageBeside, AClearDaySavesItsPictureAsAPrivatePng) {
     EXPECT_EQ(saved.size(), QSize(2400, 1350));
 }
 
+// The pane in a window of its own.
+const char* const kPaneQml = R"(import QtQuick
+import QtQuick.Window
+import Brenvix
+Window {
+    id: win
+    required property var page
+    width: 900; height: 700; visible: true
+    BookPageBeside { anchors.fill: parent; page: win.page }
+})";
+
 TEST(BookPageBeside, TheViewOnEveryKindOfPageWithoutWarnings) {
     test::DayWorld w("America/New_York");
     w.start(on(0, 17));
@@ -197,16 +208,7 @@ TEST(BookPageBeside, TheViewOnEveryKindOfPageWithoutWarnings) {
                           entry(QStringLiteral("z"), on(-5, 9))});
     m.list().setHistoryOpen(true);
     day::BookPageBesideModel pane(m);
-    test::QmlWindow shown(R"(import QtQuick
-import QtQuick.Window
-import Brenvix
-Window {
-    id: win
-    required property var page
-    width: 900; height: 700; visible: true
-    BookPageBeside { anchors.fill: parent; page: win.page }
-})",
-                          {{QStringLiteral("page"), QVariant::fromValue(&pane)}});
+    test::QmlWindow shown(kPaneQml, {{QStringLiteral("page"), QVariant::fromValue(&pane)}});
     ASSERT_TRUE(shown.window) << shown.error;
     for (const P& page : {P::onDay(dayStart(-1)), P::onDay(dayStart(-5)), P::of(K::week), P::of(K::morning),
                           P::of(K::chat), P::of(K::today)}) {
@@ -230,16 +232,7 @@ TEST(BookPageBeside, ALongDayMakesTheRowsInSight) {
     m.list().setHistoryOpen(true);
     day::turnBook(m, P::onDay(dayStart(-1)));
     day::BookPageBesideModel pane(m);
-    test::QmlWindow shown(R"(import QtQuick
-import QtQuick.Window
-import Brenvix
-Window {
-    id: win
-    required property var page
-    width: 900; height: 700; visible: true
-    BookPageBeside { anchors.fill: parent; page: win.page }
-})",
-                          {{QStringLiteral("page"), QVariant::fromValue(&pane)}});
+    test::QmlWindow shown(kPaneQml, {{QStringLiteral("page"), QVariant::fromValue(&pane)}});
     ASSERT_TRUE(shown.window) << shown.error;
     ASSERT_EQ(pane.kind(), "day");
     QTest::qWait(10);
