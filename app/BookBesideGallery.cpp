@@ -1,6 +1,6 @@
 // The gallery's pictures of the day book beside the list: the index in the
 // panel (its cards, and a search with its results), the page beside it on
-// today and on a past day, and the side panes of today (after the wind-down
+// today, on a past day and on the morning, and the side panes of today (after the wind-down
 // time, with open cards and a meeting) and of a past day that ended clear.
 
 #include "app/GalleryDay.h"
@@ -92,6 +92,17 @@ QVariantMap pageFixture(QObject& owner, int back) {
     return QVariantMap{{QStringLiteral("page"), QVariant::fromValue(page)}};
 }
 
+// The morning page beside the list: the last plan was started two days
+// back, so the morning tells what came since.
+QVariantMap morningFixture(QObject& owner) {
+    brx::AppModel* model = bookDay(owner);
+    model->day().setPlanStartedDay(brx::Calendar::current().dayNumber(daysBack(2, 9)));
+    model->day().setPlanStartedAt(daysBack(2, 9));
+    model->list().setBookTurnedTo(brx::Book::Page::of(brx::Book::Page::Kind::morning));
+    auto* page = new brx::day::BookPageBesideModel(*model, &owner);
+    return QVariantMap{{QStringLiteral("page"), QVariant::fromValue(page)}};
+}
+
 const char* kPageQml = R"(Item {
     id: root
     property var page
@@ -138,10 +149,15 @@ const GalleryCases bookBesideCases{[] {
                      [](QObject& owner) { return pageFixture(owner, 0); }, {}, galleryQml(kPageQml)});
     cases.push_back({QStringLiteral("BookPageBeside"), QStringLiteral("day"), {},
                      [](QObject& owner) { return pageFixture(owner, 1); }, {}, galleryQml(kPageQml)});
+    cases.push_back({QStringLiteral("BookPageBeside"), QStringLiteral("morning"), {}, morningFixture, {},
+                     galleryQml(kPageQml)});
     cases.push_back({QStringLiteral("BookTodayBeside"), QStringLiteral("wound-down"), {}, todayFixture, {},
                      galleryQml(kTodayQml)});
     cases.push_back({QStringLiteral("BookDayBeside"), QStringLiteral("clear-day"), {}, dayFixture, {},
                      galleryQml(kDayQml)});
+    // The day book moves in springs, and under reduce motion in a short ease.
+    for (ComponentCase& c : cases)
+        c.reduceMotionToo = true;
     return cases;
 }};
 

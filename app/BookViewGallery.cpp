@@ -207,6 +207,9 @@ const GalleryCases bookViewCases{[] {
                      galleryQml(kPillQml)});
     cases.push_back({QStringLiteral("BrenvixPill"), QStringLiteral("clear"), {}, clearPillFixture, {},
                      galleryQml(kPillQml)});
+    // The day book moves in springs, and under reduce motion in a short ease.
+    for (ComponentCase& c : cases)
+        c.reduceMotionToo = true;
     return cases;
 }};
 

@@ -151,6 +151,9 @@ const GalleryCases dayBookCases{[] {
                      galleryQml(kOpenRowsQml)});
     cases.push_back({QStringLiteral("BookSeeingList"), QStringLiteral("today-and-tomorrow"), {}, seeingFixture, {},
                      galleryQml(kSeeingQml)});
+    // The day book moves in springs, and under reduce motion in a short ease.
+    for (ComponentCase& c : cases)
+        c.reduceMotionToo = true;
     return cases;
 }};
 

@@ -1,7 +1,9 @@
 // The view gallery: opens every view in its main states with fixture data,
 // each in three looks (light, dark, and dark with high contrast, set through
 // the appearance that Paper follows), and writes a picture of each as
-// <View>-<state>-<look>.png into the folder given. Windows of the app are
+// <View>-<state>-<look>.png into the folder given; a view that asks for it is
+// drawn once more in each look with the desktop's reduce motion on, as
+// <View>-<state>-<look>-reduceMotion.png. Windows of the app are
 // opened through the window registry; a single component is placed in a
 // plain window with fixture properties. Fails (exit 1) on any QML warning or
 // error, when a view could not be made or pictured, or when a text or switch
@@ -197,8 +199,8 @@ const char* lookName(Look look) {
     return "";
 }
 
-brx::AppearanceSettings settingsOf(Look look) {
-    return {.dark = look != Look::light, .highContrast = look == Look::contrast};
+brx::AppearanceSettings settingsOf(Look look, bool reduceMotion) {
+    return {.dark = look != Look::light, .highContrast = look == Look::contrast, .reduceMotion = reduceMotion};
 }
 
 // A window of the app, by its registry identifier.
@@ -209,6 +211,8 @@ struct WindowCase {
     std::function<void(brx::AppModel&)> fixture;
     // The window's width; 0 keeps its default size.
     int width = 0;
+    // Drawn under reduce motion too (ComponentCase::reduceMotionToo).
+    bool reduceMotionToo = false;
 };
 
 // One component in a plain window: the QML type `type` of the module (or,
@@ -269,19 +273,20 @@ bool waitAndSave(QQuickWindow* window, const QString& name, const QDir& out, con
 }
 
 // A file name with dashes where the view or state has white space.
-QString pictureName(const QString& view, const QString& state, Look look) {
+QString pictureName(const QString& view, const QString& state, Look look, bool reduceMotion) {
     static const QRegularExpression space(QStringLiteral("\\s+"));
-    return QStringLiteral("%1-%2-%3.png")
-        .arg(view, state, QLatin1String(lookName(look)))
+    return QStringLiteral("%1-%2-%3%4.png")
+        .arg(view, state, QLatin1String(lookName(look)),
+             reduceMotion ? QStringLiteral("-reduceMotion") : QString())
         .replace(space, QStringLiteral("-"));
 }
 
-bool picture(QQmlEngine& engine, const WindowCase& c, Look look, const QDir& out) {
+bool picture(QQmlEngine& engine, const WindowCase& c, Look look, bool reduceMotion, const QDir& out) {
     brx::AppModel model;
     c.fixture(model);
     brx::shell::WindowRegistry windows(engine, model);
     QQuickWindow* window = windows.open(c.window);
-    const QString name = pictureName(c.view, c.state, look);
+    const QString name = pictureName(c.view, c.state, look, reduceMotion);
     if (!window) {
         problems << name + QStringLiteral(": the view could not be made");
         return false;
@@ -291,8 +296,8 @@ bool picture(QQmlEngine& engine, const WindowCase& c, Look look, const QDir& out
     return waitAndSave(window, name, out);
 }
 
-bool picture(QQmlEngine& engine, const ComponentCase& c, Look look, const QDir& out) {
-    const QString name = pictureName(c.view, c.state, look);
+bool picture(QQmlEngine& engine, const ComponentCase& c, Look look, bool reduceMotion, const QDir& out) {
+    const QString name = pictureName(c.view, c.state, look, reduceMotion);
     QObject owner;
     const QVariantMap properties = c.fixture ? c.fixture(owner) : QVariantMap();
     QQmlComponent component(&engine);
@@ -430,8 +435,9 @@ int main(int argc, char** argv) {
     const QStringList arguments = QCoreApplication::arguments();
     constexpr const char* usage = "usage: brenvix-gallery <folder>\n"
                                   "Draws every view in its states and looks into <folder> as\n"
-                                  "<View>-<state>-<look>.png, and fails on any QML warning and on\n"
-                                  "text or controls below their contrast.\n";
+                                  "<View>-<state>-<look>.png (and, for views drawn under reduce\n"
+                                  "motion too, <View>-<state>-<look>-reduceMotion.png), and fails\n"
+                                  "on any QML warning and on text or controls below their contrast.\n";
     if (arguments.size() == 2 && (arguments[1] == u"--help" || arguments[1] == u"-h")) {
         std::fputs(usage, stdout);
         return 0;
@@ -517,15 +523,16 @@ int main(int argc, char** argv) {
     // BRENVIX_GALLERY_ONLY (a view's name, or the start of names) pictures
     // only those views: for looking at one view while working on it.
     const QString only = qEnvironmentVariable("BRENVIX_GALLERY_ONLY");
-    for (const Look look : kLooks) {
-        looks->set(settingsOf(look));
-        for (const WindowCase& c : windows)
-            if (c.view.startsWith(only))
-                picture(engine, c, look, out);
-        for (const ComponentCase& c : components)
-            if (c.view.startsWith(only))
-                picture(engine, c, look, out);
-    }
+    for (const Look look : kLooks)
+        for (const bool reduceMotion : {false, true}) {
+            looks->set(settingsOf(look, reduceMotion));
+            for (const WindowCase& c : windows)
+                if (c.view.startsWith(only) && (c.reduceMotionToo || !reduceMotion))
+                    picture(engine, c, look, reduceMotion, out);
+            for (const ComponentCase& c : components)
+                if (c.view.startsWith(only) && (c.reduceMotionToo || !reduceMotion))
+                    picture(engine, c, look, reduceMotion, out);
+        }
 
     for (const QString& p : problems)
         std::fprintf(stderr, "brenvix-gallery: %s\n", qPrintable(p));

@@ -26,6 +26,10 @@ struct ComponentCase {
     // Set when the state draws nothing by design: why a picture of one flat
     // colour is right (any other such picture fails).
     QString emptyBecause = {};
+    // Drawn once more in each look with the desktop's reduce motion on, as
+    // <View>-<state>-<look>-reduceMotion.png: for views that move otherwise
+    // under it.
+    bool reduceMotionToo = false;
 };
 
 // Each gallery source registers its cases once, at start-up, with a

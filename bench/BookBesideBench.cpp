@@ -9,6 +9,7 @@
 #include "bench/ViewBench.h"
 #include "day/BookIndex.h"
 #include "day/BookPageBeside.h"
+#include "day/BookView.h"
 #include "day/DayBookPages.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -70,19 +71,28 @@ Window {
     BookPageBeside { x: 340; width: 900; height: parent.height; page: win.page }
 })";
 
+// The index and the page pane side by side in a window, shown.
+struct Beside {
+    explicit Beside(AppModel& model) : page(model), index(model) {
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        shown = bench::makeWindow(engine, kBesideQml, QStringLiteral("file:///book.qml"),
+                                  {{QStringLiteral("page"), QVariant::fromValue(&page)},
+                                   {QStringLiteral("book"), QVariant::fromValue(&index)}});
+    }
+    day::BookPageBesideModel page;
+    day::BookIndexState index;
+    QQmlEngine engine;
+    bench::MadeWindow shown;
+};
+
 void BM_TurningAPageToItsNextFrame(benchmark::State& state) {
     BookBench bench;
-    day::BookPageBesideModel page(bench.model);
-    day::BookIndexState index(bench.model);
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    bench::MadeWindow shown = bench::makeWindow(engine, kBesideQml, QStringLiteral("file:///book.qml"),
-                                                {{QStringLiteral("page"), QVariant::fromValue(&page)},
-                                                 {QStringLiteral("book"), QVariant::fromValue(&index)}});
-    if (!shown.window) {
+    Beside beside(bench.model);
+    if (!beside.shown.window) {
         state.SkipWithError("the window did not show");
         return;
     }
+    bench::MadeWindow& shown = beside.shown;
     const std::vector<Book::Page> pages = day::bookPages(bench.model);
     size_t next = 1;
     for (auto _ : state) {
@@ -122,13 +132,41 @@ void BM_ASearchKeystrokeToItsResults(benchmark::State& state) {
     const QString typed[] = {QStringLiteral("b"), QStringLiteral("bu"), QStringLiteral("bud"),
                              QStringLiteral("budg"), QStringLiteral("budget 1")};
     size_t i = 0;
+    auto* results = qobject_cast<day::BookResultsModel*>(index.results());
     for (auto _ : state) {
         index.setQuery(typed[i]);
-        benchmark::DoNotOptimize(index.groups());
+        // What the view reads of them: the rows of its first screen.
+        for (int row = 0; row < std::min(results->rowCount(), 30); ++row)
+            benchmark::DoNotOptimize(results->data(results->index(row), day::BookResultsModel::entry));
         i = (i + 1) % std::size(typed);
     }
 }
 BENCHMARK(BM_ASearchKeystrokeToItsResults)->Unit(benchmark::kMillisecond);
+
+// The same keystrokes typed into the index in the window, each to the frame
+// that shows its results.
+void BM_ASearchKeystrokeToItsNextFrame(benchmark::State& state) {
+    BookBench bench;
+    Beside beside(bench.model);
+    if (!beside.shown.window) {
+        state.SkipWithError("the window did not show");
+        return;
+    }
+    day::BookIndexState& index = beside.index;
+    bench::MadeWindow& shown = beside.shown;
+    const QString typed[] = {QStringLiteral("b"), QStringLiteral("bu"), QStringLiteral("bud"),
+                             QStringLiteral("budg"), QStringLiteral("budget 1")};
+    size_t i = 0;
+    for (auto _ : state) {
+        index.setQuery(typed[i]);
+        i = (i + 1) % std::size(typed);
+        if (!bench::waitForFrame(*shown.window)) {
+            state.SkipWithError("no frame came");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_ASearchKeystrokeToItsNextFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 } // namespace brx

@@ -4,6 +4,7 @@
 #include "day/BookEntries.h"
 #include "day/BookPageBeside.h"
 #include "day/BookPages.h"
+#include "day/BookView.h"
 #include "day/DayBookPages.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -14,6 +15,7 @@
 #include <QLocale>
 #include <QStringList>
 #include <algorithm>
+#include <utility>
 
 namespace brx {
 
@@ -55,7 +57,7 @@ std::optional<QString> day::movedHighlight(const std::vector<QString>& results,
 
 day::BookIndexState::BookIndexState(AppModel& model, QObject* parent)
     : QObject(parent), model_(model), findAsked_(model.list().menu().findAsked),
-      deckRunning_(model.list().deck().has_value()) {
+      deckRunning_(model.list().deck().has_value()), results_(new BookResultsModel(this)) {
     connect(&model_.list(), &ListState::menuChanged, this, [this] {
         const qint64 asked = model_.list().menu().findAsked;
         if (asked != findAsked_) {
@@ -109,17 +111,19 @@ QVariantMap day::BookIndexState::layout() {
     };
 }
 
+QObject* day::BookIndexState::results() const { return results_; }
+
+int day::BookIndexState::highlightedRow() const { return highlighted_ ? results_->rowOf(*highlighted_) : -1; }
+
 QVariantList day::BookIndexState::groups() const {
     QVariantList out;
     const Calendar calendar = Calendar::current();
-    for (size_t g = 0; g < groups_.size(); ++g) {
+    const auto& found = results_->found();
+    for (size_t g = 0; g < found.size(); ++g) {
         QVariantList rows;
-        for (const Activity& entry : groups_[g].entries) {
-            QVariantMap row = entryRow(entry, expanded_ == entry.id, false, false, calendar);
-            row.insert(QStringLiteral("highlighted"), highlighted_ == entry.id);
-            rows.push_back(row);
-        }
-        out.push_back(QVariantMap{{QStringLiteral("heading"), groups_[g].heading},
+        for (const Activity& entry : found[g].second)
+            rows.push_back(entryRow(entry, expanded_ == entry.id, highlighted_ == entry.id, false, calendar));
+        out.push_back(QVariantMap{{QStringLiteral("heading"), results_->heading(g)},
                                   {QStringLiteral("first"), g == 0},
                                   {QStringLiteral("rows"), rows}});
     }
@@ -127,15 +131,15 @@ QVariantList day::BookIndexState::groups() const {
 }
 
 QString day::BookIndexState::noMatch() const {
-    if (!searching() || !groups_.empty())
+    if (!searching() || !results_->found().empty())
         return {};
     return QStringLiteral("Nothing matches \u201C") + query_.trimmed() + QStringLiteral("\u201D.");
 }
 
 std::vector<QString> day::BookIndexState::resultIds() const {
     std::vector<QString> ids;
-    for (const Group& group : groups_)
-        for (const Activity& entry : group.entries)
+    for (const auto& group : results_->found())
+        for (const Activity& entry : group.second)
             ids.push_back(entry.id);
     return ids;
 }
@@ -181,7 +185,7 @@ day::KeyAnswer day::BookIndexState::handleKey(int key, const QString& fieldText)
         if (results.empty())
             return KeyAnswer::ignored;
         highlighted_ = movedHighlight(results, highlighted_, by);
-        emit changed();
+        markResults();
         return KeyAnswer::handled;
     }
     case Qt::Key_Return: {
@@ -213,6 +217,11 @@ void day::BookIndexState::open(int card) {
 
 void day::BookIndexState::toggle(const QString& id) {
     expanded_ = toggledEntry(expanded_, id);
+    markResults();
+}
+
+void day::BookIndexState::markResults() {
+    results_->setMarks(expanded_, highlighted_);
     emit changed();
 }
 
@@ -232,7 +241,7 @@ void day::BookIndexState::refreshCards() {
             rows = bookIndexRows(model_);
         },
         [this] { cardsSoon_.ask(); });
-    cardRows_.clear();
+    const QVariantList before = std::exchange(cardRows_, {});
     cardPages_.clear();
     const auto addCard = [&](const Book::Page& page, const QString& title, const QString& line,
                              const QString& badge, const QString& mark) {
@@ -248,6 +257,8 @@ void day::BookIndexState::refreshCards() {
         addCard(Book::Page::of(Book::Page::Kind::chat), QStringLiteral("Chat"), QString(), QString(), QString());
     for (const Book::IndexRow& row : rows)
         addCard(row.page, row.title, row.line, row.badge.value_or(QString()), bookIndexMark(row.mark, row.number));
+    if (cardRows_ != before)
+        emit cardsChanged();
     markSelected();
 }
 
@@ -257,16 +268,8 @@ void day::BookIndexState::refreshPage() {
 }
 
 void day::BookIndexState::markSelected() {
-    cards_.clear();
-    selectedCard_ = -1;
-    for (size_t i = 0; i < cardPages_.size(); ++i) {
-        QVariantMap card = cardRows_[qsizetype(i)].toMap();
-        const bool selected = cardPages_[i] == current_;
-        if (selected)
-            selectedCard_ = int(i);
-        card.insert(QStringLiteral("selected"), selected);
-        cards_.push_back(card);
-    }
+    const auto at = std::find(cardPages_.begin(), cardPages_.end(), current_);
+    selectedCard_ = at == cardPages_.end() ? -1 : int(at - cardPages_.begin());
     emit changed();
 }
 
@@ -279,12 +282,17 @@ void day::BookIndexState::refreshResults() {
             (void)model_.core().nowMinute();
             now = model_.core().exactNow;
             if (searching())
-                found = dayBook::search(query_, model_.list().activity(), calendar);
+                found = dayBook::search(query_, model_.list().activity(),
+                                        searchTexts_.of(model_.list().activity(), model_.list().activityGeneration),
+                                        calendar);
         },
         [this] { resultsSoon_.ask(); });
-    groups_.clear();
+    std::vector<std::pair<Timestamp, std::vector<Activity>>> groups;
+    groups.reserve(found.size());
     for (dayBook::Found& f : found)
-        groups_.push_back({f.day, dayBook::dayName(f.day, now, calendar), std::move(f.entries)});
+        groups.emplace_back(f.day, std::move(f.entries));
+    results_->setMarks(expanded_, highlighted_);
+    results_->setFound(std::move(groups), now, calendar);
     emit changed();
 }
 

@@ -15,6 +15,7 @@
 
 #include "foundation/Observation.h"
 #include "foundation/SoonOnce.h"
+#include "day/BookPages.h"
 #include "model/Activity.h"
 #include "model/records/Book.h"
 
@@ -55,6 +56,8 @@ std::optional<Book::Page> bookStep(const std::vector<Book::Page>& walk, const Bo
 std::optional<QString> movedHighlight(const std::vector<QString>& results, const std::optional<QString>& highlighted,
                                       int step);
 
+class BookResultsModel;
+
 class BookIndexState : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -64,12 +67,15 @@ class BookIndexState : public QObject {
     Q_PROPERTY(bool fieldFocused READ fieldFocused NOTIFY focusChanged)
     Q_PROPERTY(QString prompt READ prompt CONSTANT)
     Q_PROPERTY(QString clearHelp READ clearHelp CONSTANT)
-    // Each {key, title, line, badge, mark, selected, help}.
-    Q_PROPERTY(QVariantList cards READ cards NOTIFY changed)
+    // Each {key, title, line, badge, mark, help}; a turn leaves them be.
+    Q_PROPERTY(QVariantList cards READ cards NOTIFY cardsChanged)
     // The index of the selected card, -1 for none.
     Q_PROPERTY(int selectedCard READ selectedCard NOTIFY changed)
-    // Each {heading, first, rows: [{id, line, moment, expanded, highlighted, detail}]}.
-    Q_PROPERTY(QVariantList groups READ groups NOTIFY changed)
+    // The results, a heading row for each day and then its entries, each
+    // row made as the view asks for it (BookResultsModel).
+    Q_PROPERTY(QObject* results READ results CONSTANT)
+    // The row of the highlighted result, -1 for none.
+    Q_PROPERTY(int highlightedRow READ highlightedRow NOTIFY changed)
     // "Nothing matches “q”." while a search finds nothing, else empty.
     Q_PROPERTY(QString noMatch READ noMatch NOTIFY changed)
     Q_PROPERTY(QVariantMap layout READ layout CONSTANT)
@@ -83,8 +89,12 @@ class BookIndexState : public QObject {
     bool fieldFocused() const { return fieldFocused_; }
     static QString prompt() { return QStringLiteral("Search Zozazo"); }
     static QString clearHelp() { return QStringLiteral("Clear the search"); }
-    QVariantList cards() const { return cards_; }
+    QVariantList cards() const { return cardRows_; }
     int selectedCard() const { return selectedCard_; }
+    QObject* results() const;
+    int highlightedRow() const;
+    // The results at once: each {heading, first, rows: [{id, line, moment,
+    // expanded, highlighted, detail}]}.
     QVariantList groups() const;
     QString noMatch() const;
     static QVariantMap layout();
@@ -110,6 +120,7 @@ class BookIndexState : public QObject {
   signals:
     void queryChanged();
     void changed();
+    void cardsChanged();
     void focusChanged();
     // The field should take the keyboard focus (the pane came, or Find).
     void focusAsked();
@@ -123,6 +134,8 @@ class BookIndexState : public QObject {
     void refreshPage();
     void refreshResults();
     void markSelected();
+    // Tells the results of the opened and the highlighted entry.
+    void markResults();
 
     AppModel& model_;
     SoonOnce cardsSoon_{this, [this] { refreshCards(); }};
@@ -140,14 +153,9 @@ class BookIndexState : public QObject {
     Book::Page current_ = Book::Page::of(Book::Page::Kind::today);
     std::vector<Book::Page> cardPages_;
     QVariantList cardRows_;
-    QVariantList cards_;
     int selectedCard_ = -1;
-    struct Group {
-        Timestamp day;
-        QString heading;
-        std::vector<Activity> entries;
-    };
-    std::vector<Group> groups_;
+    BookResultsModel* results_;
+    dayBook::SearchTexts searchTexts_;
 };
 
 } // namespace brx::day

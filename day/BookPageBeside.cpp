@@ -3,8 +3,6 @@
 #include "day/AllClearDays.h"
 #include "day/BookPages.h"
 #include "day/DayBookPages.h"
-#include "day/WeekLines.h"
-#include "day/WhileAway.h"
 #include "foundation/ZonedDateText.h"
 #include "model/AppModel.h"
 #include "model/AppWiring.h"
@@ -220,7 +218,6 @@ void day::BookPageBesideModel::refresh() {
     Book::Page page = page_;
     std::vector<Book::Page> pages;
     std::optional<WeekReview> week;
-    QStringList morning;
     std::optional<ShareCardContent> share;
     int streak = 0;
     Timestamp now;
@@ -235,9 +232,13 @@ void day::BookPageBesideModel::refresh() {
                 streak = brenvixStreak(model_);
             }
             if (page.kind == Kind::morning) {
-                for (const std::optional<QString>& line : {closedWhileAwayLine(model_), weekAheadLine(model_)})
-                    if (line)
-                        morning << *line;
+                // The morning page reads the model again with the pane; made
+                // the first time it shows, it stays for a view that still
+                // draws it while the page changes.
+                if (!morning_)
+                    morning_ = std::make_unique<BookMorningModel>(model_);
+                else
+                    morning_->refresh();
             }
             if (page.kind == Kind::today)
                 share = shareCardContent(model_);
@@ -259,7 +260,6 @@ void day::BookPageBesideModel::refresh() {
     if (week)
         week_->setReview(*week);
     weekPill_ = streak >= 2 ? dayBook::brenvixStreakLine(streak) : QString();
-    morningLines_ = morning;
     if (newPage) {
         // A fresh pane for each page (the still-open list starts folded).
         // Both panes are always there, so a view that still shows the other

@@ -3,7 +3,8 @@
 // The day book's page as the main window shows it beside the book's index:
 // a header with the page's name and date line, pills to the two
 // neighbouring pages and, on today's page of a clear day, "Share…"; under it
-// the page's own pane (day/BookBeside.h for today and a past day). Turning
+// the page's own pane (day/BookBeside.h for today and a past day, the book's
+// morning page, the week's review). Turning
 // from here writes the model's turned-to page, which the index in the panel
 // follows too. BookPageBeside in day/qml draws it.
 //
@@ -11,12 +12,12 @@
 // PNG file (0600) where the user picks in a save dialog.
 //
 // Still missing: the chat page's own pane (the chat page shows nothing
-// under the book's header-less page until the chat views come), the
-// morning page's own pane (it shows the morning's lines as quiet lines),
-// and the share card's horizon scene (the picture is its words on a plain
-// light card).
+// under the book's header-less page until the chat views come), and the
+// share card's horizon scene (the picture is its words on a plain light
+// card).
 
 #include "day/BookBeside.h"
+#include "day/BookDayPage.h"
 #include "day/BookPages.h"
 #include "day/WeekReviewCard.h"
 #include "foundation/Observation.h"
@@ -102,7 +103,8 @@ class BookPageBesideModel : public QObject {
     Q_PROPERTY(bool hasWeek READ hasWeek NOTIFY changed)
     Q_PROPERTY(QString weekPill READ weekPill NOTIFY changed)
     Q_PROPERTY(QString weekQuiet READ weekQuiet CONSTANT)
-    Q_PROPERTY(QStringList morningLines READ morningLines NOTIFY changed)
+    // The morning page (BookMorningModel), once it was shown; null before.
+    Q_PROPERTY(brx::day::BookMorningModel* morning READ morning NOTIFY changed)
     // The turn's motion, read as the turn is made: 200 ms, or 150 ms of
     // ease under reduce motion.
     Q_PROPERTY(int turnDuration READ turnDuration NOTIFY turned)
@@ -131,7 +133,7 @@ class BookPageBesideModel : public QObject {
     bool hasWeek() const { return hasWeek_; }
     QString weekPill() const { return weekPill_; }
     static QString weekQuiet() { return QStringLiteral("The week's page fills in as the week goes."); }
-    QStringList morningLines() const { return morningLines_; }
+    BookMorningModel* morning() const { return morning_.get(); }
     int turnDuration() const { return turnDuration_; }
     static QVariantMap layout();
     const Book::Page& page() const { return page_; }
@@ -171,7 +173,7 @@ class BookPageBesideModel : public QObject {
     WeekReviewCardModel* week_;
     bool hasWeek_ = false;
     QString weekPill_;
-    QStringList morningLines_;
+    std::unique_ptr<BookMorningModel> morning_;
     int turnDuration_ = 200;
 };
 

@@ -53,7 +53,10 @@ std::vector<Book::Page> day::dayBook::pages(Timestamp now, const std::vector<Tim
     days.reserve(dates.size());
     DayStarts starts(calendar);
     for (Timestamp date : dates) {
-        if (const std::optional<Timestamp> start = starts.of(date); start && *start < *today)
+        // The log runs newest first: most entries share the day of the one
+        // before, which is counted once.
+        if (const std::optional<Timestamp> start = starts.of(date);
+            start && *start < *today && (days.empty() || !(days.back() == *start)))
             days.push_back(*start);
     }
     std::sort(days.begin(), days.end(), [](Timestamp a, Timestamp b) { return b < a; });
@@ -164,17 +167,28 @@ QString day::dayBook::brenvixStreakLine(qint64 clearDays) {
 
 std::vector<day::dayBook::Found> day::dayBook::search(const QString& query, const std::vector<Activity>& entries,
                                                       const Calendar& calendar) {
+    if (query.trimmed().isEmpty())
+        return {};
+    std::vector<QString> texts;
+    texts.reserve(entries.size());
+    for (const Activity& entry : entries)
+        texts.push_back(entry.searchText());
+    return search(query, entries, texts, calendar);
+}
+
+std::vector<day::dayBook::Found> day::dayBook::search(const QString& query, const std::vector<Activity>& entries,
+                                                      const std::vector<QString>& texts, const Calendar& calendar) {
     TextList words;
     static const QRegularExpression space(QStringLiteral("\\s+"));
     for (const QString& word : lowercased(query).split(space, Qt::SkipEmptyParts))
         words.push_back(word);
     std::vector<Found> result;
-    if (words.empty())
+    if (words.empty() || texts.size() != entries.size())
         return result;
     std::vector<const Activity*> found;
-    for (const Activity& entry : entries)
-        if (entry.matches(words))
-            found.push_back(&entry);
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (std::all_of(words.begin(), words.end(), [&](const QString& word) { return texts[i].contains(word); }))
+            found.push_back(&entries[i]);
     std::stable_sort(found.begin(), found.end(), [](const Activity* a, const Activity* b) { return b->at < a->at; });
     DayStarts starts(calendar);
     for (const Activity* entry : found) {
@@ -184,6 +198,17 @@ std::vector<day::dayBook::Found> day::dayBook::search(const QString& query, cons
         result.back().entries.push_back(*entry);
     }
     return result;
+}
+
+const std::vector<QString>& day::dayBook::SearchTexts::of(const std::vector<Activity>& entries, qint64 generation) {
+    if (generation != generation_ || texts_.size() != entries.size()) {
+        texts_.clear();
+        texts_.reserve(entries.size());
+        for (const Activity& entry : entries)
+            texts_.push_back(entry.searchText());
+        generation_ = generation;
+    }
+    return texts_;
 }
 
 day::BookNeighbours day::bookNeighbours(const std::vector<Book::Page>& pages, const Book::Page& shown) {

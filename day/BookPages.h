@@ -79,6 +79,23 @@ struct Found {
 // order, grouped by day, newest first. A blank query finds nothing.
 std::vector<Found> search(const QString& query, const std::vector<Activity>& entries, const Calendar& calendar);
 
+// The same search through the entries' search texts made before, one per
+// entry in the same order (SearchTexts).
+std::vector<Found> search(const QString& query, const std::vector<Activity>& entries,
+                          const std::vector<QString>& texts, const Calendar& calendar);
+
+// The entries' search texts (Activity::searchText), kept from one
+// keystroke to the next and made again only when the log changed: when its
+// change count or its length differs from the ones they were made from.
+class SearchTexts {
+  public:
+    const std::vector<QString>& of(const std::vector<Activity>& entries, qint64 generation);
+
+  private:
+    qint64 generation_ = -1;
+    std::vector<QString> texts_;
+};
+
 } // namespace brx::day::dayBook
 
 namespace brx::day {

@@ -334,7 +334,10 @@ void day::BookViewState::search() {
     results_.clear();
     std::vector<std::pair<Timestamp, std::vector<Activity>>> found;
     if (searching())
-        for (dayBook::Found& day : dayBook::search(query_, model_.list().activity(), Calendar::current())) {
+        for (dayBook::Found& day :
+             dayBook::search(query_, model_.list().activity(),
+                             searchTexts_.of(model_.list().activity(), model_.list().activityGeneration),
+                             Calendar::current())) {
             results_.insert(results_.end(), day.entries.begin(), day.entries.end());
             found.emplace_back(day.day, std::move(day.entries));
         }
@@ -395,7 +398,7 @@ QVariant day::BookResultsModel::data(const QModelIndex& index, int role) const {
     const auto& group = found_[size_t(row.group)];
     switch (role) {
     case Role::kind: return row.entry < 0 ? QStringLiteral("heading") : QStringLiteral("entry");
-    case Role::title: return row.entry < 0 ? dayBook::dayName(group.first, now_, calendar_) : QString();
+    case Role::title: return row.entry < 0 ? heading(size_t(row.group)) : QString();
     case Role::first: return row.group == 0;
     case Role::entry: {
         if (row.entry < 0)
@@ -410,6 +413,10 @@ QVariant day::BookResultsModel::data(const QModelIndex& index, int role) const {
 
 QHash<int, QByteArray> day::BookResultsModel::roleNames() const {
     return {{Role::kind, "kind"}, {Role::title, "title"}, {Role::first, "first"}, {Role::entry, "entry"}};
+}
+
+QString day::BookResultsModel::heading(size_t group) const {
+    return dayBook::dayName(found_[group].first, now_, calendar_);
 }
 
 int day::BookResultsModel::rowOf(const QString& id) const {

@@ -69,6 +69,9 @@ class BookResultsModel : public QAbstractListModel {
     QHash<int, QByteArray> roleNames() const override;
     // The row of an entry; -1 when it is not among the results.
     Q_INVOKABLE int rowOf(const QString& id) const;
+    // The groups as set, and a group's heading: its day's name.
+    const std::vector<std::pair<Timestamp, std::vector<Activity>>>& found() const { return found_; }
+    QString heading(size_t group) const;
 
   private:
     struct Row {
@@ -205,6 +208,7 @@ class BookViewState : public QObject {
     QString dateLine_;
     QPointer<QObject> page_;
     std::vector<Activity> results_;
+    dayBook::SearchTexts searchTexts_;
     BookResultsModel* resultRows_ = nullptr;
     qint64 findAsked_ = 0;
     bool deckOpen_ = false;

@@ -149,10 +149,14 @@ QString Activity::symbol() const { return QLatin1String(wordsOfKind(kind).symbol
 
 bool Activity::namesPerson() const { return !count && !isCodingAgent(source) && !counterpart.isEmpty(); }
 
+QString Activity::searchText() const {
+    return lowercased(sentence() + QLatin1Char(' ') + title + QLatin1Char(' ') + text.value_or(QString()) +
+                      QLatin1Char(' ') + place.value_or(QString()));
+}
+
 bool Activity::matches(const TextList& words) const {
     if (words.empty()) return true;
-    const QString haystack = lowercased(sentence() + QLatin1Char(' ') + title + QLatin1Char(' ') +
-                                        text.value_or(QString()) + QLatin1Char(' ') + place.value_or(QString()));
+    const QString haystack = searchText();
     return std::all_of(words.begin(), words.end(), [&](const QString& word) { return haystack.contains(word); });
 }
 

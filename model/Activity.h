@@ -81,6 +81,8 @@ struct Activity {
     // True when every word occurs in the entry's lowercased search text
     // (line, title, text and place); the words are used as given.
     bool matches(const TextList& words) const;
+    // That search text: the line, title, text and place, lower-cased.
+    QString searchText() const;
     // True when a reply or send went to more people, or other people, than
     // the card's counterpart: the line then reads just "Sent".
     bool readsAsSent() const;

@@ -11,6 +11,8 @@ Item {
     required property var size
     signal toggled(string id)
 
+    objectName: "bookEntryRow"
+
     x: -size.outset
     implicitHeight: body.implicitHeight + 2 * size.padY
     Accessible.role: Accessible.Button

@@ -128,17 +128,18 @@ Item {
                 id: card
                 required property var modelData
                 required property int index
+                readonly property bool selected: index === root.book.selectedCard
                 width: cards.width
                 implicitHeight: label.implicitHeight + 2 * root.size.cardPadY
                 height: implicitHeight
                 Accessible.role: Accessible.Button
                 Accessible.name: modelData.title + " " + modelData.mark
-                Accessible.selected: modelData.selected
+                Accessible.selected: card.selected
                 Rectangle {
                     anchors.fill: parent
                     radius: root.size.cardRadius
                     color: Qt.rgba(Paper.inkSoft.r, Paper.inkSoft.g, Paper.inkSoft.b,
-                                   card.modelData.selected ? root.size.selectedFill
+                                   card.selected ? root.size.selectedFill
                                    : cardHover.hovered ? root.size.hoverFill : 0)
                 }
                 Item {
@@ -189,7 +190,7 @@ Item {
                             text: card.modelData.mark
                             textFormat: Text.PlainText
                             // Faint ink, soft on the selected card's fill so it still reads.
-                            color: card.modelData.selected ? Paper.inkSoft : Paper.inkFaint
+                            color: card.selected ? Paper.inkSoft : Paper.inkFaint
                             font: Theme.glassFont(root.size.markType, -1, -1, Theme.typeSize)
                         }
                     }
@@ -202,114 +203,68 @@ Item {
             }
         }
 
-        // The results: the matching entries under their days.
-        Flickable {
+        // The results: the matching entries under their days, their rows
+        // made as they come into view.
+        ListView {
             id: results
+            objectName: "bookIndexResults"
             visible: root.book.searching
             x: root.size.padding
             y: field.y + field.height + root.size.spacing
             width: parent.width - 2 * root.size.padding
             height: parent.height - y - root.size.padding
             clip: true
-            contentWidth: width
-            contentHeight: groups.implicitHeight + 2 * root.size.resultsPadY
+            topMargin: root.size.resultsPadY
+            bottomMargin: root.size.resultsPadY
             boundsBehavior: contentHeight > height ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
-            Column {
-                id: groups
-                y: root.size.resultsPadY
+            model: root.book.results
+            currentIndex: root.book.highlightedRow
+            highlightFollowsCurrentItem: false
+            onCurrentIndexChanged: if (currentIndex >= 0) positionViewAtIndex(currentIndex, ListView.Contain)
+            delegate: Item {
+                id: result
+                required property string kind
+                required property string title
+                required property bool first
+                required property var entry
                 width: results.width
-                Repeater {
-                    model: root.book.groups
-                    delegate: Column {
-                        id: group
-                        required property var modelData
-                        width: groups.width
-                        Item {
-                            width: parent.width
-                            implicitHeight: heading.implicitHeight
-                                            + (group.modelData.first ? root.size.headingFirstTop : root.size.headingTop)
-                                            + root.size.headingBelow
-                            BookHeading {
-                                id: heading
-                                x: root.size.headingPadX
-                                y: group.modelData.first ? root.size.headingFirstTop : root.size.headingTop
-                                size: root.size.pieces
-                                title: group.modelData.heading
-                            }
-                        }
-                        Repeater {
-                            model: group.modelData.rows
-                            delegate: Item {
-                                id: result
-                                required property var modelData
-                                x: root.size.entries.outset
-                                width: group.width - 2 * root.size.entries.outset
-                                implicitHeight: resultBody.implicitHeight + 2 * root.size.entries.padY
-                                height: implicitHeight
-                                Accessible.role: Accessible.Button
-                                Accessible.name: modelData.line + " " + modelData.moment
-                                Rectangle {
-                                    x: -root.size.entries.outset
-                                    width: parent.width + 2 * root.size.entries.outset
-                                    height: parent.height
-                                    radius: root.size.entries.radius
-                                    color: result.modelData.highlighted || result.modelData.expanded || resultHover.hovered
-                                           ? Theme.subtleFill : "transparent"
-                                }
-                                Column {
-                                    id: resultBody
-                                    y: root.size.entries.padY
-                                    width: parent.width
-                                    Item {
-                                        width: parent.width
-                                        implicitHeight: line.implicitHeight
-                                        Text {
-                                            id: line
-                                            width: parent.width - moment.implicitWidth - root.size.entries.gap
-                                            text: result.modelData.line
-                                            textFormat: Text.PlainText
-                                            elide: Text.ElideRight
-                                            color: Paper.ink
-                                            font.pointSize: root.size.entries.lineSize * Theme.pointScale
-                                        }
-                                        Text {
-                                            id: moment
-                                            anchors.right: parent.right
-                                            anchors.baseline: line.baseline
-                                            text: result.modelData.moment
-                                            textFormat: Text.PlainText
-                                            color: Paper.inkSoft
-                                            font.pointSize: root.size.entries.momentSize * Theme.pointScale
-                                        }
-                                    }
-                                    Text {
-                                        visible: result.modelData.expanded && result.modelData.detail !== ""
-                                        width: parent.width
-                                        text: result.modelData.detail
-                                        textFormat: Text.PlainText
-                                        wrapMode: Text.Wrap
-                                        color: Paper.inkSoft
-                                        font.pointSize: root.size.entries.momentSize * Theme.pointScale
-                                    }
-                                }
-                                HoverHandler { id: resultHover; cursorShape: Qt.PointingHandCursor }
-                                TapHandler { onTapped: root.book.toggle(result.modelData.id) }
-                            }
-                        }
-                    }
+                implicitHeight: kind === "heading"
+                                ? heading.implicitHeight + heading.y + root.size.headingBelow
+                                : row.implicitHeight
+                height: implicitHeight
+                BookHeading {
+                    id: heading
+                    visible: result.kind === "heading"
+                    x: root.size.headingPadX
+                    y: result.first ? root.size.headingFirstTop : root.size.headingTop
+                    size: root.size.pieces
+                    title: result.title
                 }
-                Text {
-                    visible: root.book.noMatch !== ""
-                    width: groups.width
-                    topPadding: root.size.noMatchPadY
-                    bottomPadding: root.size.noMatchPadY
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    text: root.book.noMatch
-                    textFormat: Text.PlainText
-                    color: Paper.inkSoft
-                    font: Theme.font(root.size.noMatchFont)
+                BookEntryRow {
+                    id: row
+                    visible: result.kind === "entry"
+                    // The row's wash fills the pane's width, its words held in by
+                    // the row's outset.
+                    x: 0
+                    width: parent.width
+                    entry: result.kind === "entry" ? result.entry
+                                                   : ({ id: "", line: "", moment: "", expanded: false, highlighted: false, detail: "" })
+                    size: root.size.entries
+                    onToggled: (id) => root.book.toggle(id)
                 }
+            }
+            footer: Text {
+                visible: root.book.noMatch !== ""
+                width: results.width
+                height: visible ? implicitHeight : 0
+                topPadding: root.size.noMatchPadY
+                bottomPadding: root.size.noMatchPadY
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: root.book.noMatch
+                textFormat: Text.PlainText
+                color: Paper.inkSoft
+                font: Theme.font(root.size.noMatchFont)
             }
         }
     }

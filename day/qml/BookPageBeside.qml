@@ -79,6 +79,7 @@ Item {
 
     Flickable {
         id: scroller
+        objectName: "bookPageScroll"
         visible: root.ready && root.page.kind !== "chat"
         anchors.fill: parent
         anchors.topMargin: header.y + header.height + (root.ready ? root.size.headerPadBottom : 0)
@@ -110,7 +111,7 @@ Item {
                 : root.page.kind === "today" ? todayPane
                 : root.page.kind === "day" ? dayPane
                 : root.page.kind === "week" ? weekPane
-                : root.page.kind === "morning" ? morningPane : null
+                : root.page.kind === "morning" && root.page.morning ? morningPane : null
         }
     }
 
@@ -143,17 +144,6 @@ Item {
     }
     Component {
         id: morningPane
-        Column {
-            width: body.width
-            Repeater {
-                model: root.page.morningLines
-                delegate: BookQuietLine {
-                    required property string modelData
-                    width: parent.width
-                    size: root.size.beside
-                    text: modelData
-                }
-            }
-        }
+        BookMorning { width: body.width; page: root.page.morning; pieces: root.size.beside.pieces }
     }
 }

@@ -7,7 +7,9 @@
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
 
+#include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace brx {
 namespace book_entries_test {
@@ -60,6 +62,74 @@ TEST(BookEntries, OneEntryOpenAtATime) {
     list.setEntries({entry("b", on(9, 0), "Deck")}, false, Calendar::current());
     EXPECT_EQ(list.expandedID(), QString());
     EXPECT_EQ(expandedRows(list), std::vector<bool>{false});
+}
+
+// A day of 100 entries in rows 20 high, 2 apart: the model holds only the
+// rows in sight and 120 beyond it, placed from the list's top.
+TEST(BookEntries, OnlyTheRowsInSightAreMade) {
+    std::vector<Activity> day;
+    for (int i = 0; i < 100; ++i)
+        day.push_back(entry(QStringLiteral("e%1").arg(i).toLatin1().constData(), on(17, 0) - i * 60.0, "Budget"));
+    day::BookEntriesModel list;
+    list.setEntries(day, false, Calendar::current());
+    EXPECT_EQ(list.rowCount(), 0) << "nothing is in sight before the view says";
+    list.setMeasures(20, 0);
+    EXPECT_EQ(list.height(), 100 * 20 + 99 * 2);
+    struct Case {
+        double top;
+        double bottom;
+        int first;
+        int end;
+    };
+    const Case cases[] = {
+        {0, 200, 0, 15},
+        {1000, 1200, 40, 60},
+        {0, -1, 0, 0},         // hidden
+        {3000, 3400, 100, 100}, // past the end
+        {0, std::numeric_limits<double>::infinity(), 0, 100},
+    };
+    for (const Case& c : cases) {
+        list.setSight(c.top, c.bottom);
+        EXPECT_EQ(list.firstInSight(), c.first) << c.top;
+        EXPECT_EQ(list.endOfSight(), c.end) << c.top;
+        ASSERT_EQ(list.rowCount(), c.end - c.first) << c.top;
+        if (c.end > c.first) {
+            const QModelIndex first = list.index(0);
+            EXPECT_EQ(list.data(first, day::BookEntriesModel::row).toMap().value("id").toString(),
+                      QStringLiteral("e%1").arg(c.first));
+            EXPECT_EQ(list.data(first, day::BookEntriesModel::top).toDouble(), c.first * 22.0);
+        }
+    }
+
+    // A scroll keeps the rows that stay: the ones that come are inserted,
+    // the ones that go removed, never the whole list made again.
+    list.setSight(0, 200);
+    QSignalSpy resets(&list, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(&list, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&list, &QAbstractItemModel::rowsRemoved);
+    list.setSight(110, 310);
+    EXPECT_EQ(list.firstInSight(), 0);
+    EXPECT_EQ(list.endOfSight(), 20);
+    list.setSight(330, 530);
+    EXPECT_EQ(list.firstInSight(), 9);
+    EXPECT_EQ(list.endOfSight(), 30);
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(inserted.count(), 2);
+    EXPECT_EQ(removed.count(), 1);
+
+    // An open entry's detail pushes the rows below it down, in sight or not.
+    list.toggle(QStringLiteral("e12"));
+    list.setMeasures(20, 50);
+    EXPECT_EQ(list.expandedDetail(), "Budget\nSent the numbers");
+    EXPECT_EQ(list.height(), 100 * 20 + 99 * 2 + 50);
+    const auto topOf = [&](int entry) {
+        return list.data(list.index(entry - list.firstInSight()), day::BookEntriesModel::top).toDouble();
+    };
+    EXPECT_EQ(topOf(12), 12 * 22.0);
+    EXPECT_EQ(list.data(list.index(12 - list.firstInSight()), day::BookEntriesModel::rowHeight).toDouble(), 70.0);
+    EXPECT_EQ(topOf(13), 13 * 22.0 + 50);
+    list.setSight(2000, 2200);
+    EXPECT_EQ(list.firstInSight(), 83) << "(2000 - 120 - 50) / 22, the detail counted above";
 }
 
 TEST(BookEntries, MomentsWithAndWithoutTheDay) {

@@ -22,6 +22,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QQuickItem>
+#include <QTest>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -180,6 +182,17 @@ TEST(BookPageBeside, AClearDaySavesItsPictureAsAPrivatePng) {
     EXPECT_EQ(saved.size(), QSize(2400, 1350));
 }
 
+// The pane in a window of its own.
+const char* const kPaneQml = R"(import QtQuick
+import QtQuick.Window
+import Brenvix
+Window {
+    id: win
+    required property var page
+    width: 900; height: 700; visible: true
+    BookPageBeside { anchors.fill: parent; page: win.page }
+})";
+
 TEST(BookPageBeside, TheViewOnEveryKindOfPageWithoutWarnings) {
     test::DayWorld w("America/New_York");
     w.start(on(0, 17));
@@ -195,16 +208,7 @@ TEST(BookPageBeside, TheViewOnEveryKindOfPageWithoutWarnings) {
                           entry(QStringLiteral("z"), on(-5, 9))});
     m.list().setHistoryOpen(true);
     day::BookPageBesideModel pane(m);
-    test::QmlWindow shown(R"(import QtQuick
-import QtQuick.Window
-import Brenvix
-Window {
-    id: win
-    required property var page
-    width: 900; height: 700; visible: true
-    BookPageBeside { anchors.fill: parent; page: win.page }
-})",
-                          {{QStringLiteral("page"), QVariant::fromValue(&pane)}});
+    test::QmlWindow shown(kPaneQml, {{QStringLiteral("page"), QVariant::fromValue(&pane)}});
     ASSERT_TRUE(shown.window) << shown.error;
     for (const P& page : {P::onDay(dayStart(-1)), P::onDay(dayStart(-5)), P::of(K::week), P::of(K::morning),
                           P::of(K::chat), P::of(K::today)}) {
@@ -212,6 +216,66 @@ Window {
         pane.refresh();
         QTest::qWait(10);
     }
+    EXPECT_TRUE(shown.warnings.isEmpty()) << shown.warnings.join('\n').toStdString();
+}
+
+// A day of 200 entries beside the list: the pane makes the rows in sight,
+// and a scroll far down brings the rows there (and lets the first ones go).
+TEST(BookPageBeside, ALongDayMakesTheRowsInSight) {
+    test::DayWorld w("America/New_York");
+    w.start(on(0, 17));
+    AppModel& m = *w.model;
+    std::vector<Activity> log;
+    for (int i = 0; i < 200; ++i)
+        log.push_back(entry(QStringLiteral("e%1").arg(i), on(-1, 20) - i * 60.0));
+    m.list().setActivity(log);
+    m.list().setHistoryOpen(true);
+    day::turnBook(m, P::onDay(dayStart(-1)));
+    day::BookPageBesideModel pane(m);
+    test::QmlWindow shown(kPaneQml, {{QStringLiteral("page"), QVariant::fromValue(&pane)}});
+    ASSERT_TRUE(shown.window) << shown.error;
+    ASSERT_EQ(pane.kind(), "day");
+    QTest::qWait(10);
+    // The rows are the window's items, not children of its objects.
+    const auto rows = [&] {
+        std::vector<QQuickItem*> made;
+        std::vector<QQuickItem*> items{shown.window->contentItem()};
+        while (!items.empty()) {
+            QQuickItem* item = items.back();
+            items.pop_back();
+            if (item->objectName() == u"bookEntryRow")
+                made.push_back(item);
+            for (QQuickItem* child : item->childItems())
+                items.push_back(child);
+        }
+        return made;
+    };
+    const auto ids = [&] {
+        QStringList in;
+        for (QQuickItem* row : rows())
+            in << row->property("entry").toMap().value("id").toString();
+        return in;
+    };
+    const auto inWindow = [&] {
+        int count = 0;
+        for (QQuickItem* row : rows()) {
+            const qreal y = row->mapToScene(QPointF(0, 0)).y();
+            count += y >= 0 && y < shown.window->height() ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_TRUE(ids().contains("e0"));
+    EXPECT_LT(rows().size(), 60u);
+    EXPECT_GT(inWindow(), 10);
+
+    QQuickItem* scroll = shown.named("bookPageScroll");
+    ASSERT_TRUE(scroll);
+    ASSERT_GT(scroll->property("contentHeight").toDouble(), 3500);
+    scroll->setProperty("contentY", 3000);
+    QTest::qWait(10);
+    EXPECT_FALSE(ids().contains("e0"));
+    EXPECT_LT(rows().size(), 60u);
+    EXPECT_GT(inWindow(), 10);
     EXPECT_TRUE(shown.warnings.isEmpty()) << shown.warnings.join('\n').toStdString();
 }
 

@@ -295,6 +295,27 @@ TEST(BookPages, SearchFindsEveryWordAndGroupsByDay) {
     }
 }
 
+// The search texts kept between keystrokes are made again after any change
+// of the log, also one that keeps its length.
+TEST(BookPages, SearchTextsFollowTheLog) {
+    const Calendar calendar = Calendar::current();
+    std::vector<Activity> log{said(on(0, 9), "Budget review"), said(on(-1, 9), "Hiring plan")};
+    dayBook::SearchTexts texts;
+    const auto found = [&](const char* query, qint64 generation) {
+        size_t count = 0;
+        for (const dayBook::Found& day : dayBook::search(QString::fromLatin1(query), log, texts.of(log, generation), calendar))
+            count += day.entries.size();
+        return count;
+    };
+    EXPECT_EQ(found("budget", 1), 1u);
+    EXPECT_EQ(found("plan", 1), 1u);
+    log[0].title = QStringLiteral("Office move");
+    EXPECT_EQ(found("budget", 2), 0u);
+    EXPECT_EQ(found("office", 2), 1u);
+    log.push_back(said(on(-2, 9), "Office party"));
+    EXPECT_EQ(found("office", 2), 2u) << "a longer log is read again";
+}
+
 Meeting meeting(const char* title, Timestamp start, Timestamp end,
                 std::vector<std::pair<const char*, const char*>> people) {
     Meeting m = test::halfHourMeeting(QString::fromUtf8(title), start);
