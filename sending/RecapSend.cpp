@@ -39,8 +39,6 @@ namespace brx {
 
 namespace {
 
-ErrorSource recapSendProblem() { return ErrorSource{ErrorSource::Kind::sending, QString()}; }
-
 // The record of a post that may have gone, beside the e-mail's.
 const QString kPostRecord = QStringLiteral("recap-post");
 // How far before the post the read-back looks, for a clock that differs
