@@ -2,10 +2,6 @@
 
 namespace brx {
 
-// Still missing: the meeting notebook's read of a meeting's notes asked
-// before the meeting starts; until it exists nothing is read ahead.
-void meetings::readMeetingNotes(AppModel&, const QString&, const Meeting&) {}
-
 // Still missing: the meeting brief's look-up of the last mail with the
 // meeting's people; until it exists nothing is looked up.
 QCoro::Task<> meetings::lastEmail(AppModel&, Meeting) { co_return; }
