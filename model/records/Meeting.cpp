@@ -1,6 +1,7 @@
 #include "model/records/Meeting.h"
 
 #include "foundation/CodecImpl.h"
+#include "foundation/Text.h"
 #include "model/records/FirstName.h"
 
 #include <QTextBoundaryFinder>
@@ -45,16 +46,6 @@ int graphemes(const QString& text, int atMost) {
     return total;
 }
 
-QString trimSpacesAndTabs(QString text) {
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && (text[from] == u' ' || text[from] == u'\t'))
-        ++from;
-    while (to > from && (text[to - 1] == u' ' || text[to - 1] == u'\t'))
-        --to;
-    return text.mid(from, to - from);
-}
-
 // `host` is `domain` or one of its subdomains.
 bool isHostOf(const QString& host, QLatin1StringView domain) {
     return host == domain || (host.endsWith(domain) && host.size() > domain.size() &&
@@ -77,7 +68,7 @@ QString Meeting::shortName() const {
         if (at > 0)
             text = text.left(at);
     }
-    text = trimSpacesAndTabs(text);
+    text = trimSpacesAndTabs(text).toString();
     if (graphemes(text, kWholeName) <= kWholeName)
         return text;
     QStringList taken;
