@@ -256,6 +256,13 @@ class GalleryRecords : public brx::meetings::MeetingRecordSource {
         return all;
     }
 
+    std::optional<brx::MeetingRecord> load(const QString& id) override {
+        for (brx::MeetingRecord& r : readAll())
+            if (r.id == id)
+                return r;
+        return std::nullopt;
+    }
+
   private:
     bool any_;
 };

@@ -162,11 +162,12 @@ const QString& GranolaNotes::endpoint() {
     return url;
 }
 
-QCoro::Task<std::expected<std::optional<QString>, RequestError>> GranolaNotes::ask(QString question) const {
+QCoro::Task<std::expected<std::optional<QString>, RequestError>> GranolaNotes::ask(QString question,
+                                                                                      std::optional<CancelToken> cancel) const {
     if (query_)
         co_return co_await query_(std::move(question));
     if (client_)
-        co_return co_await client_->queryGranolaMeetings(std::move(question));
+        co_return co_await client_->queryGranolaMeetings(std::move(question), std::move(cancel));
     co_return std::unexpected(RequestError{APIError::of(APIError::Kind::notConnected, QStringLiteral("Granola"))});
 }
 

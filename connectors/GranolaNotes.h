@@ -5,6 +5,7 @@
 // answers back into records.
 
 #include "foundation/APIError.h"
+#include "foundation/Clock.h"
 #include "foundation/Timestamp.h"
 #include "model/records/Meeting.h"
 
@@ -67,8 +68,9 @@ class GranolaNotes {
     // The service's MCP endpoint: its own host over TLS, path "/mcp".
     static const QString& endpoint();
 
-    // Sends one question.
-    QCoro::Task<std::expected<std::optional<QString>, RequestError>> ask(QString question) const;
+    // Sends one question; `cancel`, when given, aborts its request.
+    QCoro::Task<std::expected<std::optional<QString>, RequestError>>
+    ask(QString question, std::optional<CancelToken> cancel = std::nullopt) const;
 
     // Asks the PROMISE question of the meeting.
     QCoro::Task<std::expected<Promises, RequestError>> promises(Meeting meeting) const;

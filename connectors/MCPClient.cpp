@@ -345,10 +345,16 @@ QCoro::Task<MCPClient::ToolAnswer> MCPClient::callTool(QString name, QJsonObject
     co_return tool;
 }
 
-QCoro::Task<std::expected<std::optional<QString>, RequestError>> MCPClient::queryGranolaMeetings(QString question) {
+QCoro::Task<std::expected<std::optional<QString>, RequestError>> MCPClient::queryGranolaMeetings(QString question,
+                                                                                                std::optional<CancelToken> cancel) {
     QJsonObject arguments;
     arguments.insert(QLatin1StringView("query"), question);
-    const ToolAnswer answer = co_await callTool(QString::fromLatin1("query_granola_meetings"), std::move(arguments));
+    const QString tool = QString::fromLatin1("query_granola_meetings");
+    ToolAnswer answer;
+    if (cancel)
+        answer = co_await callTool(tool, std::move(arguments), std::move(*cancel));
+    else
+        answer = co_await callTool(tool, std::move(arguments));
     if (!answer)
         co_return std::unexpected(answer.error());
     co_return granolaAnswer(*answer);

@@ -90,8 +90,10 @@ class MCPClient {
     // question: its usable answer, none for "NONE" or an empty answer. A
     // result the service marks as an error fails as a bad response
     // "Granola: " and the text (its first 160 characters and "…" when
-    // longer); a call that does not complete passes its failure on.
-    QCoro::Task<std::expected<std::optional<QString>, RequestError>> queryGranolaMeetings(QString question);
+    // longer); a call that does not complete passes its failure on. `cancel`,
+    // when given, aborts the request.
+    QCoro::Task<std::expected<std::optional<QString>, RequestError>>
+    queryGranolaMeetings(QString question, std::optional<CancelToken> cancel = std::nullopt);
 
     // The type name of a parameter's schema.
     static QString schemaType(const QJsonValue& schema);

@@ -4,11 +4,18 @@
 #include "connectors/MCPClient.h"
 #include "data/TrackUsage.h"
 #include "foundation/APIError.h"
+#include "meetings/ContextPurge.h"
+#include "meetings/MeetingNotesRead.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/Interactions.h"
 #include "model/Problems.h"
+#include "model/records/MeetingNotes.h"
+#include "model/records/Today.h"
 
 #include <QPointer>
+#include <algorithm>
 
 namespace brx {
 
@@ -25,6 +32,31 @@ std::shared_ptr<MCPClient> granolaClient(const AppModel& model) {
     return notes->client();
 }
 
+// Reads the signed-in account's address into `granolaEmail`: the first
+// address in the answer's text; none after a failure or an error result.
+QCoro::Task<void> lookUpAccount(QPointer<AppModel> model, std::shared_ptr<MCPClient> client) {
+    const MCPClient::ToolAnswer info = co_await client->callTool(QStringLiteral("get_account_info"), {});
+    if (!model)
+        co_return;
+    std::optional<QString> email;
+    if (info && !info->isError)
+        email = GranolaNotes::firstEmail(info->text);
+    model->day().setGranolaEmail(email);
+}
+
+// Starts the reads the user is likely to look at next: the focused item's
+// person, then today's next meeting.
+void warmNotes(AppModel& model) {
+    if (const std::optional<QString>& focused = model.core().focusedLoopID()) {
+        const std::vector<Loop> shown = model.listLoops();
+        const auto it = std::find_if(shown.begin(), shown.end(), [&](const Loop& l) { return l.id == *focused; });
+        if (it != shown.end())
+            meetings::readMeetingNotesForItem(model, *it);
+    }
+    if (const std::optional<Meeting> next = day::nextMeetingToday(model))
+        meetings::readMeetingNotes(model, *next);
+}
+
 } // namespace
 
 QString meetings::granolaSignedInText() {
@@ -32,7 +64,15 @@ QString meetings::granolaSignedInText() {
                           "menu bar.");
 }
 
-QCoro::Task<void> meetings::connectGranola(AppModel& model) {
+QCoro::Task<void> meetings::startMeetingNotes(AppModel& model) {
+    const std::shared_ptr<MCPClient> client = granolaClient(model);
+    const bool connected = client && client->auth()->hasCredentials();
+    model.day().setGranolaConnected(connected);
+    if (connected)
+        co_await lookUpAccount(QPointer<AppModel>(&model), client);
+}
+
+QCoro::Task<void> meetings::connectMeetingNotes(AppModel& model) {
     QPointer<AppModel> self(&model);
     const std::shared_ptr<MCPClient> client = granolaClient(model);
     std::expected<void, RequestError> signedIn =
@@ -50,25 +90,39 @@ QCoro::Task<void> meetings::connectGranola(AppModel& model) {
     }
     // New tokens: the next call opens a new session with them.
     client->resetSession();
-    model.recordHealth(kGranolaSource, kDistantFuture);
     model.day().setGranolaConnected(true);
+    model.recordHealth(kGranolaSource, kDistantFuture);
     data::trackUsage(model, QStringLiteral("account_connected"), {{QStringLiteral("service"), QStringLiteral("granola")}});
-    const MCPClient::ToolAnswer info = co_await client->callTool(QStringLiteral("get_account_info"), {});
-    if (!self || !info || info->isError)
+    model.day().mutateMeetingNotes([](TextMap<MeetingNotes>& notes) {
+        std::erase_if(notes, [](const auto& entry) { return entry.second.kind == MeetingNotes::Kind::failed; });
+    });
+    co_await lookUpAccount(self, client);
+    if (!self)
         co_return;
-    if (const std::optional<QString> email = GranolaNotes::firstEmail(info->text))
-        model.day().setGranolaEmail(*email);
+    warmNotes(model);
 }
 
-QCoro::Task<void> meetings::disconnectGranola(AppModel& model) {
+QCoro::Task<void> meetings::disconnectMeetingNotes(AppModel& model) {
+    QPointer<AppModel> self(&model);
     if (const std::shared_ptr<MCPClient> client = granolaClient(model)) {
+        if (client->auth()->hasCredentials())
+            (void)co_await client->callTool(QStringLiteral("sign_out"), {});
+        if (!self)
+            co_return;
         client->auth()->signOut();
         client->resetSession();
     }
-    model.day().setGranolaConnected(false);
-    model.day().setGranolaEmail(std::nullopt);
+    DayState& day = model.day();
+    day.setGranolaConnected(false);
+    day.setGranolaEmail(std::nullopt);
+    // Every running read drops what it brings back.
+    for (auto& [key, read] : day.meetingNotesReads)
+        read.cancel();
+    day.meetingNotesReads.clear();
+    day.setMeetingNotes({});
+    list::forgetAccountInteractions(model, QStringLiteral("granola"));
+    purgeContextSource(model, QStringLiteral("granola"));
     model.recordHealth(kGranolaSource, kDistantFuture);
-    co_return;
 }
 
 } // namespace brx

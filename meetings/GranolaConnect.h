@@ -1,13 +1,10 @@
 #pragma once
 
-// Connecting the meeting-notes service: the browser sign-in through the
-// one MCPAuth of the meeting-notes connector (the secret-store item
-// "granola_tokens"), the account's address read afterwards, and signing
-// out again.
-//
-// Still missing: the address is read from the "get_account_info" answer's
-// text only (no structured reading), and signing out does not tell the
-// service.
+// The connection to the meeting-notes service: the look at start, the
+// browser sign-in through the one MCPAuth of the meeting-notes connector
+// (the secret-store item "granola_tokens"), the account's address read
+// afterwards through "get_account_info", and signing out again, which
+// forgets everything read from the service.
 
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -21,14 +18,23 @@ namespace brx::meetings {
 // The line the browser tab shows once the user is back from signing in.
 QString granolaSignedInText();
 
+// At start: `granolaConnected` follows the stored tokens; when there are
+// some, the account's address is read into `granolaEmail`.
+QCoro::Task<void> startMeetingNotes(AppModel& model);
+
 // Signs in to the meeting-notes service in the browser. On success
 // `granolaConnected` is set, the granola source is healthy, the usage event
-// "account_connected" is reported and the account's address is read into
-// `granolaEmail`. A failure becomes the granola problem and an
-// "account_connect_failed" event; the earlier sign-in (if any) stays.
-QCoro::Task<void> connectGranola(AppModel& model);
+// "account_connected" is reported, failed notes reads may run again at once,
+// the account's address is read into `granolaEmail`, and the notes about the
+// focused item's person and of today's next meeting start reading. A failure
+// becomes the granola problem and an "account_connect_failed" event; the
+// earlier sign-in (if any) stays.
+QCoro::Task<void> connectMeetingNotes(AppModel& model);
 
-// Forgets the meeting-notes tokens here and sets `granolaConnected` off.
-QCoro::Task<void> disconnectGranola(AppModel& model);
+// Tells the service the user signs out (its answer does not matter),
+// forgets the tokens and the session, sets `granolaConnected` off, cancels
+// the running notes reads and forgets every read, the interactions recorded
+// through the service and what the context index holds of it.
+QCoro::Task<void> disconnectMeetingNotes(AppModel& model);
 
 } // namespace brx::meetings

@@ -1,6 +1,7 @@
 #pragma once
 
-// What the user's meeting notes with a card's person give a reply.
+// What a reply or a promise follow-up is drafted with beside its own mail:
+// the meeting notes with its person and what the user's connectors know.
 
 #include "model/Loop.h"
 
@@ -14,9 +15,9 @@ class AppModel;
 
 namespace brx::meetings {
 
-// Background for a reply to `card` from the user's meeting notes with its
-// person; none when there is none (meetings/StandIns.cpp until the notebook
-// is built).
-QCoro::Task<std::optional<QString>> meetingBackground(AppModel& model, Loop card);
+// Background for drafting `card`: the notes about its person (without
+// citations), then what the user's connectors know (for cards that came
+// from none), a blank line between them; none when neither has anything.
+QCoro::Task<std::optional<QString>> draftBackground(AppModel& model, Loop card);
 
 } // namespace brx::meetings

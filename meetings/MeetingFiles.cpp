@@ -98,9 +98,12 @@ bool MeetingFiles::save(const MeetingRecord& record) {
     return saved;
 }
 
-void MeetingFiles::deleteRecord(const QString& id) {
-    if (isRecordID(id)) QFile::remove(recordPath(id));
+bool MeetingFiles::deleteRecord(const QString& id) {
+    if (!isRecordID(id)) return false;
+    const QString path = recordPath(id);
+    const bool gone = QFile::remove(path) || !QFileInfo::exists(path);
     changed(id);
+    return gone;
 }
 
 QString MeetingFiles::searchText(const MeetingRecord& record) {

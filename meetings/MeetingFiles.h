@@ -63,8 +63,9 @@ public:
     std::optional<MeetingRecord> load(const QString& id);
     // Writes the record sealed; true only when it is on disk.
     bool save(const MeetingRecord& record);
-    // Removes the record's file; a recording folder of that id stays.
-    void deleteRecord(const QString& id);
+    // Removes the record's file; a recording folder of that id stays. True
+    // when no file of the record is left.
+    bool deleteRecord(const QString& id);
     // The record's search text (MeetingRecord::searchText), kept per id until
     // the record is saved or deleted.
     QString searchText(const MeetingRecord& record);
@@ -88,7 +89,7 @@ public:
 
     // MeetingRecordSource.
     std::vector<MeetingRecord> readAll() override { return loadAll(); }
-    void remove(const QString& id) override { deleteRecord(id); }
+    bool remove(const QString& id) override { return deleteRecord(id); }
     quint64 generation() const override { return generation_.load(); }
 
 private:

@@ -7,9 +7,8 @@ struct Loop;
 
 namespace brx::meetings {
 
-// When the item refers to a meeting whose notes are not held yet, starts
-// fetching them through the meeting-notes connection and returns at once;
-// otherwise does nothing.
+// Starts reading the meeting notes about the item's person (as
+// meetings/MeetingNotesRead.h does) and returns at once.
 void fetchMeetingNotes(AppModel& model, const Loop& item);
 
 } // namespace brx::meetings

@@ -148,17 +148,43 @@ bool isRecordID(const QString& id) {
 
 QString newRecordID() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
-QCoro::Task<> MeetingStore::remove(QString id) {
+QCoro::Task<bool> MeetingStore::remove(QString id) {
     if (!isRecordID(id))
-        co_return;
+        co_return false;
+    // The answer carries the outcome: one (empty) record when the removal
+    // failed.
     std::function<std::vector<MeetingRecord>(Worker&)> removal = [id](Worker& worker) {
-        worker.source->remove(id);
+        const bool gone = worker.source->remove(id);
         worker.index.reset();
-        return std::vector<MeetingRecord>{};
+        return gone ? std::vector<MeetingRecord>{} : std::vector<MeetingRecord>(1);
     };
     QCoro::Task<std::vector<MeetingRecord>> asking = ask(std::move(removal));
-    std::vector<MeetingRecord> none = co_await std::move(asking);
-    (void)none;
+    const std::vector<MeetingRecord> failed = co_await std::move(asking);
+    co_return failed.empty();
+}
+
+QCoro::Task<std::optional<MeetingRecord>> MeetingStore::record(QString id) {
+    std::function<std::vector<MeetingRecord>(Worker&)> reading = [id](Worker& worker) {
+        std::optional<MeetingRecord> found = worker.source->load(id);
+        return found ? std::vector<MeetingRecord>{std::move(*found)} : std::vector<MeetingRecord>{};
+    };
+    QCoro::Task<std::vector<MeetingRecord>> asking = ask(std::move(reading));
+    std::vector<MeetingRecord> found = co_await std::move(asking);
+    if (found.empty())
+        co_return std::nullopt;
+    co_return std::move(found.front());
+}
+
+std::expected<std::optional<MeetingRecord>, QString> MeetingStore::saveNotes(const QString& id,
+                                                                            std::optional<QString> notes) {
+    std::optional<MeetingRecord> stored = worker_->source->load(id);
+    if (!stored)
+        return std::optional<MeetingRecord>();
+    stored->notes = std::move(notes);
+    if (!worker_->source->save(*stored))
+        return std::unexpected(QStringLiteral("the meeting's file could not be written."));
+    recordsChanged();
+    return stored;
 }
 
 void MeetingStore::recordsChanged() {
@@ -186,7 +212,9 @@ class SharedMeetingFiles : public MeetingRecordSource {
 public:
     explicit SharedMeetingFiles(std::shared_ptr<MeetingFiles> files) : files_(std::move(files)) {}
     std::vector<MeetingRecord> readAll() override { return files_->readAll(); }
-    void remove(const QString& id) override { files_->remove(id); }
+    bool remove(const QString& id) override { return files_->remove(id); }
+    std::optional<MeetingRecord> load(const QString& id) override { return files_->load(id); }
+    bool save(const MeetingRecord& record) override { return files_->save(record); }
     quint64 generation() const override { return files_->generation(); }
 
 private:

@@ -15,6 +15,8 @@
 #include <QObject>
 #include <QStringList>
 #include <QThread>
+#include <expected>
+#include <optional>
 #include <functional>
 #include <memory>
 #include <qcoro/qcorotask.h>
@@ -32,9 +34,13 @@ public:
     // Called on the store's worker only.
     virtual std::vector<MeetingRecord> readAll() = 0;
     // Removes the record's file "<id>.json"; `id` is a record id (see
-    // isRecordID). A removal that fails is ignored. Called on the store's
+    // isRecordID). True when no such file is left. Called on the store's
     // worker only.
-    virtual void remove(const QString& id) { (void)id; }
+    virtual bool remove(const QString& id) { (void)id; return true; }
+    // One record read whole, and one written whole (true when it was). Any
+    // thread.
+    virtual std::optional<MeetingRecord> load(const QString& id) { (void)id; return std::nullopt; }
+    virtual bool save(const MeetingRecord& record) { (void)record; return false; }
     // Changes whenever the records on disk were changed through the source;
     // the store reads them again when it moved on. Any thread.
     virtual quint64 generation() const { return 0; }
@@ -74,8 +80,17 @@ public:
     void recordsChanged();
     // Removes the record `id` on the worker and reads the records again on
     // the next question. An id that is not a record id is refused and
-    // nothing is removed. Ends once the removal was tried.
-    QCoro::Task<> remove(QString id);
+    // nothing is removed. Ends once the removal was tried: true when the
+    // record is gone.
+    QCoro::Task<bool> remove(QString id);
+    // The record `id` read whole (with its transcript and notes), on the
+    // worker; none when it cannot be read.
+    QCoro::Task<std::optional<MeetingRecord>> record(QString id);
+    // Reads the record `id` afresh, sets its notes and writes it back, on the
+    // calling thread (so that it also runs as the program quits). None when
+    // no readable record is left; the failure's sentence when the write
+    // failed.
+    std::expected<std::optional<MeetingRecord>, QString> saveNotes(const QString& id, std::optional<QString> notes);
 
     // A store that holds no record, for views shown without a meetings
     // folder.

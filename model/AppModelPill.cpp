@@ -33,7 +33,7 @@ Pill AppModel::computePill(const std::vector<const Loop*>& needsYou) const {
             continue;
         const qint64 n = qint64(std::ceil(s));
         const QString when = n < 1 ? QStringLiteral(" now") : QStringLiteral(" in ") + waitText(n);
-        return Pill{QStringLiteral("video"), meeting.shortTitle() + when, false};
+        return Pill{QStringLiteral("video"), meeting.shortName() + when, false};
     }
 
     // 2. Approvals and questions waiting on the user, whatever their source.

@@ -6,7 +6,7 @@
 #include "context/ContextIndexState.h"
 #include "context/ContextIndexing.h"
 #include "google/GoogleAccounts.h"
-#include "meetings/MeetingNotesStart.h"
+#include "meetings/GranolaConnect.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

@@ -186,7 +186,7 @@ QCoro::Task<DraftOutcome> sending::draftReply(AppModel& model, Loop card, Drafte
     if (card.repliesToNoReply() || (!card.slack && !card.gmail))
         co_return std::nullopt;
     const QPointer<AppModel> alive(&model);
-    std::optional<QString> background = co_await meetings::meetingBackground(model, card);
+    std::optional<QString> background = co_await meetings::draftBackground(model, card);
     if (!alive)
         co_return std::nullopt;
     if (card.slack)

@@ -113,7 +113,7 @@ QCoro::Task<std::optional<QString>> writeDraft(AppModel& model, Loop card, Draft
 
     std::optional<QString> notes;
     if (!isCandidate(card)) {
-        notes = co_await meetings::meetingBackground(model, card);
+        notes = co_await meetings::draftBackground(model, card);
         if (!alive)
             co_return std::nullopt;
         if (notes && trimmedText(*notes).isEmpty())

@@ -113,7 +113,7 @@ void windows::AccountSettingsPage::connectHere(const QString& provider, const QS
         openSetup(SetupSheet::linear);
     } else if (provider == u"granola") {
         data::agreeToDataSharing(model_);
-        handOff(meetings::connectGranola(model_), "meeting-notes sign-in");
+        handOff(meetings::connectMeetingNotes(model_), "meeting-notes sign-in");
     }
 }
 
@@ -277,10 +277,10 @@ void windows::AccountSettingsPage::press(int key) {
         return;
     case RowAction::connectMeetingNotes:
         data::agreeToDataSharing(model_);
-        handOff(meetings::connectGranola(model_), "meeting-notes sign-in");
+        handOff(meetings::connectMeetingNotes(model_), "meeting-notes sign-in");
         return;
     case RowAction::disconnectMeetingNotes:
-        handOff(meetings::disconnectGranola(model_), "meeting-notes sign-out");
+        handOff(meetings::disconnectMeetingNotes(model_), "meeting-notes sign-out");
         return;
     case RowAction::disconnectGitHub:
         trackers::disconnectGitHub(model_, true);

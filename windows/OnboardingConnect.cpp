@@ -231,12 +231,11 @@ QString agentSettingsPath(LoopSource agent) {
                                       : QStringLiteral("~/.claude/settings.json");
 }
 
-// Still missing: the meeting-notes sign-in in the browser; until it is
-// built the row's button is off with its reason and this records the
-// consent only.
+// Records the consent, then signs in to the meeting-notes service in the
+// browser.
 void connectGranola(OnboardingFlow& flow) {
     data::agreeToDataSharing(flow.model());
-    handOff(meetings::connectGranola(flow.model()), "meeting-notes sign-in");
+    handOff(meetings::connectMeetingNotes(flow.model()), "meeting-notes sign-in");
 }
 
 // ---- ConnectRowView

@@ -7,8 +7,8 @@
 
 namespace brx {
 
-// Still missing: searching the accounts for the last message comes with the
-// meeting briefs.
+// The last message exchanged with a person: its subject and date
+// (meetings/BriefLookups.h).
 struct LastEmail {
 #define BRX_LASTEMAIL_FIELDS(F) F(QString, subject) F(Timestamp, date)
     BRX_FIELDS(BRX_LASTEMAIL_FIELDS)

@@ -12,8 +12,6 @@ namespace brx {
 
 // `found`: the last message, absent when the accounts were searched and hold
 // none with the person; `at`: the model's clock when the look finished.
-//
-// Still missing: the look itself comes with the meeting briefs.
 struct LastEmailLook {
 #define BRX_LASTEMAILLOOK_FIELDS(F) F(std::optional<LastEmail>, found) F(Timestamp, at)
     BRX_FIELDS(BRX_LASTEMAILLOOK_FIELDS)

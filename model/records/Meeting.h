@@ -44,10 +44,20 @@ struct Meeting {
     F(bool, maybeByMe)
     BRX_FIELDS(BRX_MEETING_FIELDS)
 
-    // The title for small places (the menu-bar pill): up to 28 characters
-    // whole, longer ones shortened (MeetingShortTitle.cpp).
-    QString shortTitle() const;
+    // The name for small places (the menu-bar pill): the one attendee's
+    // first name, else the title; up to 28 characters whole, longer ones cut
+    // at their first separator, then at whole words within 27 characters and
+    // "…". Characters are the ones the user sees.
+    QString shortName() const;
+    // The call service behind `joinURL`: "Zoom", "Google Meet" or "Teams"
+    // for those services' hosts and their subdomains, else the host as the
+    // link writes it; none without a link or a host.
+    std::optional<QString> callService() const;
 };
+
+// The host of a link as its text writes it (no user part, no port); empty
+// when the link has no "scheme://" authority.
+QString linkHost(const QString& link);
 
 // The key naming a meeting in the promise and settled checks: its `uid` (its
 // `id` when it has none), "@", and its start in whole seconds since 1970.
@@ -57,4 +67,16 @@ BRX_ENUM(Meeting::Answer, "accepted", "tentative", "declined", "needsAction")
 BRX_RECORD(Meeting::Attendee)
 BRX_RECORD(Meeting)
 
+// Meetings and attendees as keys of Qt and standard tables; the hash agrees
+// with equality over every field.
+inline size_t qHash(const Meeting& meeting, size_t seed = 0) { return hashOf(meeting) ^ seed; }
+inline size_t qHash(const Meeting::Attendee& attendee, size_t seed = 0) { return hashOf(attendee) ^ seed; }
+
 } // namespace brx
+
+template <> struct std::hash<brx::Meeting> {
+    size_t operator()(const brx::Meeting& meeting) const { return brx::hashOf(meeting); }
+};
+template <> struct std::hash<brx::Meeting::Attendee> {
+    size_t operator()(const brx::Meeting::Attendee& attendee) const { return brx::hashOf(attendee); }
+};

@@ -14,9 +14,6 @@ namespace brx {
 // Only the payload of its case is set: `found` the notes text (`text`) and
 // when it was read (`at`); `nothing` when the service was asked (`at`);
 // `failed` when the read failed (`at`); `reading` none.
-//
-// Still missing: reading the notes from the service comes with the meeting
-// notebook.
 struct MeetingNotes {
     enum class Kind { found, nothing, failed, reading };
 

@@ -11,6 +11,8 @@
 #include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/Problems.h"
+#include "model/CoreState.h"
+#include "model/records/MeetingNotes.h"
 
 #include "tests/connectors/FakeMCPServer.h"
 #include "tests/support/Async.h"
@@ -83,7 +85,7 @@ TEST(GranolaConnect, ASignInKeepsItsTokensReadsTheAddressAndARefusalKeepsNothing
         test::SignInSetup setup;
         setup.tokens = c.tokens;
         World w(setup);
-        test::finish(meetings::connectGranola(*w.model));
+        test::finish(meetings::connectMeetingNotes(*w.model));
         EXPECT_EQ(w.model->day().granolaConnected(), c.connected);
         EXPECT_EQ(w.store.items().count(QString(Keychain::granolaTokens)), c.connected ? 1u : 0u);
         EXPECT_EQ(w.granolaFailing(), !c.connected);
@@ -109,22 +111,33 @@ TEST(GranolaConnect, ASignInKeepsItsTokensReadsTheAddressAndARefusalKeepsNothing
 
 TEST(GranolaConnect, SigningOutForgetsTheTokensAndTheAddress) {
     World w(test::SignInSetup{});
-    test::finish(meetings::connectGranola(*w.model));
+    test::finish(meetings::connectMeetingNotes(*w.model));
     ASSERT_TRUE(w.model->day().granolaConnected());
     const std::shared_ptr<MCPAuth> auth = w.model->day().granola->client()->auth();
     ASSERT_TRUE(auth->hasCredentials());
 
-    test::finish(meetings::disconnectGranola(*w.model));
+    test::finish(meetings::disconnectMeetingNotes(*w.model));
     EXPECT_FALSE(w.model->day().granolaConnected());
     EXPECT_EQ(w.model->day().granolaEmail(), std::nullopt);
     EXPECT_FALSE(auth->hasCredentials());
     EXPECT_EQ(w.store.items().count(QString(Keychain::granolaTokens)), 0u);
 }
 
+TEST(GranolaConnect, AConnectDropsOnlyFailedNotes) {
+    World w(test::SignInSetup{});
+    const Timestamp now = w.model->core().exactNow;
+    w.model->day().setMeetingNotes({{QStringLiteral("meeting:m1"), MeetingNotes::failed(now)},
+                                    {QStringLiteral("person:ana@x.com"), MeetingNotes::found(QStringLiteral("Old"), now)}});
+    test::finish(meetings::connectMeetingNotes(*w.model));
+    ASSERT_TRUE(w.model->day().granolaConnected());
+    const TextMap<MeetingNotes> left{{QStringLiteral("person:ana@x.com"), MeetingNotes::found(QStringLiteral("Old"), now)}};
+    EXPECT_EQ(w.model->day().meetingNotes(), left);
+}
+
 TEST(GranolaConnect, WithoutTheConnectorItFailsAsNotConnected) {
     World w(test::SignInSetup{});
     w.model->day().granola = nullptr;
-    test::finish(meetings::connectGranola(*w.model));
+    test::finish(meetings::connectMeetingNotes(*w.model));
     EXPECT_FALSE(w.model->day().granolaConnected());
     EXPECT_TRUE(w.granolaFailing());
     EXPECT_EQ(w.usage("account_connect_failed").size(), 1u);

@@ -56,11 +56,11 @@ TEST_F(PillRules, MeetingWithinTenMinutesOrJustStartedTakesThePill) {
         }
     }
     // The meeting stored first wins, not the nearer one; a long title is
-    // shortened.
+    // shortened at whole words.
     model.core().setMeetings(
         {test::halfHourMeeting("A planning meeting with a very long title", model.core().exactNow + 500),
          test::halfHourMeeting("Near", model.core().exactNow + 30)});
-    EXPECT_EQ(pill().text, QString("A planning meeting with a v") + QChar(0x2026) + " in 9 min");
+    EXPECT_EQ(pill().text, QString("A planning meeting with a") + QChar(0x2026) + " in 9 min");
 }
 
 TEST_F(PillRules, AgentsWaitingComeBeforeTheCountEvenAfterTheWindDown) {

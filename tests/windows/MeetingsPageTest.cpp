@@ -234,10 +234,11 @@ class RemovableSource : public meetings::MeetingRecordSource {
         std::lock_guard lock(mutex_);
         return records_;
     }
-    void remove(const QString& id) override {
+    bool remove(const QString& id) override {
         std::lock_guard lock(mutex_);
         removed.push_back(id);
         std::erase_if(records_, [&](const MeetingRecord& r) { return r.id == id; });
+        return true;
     }
     std::vector<QString> removed;
 

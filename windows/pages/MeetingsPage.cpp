@@ -1,5 +1,7 @@
 #include "windows/pages/MeetingsPage.h"
 
+#include "windows/pages/MeetingNotesPane.h"
+
 #include "google/EventTimes.h"
 #include "foundation/Observation.h"
 #include "foundation/ZonedDateText.h"
@@ -50,7 +52,10 @@ MeetingsPageState::MeetingsPageState(AppModel& model, meetings::MeetingStore& st
     recompute();
 }
 
-MeetingsPageState::~MeetingsPageState() = default;
+MeetingsPageState::~MeetingsPageState() {
+    if (notesPane_)
+        notesPane_->hidden();
+}
 
 void MeetingsPageState::shown() {
     loadRecords();
@@ -66,6 +71,8 @@ void MeetingsPageState::hidden() {
     disconnect(look_, nullptr, this, nullptr);
     tracking_.reset();
     hidden_ = true;
+    if (notesPane_)
+        notesPane_->hidden();
 }
 
 void MeetingsPageState::loadRecords() {
@@ -181,8 +188,32 @@ void MeetingsPageState::recompute() {
         comingUpViews_.push_back(row);
     }
     sections_->show(sectionRows());
+    followDetail();
     emit changed();
     emit ticked();
+}
+
+void MeetingsPageState::followDetail() {
+    const Detail d = detail();
+    const bool wanted = d.which == Detail::Case::notes;
+    if (notesPane_ && (!wanted || notesPane_->recordID() != d.id)) {
+        notesPane_->hidden();
+        notesPane_->deleteLater();
+        notesPane_ = nullptr;
+    }
+    if (!wanted || notesPane_)
+        return;
+    notesPane_ = new MeetingNotesPane(
+        model_, store_, d.id,
+        [self = QPointer<MeetingsPageState>(this), id = d.id] {
+            if (!self)
+                return;
+            if (self->openID_ == id)
+                self->openID_.reset();
+            self->loadRecords();
+        },
+        this);
+    notesPane_->load();
 }
 
 void MeetingsPageState::setSearch(const QString& search) {
@@ -319,6 +350,7 @@ void MeetingsPageState::open(const QString& id) {
         upcomingID_.reset();
     }
     pickSelection();
+    followDetail();
     emit changed();
 }
 
@@ -559,10 +591,8 @@ void MeetingsPageState::deleteOpened() {
     const Detail d = detail();
     if (d.which != Detail::Case::notes)
         return;
-    // The removal and the read after it run in this order on the store's worker.
-    handOff(store_.remove(d.id), "meeting record removal");
-    openID_.reset();
-    loadRecords();
+    if (notesPane_ && notesPane_->recordID() == d.id)
+        notesPane_->confirmDelete();
 }
 
 } // namespace brx::windows

@@ -11,6 +11,7 @@
 // opened on the main thread, however often the page is drawn.
 
 #include "foundation/SoonOnce.h"
+#include "windows/pages/MeetingNotesPane.h"
 #include "windows/pages/MeetingsList.h"
 
 #include <QObject>
@@ -34,6 +35,7 @@ class VoiceSetupView;
 class Dictation;
 Q_MOC_INCLUDE("windows/pages/PageBlocks.h")
 Q_MOC_INCLUDE("windows/pages/VoiceSetup.h")
+
 
 class MeetingsPageState : public QObject {
     Q_OBJECT
@@ -88,6 +90,8 @@ class MeetingsPageState : public QObject {
     Q_PROPERTY(QString turnOnNotesWord READ turnOnNotesWord CONSTANT)
     Q_PROPERTY(QString stopWord READ stopWord CONSTANT)
     Q_PROPERTY(double columnWidth READ columnWidth CONSTANT)
+    // The notes pane of the opened record; none for every other detail.
+    Q_PROPERTY(brx::windows::MeetingNotesPane* notesPane READ notesPane NOTIFY changed)
 
   public:
     // The speech setup comes from `dictation`, the process's own by default.
@@ -157,6 +161,7 @@ class MeetingsPageState : public QObject {
     static QString turnOnNotesWord() { return QStringLiteral("Turn on notes"); }
     static QString stopWord() { return QStringLiteral("Stop"); }
     static double columnWidth() { return 300; }
+    MeetingNotesPane* notesPane() const { return notesPane_; }
 
     const std::vector<MeetingRecord>& records() const { return records_; }
     const std::optional<QString>& openID() const { return openID_; }
@@ -200,6 +205,8 @@ class MeetingsPageState : public QObject {
     std::optional<Timestamp> earlierDay() const;
     std::optional<Timestamp> laterDay() const;
     void pickSelection();
+    // Keeps the notes pane on the record the detail shows.
+    void followDetail();
     // The day sections' rows of the list as it stands.
     std::vector<MeetingSectionRow> sectionRows() const;
 
@@ -226,6 +233,7 @@ class MeetingsPageState : public QObject {
     std::shared_ptr<ChangeHandler> tracking_;
     SoonOnce recomputeSoon_{this, [this] { recompute(); }};
     bool hidden_ = false;
+    QPointer<MeetingNotesPane> notesPane_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

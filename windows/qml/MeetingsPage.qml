@@ -342,8 +342,20 @@ Item {
                 }
             }
 
+            Loader {
+                objectName: "notesPaneLoader"
+                anchors.fill: parent
+                active: detail.kind === "notes" && root.page.notesPane !== null
+                sourceComponent: NotebookNotesPane {
+                    pane: root.page.notesPane
+                    title: root.page.detailTitle
+                    metaLines: root.page.detailLines
+                    topInset: root.page.detailTop
+                }
+            }
+
             Column {
-                visible: detail.kind !== "intro" && detail.kind !== "nothing"
+                visible: detail.kind !== "intro" && detail.kind !== "nothing" && detail.kind !== "notes"
                 x: 24
                 y: root.page.detailTop
                 width: parent.width - 48

@@ -1,0 +1,24 @@
+#include "meetings/MeetingDayLabel.h"
+
+#include "foundation/ZonedDateText.h"
+#include "model/records/CalendarDayNumber.h"
+
+#include <QLocale>
+
+namespace brx {
+
+QString meetings::meetingDayLabel(Timestamp date, Timestamp now) {
+    const Calendar calendar = Calendar::current();
+    const qint64 day = calendar.dayNumber(date);
+    const qint64 today = calendar.dayNumber(now);
+    if (day != 0 && day == today)
+        return QStringLiteral("Today");
+    if (day != 0 && day == calendar.dayNumber(now - 86400))
+        return QStringLiteral("Yesterday");
+    const qint64 back = today - day;
+    if (day == 0 || today == 0 || (back >= 0 && back <= 6))
+        return zonedSkeletonText(date, QStringLiteral("EEEE"), QLocale(), calendar.timeZone);
+    return zonedSkeletonText(date, QStringLiteral("MMMd"), QLocale(), calendar.timeZone);
+}
+
+} // namespace brx

@@ -1,0 +1,261 @@
+#include "meetings/MeetingNotesRead.h"
+
+#include "connectors/ConnectorContext.h"
+#include "connectors/GranolaNotes.h"
+#include "data/DataSharing.h"
+#include "meetings/MeetingBackground.h"
+#include "meetings/MeetingNotesFetch.h"
+#include "meetings/MeetingReads.h"
+#include "model/AppModel.h"
+#include "model/DayState.h"
+#include "model/Problems.h"
+#include "model/TickGate.h"
+#include "model/records/MeetingNotes.h"
+#include "model/records/Person.h"
+#include "foundation/Text.h"
+
+#include <QPointer>
+
+namespace brx {
+
+namespace {
+
+const ErrorSource kNotesReadSource{ErrorSource::Kind::granola, {}};
+
+// The read under `key` is still `read` (no disconnect or newer read took
+// its place).
+bool stillMine(const AppModel& model, const QString& key, const meetings::NotesRead& read) {
+    const auto it = model.day().meetingNotesReads.find(key);
+    return it != model.day().meetingNotesReads.end() && it->second == read;
+}
+
+QCoro::Task<> runRead(QPointer<AppModel> model, QString key, meetings::NotesFetch fetch, meetings::NotesRead read) {
+    const meetings::NotesAnswer answer = co_await fetch(read.token());
+    if (!model) {
+        read.finish(std::nullopt);
+        co_return;
+    }
+    DayState& day = model->day();
+    const bool mine = stillMine(*model, key, read);
+    if (mine)
+        day.meetingNotesReads.erase(key);
+    if (!day.granolaConnected() || read.isCancelled() || !mine) {
+        // Dropped: a disconnect (or a newer read) owns the key now.
+        if (mine && !answer)
+            day.mutateMeetingNotes([&](TextMap<MeetingNotes>& notes) { notes.erase(key); });
+        read.finish(std::nullopt);
+        co_return;
+    }
+    // Stamps come from the clock that moves `exactNow`, so that the
+    // freshness rules compare like with like.
+    const Timestamp now = model->env().clock->now();
+    if (answer) {
+        const std::optional<QString>& text = *answer;
+        day.mutateMeetingNotes([&](TextMap<MeetingNotes>& notes) {
+            notes[key] = text ? MeetingNotes::found(*text, now) : MeetingNotes::nothing(now);
+        });
+        model->recordHealth(kNotesReadSource, kDistantFuture);
+        read.finish(text);
+        co_return;
+    }
+    day.mutateMeetingNotes([&](TextMap<MeetingNotes>& notes) { notes[key] = MeetingNotes::failed(now); });
+    model->recordProblem(describe(answer.error()), kNotesReadSource);
+    read.finish(std::nullopt);
+}
+
+// The notes connector, when there is one to ask.
+std::shared_ptr<GranolaNotes> granola(const AppModel& model) { return model.day().granola; }
+
+} // namespace
+
+meetings::NotesFetch meetings::personNotesFetch(std::shared_ptr<GranolaNotes> notes, QString name,
+                                                std::optional<QString> email) {
+    return [notes = std::move(notes), name = std::move(name),
+            email = std::move(email)](CancelToken cancel) -> QCoro::Task<NotesAnswer> {
+        return notes->ask(GranolaNotes::discussedQuestion(name, email), std::move(cancel));
+    };
+}
+
+meetings::NotesFetch meetings::meetingNotesFetch(std::shared_ptr<GranolaNotes> notes, Meeting meeting) {
+    return [notes = std::move(notes), meeting = std::move(meeting)](CancelToken cancel) -> QCoro::Task<NotesAnswer> {
+        return notes->ask(GranolaNotes::pastMeetingsQuestion(meeting.title, meeting.attendees), std::move(cancel));
+    };
+}
+
+std::optional<meetings::NotesRead> meetings::readMeetingNotes(AppModel& model, const QString& key, NotesFetch fetch) {
+    DayState& day = model.day();
+    if (!day.granolaConnected() || !data::dataSharingAgreed(model))
+        return std::nullopt;
+    if (const auto running = day.meetingNotesReads.find(key); running != day.meetingNotesReads.end())
+        return running->second;
+    const TextMap<MeetingNotes>& held = day.meetingNotes();
+    if (const auto entry = held.find(key); entry != held.end()) {
+        const MeetingNotes& notes = entry->second;
+        const double age = model.core().exactNow - notes.at.value_or(Timestamp{});
+        switch (notes.kind) {
+        case MeetingNotes::Kind::reading:
+            return std::nullopt;
+        case MeetingNotes::Kind::failed:
+            if (age < kNotesFailureRest)
+                return std::nullopt;
+            break;
+        case MeetingNotes::Kind::found:
+        case MeetingNotes::Kind::nothing:
+            if (age < kNotesFreshFor)
+                return std::nullopt;
+            break;
+        }
+    }
+    day.mutateMeetingNotes([&](TextMap<MeetingNotes>& notes) { notes[key] = MeetingNotes::reading(); });
+    NotesRead read;
+    day.meetingNotesReads.insert_or_assign(key, read);
+    handOff(runRead(QPointer<AppModel>(&model), key, std::move(fetch), read), "meeting notes read");
+    return read;
+}
+
+std::optional<meetings::NotesRead> meetings::readMeetingNotes(AppModel& model, const Meeting& meeting) {
+    std::shared_ptr<GranolaNotes> notes = granola(model);
+    if (!notes)
+        return std::nullopt;
+    return readMeetingNotes(model, QStringLiteral("meeting:") + meeting.id, meetingNotesFetch(std::move(notes), meeting));
+}
+
+void meetings::readMeetingNotes(AppModel& model, const QString& key, const Meeting& meeting) {
+    if (std::shared_ptr<GranolaNotes> notes = granola(model))
+        readMeetingNotes(model, key, meetingNotesFetch(std::move(notes), meeting));
+}
+
+QString meetings::personNotesKey(const std::optional<QString>& email, const QString& name) {
+    return QStringLiteral("person:") + lowercased(email ? *email : name);
+}
+
+std::optional<QString> meetings::notesKey(const Loop& item) {
+    if (item.isDemo)
+        return std::nullopt;
+    switch (item.kind) {
+    case LoopKind::reply:
+    case LoopKind::followUp:
+    case LoopKind::promise:
+        break;
+    default:
+        return std::nullopt;
+    }
+    switch (item.source) {
+    case LoopSource::gmail:
+    case LoopSource::slack:
+    case LoopSource::granola:
+    case LoopSource::added:
+        break;
+    default:
+        return std::nullopt;
+    }
+    return personNotesKey(item.counterpartEmail, item.counterpart);
+}
+
+bool meetings::useRecordedNotes(AppModel& model, const QString&, const std::optional<QString>&, const QString&) {
+    // Still missing: the written-up notes of the user's recorded meetings with
+    // a person; until they can be read, person reads always ask the service.
+    Q_UNUSED(model);
+    return false;
+}
+
+std::optional<meetings::NotesRead> meetings::readMeetingNotesForPerson(AppModel& model, const Person& person) {
+    if (person.domain)
+        return std::nullopt;
+    const QString key = personNotesKey(person.email, person.name);
+    if (useRecordedNotes(model, key, person.email, person.name))
+        return std::nullopt;
+    std::shared_ptr<GranolaNotes> notes = granola(model);
+    if (!notes)
+        return std::nullopt;
+    return readMeetingNotes(model, key, personNotesFetch(std::move(notes), person.name, person.email));
+}
+
+std::optional<meetings::NotesRead> meetings::readMeetingNotesForItem(AppModel& model, const Loop& item) {
+    const std::optional<QString> key = notesKey(item);
+    if (!key)
+        return std::nullopt;
+    if (useRecordedNotes(model, *key, item.counterpartEmail, item.counterpart))
+        return std::nullopt;
+    std::shared_ptr<GranolaNotes> notes = granola(model);
+    if (!notes)
+        return std::nullopt;
+    return readMeetingNotes(model, *key, personNotesFetch(std::move(notes), item.counterpart, item.counterpartEmail));
+}
+
+QCoro::Task<std::optional<QString>> meetings::meetingNotesText(AppModel& model, Loop item) {
+    const std::optional<QString> key = notesKey(item);
+    if (!key)
+        co_return std::nullopt;
+    if (const std::optional<NotesRead> read = readMeetingNotesForItem(model, item)) {
+        co_await read->finished();
+        const std::optional<std::optional<QString>>& text = read->result();
+        if (text && *text)
+            co_return stripCitations(**text);
+        co_return std::nullopt;
+    }
+    const TextMap<MeetingNotes>& held = model.day().meetingNotes();
+    const auto entry = held.find(*key);
+    if (entry != held.end() && entry->second.kind == MeetingNotes::Kind::found && entry->second.text)
+        co_return stripCitations(*entry->second.text);
+    co_return std::nullopt;
+}
+
+void meetings::fetchMeetingNotes(AppModel& model, const Loop& item) { readMeetingNotesForItem(model, item); }
+
+QCoro::Task<std::optional<QString>> meetings::draftBackground(AppModel& model, Loop item) {
+    const QPointer<AppModel> alive(&model);
+    std::optional<QString> connector;
+    if (!item.connector) {
+        connector = co_await connectors::connectorContext(model, item);
+        if (!alive)
+            co_return std::nullopt;
+    }
+    const std::optional<QString> notes = co_await meetingNotesText(model, item);
+    QStringList parts;
+    if (notes)
+        parts << *notes;
+    if (connector)
+        parts << *connector;
+    if (parts.isEmpty())
+        co_return std::nullopt;
+    co_return parts.join(QStringLiteral("\n\n"));
+}
+
+QString meetings::stripCitations(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    // The citation starting at `at` ("[[digits]](…)"); its end, or -1.
+    const auto citationEnd = [&](qsizetype at) -> qsizetype {
+        if (at + 1 >= n || text[at] != u'[' || text[at + 1] != u'[')
+            return -1;
+        qsizetype j = at + 2;
+        const qsizetype digits = j;
+        while (j < n && text[j].isDigit())
+            ++j;
+        if (j == digits || j + 2 >= n || text[j] != u']' || text[j + 1] != u']' || text[j + 2] != u'(')
+            return -1;
+        j += 3;
+        while (j < n && text[j] != u')')
+            ++j;
+        return j < n ? j + 1 : -1;
+    };
+    while (i < n) {
+        if (text[i] == u' ') {
+            if (const qsizetype end = citationEnd(i + 1); end != -1) {
+                i = end;
+                continue;
+            }
+        } else if (const qsizetype end = citationEnd(i); end != -1) {
+            i = end;
+            continue;
+        }
+        out.append(text[i]);
+        ++i;
+    }
+    return out;
+}
+
+} // namespace brx

@@ -1,0 +1,174 @@
+// The notes pane of a stored meeting: what "Copy" puts on the clipboard (as
+// plain text, with the editor's notes and the meeting's to-dos), the
+// transcript entry only for a record with turns, and a delete that fails,
+// which keeps the record and the confirmation open and says why.
+
+#include "windows/pages/MeetingNotesPane.h"
+
+#include "meetings/MeetingStore.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/Loop.h"
+
+#include "tests/support/Async.h"
+#include "tests/support/ModelEnv.h"
+#include "tests/support/Text.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <gtest/gtest.h>
+#include <mutex>
+
+namespace brx::meetingNotesPaneTest {
+namespace {
+
+using test::q;
+using test::str;
+using windows::MeetingNotesPane;
+
+const QString kID = q("6f1c2f34-1e0b-4d52-9a8e-2b8b1d0f6a11");
+
+// One record, held in memory; its removal can be made to fail.
+class OneRecord : public meetings::MeetingRecordSource {
+  public:
+    explicit OneRecord(MeetingRecord r) : record_(std::move(r)) {}
+    std::vector<MeetingRecord> readAll() override {
+        std::lock_guard lock(mutex_);
+        return record_ ? std::vector<MeetingRecord>{*record_} : std::vector<MeetingRecord>{};
+    }
+    bool remove(const QString&) override {
+        std::lock_guard lock(mutex_);
+        if (failRemoval)
+            return false;
+        record_.reset();
+        return true;
+    }
+    std::optional<MeetingRecord> load(const QString&) override {
+        std::lock_guard lock(mutex_);
+        return record_;
+    }
+    bool save(const MeetingRecord& r) override {
+        std::lock_guard lock(mutex_);
+        record_ = r;
+        return true;
+    }
+    std::atomic<bool> failRemoval = false;
+
+  private:
+    std::mutex mutex_;
+    std::optional<MeetingRecord> record_;
+};
+
+MeetingRecord recorded(bool full) {
+    MeetingRecord r;
+    r.id = kID;
+    r.title = q("Roadmap review");
+    r.start = Timestamp{1000};
+    r.end = Timestamp{2800};
+    if (full) {
+        r.notes = q("stored");
+        r.summary = MeetingSummary{{q("Decided"), {q("Ship on Friday")}}};
+        r.turns = {MeetingTurn{MeetingSpeaker::them, 0, 2, q("<b>Shall</b> we start")}};
+    }
+    return r;
+}
+
+Loop toDo(const QString& id, const char* title) {
+    Loop l;
+    l.id = id;
+    l.title = q(title);
+    l.counterpart = q("Ana Lima");
+    return l;
+}
+
+struct World {
+    std::unique_ptr<AppModel> model = std::make_unique<AppModel>(test::modelEnv());
+    OneRecord* source;
+    std::unique_ptr<meetings::MeetingStore> store;
+    int deletions = 0;
+    std::unique_ptr<MeetingNotesPane> pane;
+
+    explicit World(bool full) {
+        auto owned = std::make_unique<OneRecord>(recorded(full));
+        source = owned.get();
+        store = std::make_unique<meetings::MeetingStore>(std::move(owned));
+        pane = std::make_unique<MeetingNotesPane>(*model, *store, kID, [this] { ++deletions; });
+        pane->load();
+        EXPECT_TRUE(test::spinUntil([&] { return pane->loaded(); }));
+    }
+};
+
+TEST(MeetingNotesPane, CopyPutsThePlainTextOnTheClipboard) {
+    struct Case {
+        const char* name;
+        bool full;
+        const char* typed; // none: the notes as stored
+        const char* copied;
+    };
+    const Case cases[] = {
+        {"title only", false, nullptr, "Roadmap review"},
+        {"with the editor's notes and to-dos", true, "  Ask about <pricing>  \n",
+         "Roadmap review\n\nDecided\n- Ship on Friday\n\nYour notes\nAsk about <pricing>\n\nYou said you'd do\n- Send "
+         "the deck\n\nThey said they'd do\n- Share the sheet"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w(c.full);
+        if (c.full)
+            w.model->core().setLoops({toDo(q("promise:notes-") + kID + q(":0"), "Send the deck"),
+                                      toDo(q("owed:notes-") + kID + q(":1"), "Share the sheet"),
+                                      toDo(q("promise:notes-other:0"), "Not this meeting")});
+        if (c.typed)
+            w.pane->editor()->setText(q(c.typed));
+        EXPECT_EQ(w.pane->copyWord(), q("Copy notes"));
+        w.pane->copy();
+        EXPECT_EQ(w.pane->copyWord(), q("Copied"));
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(str(data->text()), c.copied);
+        EXPECT_FALSE(data->hasHtml());
+    }
+}
+
+TEST(MeetingNotesPane, TheTranscriptEntryOnlyForARecordWithTurns) {
+    World bare(false);
+    EXPECT_FALSE(bare.pane->hasTranscript());
+    World full(true);
+    ASSERT_TRUE(full.pane->hasTranscript());
+    EXPECT_TRUE(full.pane->turns().isEmpty());
+    full.pane->toggleTranscript();
+    EXPECT_EQ(full.pane->transcriptWord(), q("Hide transcript"));
+    ASSERT_EQ(full.pane->turns().size(), 1);
+    EXPECT_EQ(full.pane->turns()[0].toMap()[q("spoken")].toString(), q("Them: <b>Shall</b> we start"));
+}
+
+TEST(MeetingNotesPane, AFailedDeleteKeepsTheRecordAndTheConfirmation) {
+    World w(true);
+    w.source->failRemoval = true;
+    w.pane->askDelete();
+    EXPECT_EQ(w.pane->deleteTitle(), q("Delete the notes from Roadmap review?"));
+    w.pane->confirmDelete();
+    ASSERT_TRUE(test::spinUntil([&] { return !w.pane->deleteProblem().isEmpty(); }));
+    EXPECT_TRUE(w.pane->deleteProblem().startsWith(q("Couldn't delete the notes: ")));
+    EXPECT_TRUE(w.pane->askingDelete());
+    EXPECT_EQ(w.deletions, 0);
+    EXPECT_TRUE(w.source->load(kID));
+    // The notes are still saved after the failed delete.
+    w.pane->editor()->setText(q("kept"));
+    w.pane->hidden();
+    EXPECT_EQ(w.source->load(kID)->notes, q("kept"));
+
+    w.source->failRemoval = false;
+    w.pane->confirmDelete();
+    ASSERT_TRUE(test::spinUntil([&] { return w.deletions == 1; }));
+    EXPECT_FALSE(w.pane->askingDelete());
+    EXPECT_FALSE(w.source->load(kID));
+    // Hiding after the delete writes nothing back.
+    w.pane->editor()->setText(q("late words"));
+    w.pane->hidden();
+    EXPECT_FALSE(w.source->load(kID));
+}
+
+} // namespace
+} // namespace brx::meetingNotesPaneTest
