@@ -261,8 +261,9 @@ TEST(MeetingNotesRead, KeysOfItemsAndPeople) {
             item.counterpartEmail = q(*c.email);
         const std::optional<QString> key = meetings::notesKey(item);
         ASSERT_EQ(key.has_value(), c.key.has_value());
-        if (key)
+        if (key) {
             EXPECT_EQ(str(*key), *c.key);
+        }
     }
 
     // A company never starts a read.

@@ -95,8 +95,9 @@ TEST(MeetingCallService, NamesOnlyTheServicesOwnHosts) {
             m.joinURL = Url(q(*c.link));
         const std::optional<QString> got = m.callService();
         ASSERT_EQ(got.has_value(), c.service.has_value());
-        if (got)
+        if (got) {
             EXPECT_EQ(str(*got), *c.service);
+        }
     }
 }
 

@@ -111,10 +111,11 @@ TEST(RecapSend, OnePressSendsEachPartAtMostOnce) {
         const Loop& after = s.card(kCard);
         EXPECT_EQ(after.status, r.status);
         EXPECT_EQ(after.recap->emailSent.value_or(false), r.emailSent);
-        if (r.status == Loop::Status::done)
+        if (r.status == Loop::Status::done) {
             EXPECT_EQ(after.resolution, q(r.resolutionOrProblem));
-        else
+        } else {
             EXPECT_TRUE(s.problem().startsWith(q(r.resolutionOrProblem))) << test::str(s.problem());
+        }
     }
 }
 
