@@ -287,9 +287,9 @@ QCoro::Task<> refreshContextIndex(AppModel& model) {
     QPointer<AppModel> self(&model);
     const std::shared_ptr<ContextIndexState> index = indexOf(model);
     if (!index->running || !shouldIndexContext(model)) co_return;
-    std::vector<MeetingRecord> records;
+    std::vector<StampedMeetingRecord> records;
     if (index->meetingRecords) {
-        QCoro::Task<std::vector<MeetingRecord>> reading = index->meetingRecords();
+        QCoro::Task<std::vector<StampedMeetingRecord>> reading = index->meetingRecords();
         records = co_await std::move(reading);
     }
     if (!self) co_return;
