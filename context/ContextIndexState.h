@@ -100,9 +100,11 @@ class ContextIndexState : public QObject {
     // Leaving the application, sleep and the store starting over.
     std::vector<QMetaObject::Connection> observers;
     // Where the sleep delay is taken (none: sleep is not waited for), and
-    // the delay held while a run is under way.
+    // the delay held while a run is under way; `sleeping`: the sleep has
+    // been announced and not yet ended.
     SleepDelays* sleepDelays = nullptr;
     std::optional<quint32> sleepLock;
+    bool sleeping = false;
     std::optional<QString> askAsked;
 
     const QString& askQuery() const { return askQuery_; }
