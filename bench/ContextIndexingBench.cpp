@@ -75,7 +75,9 @@ struct World {
         index = std::make_shared<ContextIndexState>(store);
         index->gateOverride = true;
         index->running = true;
-        index->meetingRecords = [this]() -> QCoro::Task<std::vector<MeetingRecord>> { co_return records; };
+        index->meetingRecords = [this]() -> QCoro::Task<std::vector<StampedMeetingRecord>> {
+            co_return std::vector<StampedMeetingRecord>(records.begin(), records.end());
+        };
         model->agents().contextIndex = index;
     }
 };

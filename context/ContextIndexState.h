@@ -5,11 +5,11 @@
 // its one queue of writes, its timers, and the Gmail backfill's cursors and
 // tasks. It lives on the main thread; only the store works elsewhere.
 
+#include "context/ContextMeetingRecords.h"
 #include "context/ContextRecords.h"
 #include "foundation/Codec.h"
 #include "foundation/TaskHandle.h"
 #include "foundation/Timestamp.h"
-#include "model/records/MeetingRecord.h"
 
 #include <QMetaObject>
 #include <QObject>
@@ -47,7 +47,7 @@ class ContextIndexState : public QObject {
     std::function<std::shared_ptr<ContextMailReader>(const QString& account)> mailReader;
     // The recorded meetings a pass indexes, read off the main thread (none:
     // the model's meetings folder).
-    std::function<QCoro::Task<std::vector<MeetingRecord>>()> meetingRecords;
+    std::function<QCoro::Task<std::vector<StampedMeetingRecord>>()> meetingRecords;
     // Demo and sample content is indexed too.
     bool includeSamples = false;
     // When set, replaces the computed gate.
@@ -100,9 +100,11 @@ class ContextIndexState : public QObject {
     // Leaving the application, sleep and the store starting over.
     std::vector<QMetaObject::Connection> observers;
     // Where the sleep delay is taken (none: sleep is not waited for), and
-    // the delay held while a run is under way.
+    // the delay held while a run is under way; `sleeping`: the sleep has
+    // been announced and not yet ended.
     SleepDelays* sleepDelays = nullptr;
     std::optional<quint32> sleepLock;
+    bool sleeping = false;
     std::optional<QString> askAsked;
 
     const QString& askQuery() const { return askQuery_; }

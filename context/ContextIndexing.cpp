@@ -92,7 +92,8 @@ void keepSleepDelay(ContextIndexState& index) {
     }
 }
 
-// The sleep begins: the index is saved, then the delay let go.
+// The sleep begins: the index is saved, then the delay let go. Waking
+// before the save returned takes the delay again once it is let go.
 QCoro::Task<> saveForSleep(std::shared_ptr<ContextIndexState> index) {
     if (index->running && index->store) {
         const std::shared_ptr<ContextStore> store = index->store;
@@ -101,6 +102,7 @@ QCoro::Task<> saveForSleep(std::shared_ptr<ContextIndexState> index) {
     }
     if (index->sleepLock && index->sleepDelays) index->sleepDelays->release(*index->sleepLock);
     index->sleepLock.reset();
+    if (!index->sleeping) keepSleepDelay(*index);
 }
 
 bool participantsEqual(const ContextParticipant& a, const ContextParticipant& b) {
@@ -287,9 +289,9 @@ QCoro::Task<> refreshContextIndex(AppModel& model) {
     QPointer<AppModel> self(&model);
     const std::shared_ptr<ContextIndexState> index = indexOf(model);
     if (!index->running || !shouldIndexContext(model)) co_return;
-    std::vector<MeetingRecord> records;
+    std::vector<StampedMeetingRecord> records;
     if (index->meetingRecords) {
-        QCoro::Task<std::vector<MeetingRecord>> reading = index->meetingRecords();
+        QCoro::Task<std::vector<StampedMeetingRecord>> reading = index->meetingRecords();
         records = co_await std::move(reading);
     }
     if (!self) co_return;
@@ -419,6 +421,7 @@ void startContextIndexing(AppModel& model) {
     if (index->sleepDelays)
         index->observers.push_back(QObject::connect(
             index->sleepDelays, &SleepDelays::prepareForSleep, index.get(), [index](bool sleeping) {
+                index->sleeping = sleeping;
                 if (sleeping)
                     handOff(saveForSleep(index), "context index sleep save");
                 else

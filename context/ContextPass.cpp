@@ -55,7 +55,7 @@ bool closesCard(Activity::Kind kind) {
 }
 
 ContextPass snapshot(const AppModel& model, const ContextIndexState& index,
-                     std::vector<MeetingRecord> records, const ContextStore* store) {
+                     std::vector<StampedMeetingRecord> records, const ContextStore* store) {
     ContextPass pass;
     for (const QString& address : allOwnAddresses(model))
         pass.addresses.insert(address);
@@ -177,7 +177,7 @@ QCoro::Task<TextList> meetingLinks(AppModel& model, QString key, QString title,
     co_return {};
 }
 
-QCoro::Task<> runContextPass(AppModel& model, std::vector<MeetingRecord> records,
+QCoro::Task<> runContextPass(AppModel& model, std::vector<StampedMeetingRecord> records,
                              std::shared_ptr<ContextStore> store) {
     QPointer<AppModel> self(&model);
     const std::shared_ptr<ContextIndexState> index = model.agents().contextIndex;
@@ -270,7 +270,8 @@ QCoro::Task<> runContextPass(AppModel& model, std::vector<MeetingRecord> records
     const std::set<Source> calendarOnly{Source::calendar};
     const std::set<Source> calendarAndMeetings{Source::calendar, Source::meeting};
     std::vector<ContextItem> recorded;
-    for (const MeetingRecord& record : pass->records) {
+    for (const StampedMeetingRecord& stamped : pass->records) {
+        const MeetingRecord& record = stamped.record;
         QString linkKey = QStringLiteral("meeting:") + record.id;
         QCoro::Task<TextList> linking = meetingLinks(model, std::move(linkKey), record.title, record.start,
                                                      record.end, calendarOnly, store);

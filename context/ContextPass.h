@@ -6,13 +6,13 @@
 // a write of the index's queue, so passes never overlap.
 
 #include "context/ContextItemBuilders.h"
+#include "context/ContextMeetingRecords.h"
 #include "context/ContextRecords.h"
 #include "model/Activity.h"
 #include "model/Loop.h"
 #include "model/records/Interaction.h"
 #include "model/records/Meeting.h"
 #include "model/records/MeetingFindings.h"
-#include "model/records/MeetingRecord.h"
 #include "model/records/SlackIdentity.h"
 
 #include <QString>
@@ -45,7 +45,7 @@ struct ContextPass {
     TextMap<QString> slackEmails;
     TextMap<QString> slackNames;
     TextMap<MeetingFindings> findings;
-    std::vector<MeetingRecord> records;
+    std::vector<StampedMeetingRecord> records;
     std::vector<Activity> activity;
     bool samples = false;
     const ContextStore* store = nullptr;
@@ -61,7 +61,7 @@ namespace context {
 // The address the sample content's items are filed under.
 inline constexpr const char* kSampleAccount = "you@example.com";
 
-QCoro::Task<> runContextPass(AppModel& model, std::vector<MeetingRecord> records,
+QCoro::Task<> runContextPass(AppModel& model, std::vector<StampedMeetingRecord> records,
                              std::shared_ptr<ContextStore> store);
 
 // One item per calendar event the model holds, each event once, by account

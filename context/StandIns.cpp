@@ -8,6 +8,7 @@
 #include "context/ContextBackfill.h"
 #include "context/ContextIndexState.h"
 #include "context/ContextLayer.h"
+#include "context/ContextMeetingRecords.h"
 #include "context/ContextStore.h"
 #include "foundation/AppFolder.h"
 #include "foundation/Clock.h"
@@ -43,6 +44,22 @@ static std::shared_ptr<ContextStore> sharedContextStore(AppModel& model) {
     return store;
 }
 
+// The records of the cache's folder, read on a pool thread.
+static QCoro::Task<std::vector<StampedMeetingRecord>> readMeetingRecords(
+    std::shared_ptr<context::MeetingRecordCache> cache) {
+    if (!cache) co_return {};
+    auto answer = std::make_shared<std::vector<StampedMeetingRecord>>();
+    auto promise = std::make_shared<QPromise<void>>();
+    QFuture<void> done = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([cache, answer, promise] {
+        *answer = cache->read();
+        promise->finish();
+    });
+    co_await done;
+    co_return std::move(*answer);
+}
+
 std::shared_ptr<ContextLayer> context::firstContextLayer(AppModel& model) {
     return std::make_shared<ContextLayer>(sharedContextStore(model));
 }
@@ -50,21 +67,13 @@ std::shared_ptr<ContextIndexState> context::firstContextIndex(AppModel& model) {
     auto index = std::make_shared<ContextIndexState>(sharedContextStore(model));
     if (const std::optional<QString> folder = appSupportFolder())
         index->cursorsPath = *folder + QLatin1Char('/') + QLatin1String(context::kBackfillFileName);
-    // The recorded meetings, read and unsealed on a pool thread (the files
-    // keep what they read until a record changes).
-    index->meetingRecords = []() -> QCoro::Task<std::vector<MeetingRecord>> {
-        const std::shared_ptr<meetings::MeetingFiles> files = meetings::appMeetingFiles();
-        if (!files) co_return {};
-        auto answer = std::make_shared<std::vector<MeetingRecord>>();
-        auto promise = std::make_shared<QPromise<void>>();
-        QFuture<void> done = promise->future();
-        promise->start();
-        QThreadPool::globalInstance()->start([files, answer, promise] {
-            *answer = files->loadAll();
-            promise->finish();
-        });
-        co_await done;
-        co_return std::move(*answer);
+    // The recorded meetings, read and unsealed on a pool thread; a file
+    // whose name and stamp are unchanged is not unsealed again.
+    index->meetingRecords = [cache = std::shared_ptr<context::MeetingRecordCache>()]() mutable {
+        if (!cache)
+            if (std::shared_ptr<meetings::MeetingFiles> files = meetings::appMeetingFiles())
+                cache = std::make_shared<context::MeetingRecordCache>(std::move(files));
+        return readMeetingRecords(cache);
     };
     return index;
 }

@@ -36,7 +36,7 @@ TEST(ContextIndexRun, FollowsTheInboxReadAndTheSetting) {
     auto store = std::make_shared<ContextStore>(std::nullopt, ContextStore::kSaveDelay, m.world.clock);
     auto index = std::make_shared<ContextIndexState>(store);
     m.model->agents().contextIndex = index;
-    index->meetingRecords = []() -> QCoro::Task<std::vector<MeetingRecord>> { co_return {}; };
+    index->meetingRecords = []() -> QCoro::Task<std::vector<StampedMeetingRecord>> { co_return {}; };
     index->pause = [](double) -> QCoro::Task<> { co_return; };
 
     finish(context::tickContextIndex(*m.model));

@@ -201,6 +201,23 @@ TEST_F(ContextIndexingTest, ARunHoldsBackSleepUntilTheIndexIsSaved) {
     index_->watch->cancel();
 }
 
+TEST_F(ContextIndexingTest, WakingBeforeTheSleepSaveReturnedTakesTheDelayAgainAfterIt) {
+    test::FakeSleepDelays delays;
+    index_->sleepDelays = &delays;
+    context::startContextIndexing(*model_);
+    settle();
+    ASSERT_EQ(delays.held().size(), 1u);
+    delays.sleep(true);
+    delays.sleep(false);
+    finish(store_->epoch());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(delays.held().size(), 1u);
+    EXPECT_EQ(delays.takes(), 2);
+    finish(context::stopIndexRun(*model_, false));
+    EXPECT_TRUE(delays.held().empty());
+    index_->watch->cancel();
+}
+
 TEST_F(ContextIndexingTest, ItemsOfOneKeyAreMergedTheLaterWinningTheirTexts) {
     ContextItem first = item(QStringLiteral("k"), QStringLiteral("first"));
     first.participants = {{QStringLiteral("Ann"), QStringLiteral("ann@x.com"), {}, false}};

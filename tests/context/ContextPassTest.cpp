@@ -30,7 +30,9 @@ class ContextPassTest : public test::IndexedModel {
     void SetUp() override {
         IndexedModel::SetUp();
         index_->running = true;
-        index_->meetingRecords = [this]() -> QCoro::Task<std::vector<MeetingRecord>> { co_return records_; };
+        index_->meetingRecords = [this]() -> QCoro::Task<std::vector<StampedMeetingRecord>> {
+            co_return std::vector<StampedMeetingRecord>(records_.begin(), records_.end());
+        };
         model_->core().exactNow = kTen + 3600;
     }
     void pass() { finish(context::refreshContextIndex(*model_)); }

@@ -42,13 +42,16 @@ class IndexedModel : public ::testing::Test {
   protected:
     void SetUp() override {
         model_ = std::make_unique<AppModel>(world_.env());
-        store_ = std::make_shared<ContextStore>(std::nullopt, ContextStore::kSaveDelay, world_.clock);
+        store_ = std::make_shared<ContextStore>(storePath(), ContextStore::kSaveDelay, world_.clock);
         index_ = std::make_shared<ContextIndexState>(store_);
         index_->gateOverride = true;
         model_->agents().contextIndex = index_;
         model_->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
         index_->gateWasOn.reset();
     }
+
+    // Where the store is saved; none: kept in memory only.
+    virtual std::optional<QString> storePath() const { return std::nullopt; }
 
     // Runs the event loop until the write has run or was dropped.
     static void wait(const TaskHandle& handle) {
