@@ -2,13 +2,12 @@
 
 // What a fix card says about where its fix stands: a fix from Slack, the
 // page to open its pull request from, the line that it is ready to review,
-// the sentence of its cloud run, and filing it as an issue.
+// and the sentence of its cloud run.
 
 #include "model/FixRecords.h"
 #include "model/Loop.h"
 
 #include <QCoro/QCoroTask>
-#include <QPointer>
 #include <QString>
 #include <optional>
 
@@ -47,12 +46,5 @@ QString fixReadyLine(const Loop& loop);
 
 // Where the cloud run stands at `now`, in one or two sentences.
 QString cloudRunStatusLine(const CloudRun& run, Timestamp now);
-
-// Files the fix card's customer reports as an issue in the chosen tracker,
-// the id in the model's filingIssues set meanwhile, and tells the outcome in
-// a toast; `onItsOwn` false for a filing the user asked for. On GitHub an
-// issue is filed at most once per ask, and an attempt whose answer was lost
-// is found by its mark before anything is filed again.
-QCoro::Task<> fileFixIssue(QPointer<AppModel> model, QString id, bool onItsOwn);
 
 } // namespace brx::trackers
