@@ -25,13 +25,9 @@ QCoro::Task<> notSentYet(AppModel& model, const Loop& card, const QString& what)
 
 } // namespace
 
-// Still missing: hand-offs, notes to reporting customers
-// and meeting recaps.
+// Still missing: hand-offs and meeting recaps.
 QCoro::Task<> sending::sendHandOff(AppModel& model, Loop card) {
     co_await notSentYet(model, card, QStringLiteral("A hand-off"));
-}
-QCoro::Task<> sending::tellReporters(AppModel& model, Loop card) {
-    co_await notSentYet(model, card, QStringLiteral("A note to the customers who reported this"));
 }
 QCoro::Task<> sending::sendRecap(AppModel& model, Loop card) {
     co_await notSentYet(model, card, QStringLiteral("A meeting recap"));

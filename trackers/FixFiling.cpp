@@ -230,7 +230,7 @@ QCoro::Task<> trackers::fileFixIssue(QPointer<AppModel> model, QString id, bool 
         model->secret(QString(github ? Keychain::githubToken : Keychain::linearApiKey));
     if (!credential)
         co_return;
-    const QString title = fixIssueTitle(*card), body = fixIssueBody(*card);
+    const QString title = fixIssueTitle(*card), body = fixIssueBody(*card, std::nullopt);
     model->agents().mutateFilingIssues([&](TextSet& ids) { ids.insert(id); });
     Filed filed;
     if (github)

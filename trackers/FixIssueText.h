@@ -17,7 +17,7 @@ QString fixIssueTitle(const Loop& card);
 // The issue's body; `request`, when given, stands as its own paragraph
 // before the closing lines. The body's last line is always the filed mark
 // followed by the card's work id.
-QString fixIssueBody(const Loop& card, const std::optional<QString>& request = std::nullopt);
+QString fixIssueBody(const Loop& card, const std::optional<QString>& request);
 
 // The sentence for GitHub refusing to file in `repo` for want of the app's
 // Issues permission (a 403 naming it, or any 404); none otherwise.

@@ -24,9 +24,14 @@ bool isFixFromSlack(const Loop& loop);
 // Slack, each in the reporter's thread (trackers/StandIns.cpp).
 QCoro::Task<> draftFixNotes(AppModel& model, QString id);
 
-// The fix card `id` got the pull request of its fix: the user hears the fix
-// is ready to review (trackers/StandIns.cpp). Other cards are left alone.
+// The open, unmerged fix card `id` has a pull request, or a branch page to
+// open one from: it comes back new on the list (out of any snooze) and the
+// user is notified under the card's id, so a later notice of the card
+// replaces this one (trackers/FixReady.cpp). Other cards are left alone.
 void announceFixReady(AppModel& model, const QString& id);
+// The notice's body: "Review #N on GitHub. Brenvix never merges.", else
+// "<agent> pushed a branch. Open the pull request page to review it.".
+QString fixReadyBody(const Loop& loop);
 
 // Drafts the notes telling the reporters of the fix card `id` that its fix
 // was merged (trackers/StandIns.cpp).

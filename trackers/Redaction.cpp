@@ -224,6 +224,15 @@ std::vector<FixReporter> fixReporters(const Loop& card) {
     own.words = card.message.value_or(card.preview.value_or(QString()));
     own.subject = card.promise->subject;
     own.reportedAt = card.receivedAt;
+    const PromiseRef& promise = *card.promise;
+    if (!card.slack && promise.threadId) {
+        own.gmail = FixThread{promise.account, *promise.threadId, promise.subject.value_or(card.title),
+                              promise.inReplyTo, promise.references};
+        own.senderConfirmed = card.senderConfirmed;
+    }
+    if (card.slack)
+        own.slack = *card.slack;
+    own.draft = card.draft;
     reporters.push_back(std::move(own));
     if (card.promise->reporters)
         reporters.insert(reporters.end(), card.promise->reporters->begin(), card.promise->reporters->end());

@@ -46,9 +46,10 @@ std::optional<QString> companyFromAddress(QStringView address);
 // none of `excluded` (lower-case words).
 std::optional<QString> companyPhrase(QStringView line, const QStringList& excluded);
 
-// The fix card's reporters: its own first (the counterpart, their address
-// and their words), then the reporters who joined. Empty for a card that
-// carries no fix.
+// The fix card's reporters: its own first (the counterpart, their address,
+// their words, where to answer them — its mail thread only when the card
+// has no Slack reference — and the card's draft as their note), then the
+// reporters who joined. Empty for a card that carries no fix.
 std::vector<FixReporter> fixReporters(const Loop& card);
 
 } // namespace brx::trackers

@@ -11,10 +11,6 @@ namespace brx {
 // the reporters' threads); until they exist nothing is drafted.
 QCoro::Task<> trackers::draftFixNotes(AppModel&, QString) { co_return; }
 
-// Still missing: telling the user that a fix's pull request is ready to
-// review; until it exists nothing is told.
-void trackers::announceFixReady(AppModel&, const QString&) {}
-
 // Still missing: the notes back to a merged fix's reporters; until they
 // exist nothing is drafted and the fix card asks for them as before.
 QCoro::Task<> trackers::draftFixDoneNotes(AppModel&, QString) { co_return; }
