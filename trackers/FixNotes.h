@@ -20,10 +20,6 @@ namespace brx::trackers {
 // A promise carrying customer fixes that holds a Slack reference.
 bool isFixFromSlack(const Loop& loop);
 
-// Drafts the notes back to the reporters of the fix card `id` that came from
-// Slack, each in the reporter's thread (trackers/StandIns.cpp).
-QCoro::Task<> draftFixNotes(AppModel& model, QString id);
-
 // The open, unmerged fix card `id` has a pull request, or a branch page to
 // open one from: it comes back new on the list (out of any snooze) and the
 // user is notified under the card's id, so a later notice of the card
