@@ -76,6 +76,14 @@ void fillReporterDraft(AppModel& model, const QString& id, const QString& key, c
     });
 }
 
+void sampleOnly(AppModel& model) {
+    model.showToast(Toast::plain(QStringLiteral("Sample only. Nothing is written."), model.core().exactNow));
+}
+
+void startDrafting(AppModel& model, const QString& id) {
+    startDrafting(model, id);
+}
+
 } // namespace
 
 QString triage::fixEmailNoteInput(const FixReporter& r, bool feature, bool done, const QString& userFirstName,
@@ -180,7 +188,7 @@ QCoro::Task<> triage::draftFixNotes(AppModel& model, QString id) {
         co_return;
     const Loop card = *found;
     if (card.isDemo) {
-        model.showToast(Toast::plain(QStringLiteral("Sample only. Nothing is written."), model.core().exactNow));
+        sampleOnly(model);
         co_return;
     }
     if (!ai::drafter(model)) {
@@ -192,7 +200,7 @@ QCoro::Task<> triage::draftFixNotes(AppModel& model, QString id) {
         co_return;
     }
     const QPointer<AppModel> self(&model);
-    model.list().mutateDraftingLoopIDs([&](TextSet& ids) { ids.insert(id); });
+    startDrafting(model, id);
     const std::vector<FixReporter> reporters = trackers::fixReporters(card);
     std::vector<FixReporter> toTell;
     for (const FixReporter* reporter : trackers::reportersToTell(card))
@@ -255,7 +263,7 @@ QCoro::Task<> triage::draftFixSlackReply(AppModel& model, QString id) {
         co_return;
     const Loop card = *found;
     if (card.isDemo) {
-        model.showToast(Toast::plain(QStringLiteral("Sample only. Nothing is written."), model.core().exactNow));
+        sampleOnly(model);
         co_return;
     }
     const std::vector<FixReporter> reporters = trackers::fixReporters(card);
@@ -264,7 +272,7 @@ QCoro::Task<> triage::draftFixSlackReply(AppModel& model, QString id) {
         co_return;
     }
     const QPointer<AppModel> self(&model);
-    model.list().mutateDraftingLoopIDs([&](TextSet& ids) { ids.insert(id); });
+    startDrafting(model, id);
     const std::optional<QString> own = co_await draftFixNote(model, reporters.front(), card);
     if (!self)
         co_return;
