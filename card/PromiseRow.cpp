@@ -17,6 +17,7 @@
 #include "sending/OpenInSource.h"
 #include "sending/PutAway.h"
 #include "trackers/FixCards.h"
+#include "trackers/FixFiling.h"
 #include "trackers/FixNotes.h"
 #include "triage/IntrosOwed.h"
 #include "triage/InvestorUpdates.h"

@@ -33,6 +33,7 @@
 #include "triage/ReplyRecipients.h"
 #include "sending/RewriteDraft.h"
 #include "sending/SendLoop.h"
+#include "triage/FixNoteDrafts.h"
 #include "triage/KnownAddress.h"
 #include "triage/NeverFrom.h"
 #include "sending/WhenTheyWrite.h"
@@ -159,9 +160,11 @@ class AppPanelEffects final : public PanelEffects {
     }
     void dropProposal(const QString& id) override { list::dropProposalAndDraft(model_, id); }
     QCoro::Task<> findTimeForClash(QString id) override { return day::offerMove(QPointer<AppModel>(&model_), id); }
-    // Still missing: drafting notes to the reporters; until it exists
-    // nothing is drafted.
-    QCoro::Task<Result> draftReporterNotes(QString) override { co_return Result(); }
+    // The notes land on the card and its reporters as they come.
+    QCoro::Task<Result> draftReporterNotes(QString id) override {
+        co_await triage::draftFixNotes(model_, std::move(id));
+        co_return Result();
+    }
     void markAllStepsDone(const QString& id) override { agents::finishAllSteps(model_, id); }
     void openSessionInTerminal(const QString& id) override { agents::openInTerminal(model_, id); }
     void openCloudRun(const QString& id) override { agents::openRunPage(model_, id); }

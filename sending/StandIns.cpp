@@ -25,12 +25,9 @@ QCoro::Task<> notSentYet(AppModel& model, const Loop& card, const QString& what)
 
 } // namespace
 
-// Still missing: hand-offs and notes to reporting customers.
+// Still missing: hand-offs.
 QCoro::Task<> sending::sendHandOff(AppModel& model, Loop card) {
     co_await notSentYet(model, card, QStringLiteral("A hand-off"));
-}
-QCoro::Task<> sending::tellReporters(AppModel& model, Loop card) {
-    co_await notSentYet(model, card, QStringLiteral("A note to the customers who reported this"));
 }
 
 } // namespace brx

@@ -9,6 +9,18 @@
 
 namespace brx {
 
+QString trackers::describe(FixNoteProblem problem) {
+    switch (problem) {
+    case FixNoteProblem::noGoogleAccount:
+        return QStringLiteral("Connect a Google account to send this email");
+    case FixNoteProblem::noSlack:
+        return QStringLiteral("Connect Slack to send this");
+    case FixNoteProblem::nowhere:
+        break;
+    }
+    return QStringLiteral("There's nowhere to send it");
+}
+
 // Still missing: the reporters whose notes wait on the user's other Mac, and
 // the card's own first reporter (whose note is the card's draft, checked by
 // the send itself). The other reporters still to tell are checked here.

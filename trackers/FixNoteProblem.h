@@ -11,6 +11,12 @@ class AppModel;
 
 namespace brx::trackers {
 
+// Why a note to one reporter has no way to go.
+enum class FixNoteProblem { noGoogleAccount, noSlack, nowhere };
+// "Connect a Google account to send this email", "Connect Slack to send
+// this", "There's nowhere to send it".
+QString describe(FixNoteProblem problem);
+
 // Why the note back to the customers who reported a fix is not ready to send;
 // none when ready or when the item is no such note
 // (trackers/FixNoteProblem.cpp).

@@ -2,13 +2,12 @@
 
 // What a fix card says about where its fix stands: a fix from Slack, the
 // page to open its pull request from, the line that it is ready to review,
-// the sentence of its cloud run, and filing it as an issue.
+// and the sentence of its cloud run.
 
 #include "model/FixRecords.h"
 #include "model/Loop.h"
 
 #include <QCoro/QCoroTask>
-#include <QPointer>
 #include <QString>
 #include <optional>
 
@@ -21,13 +20,14 @@ namespace brx::trackers {
 // A promise carrying customer fixes that holds a Slack reference.
 bool isFixFromSlack(const Loop& loop);
 
-// Drafts the notes back to the reporters of the fix card `id` that came from
-// Slack, each in the reporter's thread (trackers/StandIns.cpp).
-QCoro::Task<> draftFixNotes(AppModel& model, QString id);
-
-// The fix card `id` got the pull request of its fix: the user hears the fix
-// is ready to review (trackers/StandIns.cpp). Other cards are left alone.
+// The open, unmerged fix card `id` has a pull request, or a branch page to
+// open one from: it comes back new on the list (out of any snooze) and the
+// user is notified under the card's id, so a later notice of the card
+// replaces this one (trackers/FixReady.cpp). Other cards are left alone.
 void announceFixReady(AppModel& model, const QString& id);
+// The notice's body: "Review #N on GitHub. Brenvix never merges.", else
+// "<agent> pushed a branch. Open the pull request page to review it.".
+QString fixReadyBody(const Loop& loop);
 
 // Drafts the notes telling the reporters of the fix card `id` that its fix
 // was merged (trackers/StandIns.cpp).
@@ -47,12 +47,5 @@ QString fixReadyLine(const Loop& loop);
 
 // Where the cloud run stands at `now`, in one or two sentences.
 QString cloudRunStatusLine(const CloudRun& run, Timestamp now);
-
-// Files the fix card's customer reports as an issue in the chosen tracker,
-// the id in the model's filingIssues set meanwhile, and tells the outcome in
-// a toast; `onItsOwn` false for a filing the user asked for. On GitHub an
-// issue is filed at most once per ask, and an attempt whose answer was lost
-// is found by its mark before anything is filed again.
-QCoro::Task<> fileFixIssue(QPointer<AppModel> model, QString id, bool onItsOwn);
 
 } // namespace brx::trackers

@@ -32,6 +32,14 @@ QList<QPair<QString, QString>> filedIssuesQuery(const QString& login, Timestamp 
 
 } // namespace
 
+bool trackers::endsWithFiledMark(QStringView body, const QString& key) {
+    const QList<QStringView> lines = body.split(u'\n');
+    for (auto line = lines.crbegin(); line != lines.crend(); ++line)
+        if (const QStringView text = line->trimmed(); !text.isEmpty())
+            return text == QString(QString::fromUtf8(kFiledIssueMark) + key);
+    return false;
+}
+
 std::optional<FiledIssue> trackers::filedIssue(const QByteArray& body) {
     const auto value = JSONValue::parse(body);
     if (!value)
@@ -51,7 +59,6 @@ std::optional<FiledIssue> trackers::matchFiledIssue(const QByteArray& body, cons
     const auto value = JSONValue::parse(body);
     if (!value || !value->asArray())
         return std::nullopt;
-    const QString mark = QString::fromUtf8(kFiledIssueMark) + key;
     for (const JSONValue& item : *value->asArray()) {
         if (!item.asObject() || item.asObject()->empty() || item.find(QStringLiteral("pull_request")))
             continue;
@@ -60,7 +67,7 @@ std::optional<FiledIssue> trackers::matchFiledIssue(const QByteArray& body, cons
         if (!author || author->compare(login, Qt::CaseInsensitive) != 0)
             continue;
         const std::optional<QString> text = github::stringMember(item, QStringLiteral("body"));
-        if (!text || !text->contains(mark))
+        if (!text || !endsWithFiledMark(*text, key))
             continue;
         return filedIssue(item.toJson());
     }

@@ -18,6 +18,10 @@ namespace brx::trackers {
 // by the fix's key.
 inline constexpr char kFiledIssueMark[] = "Filed from Brenvix \u00B7 ";
 
+// True when the last line of `body` that is not blank is the mark of `key`
+// (trimmed): a mark quoted higher up, in a customer's words, never counts.
+bool endsWithFiledMark(QStringView body, const QString& key);
+
 // POSTs a new issue with `title` and `body` to `repo`, once: a time-out or a
 // lost connection fails without a second attempt, and the caller looks with
 // findFiledIssue before it files again. A success without a readable issue

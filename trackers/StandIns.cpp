@@ -7,16 +7,9 @@
 
 namespace brx {
 
-// Still missing: the notes back to a Slack fix's reporters (their drafts in
-// the reporters' threads); until they exist nothing is drafted.
-QCoro::Task<> trackers::draftFixNotes(AppModel&, QString) { co_return; }
-
-// Still missing: telling the user that a fix's pull request is ready to
-// review; until it exists nothing is told.
-void trackers::announceFixReady(AppModel&, const QString&) {}
-
-// Still missing: the notes back to a merged fix's reporters; until they
-// exist nothing is drafted and the fix card asks for them as before.
+// Still missing: handing the GitHub read the drafting of a merged fix's
+// notes (triage::redraftFixNotes, above this area); until it is handed over
+// nothing is drafted at the merge and the fix card asks for them as before.
 QCoro::Task<> trackers::draftFixDoneNotes(AppModel&, QString) { co_return; }
 
 } // namespace brx

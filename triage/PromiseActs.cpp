@@ -7,6 +7,7 @@
 #include "model/records/EmailPromise.h"
 #include "trackers/FixNotes.h"
 #include "google/PromiseAccount.h"
+#include "triage/FixNoteDrafts.h"
 #include "triage/PromiseChecks.h"
 #include "triage/PromiseDrafts.h"
 
@@ -31,7 +32,7 @@ QCoro::Task<std::optional<QUrl>> triage::followUpLink(AppModel& model, QString i
     const Loop card = *found;
 
     if (trackers::isFixFromSlack(card)) {
-        co_await trackers::draftFixNotes(model, id);
+        co_await triage::draftFixSlackReply(model, id);
         co_return std::nullopt;
     }
     if (promiseAccountGone(model, card))

@@ -9,10 +9,12 @@
 #include "model/SourcesState.h"
 #include "model/StandInCalls.h"
 #include "tests/support/ActingModel.h"
+#include "tests/support/FakeHttpServer.h"
 #include "tests/support/Text.h"
 #include "trackers/FixNotes.h"
 
 #include <QCoreApplication>
+#include <QTest>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -77,7 +79,7 @@ QStringList promiseExtraTitles(const std::vector<CardExtra>& extras) {
 
 class PromiseRowTest : public ::testing::Test {
   public:
-    PromiseRowTest() : world(kPromiseNow) { secrets(true, false); }
+    PromiseRowTest() : world(kPromiseNow, server.baseUrl()) { secrets(true, false); }
 
     AppModel& model() { return *world.model; }
     // A drafter can be made (data shared, a session), and a Linear key.
@@ -100,6 +102,8 @@ class PromiseRowTest : public ::testing::Test {
     }
     ButtonRow row(const Loop& l) { return list::promiseActions(l, model(), std::nullopt); }
 
+    // Every service the buttons reach; nothing is routed unless a test says.
+    test::FakeHttpServer server;
     test::ActingModel world;
 };
 
@@ -302,6 +306,7 @@ TEST_F(PromiseRowTest, EachButtonActsOnTheCard) {
     // A button the row does not show does nothing.
     list::pressPromiseButton(model(), plain.id, u"fileIssue");
     EXPECT_TRUE(standInCalls(model()).empty());
+    EXPECT_TRUE(server.requests().empty());
 
     // Writing runs on its own: the e-mail to Ann is drafted on the card.
     list::pressPromiseButton(model(), plain.id, u"write");
@@ -328,17 +333,19 @@ TEST_F(PromiseRowTest, DraftingTheUpdateAndFilingTheFixRunOnTheirOwn) {
     Loop fix = fixCard();
     fix.promise->pullRequest.reset();
     model().core().setLoops({update, fix});
+    server.on("POST", q("/linear/graphql"), test::FakeHttpServer::Reply::hang());
     list::pressPromiseButton(model(), update.id, u"draftUpdate");
     list::pressPromiseButton(model(), fix.id, u"fileIssue");
     QCoreApplication::processEvents();
-    // The update's draft is under way (reading the last update).
-    EXPECT_EQ(standInCalls(model()), (std::vector<StandInCall>{{q("fileFixIssue"), {fix.id}}}));
+    // The update's draft is under way (reading the last update), and so is
+    // the fix's filing.
+    EXPECT_TRUE(model().agents().filingIssues().contains(fix.id));
     EXPECT_TRUE(model().list().draftingLoopIDs().contains(update.id));
     // While the fix is being filed a second press files nothing more.
-    model().agents().setFilingIssues({fix.id});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.count(q("/linear/graphql")) == 1; }));
     list::pressPromiseButton(model(), fix.id, u"fileIssue");
     QCoreApplication::processEvents();
-    EXPECT_EQ(standInCalls(model()).size(), 1u);
+    EXPECT_EQ(server.count(q("/linear/graphql")), 1);
 }
 
 TEST_F(PromiseRowTest, NotMineClosesAMeetingPromiseWithoutCountingItKept) {

@@ -1,5 +1,6 @@
 #include "tests/support/ActingModel.h"
 
+#include "foundation/Endpoints.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -7,8 +8,11 @@
 
 namespace brx::test {
 
-ActingModel::ActingModel(Timestamp start) {
-    model = std::make_unique<AppModel>(world.env());
+ActingModel::ActingModel(Timestamp start, std::optional<QUrl> servedBy) {
+    AppModel::Env env = world.env();
+    if (servedBy)
+        env.endpoints = Endpoints::under(*servedBy);
+    model = std::make_unique<AppModel>(env);
     model->core().exactNow = start;
     model->day().setPlanStartedDay(Calendar::current().dayNumber(start));
     model->sources().setGoogleAccounts({googleAccount(QStringLiteral("me@acme.com"))});

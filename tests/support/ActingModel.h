@@ -8,6 +8,7 @@
 #include "tests/support/ModelEnv.h"
 
 #include <QStringList>
+#include <QUrl>
 #include <memory>
 #include <optional>
 
@@ -17,7 +18,9 @@ namespace brx::test {
 inline const Timestamp t0{700000000.25};
 
 struct ActingModel {
-    explicit ActingModel(Timestamp start = t0);
+    // `servedBy`, when given, is the address of the fake server every
+    // service is reached at.
+    explicit ActingModel(Timestamp start = t0, std::optional<QUrl> servedBy = std::nullopt);
 
     // The status of the entry `id`, which must be held.
     Loop::Status status(const QString& id) const { return model->findLoop(id)->status; }

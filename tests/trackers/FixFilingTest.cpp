@@ -1,6 +1,7 @@
-// Filing a fix card as a GitHub issue through the model, against a fake
-// GitHub that loses the answer to the issue's request: one request, the
-// issue then found by its mark, and asking again files nothing new.
+// Filing a fix card as an issue through the model, against a fake GitHub
+// and a fake Linear that lose the answer to the issue's request: one
+// request, the issue then found by its mark, and asking again files nothing
+// new.
 
 #include "foundation/Endpoints.h"
 #include "foundation/Keychain.h"
@@ -9,12 +10,13 @@
 #include "model/AgentsState.h"
 #include "model/CoreState.h"
 #include "model/SourcesState.h"
-#include "trackers/FixNotes.h"
+#include "trackers/FixFiling.h"
 
 #include "tests/support/Async.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ServedModel.h"
 
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -151,6 +153,134 @@ TEST(FixFiling, ARefusalClearsTheAttempt) {
     EXPECT_FALSE(f.promise().filingSince);
     EXPECT_TRUE(f.toast().startsWith(QStringLiteral("Couldn't file it in App: "))) << f.toast().toStdString();
     EXPECT_TRUE(f.model->core().toast()->needsAttention);
+}
+
+// The same card filed in a Linear team.
+struct LinearFiling : Filing {
+    LinearFiling() {
+        model->core().mutatePrefs([](Preferences& p) {
+            p.fixTracker = FixTracker{FiledIssue::Tracker::linear, QStringLiteral("team-1"), QStringLiteral("Core")};
+        });
+        model->sources().setSecrets({{QString(Keychain::linearApiKey), QStringLiteral("lin-key")}});
+    }
+    // Linear's answers: the issue's create as `create` does it, and the
+    // search for the card's mark holding the issue or not.
+    void linear(std::function<Reply()> create, bool searchHoldsIt) {
+        server.on("POST", kLinear, [this, create, searchHoldsIt](const FakeHttpServer::Request& r) {
+            if (r.body.contains("issueCreate")) {
+                sinceAtCreate = promise().filingSince;
+                return create();
+            }
+            const QString mark = QStringLiteral("Filed from Brenvix · ") + agentWorkID(kCard);
+            const QString node = QStringLiteral(R"({"id":"i7","identifier":"CORE-7","url":"https://linear.app/a/issue/CORE-7","description":"x\n\n---\n%1"})").arg(mark);
+            return Reply::json(200, QStringLiteral(R"({"data":{"issues":{"nodes":[%1]}}})")
+                                        .arg(searchHoldsIt ? node : QString())
+                                        .toUtf8());
+        });
+    }
+    int creates() const {
+        int n = 0;
+        for (const auto& r : server.requests())
+            n += r.path == kLinear && r.body.contains("issueCreate");
+        return n;
+    }
+    int searches() const {
+        int n = 0;
+        for (const auto& r : server.requests())
+            n += r.path == kLinear && r.body.contains("query Filed");
+        return n;
+    }
+    static inline const QString kLinear = QStringLiteral("/linear/graphql");
+    std::optional<Timestamp> sinceAtCreate;
+};
+
+TEST(FixFiling, LinearFilesOnceAndALostAnswerIsFoundByItsMark) {
+    const struct {
+        const char* name;
+        std::function<Reply()> create;
+        bool searchHoldsIt;
+        int searchesAfterCreate; // the look-up right after a lost answer
+        const char* identifier;  // "" when not filed
+        const char* toast;
+    } cases[] = {
+        {"answered", [] { return Reply::json(200, R"({"data":{"issueCreate":{"success":true,"issue":{"id":"i7","identifier":"CORE-7","url":"https://linear.app/a/issue/CORE-7"}}}})"); },
+         false, 0, "CORE-7", "Filed as CORE-7 in Core"},
+        {"connection lost after the create was read, the issue there", [] { return Reply::close(); }, true, 1,
+         "CORE-7", "Filed as CORE-7 in Core"},
+        {"connection lost, no issue", [] { return Reply::close(); }, false, 1, "",
+         "Linear didn't answer in time, so it may have filed it. File issue looks for it there before filing again."},
+        {"refused", [] { return Reply::json(200, R"({"data":{"issueCreate":{"success":false}}})"); }, false, 0, "",
+         "Couldn't file it in Core: Unexpected response: Linear didn't add the issue"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinearFiling f;
+        f.linear(c.create, c.searchHoldsIt);
+        f.file();
+        EXPECT_EQ(f.creates(), 1);
+        EXPECT_TRUE(f.sinceAtCreate) << "the attempt is recorded before its request leaves";
+        EXPECT_EQ(f.searches(), c.searchesAfterCreate);
+        EXPECT_EQ(f.promise().issue ? f.promise().issue->identifier : QString(), QString::fromUtf8(c.identifier));
+        EXPECT_EQ(f.toast(), QString::fromUtf8(c.toast)) << f.toast().toStdString();
+        EXPECT_EQ(f.model->core().toast()->needsAttention, !f.promise().issue);
+        // Only an unsure outcome keeps the attempt for the next ask.
+        EXPECT_EQ(bool(f.promise().filingSince), c.searchesAfterCreate == 1 && !c.searchHoldsIt);
+        EXPECT_TRUE(f.model->agents().filingIssues().empty());
+    }
+}
+
+TEST(FixFiling, AfterAnUnsureLinearAttemptTheNextAskFindsTheIssueAndCreatesNothing) {
+    LinearFiling f;
+    f.linear([] { return Reply::close(); }, false);
+    f.file();
+    ASSERT_TRUE(f.promise().filingSince);
+    f.linear([] { return Reply::close(); }, true);
+    f.file();
+    EXPECT_EQ(f.creates(), 1);
+    ASSERT_TRUE(f.promise().issue);
+    EXPECT_EQ(f.promise().issue->identifier, QStringLiteral("CORE-7"));
+    EXPECT_EQ(f.promise().issue->id, QStringLiteral("i7"));
+    EXPECT_FALSE(f.promise().filingSince);
+    // The search names the team and the whole mark line.
+    const auto& search = f.server.requests().back();
+    const QJsonObject variables = search.json().value(QStringLiteral("variables")).toObject();
+    EXPECT_EQ(variables.value(QStringLiteral("team")).toString(), QStringLiteral("team-1"));
+    EXPECT_EQ(variables.value(QStringLiteral("mark")).toString(),
+              QStringLiteral("Filed from Brenvix · ") + agentWorkID(kCard));
+}
+
+TEST(FixFiling, ASecondAskWhileFilingRunsFilesNothingMore) {
+    LinearFiling f;
+    f.linear([] { return Reply::json(200, R"({"data":{"issueCreate":{"success":true,"issue":{"id":"i7","identifier":"CORE-7","url":"https://linear.app/a/issue/CORE-7"}}}})"); }, false);
+    QCoro::Task<> first = trackers::fileFixIssue(f.model.get(), kCard, false);
+    EXPECT_TRUE(f.model->agents().filingIssues().contains(kCard));
+    f.file();
+    test::finish(std::move(first));
+    EXPECT_EQ(f.creates(), 1);
+    EXPECT_TRUE(f.promise().issue);
+}
+
+TEST(FixFiling, OnItsOwnNothingIsFiledWhileAutomaticStartsAreOff) {
+    LinearFiling f;
+    f.linear([] { return Reply::close(); }, false);
+    test::finish(trackers::fileFixIssue(f.model.get(), kCard, true));
+    EXPECT_TRUE(f.server.requests().empty());
+    EXPECT_EQ(f.toast(), QStringLiteral("Not filed on its own: it can't start on its own now. File it from its card."));
+}
+
+TEST(FixFiling, AGitHubPermissionRefusalOffersTheInstallationsPage) {
+    Filing f;
+    f.server.on("POST", kIssues, Reply::json(403, R"({"message":"Resource not accessible by integration"})"));
+    f.listing(false);
+    f.file();
+    EXPECT_EQ(f.toast(), QStringLiteral("BrenvixAI can't file issues in acme/app yet: it needs the Issues: write "
+                                        "permission there. Approve it on GitHub (Settings → Applications → "
+                                        "BrenvixAI), then try again."));
+    ASSERT_TRUE(f.model->core().toast()->offer);
+    const ToastOffer::Open* open = f.model->core().toast()->offer->as<ToastOffer::Open>();
+    ASSERT_TRUE(open);
+    EXPECT_EQ(open->title, QStringLiteral("Approve on GitHub"));
+    EXPECT_TRUE(open->url.text.endsWith(QStringLiteral("/github-web/settings/installations"))) << open->url.text.toStdString();
 }
 
 } // namespace

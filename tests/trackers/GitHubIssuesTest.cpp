@@ -125,7 +125,12 @@ TEST(GitHubIssues, TheMatchSkipsPullRequestsAndOtherAuthors) {
         {"pull request first", {issue(9, "dana", "Filed from Brenvix · k1", true), issue(8, "dana", "Filed from Brenvix · k1")}, "k1", "#8"},
         {"other author", {issue(8, "erin", "Filed from Brenvix · k1")}, "k1", ""},
         {"author in other case", {issue(8, "DANA", "Filed from Brenvix · k1")}, "k1", "#8"},
-        {"containment", {issue(8, "dana", "Filed from Brenvix · 123")}, "12", "#8"},
+        // The mark counts only as the body's last line that is not blank:
+        // one quoted higher up (a customer copying another fix's issue) or
+        // one of a longer key is not this card's.
+        {"a longer key", {issue(8, "dana", "Filed from Brenvix · 123")}, "12", ""},
+        {"quoted above the end", {issue(8, "dana", "> Filed from Brenvix · k1\\n\\n---\\nFiled from Brenvix · k2")}, "k1", ""},
+        {"last line, blank lines after", {issue(8, "dana", "words\\n---\\n Filed from Brenvix · k1 \\r\\n\\n")}, "k1", "#8"},
         {"no mark", {QStringLiteral("{}"), QStringLiteral("3"), issue(8, "dana", "Filed from Brenvix")}, "k1", ""},
     };
     for (const Row& row : rows) {

@@ -5,6 +5,7 @@
 
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ListState.h"
 #include "model/SourcesState.h"
 #include "model/records/Interaction.h"
 #include "ui/Notifier.h"

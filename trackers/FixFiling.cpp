@@ -1,0 +1,247 @@
+#include "trackers/FixFiling.h"
+
+#include "foundation/Keychain.h"
+#include "model/AgentWorkID.h"
+#include "model/AgentsState.h"
+#include "model/AppModel.h"
+#include "model/AppWiring.h"
+#include "model/CoreState.h"
+#include "model/Toast.h"
+#include "trackers/FixCards.h"
+#include "trackers/FixTexts.h"
+#include "trackers/GitHubIssues.h"
+#include "trackers/GitHubSteps.h"
+#include "trackers/LinearCards.h"
+#include "trackers/LinearSync.h"
+
+namespace brx {
+
+const QString trackers::kLinearFiledQuery =
+    QStringLiteral("query Filed($team: ID!, $mark: String!) {\n"
+                   "  issues(first: 50, filter: { team: { id: { eq: $team } }, description: { contains: $mark } }) "
+                   "{ nodes { id identifier url description } }\n"
+                   "}");
+
+std::expected<std::optional<FiledIssue>, APIError> trackers::linearFiledIssue(const JSONValue& answer,
+                                                                             const QString& key) {
+    const JSONValue* data = answer.find(QStringLiteral("data"));
+    const JSONValue* issues = data ? data->find(QStringLiteral("issues")) : nullptr;
+    const JSONValue* nodes = issues ? issues->find(QStringLiteral("nodes")) : nullptr;
+    if (!nodes || !nodes->asArray())
+        return std::unexpected(APIError::of(APIError::Kind::badResponse,
+                                            QStringLiteral("Linear didn't say which issues it holds")));
+    for (const JSONValue& node : *nodes->asArray()) {
+        const auto text = [&](const char* name) {
+            const JSONValue* member = node.find(QLatin1String(name));
+            return member ? member->asString() : std::nullopt;
+        };
+        const std::optional<QString> description = text("description"), id = text("id"),
+                                     identifier = text("identifier"), url = text("url");
+        if (description && id && identifier && url && QUrl(*url).isValid() && endsWithFiledMark(*description, key))
+            return FiledIssue{FiledIssue::Tracker::linear, *identifier, Url(*url), *id, std::nullopt};
+    }
+    return std::optional<FiledIssue>();
+}
+
+namespace {
+
+const QString kMayHaveFiledOnGitHub = QStringLiteral(
+    "GitHub didn't answer in time, so it may have filed it. File issue looks for it there before filing again.");
+const QString kMayHaveFiledInLinear = QStringLiteral(
+    "Linear didn't answer in time, so it may have filed it. File issue looks for it there before filing again.");
+
+// How one filing ended: the issue, or the failure and whether the tracker
+// may have filed it all the same.
+struct Filed {
+    std::optional<FiledIssue> issue;
+    std::optional<RequestError> failure;
+    bool unsure = false;
+};
+
+// A failure after which the tracker may have filed the issue all the same.
+bool mayHaveFiled(const RequestError& error, const QString& service) {
+    return answerNeverCame(error) || isHttpError(error, service, 502) || isHttpError(error, service, 504);
+}
+
+void showFilingToast(AppModel& model, QString text, bool needsAttention, std::optional<ToastOffer> offer = {}) {
+    Toast toast = Toast::plain(std::move(text), model.core().exactNow);
+    toast.needsAttention = needsAttention;
+    toast.offer = std::move(offer);
+    model.showToast(std::move(toast));
+}
+
+void setFilingSince(AppModel& model, const QString& id, std::optional<Timestamp> since) {
+    model.changeLoop(id, [&](Loop& loop) {
+        if (loop.promise)
+            loop.promise->filingSince = since;
+    });
+}
+
+std::optional<Timestamp> filingSinceOf(const AppModel& model, const QString& id) {
+    const Loop* card = model.findLoop(id);
+    return card && card->promise ? card->promise->filingSince : std::nullopt;
+}
+
+// The time of this attempt, saved before its request leaves so that a
+// restart looks for the issue too.
+Timestamp markAttempt(AppModel& model, const QString& id) {
+    const Timestamp attempt = model.core().exactNow;
+    setFilingSince(model, id, attempt);
+    model.saveIfScheduled();
+    return attempt;
+}
+
+QCoro::Task<Filed> fileOnGitHub(QPointer<AppModel> model, QString id, FixTracker tracker, QString token,
+                                QString title, QString body) {
+    const GitHubClient client = trackers::gitHubClient(*model, token);
+    const QString key = agentWorkID(id);
+    if (const std::optional<Timestamp> since = filingSinceOf(*model, id)) {
+        auto found = co_await trackers::findFiledIssue(client, tracker.id, key, *since);
+        if (!model)
+            co_return Filed{};
+        if (!found)
+            co_return Filed{std::nullopt, found.error(), false};
+        if (*found)
+            co_return Filed{**found, std::nullopt, false};
+    }
+    const Timestamp attempt = markAttempt(*model, id);
+    auto made = co_await trackers::fileIssue(client, tracker.id, title, body);
+    if (!model)
+        co_return Filed{};
+    if (made)
+        co_return Filed{*made, std::nullopt, false};
+    if (!mayHaveFiled(made.error(), QStringLiteral("GitHub")))
+        co_return Filed{std::nullopt, made.error(), false};
+    auto found = co_await trackers::findFiledIssue(client, tracker.id, key, attempt);
+    if (!model)
+        co_return Filed{};
+    if (found && *found)
+        co_return Filed{**found, std::nullopt, false};
+    co_return Filed{std::nullopt, made.error(), true};
+}
+
+// Linear, like GitHub: an attempt whose answer was lost is looked for by
+// its mark in the team's issues before another is made.
+QCoro::Task<Filed> fileOnLinear(QPointer<AppModel> model, QString id, FixTracker tracker, QString key, QString title,
+                                QString body) {
+    const LinearClient client = trackers::linearClient(*model, key);
+    const QString mark = agentWorkID(id);
+    const auto lookFor = [&]() -> QCoro::Task<std::expected<std::optional<FiledIssue>, RequestError>> {
+        LinearClient::Variables variables;
+        variables.emplace_back(QStringLiteral("team"), JSONValue::string(tracker.id));
+        variables.emplace_back(QStringLiteral("mark"),
+                               JSONValue::string(QString::fromUtf8(trackers::kFiledIssueMark) + mark));
+        auto answer = co_await client.request(trackers::kLinearFiledQuery, std::move(variables));
+        if (!answer)
+            co_return std::unexpected(answer.error());
+        auto found = trackers::linearFiledIssue(*answer, mark);
+        if (!found)
+            co_return std::unexpected(RequestError(found.error()));
+        co_return *found;
+    };
+    if (filingSinceOf(*model, id)) {
+        auto found = co_await lookFor();
+        if (!model)
+            co_return Filed{};
+        if (!found)
+            co_return Filed{std::nullopt, found.error(), false};
+        if (*found)
+            co_return Filed{**found, std::nullopt, false};
+    }
+    markAttempt(*model, id);
+    LinearClient::Variables input;
+    input.emplace_back(QStringLiteral("teamId"), JSONValue::string(tracker.id));
+    input.emplace_back(QStringLiteral("title"), JSONValue::string(title));
+    input.emplace_back(QStringLiteral("description"), JSONValue::string(body));
+    auto made = co_await client.createIssue(std::move(input));
+    if (!model)
+        co_return Filed{};
+    if (made)
+        co_return Filed{FiledIssue{FiledIssue::Tracker::linear, made->identifier, made->url, made->id, std::nullopt},
+                        std::nullopt, false};
+    if (!mayHaveFiled(made.error(), QStringLiteral("Linear")))
+        co_return Filed{std::nullopt, made.error(), false};
+    auto found = co_await lookFor();
+    if (!model)
+        co_return Filed{};
+    if (found && *found)
+        co_return Filed{**found, std::nullopt, false};
+    co_return Filed{std::nullopt, made.error(), true};
+}
+
+void tellOutcome(AppModel& model, const QString& id, const FixTracker& tracker, const Filed& filed, bool onItsOwn) {
+    const bool github = tracker.tracker == FiledIssue::Tracker::github;
+    if (filed.issue) {
+        model.changeLoop(id, [&](Loop& loop) {
+            if (!loop.promise)
+                return;
+            loop.promise->issue = *filed.issue;
+            loop.promise->filingSince.reset();
+        });
+        trackUsageStep(model, QStringLiteral("fix_filed"),
+                       {{QStringLiteral("tracker"), github ? QStringLiteral("github") : QStringLiteral("linear")},
+                        {QStringLiteral("auto"), onItsOwn}});
+        showFilingToast(model, QStringLiteral("Filed as ") + filed.issue->identifier + QStringLiteral(" in ") + tracker.name,
+                        false, ToastOffer::open(QStringLiteral("Open"), filed.issue->url));
+    } else if (filed.unsure) {
+        // The attempt's time stays, so the next ask looks for the issue first.
+        showFilingToast(model, github ? kMayHaveFiledOnGitHub : kMayHaveFiledInLinear, true);
+    } else {
+        setFilingSince(model, id, std::nullopt);
+        const RequestError& error = *filed.failure;
+        const std::optional<QString> refused =
+            github ? trackers::githubPermissionProblem(error, tracker.id) : trackers::linearPermissionProblem(error);
+        std::optional<ToastOffer> offer;
+        if (github && refused) {
+            QUrl page = model.env().endpoints.githubWeb;
+            page.setPath(page.path() + QStringLiteral("/settings/installations"));
+            offer = ToastOffer::open(QStringLiteral("Approve on GitHub"), Url(page.toString()));
+        }
+        showFilingToast(model,
+                        refused.value_or(QStringLiteral("Couldn't file it in ") + tracker.name + QStringLiteral(": ") +
+                                         describe(error)),
+                        true, std::move(offer));
+    }
+    model.scheduleSave();
+}
+
+} // namespace
+
+// Still missing: the automatic start's blocks and hand-offs; until they
+// exist nothing starts on its own, so a filing on its own is refused and
+// no issue carries the request for a coding agent.
+QCoro::Task<> trackers::fileFixIssue(QPointer<AppModel> model, QString id, bool onItsOwn) {
+    if (!model)
+        co_return;
+    const Loop* card = model->findLoop(id);
+    if (!card || !offersFiling(*model, *card) || model->agents().filingIssues().contains(id))
+        co_return;
+    const FixTracker tracker = *model->core().prefs().fixTracker;
+    if (onItsOwn) {
+        showFilingToast(*model,
+                        QStringLiteral("Not filed on its own: it can't start on its own now. File it from its card."),
+                        true);
+        co_return;
+    }
+    if (model->isPlanDue())
+        model->markPlanStarted();
+    const bool github = tracker.tracker == FiledIssue::Tracker::github;
+    const std::optional<QString> credential =
+        model->secret(QString(github ? Keychain::githubToken : Keychain::linearApiKey));
+    if (!credential)
+        co_return;
+    const QString title = fixIssueTitle(*card), body = fixIssueBody(*card, std::nullopt);
+    model->agents().mutateFilingIssues([&](TextSet& ids) { ids.insert(id); });
+    Filed filed;
+    if (github)
+        filed = co_await fileOnGitHub(model, id, tracker, *credential, title, body);
+    else
+        filed = co_await fileOnLinear(model, id, tracker, *credential, title, body);
+    if (!model)
+        co_return;
+    if (filed.issue || filed.failure)
+        tellOutcome(*model, id, tracker, filed, onItsOwn);
+    model->agents().mutateFilingIssues([&](TextSet& ids) { ids.erase(id); });
+}
+
+} // namespace brx
