@@ -328,6 +328,8 @@ void AutoStartSettingsModel::setWorkflowConfirmed(bool confirmed) {
     change([&](FixAutoStart& s) { s.workflowConfirmed = confirmed; });
 }
 
+bool AutoStartSettingsModel::isSavableKey(const QString& typed) { return !trimmedText(typed).isEmpty(); }
+
 bool AutoStartSettingsModel::saveCursorKey(const QString& typed) {
     const QString key = trimmedText(typed);
     if (!model_ || key.isEmpty())

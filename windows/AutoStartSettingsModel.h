@@ -94,6 +94,8 @@ class AutoStartSettingsModel : public QObject {
     Q_INVOKABLE void setWorkflowConfirmed(bool confirmed);
     // Stores the key, trimmed; false (and nothing stored) for a blank one.
     Q_INVOKABLE bool saveCursorKey(const QString& typed);
+    // Whether the typed text would be saved: not blank.
+    Q_INVOKABLE static bool isSavableKey(const QString& typed);
     Q_INVOKABLE void removeCursorKey();
     Q_INVOKABLE void checkAgain();
     Q_INVOKABLE void openApprove();

@@ -3,6 +3,7 @@
 // that answers, refuses, or takes the start and drops the connection.
 
 #include "foundation/Keychain.h"
+#include "foundation/LocalCipher.h"
 #include "model/Activity.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -18,6 +19,7 @@
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ServedModel.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace brx {
@@ -36,9 +38,20 @@ const FiledIssue kIssue{FiledIssue::Tracker::github, QStringLiteral("#42"),
 
 const trackers::AutoStartHandoff kCursor{CloudLane::cursorAPI, CodingAgent::cursor, QStringLiteral("Cursor"), std::nullopt};
 
-struct World : test::ServedModel {
+// The key that seals the state file, made before the model and gone after
+// it.
+struct SealedSecrets {
+    SealedSecrets() {
+        store.put(QString(Keychain::localDataKey), QByteArray(32, 'k').toBase64());
+        store.install();
+        LocalCipher::resetKeyCacheForTesting();
+    }
+    test::FakeSecretStore store;
+};
+
+struct World : SealedSecrets, test::ServedModel {
     test::FakeCursor cursor;
-    World() {
+    explicit World(QString folder = {}) : test::ServedModel(&store, std::move(folder)) {
         test::setNow(*model, Timestamp{kNow});
         trackers::setCursorAPIBase(cursor.base());
         model->core().setLoops({test::fixCard(kCard, QStringLiteral("Export crash"))});
@@ -199,17 +212,25 @@ TEST(FixHandoff, ACursorStartIsSentAgainOnlyWhenCursorHasNoRunOfIt) {
     }
 }
 
-TEST(FixHandoff, TheRunIsOnTheCardBeforeTheStartLeaves) {
-    World w;
-    std::optional<CloudRun> seen;
+// The program killed while the start is out: its next start finds the run,
+// with Cursor's agent id, on the card.
+TEST(FixHandoff, TheRunIsSavedBeforeTheStartLeaves) {
+    QTemporaryDir dir;
+    World w(dir.path());
+    std::optional<CloudRun> saved;
     w.cursor.server.on("POST", QStringLiteral("/cursor/v1/agents"), [&](const FakeHttpServer::Request&) {
-        seen = w.run();
+        AppModel::Env env = w.world.env();
+        env.http = &w.http;
+        env.secrets = &w.store;
+        const AppModel killed(env);
+        if (const Loop* card = killed.findLoop(kCard); card && card->promise && card->promise->cloudRun)
+            saved = *card->promise->cloudRun;
         return Reply::json(201, R"({"agent":{"id":"bc-x"},"run":{"id":"r-9"}})");
     });
     w.handOver(kCursor);
-    ASSERT_TRUE(seen);
-    EXPECT_EQ(seen->cursorAgent, CursorClient::agentID(kCard));
-    EXPECT_FALSE(seen->cursorRun);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->cursorAgent, CursorClient::agentID(kCard));
+    EXPECT_FALSE(saved->cursorRun);
     ASSERT_TRUE(w.run());
     EXPECT_EQ(w.run()->cursorAgent, "bc-x");
     EXPECT_EQ(w.run()->cursorRun, "r-9");
