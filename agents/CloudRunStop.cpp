@@ -13,7 +13,13 @@
 #include "model/DayTextFormat.h"
 #include "model/ModelLoopChanges.h"
 #include "model/Toast.h"
+#include "data/ActivityLog.h"
+#include "foundation/HttpClient.h"
+#include "model/Activity.h"
+#include "trackers/CursorClient.h"
 #include "trackers/GitHubIssues.h"
+#include "trackers/LinearClient.h"
+#include "trackers/LinearSync.h"
 #include "trackers/GitHubSteps.h"
 #include "trackers/GitHubWorkflows.h"
 
@@ -61,24 +67,27 @@ std::optional<ToastOffer> stopOffer(const Loop& card, const StopOutcome& outcome
 
 } // namespace
 
-// Still missing: stopping a Cursor run at Cursor and taking a delegated
-// agent off its Linear issue; until they exist those are left to the user,
-// and the stop is not written to the card's history.
-QCoro::Task<> agents::stopCloudRun(QPointer<AppModel> model, QString id) {
+// Every decision rests on the copy of the card taken before the first
+// request; the card is looked up again by id only to mark the run stopped
+// and to write the history entry. A second stop of the same card while one
+// is under way finds its id in stoppingFixes and does nothing.
+QCoro::Task<> agents::stopFix(QPointer<AppModel> model, QString id) {
     if (!model)
         co_return;
     const Loop* found = model->findLoop(id);
     if (!found || !found->promise || !found->promise->cloudRun || found->promise->cloudRun->stoppedAt ||
         model->agents().stoppingFixes().contains(id) || found->isDemo)
         co_return;
-    // The decisions below rest on the card as it is now.
     const Loop card = *found;
     const CloudRun& run = *card.promise->cloudRun;
+    if (model->isPlanDue())
+        model->markPlanStarted();
     model->agents().mutateStoppingFixes([&](TextSet& ids) { ids.insert(id); });
 
     const std::optional<QString> token = model->secret(QString(Keychain::githubToken));
     const std::optional<GitHubClient> client =
         token && !token->isEmpty() ? std::optional(trackers::gitHubClient(*model, *token)) : std::nullopt;
+    HttpClient& http = model->env().http ? *model->env().http : HttpClient::shared();
     StopOutcome outcome;
     const QString leftRun = QStringLiteral("Claude's run, in GitHub Actions");
     const std::optional<FiledIssue>& issue = card.promise->issue;
@@ -96,13 +105,40 @@ QCoro::Task<> agents::stopCloudRun(QPointer<AppModel> model, QString id) {
         else if (!ended || !*ended)
             outcome.left << leftRun;
         break;
-    case CloudLane::cursorAPI:
-        outcome.left << QStringLiteral("Cursor's run, in Cursor");
+    case CloudLane::cursorAPI: {
+        const std::optional<QString> key = trackers::cursorAPIKey(*model);
+        if (!run.cursorAgent || !run.cursorRun || !key || key->isEmpty()) {
+            outcome.left << QStringLiteral("Cursor's run, in Cursor");
+            break;
+        }
+        const CursorClient cursor(http, trackers::cursorAPIBase(), *key);
+        if (auto cancelled = co_await cursor.cancel(*run.cursorAgent, *run.cursorRun))
+            outcome.closed << QStringLiteral("Cursor's run");
+        else
+            outcome.left << QStringLiteral("Cursor's run (") + describe(cancelled.error()) + QLatin1Char(')');
         break;
-    case CloudLane::linearDelegation:
-        if (issue && issue->id)
-            outcome.left << run.agentName + QStringLiteral("'s work on ") + issue->identifier + QStringLiteral(", in Linear");
+    }
+    case CloudLane::linearDelegation: {
+        if (!issue || !issue->id)
+            break;
+        const QString work = run.agentName + QStringLiteral("'s work on ") + issue->identifier;
+        const std::optional<QString> key = model->secret(QString(Keychain::linearApiKey));
+        if (!key || key->isEmpty()) {
+            outcome.left << work + QStringLiteral(", in Linear");
+            break;
+        }
+        const auto stopped = co_await trackers::linearClient(*model, *key).stop(*issue->id);
+        if (!stopped) {
+            outcome.left << work + QStringLiteral(", in Linear");
+        } else if (*stopped) {
+            outcome.closed << issue->identifier + QStringLiteral(", with ") + run.agentName +
+                                  QStringLiteral(" taken off it");
+        } else {
+            outcome.closed << work;
+            outcome.left << issue->identifier + QStringLiteral(", in Linear");
+        }
         break;
+    }
     }
     if (!model)
         co_return;
@@ -118,7 +154,9 @@ QCoro::Task<> agents::stopCloudRun(QPointer<AppModel> model, QString id) {
     }
     if (const std::optional<PullRequestRef>& pull = card.promise->pullRequest) {
         const QString phrase = QStringLiteral("pull request #") + QString::number(pull->number);
-        if (client && co_await trackers::closePullRequest(*client, *pull))
+        // Only a pull request of the run's own repository is closed.
+        const bool runs = run.repo && run.repo->compare(pull->repo, Qt::CaseInsensitive) == 0;
+        if (runs && client && co_await trackers::closePullRequest(*client, *pull))
             outcome.closed << phrase;
         else
             outcome.left << phrase;
@@ -130,7 +168,12 @@ QCoro::Task<> agents::stopCloudRun(QPointer<AppModel> model, QString id) {
 
     list::stopCloudRun(*model, id);
     model->scheduleSave();
-    Toast toast = Toast::plain(stopSummary(outcome, run.agentName), model->core().exactNow);
+    const QString summary = stopSummary(outcome, run.agentName);
+    if (const Loop* now = model->findLoop(id)) {
+        const Loop stopped = *now;
+        data::recordActivity(*model, Activity::Kind::fixStopped, stopped, summary);
+    }
+    Toast toast = Toast::plain(summary, model->core().exactNow);
     toast.needsAttention = !outcome.left.isEmpty();
     toast.offer = stopOffer(card, outcome, leftRun);
     model->showToast(std::move(toast));

@@ -16,11 +16,13 @@ class AppModel;
 
 namespace brx::agents {
 
-// Stops the cloud agent run of the fix card `id` and closes its issue and
-// pull request where possible, saying in a toast what it closed and what is
-// left to close by hand; the id is in the model's stoppingFixes set while it
-// runs. The run is marked stopped whatever could be closed.
-QCoro::Task<> stopCloudRun(QPointer<AppModel> model, QString id);
+// Stops the cloud agent run of the fix card `id` (cancels it in GitHub
+// Actions or at Cursor, takes a Linear agent off its issue) and closes its
+// issue and pull request where possible, saying in a toast what it closed
+// and what is left to close by hand, and in the card's history. The id is in
+// the model's stoppingFixes set while it runs. The run is marked stopped
+// whatever could be closed.
+QCoro::Task<> stopFix(QPointer<AppModel> model, QString id);
 
 // The name of the run's agent: the coding agent's display name when `agent`
 // is one's key ("Grok Bot" for "grokBot"), else the text itself.

@@ -219,7 +219,7 @@ std::optional<CardExtra> list::stopRunExtra(AppModel& model, const Loop& loop) {
                           QStringLiteral(": close its issue and pull request where Brenvix can, and say what's left "
                                          "to close. It won't start again on its own"),
                       [self = QPointer<AppModel>(&model), id = loop.id] {
-                          handOff(agents::stopCloudRun(self, id), "cloud run stop");
+                          handOff(agents::stopFix(self, id), "cloud run stop");
                       });
 }
 

@@ -215,7 +215,8 @@ QString contextSearchNote(const AppModel& model) {
 // ---- AgentSettingsView
 
 AgentSettingsView::AgentSettingsView(QObject* parent)
-    : QObject(parent), refreshHooks_(agents::refreshAgentHookState), note_(new AgentSetupNoteView(this)) {
+    : QObject(parent), refreshHooks_(agents::refreshAgentHookState), note_(new AgentSetupNoteView(this)),
+      fixes_(new FixSettingsModel(this)) {
     // Hooks edited by hand in an agent's file show when the user comes back
     // to any window of the app.
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
@@ -254,6 +255,7 @@ void AgentSettingsView::follow(AppModel* model) {
         disconnect(c);
     watching_.clear();
     model_ = model;
+    fixes_->setModel(model);
     if (model_) {
         const auto again = [this] { recompute(); };
         AgentsState& a = model_->agents();

@@ -11,6 +11,7 @@
 #include "model/records/CodingAgent.h"
 #include "platform/AgentPresence.h"
 #include "service/AgentPrompts.h"
+#include "windows/FixSettings.h"
 #include "windows/SettingsView.h"
 
 #include <QObject>
@@ -100,6 +101,7 @@ class AgentSettingsView : public QObject {
     Q_PROPERTY(QVariantMap portOffer READ portOffer NOTIFY changed)
     Q_PROPERTY(int gap READ gap CONSTANT)
     Q_PROPERTY(int groupGap READ groupGap CONSTANT)
+    Q_PROPERTY(FixSettingsModel* fixes READ fixes CONSTANT)
 
   public:
     explicit AgentSettingsView(QObject* parent = nullptr);
@@ -127,6 +129,9 @@ class AgentSettingsView : public QObject {
     QVariantList agents() const;
     bool hasSetupNote() const;
     AgentSetupNoteView* setupNote() const { return note_; }
+    // The group after the coding agents: where fixes are filed and whether
+    // they start on their own.
+    FixSettingsModel* fixes() const { return fixes_; }
     // The fixed words of the tab: its picker and row titles, the "Set up…"
     // button and the tools row's title and caption.
     QVariantMap texts() const;
@@ -185,6 +190,7 @@ class AgentSettingsView : public QObject {
     std::function<void(AppModel&)> refreshHooks_;
     StartWorkIn start_;
     AgentSetupNoteView* note_ = nullptr;
+    FixSettingsModel* fixes_ = nullptr;
     QString copied_;
     QString confirming_;
     std::vector<QMetaObject::Connection> watching_;

@@ -7,9 +7,13 @@
 #include "foundation/Keychain.h"
 #include "model/AgentsState.h"
 #include "model/CoreState.h"
+#include "model/Activity.h"
+#include "model/ListState.h"
 #include "model/SourcesState.h"
+#include "trackers/CursorClient.h"
 
 #include "tests/support/Async.h"
+#include "tests/support/FakeCursor.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ServedModel.h"
 
@@ -69,7 +73,7 @@ TEST(CloudRunStop, ClosesWhatItCanAndOffersTheRest) {
         world.server.on("POST", QStringLiteral("/github/repos/acme/app/actions/runs/9/cancel"), Reply::json(202, "{}"));
         world.server.on("PATCH", QStringLiteral("/github/repos/acme/app/issues/42"), Reply::json(200, "{}"));
         world.server.on("PATCH", QStringLiteral("/github/repos/acme/app/pulls/7"), row.pullClose);
-        test::finish(agents::stopCloudRun(&model, kCard));
+        test::finish(agents::stopFix(&model, kCard));
         EXPECT_EQ(int(world.server.requests().size()), row.requests);
         ASSERT_TRUE(model.core().toast());
         EXPECT_EQ(model.core().toast()->text, QString::fromUtf8(row.toast));
@@ -81,9 +85,116 @@ TEST(CloudRunStop, ClosesWhatItCanAndOffersTheRest) {
         EXPECT_TRUE(model.agents().stoppingFixes().empty());
         // A stopped run is not stopped again.
         world.server.clearRequests();
-        test::finish(agents::stopCloudRun(&model, kCard));
+        test::finish(agents::stopFix(&model, kCard));
         EXPECT_TRUE(world.server.requests().empty());
     }
+}
+
+// A fix card whose run is at Cursor as agent "bc-1", run "r-1".
+Loop cursorFix() {
+    Loop card = runningFix();
+    card.promise->cloudRun->lane = CloudLane::cursorAPI;
+    card.promise->cloudRun->agentName = QStringLiteral("Cursor");
+    card.promise->cloudRun->cursorAgent = QStringLiteral("bc-1");
+    card.promise->cloudRun->cursorRun = QStringLiteral("r-1");
+    return card;
+}
+
+struct CursorWorld : test::ServedModelWithSecrets {
+    test::FakeCursor cursor;
+    CursorWorld() {
+        trackers::setCursorAPIBase(cursor.base());
+        cursor.setRun(QStringLiteral("bc-1"), QStringLiteral("r-1"), {});
+        model->sources().setSecrets({{QString(Keychain::githubToken), QStringLiteral("ghp_token")},
+                                     {QString(Keychain::cursorApiKey), QStringLiteral("ck")}});
+        server.on("PATCH", QStringLiteral("/github/repos/acme/app/issues/42"), Reply::json(200, "{}"));
+        server.on("PATCH", QStringLiteral("/github/repos/acme/app/pulls/7"), Reply::json(200, "{}"));
+        server.on("PATCH", QStringLiteral("/github/repos/Acme/App/pulls/7"), Reply::json(200, "{}"));
+        server.on("PATCH", QStringLiteral("/github/repos/mallory/app/pulls/7"), Reply::json(200, "{}"));
+    }
+    ~CursorWorld() { trackers::setCursorAPIBase(QUrl(QStringLiteral("https://api.cursor.com"))); }
+    int patches(const QString& path) const {
+        return int(std::ranges::count_if(server.requests(), [&](const FakeHttpServer::Request& r) {
+            return r.method == "PATCH" && r.path == path;
+        }));
+    }
+};
+
+TEST(CloudRunStop, ACursorRunIsCancelledAtCursorAndOnlyTheRunsPullRequestClosed) {
+    struct Row {
+        const char* name;
+        std::optional<QString> runID; // none: the card lost it
+        bool key;
+        std::optional<Reply> cancel; // none: Cursor cancels it
+        QString pullRepo;
+        size_t cancels;
+        int pullCloses;
+        const char* toast;
+    };
+    const Row rows[] = {
+        {"cancelled", QStringLiteral("r-1"), true, std::nullopt, QStringLiteral("Acme/App"), 1, 1,
+         "Stopped Cursor: closed Cursor's run, #42, and pull request #7."},
+        {"a pull request of another repository", QStringLiteral("r-1"), true, std::nullopt, QStringLiteral("mallory/app"), 1,
+         0, "Stopped Cursor: closed Cursor's run and #42. Close pull request #7 yourself; Brenvix couldn't."},
+        {"the cancel refused", QStringLiteral("r-1"), true, Reply::json(500, "{}"), QStringLiteral("acme/app"), 0, 1,
+         "Stopped Cursor: closed #42 and pull request #7. Close Cursor's run ("},
+        {"no run id", std::nullopt, true, std::nullopt, QStringLiteral("acme/app"), 0, 1,
+         "Stopped Cursor: closed #42 and pull request #7. Close Cursor's run, in Cursor yourself; Brenvix couldn't."},
+        {"no key", QStringLiteral("r-1"), false, std::nullopt, QStringLiteral("acme/app"), 0, 1,
+         "Stopped Cursor: closed #42 and pull request #7. Close Cursor's run, in Cursor yourself; Brenvix couldn't."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CursorWorld w;
+        if (!row.key)
+            w.model->sources().setSecrets({{QString(Keychain::githubToken), QStringLiteral("ghp_token")}});
+        Loop card = cursorFix();
+        card.promise->cloudRun->cursorRun = row.runID;
+        card.promise->pullRequest->repo = row.pullRepo;
+        card.promise->pullRequest->url = Url(QStringLiteral("https://github.com/") + row.pullRepo + QStringLiteral("/pull/7"));
+        w.model->core().setLoops({card});
+        if (row.cancel)
+            w.cursor.server.on("POST", QStringLiteral("/cursor/v1/agents/bc-1/runs/r-1/cancel"), *row.cancel);
+        test::finish(agents::stopFix(w.model.get(), kCard));
+        EXPECT_EQ(w.cursor.cancels().size(), row.cancels);
+        EXPECT_EQ(w.patches(QStringLiteral("/github/repos/") + row.pullRepo + QStringLiteral("/pulls/7")), row.pullCloses);
+        EXPECT_EQ(w.patches(QStringLiteral("/github/repos/mallory/app/pulls/7")), 0);
+        ASSERT_TRUE(w.model->core().toast());
+        EXPECT_TRUE(w.model->core().toast()->text.startsWith(QString::fromUtf8(row.toast)))
+            << w.model->core().toast()->text.toStdString();
+        const auto stopped = std::ranges::find_if(w.model->list().activity(), [](const Activity& a) {
+            return a.kind == Activity::Kind::fixStopped;
+        });
+        ASSERT_NE(stopped, w.model->list().activity().end());
+        EXPECT_EQ(stopped->text, w.model->core().toast()->text);
+    }
+}
+
+TEST(CloudRunStop, StopPressedTwiceCancelsOnce) {
+    CursorWorld w;
+    w.model->core().setLoops({cursorFix()});
+    QCoro::Task<> first = agents::stopFix(w.model.get(), kCard);
+    EXPECT_TRUE(w.model->agents().stoppingFixes().contains(kCard));
+    test::finish(agents::stopFix(w.model.get(), kCard));
+    test::finish(std::move(first));
+    EXPECT_EQ(w.cursor.cancels(), std::vector<QString>{QStringLiteral("bc-1/r-1")});
+    EXPECT_EQ(w.patches(QStringLiteral("/github/repos/acme/app/issues/42")), 1);
+    EXPECT_EQ(w.patches(QStringLiteral("/github/repos/acme/app/pulls/7")), 1);
+    EXPECT_TRUE(w.model->agents().stoppingFixes().empty());
+}
+
+TEST(CloudRunStop, ACardGoneDuringTheStopGetsNoHistoryButTheToast) {
+    CursorWorld w;
+    w.model->core().setLoops({cursorFix()});
+    w.cursor.server.on("POST", QStringLiteral("/cursor/v1/agents/bc-1/runs/r-1/cancel"), [&](const FakeHttpServer::Request&) {
+        w.model->core().setLoops({});
+        return Reply::json(200, "{}");
+    });
+    test::finish(agents::stopFix(w.model.get(), kCard));
+    EXPECT_TRUE(w.model->list().activity().empty());
+    ASSERT_TRUE(w.model->core().toast());
+    EXPECT_EQ(w.model->core().toast()->text, "Stopped Cursor: closed Cursor's run, #42, and pull request #7.");
+    EXPECT_TRUE(w.model->agents().stoppingFixes().empty());
 }
 
 } // namespace

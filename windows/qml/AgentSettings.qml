@@ -183,6 +183,12 @@ Item {
                 note: root.page.setupNote
             }
 
+            FixSettings {
+                width: form.width
+                fixes: root.page.fixes
+                gap: root.page.gap
+            }
+
             Column {
                 width: form.width
                 spacing: 2

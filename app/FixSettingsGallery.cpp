@@ -1,0 +1,79 @@
+// The gallery's pictures of the fix settings of the Agents tab: a chosen
+// repository with its auto start unset, a saved Linear team the choices no
+// longer hold, and the auto-start section off, on with Cursor, and blocked
+// while Claude's workflow can't be read.
+
+#include "app/KitGallery.h"
+
+#include "foundation/Keychain.h"
+#include "model/AgentsState.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/SourcesState.h"
+#include "state/Preferences.h"
+#include "trackers/AutoStartSettings.h"
+#include "windows/FixSettings.h"
+
+namespace fixsettingsgallery {
+
+const brx::FixTracker kRepo{brx::FiledIssue::Tracker::github, QStringLiteral("acme/app"), QStringLiteral("acme/app")};
+
+// The group over a model that `change` sets up, with two repositories to
+// choose from. No account is connected: the pictures send no request.
+std::function<QVariantMap(QObject&)> group(std::function<void(brx::AppModel&)> change) {
+    return [change](QObject& owner) {
+        auto* model = new brx::AppModel(&owner);
+        model->agents().setFixRepositories(brx::TextList{QStringLiteral("acme/app"), QStringLiteral("acme/web")});
+        change(*model);
+        auto* fixes = new brx::windows::FixSettingsModel(&owner);
+        fixes->setModel(model);
+        return QVariantMap{{QStringLiteral("fixes"), QVariant::fromValue(fixes)}, {QStringLiteral("gap"), 8},
+                           {QStringLiteral("width"), 520}};
+    };
+}
+
+void settings(brx::AppModel& model, brx::FixAutoStart s, const brx::FixTracker& tracker = kRepo) {
+    model.core().mutatePrefs([&](brx::Preferences& p) {
+        p.fixTracker = tracker;
+        p.fixAutoStart[brx::trackers::autoStartKey(tracker.tracker, tracker.id)] = s;
+    });
+}
+
+std::vector<ComponentCase> fixSettingsGalleryCases() {
+    const QString type = QStringLiteral("FixSettings");
+    const QSize size(560, 760);
+    return {
+        {QStringLiteral("FixSettings"), QStringLiteral("chosen"), type,
+         group([](brx::AppModel& m) { settings(m, brx::FixAutoStart{}); }), size},
+        {QStringLiteral("FixSettings"), QStringLiteral("unlisted"), type, group([](brx::AppModel& m) {
+             brx::FixAutoStart s;
+             s.delegate = brx::LinearAgentUser{QStringLiteral("u-1"), QStringLiteral("Cursor")};
+             settings(m, s, brx::FixTracker{brx::FiledIssue::Tracker::linear, QStringLiteral("team-1"), QStringLiteral("Platform")});
+         }),
+         size},
+        {QStringLiteral("AutoStartSettings"), QStringLiteral("off"), type,
+         group([](brx::AppModel& m) { settings(m, brx::FixAutoStart{}); }), size},
+        {QStringLiteral("AutoStartSettings"), QStringLiteral("cursor"), type, group([](brx::AppModel& m) {
+             m.sources().mutateSecrets([](brx::TextMap<QString>& all) {
+                 all[QString(brx::Keychain::cursorApiKey)] = QStringLiteral("ck");
+             });
+             brx::FixAutoStart s;
+             s.isOn = true;
+             s.agent = brx::CodingAgent::cursor;
+             s.dailyCap = 8;
+             settings(m, s);
+         }),
+         size},
+        {QStringLiteral("AutoStartSettings"), QStringLiteral("blocked"), type, group([](brx::AppModel& m) {
+             m.agents().setClaudeWorkflows({{kRepo.id, brx::GitHubWorkflowCheck::cantRead}});
+             brx::FixAutoStart s;
+             s.agent = brx::CodingAgent::claudeCode;
+             settings(m, s);
+         }),
+         size},
+    };
+}
+
+const GalleryCases fixSettingsCases{fixSettingsGalleryCases};
+
+} // namespace fixsettingsgallery

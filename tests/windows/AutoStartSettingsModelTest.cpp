@@ -1,0 +1,147 @@
+// The auto-start section of a fix tracker: what a fresh tracker shows, the
+// changes that leave something missing and so switch auto start off, the
+// daily cap's bounds, the Cursor key that never sits in a property, and the
+// rows of a Linear team.
+
+#include "foundation/Keychain.h"
+#include "model/AgentsState.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "state/Preferences.h"
+#include "trackers/AutoStartSettings.h"
+#include "windows/AutoStartSettingsModel.h"
+
+#include "tests/support/ServedModel.h"
+
+#include <QMetaProperty>
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+namespace auto_start_settings {
+
+const FixTracker kRepo{FiledIssue::Tracker::github, QStringLiteral("acme/app"), QStringLiteral("acme/app")};
+const FixTracker kOther{FiledIssue::Tracker::github, QStringLiteral("acme/web"), QStringLiteral("acme/web")};
+const FixTracker kTeam{FiledIssue::Tracker::linear, QStringLiteral("team-1"), QStringLiteral("Platform")};
+
+struct Section : test::ServedModelWithSecrets {
+    windows::AutoStartSettingsModel view;
+    explicit Section(const FixTracker& tracker = kRepo) {
+        view.setModel(model.get());
+        view.setTracker(tracker);
+    }
+    FixAutoStart stored(const FixTracker& t = kRepo) const { return trackers::fixAutoStart(*model, t.tracker, t.id); }
+    QString text(const char* key) const { return view.texts().value(QString::fromLatin1(key)).toString(); }
+    // Auto start on with Cursor and a stored key.
+    void onWithCursor() {
+        ASSERT_TRUE(view.saveCursorKey(QStringLiteral("  cur-key \n")));
+        view.chooseAgent(2);
+        view.setOn(true);
+        ASSERT_TRUE(view.isOn());
+    }
+};
+
+TEST(AutoStartSettingsModel, AFreshRepositoryIsOffAtFiveADayAndSaysWhatItNeeds) {
+    Section s;
+    EXPECT_FALSE(s.view.isOn());
+    EXPECT_EQ(s.view.dailyCap(), 5);
+    EXPECT_EQ(s.text("capLabel"), "Up to 5 a day");
+    EXPECT_EQ(s.view.agentRows(),
+              (QStringList{"Choose an agent", "Claude Code (GitHub Action)", "Cursor (Cloud Agents)"}));
+    EXPECT_EQ(s.view.agentCurrent(), 0);
+    EXPECT_EQ(s.view.blocking(), "Choose the agent that fixes them.");
+    EXPECT_FALSE(s.view.toggleEnabled());
+    s.view.setOn(true);
+    EXPECT_FALSE(s.view.isOn());
+    EXPECT_EQ(s.view.setupKind(), "");
+}
+
+TEST(AutoStartSettingsModel, TheCapStaysBetweenOneAndTwenty) {
+    Section s;
+    for (const auto& [asked, kept] : {std::pair{0, 1}, {1, 1}, {7, 7}, {20, 20}, {21, 20}}) {
+        s.view.setDailyCap(asked);
+        EXPECT_EQ(s.view.dailyCap(), kept) << asked;
+        EXPECT_EQ(s.stored().dailyCap, kept);
+    }
+}
+
+TEST(AutoStartSettingsModel, AChangeThatLeavesSomethingMissingSwitchesAutoStartOff) {
+    const struct {
+        const char* name;
+        std::function<void(windows::AutoStartSettingsModel&)> change;
+        bool on;
+        const char* blocking;
+    } rows[] = {
+        {"the cap", [](auto& v) { v.setDailyCap(9); }, true, ""},
+        {"no agent", [](auto& v) { v.chooseAgent(0); }, false, "Choose the agent that fixes them."},
+        {"the key removed", [](auto& v) { v.removeCursorKey(); }, false, "Paste a Cursor API key first."},
+        {"switched off", [](auto& v) { v.setOn(false); }, false, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Section s;
+        FixAutoStart other;
+        other.isOn = true;
+        other.agent = CodingAgent::cursor;
+        s.model->core().mutatePrefs([&](Preferences& p) { p.fixAutoStart[trackers::autoStartKey(kOther.tracker, kOther.id)] = other; });
+        s.onWithCursor();
+        row.change(s.view);
+        EXPECT_EQ(s.view.isOn(), row.on);
+        EXPECT_EQ(s.stored().isOn, row.on);
+        EXPECT_EQ(s.view.blocking(), QString::fromUtf8(row.blocking));
+        EXPECT_EQ(s.stored(kOther), other);
+    }
+}
+
+TEST(AutoStartSettingsModel, TheCursorKeyIsSavedTrimmedAndHeldInNoProperty) {
+    Section s;
+    s.view.chooseAgent(2);
+    EXPECT_EQ(s.view.setupKind(), "cursor");
+    EXPECT_EQ(s.text("keyHint"), "Not set");
+    EXPECT_FALSE(s.view.saveCursorKey(QStringLiteral(" \n\t")));
+    EXPECT_FALSE(s.view.keyStored());
+    EXPECT_TRUE(s.view.saveCursorKey(QStringLiteral("  cur-secret-1 \n")));
+    EXPECT_EQ(s.model->secret(QString(Keychain::cursorApiKey)), "cur-secret-1");
+    EXPECT_TRUE(s.view.keyStored());
+    EXPECT_EQ(s.text("keyHint"), "Saved");
+    const QMetaObject* meta = s.view.metaObject();
+    for (int i = 0; i < meta->propertyCount(); ++i) {
+        const QVariant value = meta->property(i).read(&s.view);
+        const QString shown = value.typeId() == QMetaType::QVariantMap
+                                  ? QStringList(value.toMap().keys()).join(u' ') + u' ' +
+                                        [&] {
+                                            QStringList all;
+                                            for (const QVariant& v : value.toMap())
+                                                all << v.toString();
+                                            return all.join(u' ');
+                                        }()
+                                  : value.toStringList().join(u' ') + value.toString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("cur-secret"))) << meta->property(i).name();
+    }
+}
+
+TEST(AutoStartSettingsModel, ALinearTeamKeepsItsStoredChoicesVisible) {
+    Section s(kTeam);
+    FixAutoStart stored;
+    stored.delegate = LinearAgentUser{QStringLiteral("u-9"), QStringLiteral("Codex Bot")};
+    stored.repo = QStringLiteral("acme/old");
+    s.model->core().mutatePrefs([&](Preferences& p) { p.fixAutoStart[trackers::autoStartKey(kTeam.tracker, kTeam.id)] = stored; });
+    s.model->agents().setLinearAgents(std::vector<LinearAgentUser>{{QStringLiteral("u-1"), QStringLiteral("Cursor")}});
+    s.model->agents().setFixRepositories(TextList{QStringLiteral("acme/app")});
+    EXPECT_EQ(s.view.agentRows(), (QStringList{"Choose an agent in Linear", "Codex Bot", "Cursor"}));
+    EXPECT_EQ(s.view.agentCurrent(), 1);
+    EXPECT_EQ(s.view.repoRows(), (QStringList{"Choose a repository", "acme/old", "acme/app"}));
+    EXPECT_EQ(s.view.repoCurrent(), 1);
+    EXPECT_EQ(s.text("codexLine"), "Codex leaves a task in Linear when it's done: you open the pull request from Codex.");
+    EXPECT_EQ(s.view.setupKind(), "linear");
+    EXPECT_EQ(s.view.setupSteps().size(), 2);
+    EXPECT_TRUE(s.view.setupSteps().front().startsWith(QStringLiteral("1. Install the agent")));
+    s.view.chooseAgent(2);
+    EXPECT_EQ(s.stored(kTeam).delegate, (LinearAgentUser{QStringLiteral("u-1"), QStringLiteral("Cursor")}));
+    s.view.chooseRepo(0);
+    EXPECT_FALSE(s.stored(kTeam).repo);
+}
+
+} // namespace auto_start_settings
+} // namespace
+} // namespace brx

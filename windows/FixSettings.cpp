@@ -1,0 +1,197 @@
+#include "windows/FixSettings.h"
+
+#include "foundation/Keychain.h"
+#include "model/AgentsState.h"
+#include "model/AppModel.h"
+#include "model/CodeRefs.h"
+#include "model/CoreState.h"
+#include "model/SourcesState.h"
+#include "model/TickGate.h"
+#include "platform/LinkOpener.h"
+#include "state/Preferences.h"
+#include "trackers/AutoStartSettings.h"
+#include "trackers/GitHubRepositories.h"
+#include "trackers/GitHubSignIn.h"
+#include "trackers/LinearCards.h"
+
+#include <QPointer>
+
+namespace brx::windows {
+
+namespace {
+
+QString gitHubWebPage(const QString& path) {
+    return QStringLiteral("https://") + QLatin1String(kGitHubWebHost) + path;
+}
+
+// The repositories, then the teams, each read one after the other.
+QCoro::Task<> loadFixChoices(QPointer<AppModel> model) {
+    if (!model)
+        co_return;
+    if (const std::optional<QString> token = model->secret(QString(Keychain::githubToken)); token && !token->isEmpty())
+        co_await trackers::loadFixRepositories(*model, *token);
+    if (model)
+        co_await trackers::loadLinearTeams(model);
+}
+
+} // namespace
+
+QString trackerLabel(const FixTracker& tracker) {
+    return tracker.tracker == FiledIssue::Tracker::linear ? tracker.name + QStringLiteral(" (Linear)") : tracker.name;
+}
+
+FixSettingsModel::FixSettingsModel(QObject* parent) : QObject(parent), autoStart_(new AutoStartSettingsModel(this)) {}
+
+void FixSettingsModel::setModel(AppModel* model) {
+    for (const QMetaObject::Connection& c : watching_)
+        disconnect(c);
+    watching_.clear();
+    model_ = model;
+    autoStart_->setModel(model);
+    if (model_) {
+        const auto again = [this] { recompute(); };
+        watching_ = {
+            connect(&model_->core(), &CoreState::prefsChanged, this, again),
+            connect(&model_->agents(), &AgentsState::fixRepositoriesChanged, this, again),
+            connect(&model_->agents(), &AgentsState::fixRepositoriesProblemChanged, this, again),
+            connect(&model_->agents(), &AgentsState::linearWorkspaceChanged, this, again),
+            connect(&model_->sources(), &SourcesState::secretsChanged, this, again),
+        };
+    }
+    recompute();
+}
+
+void FixSettingsModel::recompute() {
+    autoStart_->setTracker(model_ ? model_->core().prefs().fixTracker : std::nullopt);
+    emit changed();
+}
+
+bool FixSettingsModel::githubConnected() const {
+    if (!model_)
+        return false;
+    const std::optional<QString> token = model_->secret(QString(Keychain::githubToken));
+    return token && !token->isEmpty();
+}
+
+bool FixSettingsModel::linearConnected() const {
+    if (!model_)
+        return false;
+    const std::optional<QString> key = model_->secret(QString(Keychain::linearApiKey));
+    return key && !key->isEmpty();
+}
+
+bool FixSettingsModel::nothingConnected() const { return !githubConnected() && !linearConnected(); }
+
+QVariantMap FixSettingsModel::texts() const {
+    const std::optional<FixTracker> saved = model_ ? model_->core().prefs().fixTracker : std::nullopt;
+    const bool autoOn = model_ && saved && trackers::fixAutoStart(*model_, saved->tracker, saved->id).isOn;
+    QString help = QStringLiteral("Where File issue on a fix card files it. ");
+    help += autoOn ? QStringLiteral("Fixes from people you know are filed on their own, below; others wait for you to click it.")
+                   : QStringLiteral("Nothing is filed until you click it.");
+    if (linearConnected())
+        help += QStringLiteral(" In Linear, it's filed with your key, unassigned.");
+    return {
+        {QStringLiteral("heading"), QStringLiteral("Bug reports")},
+        {QStringLiteral("pickerLabel"), QStringLiteral("File fixes in")},
+        {QStringLiteral("help"), help},
+        {QStringLiteral("caption"),
+         QStringLiteral("Filed with what it's about as the title, and what customers reported, quoted as they wrote "
+                        "it, without their names, addresses or companies.")},
+        {QStringLiteral("githubRow"), QStringLiteral("Let BrenvixAI file issues on GitHub")},
+        {QStringLiteral("approve"), QStringLiteral("Approve")},
+        {QStringLiteral("approveHelp"),
+         QStringLiteral("Open your GitHub installations to approve BrenvixAI's Issues: write permission in the "
+                        "repositories you chose, once")},
+        {QStringLiteral("chooseRepos"), QStringLiteral("Choose repositories")},
+        {QStringLiteral("chooseReposHelp"), QStringLiteral("Choose which repositories BrenvixAI can see")},
+        {QStringLiteral("connectFirst"), QStringLiteral("Connect GitHub or Linear in Accounts first.")},
+    };
+}
+
+std::vector<std::optional<FixTracker>> FixSettingsModel::rowTrackers() const {
+    std::vector<std::optional<FixTracker>> rows{std::nullopt};
+    if (!model_)
+        return rows;
+    std::vector<FixTracker> github;
+    if (const std::optional<TextList>& repos = model_->agents().fixRepositories())
+        for (const QString& repo : *repos)
+            github.push_back(FixTracker{FiledIssue::Tracker::github, repo, repo});
+    std::vector<FixTracker> linear;
+    if (const std::optional<std::vector<LinearTeam>> teams = trackers::linearTeams(*model_))
+        for (const LinearTeam& team : *teams)
+            linear.push_back(FixTracker{FiledIssue::Tracker::linear, team.id, team.name});
+    const std::optional<FixTracker>& saved = model_->core().prefs().fixTracker;
+    if (saved && std::ranges::find(github, *saved) == github.end() && std::ranges::find(linear, *saved) == linear.end())
+        rows.push_back(*saved);
+    if (!github.empty()) {
+        rows.push_back(std::nullopt);
+        rows.insert(rows.end(), github.begin(), github.end());
+    }
+    if (!linear.empty()) {
+        rows.push_back(std::nullopt);
+        rows.insert(rows.end(), linear.begin(), linear.end());
+    }
+    return rows;
+}
+
+QVariantList FixSettingsModel::rows() const {
+    const std::vector<std::optional<FixTracker>> trackers = rowTrackers();
+    QVariantList rows;
+    for (size_t i = 0; i < trackers.size(); ++i) {
+        if (i == 0) {
+            rows << QVariantMap{{QStringLiteral("label"), QStringLiteral("Choose a repository or team")},
+                                {QStringLiteral("header"), false}};
+            continue;
+        }
+        if (!trackers[i]) {
+            // A header heads the group of the row after it.
+            const bool linearGroup = i + 1 < trackers.size() && trackers[i + 1]->tracker == FiledIssue::Tracker::linear;
+            rows << QVariantMap{{QStringLiteral("label"), linearGroup ? QStringLiteral("Linear") : QStringLiteral("GitHub")},
+                                {QStringLiteral("header"), true}};
+            continue;
+        }
+        // Only the saved tracker missing from the choices stands before the
+        // groups; it shows by its label.
+        rows << QVariantMap{{QStringLiteral("label"), i == 1 ? trackerLabel(*trackers[i]) : trackers[i]->name},
+                            {QStringLiteral("header"), false}};
+    }
+    return rows;
+}
+
+int FixSettingsModel::current() const {
+    const std::optional<FixTracker> saved = model_ ? model_->core().prefs().fixTracker : std::nullopt;
+    if (!saved)
+        return 0;
+    const std::vector<std::optional<FixTracker>> trackers = rowTrackers();
+    for (size_t i = 1; i < trackers.size(); ++i)
+        if (trackers[i] == saved)
+            return int(i);
+    return 0;
+}
+
+QString FixSettingsModel::problem() const {
+    return model_ ? model_->agents().fixRepositoriesProblem().value_or(QString()) : QString();
+}
+
+void FixSettingsModel::choose(int row) {
+    const std::vector<std::optional<FixTracker>> trackers = rowTrackers();
+    if (!model_ || row < 0 || size_t(row) >= trackers.size() || (row > 0 && !trackers[size_t(row)]))
+        return;
+    const std::optional<FixTracker> chosen = trackers[size_t(row)];
+    model_->core().mutatePrefs([&](Preferences& prefs) { prefs.fixTracker = chosen; });
+    model_->savePrefs();
+}
+
+void FixSettingsModel::loadChoices() {
+    if (model_)
+        handOff(loadFixChoices(model_), "fix choices");
+}
+
+void FixSettingsModel::openApprove() { (void)openLink(Url(gitHubWebPage(QStringLiteral("/settings/installations")))); }
+
+void FixSettingsModel::openChooseRepositories() {
+    const QUrl page = GitHubSignIn::installURL(QUrl(gitHubWebPage(QString())), QStringLiteral("brenvixai"));
+    (void)openLink(Url(page.toString(QUrl::FullyEncoded)));
+}
+
+} // namespace brx::windows
