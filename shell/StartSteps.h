@@ -1,0 +1,19 @@
+#pragma once
+
+// A log of the time each step of the program's start takes, written to the
+// standard error when BRENVIX_START_STEPS is set (to anything but 0): the
+// milliseconds since main began and since the step before, and once the
+// first window has drawn, the time of that first frame. It costs nothing
+// when the variable is not set.
+
+class QQuickWindow;
+
+namespace brx::shell {
+
+// Marks the end of the start step `name` (a literal).
+void startStep(const char* name);
+
+// Marks the first frame `window` puts on the screen as a step of its own.
+void markFirstFrame(QQuickWindow* window);
+
+} // namespace brx::shell
