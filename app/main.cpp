@@ -5,6 +5,7 @@
 #include "foundation/AppFolder.h"
 #include "foundation/Keychain.h"
 #include "model/AppModel.h"
+#include "platform/AfterStart.h"
 #include "platform/FreedMemory.h"
 #include "platform/OpenFilesLimit.h"
 #include "platform/SecretStore.h"
@@ -79,6 +80,8 @@ int main(int argc, char** argv) {
     // The widget's file is written once the program has shown its window,
     // not at each step of its start.
     brx::shell::holdWidgetFileWhileStarting();
+    // Work the first window does not need waits for its first frame.
+    brx::holdWhileStarting();
     brx::AppModel model(env);
     brx::shell::startStep("model made");
     // Every way of quitting runs the one ordered quit.
@@ -91,7 +94,7 @@ int main(int argc, char** argv) {
     brx::shell::startStep("window registry made");
     QQuickWindow* first = windows.openAtLaunch(defaults);
     brx::shell::startStep("first window made and shown");
-    brx::shell::markFirstFrame(first);
+    brx::shell::endStartAtFirstFrame(first);
     brx::shell::writeWidgetFileOnceShown(model, first);
     const auto openWindow = [&windows](const QString& id) { windows.open(id); };
     // Later starts hand their links and reopens to this instance.

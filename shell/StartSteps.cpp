@@ -1,10 +1,15 @@
 #include "shell/StartSteps.h"
 
+#include "platform/AfterStart.h"
+
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QList>
 #include <QQuickWindow>
+#include <QTimer>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <utility>
@@ -65,19 +70,19 @@ void startStep(const char* name) {
     l.lastNs = ns;
 }
 
-void markFirstFrame(QQuickWindow* window) {
-    if (!logged() || !window)
-        return;
+void endStartAtFirstFrame(QQuickWindow* window) {
     // Frames swapped on the render thread arrive here in turn: only the
-    // first one of the run is marked.
-    static bool marked = false;
-    QObject::connect(
-        window, &QQuickWindow::frameSwapped, window,
-        [] {
-            if (!std::exchange(marked, true))
-                startStep("first frame swapped");
-        },
-        Qt::QueuedConnection);
+    // first one ends the start.
+    static bool ended = false;
+    const auto end = [] {
+        if (std::exchange(ended, true))
+            return;
+        startStep("first frame swapped");
+        startIsOver();
+    };
+    if (window)
+        QObject::connect(window, &QQuickWindow::frameSwapped, window, end, Qt::QueuedConnection);
+    QTimer::singleShot(std::chrono::seconds(3), QCoreApplication::instance(), end);
 }
 
 } // namespace brx::shell

@@ -13,7 +13,9 @@ namespace brx::shell {
 // Marks the end of the start step `name` (a literal).
 void startStep(const char* name);
 
-// Marks the first frame `window` puts on the screen as a step of its own.
-void markFirstFrame(QQuickWindow* window);
+// Ends the program's start (startIsOver(), platform/AfterStart.h) once
+// `window` has put its first frame on the screen, a step of its own in the
+// log; at the latest three seconds from now, when no frame comes.
+void endStartAtFirstFrame(QQuickWindow* window);
 
 } // namespace brx::shell
