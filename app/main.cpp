@@ -5,6 +5,7 @@
 #include "foundation/AppFolder.h"
 #include "foundation/Keychain.h"
 #include "model/AppModel.h"
+#include "platform/AfterStart.h"
 #include "platform/FreedMemory.h"
 #include "platform/OpenFilesLimit.h"
 #include "platform/SecretStore.h"
@@ -14,15 +15,18 @@
 #include "ui/LocalOnlyNetwork.h"
 #include "shell/Quit.h"
 #include "shell/ShellServices.h"
+#include "shell/StartSteps.h"
 #include "shell/Tray.h"
 #include "shell/WindowRegistry.h"
 #include "ui/ToolTipDismissal.h"
 
 #include <QApplication>
 #include <QQmlApplicationEngine>
+#include <QQuickWindow>
 #include <QSystemTrayIcon>
 
 int main(int argc, char** argv) {
+    brx::shell::startStep("main");
     brx::keepFreedMemoryForReuse();
     // The secrets the model reads as it is made, and the local cipher's key
     // the saved state opens with: read in one search of the keyring while
@@ -37,6 +41,7 @@ int main(int argc, char** argv) {
     // Every socket, pipe and file counts against the limit; at a desktop's
     // usual 1,024 a burst of connections could leave none to save with.
     brx::raiseOpenFilesLimit();
+    brx::shell::startStep("secrets asked for ahead");
     // A QApplication, not a QGuiApplication: the tray icon is a widget.
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brenvix"));
@@ -46,6 +51,7 @@ int main(int argc, char** argv) {
     // over and ends.
     const std::unique_ptr<brx::SingleInstance> instance = brx::shell::claimInstance(app.arguments());
     if (!instance) return 0;
+    brx::shell::startStep("application made, instance claimed");
 
     // The chats' turn files of an earlier run.
     brx::removeLeftoverTurnFiles();
@@ -56,11 +62,13 @@ int main(int argc, char** argv) {
     brx::shell::restrictToLocalFiles(engine);
     // The quick-add panel's views come from it too.
     brx::capture::QuickAddPanel::setEngine(&engine);
+    brx::shell::startStep("views' engine made");
 
     brx::UserDefaults defaults = brx::UserDefaults::standard();
     // The views of the first window load on the engine's own thread while
     // the model is made.
     brx::shell::WindowRegistry::loadLaunchViewsAhead(engine, defaults);
+    brx::shell::startStep("first views loading ahead");
 
     // The one model of the run, on the running system's folders, keychain,
     // user defaults and clock.
@@ -72,7 +80,10 @@ int main(int argc, char** argv) {
     // The widget's file is written once the program has shown its window,
     // not at each step of its start.
     brx::shell::holdWidgetFileWhileStarting();
+    // Work the first window does not need waits for its first frame.
+    brx::holdWhileStarting();
     brx::AppModel model(env);
+    brx::shell::startStep("model made");
     // Every way of quitting runs the one ordered quit.
     brx::shell::Quit quit(model);
     quit.install();
@@ -80,7 +91,11 @@ int main(int argc, char** argv) {
     // A press or a key closes the tooltip under the pointer, in every window.
     brx::closeToolTipsOnInput();
     brx::shell::WindowRegistry windows(engine, model);
-    brx::shell::writeWidgetFileOnceShown(model, windows.openAtLaunch(defaults));
+    brx::shell::startStep("window registry made");
+    QQuickWindow* first = windows.openAtLaunch(defaults);
+    brx::shell::startStep("first window made and shown");
+    brx::shell::endStartAtFirstFrame(first);
+    brx::shell::writeWidgetFileOnceShown(model, first);
     const auto openWindow = [&windows](const QString& id) { windows.open(id); };
     // Later starts hand their links and reopens to this instance.
     brx::shell::serveLaterStarts(model, *instance, app.arguments(), openWindow);
@@ -96,5 +111,6 @@ int main(int argc, char** argv) {
     // Started: what was read ahead and not asked for is read afresh when
     // it is.
     brx::dropSecretsReadAhead();
+    brx::shell::startStep("tray made, started");
     return app.exec();
 }

@@ -25,6 +25,7 @@
 #include "speech/Dictation.h"
 #include "speech/DictationKeyWatch.h"
 #include "speech/DictationPanel.h"
+#include "platform/AfterStart.h"
 #include "platform/Clipboard.h"
 #include "state/Preferences.h"
 #include "connectors/GranolaNotes.h"
@@ -199,8 +200,9 @@ void connectNotifier(AppModel& model) {
         if (self) shell::agentChoiceFromNotification(*self, id, index);
     };
     tellLinkFailures(model);
-    // Which coding agents this computer has, asked in the background.
-    agents::askLinkHandlers(model);
+    // Which coding agents this computer has, asked in the background once
+    // the first window shows (the asks start programs of their own).
+    afterStart(&model, [self] { if (self) agents::askLinkHandlers(*self); });
 }
 
 // The handlers of Slack's dispatch that belong to the areas above it.

@@ -1,4 +1,5 @@
 #include "shell/WindowRegistry.h"
+#include "shell/StartSteps.h"
 
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -266,6 +267,7 @@ QQuickWindow* WindowRegistry::make(const QString& id) {
         return nullptr;
     }
     QQmlComponent component(&engine_, viewOf(id));
+    startStep("first window's view loaded");
     QVariantMap properties{{QStringLiteral("scene"), QVariant::fromValue(scene->second)}};
     if (id == QLatin1String(kMainWindow))
         properties[QStringLiteral("view")] = QVariant::fromValue(new MainWindowState(model_, this));
@@ -308,7 +310,9 @@ QQuickWindow* WindowRegistry::make(const QString& id) {
         settings = new windows::SettingsView(model_, this);
         properties[QStringLiteral("view")] = QVariant::fromValue(settings);
     }
+    startStep("first window's flow made");
     std::unique_ptr<QObject> made(component.createWithInitialProperties(properties));
+    startStep("first window's items made");
     auto* window = qobject_cast<QQuickWindow*>(made.get());
     if (!window) {
         qCWarning(lcWindows).noquote() << "Brenvix: the window" << id << "could not be made:" << component.errorString();

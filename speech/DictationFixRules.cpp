@@ -2,7 +2,7 @@
 
 #include <QFile>
 #include <algorithm>
-#include <hunspell.hxx>
+#include <hunspell.h>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -156,15 +156,22 @@ bool isFix(const QString& heard, const QString& write, bool startsSentence,
 namespace {
 
 // Debian's hunspell-en-us dictionary, loaded on first use.
-Hunspell* englishDictionary() {
-    static std::unique_ptr<Hunspell> dictionary = [] {
+Hunhandle* englishDictionary() {
+    struct Dictionary {
+        Hunhandle* handle = nullptr;
+        ~Dictionary() {
+            if (handle)
+                Hunspell_destroy(handle);
+        }
+    };
+    static const Dictionary dictionary = [] {
         const char* aff = "/usr/share/hunspell/en_US.aff";
         const char* dic = "/usr/share/hunspell/en_US.dic";
         if (!QFile::exists(QString::fromLatin1(aff)) || !QFile::exists(QString::fromLatin1(dic)))
-            return std::unique_ptr<Hunspell>();
-        return std::make_unique<Hunspell>(aff, dic);
+            return Dictionary{};
+        return Dictionary{Hunspell_create(aff, dic)};
     }();
-    return dictionary.get();
+    return dictionary.handle;
 }
 
 } // namespace
@@ -177,9 +184,9 @@ bool isRealEnglishWord(const QString& word) {
     if (from == to) return true;
     static std::mutex lock;
     std::lock_guard guard(lock);
-    Hunspell* dictionary = englishDictionary();
+    Hunhandle* dictionary = englishDictionary();
     if (!dictionary) return true;
-    return dictionary->spell(word.sliced(from, to - from).toStdString());
+    return Hunspell_spell(dictionary, word.sliced(from, to - from).toUtf8().constData()) != 0;
 }
 
 } // namespace brx::speech

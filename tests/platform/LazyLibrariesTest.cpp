@@ -17,7 +17,8 @@ TEST(LazyLibraries, NoneLoadsWithTheCoreLibrary) {
     ASSERT_TRUE(loaded.contains("libQt6Core.so.6"));
     for (const char* lib :
          {"libpocketsphinx.so.3", "libsphinxbase.so.3", "libblas.so.3", "liblapack.so.3", "libgfortran.so.5",
-          "libsecret-1.so.0", "libpulse.so.0", "libsndfile.so.1", "libQt6Multimedia.so.6", "libXtst.so.6"})
+          "libsecret-1.so.0", "libpulse.so.0", "libsndfile.so.1", "libQt6Multimedia.so.6", "libXtst.so.6",
+          "libhunspell-1.7.so.0"})
         EXPECT_FALSE(loaded.contains(lib)) << lib;
 }
 
@@ -40,6 +41,7 @@ TEST(LazyLibraries, AFunctionIsFoundOnlyWhereItIs) {
     };
     for (const Case& c :
          {Case{"libpocketsphinx.so.3", "ps_args", true}, Case{"libsecret-1.so.0", "secret_value_new", true},
+          Case{"libhunspell-1.7.so.0", "Hunspell_spell", true},
           Case{"libpocketsphinx.so.3", "brenvix_no_such_function", false},
           Case{"libbrenvix-no-such-library.so.0", "ps_args", false}})
         for (int ask = 0; ask < 2; ++ask)

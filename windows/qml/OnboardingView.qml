@@ -27,85 +27,91 @@ Item {
         flow: root.flow
     }
 
-    // ---- Plain look
-    Rectangle {
+    // ---- Plain look (made only in it)
+    Loader {
         anchors.fill: parent
-        visible: !root.glass
-        color: Paper.listOpaqueSurface
-    }
-    HorizonScene {
-        id: horizon
-        visible: !root.glass
-        width: parent.width
-        height: frame.horizonHeight
-        sunRise: frame.sunRise
-        daylight: frame.daylight
-        reduceMotion: root.flow.reduceMotion
-    }
-    TourShore {
-        visible: !root.glass
-        y: horizon.height
-        width: parent.width
-        height: frame.plainShoreHeight
-        count: root.flow.pageCount
-        current: root.flow.pageIndex
-        daylight: frame.shoreDaylight
-        glass: false
-        reduceMotion: root.flow.reduceMotion
-        fade: Paper.listOpaqueSurface
+        active: !root.glass
+        sourceComponent: Item {
+            Rectangle {
+                anchors.fill: parent
+                color: Paper.listOpaqueSurface
+            }
+            HorizonScene {
+                id: horizon
+                width: parent.width
+                height: frame.horizonHeight
+                sunRise: frame.sunRise
+                daylight: frame.daylight
+                reduceMotion: root.flow.reduceMotion
+            }
+            TourShore {
+                y: horizon.height
+                width: parent.width
+                height: frame.plainShoreHeight
+                count: root.flow.pageCount
+                current: root.flow.pageIndex
+                daylight: frame.shoreDaylight
+                glass: false
+                reduceMotion: root.flow.reduceMotion
+                fade: Paper.listOpaqueSurface
+            }
+        }
     }
 
-    // ---- Glass look
-    GlassSeaSky {
+    // ---- Glass look (made only in it)
+    Loader {
         anchors.fill: parent
-        visible: root.glass
-        beach: frame.beach
-        welcoming: true
-    }
-    Item {
-        id: card
-        visible: root.glass
-        x: frame.cardSide
-        y: frame.cardTop
-        width: parent.width - 2 * frame.cardSide
-        height: parent.height - frame.glassShoreHeight - frame.cardTop
-        opacity: root.welcomeOnSky ? 0 : 1
-        Behavior on opacity {
-            NumberAnimation { duration: frame.fadeDuration; easing.type: Easing.InOutQuad }
+        active: root.glass
+        sourceComponent: Item {
+            GlassSeaSky {
+                anchors.fill: parent
+                beach: frame.beach
+                welcoming: true
+            }
+            Item {
+                id: card
+                x: frame.cardSide
+                y: frame.cardTop
+                width: parent.width - 2 * frame.cardSide
+                height: parent.height - frame.glassShoreHeight - frame.cardTop
+                opacity: root.welcomeOnSky ? 0 : 1
+                Behavior on opacity {
+                    NumberAnimation { duration: frame.fadeDuration; easing.type: Easing.InOutQuad }
+                }
+                GlassShadow {
+                    anchors.fill: parent
+                    anchors.margins: -reach
+                    cornerRadius: frame.cardRadius
+                    shadowOpacity: CardKit.paneShadow.a
+                    shadowRadius: CardKit.paneShadowRadius
+                    shadowY: CardKit.paneShadowY
+                }
+                GlassSurface {
+                    anchors.fill: parent
+                    kind: GlassSurface.Pane
+                    radius: frame.cardRadius
+                }
+            }
+            SkyHeading {
+                visible: root.heading !== null
+                x: frame.glassPageSide
+                width: parent.width - 2 * frame.glassPageSide
+                y: frame.skyBandHeight - height
+                title: root.heading ? root.heading.title : ""
+                detail: root.heading ? root.heading.detail : ""
+                moment: frame.now
+            }
+            TourShore {
+                y: parent.height - height
+                width: parent.width
+                height: frame.glassShoreHeight
+                count: root.flow.pageCount
+                current: root.flow.pageIndex
+                daylight: frame.shoreDaylight
+                glass: true
+                reduceMotion: root.flow.reduceMotion
+            }
         }
-        GlassShadow {
-            anchors.fill: parent
-            anchors.margins: -reach
-            cornerRadius: frame.cardRadius
-            shadowOpacity: CardKit.paneShadow.a
-            shadowRadius: CardKit.paneShadowRadius
-            shadowY: CardKit.paneShadowY
-        }
-        GlassSurface {
-            anchors.fill: parent
-            kind: GlassSurface.Pane
-            radius: frame.cardRadius
-        }
-    }
-    SkyHeading {
-        visible: root.glass && root.heading !== null
-        x: frame.glassPageSide
-        width: parent.width - 2 * frame.glassPageSide
-        y: frame.skyBandHeight - height
-        title: root.heading ? root.heading.title : ""
-        detail: root.heading ? root.heading.detail : ""
-        moment: frame.now
-    }
-    TourShore {
-        visible: root.glass
-        y: parent.height - height
-        width: parent.width
-        height: frame.glassShoreHeight
-        count: root.flow.pageCount
-        current: root.flow.pageIndex
-        daylight: frame.shoreDaylight
-        glass: true
-        reduceMotion: root.flow.reduceMotion
     }
 
     // ---- The page and the bar, in either look
@@ -120,7 +126,7 @@ Item {
         id: area
         clip: true
         x: root.welcomeOnSky ? 0 : root.glass ? frame.glassPageSide : frame.plainPageSide
-        y: root.welcomeOnSky ? 0 : root.glass ? frame.glassPageTop : horizon.height + frame.plainShoreHeight + frame.plainPageTop
+        y: root.welcomeOnSky ? 0 : root.glass ? frame.glassPageTop : frame.horizonHeight + frame.plainShoreHeight + frame.plainPageTop
         width: parent.width - 2 * x
         height: root.glass ? parent.height - frame.glassShoreHeight - frame.glassPageBottom - y
                            : bar.y - y
