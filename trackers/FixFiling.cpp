@@ -1,6 +1,7 @@
 #include "trackers/FixFiling.h"
 
 #include "foundation/Keychain.h"
+#include "foundation/Text.h"
 #include "model/AgentWorkID.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
@@ -8,11 +9,13 @@
 #include "model/CoreState.h"
 #include "model/Toast.h"
 #include "trackers/FixCards.h"
+#include "trackers/FixHandoff.h"
 #include "trackers/FixTexts.h"
 #include "trackers/GitHubIssues.h"
 #include "trackers/GitHubSteps.h"
 #include "trackers/LinearCards.h"
 #include "trackers/LinearSync.h"
+#include "trackers/StartDecision.h"
 
 namespace brx {
 
@@ -169,7 +172,8 @@ QCoro::Task<Filed> fileOnLinear(QPointer<AppModel> model, QString id, FixTracker
     co_return Filed{std::nullopt, made.error(), true};
 }
 
-void tellOutcome(AppModel& model, const QString& id, const FixTracker& tracker, const Filed& filed, bool onItsOwn) {
+void tellOutcome(AppModel& model, const QString& id, const FixTracker& tracker, const Filed& filed, bool onItsOwn,
+                 const std::optional<QString>& blockSentence) {
     const bool github = tracker.tracker == FiledIssue::Tracker::github;
     if (filed.issue) {
         model.changeLoop(id, [&](Loop& loop) {
@@ -181,8 +185,11 @@ void tellOutcome(AppModel& model, const QString& id, const FixTracker& tracker, 
         trackUsageStep(model, QStringLiteral("fix_filed"),
                        {{QStringLiteral("tracker"), github ? QStringLiteral("github") : QStringLiteral("linear")},
                         {QStringLiteral("auto"), onItsOwn}});
-        showFilingToast(model, QStringLiteral("Filed as ") + filed.issue->identifier + QStringLiteral(" in ") + tracker.name,
-                        false, ToastOffer::open(QStringLiteral("Open"), filed.issue->url));
+        QString text = QStringLiteral("Filed as ") + filed.issue->identifier + QStringLiteral(" in ") + tracker.name;
+        if (blockSentence)
+            text += QStringLiteral(". ") + trimmedWhere(*blockSentence, [](char32_t c) { return c == u'.'; }).toString() +
+                    QStringLiteral(".");
+        showFilingToast(model, text, false, ToastOffer::open(QStringLiteral("Open"), filed.issue->url));
     } else if (filed.unsure) {
         // The attempt's time stays, so the next ask looks for the issue first.
         showFilingToast(model, github ? kMayHaveFiledOnGitHub : kMayHaveFiledInLinear, true);
@@ -207,9 +214,6 @@ void tellOutcome(AppModel& model, const QString& id, const FixTracker& tracker, 
 
 } // namespace
 
-// Still missing: the automatic start's blocks and hand-offs; until they
-// exist nothing starts on its own, so a filing on its own is refused and
-// no issue carries the request for a coding agent.
 QCoro::Task<> trackers::fileFixIssue(QPointer<AppModel> model, QString id, bool onItsOwn) {
     if (!model)
         co_return;
@@ -217,21 +221,37 @@ QCoro::Task<> trackers::fileFixIssue(QPointer<AppModel> model, QString id, bool 
     if (!card || !offersFiling(*model, *card) || model->agents().filingIssues().contains(id))
         co_return;
     const FixTracker tracker = *model->core().prefs().fixTracker;
-    if (onItsOwn) {
-        showFilingToast(*model,
-                        QStringLiteral("Not filed on its own: it can't start on its own now. File it from its card."),
+    if (!onItsOwn && model->isPlanDue())
+        model->markPlanStarted();
+    const std::optional<AutoStartRefusal> block = autoStartRefusal(*model, *card, tracker.tracker, tracker.id);
+    const std::optional<AutoStartHandoff> handoff = autoStartHandoff(*model, *card, tracker.tracker, tracker.id);
+    if (onItsOwn && !handoff) {
+        QString reason = QStringLiteral("it can't start on its own now");
+        if (block && block->kind == AutoStartRefusal::Kind::capReached)
+            reason = AutoStartRefusal::capSentence(block->cap);
+        else if (block && block->sentence())
+            reason = *block->sentence();
+        showFilingToast(*model, QStringLiteral("Not filed on its own: ") + reason + QStringLiteral(". File it from its card."),
                         true);
         co_return;
     }
-    if (model->isPlanDue())
-        model->markPlanStarted();
+    model->agents().mutateFilingIssues([&](TextSet& ids) { ids.insert(id); });
+    // The start is counted before filing, so two reports filed at once stay
+    // within the day's cap; a failed filing takes it back.
+    const std::optional<Timestamp> countedAt =
+        handoff ? std::optional<Timestamp>(countAutoStart(*model, tracker)) : std::nullopt;
     const bool github = tracker.tracker == FiledIssue::Tracker::github;
     const std::optional<QString> credential =
         model->secret(QString(github ? Keychain::githubToken : Keychain::linearApiKey));
-    if (!credential)
+    if (!credential) {
+        forgetAutoStart(*model, countedAt, tracker.tracker, tracker.id);
+        model->agents().mutateFilingIssues([&](TextSet& ids) { ids.erase(id); });
         co_return;
-    const QString title = fixIssueTitle(*card), body = fixIssueBody(*card, std::nullopt);
-    model->agents().mutateFilingIssues([&](TextSet& ids) { ids.insert(id); });
+    }
+    const bool asksForPullRequest = handoff && handoff->lane == CloudLane::githubAction;
+    const QString title = fixIssueTitle(*card);
+    const QString body =
+        fixIssueBody(*card, asksForPullRequest ? std::optional<QString>(kFixRequestParagraph) : std::nullopt);
     Filed filed;
     if (github)
         filed = co_await fileOnGitHub(model, id, tracker, *credential, title, body);
@@ -239,8 +259,17 @@ QCoro::Task<> trackers::fileFixIssue(QPointer<AppModel> model, QString id, bool 
         filed = co_await fileOnLinear(model, id, tracker, *credential, title, body);
     if (!model)
         co_return;
+    if (!filed.issue)
+        forgetAutoStart(*model, countedAt, tracker.tracker, tracker.id);
     if (filed.issue || filed.failure)
-        tellOutcome(*model, id, tracker, filed, onItsOwn);
+        tellOutcome(*model, id, tracker, filed, onItsOwn,
+                    handoff || !block ? std::nullopt : block->sentence());
+    if (filed.issue && handoff) {
+        co_await handFixToAgent(*model, id, *filed.issue, title, body, *handoff, tracker, countedAt);
+        if (!model)
+            co_return;
+        model->scheduleSave();
+    }
     model->agents().mutateFilingIssues([&](TextSet& ids) { ids.erase(id); });
 }
 

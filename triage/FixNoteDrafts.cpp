@@ -80,8 +80,10 @@ void sampleOnly(AppModel& model) {
     model.showToast(Toast::plain(QStringLiteral("Sample only. Nothing is written."), model.core().exactNow));
 }
 
+// The card `id` is being drafted: its card shows so until endDrafting.
 void startDrafting(AppModel& model, const QString& id) {
-    startDrafting(model, id);
+    if (!model.list().draftingLoopIDs().contains(id))
+        model.list().mutateDraftingLoopIDs([&](TextSet& ids) { ids.insert(id); });
 }
 
 } // namespace
