@@ -117,14 +117,8 @@ void markToldReporter(AppModel& model, const QString& id, const QString& key, bo
 void clearSentNotes(AppModel& model, const QString& id) {
     model.changeLoop(id, [](Loop& loop) {
         LoopChanges::dropDraftFields(loop);
-        if (!loop.promise || !loop.promise->reporters)
-            return;
-        for (FixReporter& reporter : *loop.promise->reporters)
-            if (!reporter.toldAt) {
-                reporter.draft.reset();
-                reporter.modelDraft.reset();
-                reporter.leftOut.reset();
-            }
+        if (loop.promise)
+            loop.promise->reporters = trackers::clearingUntoldDrafts(loop.promise->reporters);
     });
 }
 

@@ -205,8 +205,11 @@ QCoro::Task<> triage::draftFixNotes(AppModel& model, QString id) {
     startDrafting(model, id);
     const std::vector<FixReporter> reporters = trackers::fixReporters(card);
     std::vector<FixReporter> toTell;
+    // A reporter whose note is there keeps it, so the model is not asked for
+    // a note that would be thrown away.
     for (const FixReporter* reporter : trackers::reportersToTell(card))
-        toTell.push_back(*reporter);
+        if (!reporter->draft)
+            toTell.push_back(*reporter);
     if (!reporters.empty()) {
         const std::optional<QString> own = co_await draftFixNote(model, reporters.front(), card);
         if (!self)

@@ -392,12 +392,12 @@ TEST(FollowUpLink, TheDraftOnTheCardOrTheLink) {
          [](ChecksWorld& w) { w.model->sources().setGoogleAccounts({}); }, true, 1, false, {}},
         {"a sample writes nothing", [](Loop& l) { l.isDemo = true; }, nullptr, false, 0, false,
          QStringLiteral("Sample only. Nothing is written.")},
-        {"a customer fix from Slack gets its notes instead",
+        {"a customer fix from Slack gets its Slack reply drafted instead",
          [](Loop& l) {
              l.promise->fixes = CustomerReport::bug;
              l.slack = SlackRef{};
          },
-         nullptr, false, 0, false, {}},
+         nullptr, false, 1, true, {}},
         {"a closed card", [](Loop& l) { l.status = Loop::Status::done; }, nullptr, false, 0, false, {}},
     };
     for (const auto& c : cases) {
