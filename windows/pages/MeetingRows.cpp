@@ -67,6 +67,9 @@ std::optional<Meeting> meetingForNotes(const std::vector<Meeting>& meetings, Tim
 
 void turnOnMeetingNotes(AppModel& model) {
     changeVoiceSettings(model, [](Preferences& p) { p.meetingNotes = true; });
+    // The reminder and the call watch start with the setting, as they do
+    // from Settings.
+    model.registerHotKeys();
     data::trackUsage(model, QStringLiteral("product_turned_on"), {{QStringLiteral("product"), QStringLiteral("meetings")}});
 }
 
