@@ -3,12 +3,14 @@
 // Filing a fix card as an issue in the tracker chosen in the settings: a
 // GitHub repository or a Linear team.
 
+#include "foundation/APIError.h"
 #include "foundation/JSONValue.h"
 #include "model/FixRecords.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QString>
+#include <expected>
 #include <optional>
 
 namespace brx {
