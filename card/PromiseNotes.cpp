@@ -9,6 +9,7 @@
 #include "model/SourcesState.h"
 #include "trackers/FixCards.h"
 #include "trackers/FixNotes.h"
+#include "trackers/FixTexts.h"
 #include "triage/IntrosOwed.h"
 
 namespace brx::list {
@@ -16,7 +17,7 @@ namespace brx::list {
 std::optional<QString> promiseReadyLine(const Loop& loop) {
     if (!trackers::fixReadyToReview(loop))
         return std::nullopt;
-    return trackers::fixReadyLine(loop);
+    return trackers::fixReadyTitle(loop);
 }
 
 PromiseCaptionFacts promiseCaptionFacts(const Loop& loop, const AppModel& model) {

@@ -5,32 +5,6 @@
 
 namespace brx {
 
-namespace {
-
-// The name inside a pair of quotes that makes up the whole of `rest`.
-std::optional<QString> quotedName(QStringView rest) {
-    static const QString opens = QStringLiteral("\"\u201C"), closes = QStringLiteral("\"\u201D");
-    if (rest.size() < 3)
-        return std::nullopt;
-    const qsizetype open = opens.indexOf(rest.front());
-    if (open < 0 || rest.back() != closes[open])
-        return std::nullopt;
-    const QStringView inner = rest.mid(1, rest.size() - 2);
-    if (inner.trimmed().isEmpty())
-        return std::nullopt;
-    return inner.toString();
-}
-
-QString shortFixTitle(const QString& title) {
-    for (const QLatin1String verb : {QLatin1String("Fix "), QLatin1String("Build ")})
-        if (title.startsWith(verb))
-            if (const std::optional<QString> name = quotedName(QStringView(title).mid(verb.size()).trimmed()))
-                return *name;
-    return title;
-}
-
-} // namespace
-
 bool trackers::isFixFromSlack(const Loop& loop) {
     return loop.kind == Loop::Kind::promise && loop.promise && loop.promise->fixes && loop.slack;
 }
@@ -43,14 +17,6 @@ std::optional<Url> trackers::pullRequestPage(const Loop& loop) {
 
 bool trackers::fixReadyToReview(const Loop& loop) {
     return isUnmergedFix(loop) && (loop.promise->pullRequest || pullRequestPage(loop));
-}
-
-QString trackers::fixReadyLine(const Loop& loop) {
-    QString line = QStringLiteral("Fix ready: ") + shortFixTitle(loop.title);
-    const std::size_t reporters = loop.promise && loop.promise->reporters ? loop.promise->reporters->size() : 0;
-    if (loop.promise && loop.promise->reporters && reporters + 1 >= 2)
-        line += QStringLiteral(" · ") + QString::number(reporters + 1) + QStringLiteral(" customers");
-    return line;
 }
 
 QString trackers::cloudRunStatusLine(const CloudRun& run, Timestamp now) {

@@ -40,11 +40,6 @@ std::optional<Url> pullRequestPage(const Loop& loop);
 // An unmerged fix that has a pull request, or a page to open one from.
 bool fixReadyToReview(const Loop& loop);
 
-// "Fix ready: " and the fix's short title (the quoted name of a card titled
-// Fix or Build and a quoted name), then " · " and the number of customers
-// (the reporters and the first one) when that is two or more.
-QString fixReadyLine(const Loop& loop);
-
 // Where the cloud run stands at `now`, in one or two sentences.
 QString cloudRunStatusLine(const CloudRun& run, Timestamp now);
 

@@ -1,6 +1,7 @@
 // Telling the user that the work on a fix is ready to look at.
 
 #include "trackers/FixNotes.h"
+#include "trackers/FixTexts.h"
 
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -48,7 +49,7 @@ void trackers::announceFixReady(AppModel& model, const QString& id) {
     // on the desktop. Muted with the notices from meetings, and asking
     // quietly while the user is in a meeting (the notifier decides both).
     if (const std::shared_ptr<Notifier>& notifier = model.list().notifier)
-        notifier->post(id, {}, fixReadyLine(card), fixReadyBody(card), Notifier::Weight::needsYou,
+        notifier->post(id, {}, fixReadyTitle(card), fixReadyBody(card), Notifier::Weight::needsYou,
                        NotifierKind::fromMeetings, std::nullopt);
 }
 

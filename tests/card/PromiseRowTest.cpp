@@ -47,7 +47,7 @@ Loop promiseCard() {
 Loop fixCard() {
     Loop l = promiseCard();
     l.id = q("fix:export");
-    l.title = q("Fix \"Export crash\"");
+    l.title = q("Fix \u201CExport crash\u201D");
     l.promise->fixes = CustomerReport::bug;
     l.promise->reporters = FixReporterList{FixReporter{}};
     l.promise->pullRequest = PullRequestRef{q("acme/app"), 12345, Url(q("https://github.com/acme/app/pull/12345"))};

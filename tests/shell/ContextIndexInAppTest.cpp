@@ -111,10 +111,12 @@ struct RunningApp : FreshHome, test::ServedModelWithSecrets {
     }
     // Runs until `done` holds, letting at most `seconds` of fake time go by
     // (then the work under way is waited for without more time going by);
-    // whether it held.
+    // whether it held. Each half second of fake time waits a little real
+    // time first, so that work on the store's worker on a busy machine does
+    // not fall behind the fake clock.
     bool runUntil(const std::function<bool()>& done, double seconds) {
         for (double gone = 0; gone < seconds; gone += 0.5) {
-            if (test::spinUntil(done, 10)) return true;
+            if (test::spinUntil(done, 40)) return true;
             world.clock.advance(0.5);
         }
         return test::spinUntil(done, 3000);
