@@ -70,4 +70,21 @@ ContextBody context::bodyWindow(ContextItem::Source source, QString title, std::
     return body;
 }
 
+std::expected<std::vector<ContextItem>, ContextSourceError>
+context::itemsOfAccounts(const std::vector<AccountItems>& answers) {
+    std::vector<ContextItem> items;
+    const RequestError* firstFailure = nullptr;
+    bool anyAnswered = false;
+    for (const AccountItems& answer : answers) {
+        if (!answer) {
+            if (!firstFailure) firstFailure = &answer.error();
+            continue;
+        }
+        anyAnswered = true;
+        items.insert(items.end(), answer->begin(), answer->end());
+    }
+    if (!anyAnswered && firstFailure) return std::unexpected(ContextSourceError(*firstFailure));
+    return items;
+}
+
 } // namespace brx

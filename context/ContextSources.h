@@ -101,5 +101,11 @@ inline constexpr qint64 kReadLimit = 12000;
 ContextBody bodyWindow(ContextItem::Source source, QString title, std::optional<Timestamp> at, QStringView full,
                        qint64 limit, qint64 offset);
 
+// What a source over several accounts answers: the items of every account
+// that answered, in the order given; the first failure only when none
+// answered.
+using AccountItems = std::expected<std::vector<ContextItem>, RequestError>;
+std::expected<std::vector<ContextItem>, ContextSourceError> itemsOfAccounts(const std::vector<AccountItems>& answers);
+
 } // namespace context
 } // namespace brx

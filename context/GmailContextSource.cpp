@@ -18,7 +18,7 @@ namespace brx {
 namespace {
 
 using Items = std::vector<ContextItem>;
-using AccountAnswer = std::expected<Items, RequestError>;
+using AccountAnswer = context::AccountItems;
 
 const QString kAlwaysLast = QStringLiteral("-in:drafts -filename:ics");
 
@@ -205,19 +205,7 @@ ContextSource::Result<std::vector<ContextItem>> GmailContextSource::search(Conte
     for (const Account& account : accounts_)
         searches.push_back(searchAccount(account, text, count));
     const std::vector<AccountAnswer> answers = co_await inFinishingOrder(std::move(searches));
-    Items items;
-    std::optional<RequestError> firstFailure;
-    bool anyAnswered = false;
-    for (const AccountAnswer& answer : answers) {
-        if (!answer) {
-            if (!firstFailure) firstFailure = answer.error();
-            continue;
-        }
-        anyAnswered = true;
-        items.insert(items.end(), answer->begin(), answer->end());
-    }
-    if (!anyAnswered && firstFailure) co_return std::unexpected(ContextSourceError(*firstFailure));
-    co_return items;
+    co_return context::itemsOfAccounts(answers);
 }
 
 ContextSource::Result<ContextBody> GmailContextSource::read(ContextRef ref, qint64 limit, qint64 offset,
