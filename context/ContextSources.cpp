@@ -1,6 +1,7 @@
 #include "context/ContextSources.h"
 
 #include "foundation/CodecImpl.h"
+#include "foundation/TextCharacters.h"
 
 #include <QTextBoundaryFinder>
 #include <algorithm>
@@ -68,6 +69,11 @@ ContextBody context::bodyWindow(ContextItem::Source source, QString title, std::
     body.offset = start;
     body.total = total;
     return body;
+}
+
+QString context::cutWithEllipsis(const QString& text, qsizetype limit) {
+    if (characterCount(text) <= limit) return text;
+    return firstCharacters(text, limit).trimmed() + QStringLiteral("\u2026");
 }
 
 std::expected<std::vector<ContextItem>, ContextSourceError>

@@ -101,6 +101,10 @@ inline constexpr qint64 kReadLimit = 12000;
 ContextBody bodyWindow(ContextItem::Source source, QString title, std::optional<Timestamp> at, QStringView full,
                        qint64 limit, qint64 offset);
 
+// The text cut to `limit` user-perceived characters, trimmed and followed by
+// "…" when it was longer.
+QString cutWithEllipsis(const QString& text, qsizetype limit);
+
 // What a source over several accounts answers: the items of every account
 // that answered, in the order given; the first failure only when none
 // answered.

@@ -17,14 +17,6 @@ namespace brx {
 
 namespace {
 
-const QString kEllipsis = QStringLiteral("\u2026");
-
-// The text cut to `limit` characters, trimmed, with "…" when it was longer.
-QString cutWithEllipsis(const QString& text, qsizetype limit) {
-    if (characterCount(text) <= limit) return text;
-    return firstCharacters(text, limit).trimmed() + kEllipsis;
-}
-
 // At most the first `kAnswerLimit` characters of an answer.
 QStringView readablePart(QStringView answer) {
     if (answer.size() <= GranolaContextSource::kAnswerLimit) return answer;
@@ -91,9 +83,7 @@ QString GranolaContextSource::meetingNotesQuestion(const ContextQuery& query, co
     const QString text = query.text.trimmed();
     QString topic = QStringLiteral("what we discussed");
     if (!text.isEmpty())
-        topic = u'\u201C' +
-                (characterCount(text) > kTopicLimit ? firstCharacters(text, kTopicLimit).trimmed() + kEllipsis : text) +
-                u'\u201D';
+        topic = u'\u201C' + context::cutWithEllipsis(text, kTopicLimit) + u'\u201D';
     if (const std::optional<ContextQuery::Scope>& scope = query.scope) {
         QString name;
         if (scope->name)
@@ -151,7 +141,7 @@ std::vector<ContextItem> GranolaContextSource::meetingNotesItems(QStringView who
     std::vector<ContextItem> items;
     for (Group& group : groups) {
         group.texts.removeAll(QString());
-        const QString gist = cutWithEllipsis(group.texts.join(u' '), kGistLimit);
+        const QString gist = context::cutWithEllipsis(group.texts.join(u' '), kGistLimit);
         ContextRef ref;
         ref.note = group.note;
         ref.link = group.link;
@@ -163,7 +153,7 @@ std::vector<ContextItem> GranolaContextSource::meetingNotesItems(QStringView who
     ContextRef ref;
     ref.question = question;
     items.push_back(notesItem(kAnswerPrefix + context::stableHash(question), ref, now, QStringLiteral("Granola's answer"),
-                              cutWithEllipsis(meetings::stripCitations(answer.toString()).trimmed(), kGistLimit)));
+                              context::cutWithEllipsis(meetings::stripCitations(answer.toString()).trimmed(), kGistLimit)));
     return items;
 }
 
