@@ -216,7 +216,7 @@ TEST_F(ContextFederationTest, RecordsAreKeptSlackAndNotesWithoutTheirTexts) {
 
 TEST_F(ContextFederationTest, AnIndexErasedMidSearchKeepsNothing) {
     const auto erasing = source(Source::drive, 1, std::vector<ContextItem>{item("drive:a:f", Source::drive)});
-    erasing->limit = 100;
+    erasing->limit = 1e9; // the erase runs in real time while the fake clock moves
     erasing->during = [store = store]() -> QCoro::Task<> { co_await store->erase(); };
     const ContextSearchOutcome outcome = run(query("budget"));
     EXPECT_EQ(outcome.results.size(), 1u);
