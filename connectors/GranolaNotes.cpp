@@ -369,11 +369,36 @@ private:
     qsizetype greater_ = -2; // not looked for yet; -1: none left
 };
 
+// The text with what runs from a tag to the end `skipTo` gives for it left
+// out; every other character kept.
+template <class SkipTo> QString leavingOut(QStringView text, SkipTo skipTo) {
+    const qsizetype n = text.size();
+    QString out;
+    out.reserve(n);
+    TagReader reader(text);
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype lt = text.indexOf(u'<', i);
+        if (lt < 0) {
+            out += text.sliced(i);
+            break;
+        }
+        out += text.sliced(i, lt - i);
+        if (const std::optional<Tag> tag = reader.tagAt(lt))
+            if (const std::optional<qsizetype> end = skipTo(*tag)) {
+                i = *end;
+                continue;
+            }
+        out += u'<';
+        i = lt + 1;
+    }
+    return out;
+}
+
 // The text without every element whose closing tag follows it: the opening
 // tag, what it holds and the first closing tag of its name (white space
 // allowed before its ">"), looked for left to right.
 QString withoutElements(QStringView text) {
-    const qsizetype n = text.size();
     // Where the closing tags of each name start and end, in text order.
     QHash<QStringView, std::vector<std::pair<qsizetype, qsizetype>>> closings;
     {
@@ -386,57 +411,19 @@ QString withoutElements(QStringView text) {
         }
     }
     if (closings.isEmpty()) return text.toString();
-    QString out;
-    out.reserve(n);
-    TagReader reader(text);
-    qsizetype i = 0;
-    while (i < n) {
-        const qsizetype lt = text.indexOf(u'<', i);
-        if (lt < 0) {
-            out += text.sliced(i);
-            break;
-        }
-        out += text.sliced(i, lt - i);
-        i = lt + 1;
-        const std::optional<Tag> tag = reader.tagAt(lt);
-        if (tag && !tag->closing && !tag->selfClosing) {
-            const auto found = closings.constFind(text.sliced(tag->nameStart, tag->nameEnd - tag->nameStart));
-            if (found != closings.constEnd()) {
-                const auto close =
-                    std::lower_bound(found->begin(), found->end(), std::pair<qsizetype, qsizetype>(tag->end, 0));
-                if (close != found->end()) {
-                    i = close->second;
-                    continue;
-                }
-            }
-        }
-        out += u'<';
-    }
-    return out;
+    return leavingOut(text, [&](const Tag& tag) -> std::optional<qsizetype> {
+        if (tag.closing || tag.selfClosing) return std::nullopt;
+        const auto found = closings.constFind(text.sliced(tag.nameStart, tag.nameEnd - tag.nameStart));
+        if (found == closings.constEnd()) return std::nullopt;
+        const auto close = std::lower_bound(found->begin(), found->end(), std::pair<qsizetype, qsizetype>(tag.end, 0));
+        if (close == found->end()) return std::nullopt;
+        return close->second;
+    });
 }
 
 // The text without its tags, what they enclose kept.
 QString withoutTags(QStringView text) {
-    const qsizetype n = text.size();
-    QString out;
-    out.reserve(n);
-    TagReader reader(text);
-    qsizetype i = 0;
-    while (i < n) {
-        const qsizetype lt = text.indexOf(u'<', i);
-        if (lt < 0) {
-            out += text.sliced(i);
-            break;
-        }
-        out += text.sliced(i, lt - i);
-        if (const std::optional<Tag> tag = reader.tagAt(lt)) {
-            i = tag->end;
-            continue;
-        }
-        out += u'<';
-        i = lt + 1;
-    }
-    return out;
+    return leavingOut(text, [](const Tag& tag) -> std::optional<qsizetype> { return tag.end; });
 }
 
 } // namespace
