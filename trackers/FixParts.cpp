@@ -9,6 +9,7 @@
 #include "model/SyncState.h"
 #include "model/records/FirstName.h"
 #include "trackers/FixCards.h"
+#include "trackers/FixTexts.h"
 #include "trackers/OthersToTell.h"
 
 #include <QVariantMap>
@@ -99,10 +100,7 @@ std::optional<QString> otherComputerLine(const Loop& loop, const QString& accoun
     const qint64 n = reportersOnOtherMac(loop, accountID);
     if (n < 1)
         return std::nullopt;
-    return QString::number(n) + QStringLiteral(" other") +
-           (n == 1 ? QStringLiteral(" who reported it is") : QStringLiteral("s who reported it are")) +
-           QStringLiteral(" on your other Mac") +
-           (merged(loop) ? QStringLiteral(": send from there, so everyone's told") : QString());
+    return reportersElsewhere(n) + (merged(loop) ? QStringLiteral(": send from there, so everyone's told") : QString());
 }
 
 std::vector<FixPartsRow> fixPartsRows(const Loop& loop, const std::optional<QString>& editing, bool canDraft) {

@@ -221,13 +221,17 @@ QString fixReadyTitle(const Loop& card) {
     return title;
 }
 
+QString reportersElsewhere(qint64 n) {
+    return QString::number(n) + QStringLiteral(" other") +
+           (n == 1 ? QStringLiteral(" who reported it is") : QStringLiteral("s who reported it are")) +
+           QStringLiteral(" on your other Mac");
+}
+
 std::optional<QString> fixNotesBlocker(const Loop& card, const QString& accountID) {
     if (!card.promise || !card.promise->fixes || !card.promise->mergedAt)
         return std::nullopt;
     if (const qint64 n = reportersOnOtherMac(card, accountID); n >= 1)
-        return QString::number(n) + QStringLiteral(" other") +
-               (n == 1 ? QStringLiteral(" who reported it is") : QStringLiteral("s who reported it are")) +
-               QStringLiteral(" on your other Mac. Send from there, so everyone's told.");
+        return reportersElsewhere(n) + QStringLiteral(". Send from there, so everyone's told.");
     const std::vector<const FixReporter*> toTell = reportersToTell(card);
     for (const FixReporter* r : toTell)
         if (!hasNonBlankText(r->draft))
