@@ -15,6 +15,7 @@
 #include "trackers/CursorClient.h"
 
 #include "tests/support/Async.h"
+#include "tests/support/SealedSecrets.h"
 #include "tests/support/FakeCursor.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ServedModel.h"
@@ -34,14 +35,7 @@ const QString kFix = QStringLiteral("fix:t1");
 const QString kIssues = QStringLiteral("/github/repos/acme/app/issues");
 const FixTracker kGitHub{FiledIssue::Tracker::github, QStringLiteral("acme/app"), QStringLiteral("App")};
 
-struct SealedSecrets {
-    SealedSecrets() {
-        store.put(QString(Keychain::localDataKey), QByteArray(32, 'k').toBase64());
-        store.install();
-        LocalCipher::resetKeyCacheForTesting();
-    }
-    test::FakeSecretStore store;
-};
+using test::SealedSecrets;
 
 // A confirmed mail from Dana, whom the user put first, reporting a bug.
 Loop report() {
