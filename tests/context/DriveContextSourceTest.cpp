@@ -1,6 +1,12 @@
 #include "context/DriveContextSource.h"
 
+#include "foundation/Endpoints.h"
+#include "foundation/HttpClient.h"
+#include "google/DriveClient.h"
+#include "service/GoogleAuth.h"
 #include "tests/support/Async.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/FakeHttpServer.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +134,38 @@ TEST(DriveContextRead, APointerToTheLinkWithoutAccounts) {
     EXPECT_EQ(past->offset, past->total);
     EXPECT_TRUE(past->text.isEmpty());
     EXPECT_FALSE(test::finish(source.read(ContextRef{}, 10, 0, CancelToken())).has_value());
+}
+
+// Through the Drive client to the fake server: what reaches Drive's search.
+TEST(DriveContextOverTheWire, AQuotedAddressArrivesEscapedAndTheTokenOnlyInItsHeader) {
+    test::FakeHttpServer server;
+    test::FakeClock clock;
+    HttpClient http(clock);
+    GoogleAuth::Services services = GoogleAuth::Services::of(Endpoints::under(server.baseUrl()));
+    services.http = &http;
+    services.clock = &clock;
+    auto auth = std::make_shared<GoogleAuth>(services);
+    auth->setTokens(GoogleAuth::Tokens{QStringLiteral("drive-secret")});
+    server.on("GET", QStringLiteral("/drive/v3/files"),
+              test::FakeHttpServer::Reply::json(
+                  200, R"({"files":[{"id":"f1","name":"Plan","mimeType":"application/pdf",)"
+                       R"("webViewLink":"https://drive.google.com/f1","modifiedTime":"2024-03-01T10:00:00Z"}]})"));
+    const DriveClient client{GoogleAPI{auth}};
+    const DriveContextSource source({Account{
+        QStringLiteral("me@x.com"), [client](QString q, qint64 n, CancelToken cancel) {
+            return client.listFiles(std::move(q), n, std::move(cancel));
+        }}});
+    ContextQuery q = query("plan' or name contains '");
+    q.scope.emplace().emails = {QStringLiteral("o'neil@x.com")};
+    const auto items = test::finish(source.search(q, CancelToken()));
+    ASSERT_TRUE(items.has_value());
+    ASSERT_EQ(items->size(), 1u);
+    EXPECT_EQ(items->front().key, QStringLiteral("drive:me@x.com:f1"));
+    ASSERT_EQ(server.requests().size(), 1u);
+    const auto& request = server.requests().front();
+    EXPECT_EQ(request.query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded), DriveContextSource::driveQuery(q));
+    EXPECT_FALSE(request.path.contains(QStringLiteral("drive-secret")));
+    EXPECT_FALSE(request.rawQuery.contains("drive-secret"));
 }
 
 } // namespace
