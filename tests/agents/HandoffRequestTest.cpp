@@ -152,7 +152,7 @@ TEST(HandoffRoute, AValidListBecomesACardAndTheRefusalsComeInTheirOrder) {
 TEST(HandoffRequest, TheFirstFailingCheckGivesItsSentence) {
     const auto step = [](QString title, std::optional<QString> detail = std::nullopt,
                          std::optional<QString> link = std::nullopt, std::optional<QString> copy = std::nullopt) {
-        return HandoffRequest::Step{std::move(title), std::move(detail), std::move(link), std::move(copy)};
+        return HandoffRequest::Step{std::move(title), std::move(detail), std::move(link), std::move(copy), {}};
     };
     // A message on the first step: one without a subject when `message` is
     // true.
@@ -268,7 +268,7 @@ TEST(HandoffRequest, AListSentAgainKeepsItsTicksOnlyWhileTheCardIsOpen) {
         if (agent)
             r.agent = q(agent);
         for (const char* t : titles)
-            r.steps.push_back(HandoffRequest::Step{q(t), {}, {}, {}});
+            r.steps.push_back(HandoffRequest::Step{q(t), {}, {}, {}, {}});
         return test::finish(agents::receiveHandoff(QPointer<AppModel>(&w.model), r, LoopSource::claudeCode));
     };
     const QString id = q("handoff:claudeCode:ship");

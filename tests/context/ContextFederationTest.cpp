@@ -248,7 +248,7 @@ TEST_F(ContextFederationTest, IndexAndLiveMergeAndTheScopeTargetsTheIndex) {
     std::vector<QString> fromIndex;
     for (const ContextResult& r : named.results) {
         if (r.fromIndex) fromIndex.push_back(r.key);
-        if (!r.fromLive) EXPECT_LE(r.score, 1.05);
+        if (!r.fromLive) { EXPECT_LE(r.score, 1.05); }
     }
     EXPECT_EQ(fromIndex, (std::vector<QString>{QStringLiteral("gmail:me@x.com:t2")}));
 }

@@ -117,7 +117,7 @@ TEST(ContextMerge, BlankLiveGistKeepsTheSnippetAndLiveAfterLiveStaysLive) {
                                                query(""), false, kNow);
     ASSERT_EQ(results.size(), 2u);
     for (const ContextResult& r : results) {
-        if (r.key == "k") EXPECT_EQ(r.snippet, QStringLiteral("index gist"));
+        if (r.key == "k") { EXPECT_EQ(r.snippet, QStringLiteral("index gist")); }
         if (r.key == "l") {
             EXPECT_FALSE(r.fromIndex);
             EXPECT_TRUE(r.fromLive);

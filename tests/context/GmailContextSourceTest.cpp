@@ -139,7 +139,7 @@ TEST(GmailContextSearch, CountsPerAccountAndThreadsInListingOrder) {
         ASSERT_EQ(items->size(), row.items) << row.limit;
         EXPECT_EQ(items->front().key, QStringLiteral("gmail:me@x.com:tB"));
         EXPECT_EQ(items->front().ref, QStringLiteral(R"({"account":"me@x.com","thread":"tB"})"));
-        if (row.items == 2) EXPECT_EQ((*items)[1].title, QStringLiteral("A"));
+        if (row.items == 2) { EXPECT_EQ((*items)[1].title, QStringLiteral("A")); }
     }
 }
 

@@ -382,7 +382,7 @@ TEST_F(HandOffRowsTest, EachOpenStepShowsItsMessageAndItsButtons) {
     done.doneAt = Timestamp{1};
     add.title = q("Add the key");
     add.link = Url(q("https://www.vercel.com/acme"));
-    add.copy = q("STRIPE_KEY‮");
+    add.copy = q("STRIPE_KEY\u202E");
     tell.title = q("Tell Dana");
     tell.draft = draft;
     Loop card = test::loop(q("h"), Loop::Kind::handoff, LoopSource::claudeCode);
