@@ -202,12 +202,8 @@ TEST(BookIndex, StartingTheDeckClosesTheBook) {
     EXPECT_FALSE(world.m().list().historyOpen());
 }
 
-TEST(BookIndex, TheViewTurnsTheBookFromItsFieldWithoutWarnings) {
-    for (const bool chat : {false, true}) {
-        SCOPED_TRACE(chat);
-        IndexWorld world(chat);
-        day::BookIndexState index(world.m());
-        test::QmlWindow shown(R"(import QtQuick
+// The index alone in a window.
+const char* const kIndexWindow = R"(import QtQuick
 import QtQuick.Window
 import Brenvix
 Window {
@@ -215,8 +211,14 @@ Window {
     required property var book
     width: 360; height: 560; visible: true
     BookIndex { anchors.fill: parent; book: win.book }
-})",
-                              {{QStringLiteral("book"), QVariant::fromValue(&index)}});
+})";
+
+TEST(BookIndex, TheViewTurnsTheBookFromItsFieldWithoutWarnings) {
+    for (const bool chat : {false, true}) {
+        SCOPED_TRACE(chat);
+        IndexWorld world(chat);
+        day::BookIndexState index(world.m());
+        test::QmlWindow shown(kIndexWindow, {{QStringLiteral("book"), QVariant::fromValue(&index)}});
         ASSERT_TRUE(shown.window) << shown.error;
         QQuickItem* field = shown.named("bookIndexField");
         ASSERT_TRUE(field);
@@ -279,16 +281,7 @@ QStringList expectedRows(const day::BookIndexState& index) {
 TEST(BookIndex, TheResultRowsFollowEachKeystroke) {
     IndexWorld world;
     day::BookIndexState index(world.m());
-    test::QmlWindow shown(R"(import QtQuick
-import QtQuick.Window
-import Brenvix
-Window {
-    id: win
-    required property var book
-    width: 360; height: 560; visible: true
-    BookIndex { anchors.fill: parent; book: win.book }
-})",
-                          {{QStringLiteral("book"), QVariant::fromValue(&index)}});
+    test::QmlWindow shown(kIndexWindow, {{QStringLiteral("book"), QVariant::fromValue(&index)}});
     ASSERT_TRUE(shown.window) << shown.error;
     QQuickItem* results = shown.named("bookIndexResults");
     ASSERT_TRUE(results);
