@@ -295,7 +295,7 @@ TEST(BookIndex, TheResultRowsFollowEachKeystroke) {
         index.setQuery(QString::fromLatin1(t.query));
         const QStringList expected = expectedRows(index);
         ASSERT_EQ(expected.size(), t.rows);
-        QTest::qWaitFor([&] { return drawnRows(results) == expected; }, 1000);
+        (void)QTest::qWaitFor([&] { return drawnRows(results) == expected; }, 1000);
         EXPECT_EQ(drawnRows(results), expected);
     }
     EXPECT_TRUE(shown.warnings.isEmpty()) << shown.warnings.join('\n').toStdString();
