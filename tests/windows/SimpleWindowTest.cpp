@@ -63,6 +63,16 @@ struct SimpleWindowWorld : ::testing::Test {
 
 const Person kAna{q("Ana Lima"), q("ana@example.com"), std::nullopt};
 
+// The simple window shown with the view the test sets as "view".
+const char* const kShownWindow = R"(import QtQuick
+import Brenvix
+Window {
+    id: shown
+    width: 960; height: 900; visible: true
+    property SimpleWindowModel view
+    SimpleWindow { anchors.fill: parent; view: shown.view }
+})";
+
 TEST_F(SimpleWindowWorld, PageChoiceAndWhatTheHeaderKeepsTo) {
     struct Case {
         const char* what;
@@ -235,14 +245,7 @@ TEST_F(SimpleWindowWorld, AnInboxReadForTheFirstTimeHidesTheShells) {
 TEST_F(SimpleWindowWorld, LetterKeysTypedIntoThePanesFieldStayTheFields) {
     model.core().mutateLoops([](std::vector<Loop>& all) { all.front().draft = q("Thanks"); });
     settle();
-    test::QmlWindow w(R"(import QtQuick
-import Brenvix
-Window {
-    id: shown
-    width: 960; height: 600; visible: true
-    property SimpleWindowModel view
-    SimpleWindow { anchors.fill: parent; view: shown.view }
-})");
+    test::QmlWindow w(kShownWindow);
     ASSERT_TRUE(w.window) << w.error;
     w.window->setProperty("view", QVariant::fromValue(window.get()));
     QTest::qWait(50);
@@ -301,14 +304,7 @@ TEST_F(SimpleWindowWorld, TheSettingsPageShowsTheAgentsTabWithoutTheKey) {
     settle();
     ASSERT_EQ(window->page(), q("settings"));
     EXPECT_TRUE(window->fixSettings()->autoStart()->isOn()) << "the window's own fix settings model";
-    test::QmlWindow w(R"(import QtQuick
-import Brenvix
-Window {
-    id: shown
-    width: 960; height: 900; visible: true
-    property SimpleWindowModel view
-    SimpleWindow { anchors.fill: parent; view: shown.view }
-})");
+    test::QmlWindow w(kShownWindow);
     ASSERT_TRUE(w.window) << w.error;
     w.window->setProperty("view", QVariant::fromValue(window.get()));
     QTest::qWait(50);
