@@ -10,6 +10,7 @@
 #include "foundation/LocalCipher.h"
 #include "google/GoogleConnect.h"
 #include "model/AppModel.h"
+#include "model/AgentsState.h"
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
@@ -25,6 +26,7 @@
 #include "trackers/CursorClient.h"
 #include "trackers/KnownReporters.h"
 #include "windows/AutoStartSettingsModel.h"
+#include "windows/FixSettings.h"
 
 #include "tests/support/Async.h"
 #include "tests/support/SealedSecrets.h"
@@ -112,10 +114,20 @@ struct World : FreshHome, ComposedWiring, SealedSecrets, test::ServedModel {
     // The settings as Settings → Agents leaves them: the repository chosen,
     // auto start on with Cursor and its key saved.
     void chooseCursor() {
-        model->core().mutatePrefs([](Preferences& p) { p.fixTracker = kGitHub; });
-        windows::AutoStartSettingsModel settings;
-        settings.setModel(model.get());
-        settings.setTracker(kGitHub);
+        // The repositories GitHub lets BrenvixAI file in, as read for the
+        // picker.
+        model->agents().setFixRepositories(TextList{QStringLiteral("acme/app"), QStringLiteral("acme/web")});
+        windows::FixSettingsModel fixes;
+        fixes.setModel(model.get());
+        const QVariantList rows = fixes.rows();
+        int row = -1;
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows[i].toMap().value(QStringLiteral("label")).toString() == QStringLiteral("acme/app"))
+                row = i;
+        ASSERT_GT(row, 0);
+        fixes.choose(row);
+        ASSERT_EQ(model->core().prefs().fixTracker.value_or(FixTracker{}).id, kGitHub.id);
+        windows::AutoStartSettingsModel& settings = *fixes.autoStart();
         settings.chooseAgent(2);
         ASSERT_TRUE(settings.saveCursorKey(QStringLiteral("  cursor-key ")));
         settings.setOn(true);

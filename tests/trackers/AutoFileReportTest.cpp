@@ -94,25 +94,32 @@ struct World : SealedSecrets, test::ServedModel {
     const Loop& card(const QString& id) const { return *model->findLoop(id); }
 };
 
+// Whether Cursor answers the start or takes it and drops the connection,
+// one agent starts and the fix card records one run.
 TEST(AutoFileReport, AKnownReportersNewReportFilesItsFixAndStartsCursorOnce) {
-    World w;
-    w.arrive();
-    EXPECT_EQ(w.issuesFiled(), 1);
-    ASSERT_EQ(w.cursor.agents().size(), 1u);
-    EXPECT_TRUE(w.cursor.agents()[0].repository.contains(QStringLiteral("acme/app")));
-    ASSERT_TRUE(w.model->findLoop(kFix));
-    const PromiseRef& promise = *w.card(kFix).promise;
-    ASSERT_TRUE(promise.issue);
-    EXPECT_EQ(promise.issue->identifier, QStringLiteral("#42"));
-    ASSERT_TRUE(promise.cloudRun);
-    EXPECT_EQ(promise.cloudRun->agentName, QStringLiteral("Cursor"));
-    EXPECT_EQ(w.closed, (std::vector<std::pair<QString, QString>>{{kReport, QStringLiteral("Fixing in Cursor")}}));
+    for (const bool drop : {false, true}) {
+        SCOPED_TRACE(drop ? "the start's answer lost" : "answered");
+        World w;
+        w.cursor.dropAfterStart(drop);
+        w.arrive();
+        EXPECT_EQ(w.issuesFiled(), 1);
+        ASSERT_EQ(w.cursor.agents().size(), 1u);
+        EXPECT_TRUE(w.cursor.agents()[0].repository.contains(QStringLiteral("acme/app")));
+        ASSERT_TRUE(w.model->findLoop(kFix));
+        const PromiseRef& promise = *w.card(kFix).promise;
+        ASSERT_TRUE(promise.issue);
+        EXPECT_EQ(promise.issue->identifier, QStringLiteral("#42"));
+        ASSERT_TRUE(promise.cloudRun);
+        EXPECT_EQ(promise.cloudRun->agentName, QStringLiteral("Cursor"));
+        EXPECT_EQ(promise.cloudRun->cursorRun, std::optional<QString>(QStringLiteral("run-1")));
+        EXPECT_EQ(w.closed, (std::vector<std::pair<QString, QString>>{{kReport, QStringLiteral("Fixing in Cursor")}}));
 
-    // The same report once more: its fix card is there, nothing is sent.
-    w.arrive();
-    EXPECT_EQ(w.issuesFiled(), 1);
-    EXPECT_EQ(w.cursor.agents().size(), 1u);
-    EXPECT_EQ(w.closed.size(), 1u);
+        // The same report once more: its fix card is there, nothing is sent.
+        w.arrive();
+        EXPECT_EQ(w.issuesFiled(), 1);
+        EXPECT_EQ(w.cursor.agents().size(), 1u);
+        EXPECT_EQ(w.closed.size(), 1u);
+    }
 }
 
 TEST(AutoFileReport, AFailedCursorStartLeavesTheFiledFixWithoutARun) {
@@ -154,6 +161,17 @@ TEST(AutoFileReport, AReportTheStepMustNotActOnIsLeftUntouched) {
          [](World& w) { w.model->core().mutatePrefs([](Preferences& p) { p.priorityPeople.clear(); }); }},
         {"a sender that wasn't confirmed",
          [](World& w) { w.model->core().setLoops({[] { Loop l = report(); l.senderConfirmed.reset(); return l; }()}); }},
+        {"another computer reading this mail for the shared list",
+         [](World& w) {
+             w.model->sources().mutateSecrets([](TextMap<QString>& all) {
+                 all[QString(Keychain::brenvixSession)] = QStringLiteral("s");
+                 all[QString(Keychain::brenvixRenewal)] = QStringLiteral("r");
+             });
+             w.model->core().mutatePrefs([](Preferences& p) {
+                 p.dataSharingAgreedAt = Timestamp{1};
+                 p.dataSharingVersion = 1000;
+             });
+         }},
         {"GitHub not connected",
          [](World& w) { w.model->sources().mutateSecrets([](TextMap<QString>& all) { all.erase(QString(Keychain::githubToken)); }); }},
         {"not a customer report",
