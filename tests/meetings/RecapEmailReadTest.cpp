@@ -4,6 +4,7 @@
 #include "google/CalendarClient.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
 #include "model/SourcesState.h"
@@ -22,6 +23,7 @@
 #include <QJsonObject>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace brx::recapEmailReadTest {
@@ -349,6 +351,26 @@ TEST(RecapEmailRead, TheThirdFailedReadAsksTheUserToNoteTheirPromises) {
 
     w.run();
     EXPECT_EQ(w.readings(), 3) << "a marked recap is not read again";
+}
+
+// The account removed, or the meeting-notes service connected, while the AI
+// reads: the run ends with the recap unmarked and no card raised.
+TEST(RecapEmailRead, ALostAccountOrTheNotesServiceMeanwhileEndsTheRun) {
+    const std::function<void(AppModel&)> meanwhile[] = {
+        [](AppModel& m) { m.sources().setGoogleAccounts({}); },
+        [](AppModel& m) { m.day().setGranolaConnected(true); },
+    };
+    for (std::size_t n = 0; n < std::size(meanwhile); ++n) {
+        World w;
+        w.w.server.on("POST", kRelayPath, [&](const test::FakeHttpServer::Request&) {
+            meanwhile[n](w.model);
+            return test::relayAnswer(kPromises);
+        });
+        w.run();
+        EXPECT_EQ(w.readings(), 1) << n;
+        EXPECT_FALSE(w.marked("m1")) << n;
+        EXPECT_TRUE(w.model.core().loops().empty()) << n;
+    }
 }
 
 // An outage of the AI relay ends the run with nothing counted or marked.
