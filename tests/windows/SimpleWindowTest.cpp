@@ -316,9 +316,10 @@ TEST_F(SimpleWindowWorld, TheSettingsPageShowsTheAgentsTabWithoutTheKey) {
         const QMetaObject* meta = item->metaObject();
         for (int i = 0; i < meta->propertyCount(); ++i) {
             const QVariant value = meta->property(i).read(item);
-            if (value.metaType() == QMetaType::fromType<QString>())
+            if (value.metaType() == QMetaType::fromType<QString>()) {
                 EXPECT_FALSE(value.toString().contains(key))
                     << meta->className() << "." << meta->property(i).name();
+            }
         }
         if (item->isVisible() && item->inherits("QQuickText"))
             texts << item->property("text").toString();
