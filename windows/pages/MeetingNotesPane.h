@@ -8,6 +8,7 @@
 
 #include "meetings/NotesEditor.h"
 #include "model/records/MeetingRecord.h"
+#include "windows/pages/NotebookFrame.h"
 
 #include <QObject>
 #include <QPointer>
@@ -35,6 +36,8 @@ class MeetingNotesPane : public QObject {
     QML_UNCREATABLE("made by the Meeting notes page for the opened record")
     Q_PROPERTY(QString recordID READ recordID CONSTANT)
     Q_PROPERTY(bool loaded READ loaded NOTIFY changed)
+    // The page's title, its meta line (when, with whom) and its focus.
+    Q_PROPERTY(brx::windows::NotebookFrame* frame READ frame CONSTANT)
     Q_PROPERTY(brx::meetings::NotesEditor* editor READ editor NOTIFY changed)
     // The summary: each {heading, points}.
     Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
@@ -71,6 +74,7 @@ class MeetingNotesPane : public QObject {
 
     const QString& recordID() const { return id_; }
     bool loaded() const { return record_.has_value(); }
+    NotebookFrame* frame() const { return frame_; }
     meetings::NotesEditor* editor() const { return editor_; }
     QVariantList sections() const;
     QVariantList toDos() const;
@@ -111,12 +115,16 @@ class MeetingNotesPane : public QObject {
     void changed();
 
   private:
+    // The frame's title and lines as the record and the clock stand.
+    void frameRecord();
+
     AppModel& model_;
     meetings::MeetingStore& store_;
     QString id_;
     std::function<void()> deleted_;
     std::optional<MeetingRecord> record_;
     QPointer<meetings::NotesEditor> editor_;
+    NotebookFrame* frame_;
     bool showsTranscript_ = false;
     bool copied_ = false;
     bool askingDelete_ = false;

@@ -348,8 +348,7 @@ Item {
                 active: detail.kind === "notes" && root.page.notesPane !== null
                 sourceComponent: NotebookNotesPane {
                     pane: root.page.notesPane
-                    title: root.page.detailTitle
-                    metaLines: root.page.detailLines
+                    oneList: root.page.look.oneList
                     topInset: root.page.detailTop
                 }
             }
