@@ -107,38 +107,12 @@ Item {
                 NotebookHeading {
                     text: root.pane.transcriptHeading
                 }
-                    Repeater {
-                        model: root.pane.turns
-                        delegate: Item {
-                            required property var modelData
-                            width: content.width
-                            height: bubble.height
-                            Rectangle {
-                                id: bubble
-                                x: modelData.mine ? parent.width - width : 0
-                                width: Math.min(parent.width * 0.75, said.implicitWidth + 24)
-                                height: said.height + 14
-                                radius: 12
-                                color: modelData.mine ? Qt.rgba(Paper.sea.r, Paper.sea.g, Paper.sea.b, 0.16)
-                                                      : Qt.rgba(Paper.inkSoft.r, Paper.inkSoft.g, Paper.inkSoft.b, 0.12)
-                                Accessible.role: Accessible.StaticText
-                                Accessible.name: modelData.spoken
-                                TextEdit {
-                                    id: said
-                                    x: 12
-                                    y: 7
-                                    width: Math.min(content.width * 0.75 - 24, implicitWidth)
-                                    text: modelData.text
-                                    textFormat: TextEdit.PlainText
-                                    readOnly: true
-                                    selectByMouse: true
-                                    wrapMode: TextEdit.Wrap
-                                    color: Paper.ink
-                                    font.pointSize: 13 * Theme.pointScale
-                                }
-                            }
-                        }
-                    }
+                TranscriptBubbles {
+                    objectName: "transcriptBubbles"
+                    width: parent.width
+                    turns: root.pane.transcript
+                    scroller: page.flickable
+                }
             }
         }
 
