@@ -124,6 +124,35 @@ const char* kBubblesQml = R"(Item {
     }
 })";
 
+// The pieces the panes are made of: a heading, bulleted lines, to-do rows
+// with and without a due day or a name, an empty editor showing its prompt,
+// and a bar of the pills.
+const char* kControlsQml = R"(Item {
+    width: 520
+    height: 420
+    Column {
+        x: 24
+        y: 20
+        width: 472
+        spacing: 10
+        NotebookHeading { width: parent.width; text: "Decided" }
+        NotebookLine {
+            width: parent.width
+            text: "Ship the beta to five design partners first, then open the waiting list once the numbers hold"
+        }
+        NotebookLine { width: parent.width; text: "Ask <b>Ana</b> about pricing" }
+        ToDoRow { width: parent.width; who: "Ana"; what: "Share the pricing <sheet>"; due: "Fri" }
+        ToDoRow { width: parent.width; who: ""; what: "Send the beta build to the partners" }
+        NotebookEditor { width: parent.width + 10; prompt: "Write notes\u2026" }
+        NotebookBar {
+            SoftPill { text: "Start notes"; help: "Already on the call: notes for this meeting" }
+            InkPill { text: "Join & start notes"; takeNotes: true }
+            SoftPill { text: "Join"; symbol: "video" }
+            NotebookMore { label: "More" }
+        }
+    }
+})";
+
 const GalleryCases kCases{[] {
     ComponentCase recording{QStringLiteral("NotebookLive"), QStringLiteral("recording"), {}, livePane(Live::recording),
                             QSize(672, 652), galleryQml(kLiveQml)};
@@ -141,6 +170,7 @@ const GalleryCases kCases{[] {
         recording, silent, start, almost,
         {QStringLiteral("TranscriptBubbles"), QStringLiteral("chat"), {}, bubbles(), QSize(512, 332),
          galleryQml(kBubblesQml)},
+        {QStringLiteral("NotebookControls"), QStringLiteral("rows"), {}, {}, QSize(552, 452), galleryQml(kControlsQml)},
     };
 }};
 
