@@ -164,12 +164,14 @@ const GalleryCases kCases{[] {
                          writingPane(0.9, "The team agreed to split the invite step in two and to look at the "
                                           "funnel numbers again next week."),
                          QSize(672, 512), galleryQml(kWritingQml)};
-    start.reduceMotionToo = true;
-    almost.reduceMotionToo = true;
+    ComponentCase chat{QStringLiteral("TranscriptBubbles"), QStringLiteral("chat"), {}, bubbles(), QSize(512, 332),
+                       galleryQml(kBubblesQml)};
+    // The write-up's placeholder pulses, and the live pane's transcript
+    // comes with a spring: each is drawn under reduce motion too.
+    for (ComponentCase* c : {&recording, &silent, &start, &almost, &chat})
+        c->reduceMotionToo = true;
     return std::vector<ComponentCase>{
-        recording, silent, start, almost,
-        {QStringLiteral("TranscriptBubbles"), QStringLiteral("chat"), {}, bubbles(), QSize(512, 332),
-         galleryQml(kBubblesQml)},
+        recording, silent, start, almost, chat,
         {QStringLiteral("NotebookControls"), QStringLiteral("rows"), {}, {}, QSize(552, 452), galleryQml(kControlsQml)},
     };
 }};

@@ -29,7 +29,14 @@ Item {
     readonly property Flickable flickable: flick
 
     property bool appeared: false
-    Component.onCompleted: appeared = true
+    // The edge fades draw through a layer, which may only be switched on
+    // once everything around the page is made (a Loader makes the page
+    // while its own parents are still being built).
+    property bool fades: false
+    Component.onCompleted: {
+        appeared = true;
+        Qt.callLater(() => fades = true);
+    }
 
     readonly property string focusTarget: frame.focusTarget
     onFocusTargetChanged: {
@@ -51,31 +58,35 @@ Item {
         anchors.bottomMargin: root.oneList ? 0 : 10
         anchors.rightMargin: root.oneList ? 0 : 8
 
-        // The rounded glass pane, or nothing in the one-list look.
-        GlassPane {
+        // The rounded glass pane, or nothing in the one-list look. The
+        // content keeps 56 from the sides and 40 from the top, so a square
+        // clip keeps it inside the rounded corners; a layer here would be
+        // switched on while the page is still being built, with nothing to
+        // draw into yet.
+        GlassShadow {
             visible: !root.oneList
             anchors.fill: parent
-            Item {
-                id: inPane
-                anchors.fill: parent
-            }
+            anchors.margins: -reach
+            cornerRadius: 22
+            shadowOpacity: 0.18
+            shadowRadius: 24
+            shadowY: 12
         }
-        Item {
-            id: flat
-            visible: root.oneList
+        GlassSurface {
+            visible: !root.oneList
             anchors.fill: parent
+            kind: GlassSurface.Pane
+            radius: 22
         }
 
         Item {
             id: clipped
-            parent: root.oneList ? flat : inPane
             anchors.fill: parent
+            clip: !root.oneList
 
             ScrollEdgeFades {
                 anchors.fill: parent
-                // Set once the page is made: a fade switched on while the
-                // page is still being built has nothing to draw into yet.
-                flickable: root.appeared ? flick : null
+                flickable: root.fades ? flick : null
                 Flickable {
                     id: flick
                     anchors.fill: parent
