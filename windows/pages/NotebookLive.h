@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
+#include <optional>
 
 namespace brx {
 class AppModel;
