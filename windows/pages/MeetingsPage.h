@@ -13,6 +13,8 @@
 #include "foundation/SoonOnce.h"
 #include "windows/pages/MeetingNotesPane.h"
 #include "windows/pages/MeetingsList.h"
+#include "windows/pages/NotebookLive.h"
+#include "windows/pages/NotebookWriting.h"
 
 #include <QObject>
 #include <QPointer>
@@ -92,6 +94,9 @@ class MeetingsPageState : public QObject {
     Q_PROPERTY(double columnWidth READ columnWidth CONSTANT)
     // The notes pane of the opened record; none for every other detail.
     Q_PROPERTY(brx::windows::MeetingNotesPane* notesPane READ notesPane NOTIFY changed)
+    // The pane of the recording and of the write-up, while they show.
+    Q_PROPERTY(brx::windows::NotebookLiveView* livePane READ livePane NOTIFY changed)
+    Q_PROPERTY(brx::windows::NotebookWritingView* writingPane READ writingPane NOTIFY changed)
 
   public:
     // The speech setup comes from `dictation`, the process's own by default.
@@ -162,6 +167,8 @@ class MeetingsPageState : public QObject {
     static QString stopWord() { return QStringLiteral("Stop"); }
     static double columnWidth() { return 300; }
     MeetingNotesPane* notesPane() const { return notesPane_; }
+    NotebookLiveView* livePane() const { return livePane_; }
+    NotebookWritingView* writingPane() const { return writingPane_; }
 
     const std::vector<MeetingRecord>& records() const { return records_; }
     const std::optional<QString>& openID() const { return openID_; }
@@ -234,6 +241,8 @@ class MeetingsPageState : public QObject {
     SoonOnce recomputeSoon_{this, [this] { recompute(); }};
     bool hidden_ = false;
     QPointer<MeetingNotesPane> notesPane_;
+    QPointer<NotebookLiveView> livePane_;
+    QPointer<NotebookWritingView> writingPane_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
