@@ -1,14 +1,16 @@
 // Feeds arbitrary text to the readers of the AI's answers about a meeting
 // (the commitments of a call, the next steps of a recap e-mail), to the
-// recap subject reader and to the Slack text of the steps read. Nothing may
-// crash; at most five commitments of a tag come back, each with a person and
-// a what and no due that means none; a cleaned subject is never empty for a
-// subject that is not; the Slack text holds no "<" or ">" of its own.
+// recap subject reader, to the Slack text of the steps read and to the
+// post's preview. Nothing may crash; at most five commitments of a tag come
+// back, each with a person and a what and no due that means none; a cleaned
+// subject is never empty for a subject that is not; the Slack text holds no
+// "<" or ">" of its own; the preview holds no tag but bold and line breaks.
 #include "fuzz/FuzzCheck.h"
 #include "connectors/GranolaNotes.h"
 #include "foundation/Text.h"
 #include "meetings/RecapCards.h"
 #include "meetings/RecapMail.h"
+#include "meetings/RenderPost.h"
 
 #include <QStringList>
 
@@ -49,5 +51,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const QString posted = meetings::recapSlackText(firstLine, steps, QStringLiteral("Me"));
     check(!posted.contains(u'<') && !posted.contains(u'>'));
+
+    for (const QString& post : {text, posted}) {
+        QString preview = meetings::renderPost(post);
+        for (const char* tag : {"<b>", "</b>", "<br>"})
+            preview.remove(QLatin1StringView(tag));
+        check(!preview.contains(u'<') && !preview.contains(u'>'));
+    }
     return 0;
 }
