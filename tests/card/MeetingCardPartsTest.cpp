@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-namespace brx {
+namespace brx::meetingCardPartsTest {
 namespace {
 
 using test::q;
@@ -158,4 +158,4 @@ TEST(MeetingCardParts, WaitLines) {
 }
 
 } // namespace
-} // namespace brx
+} // namespace brx::meetingCardPartsTest

@@ -13,7 +13,7 @@
 
 #include <QTimeZone>
 
-namespace brx {
+namespace brx::meetingCardTest {
 namespace {
 
 using test::q;
@@ -137,4 +137,4 @@ TEST(MeetingCard, FirstThreeAvatarsAndTimesOfTheLocale) {
 }
 
 } // namespace
-} // namespace brx
+} // namespace brx::meetingCardTest
