@@ -13,6 +13,7 @@ Flickable {
     property MeetingWorkView work: null
 
     implicitHeight: Math.min(column.implicitHeight + 24, 640)
+    contentWidth: width
     contentHeight: column.implicitHeight + 24
     boundsBehavior: contentHeight > height ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
     clip: true

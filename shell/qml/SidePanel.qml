@@ -218,7 +218,7 @@ Item {
     Component {
         id: meetingPeople
         MeetingPeoplePanel {
-            meetingTitle: root.view.paneMeetingTitle
+            people: root.view.meetingPeople
         }
     }
 
