@@ -79,7 +79,7 @@ ComponentCase cardCase(const char* state, CardState which) {
             [which](QObject& owner) {
                 return QVariantMap{{QStringLiteral("card"), QVariant::fromValue(cardView(owner, which))}};
             },
-            QSize(420, which == CardState::related ? 520 : 400), galleryQml(R"(Item {
+            QSize(440, which == CardState::related ? 540 : 420), galleryQml(R"(Item {
     width: 1; height: 1
     property alias card: view.card
     MeetingCard { id: view; x: 8; y: 8; width: 392 }

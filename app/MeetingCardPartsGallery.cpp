@@ -122,7 +122,7 @@ ComponentCase partsCase(const char* name, PartsState state, int height) {
                     parts->togglePlan(QStringLiteral("promise:ev-1:0"));
                 return QVariantMap{{QStringLiteral("parts"), QVariant::fromValue(parts)}};
             },
-            QSize(460, height), galleryQml(R"(Rectangle {
+            QSize(492, height + 32), galleryQml(R"(Rectangle {
     color: Theme.windowPaper
     width: 1; height: 1
     property alias parts: view.parts
@@ -141,7 +141,7 @@ ComponentCase recapCardCase(const char* name, bool moved) {
                 view->setFocused(true);
                 return QVariantMap{{QStringLiteral("card"), QVariant::fromValue(view)}};
             },
-            QSize(460, 720), galleryQml(R"(Rectangle {
+            QSize(492, 752), galleryQml(R"(Rectangle {
     color: Theme.windowPaper
     width: 1; height: 1
     property alias card: item.card

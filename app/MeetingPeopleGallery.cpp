@@ -52,7 +52,7 @@ const GalleryCases peopleCases{[] {
          [](QObject& owner) {
              return QVariantMap{{QStringLiteral("people"), QVariant::fromValue(peopleView(owner))}};
          },
-         QSize(380, 460), galleryQml(R"(Item {
+         QSize(412, 492), galleryQml(R"(Item {
     width: 1; height: 1
     property alias people: view.people
     MeetingPeoplePanel { id: view; width: 380; height: 460 }

@@ -86,7 +86,7 @@ ComponentCase workCase(const char* name, WorkState state) {
             [state](QObject& owner) {
                 return QVariantMap{{QStringLiteral("work"), QVariant::fromValue(workView(owner, state))}};
             },
-            QSize(420, 640), galleryQml(R"(Rectangle {
+            QSize(452, 672), galleryQml(R"(Rectangle {
     color: Theme.windowPaper
     width: 1; height: 1
     property alias work: view.work

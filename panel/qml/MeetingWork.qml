@@ -133,7 +133,9 @@ Flickable {
                 model: root.work ? root.work.stages : []
                 delegate: KitButton {
                     required property string modelData
-                    kitStyle: KitLook.Quiet
+                    // The shown stage stands out as a soft segment.
+                    kitStyle: root.work.stage === modelData ? KitLook.Soft : KitLook.Quiet
+                    tint: Paper.sea
                     text: modelData
                     selected: root.work.stage === modelData
                     Layout.fillWidth: true
