@@ -1,11 +1,12 @@
 // Feeds arbitrary text to the readers of the AI's answers about a meeting
 // (the commitments of a call, the next steps of a recap e-mail), to the
-// recap subject reader, to the Slack text of the steps read, and to what the
-// recap e-mail reader takes from Gmail (a listed id, the subject, sender and
-// authentication of a recap). Nothing may crash; at most five commitments of
-// a tag come back, each with a person and a what and no due that means none;
-// a cleaned subject is never empty for a subject that is not; the Slack text
-// holds no "<" or ">" of its own; an id taken for a message's address is
+// recap subject reader, to the Slack text of the steps read, to the post's
+// preview, and to what the recap e-mail reader takes from Gmail (a listed id,
+// the subject, sender and authentication of a recap). Nothing may crash; at
+// most five commitments of a tag come back, each with a person and a what and
+// no due that means none; a cleaned subject is never empty for a subject that
+// is not; the Slack text holds no "<" or ">" of its own; the preview holds no
+// tag but bold and line breaks; an id taken for a message's address is
 // letters and digits only; a recap's candidate meetings are among the
 // meetings, closest end first, and its meeting is one of them, none for a
 // sender Gmail did not vouch for.
@@ -15,6 +16,7 @@
 #include "meetings/RecapCards.h"
 #include "meetings/RecapEmail.h"
 #include "meetings/RecapMail.h"
+#include "meetings/RenderPost.h"
 #include "google/MessageDecoding.h"
 
 #include <QStringList>
@@ -104,5 +106,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(!posted.contains(u'<') && !posted.contains(u'>'));
 
     readRecapMail(text.split(u'\n'));
+
+    for (const QString& post : {text, posted}) {
+        QString preview = meetings::renderPost(post);
+        for (const char* tag : {"<b>", "</b>", "<br>"})
+            preview.remove(QLatin1StringView(tag));
+        check(!preview.contains(u'<') && !preview.contains(u'>'));
+    }
     return 0;
 }

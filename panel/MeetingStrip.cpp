@@ -1,5 +1,7 @@
 #include "panel/MeetingStrip.h"
 
+#include "panel/MeetingCard.h"
+
 #include "foundation/Text.h"
 #include "model/MeetingCall.h"
 #include "model/records/FirstName.h"
@@ -35,14 +37,9 @@ QString list::meetingStripLabel(const QString& title, qint64 seconds) {
 }
 
 std::vector<list::MeetingStripItem> list::meetingStripItems(const std::vector<Loop>& open) {
-    std::vector<const Loop*> sorted;
-    for (const Loop& loop : open)
-        sorted.push_back(&loop);
-    std::ranges::stable_sort(sorted, [](const Loop* a, const Loop* b) {
-        return a->kind == Loop::Kind::reminder && b->kind != Loop::Kind::reminder;
-    });
+    const std::vector<Loop> sorted = remindersFirst(open);
     std::vector<MeetingStripItem> items;
-    for (const Loop* loop : sorted) {
+    for (const Loop* loop = sorted.data(); loop != sorted.data() + sorted.size(); ++loop) {
         if (items.size() == 2)
             break;
         MeetingStripItem item{loop->id, QStringLiteral("arrow.up.right"), QStringLiteral("You owe"), false};

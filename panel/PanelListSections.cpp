@@ -1,5 +1,7 @@
 #include "panel/PanelListSections.h"
 
+#include "panel/MeetingCard.h"
+
 #include "data/DataSharing.h"
 #include "day/DayReviewCard.h"
 #include "day/DayPlanCard.h"
@@ -664,13 +666,20 @@ void PanelListSectionsModel::rebuild() {
     std::vector<list::ListSection> fresh = list::listSections(facts, state_, inputs_);
 
     // The meeting strip follows the meeting of the moment.
+    // The meeting strip, or in the classic look the meeting card, follows
+    // the meeting of the moment.
     const QString meetingKey = facts.meetingNow ? QStringLiteral("meeting:") + facts.meetingNow->id : QString();
-    if (meetingKey != meetingKey_ || inputs_.menuGlass != meetingWraps_) {
+    const bool lookTurned = facts.meetingNow && facts.classicLook != bool(meetingCard_);
+    if (meetingKey != meetingKey_ || inputs_.menuGlass != meetingWraps_ || lookTurned) {
         meetingWraps_ = inputs_.menuGlass;
         if (meeting_)
             meeting_->deleteLater();
+        if (meetingCard_)
+            meetingCard_->deleteLater();
         meeting_ = facts.meetingNow ? new MeetingStripView(model_, *facts.meetingNow, inputs_.menuGlass, this)
                                     : nullptr;
+        meetingCard_ =
+            facts.meetingNow && facts.classicLook ? new MeetingCardView(model_, *facts.meetingNow, this) : nullptr;
         meetingKey_ = meetingKey;
     }
 
@@ -798,6 +807,8 @@ QVariant PanelListSectionsModel::data(const QModelIndex& index, int role) const 
     case MotionRole: return motionName(s.motion);
     case StackRole: return QVariant::fromValue(stack(s.id));
     case MeetingRole: return QVariant::fromValue(meetingFor(s.id));
+    case MeetingCardRole:
+        return QVariant::fromValue(s.id == meetingKey_ ? meetingCard_.data() : static_cast<MeetingCardView*>(nullptr));
     case ButtonsRole: return buttonMaps(s.buttons);
     case MenuRole: return buttonMaps(s.menu);
     case MenuHelpRole: return s.menuHelp;
@@ -826,6 +837,7 @@ QHash<int, QByteArray> PanelListSectionsModel::roleNames() const {
             {MotionRole, "motion"},
             {StackRole, "stack"},
             {MeetingRole, "meeting"},
+            {MeetingCardRole, "meetingCard"},
             {ButtonsRole, "buttons"},
             {MenuRole, "menu"},
             {MenuHelpRole, "menuHelp"},

@@ -31,6 +31,8 @@ class LoopCardView;
 Q_MOC_INCLUDE("card/CardView.h")
 class MeetingStripView;
 Q_MOC_INCLUDE("panel/MeetingStrip.h")
+class MeetingCardView;
+Q_MOC_INCLUDE("panel/MeetingCard.h")
 class LetGoLineModel;
 Q_MOC_INCLUDE("panel/LetGoLine.h")
 class SnoozedLineModel;
@@ -195,6 +197,7 @@ class PanelListSectionsModel : public FollowingRows<list::ListSection> {
         MotionRole,
         StackRole,
         MeetingRole,
+        MeetingCardRole,
         ButtonsRole,
         MenuRole,
         MenuHelpRole,
@@ -289,6 +292,8 @@ class PanelListSectionsModel : public FollowingRows<list::ListSection> {
     bool rebuildQueued_ = false;
     std::map<QString, CardStackModel*> stacks_;
     QPointer<MeetingStripView> meeting_;
+    // The classic look shows the meeting of the moment as its card.
+    QPointer<MeetingCardView> meetingCard_;
     QString meetingKey_;
     bool meetingWraps_ = false;
     QHash<QString, QRectF> rowRects_;

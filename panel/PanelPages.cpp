@@ -1,4 +1,6 @@
 #include "panel/PanelPages.h"
+
+#include "panel/MeetingWork.h"
 #include "day/BookIndex.h"
 
 #include "day/BookView.h"
@@ -218,7 +220,8 @@ void PanelPagesModel::refresh() {
         ask_ = nullptr;
     }
     const bool bookCame = followPage(book_, choice.area == list::PanelMainArea::history && in.usesGlassSea, model_, this);
-    const bool peopleCame = pageCame || columnCame || askCame || bookCame || indexCame;
+    const bool workCame = followMeetingWork(choice.area == list::PanelMainArea::meetingWork);
+    const bool peopleCame = pageCame || columnCame || askCame || bookCame || indexCame || workCame;
     choice_ = choice;
     glassSea_ = state_.glassSea;
     const bool viewChanged = placePersonView();
@@ -229,6 +232,22 @@ void PanelPagesModel::refresh() {
     title_ = title;
     emit changed();
 }
+
+bool PanelPagesModel::followMeetingWork(bool shown) {
+    // The work starts afresh (the clock's stage, nothing ticked) each time a
+    // meeting opens, and for each other meeting.
+    const std::optional<Meeting> meeting = shown ? meetings::openMeeting(model_) : std::nullopt;
+    if (meetingWork_ && meeting && meetingWork_->meeting() == *meeting)
+        return false;
+    if (!meetingWork_ && !meeting)
+        return false;
+    if (meetingWork_)
+        meetingWork_->deleteLater();
+    meetingWork_ = meeting ? new MeetingWorkView(model_, *meeting, this) : nullptr;
+    return true;
+}
+
+QObject* PanelPagesModel::meetingWork() const { return meetingWork_.data(); }
 
 bool PanelPagesModel::placePersonView() {
     const std::optional<Person>& person = model_.list().personOpen();
@@ -274,9 +293,8 @@ QString PanelPagesModel::transition() const {
     return QStringLiteral("none");
 }
 
-// Still missing: history outside the glass look, the meeting's follow-up
-// work and the deck walk; until they come each of those places shows its
-// title.
+// Still missing: history outside the glass look and the deck walk; until
+// they come each of those places shows its title.
 QString PanelPagesModel::pageTitle() const {
     using A = list::PanelMainArea;
     switch (choice_.area) {

@@ -21,6 +21,7 @@ namespace brx {
 class AppModel;
 class PeopleColumnModel;
 class PeoplePageModel;
+class MeetingWorkView;
 namespace day {
 class BookIndexState;
 } // namespace day
@@ -143,6 +144,9 @@ class PanelPagesModel : public QObject {
     // shows in the glass look, made afresh (today, an empty search) each
     // time it comes; null otherwise.
     Q_PROPERTY(QObject* book READ book NOTIFY changed)
+    // The open meeting's work while it shows, made afresh for each meeting
+    // opened; null otherwise.
+    Q_PROPERTY(QObject* meetingWork READ meetingWork NOTIFY changed)
 
   public:
     PanelPagesModel(AppModel& model, PanelViewState& state, QObject* parent = nullptr);
@@ -165,6 +169,7 @@ class PanelPagesModel : public QObject {
     QObject* bookIndex() const;
     QObject* ask() const;
     QObject* book() const;
+    QObject* meetingWork() const;
     PersonViewModel* personView() const { return personView_; }
     QObject* personViewObject() const { return personView_; }
 
@@ -179,6 +184,9 @@ class PanelPagesModel : public QObject {
     // Makes, turns or drops the person view for the page shown; true when
     // it made or dropped one.
     bool placePersonView();
+    // Makes or drops the meeting's work for the page shown; true when it
+    // made or dropped one.
+    bool followMeetingWork(bool shown);
 
     AppModel& model_;
     PanelViewState& state_;
@@ -195,6 +203,7 @@ class PanelPagesModel : public QObject {
     QPointer<day::BookIndexState> bookIndex_;
     QPointer<QObject> ask_;
     QPointer<day::BookViewState> book_;
+    QPointer<MeetingWorkView> meetingWork_;
 };
 
 } // namespace brx

@@ -1,5 +1,7 @@
 #include "shell/MainWindowState.h"
 
+#include "panel/MeetingPeoplePanel.h"
+
 #include "data/ContextSearch.h"
 #include "data/ListOpened.h"
 #include "day/DayColumn.h"
@@ -53,6 +55,7 @@ MainWindowState::MainWindowState(AppModel& model, QObject* parent)
       skyHeader_(new ItemSkyHeaderView(itemBody_->body(), this)),
       meetingStore_(meetings::MeetingStore::overAppFiles()),
       personPage_(new people::PersonPageModel(model, *meetingStore_, this)),
+      meetingPeople_(new MeetingPeoplePanelView(model, this)),
       homes_(new windows::ProductHomesView(model, meetingStore_.get(), this)),
       lastFocus_(model.core().focusedLoopID()), lastPress_(model.list().menu().pressAsked) {
     windowSky_ = new WindowSkyView(model, this);
@@ -212,6 +215,7 @@ void MainWindowState::recompute() {
     // never name it).
     itemBody_->body().setChosen(itemShown ? std::optional<bool>(true) : std::nullopt);
     personPage_->setPerson(pane_.shows == SidePaneShows::person ? pane_.person : std::nullopt);
+    meetingPeople_->setMeeting(pane_.shows == SidePaneShows::meetingPeople ? pane_.meeting : std::nullopt);
     // The book's page lives while the pane shows the book.
     if (pane_.shows == SidePaneShows::book && !bookPage_) {
         bookPage_ = new day::BookPageBesideModel(model_, this);

@@ -33,6 +33,8 @@ namespace brx {
 class AppModel;
 class ChangeHandler;
 class PanelViewModel;
+class MeetingPeoplePanelView;
+Q_MOC_INCLUDE("panel/MeetingPeoplePanel.h")
 class DayColumnView;
 namespace day {
 class DoneForTodayView;
@@ -155,6 +157,8 @@ class MainWindowState : public QObject {
     // The sidebar of homes and the page of the chosen one.
     Q_PROPERTY(brx::windows::ProductHomesView* homes READ homes CONSTANT)
     Q_PROPERTY(QString paneMeetingTitle READ paneMeetingTitle NOTIFY changed)
+    // The people of the meeting the pane shows.
+    Q_PROPERTY(brx::MeetingPeoplePanelView* meetingPeople READ meetingPeople CONSTANT)
     Q_PROPERTY(bool backPillShown READ backPillShown NOTIFY changed)
     Q_PROPERTY(QString backPillName READ backPillName NOTIFY changed)
     Q_PROPERTY(QString backPillTooltip READ backPillTooltip NOTIFY changed)
@@ -258,6 +262,7 @@ class MainWindowState : public QObject {
     SignInHandoffPrompt* signInPrompt() const { return signInPrompt_; }
     ItemPanelModel* itemBody() const { return itemBody_; }
     people::PersonPageModel* personPage() const { return personPage_; }
+    MeetingPeoplePanelView* meetingPeople() const { return meetingPeople_; }
     day::BookPageBesideModel* bookPage() const { return bookPage_; }
     windows::ProductHomesView* homes() const { return homes_; }
     ItemSkyHeaderView* skyHeader() const { return skyHeader_; }
@@ -307,6 +312,7 @@ class MainWindowState : public QObject {
     WindowSkyView* windowSky_ = nullptr;
     std::unique_ptr<meetings::MeetingStore> meetingStore_;
     people::PersonPageModel* personPage_;
+    MeetingPeoplePanelView* meetingPeople_;
     day::BookPageBesideModel* bookPage_ = nullptr;
     windows::ProductHomesView* homes_;
     std::shared_ptr<ChangeHandler> tracking_;

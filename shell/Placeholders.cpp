@@ -14,7 +14,6 @@ QString placeholderTitle(const QString& view) {
         {QStringLiteral("SurveyHost"), QStringLiteral("Survey")},
         {QStringLiteral("SimpleItemBody"), QStringLiteral("Draft and actions")},
         {QStringLiteral("BookPageBeside"), QStringLiteral("Zozazo")},
-        {QStringLiteral("MeetingPeoplePanel"), QStringLiteral("Meeting people")},
         {QStringLiteral("GlassBeachWindow"), QStringLiteral("Beach")},
         {QStringLiteral("TodayChatBeside"), QStringLiteral("Ask about today")},
         {QStringLiteral("LoopCard"), QStringLiteral("Card")},

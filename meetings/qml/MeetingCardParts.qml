@@ -1,14 +1,324 @@
 import QtQuick
+import QtQuick.Layouts
+import QtQuick.Controls.Basic
 import Brenvix
 
-// The parts of a meeting-recap card: its Slack post and its plans.
-//
-// Still missing: editing the Slack post and showing the plans; they come
-// with the meeting recaps' views. Until then the parts take no room.
+// The parts of a meeting-recap card: its Slack post (offer, channel, editor
+// and preview), the promises made in the meeting with their plans, and the
+// waits. The list's cards hand `card`; a host that has the parts already
+// hands `parts`.
 Item {
+    id: root
+
     property LoopCardView card
-    property bool editingPost: false
-    property string postText: ""
-    property var plansShown: []
-    implicitHeight: 0
+    property MeetingCardPartsView parts: own
+
+    MeetingCardPartsView {
+        id: own
+        card: root.card
+    }
+
+    implicitHeight: column.implicitHeight
+
+    // The channel list is read when the post shows while the card is open.
+    readonly property bool wantsChannels: root.parts.showsSlack && root.parts.open
+    onWantsChannelsChanged: if (wantsChannels) root.parts.readChannels()
+    Component.onCompleted: if (wantsChannels) root.parts.readChannels()
+
+    PopUpMenu {
+        id: channelMenu
+        choices: {
+            const out = []
+            if (root.parts.readingChannels) {
+                out.push({ header: root.parts.readingText })
+                return out
+            }
+            for (const c of root.parts.channels)
+                out.push({ title: c.title, run: () => root.parts.pickChannel(c.id, c.name) })
+            if (root.parts.menuOffersOff)
+                out.push({ header: "" }, { title: root.parts.offSlackTitle, run: () => root.parts.keepOffSlack() })
+            return out
+        }
+    }
+
+    ColumnLayout {
+        id: column
+        width: root.width
+        spacing: 12
+
+        ColumnLayout {
+            visible: root.parts.showsSlack
+            spacing: 6
+            Layout.fillWidth: true
+
+            RowLayout {
+                visible: root.parts.placed
+                spacing: 4
+                Layout.fillWidth: true
+                Text {
+                    text: Kit.glyph("number") + " " + root.parts.placeLine
+                    textFormat: Text.PlainText
+                    color: Theme.secondary
+                    font.pointSize: Theme.captionSize * Theme.pointScale
+                    elide: Text.ElideRight
+                    Layout.fillWidth: true
+                }
+                QuietButton {
+                    id: changeButton
+                    visible: root.parts.open
+                    text: root.parts.changeTitle
+                    help: root.parts.menuHelp
+                    onClicked: channelMenu.openUnder(changeButton, PopUpMenus.Right)
+                }
+                QuietButton {
+                    visible: root.parts.open
+                    text: root.parts.editTitle
+                    help: root.parts.editHelp
+                    onClicked: root.parts.toggleEditing()
+                }
+            }
+
+            GridLayout {
+                id: offer
+                visible: !root.parts.placed
+                // One row when the offer fits beside its buttons, else the
+                // offer above them.
+                readonly property bool oneRow: offerLabel.implicitWidth + offerButtons.implicitWidth + 8 <= root.width
+                columns: oneRow ? 3 : 1
+                rowSpacing: 4
+                columnSpacing: 4
+                Layout.fillWidth: true
+                Text {
+                    id: offerLabel
+                    text: Kit.glyph("number") + " " + root.parts.offerLine
+                    textFormat: Text.PlainText
+                    color: Theme.secondary
+                    font.pointSize: Theme.captionSize * Theme.pointScale
+                    wrapMode: Text.NoWrap
+                }
+                Item { visible: offer.oneRow; Layout.fillWidth: true; Layout.minimumWidth: 4 }
+                Row {
+                    id: offerButtons
+                    spacing: 4
+                    QuietButton {
+                        id: pickButton
+                        visible: root.parts.open
+                        text: root.parts.pickTitle
+                        help: root.parts.menuHelp
+                        onClicked: channelMenu.openUnder(pickButton, PopUpMenus.Right)
+                    }
+                    QuietButton {
+                        visible: root.parts.open
+                        text: root.parts.offSlackTitle
+                        help: root.parts.offSlackHelp
+                        onClicked: root.parts.keepOffSlack()
+                    }
+                }
+            }
+
+            Rectangle {
+                visible: root.parts.editing
+                Layout.fillWidth: true
+                implicitHeight: Math.max(90, editor.implicitHeight) + 12
+                radius: 10
+                color: Theme.hoverWash
+                border.width: 1
+                border.color: Qt.alpha(Paper.sea, 0.5)
+                TextEdit {
+                    id: editor
+                    x: 6
+                    y: 6
+                    width: parent.width - 12
+                    textFormat: TextEdit.PlainText
+                    wrapMode: TextEdit.Wrap
+                    color: Theme.primary
+                    // The serif body font.
+                    font: Theme.font(9)
+                    text: root.parts.postText
+                    onTextChanged: if (root.parts.editing) root.parts.editPost(text)
+                }
+            }
+
+            Rectangle {
+                visible: root.parts.showsPreview
+                Layout.fillWidth: true
+                implicitHeight: previewText.implicitHeight + 16
+                radius: 10
+                color: Theme.hoverWash
+                Text {
+                    id: previewText
+                    x: 10
+                    y: 8
+                    width: parent.width - 20
+                    // Our own rendering: bold and line breaks, nothing else.
+                    text: root.parts.preview
+                    textFormat: Text.StyledText
+                    wrapMode: Text.Wrap
+                    lineHeight: 1.15
+                    color: Theme.primary
+                    // The serif body font.
+                    font: Theme.font(9)
+                }
+            }
+        }
+
+        ColumnLayout {
+            visible: root.parts.promises.length > 0
+            spacing: 6
+            Layout.fillWidth: true
+            SectionLabel { title: root.parts.promisesTitle; Layout.fillWidth: true }
+            Repeater {
+                model: root.parts.promises
+                delegate: Column {
+                    id: promise
+                    required property var modelData
+                    spacing: 4
+                    Layout.fillWidth: true
+                    RowLayout {
+                        spacing: 8
+                        width: parent.width
+                        // The tick: whether closing the loop also opens the
+                        // promise in the agent; the model's value comes back
+                        // after each press.
+                        Rectangle {
+                            id: tick
+                            readonly property bool checked: promise.modelData.ticked
+                            visible: promise.modelData.startable
+                            enabled: root.parts.open
+                            implicitWidth: 14
+                            implicitHeight: 14
+                            radius: 3
+                            color: "transparent"
+                            border.width: 1
+                            border.color: checked ? Paper.sea : Theme.inkSecondary
+                            opacity: enabled ? 1 : 0.5
+                            Layout.alignment: Qt.AlignTop
+                            Layout.topMargin: 2
+                            Accessible.role: Accessible.CheckBox
+                            Accessible.checkable: true
+                            Accessible.checked: checked
+                            Accessible.name: promise.modelData.tickName
+                            Text {
+                                anchors.centerIn: parent
+                                visible: tick.checked
+                                text: Kit.glyph("checkmark")
+                                textFormat: Text.PlainText
+                                color: Paper.sea
+                                font.pointSize: 9 * Theme.pointScale
+                                font.weight: Font.Bold
+                            }
+                            ToolTip.visible: tickHover.hovered
+                            ToolTip.text: promise.modelData.tickHelp
+                            HoverHandler { id: tickHover }
+                            TapHandler {
+                                enabled: tick.enabled
+                                onTapped: root.parts.setTicked(promise.modelData.id, !tick.checked)
+                            }
+                        }
+                        Text {
+                            visible: !promise.modelData.startable
+                            text: Kit.glyph(promise.modelData.symbol)
+                            textFormat: Text.PlainText
+                            color: Theme.inkSecondary
+                            horizontalAlignment: Text.AlignHCenter
+                            font.pointSize: 10 * Theme.pointScale
+                            font.weight: Font.Medium
+                            Layout.preferredWidth: 14
+                            Layout.alignment: Qt.AlignTop
+                        }
+                        ColumnLayout {
+                            spacing: 2
+                            Layout.fillWidth: true
+                            Text {
+                                text: promise.modelData.title
+                                textFormat: Text.PlainText
+                                wrapMode: Text.Wrap
+                                color: Theme.primary
+                                font.pointSize: 13 * Theme.pointScale
+                                Layout.fillWidth: true
+                            }
+                            Row {
+                                spacing: 4
+                                Text {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: promise.modelData.caption
+                                    textFormat: Text.PlainText
+                                    color: Theme.inkSecondary
+                                    font.pointSize: Theme.captionSize * Theme.pointScale
+                                }
+                                LinkButton {
+                                    visible: promise.modelData.startable
+                                    text: promise.modelData.planButton
+                                    onClicked: root.parts.togglePlan(promise.modelData.id)
+                                }
+                            }
+                        }
+                    }
+                    // The plan, quoted as plain text.
+                    Item {
+                        visible: promise.modelData.planShown
+                        x: 22
+                        width: parent.width - 22
+                        height: planColumn.implicitHeight
+                        Rectangle {
+                            width: 2
+                            height: parent.height
+                            radius: 1
+                            color: Theme.hairline
+                        }
+                        Column {
+                            id: planColumn
+                            x: 10
+                            width: parent.width - 10
+                            spacing: 4
+                            Text {
+                                text: promise.modelData.planLabel
+                                textFormat: Text.PlainText
+                                color: Theme.inkSecondary
+                                font.pointSize: Theme.captionSize * Theme.pointScale
+                            }
+                            Text {
+                                width: parent.width
+                                text: promise.modelData.plan
+                                textFormat: Text.PlainText
+                                wrapMode: Text.Wrap
+                                maximumLineCount: root.parts.planLines
+                                elide: Text.ElideRight
+                                color: Theme.secondary
+                                font.pointSize: Theme.bodySize * Theme.pointScale
+                            }
+                        }
+                    }
+                }
+            }
+            Text {
+                visible: text !== ""
+                text: root.parts.promisesNote
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: Theme.inkSecondary
+                font.pointSize: Theme.captionSize * Theme.pointScale
+                Layout.fillWidth: true
+            }
+        }
+
+        ColumnLayout {
+            visible: root.parts.waits.length > 0
+            spacing: 4
+            Layout.fillWidth: true
+            SectionLabel { title: root.parts.waitsTitle; Layout.fillWidth: true }
+            Repeater {
+                model: root.parts.waits
+                delegate: Text {
+                    required property string modelData
+                    text: modelData
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: Theme.secondary
+                    font.pointSize: 13 * Theme.pointScale
+                    Layout.fillWidth: true
+                }
+            }
+        }
+    }
 }

@@ -135,8 +135,15 @@ Item {
             }
         }
     }
-    // Still missing: history outside the glass look, the meeting's work and
-    // the deck; until they come, each page's place shows its title.
+    Component {
+        id: meetingWorkPage
+        MeetingWork {
+            work: root.pages.meetingWork
+            height: root.area.fillsHeight ? root.height : implicitHeight
+        }
+    }
+    // Still missing: history outside the glass look and the deck; until they
+    // come, each page's place shows its title.
     Component {
         id: placeholderPage
         Item {
@@ -177,6 +184,7 @@ Item {
                                : root.pages.page === "ask" && root.pages.ask ? askPage
                                : root.pages.page === "history" && root.pages.book ? bookPage
                                : root.pages.page === "bookIndex" && root.pages.bookIndex ? bookIndexPage
+                               : root.pages.page === "meetingWork" && root.pages.meetingWork ? meetingWorkPage
                                : placeholderPage
                 onLoaded: {
                     if (!root.settled)

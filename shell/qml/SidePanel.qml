@@ -230,12 +230,12 @@ Item {
         id: meetingPeople
         Loader {
             id: meetingPane
-            Component.onCompleted: setSource("MeetingPeoplePanel.qml", { meetingTitle: root.view.paneMeetingTitle })
+            Component.onCompleted: setSource("../../panel/qml/MeetingPeoplePanel.qml", { people: root.view.meetingPeople })
             Binding {
                 target: meetingPane.item
                 when: meetingPane.item !== null
-                property: "meetingTitle"
-                value: root.view.paneMeetingTitle
+                property: "people"
+                value: root.view.meetingPeople
             }
         }
     }

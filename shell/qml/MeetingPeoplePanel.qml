@@ -1,8 +1,0 @@
-import QtQuick
-import Brenvix
-
-// Placeholder of the people of one meeting; made with the meeting.
-ViewPlaceholder {
-    view: "MeetingPeoplePanel"
-    property string meetingTitle
-}
