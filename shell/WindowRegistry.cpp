@@ -263,7 +263,7 @@ QQuickWindow* WindowRegistry::openAtLaunch(const UserDefaults& defaults) {
         for (const char* view : {"panel/qml/PanelShortcuts.qml", "people/qml/PeopleView.qml",
                                  "people/qml/PeopleColumn.qml", "people/qml/PersonView.qml", "capture/qml/AskView.qml",
                                  "day/qml/BookView.qml", "day/qml/BookIndex.qml", "day/qml/BookPageBeside.qml",
-                                 "shell/qml/MeetingPeoplePanel.qml"})
+                                 "panel/qml/MeetingPeoplePanel.qml"})
             new QQmlComponent(&engine_, QUrl(QStringLiteral("qrc:/qt/qml/Brenvix/") + QString::fromLatin1(view)),
                               QQmlComponent::Asynchronous, this);
     });
