@@ -44,7 +44,10 @@ brx::MeetingCardView* cardView(QObject& owner, CardState state) {
     brx::Meeting meeting;
     meeting.id = QStringLiteral("m1");
     meeting.title = QStringLiteral("Quarterly planning <b>with Acme</b>");
-    meeting.start = state == CardState::now ? kCardNow - 90 : kCardNow + 300;
+    // Started over two minutes ago: the countdown then reads the model's
+    // time, not the per-second clock, so the picture does not follow the
+    // moment it is drawn.
+    meeting.start = state == CardState::now ? kCardNow - 150 : kCardNow + 300;
     meeting.end = meeting.start + 1800;
     meeting.joinURL = brx::Url{QStringLiteral("https://meet.google.com/abc-defg-hij")};
     meeting.htmlLink = brx::Url{QStringLiteral("https://calendar.google.com/event?eid=1")};
