@@ -13,6 +13,8 @@
 #include "foundation/SoonOnce.h"
 #include "windows/pages/MeetingNotesPane.h"
 #include "windows/pages/MeetingsList.h"
+#include "windows/pages/NotebookBrief.h"
+#include "windows/pages/NotebookEnded.h"
 
 #include <QObject>
 #include <QPointer>
@@ -92,6 +94,10 @@ class MeetingsPageState : public QObject {
     Q_PROPERTY(double columnWidth READ columnWidth CONSTANT)
     // The notes pane of the opened record; none for every other detail.
     Q_PROPERTY(brx::windows::MeetingNotesPane* notesPane READ notesPane NOTIFY changed)
+    // The brief of the opened meeting to come, and the ended pane of an
+    // ended meeting without notes; none for every other detail.
+    Q_PROPERTY(brx::windows::MeetingBriefPane* briefPane READ briefPane NOTIFY changed)
+    Q_PROPERTY(brx::windows::MeetingEndedPane* endedPane READ endedPane NOTIFY changed)
 
   public:
     // The speech setup comes from `dictation`, the process's own by default.
@@ -162,6 +168,8 @@ class MeetingsPageState : public QObject {
     static QString stopWord() { return QStringLiteral("Stop"); }
     static double columnWidth() { return 300; }
     MeetingNotesPane* notesPane() const { return notesPane_; }
+    MeetingBriefPane* briefPane() const { return briefPane_; }
+    MeetingEndedPane* endedPane() const { return endedPane_; }
 
     const std::vector<MeetingRecord>& records() const { return records_; }
     const std::optional<QString>& openID() const { return openID_; }
@@ -207,6 +215,8 @@ class MeetingsPageState : public QObject {
     void pickSelection();
     // Keeps the notes pane on the record the detail shows.
     void followDetail();
+    // Keeps the brief and ended panes on the meeting the detail shows.
+    void followPanes(const Detail& detail);
     // The day sections' rows of the list as it stands.
     std::vector<MeetingSectionRow> sectionRows() const;
 
@@ -234,6 +244,8 @@ class MeetingsPageState : public QObject {
     SoonOnce recomputeSoon_{this, [this] { recompute(); }};
     bool hidden_ = false;
     QPointer<MeetingNotesPane> notesPane_;
+    QPointer<MeetingBriefPane> briefPane_;
+    QPointer<MeetingEndedPane> endedPane_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -354,8 +354,30 @@ Item {
                 }
             }
 
+            Loader {
+                objectName: "briefPaneLoader"
+                anchors.fill: parent
+                active: detail.kind === "brief" && root.page.briefPane !== null
+                sourceComponent: NotebookBriefPane {
+                    pane: root.page.briefPane
+                    metaLines: root.page.detailLines
+                    topInset: root.page.detailTop
+                }
+            }
+
+            Loader {
+                objectName: "endedPaneLoader"
+                anchors.fill: parent
+                active: detail.kind === "ended" && root.page.endedPane !== null
+                sourceComponent: NotebookEndedPane {
+                    pane: root.page.endedPane
+                    metaLines: root.page.detailLines
+                    topInset: root.page.detailTop
+                }
+            }
+
             Column {
-                visible: detail.kind !== "intro" && detail.kind !== "nothing" && detail.kind !== "notes"
+                visible: detail.kind === "live" || detail.kind === "writing"
                 x: 24
                 y: root.page.detailTop
                 width: parent.width - 48
