@@ -13,8 +13,13 @@
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/windows/ModelWithDefaults.h"
 #include "windows/pages/VoiceDictation.h"
+#include "windows/pages/MeetingsPage.h"
+#include "windows/pages/PageBlocks.h"
+#include "meetings/MeetingStore.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QThread>
 #include <QSignalSpy>
 #include <QTimeZone>
 #include <gtest/gtest.h>
@@ -326,6 +331,55 @@ TEST_F(EndedShown, TurnOnSwitchesNotesOn) {
     shown->turnOnNotes();
     EXPECT_TRUE(model.core().prefs().meetingNotes);
     EXPECT_EQ(shown->startNotesHelp(), QStringLiteral("Notes on whatever call you're in"));
+}
+
+// ---- The day headings of the meetings list
+
+class RecordsAt final : public meetings::MeetingRecordSource {
+  public:
+    explicit RecordsAt(std::vector<MeetingRecord> records) : records_(std::move(records)) {}
+    std::vector<MeetingRecord> readAll() override { return records_; }
+
+  private:
+    std::vector<MeetingRecord> records_;
+};
+
+// Earlier days' recordings sit under "Yesterday", a weekday up to six days
+// back, else the month and day (a year back too, without the year).
+TEST(MeetingDayHeadings, RecordingsOfEarlierDaysUnderTheirDaysLabel) {
+    test::ScopedLocale english;
+    test::ModelWithDefaults env;
+    test::setNow(env.model, kNow);
+    std::vector<MeetingRecord> records;
+    for (const int daysBack : {1, 3, 6, 7, 365}) {
+        MeetingRecord r;
+        r.id = QStringLiteral("3f0c9a52-0000-4000-8000-%1").arg(daysBack, 12, 10, QLatin1Char('0'));
+        r.title = QStringLiteral("Back %1").arg(daysBack);
+        r.start = Timestamp::fromUnixSeconds(
+            double(QDateTime(QDate(2026, 6, 10).addDays(-daysBack), QTime(11, 0)).toSecsSinceEpoch()));
+        r.end = r.start + 1800;
+        records.push_back(r);
+    }
+    meetings::MeetingStore store(std::make_unique<RecordsAt>(records));
+    MeetingRecorder recorder;
+    Dictation dictation;
+    PageLookView look(env.model);
+    MeetingsPageState page(env.model, store, recorder, &look, nullptr, &dictation);
+    page.shown();
+    for (int i = 0; i < 500 && !page.loaded(); ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    ASSERT_TRUE(page.loaded());
+    QStringList headings;
+    MeetingSectionList& sections = *page.sections();
+    for (int row = 0; row < sections.rowCount(); ++row) {
+        const QModelIndex at = sections.index(row);
+        if (sections.data(at, MeetingSectionList::isHeadingRole).toBool())
+            headings << sections.data(at, MeetingSectionList::headingRole).toString();
+    }
+    EXPECT_EQ(headings, (QStringList{QStringLiteral("Yesterday"), QStringLiteral("Sunday"), QStringLiteral("Thursday"),
+                                     QStringLiteral("Jun 3"), QStringLiteral("Jun 10")}));
 }
 
 } // namespace
