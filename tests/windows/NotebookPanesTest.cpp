@@ -138,6 +138,34 @@ TEST_F(BriefShown, LastTimeComesFromTheMeetingsNotesAndNothingGivesNoBrief) {
                                  {QStringLiteral("meeting:other"), MeetingNotes::found(QStringLiteral("Not this one"), kNow)}});
     EXPECT_TRUE(shown->showsLastTime());
     EXPECT_EQ(shown->notes(), (QStringList{QStringLiteral("Beta to five partners"), QStringLiteral("Pricing open")}));
+    EXPECT_EQ(shown->notesFrom(), QString());
+}
+
+// Without the service's notes, the last recording's notes are what was said
+// last time, with the way to open it; a recording without notes gives no
+// block at all.
+TEST_F(BriefShown, TheLastRecordingsNotesStandInForTheServices) {
+    const Meeting m = meetingWith({"quiet@q.example"});
+    auto shown = pane(m);
+    std::vector<QString> opened;
+    shown->openRecord = [&](const QString& id) { opened.push_back(id); };
+    MeetingRecord earlier;
+    earlier.id = QStringLiteral("rec-1");
+    earlier.title = QStringLiteral("Roadmap review");
+    shown->takeEarlier(earlier);
+    EXPECT_FALSE(shown->showsLastTime());
+    EXPECT_EQ(shown->notesFrom(), QString());
+
+    earlier.notes = QStringLiteral("Ship it\n");
+    shown->takeEarlier(earlier);
+    EXPECT_EQ(shown->notes(), QStringList{QStringLiteral("Ship it")});
+    EXPECT_EQ(shown->notesFrom(), QStringLiteral("Roadmap review \u203A"));
+    shown->openEarlier();
+    EXPECT_EQ(opened, std::vector<QString>{QStringLiteral("rec-1")});
+
+    model.day().setMeetingNotes({{QStringLiteral("meeting:") + m.id, MeetingNotes::found(QStringLiteral("Said"), kNow)}});
+    EXPECT_EQ(shown->notes(), QStringList{QStringLiteral("Said")});
+    EXPECT_EQ(shown->notesFrom(), QString());
 }
 
 // The brief is kept while only the clock moves, and read again once the

@@ -140,8 +140,8 @@ namespace {
 constexpr QLatin1StringView kRoomDomain{"resource.calendar.google.com"};
 constexpr std::size_t kBriefPeople = 3;
 
-// The lines of notes as they are shown: without citations, each line
-// trimmed, blank ones left out.
+} // namespace
+
 QStringList notesLines(const QString& text) {
     QStringList lines;
     for (const QString& line : meetings::stripCitations(text).split(u'\n')) {
@@ -151,8 +151,6 @@ QStringList notesLines(const QString& text) {
     }
     return lines;
 }
-
-} // namespace
 
 std::optional<BriefOfMeeting> meetingBrief(const AppModel& model, const Meeting& meeting) {
     BriefOfMeeting brief;

@@ -97,6 +97,9 @@ struct WaitingLine {
 // are, "Waiting on <name>: <title>" of the first. None without items.
 std::optional<WaitingLine> waitingLine(const std::vector<BriefEntry>& brief,
                                        const std::function<QString(const Loop&, const QString&)>& lineFor);
+// The lines of notes as a brief shows them: without citations, each line
+// trimmed, blank ones left out.
+QStringList notesLines(const QString& text);
 // What there is to know before a meeting: the people with something open
 // or a last e-mail (at most three, in the invitation's order), the lines of
 // what the meeting-notes service said of the meeting last time, and the

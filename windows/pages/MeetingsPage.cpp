@@ -194,6 +194,24 @@ void MeetingsPageState::recompute() {
     emit ticked();
 }
 
+void MeetingsPageState::readEarlier(MeetingBriefPane* pane, const Meeting& meeting) {
+    // The records come newest first: the first of this meeting's title that
+    // started before it.
+    const QString key = meetingTitleKey(meeting.title);
+    const auto earlier = std::find_if(records_.begin(), records_.end(), [&](const MeetingRecord& r) {
+        return r.start < meeting.start && meetingTitleKey(r.title) == key;
+    });
+    if (earlier == records_.end())
+        return;
+    handOff(
+        [](QPointer<MeetingBriefPane> pane, meetings::MeetingStore& store, QString id) -> QCoro::Task<> {
+            std::optional<MeetingRecord> record = co_await store.record(id);
+            if (pane && record)
+                pane->takeEarlier(*record);
+        }(QPointer<MeetingBriefPane>(pane), store_, earlier->id),
+        "earlier meeting notes read");
+}
+
 void MeetingsPageState::followPanes(const Detail& d) {
     using C = Detail::Case;
     const auto drop = [](auto& pane) {
@@ -210,6 +228,8 @@ void MeetingsPageState::followPanes(const Detail& d) {
         for (const Meeting& m : allComingUp_)
             if (m.id == d.id) {
                 briefPane_ = new MeetingBriefPane(model_, recorder_, m, this, &dictation_);
+                briefPane_->openRecord = [this](const QString& id) { open(id); };
+                readEarlier(briefPane_, m);
                 break;
             }
     if (d.which == C::ended && !endedPane_)

@@ -217,6 +217,8 @@ class MeetingsPageState : public QObject {
     void followDetail();
     // Keeps the brief and ended panes on the meeting the detail shows.
     void followPanes(const Detail& detail);
+    // Hands the brief the notes of the meeting's last recording.
+    void readEarlier(MeetingBriefPane* pane, const Meeting& meeting);
     // The day sections' rows of the list as it stands.
     std::vector<MeetingSectionRow> sectionRows() const;
 

@@ -90,9 +90,33 @@ QVariantList MeetingBriefPane::people() {
 
 bool MeetingBriefPane::showsLastTime() { return !notes().isEmpty(); }
 
+const MeetingBriefPane::Earlier* MeetingBriefPane::notesOfEarlier() {
+    const std::optional<BriefOfMeeting>& b = brief();
+    if ((b && !b->notes.isEmpty()) || !earlier_ || earlier_->lines.isEmpty())
+        return nullptr;
+    return &*earlier_;
+}
+
 QStringList MeetingBriefPane::notes() {
+    if (const Earlier* earlier = notesOfEarlier())
+        return earlier->lines;
     const std::optional<BriefOfMeeting>& b = brief();
     return b ? b->notes : QStringList();
+}
+
+QString MeetingBriefPane::notesFrom() {
+    const Earlier* earlier = notesOfEarlier();
+    return earlier ? earlier->title + QStringLiteral(" \u203A") : QString();
+}
+
+void MeetingBriefPane::takeEarlier(const MeetingRecord& record) {
+    earlier_ = Earlier{record.id, record.title, notesLines(record.notes.value_or(QString()))};
+    emit changed();
+}
+
+void MeetingBriefPane::openEarlier() {
+    if (const Earlier* earlier = notesOfEarlier(); earlier && openRecord)
+        openRecord(earlier->id);
 }
 
 QVariantList MeetingBriefPane::files() {

@@ -62,6 +62,9 @@ class MeetingBriefPane : public QObject {
     Q_PROPERTY(bool showsLastTime READ showsLastTime NOTIFY changed)
     Q_PROPERTY(QString lastTimeHeading READ lastTimeHeading CONSTANT)
     Q_PROPERTY(QStringList notes READ notes NOTIFY changed)
+    // The earlier recording the notes come from ("Design sync ›"), or empty
+    // when they come from the meeting-notes service.
+    Q_PROPERTY(QString notesFrom READ notesFrom NOTIFY changed)
     // The shared files: each {name, openable}.
     Q_PROPERTY(QVariantList files READ files NOTIFY changed)
     Q_PROPERTY(QString filesHeading READ filesHeading CONSTANT)
@@ -106,6 +109,10 @@ class MeetingBriefPane : public QObject {
     bool showsLastTime();
     static QString lastTimeHeading() { return QStringLiteral("Last time"); }
     QStringList notes();
+    QString notesFrom();
+    // The last recording of this meeting before it, read whole: its notes
+    // are what was said last time when the service has none.
+    void takeEarlier(const MeetingRecord& record);
     QVariantList files();
     static QString filesHeading() { return QStringLiteral("Files you share"); }
     QString bar() const;
@@ -137,9 +144,12 @@ class MeetingBriefPane : public QObject {
     Q_INVOKABLE void join();
     Q_INVOKABLE void showItem(const QString& loopID);
     Q_INVOKABLE void openFile(int index);
+    Q_INVOKABLE void openEarlier();
 
     // Hands links to the desktop (the link opener by default).
     std::function<bool(const QUrl&)> openLink;
+    // Opens a stored record on the page.
+    std::function<void(const QString& recordID)> openRecord;
 
   signals:
     void changed();
@@ -151,6 +161,14 @@ class MeetingBriefPane : public QObject {
     Dictation& dictation_;
     Meeting meeting_;
     Kept<std::optional<BriefOfMeeting>> kept_;
+    struct Earlier {
+        QString id;
+        QString title;
+        QStringList lines;
+    };
+    std::optional<Earlier> earlier_;
+    // The earlier recording, when the notes shown are its own.
+    const Earlier* notesOfEarlier();
     CancelToken reads_;
 };
 

@@ -185,6 +185,22 @@ Item {
                     font.pointSize: root.pane.headingSize * Theme.pointScale
                     font.weight: Font.DemiBold
                 }
+                Text {
+                    objectName: "briefNotesFrom"
+                    visible: root.pane.notesFrom.length > 0
+                    bottomPadding: root.pane.lastTimeSpacing
+                    text: root.pane.notesFrom
+                    textFormat: Text.PlainText
+                    color: Paper.inkSoft
+                    font.pointSize: root.pane.lineSize * Theme.pointScale
+                    Accessible.role: Accessible.Button
+                    Accessible.name: root.pane.notesFrom
+                    MouseArea {
+                        anchors.fill: parent
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: root.pane.openEarlier()
+                    }
+                }
                 Repeater {
                     model: root.pane.notes
                     delegate: Text {
