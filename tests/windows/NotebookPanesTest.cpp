@@ -54,8 +54,9 @@ TEST(NotebookBriefWords, TheStartingSoonWordsOnlyWithinTheHour) {
         {3599, QStringLiteral("in 59 min")}, {3600, std::nullopt},              {0, std::nullopt},
         {-30, std::nullopt},                {-3600, std::nullopt},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(startingSoonWords(kNow + c.seconds, kNow), c.words) << c.seconds;
+    }
 }
 
 TEST(NotebookBriefWords, AnItemReadsItsGistElseItsTitleWithoutReplyPrefixes) {
@@ -75,8 +76,9 @@ TEST(NotebookBriefWords, OnlyHttpsLinksWithAHostOpen) {
         {"javascript:alert(1)", false},                 {"https:///no-host", false},
         {"file:///etc/passwd", false},                  {"smb://server/share", false},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(httpsLink(Url(QString::fromLatin1(c.link))).has_value(), c.opens) << c.link;
+    }
 }
 
 TEST(NotebookBriefWords, TheBarFollowsTheLinkAndWhetherNotesCanStart) {
@@ -288,8 +290,9 @@ TEST(NotebookEndedWords, TheOfferByWhatNotesCanDo) {
         {true, true, true, EndedOffer::start},     {false, true, false, EndedOffer::turnOn},
         {false, true, true, EndedOffer::none},     {false, false, false, EndedOffer::none},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(endedOffer(c.canStart, c.preview, c.on), c.offer) << c.canStart << c.preview << c.on;
+    }
     test::ScopedLocale english;
     EXPECT_EQ(endedAtWords(at(10, 14, 30), Calendar::current()), QStringLiteral("Ended 2:30\u202FPM"));
 }
