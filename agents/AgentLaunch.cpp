@@ -20,6 +20,7 @@
 #include "model/records/Person.h"
 #include "model/records/SimpleAction.h"
 #include "platform/AgentPresence.h"
+#include "trackers/CustomerReportIntake.h"
 #include "trackers/FixCards.h"
 
 #include <QDir>
@@ -467,11 +468,12 @@ bool agents::startCodingAgent(AppModel& model, const QString& cardId, CodingAgen
     const Loop* found = findCard(model, cardId);
     if (!found || !canStart(model, *found, agent))
         return false;
-    // Still missing: the fix card a customer report is worked as; until it
-    // is made here the start of a report hands nothing over.
-    if (trackers::isCustomerReport(*found))
+    // A customer report is worked as the fix card made for it.
+    const bool isReport = trackers::isCustomerReport(*found);
+    const std::optional<Loop> work = isReport ? trackers::fixCard(*found) : std::optional<Loop>(*found);
+    if (!work)
         return false;
-    const Loop card = *found;
+    const Loop card = *work;
     if (model.isPlanDue())
         model.markPlanStarted();
     const QString tag = agentWorkID(card.id);
@@ -483,6 +485,15 @@ bool agents::startCodingAgent(AppModel& model, const QString& cardId, CodingAgen
     const std::optional<QString> told = openOrCopyPrompt(model, *prompt, agent, link, folder);
     if (!told)
         return false;
+    if (isReport) {
+        if (!findCard(model, card.id))
+            model.addLoop(card);
+        model.closeLoop(cardId,
+                        QStringLiteral("Fixing ") + (agent == CodingAgent::copy
+                                                         ? QStringLiteral("with your coding agent")
+                                                         : QStringLiteral("in ") + codingAgentButtonName(agent)),
+                        /*undoable=*/false, /*toast=*/false);
+    }
     const Timestamp now = model.core().exactNow;
     TextMap<AgentStartAsk>& starts = model.agents().agentStarts;
     std::erase_if(starts, [&](const auto& entry) { return now - entry.second.at >= kStartForgottenSeconds; });
@@ -491,6 +502,8 @@ bool agents::startCodingAgent(AppModel& model, const QString& cardId, CodingAgen
     if (card.promise && card.promise->fixes && !card.isDemo)
         data::trackUsage(model, QStringLiteral("fix_started"),
                          {{QStringLiteral("agent"), enumText(agent)}, {QStringLiteral("lane"), QStringLiteral("local")}});
+    if (isReport)
+        model.scheduleSave();
     return true;
 }
 

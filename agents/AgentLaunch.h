@@ -65,8 +65,10 @@ std::vector<CodingAgent> codingAgents(const AppModel& model, const Loop& card);
 
 // Hands the card `cardId` to `agent` (in `projectFolder`, or one the start
 // picks): writes the task prompt, opens the agent with it (or copies it),
-// records the start under the card's tag and says what to do next. True
-// when the agent was opened or the prompt copied.
+// records the start under the card's tag and says what to do next. A
+// customer report is handed over as its fix card, which joins the list
+// while the report closes as being fixed. True when the agent was opened or
+// the prompt copied.
 bool startCodingAgent(AppModel& model, const QString& cardId, CodingAgent agent,
                       const std::optional<QString>& projectFolder);
 

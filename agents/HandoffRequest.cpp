@@ -1,5 +1,7 @@
 #include "agents/HandoffRequest.h"
 
+#include "agents/AgentDrafts.h"
+#include "agents/DraftConversation.h"
 #include "agents/HandoffSteps.h"
 #include "agents/HookToken.h"
 #include "foundation/CodecImpl.h"
@@ -115,9 +117,10 @@ std::optional<QString> HandoffRequest::problem() const {
     if (anyHandoffStep(*this, [](const Step& s) { return s.copy && characterCount(*s.copy) > kCopyLimit; }))
         return QStringLiteral("Keep each step's copy text under ") + QString::number(kCopyLimit) +
                QStringLiteral(" characters.");
-    if (stepHasMessage)
-        return QStringLiteral("A step's message: Brenvix can't take messages on steps yet; hand off the steps "
-                              "without them.");
+    for (const Step& s : steps)
+        if (s.message)
+            if (const std::optional<QString> problem = s.message->problem())
+                return QStringLiteral("A step's message: ") + *problem;
     return std::nullopt;
 }
 
@@ -125,14 +128,22 @@ std::optional<HandoffRequest> decodeHandoffRequest(QByteArrayView json) {
     std::expected<HandoffRequest, DecodeError> request = decodeJson<HandoffRequest>(json);
     if (!request)
         return std::nullopt;
-    // The record reads past keys it does not know; a step's message is
-    // looked for on its own.
+    // The record reads past keys it does not know; a step's message is read
+    // on its own.
     if (json.contains(QByteArrayView("\"message\""))) {
         const QJsonArray steps =
             QJsonDocument::fromJson(json.toByteArray()).object().value(QLatin1StringView("steps")).toArray();
-        for (const QJsonValue& step : steps)
-            if (step.toObject().contains(QLatin1StringView("message")))
-                request->stepHasMessage = true;
+        for (qsizetype i = 0; i < steps.size() && i < qsizetype(request->steps.size()); ++i) {
+            const QJsonValue message = steps[i].toObject().value(QLatin1StringView("message"));
+            if (message.isUndefined() || message.isNull())
+                continue;
+            if (!message.isObject())
+                return std::nullopt;
+            std::optional<agents::AgentDraftRequest> read = agents::readAgentDraftRequest(message.toObject());
+            if (!read)
+                return std::nullopt;
+            request->steps[std::size_t(i)].message = std::move(read);
+        }
     }
     return std::move(*request);
 }
@@ -192,9 +203,30 @@ QCoro::Task<HandoffOutcome> agents::receiveHandoff(QPointer<AppModel> model, Han
         co_return std::unexpected(HandoffProblem{QStringLiteral("Brenvix is quitting.")});
     if (const std::optional<QString> problem = request.problem())
         co_return std::unexpected(HandoffProblem{*problem});
-    // A step with a message is refused by the checks (see the header), so no
-    // step has a draft to make.
-    co_return takeHandoff(*model, request, agent, {});
+    std::map<qsizetype, AgentDraft> drafts;
+    for (qsizetype i = 0; i < qsizetype(request.steps.size()); ++i) {
+        std::optional<agents::AgentDraftRequest> message = request.steps[std::size_t(i)].message;
+        if (!message)
+            continue;
+        if (!message->project)
+            message->project = request.project;
+        std::expected<AgentDraft, QString> built = co_await makeAgentDraft(model, std::move(*message), agent);
+        if (!model)
+            co_return std::unexpected(HandoffProblem{QStringLiteral("Brenvix is quitting.")});
+        if (!built)
+            co_return std::unexpected(
+                HandoffProblem{QStringLiteral("Step ") + QString::number(i + 1) + QStringLiteral("'s message: ") + built.error()});
+        AgentDraft draft = std::move(*built);
+        const AppWiring& wiring = appWiring();
+        const std::optional<Loop> worked = wiring.agentWorkLoop ? wiring.agentWorkLoop(*model, request.card) : std::nullopt;
+        if (worked && worked->agentRun)
+            adoptThread(draft, *worked);
+        if (draft.via == AgentDraft::Via::email && wiring.preferKnownAddresses)
+            draft = wiring.preferKnownAddresses(*model, std::move(draft), worked ? worked->person() : std::nullopt);
+        draft.step = i;
+        drafts.emplace(i, std::move(draft));
+    }
+    co_return takeHandoff(*model, request, agent, drafts);
 }
 
 HandoffOutcome agents::takeHandoff(AppModel& model, const HandoffRequest& request, LoopSource agent,

@@ -4,12 +4,10 @@
 // them, posted to the local server's "/handoff" route or through the
 // hand_off tool. A request that passes its checks becomes a hand-off card
 // (or goes onto the card the agent works on) whose steps the user ticks off.
-//
-// Still missing: each step's message for the user to send, which becomes the
-// step's draft. Until agents' drafts can be built a request with a step that
-// carries one is refused (the last of its checks), so that no message the
-// agent meant to go is silently dropped.
+// A step may carry a message for the user to send, which becomes the step's
+// draft.
 
+#include "agents/AgentDraftRequest.h"
 #include "foundation/Codec.h"
 #include "foundation/Url.h"
 #include "model/Loop.h"
@@ -32,6 +30,9 @@ struct HandoffRequest {
 #define BRX_HANDOFFREQUEST_STEP_FIELDS(F)                                                                    \
     F(QString, title) F(std::optional<QString>, detail) F(std::optional<QString>, link) F(std::optional<QString>, copy)
         BRX_FIELDS(BRX_HANDOFFREQUEST_STEP_FIELDS)
+        // The message the step proposes for the user to send (not a field
+        // of the record: the decoder reads it).
+        std::optional<agents::AgentDraftRequest> message;
 
         // The step's link, trimmed, when it is a web address with a host
         // (http or https, in any letter case); none otherwise.
@@ -47,9 +48,6 @@ struct HandoffRequest {
     F(std::optional<QString>, agent)                                                                         \
     F(std::optional<QString>, card)
     BRX_FIELDS(BRX_HANDOFFREQUEST_FIELDS)
-    // Some step came with a message for the user to send (not a field of the
-    // record: the decoder sets it).
-    bool stepHasMessage = false;
 
     // The first check the request fails, as the sentence the agent gets
     // back; none when it may be taken. Titles count trimmed, details and
@@ -66,7 +64,9 @@ struct HandoffProblem {
 using HandoffOutcome = std::expected<Loop, HandoffProblem>;
 
 // A request's JSON, strictly read: the title and the steps, each with its
-// title, must be there; unknown keys are ignored. None for anything else.
+// title, must be there, and a step's "message" (null reads as none) must
+// read as a proposed message; unknown keys are ignored. None for anything
+// else.
 std::optional<HandoffRequest> decodeHandoffRequest(QByteArrayView json);
 
 // The card id of a hand-off: "handoff:", the agent's source name, ":" and
@@ -84,8 +84,11 @@ namespace agents {
 // holds "codex" (any case) is Codex; any other is Claude Code.
 QCoro::Task<HTTPResponse> handleHandoff(QPointer<AppModel> model, HTTPRequest request);
 
-// Checks the request and takes it for `agent`. Gives the card, or why it was
-// refused (nothing changes then).
+// Checks the request, makes each step's message into a draft (with the
+// request's project when it names none, in the conversation of the card an
+// agent was started from, and to the addresses the user knows), and takes
+// it for `agent`. Gives the card, or why it was refused (nothing changes
+// then).
 QCoro::Task<HandoffOutcome> receiveHandoff(QPointer<AppModel> model, HandoffRequest request, LoopSource agent);
 
 // Takes a checked request: onto the open card an agent works on that

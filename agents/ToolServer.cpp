@@ -80,8 +80,8 @@ QJsonObject limited(const char* type, const QString& description, int maxLength)
     return p;
 }
 
-// Still missing: a step's message for the user to send; until the steps can
-// take one the schema offers none.
+QJsonObject messageSchema();
+
 QJsonObject handOffEntry() {
     static const QJsonObject schema = [] {
         const QJsonObject step{
@@ -99,6 +99,13 @@ QJsonObject handOffEntry() {
                                   QStringLiteral("Optional: text the user pastes somewhere for this step, given its "
                                                  "own Copy button. Never a secret."),
                                   500)},
+                 {"message", [] {
+                      QJsonObject message = messageSchema();
+                      message.insert("description", QStringLiteral("Optional: for a step that's telling someone "
+                                                                   "something, the message drafted for the user to "
+                                                                   "send, as propose_message takes it."));
+                      return message;
+                  }()},
              }},
             {"required", QJsonArray{"title"}}};
         QJsonObject steps{{"type", "array"}, {"minItems", 1}, {"maxItems", 12}, {"items", step}};
@@ -151,7 +158,9 @@ QJsonObject addToListEntry() {
                  false);
 }
 
-QJsonObject proposeMessageEntry() {
+// The fields of a message for the user to send, as propose_message and a
+// hand-off step take them.
+QJsonObject messageSchema() {
     QJsonObject via = property("string", QStringLiteral("How it goes."));
     via.insert("enum", QJsonArray{"email", "slack"});
     QJsonObject to{{"type", "array"},
@@ -166,6 +175,26 @@ QJsonObject proposeMessageEntry() {
     subject.insert("maxLength", 200);
     QJsonObject text = property("string", QStringLiteral("The message, as the user would write it."));
     text.insert("maxLength", 8000);
+    return QJsonObject{
+        {"type", "object"},
+        {"properties",
+         QJsonObject{
+             {"via", via},
+             {"to", to},
+             {"subject", subject},
+             {"text", text},
+             {"thread", property("string", QStringLiteral("A Gmail thread id to reply in, if you have one. "
+                                                          "Leave it out for a new email."))},
+             {"project", property("string", QStringLiteral("The project's folder name, e.g. \"api\"."))},
+             {"card", property("string", QStringLiteral("The card tag from a prompt that came from Brenvix "
+                                                        "(\"brenvix-1a2b3c4d\"), so the draft goes on that "
+                                                        "card."))},
+             {"id", property("string", QStringLiteral("A stable id for this message, to replace the draft "
+                                                      "later instead of adding another."))}}},
+        {"required", QJsonArray{"via", "to", "text"}}};
+}
+
+QJsonObject proposeMessageEntry() {
     return entry(
         "propose_message", "Write a message for the user to send",
         QStringLiteral("Write an email or a Slack message for the user to send. It comes into Brenvix as a draft "
@@ -177,24 +206,7 @@ QJsonObject proposeMessageEntry() {
                        "a channel they're in (\"#launch\") or someone they have a direct message with. Write it in "
                        "the user's voice, as from them, plain text, without a signature. Still tell the user in your "
                        "reply that the draft is in Brenvix."),
-        QJsonObject{
-            {"type", "object"},
-            {"properties",
-             QJsonObject{
-                 {"via", via},
-                 {"to", to},
-                 {"subject", subject},
-                 {"text", text},
-                 {"thread", property("string", QStringLiteral("A Gmail thread id to reply in, if you have one. "
-                                                              "Leave it out for a new email."))},
-                 {"project", property("string", QStringLiteral("The project's folder name, e.g. \"api\"."))},
-                 {"card", property("string", QStringLiteral("The card tag from a prompt that came from Brenvix "
-                                                            "(\"brenvix-1a2b3c4d\"), so the draft goes on that "
-                                                            "card."))},
-                 {"id", property("string", QStringLiteral("A stable id for this message, to replace the draft "
-                                                          "later instead of adding another."))}}},
-            {"required", QJsonArray{"via", "to", "text"}}},
-        false);
+        messageSchema(), false);
 }
 
 QJsonObject requestReviewEntry() {

@@ -15,6 +15,7 @@
 #include "model/ListState.h"
 #include "model/Loop.h"
 #include "model/SourcesState.h"
+#include "model/records/CardWork.h"
 
 #include <functional>
 
@@ -129,6 +130,44 @@ ComponentCase promiseRowCase(const char* view, const char* state, std::function<
 })")};
 }
 
+// A fix the service reports a Cursor cloud agent working on, with its run's
+// page: the whole card, focused.
+ComponentCase cloudRunCase() {
+    return {QStringLiteral("LoopCard"), QStringLiteral("cloudRun"), {},
+            [](QObject& owner) {
+                Loop l = openGalleryCard(QStringLiteral("promise:cloudRun"), Loop::Kind::promise, Loop::Source::gmail,
+                                         7200, QStringLiteral("Fix \"Export crashes on large files\""),
+                                         QStringLiteral("Dana Whitfield"));
+                l.counterpartEmail = QStringLiteral("dana@acme.com");
+                brx::PromiseRef promise;
+                promise.fixes = brx::CustomerReport::bug;
+                l.promise = promise;
+                brx::CardWork work;
+                brx::CardWork::Run run;
+                run.agent = QStringLiteral("cursor");
+                run.state = brx::CardWork::State::running;
+                run.startedAt = kPromiseGalleryNow - 1500;
+                run.since = kPromiseGalleryNow - 1500;
+                run.link = QStringLiteral("https://cursor.com/agents?id=bc-5f0c1a2e");
+                work.run = run;
+                l.work = work;
+                l.workFromServer = true;
+                return QVariantMap{
+                    {QStringLiteral("card"), QVariant::fromValue(promiseCardView(owner, l, false))}};
+            },
+            QSize(460, 150), galleryQml(R"(Item {
+    id: root
+    width: 1; height: 1
+    property alias card: item.card
+    LoopCard {
+        id: item
+        width: 436
+        isFocused: true
+        layout: "card"
+    }
+})")};
+}
+
 const GalleryCases promiseCases{[] {
     return std::vector<ComponentCase>{
         promiseRowCase("LoopCardRecapRow", "send", galleryRecap, false, 60),
@@ -143,6 +182,7 @@ const GalleryCases promiseCases{[] {
         promiseRowCase("LoopCardPromiseRow", "intro-ask", galleryPromise, false, 90),
         promiseRowCase("LoopCardPromiseRow", "intro-asked", galleryPromise, false, 90),
         promiseRowCase("LoopCardPromiseRow", "intro-answered", galleryPromise, false, 90),
+        cloudRunCase(),
     };
 }};
 

@@ -1,7 +1,8 @@
 // The gallery's pictures of the fix settings of the Agents tab: a chosen
 // repository with its auto start unset, a saved Linear team the choices no
 // longer hold, and the auto-start section off, on with Cursor, and blocked
-// while Claude's workflow can't be read.
+// while Claude's workflow can't be read; and the same group in the simple
+// look's Agents tab, on with Cursor.
 
 #include "app/KitGallery.h"
 
@@ -64,6 +65,17 @@ std::vector<ComponentCase> fixSettingsGalleryCases() {
              settings(m, s);
          }),
          size},
+        {QStringLiteral("SimpleFixSettings"), QStringLiteral("cursor"), QStringLiteral("SimpleFixSettings"),
+         group([](brx::AppModel& m) {
+             m.sources().mutateSecrets([](brx::TextMap<QString>& all) {
+                 all[QString(brx::Keychain::cursorApiKey)] = QStringLiteral("ck");
+             });
+             brx::FixAutoStart s;
+             s.isOn = true;
+             s.agent = brx::CodingAgent::cursor;
+             settings(m, s);
+         }),
+         QSize(560, 500)},
         {QStringLiteral("AutoStartSettings"), QStringLiteral("blocked"), type, group([](brx::AppModel& m) {
              m.agents().setClaudeWorkflows({{kRepo.id, brx::GitHubWorkflowCheck::cantRead}});
              brx::FixAutoStart s;

@@ -1,8 +1,10 @@
 // The gallery's pictures of the rows in place of the panel's action row: the
 // hand-off send row with a note to Dana's colleague (and with a note still
 // blank, its send button disabled), and the sending row counting down with
-// Undo; and the agent choices beside a hand-off of a reply that needs code
-// (Claude Code preferred, Codex and Cursor after it).
+// Undo; the agent choices beside a hand-off of a reply that needs code
+// (Claude Code preferred, Codex and Cursor after it); and a coding agent's
+// steps with the next one's page and copy buttons and the last one's
+// message to send.
 
 #include "app/GalleryMailReply.h"
 #include "app/GalleryStillClock.h"
@@ -14,6 +16,7 @@
 #include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
+#include "model/records/AgentDraft.h"
 #include "model/records/HandOffNote.h"
 #include "model/AgentsState.h"
 #include "state/Preferences.h"
@@ -25,15 +28,47 @@ using brx::Loop;
 
 GalleryStillClock& still() { return GalleryStillClock::shared(); }
 
-enum class Row { note, blank, sending, agents };
+enum class Row { note, blank, sending, agents, steps };
+
+// A coding agent's hand-off: the first step ticked, the next with its page
+// and a value to copy, the last with the message drafted for Dana.
+Loop handoffCard(brx::Timestamp now) {
+    Loop card;
+    card.id = QStringLiteral("handoff:claudeCode:billing");
+    card.kind = Loop::Kind::handoff;
+    card.source = brx::LoopSource::claudeCode;
+    card.status = Loop::Status::open;
+    card.isDemo = false;
+    card.title = QStringLiteral("Set up the billing key");
+    card.counterpart = QStringLiteral("Claude Code");
+    card.receivedAt = now - 600;
+    brx::HandoffStep made, add, tell;
+    made.title = QStringLiteral("Create a Stripe restricted key");
+    made.doneAt = now - 300;
+    add.title = QStringLiteral("Add the key to Vercel");
+    add.detail = QStringLiteral("Paste it as STRIPE_KEY for production.");
+    add.link = brx::Url(QStringLiteral("https://www.vercel.com/acme/api/settings/environment-variables"));
+    add.copy = QStringLiteral("STRIPE_KEY");
+    tell.title = QStringLiteral("Tell Dana it's live");
+    brx::AgentDraft draft;
+    draft.agent = brx::LoopSource::claudeCode;
+    draft.text = QStringLiteral("Hi Dana, billing is live again: invoices go out from today.");
+    draft.writtenAt = now - 600;
+    draft.to = {brx::AgentDraft::Recipient{QStringLiteral("Dana Whitfield"), QStringLiteral("dana@acme.com"), {}, {}}};
+    draft.subject = QStringLiteral("Billing is live");
+    tell.draft = draft;
+    card.steps = brx::HandoffStepList{made, add, tell};
+    return card;
+}
 
 brx::HandOffRowsView* rows(QObject& owner, Row row) {
     // The body keeps what was typed into the model when it goes: the model
     // goes after it, as its child.
     auto* model = newStillModel();
     const brx::Timestamp now = still().now();
-    Loop card = galleryMailReply(QStringLiteral("rows:reply"), now - 2 * 3600);
-    card.draft = QStringLiteral("Thanks Dana, Friday works for the review.");
+    Loop card = row == Row::steps ? handoffCard(now) : galleryMailReply(QStringLiteral("rows:reply"), now - 2 * 3600);
+    if (row != Row::steps)
+        card.draft = QStringLiteral("Thanks Dana, Friday works for the review.");
     if (row == Row::agents) {
         card.title = QStringLiteral("Fix the export of the budget report");
         model->core().mutatePrefs([](brx::Preferences& p) {
@@ -52,7 +87,7 @@ brx::HandOffRowsView* rows(QObject& owner, Row row) {
     }
     model->core().setLoops({card});
     model->list().setShownLoopID(card.id);
-    if (row != Row::sending) {
+    if (row != Row::sending && row != Row::steps) {
         brx::HandOffNote note;
         note.person.name = QStringLiteral("Priya Raman");
         note.person.email = QStringLiteral("priya@acme.com");
@@ -86,6 +121,11 @@ const GalleryCases handOffRowsCases{[] {
     id: root
     property var rows
     ItemAgentChoices { x: 20; y: 16; view: root.rows }
+})"),
+        rowCase("ItemAgentChoices", "steps", Row::steps, QSize(480, 310), R"(Item {
+    id: root
+    property var rows
+    ItemHandoffSteps { x: 20; y: 16; width: 420; view: root.rows }
 })"),
         rowCase("SendingRow", "countdown", Row::sending, QSize(420, 70), R"(Item {
     id: root

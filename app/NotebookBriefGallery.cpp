@@ -105,22 +105,18 @@ std::function<QVariantMap(QObject&)> briefPane(BriefState state) {
         model->core().setMeetings({meeting});
         auto* dictation = new brx::windows::Dictation(&owner);
         auto* pane = new brx::windows::MeetingBriefPane(*model, *galleryRecorder(owner), meeting, &owner, dictation);
-        const QStringList lines{QStringLiteral("Today, 3:04 PM \u2013 3:34 PM") +
-                                (state == BriefState::soon ? QStringLiteral(" \u00B7 in 4 min") : QString())};
-        return QVariantMap{{QStringLiteral("pane"), QVariant::fromValue(pane)}, {QStringLiteral("lines"), lines}};
+        return QVariantMap{{QStringLiteral("pane"), QVariant::fromValue(pane)}};
     };
 }
 
 const char* kBriefQml = R"(Item {
     id: root
     property var pane
-    property var lines
     width: 640
     height: 560
     NotebookBriefPane {
         anchors.fill: parent
         pane: root.pane
-        metaLines: root.lines
         topInset: 24
     }
 })";
@@ -150,27 +146,27 @@ std::vector<brx::Loop> meetingCards(const brx::windows::EndedMeeting& meeting) {
 std::function<QVariantMap(QObject&)> endedPane(EndedState state) {
     return [state](QObject& owner) {
         brx::AppModel* model = galleryModel(owner, state == EndedState::offer);
-        const brx::windows::EndedMeeting meeting{QStringLiteral("Design sync"), galleryNow() - 5400,
-                                                 galleryNow() - 3600, {}, std::nullopt};
+        const brx::windows::EndedMeeting meeting{
+            QStringLiteral("Design sync"), galleryNow() - 5400, galleryNow() - 3600,
+            {brx::MeetingPerson{QStringLiteral("Ana Lima"), QStringLiteral("ana@lima.example"), std::nullopt, false},
+             brx::MeetingPerson{QStringLiteral("Bo Berg"), QStringLiteral("bo@berg.example"), std::nullopt, false}},
+            std::nullopt};
         if (state == EndedState::offer)
             model->core().setLoops(meetingCards(meeting));
         auto* dictation = new brx::windows::Dictation(&owner);
         auto* pane = new brx::windows::MeetingEndedPane(*model, *galleryRecorder(owner), meeting, &owner, dictation);
-        const QStringList lines{QStringLiteral("Today, 1:30 PM \u2013 2:00 PM \u00B7 Ana, Bo")};
-        return QVariantMap{{QStringLiteral("pane"), QVariant::fromValue(pane)}, {QStringLiteral("lines"), lines}};
+        return QVariantMap{{QStringLiteral("pane"), QVariant::fromValue(pane)}};
     };
 }
 
 const char* kEndedQml = R"(Item {
     id: root
     property var pane
-    property var lines
     width: 640
     height: 460
     NotebookEndedPane {
         anchors.fill: parent
         pane: root.pane
-        metaLines: root.lines
         topInset: 24
     }
 })";

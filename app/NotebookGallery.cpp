@@ -72,38 +72,30 @@ std::function<QVariantMap(QObject&)> notesPane(NotesState state) {
             pane->toggleTranscript();
         if (state == NotesState::deleteConfirm)
             pane->askDelete();
-        const QStringList lines = state == NotesState::titleOnly
-                                      ? QStringList{QStringLiteral("Today, 1:00 PM \u2013 1:30 PM")}
-                                      : QStringList{QStringLiteral("Today, 1:00 PM \u2013 1:30 PM"),
-                                                    QStringLiteral("With Ana Lima")};
-        return QVariantMap{{QStringLiteral("pane"), QVariant::fromValue(pane)},
-                           {QStringLiteral("lines"), lines}};
+        return QVariantMap{{QStringLiteral("pane"), QVariant::fromValue(pane)}};
     };
 }
 
 const char* kNotesPaneQml = R"(Item {
     id: root
     property var pane
-    property var lines
     width: 640
-    height: 560
+    height: 728
     NotebookNotesPane {
         anchors.fill: parent
         pane: root.pane
-        title: "Roadmap review"
-        metaLines: root.lines
         topInset: 24
     }
 })";
 
 const GalleryCases kCases{[] {
     return std::vector<ComponentCase>{
-        {QStringLiteral("NotebookNotes"), QStringLiteral("full"), {}, notesPane(NotesState::full), QSize(672, 592),
+        {QStringLiteral("NotebookNotes"), QStringLiteral("full"), {}, notesPane(NotesState::full), QSize(672, 760),
          galleryQml(kNotesPaneQml)},
         {QStringLiteral("NotebookNotes"), QStringLiteral("titleOnly"), {}, notesPane(NotesState::titleOnly),
-         QSize(672, 592), galleryQml(kNotesPaneQml)},
+         QSize(672, 760), galleryQml(kNotesPaneQml)},
         {QStringLiteral("NotebookNotes"), QStringLiteral("deleteConfirm"), {}, notesPane(NotesState::deleteConfirm),
-         QSize(672, 592), galleryQml(kNotesPaneQml), QStringLiteral("the pane behind the confirmation is dimmed on purpose")},
+         QSize(672, 760), galleryQml(kNotesPaneQml), QStringLiteral("the pane behind the confirmation is dimmed on purpose")},
     };
 }};
 

@@ -35,6 +35,7 @@
 #include <QMetaProperty>
 #include <vector>
 #include "triage/ThreadBriefView.h"
+#include "trackers/FixParts.h"
 #include "triage/WroteAgainLine.h"
 #include "ui/Appearance.h"
 #include "ui/CardSources.h"
@@ -191,6 +192,8 @@ void LoopCardView::loopsChanged() {
     }
     if (wroteAgain_)
         wroteAgain_->refresh();
+    if (fixParts_)
+        fixParts_->refresh();
     draft_->refresh();
     emit readAgain();
 }
@@ -198,6 +201,8 @@ void LoopCardView::loopsChanged() {
 void LoopCardView::refresh() {
     if (wroteAgain_)
         wroteAgain_->refresh();
+    if (fixParts_)
+        fixParts_->refresh();
     const Loop* stored = model_.findLoop(loopId_);
     if (!stored) {
         loop_.reset();
@@ -573,6 +578,12 @@ triage::WroteAgainLineModel* LoopCardView::wroteAgain() {
         wroteAgain_ = new triage::WroteAgainLineModel({line, [model, id] { sending::keepAside(*model, id); }}, kSize, this);
     }
     return wroteAgain_;
+}
+
+trackers::FixPartsModel* LoopCardView::fixParts() {
+    if (!fixParts_)
+        fixParts_ = new trackers::FixPartsModel(model_, loopId_, this);
+    return fixParts_;
 }
 
 // ----- The answers of the card's notes

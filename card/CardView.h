@@ -45,6 +45,10 @@ namespace triage {
 class WroteAgainLineModel;
 } // namespace triage
 Q_MOC_INCLUDE("triage/WroteAgainLine.h")
+namespace trackers {
+class FixPartsModel;
+} // namespace trackers
+Q_MOC_INCLUDE("trackers/FixParts.h")
 
 // What a card keeps of its view while its row comes and goes: per item id.
 struct CardViewState {
@@ -176,6 +180,8 @@ class LoopCardView : public QObject {
     Q_PROPERTY(brx::ThreadBriefViewModel* threadBrief READ threadBrief CONSTANT)
     // The line of a card whose person wrote while it was put off.
     Q_PROPERTY(brx::triage::WroteAgainLineModel* wroteAgain READ wroteAgain CONSTANT)
+    // The reporters block of a fix card.
+    Q_PROPERTY(brx::trackers::FixPartsModel* fixParts READ fixParts CONSTANT)
 
     // The view state kept per item.
     Q_PROPERTY(QString editText READ editText WRITE setEditText NOTIFY editTextChanged)
@@ -281,6 +287,7 @@ class LoopCardView : public QObject {
     LoopCardChoices* choices();
     ThreadBriefViewModel* threadBrief();
     triage::WroteAgainLineModel* wroteAgain();
+    trackers::FixPartsModel* fixParts();
 
     QString editText() const;
     void setEditText(const QString& text);
@@ -391,6 +398,7 @@ class LoopCardView : public QObject {
     LoopCardChoices* choices_ = nullptr;
     ThreadBriefViewModel* threadBrief_ = nullptr;
     triage::WroteAgainLineModel* wroteAgain_ = nullptr;
+    trackers::FixPartsModel* fixParts_ = nullptr;
     int motionMs_ = 0;
     int motionEasing_ = 0;
     QVariantMap newerNote_;

@@ -1,5 +1,7 @@
 #include "card/PromiseNotes.h"
 
+#include "agents/AgentLaunch.h"
+#include "agents/CloudRunStop.h"
 #include "ai/Decisions.h"
 #include "data/DataSharing.h"
 #include "model/CardNames.h"
@@ -43,6 +45,9 @@ std::optional<QString> promiseCaption(const Loop& loop, const PromiseCaptionFact
     const bool unmergedFix = trackers::isUnmergedFix(loop);
     if (promise.cloudRun && unmergedFix && !promise.pullRequest)
         return trackers::cloudRunStatusLine(*promise.cloudRun, facts.now);
+    if (loop.status == Loop::Status::open)
+        if (const std::optional<CardWork::Run> run = agents::shownRun(loop))
+            return agents::cloudLine(*run);
     if (unmergedFix)
         return promise.pullRequest ? QStringLiteral("Merging stays on GitHub. Once it merges, the note to ") + first +
                                          QStringLiteral(" is drafted here.")

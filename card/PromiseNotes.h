@@ -38,7 +38,8 @@ struct PromiseCaptionFacts {
 PromiseCaptionFacts promiseCaptionFacts(const Loop& loop, const AppModel& model);
 
 // The caption: the first rule that holds, in order: the introduction's
-// note; emailed (writing); merged; the running cloud run's sentence; an
+// note; emailed (writing); merged; the running cloud run's sentence; the
+// state of the agent run the card shows ("Cursor on it, in the cloud"); an
 // unmerged fix waiting for or on its pull request; done in Linear; a
 // promise to the user that a receipt closes. None when no rule holds.
 std::optional<QString> promiseCaption(const Loop& loop, const PromiseCaptionFacts& facts);

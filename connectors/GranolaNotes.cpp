@@ -7,6 +7,7 @@
 #include "foundation/TextCharacters.h"
 #include "foundation/ZonedDateText.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QStringList>
 #include <algorithm>
@@ -297,11 +298,139 @@ std::optional<QString> GranolaNotes::usableAnswer(const QString& raw) {
     return text;
 }
 
+namespace {
+
+// Markup of the answers, read by hand in one pass: a tag is "<", an optional
+// "/", a name (an ASCII letter, then word characters, "." or "-"), then ">"
+// or "/>", or white space and anything up to the next ">".
+bool isTagNameCharacter(QChar c) {
+    return c.isLetterOrNumber() || c.isMark() || c == u'_' || c == u'.' || c == u'-' ||
+           c.category() == QChar::Punctuation_Connector;
+}
+
+struct Tag {
+    qsizetype start = 0;
+    qsizetype end = 0;     // after its ">"
+    qsizetype nameStart = 0;
+    qsizetype nameEnd = 0;
+    bool closing = false;
+    bool spaced = false;   // white space after the name
+    bool selfClosing = false;
+};
+
+// Reads tags left to right; `nextGreater` keeps the next ">" so that the
+// whole read stays linear.
+class TagReader {
+public:
+    explicit TagReader(QStringView text) : text_(text) {}
+
+    // The tag starting at `at`, if one does.
+    std::optional<Tag> tagAt(qsizetype at) {
+        const qsizetype n = text_.size();
+        if (text_[at] != u'<') return std::nullopt;
+        Tag tag;
+        tag.start = at;
+        qsizetype i = at + 1;
+        if (i < n && text_[i] == u'/') {
+            tag.closing = true;
+            ++i;
+        }
+        if (i >= n || text_[i].unicode() > 127 || !text_[i].isLetter()) return std::nullopt;
+        tag.nameStart = i;
+        ++i;
+        while (i < n && isTagNameCharacter(text_[i]))
+            ++i;
+        tag.nameEnd = i;
+        if (i < n && text_[i] == u'>') {
+            tag.end = i + 1;
+            return tag;
+        }
+        if (i + 1 < n && text_[i] == u'/' && text_[i + 1] == u'>') {
+            tag.end = i + 2;
+            tag.selfClosing = true;
+            return tag;
+        }
+        if (i < n && text_[i].isSpace()) {
+            const qsizetype close = nextGreater(i);
+            if (close < 0) return std::nullopt;
+            tag.end = close + 1;
+            tag.spaced = true;
+            return tag;
+        }
+        return std::nullopt;
+    }
+
+private:
+    qsizetype nextGreater(qsizetype from) {
+        if (greater_ == -2 || (greater_ >= 0 && greater_ < from)) greater_ = text_.indexOf(u'>', from);
+        return greater_;
+    }
+    QStringView text_;
+    qsizetype greater_ = -2; // not looked for yet; -1: none left
+};
+
+// The text with what runs from a tag to the end `skipTo` gives for it left
+// out; every other character kept.
+template <class SkipTo> QString leavingOut(QStringView text, SkipTo skipTo) {
+    const qsizetype n = text.size();
+    QString out;
+    out.reserve(n);
+    TagReader reader(text);
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype lt = text.indexOf(u'<', i);
+        if (lt < 0) {
+            out += text.sliced(i);
+            break;
+        }
+        out += text.sliced(i, lt - i);
+        if (const std::optional<Tag> tag = reader.tagAt(lt))
+            if (const std::optional<qsizetype> end = skipTo(*tag)) {
+                i = *end;
+                continue;
+            }
+        out += u'<';
+        i = lt + 1;
+    }
+    return out;
+}
+
+// The text without every element whose closing tag follows it: the opening
+// tag, what it holds and the first closing tag of its name (white space
+// allowed before its ">"), looked for left to right.
+QString withoutElements(QStringView text) {
+    // Where the closing tags of each name start and end, in text order.
+    QHash<QStringView, std::vector<std::pair<qsizetype, qsizetype>>> closings;
+    {
+        TagReader reader(text);
+        for (qsizetype i = text.indexOf(u'<'); i >= 0; i = text.indexOf(u'<', i + 1)) {
+            const std::optional<Tag> tag = reader.tagAt(i);
+            if (!tag || !tag->closing || tag->selfClosing) continue;
+            if (tag->spaced && !text.sliced(tag->nameEnd, tag->end - 1 - tag->nameEnd).trimmed().isEmpty()) continue;
+            closings[text.sliced(tag->nameStart, tag->nameEnd - tag->nameStart)].push_back({tag->start, tag->end});
+        }
+    }
+    if (closings.isEmpty()) return text.toString();
+    return leavingOut(text, [&](const Tag& tag) -> std::optional<qsizetype> {
+        if (tag.closing || tag.selfClosing) return std::nullopt;
+        const auto found = closings.constFind(text.sliced(tag.nameStart, tag.nameEnd - tag.nameStart));
+        if (found == closings.constEnd()) return std::nullopt;
+        const auto close = std::lower_bound(found->begin(), found->end(), std::pair<qsizetype, qsizetype>(tag.end, 0));
+        if (close == found->end()) return std::nullopt;
+        return close->second;
+    });
+}
+
+// The text without its tags, what they enclose kept.
+QString withoutTags(QStringView text) {
+    return leavingOut(text, [](const Tag& tag) -> std::optional<qsizetype> { return tag.end; });
+}
+
+} // namespace
+
 QString GranolaNotes::stripMarkup(const QString& text) {
-    static const IcuRegex elements(QStringLiteral("(?s)<([A-Za-z][\\w.\\-]*)(\\s[^>]*)?>.*?<\\/\\1\\s*>"));
-    static const IcuRegex tags(QStringLiteral("<\\/?[A-Za-z][\\w.\\-]*(\\s[^>]*)?\\/?>"));
     static const IcuRegex blankLines(QStringLiteral("\\n{3,}"));
-    return blankLines.replacingMatches(tags.replacingMatches(elements.replacingMatches(text, {}), {}), u"\n\n");
+    return blankLines.replacingMatches(withoutTags(withoutElements(text)), u"\n\n");
 }
 
 std::optional<QString> GranolaNotes::firstEmail(const QString& text) {

@@ -2,6 +2,7 @@
 
 #include "context/ContextGraph.h"
 
+#include <QStringList>
 #include <algorithm>
 #include <sqlite3.h>
 

@@ -1,10 +1,6 @@
 #include "context/ContextLayer.h"
 
-#include "foundation/CodecImpl.h"
-
 namespace brx {
-
-BRX_RECORD_IMPL(ContextResult, BRX_CONTEXTRESULT_FIELDS)
 
 void ContextLayer::setNotices(std::map<ContextItem::Source, QString> notices) {
     const bool same = notices == notices_;

@@ -7,6 +7,7 @@
 // their key still finds them.
 
 #include "context/ContextRecords.h"
+#include "context/ContextScores.h"
 #include "foundation/Codec.h"
 
 #include <QObject>
@@ -19,24 +20,6 @@
 namespace brx {
 
 class ContextStore;
-
-// One result of a search, from the index, a live source or both.
-struct ContextResult {
-#define BRX_CONTEXTRESULT_FIELDS(F)                                                                          \
-    F(QString, key)                                                                                          \
-    F(ContextItem::Source, source)                                                                           \
-    F(Timestamp, at)                                                                                         \
-    F(std::optional<Timestamp>, end)                                                                         \
-    F(QString, title)                                                                                        \
-    F(QString, snippet)                                                                                      \
-    F(TextList, people)                                                                                      \
-    F(QString, ref)                                                                                          \
-    F(double, score)                                                                                         \
-    F(bool, fromIndex)                                                                                       \
-    F(bool, fromLive)
-    BRX_FIELDS(BRX_CONTEXTRESULT_FIELDS)
-};
-BRX_RECORD(ContextResult)
 
 class ContextLayer : public QObject {
     Q_OBJECT

@@ -2,6 +2,7 @@
 
 #include "context/ContextCandidates.h"
 #include "context/ContextKeys.h"
+#include "context/ContextQuery.h"
 
 #include "foundation/Text.h"
 #include "model/records/Person.h"

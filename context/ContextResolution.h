@@ -26,30 +26,6 @@ struct ContextResolution {
     friend bool operator==(const ContextResolution&, const ContextResolution&) = default;
 };
 
-// Still missing: the rest of a query of the federated search (its text,
-// sources, window and limit) comes with that search; its scope is here.
-struct ContextQuery {
-    struct Scope {
-        enum class Kind { person, company, deal, meeting };
-        Kind kind = Kind::person;
-        std::optional<QString> name;
-        std::optional<std::int64_t> entity;
-        std::vector<QString> emails;
-        std::vector<QString> domains;
-        std::vector<QString> identities;
-        friend bool operator==(const Scope&, const Scope&) = default;
-
-        // The scope of typed text no entity was found for: an address, a
-        // domain (for a company), a key, or else a name.
-        static Scope forText(const QString& text, Kind kind);
-        // The scope of a person: their addresses and other keys. A company
-        // or deal also needs its neighbourhood (none when it could not be
-        // read): the addresses of its first 10 people, its own domains and
-        // one domain of each company linked with it.
-        static Scope forEntity(const ContextEntity& entity, const std::optional<ContextNeighbours>& neighbours);
-    };
-};
-
 namespace context {
 
 // At most this many ambiguous candidates are kept.

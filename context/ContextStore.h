@@ -10,6 +10,7 @@
 #include "context/ContextDatabase.h"
 #include "context/ContextEntities.h"
 #include "context/ContextIndexSearch.h"
+#include "context/ContextQuery.h"
 #include "context/ContextRecords.h"
 #include "context/ContextResolution.h"
 #include "foundation/Timestamp.h"

@@ -359,17 +359,36 @@ day::BookResultsModel::BookResultsModel(QObject* parent) : QAbstractListModel(pa
 
 void day::BookResultsModel::setFound(std::vector<std::pair<Timestamp, std::vector<Activity>>> found, Timestamp now,
                                      const Calendar& calendar) {
-    beginResetModel();
-    found_ = std::move(found);
-    now_ = now;
-    calendar_ = calendar;
-    rows_.clear();
-    for (int g = 0; g < int(found_.size()); ++g) {
-        rows_.push_back({g, -1});
-        for (int e = 0; e < int(found_[size_t(g)].second.size()); ++e)
-            rows_.push_back({g, e});
+    std::vector<Row> rows;
+    for (int g = 0; g < int(found.size()); ++g) {
+        rows.push_back({g, -1});
+        for (int e = 0; e < int(found[size_t(g)].second.size()); ++e)
+            rows.push_back({g, e});
     }
-    endResetModel();
+    // The rows there before take the new results in place, and only the
+    // difference in number comes or goes: a keystroke changes the rows a
+    // view has made, it does not make them again.
+    const int before = int(rows_.size());
+    const int after = int(rows.size());
+    const auto take = [&] {
+        found_ = std::move(found);
+        rows_ = std::move(rows);
+        now_ = now;
+        calendar_ = calendar;
+    };
+    if (after > before) {
+        beginInsertRows({}, before, after - 1);
+        take();
+        endInsertRows();
+    } else if (after < before) {
+        beginRemoveRows({}, after, before - 1);
+        take();
+        endRemoveRows();
+    } else {
+        take();
+    }
+    if (const int kept = std::min(before, after); kept > 0)
+        emit dataChanged(index(0), index(kept - 1));
 }
 
 void day::BookResultsModel::setMarks(const std::optional<QString>& expanded,

@@ -114,6 +114,8 @@ QList<QStringView> nonEmptyLines(QStringView text) {
 }
 
 QString cutText(QStringView text, qsizetype limit) {
+    if (text.size() <= limit) // no more characters than UTF-16 units
+        return text.toString();
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
     qsizetype characters = 0;
     qsizetype cutAt = 0;

@@ -1,16 +1,24 @@
 // Feeds arbitrary text to the readers of the AI's answers about a meeting
 // (the commitments of a call, the next steps of a recap e-mail), to the
-// recap subject reader and to the Slack text of the steps read. Nothing may
-// crash; at most five commitments of a tag come back, each with a person and
-// a what and no due that means none; a cleaned subject is never empty for a
-// subject that is not; the Slack text holds no "<" or ">" of its own.
+// recap subject reader, to the Slack text of the steps read, and to what the
+// recap e-mail reader takes from Gmail (a listed id, the subject, sender and
+// authentication of a recap). Nothing may crash; at most five commitments of
+// a tag come back, each with a person and a what and no due that means none;
+// a cleaned subject is never empty for a subject that is not; the Slack text
+// holds no "<" or ">" of its own; an id taken for a message's address is
+// letters and digits only; a recap's candidate meetings are among the
+// meetings, closest end first, and its meeting is one of them, none for a
+// sender Gmail did not vouch for.
 #include "fuzz/FuzzCheck.h"
 #include "connectors/GranolaNotes.h"
 #include "foundation/Text.h"
 #include "meetings/RecapCards.h"
+#include "meetings/RecapEmail.h"
 #include "meetings/RecapMail.h"
+#include "google/MessageDecoding.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 
@@ -34,6 +42,51 @@ std::vector<MeetingRecapStep> read(const QString& text, const QString& tag) {
     return steps;
 }
 
+// The meetings a recap may name: one ending before the mail, one after it,
+// one the user did not say yes to.
+std::vector<Meeting> meetingsAround(Timestamp mail, const QString& title, const QString& attendee) {
+    std::vector<Meeting> out;
+    for (const double endBefore : {1800.0, -600.0, 3600.0}) {
+        Meeting m;
+        m.id = QString::number(endBefore);
+        m.title = title;
+        m.end = mail - endBefore;
+        m.start = m.end - 1800;
+        m.confirmedByMe = endBefore != 3600.0;
+        Meeting::Attendee person;
+        person.email = attendee;
+        m.attendees.push_back(std::move(person));
+        out.push_back(std::move(m));
+    }
+    return out;
+}
+
+void readRecapMail(const QStringList& lines) {
+    const QString id = lines.value(0);
+    if (meetings::isRecapMessageId(id))
+        check(std::ranges::all_of(id, [](QChar c) { return c.unicode() < 128 && c.isLetterOrNumber(); }));
+
+    EmailMessage mail;
+    mail.id = id;
+    mail.subject = lines.value(1);
+    mail.from.email = lines.value(2);
+    mail.authenticationResults = {lines.value(3)};
+    mail.date = Timestamp{800'000'000};
+    check(!meetings::recapMailKey(mail).isEmpty() || id.isEmpty());
+
+    const std::vector<Meeting> meetings = meetingsAround(mail.date, lines.value(4, mail.subject), mail.from.email);
+    const std::vector<Meeting> candidates = meetings::recapCandidates(mail, meetings);
+    check(candidates.size() <= meetings.size());
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        check(candidates[i].confirmedByMe || candidates[i].maybeByMe);
+        if (i > 0)
+            check(!meetings::meetingEndsCloserBefore(candidates[i], candidates[i - 1], mail));
+    }
+    const std::optional<Meeting> chosen = meetings::meetingForRecapMail(mail, candidates);
+    check(!chosen || std::ranges::find(candidates, *chosen) != candidates.end());
+    check(!chosen || isSenderAuthenticated(mail.from.email, mail.authenticationResults));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -49,5 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const QString posted = meetings::recapSlackText(firstLine, steps, QStringLiteral("Me"));
     check(!posted.contains(u'<') && !posted.contains(u'>'));
+
+    readRecapMail(text.split(u'\n'));
     return 0;
 }

@@ -125,6 +125,8 @@ QString DriveClient::nameContainsQuery(const QStringList& words) {
     return terms.join(QStringLiteral(" and "));
 }
 
+QString DriveClient::quoted(const QString& value) { return quotedValue(value); }
+
 QString DriveClient::sharedWithQuery(const QString& address) {
     const QString quoted = quotedValue(address);
     return QStringLiteral("trashed = false and ") + kNotFolder + QStringLiteral(" and 'me' in owners and (") +

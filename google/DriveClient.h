@@ -59,6 +59,8 @@ class DriveClient {
     // The files whose names hold every one of `words`, not in the trash and
     // not folders.
     static QString nameContainsQuery(const QStringList& words);
+    // A value as a query writes it: in single quotes, backslashes and quotes escaped.
+    static QString quoted(const QString& value);
     // The files the user owns that `address` may read or edit.
     static QString sharedWithQuery(const QString& address);
     // sharedWithQuery of `address`, narrowed to the kinds `types`.

@@ -1,6 +1,9 @@
 #include "itempanel/HandOffRows.h"
 
+#include "agents/AgentDraftTexts.h"
 #include "agents/AgentLaunch.h"
+#include "agents/HandoffSteps.h"
+#include "agents/HandoffStepsModel.h"
 #include "agents/TaskPrompt.h"
 #include "foundation/Text.h"
 #include "model/records/SimpleAction.h"
@@ -19,6 +22,7 @@
 #include "ui/Theme.h"
 #include "itempanel/ItemBody.h"
 
+#include <QUrl>
 #include <algorithm>
 #include <vector>
 
@@ -46,7 +50,73 @@ QString list::sendingCountdownText(const AppModel& model, const Loop& loop, Time
     return countdownText(sendingWords(loop, model), false, seconds);
 }
 
+QString list::stepPageLabel(const HandoffStep& step) {
+    QString host = step.link ? QUrl(step.link->text).host() : QString();
+    if (host.startsWith(QLatin1StringView("www.")))
+        host = host.mid(4);
+    return QStringLiteral("Open ") + (host.isEmpty() ? QStringLiteral("page") : host) + QStringLiteral(" \u2197");
+}
+
+QString list::stepSendLabel(const HandoffStep& step) {
+    if (!step.draft)
+        return QStringLiteral("Send to them");
+    return QStringLiteral("Send to ") + firstName(agents::recipientLine(*step.draft), QString());
+}
+
+QVariantList list::stepButtonRows(const AppModel& model, const Loop& loop) {
+    QVariantList rows;
+    if (!loop.steps)
+        return rows;
+    const std::vector<PanelTouch> offered = list::panelTouches(model, loop);
+    for (qsizetype n = 0; n < qsizetype(loop.steps->size()); ++n) {
+        const HandoffStep& step = (*loop.steps)[std::size_t(n)];
+        QVariantMap row;
+        const bool preview = step.draft && !step.doneAt;
+        row.insert(QStringLiteral("preview"), preview);
+        row.insert(QStringLiteral("to"), preview ? QStringLiteral("To ") + agents::recipientLine(*step.draft) : QString());
+        row.insert(QStringLiteral("text"), preview ? step.draft->text : QString());
+        QVariantList buttons;
+        for (const PanelTouch& touch : offered) {
+            QString label, symbol;
+            int kind = CapsuleLook::Quiet;
+            if (touch == PanelTouch::openStepLink(n)) {
+                label = stepPageLabel(step);
+            } else if (touch == PanelTouch::copyStep(n)) {
+                label = QStringLiteral("Copy");
+                symbol = QStringLiteral("doc.on.doc");
+            } else if (touch == PanelTouch::sendStepDraft(n)) {
+                label = stepSendLabel(step);
+                kind = CapsuleLook::Tint;
+            } else {
+                continue;
+            }
+            buttons.append(QVariantMap{{QStringLiteral("label"), label},
+                                       {QStringLiteral("symbol"), symbol},
+                                       {QStringLiteral("kind"), kind},
+                                       {QStringLiteral("help"), list::touchHelp(model, touch, loop)}});
+        }
+        row.insert(QStringLiteral("buttons"), buttons);
+        rows.append(row);
+    }
+    return rows;
+}
+
 namespace {
+
+// The step action that button `button` of step `step` was drawn for, when
+// the item offers it still.
+std::optional<PanelTouch> stepTouch(const AppModel& model, const Loop& loop, int step, int button) {
+    if (!loop.steps || step < 0 || step >= int(loop.steps->size()) || button < 0)
+        return std::nullopt;
+    std::vector<PanelTouch> ofStep;
+    for (const PanelTouch& touch : list::panelTouches(model, loop))
+        if (touch == PanelTouch::openStepLink(step) || touch == PanelTouch::copyStep(step) ||
+            touch == PanelTouch::sendStepDraft(step))
+            ofStep.push_back(touch);
+    if (button >= int(ofStep.size()))
+        return std::nullopt;
+    return ofStep[std::size_t(button)];
+}
 
 bool offers(const std::vector<PanelTouch>& touches, PanelTouch::Case which) {
     return std::ranges::any_of(touches, [which](const PanelTouch& t) { return t.which() == which; });
@@ -108,6 +178,30 @@ void HandOffRowsView::chooseAgent(int index) {
     body_.sendWithMotion(PanelTouch::handOffAgent(agent));
 }
 
+int HandOffRowsView::previewToFont() { return int(GlassType::caption); }
+int HandOffRowsView::previewTextFont() { return int(GlassType::message); }
+int HandOffRowsView::stepButtonSize() { return CapsuleLook::Small; }
+
+void HandOffRowsView::setStep(int index, bool done) {
+    const Loop* loop = body_.loop();
+    if (!loop || !loop->steps || index < 0 || index >= int(loop->steps->size()))
+        return;
+    agents::setHandoffStep(body_.model(), loop->id, index, done);
+}
+
+void HandOffRowsView::pressStep(int step, int button) {
+    const Loop* loop = body_.loop();
+    if (!loop)
+        return;
+    const std::optional<PanelTouch> touch = stepTouch(body_.model(), *loop, step, button);
+    if (!touch)
+        return;
+    if (touch->which() == PanelTouch::Case::sendStepDraft)
+        body_.sendWithMotion(*touch);
+    else
+        body_.actTouch(*touch);
+}
+
 void HandOffRowsView::refresh() {
     const AppModel& model = body_.model();
     const Loop* loop = body_.loop();
@@ -143,6 +237,12 @@ void HandOffRowsView::refresh() {
             next.agentTitles.append(codingAgentButtonName(agent));
             next.agentHelps.append(list::touchHelp(model, PanelTouch::handOffAgent(agent), *loop));
         }
+    if (loop && loop->kind == Loop::Kind::handoff && loop->steps && !loop->steps->empty()) {
+        next.steps = agents::stepRows(*loop->steps);
+        next.stepsDone = int(std::ranges::count_if(*loop->steps, [](const HandoffStep& s) { return s.doneAt.has_value(); }));
+        next.stepsRingLabel = agents::stepsRingLabel(next.stepsDone, qsizetype(loop->steps->size()));
+        next.stepButtons = list::stepButtonRows(model, *loop);
+    }
     // The countdown ticks only while there are seconds to count.
     if (sending && loop->sendAt)
         clock_.setToward(loop->sendAt->seconds);

@@ -7,9 +7,12 @@
 // Each press and key re-reads the live item, so a press that comes after the
 // item left the state it was drawn in does nothing.
 // Beside the hand-off, one button per coding agent that can take the item:
-// a click hands the item to that agent.
+// a click hands the item to that agent. On an item of steps a coding agent
+// handed over, the steps to tick off, and under each step not done the
+// message drafted for it and the step's buttons (open its page, copy its
+// text, send its message).
 //   HandOffSendRow { view: panel.handOffRows }   SendingRow { view: panel.handOffRows }
-//   ItemAgentChoices { view: panel.handOffRows }
+//   ItemAgentChoices { view: panel.handOffRows }  ItemHandoffSteps { view: panel.handOffRows }
 
 #include "foundation/Timestamp.h"
 #include "ui/Countdown.h"
@@ -29,6 +32,7 @@ namespace brx {
 
 class AppModel;
 struct HandOffNote;
+struct HandoffStep;
 struct Loop;
 struct Person;
 
@@ -52,6 +56,19 @@ bool handOffSendable(const AppModel& model, const Loop& loop);
 // The sending row's text at `now`: what the send does, " in ", the whole
 // seconds left (rounded up, never below 0; 0 without `sendAt`), "s".
 QString sendingCountdownText(const AppModel& model, const Loop& loop, Timestamp now);
+
+// The label of a step's page button: "Open ", the host of its link without
+// a leading "www." ("page" without a link or a host), " ↗".
+QString stepPageLabel(const HandoffStep& step);
+// The label of a step's send button: "Send to " and the first name of its
+// message's recipients; "Send to them" without a message.
+QString stepSendLabel(const HandoffStep& step);
+
+// Per step of the item, in order: "preview" (the step, not done, carries a
+// message), "to" ("To " and its recipients), "text" (the message), and
+// "buttons": the step's actions on the item, each {label, symbol, kind,
+// help}, in the order the item offers them (open, copy, send).
+QVariantList stepButtonRows(const AppModel& model, const Loop& loop);
 
 } // namespace list
 
@@ -108,6 +125,27 @@ class HandOffRowsView : public QObject {
     Q_PROPERTY(bool offersAgents READ offersAgents NOTIFY changed)
     Q_PROPERTY(double choicesSpacing READ choicesSpacing CONSTANT)
     Q_PROPERTY(int choiceKind READ choiceKind CONSTANT)
+    // The handed-over steps of the item (agents::stepRows), empty on any
+    // other item; the ring's numbers and words; and under each step its
+    // message and buttons (list::stepButtonRows), with their layout: the
+    // spacings, the text steps (GlassType) of the recipients and the message,
+    // the message's padding, corner radius and widest width, and the
+    // buttons' size.
+    Q_PROPERTY(QVariantList steps READ steps NOTIFY changed)
+    Q_PROPERTY(bool showsSteps READ showsSteps NOTIFY changed)
+    Q_PROPERTY(int stepsDone READ stepsDone NOTIFY changed)
+    Q_PROPERTY(QString stepsRingLabel READ stepsRingLabel NOTIFY changed)
+    Q_PROPERTY(QVariantList stepButtons READ stepButtons NOTIFY changed)
+    Q_PROPERTY(double stepButtonsSpacing READ stepButtonsSpacing CONSTANT)
+    Q_PROPERTY(double previewSpacing READ previewSpacing CONSTANT)
+    Q_PROPERTY(double stepButtonRowSpacing READ stepButtonRowSpacing CONSTANT)
+    Q_PROPERTY(int previewToFont READ previewToFont CONSTANT)
+    Q_PROPERTY(int previewTextFont READ previewTextFont CONSTANT)
+    Q_PROPERTY(double previewPaddingX READ previewPaddingX CONSTANT)
+    Q_PROPERTY(double previewPaddingY READ previewPaddingY CONSTANT)
+    Q_PROPERTY(double previewRadius READ previewRadius CONSTANT)
+    Q_PROPERTY(double previewMaxWidth READ previewMaxWidth CONSTANT)
+    Q_PROPERTY(int stepButtonSize READ stepButtonSize CONSTANT)
 
   public:
     explicit HandOffRowsView(windows::ItemBody& body, QObject* parent = nullptr);
@@ -156,6 +194,27 @@ class HandOffRowsView : public QObject {
     // nothing when that agent can no longer take it.
     Q_INVOKABLE void chooseAgent(int index);
 
+    QVariantList steps() const { return shown_.steps; }
+    bool showsSteps() const { return !shown_.steps.isEmpty(); }
+    int stepsDone() const { return shown_.stepsDone; }
+    QString stepsRingLabel() const { return shown_.stepsRingLabel; }
+    QVariantList stepButtons() const { return shown_.stepButtons; }
+    static double stepButtonsSpacing() { return 8; }
+    static double previewSpacing() { return 6; }
+    static double stepButtonRowSpacing() { return 6; }
+    static int previewToFont();
+    static int previewTextFont();
+    static double previewPaddingX() { return 12; }
+    static double previewPaddingY() { return 9; }
+    static double previewRadius() { return 14; }
+    static double previewMaxWidth() { return 520; }
+    static int stepButtonSize();
+    // Ticks the step `index` off, or opens it again.
+    Q_INVOKABLE void setStep(int index, bool done);
+    // Button `button` of step `step`: the action it was drawn for, when the
+    // item still offers it (a send with the panel motion).
+    Q_INVOKABLE void pressStep(int step, int button);
+
     // The send button: the note goes with the panel motion (the reply being
     // typed is not kept first); nothing while it is disabled.
     Q_INVOKABLE void send();
@@ -190,6 +249,10 @@ class HandOffRowsView : public QObject {
         std::vector<CodingAgent> agents;
         QStringList agentTitles;
         QStringList agentHelps;
+        QVariantList steps;
+        int stepsDone = 0;
+        QString stepsRingLabel;
+        QVariantList stepButtons;
         friend bool operator==(const Shown&, const Shown&) = default;
     };
 

@@ -24,6 +24,7 @@
 #include "sending/LaterChoices.h"
 #include "slack/BroadcastNote.h"
 #include "trackers/FixCards.h"
+#include "trackers/OthersToTell.h"
 #include "triage/KnownAddress.h"
 #include "triage/NeverFrom.h"
 
@@ -102,9 +103,16 @@ PanelButtons panelButtons(const AppModel& model, const Loop& card) {
         if (candidates || (agents::agentCanTake(card) && !agents::codingAgents(model, card).empty()))
             doing.push_back(B::handOff);
     }
-    // Still missing: telling a fix's reporters that it is being worked on
-    // (no card can tell them yet), and the always-allow label of an agent's
-    // permission request (no card has one yet).
+    // A fix whose reporters can be told it is in hand leads with drafting
+    // their notes, in place of writing to the one person.
+    if (trackers::needsNoteDrafts(card)) {
+        std::erase_if(doing, [](const PanelButton& b) {
+            return b.which() == B::act && b.action() && b.action()->which() == A::writeTo;
+        });
+        doing.insert(doing.begin(), B::tellInHand);
+    }
+    // Still missing: the always-allow label of an agent's permission request
+    // (no card has one yet).
     if (!startOffers(model, card).empty())
         doing.push_back(B::startAgent);
     if (card.status == Loop::Status::open)

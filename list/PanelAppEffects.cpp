@@ -27,6 +27,7 @@
 #include "model/records/Person.h"
 #include "people/OpenPerson.h"
 #include "platform/LinkOpener.h"
+#include "sending/AgentDraftActions.h"
 #include "sending/FewerFrom.h"
 #include "sending/OpenInSource.h"
 #include "sending/PutOff.h"
@@ -105,9 +106,21 @@ class AppPanelEffects final : public PanelEffects {
     }
     void openStepLink(const QString& id, qint64 n) override { agents::openStepLink(model_, id, n); }
     void copyStep(const QString& id, qint64 n) override { agents::copyStep(model_, id, n); }
-    // Still missing: sending a step's agent draft; until agents' drafts are
-    // sent it does nothing.
-    void sendStepDraft(const QString&, qint64) override {}
+    // The step's draft becomes the card's agent draft, sent as one (its
+    // undo window first); nothing while the card holds another.
+    void sendStepDraft(const QString& id, qint64 n) override {
+        const Loop* card = model_.findLoop(id);
+        if (!card || card->status != Loop::Status::open || card->agentDraft || !card->steps || n < 0 ||
+            n >= qint64(card->steps->size()))
+            return;
+        const HandoffStep& step = (*card->steps)[std::size_t(n)];
+        if (step.doneAt || !step.draft)
+            return;
+        AgentDraft draft = *step.draft;
+        draft.step = n;
+        model_.changeLoop(id, [&](Loop& l) { l.agentDraft = draft; });
+        sending::sendAgentDraft(model_, id);
+    }
     void tellAgentStepsDone(const QString& id) override { agents::tellAgent(model_, id); }
     void setReplyReach(const QString& id, bool only) override { sending::setSenderOnly(model_, id, only); }
     void openPerson(const Person& person) override { brx::openPerson(model_, person); }

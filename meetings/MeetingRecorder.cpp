@@ -152,6 +152,13 @@ void MeetingRecorder::setNotes(QString notes) { assign(notes_, std::move(notes))
 
 void MeetingRecorder::setLiveTurns(MeetingTurns turns) { assign(liveTurns_, std::move(turns)); }
 
+void MeetingRecorder::setHeard(double level, bool callIsSilent) {
+    assign(level_, level);
+    assign(callIsSilent_, callIsSilent);
+}
+
+void MeetingRecorder::setNotesBeingWritten(QString notes) { assign(notesBeingWritten_, std::move(notes)); }
+
 // ---- Starting
 
 std::optional<MeetingRecorder::StartProblem> MeetingRecorder::start(const QString& title, const MeetingPeople& people,

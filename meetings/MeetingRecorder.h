@@ -139,6 +139,10 @@ class MeetingRecorder : public QObject {
     const MeetingTurns& liveTurns() const { return liveTurns_; }
     // Sets the live transcript as it stands (views shown without recording).
     void setLiveTurns(MeetingTurns turns);
+    // Sets what is heard and what the write-up has produced as they stand
+    // (views shown without recording).
+    void setHeard(double level, bool callIsSilent);
+    void setNotesBeingWritten(QString notes);
     double level() const { return level_; }
     const QString& notes() const { return notes_; }
     void setNotes(QString notes);

@@ -8,32 +8,10 @@
 
 #include <QStringList>
 #include <algorithm>
-#include <cmath>
 
 namespace brx {
 
 namespace {
-
-// A promise card has its recap card while its meeting ended less than this
-// long ago; cards read from mail or a recording belong to a recap of the
-// same meeting ending within the other.
-constexpr double kRecapCardWithin = 86400;
-constexpr double kSameMeetingWithin = 21600;
-
-QString recapKey(const Loop& recap) { return recap.id.mid(6); }
-
-struct CardMeeting {
-    QString title;
-    Timestamp end;
-};
-
-std::optional<CardMeeting> meetingOf(const Loop& card) {
-    if (card.recap)
-        return CardMeeting{card.recap->meeting, card.recap->meetingEnd};
-    if (card.promise && card.promise->meeting)
-        return CardMeeting{*card.promise->meeting, card.promise->meetingEnd};
-    return std::nullopt;
-}
 
 bool isOpenPromise(const Loop& l) {
     return l.kind == LoopKind::promise && l.status == LoopStatus::open && !l.promiseForMe();
@@ -75,7 +53,7 @@ std::vector<Loop> sortedByID(std::vector<Loop> cards) {
 template <class Pick> std::vector<Loop> recapCards(const AppModel& model, const Loop& recap, Pick pick) {
     std::vector<Loop> out;
     for (const Loop& l : model.core().loops())
-        if (pick(l) && meetings::belongsToRecap(l, recap))
+        if (pick(l) && list::belongsToRecap(l, recap))
             out.push_back(l);
     return sortedByID(std::move(out));
 }
@@ -101,40 +79,6 @@ QString meetings::seriesKey(const Meeting& meeting) {
     if (meeting.uid)
         return *meeting.uid;
     return QStringLiteral("name:") + trimmedText(lowercased(meeting.title));
-}
-
-bool meetings::belongsToRecap(const Loop& card, const Loop& recap) {
-    if (recap.kind != LoopKind::recap || !(card.kind == LoopKind::promise || card.isBareFollowUp()))
-        return false;
-    const QString key = recapKey(recap);
-    if (card.id.startsWith(QStringLiteral("promise:") + key + u':') ||
-        card.id.startsWith(QStringLiteral("owed:") + key + u':'))
-        return true;
-    if (!card.id.startsWith(u"promise:recap:") && !card.id.startsWith(u"owed:recap:"))
-        return false;
-    const std::optional<CardMeeting> mine = meetingOf(card);
-    const std::optional<CardMeeting> theirs = meetingOf(recap);
-    if (!mine || !theirs)
-        return false;
-    return trimmedText(lowercased(mine->title)) == trimmedText(lowercased(theirs->title)) &&
-           std::abs(mine->end - theirs->end) < kSameMeetingWithin;
-}
-
-std::optional<Loop> meetings::recapCardFor(const AppModel& model, const Loop& card) {
-    if (!isOpenPromise(card) || !card.promise)
-        return std::nullopt;
-    const Timestamp now = model.core().exactNow;
-    if (!(now - card.promise->meetingEnd < kRecapCardWithin))
-        return std::nullopt;
-    for (const Loop& l : model.core().loops()) {
-        if (l.kind != LoopKind::recap || l.status == LoopStatus::done)
-            continue;
-        if (l.snoozedUntil && *l.snoozedUntil > now)
-            continue;
-        if (belongsToRecap(card, l))
-            return l;
-    }
-    return std::nullopt;
 }
 
 std::vector<Loop> meetings::recapPromises(const AppModel& model, const Loop& recap) {

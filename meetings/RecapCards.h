@@ -1,7 +1,8 @@
 #pragma once
 
-// The cards that belong to a meeting's recap card ("recap:" + its key): the
-// promise cards and the owed cards of the meeting, and the Slack side of
+// The cards that belong to a meeting's recap card ("recap:" + its key; which
+// card a promise belongs with is list::recapCard's): the promise cards and
+// the owed cards of the meeting, and the Slack side of
 // the recap (its post's text, the channel remembered for the meeting's
 // series, and the post editor's changes).
 
@@ -23,18 +24,6 @@ namespace brx::meetings {
 // The meeting's series: its calendar uid, else "name:" and its title
 // lower-cased and trimmed.
 QString seriesKey(const Meeting& meeting);
-
-// Whether `card` (a promise or a bare follow-up) belongs to the recap card
-// `recap`: by its id ("promise:" or "owed:" + the recap's key + ":"), or,
-// for a card read from a recap e-mail or a recorded call ("promise:recap:",
-// "owed:recap:"), by a meeting of the same title that ended within 6 hours
-// of the recap's.
-bool belongsToRecap(const Loop& card, const Loop& recap);
-
-// The open, not snoozed recap card an open promise card (not one for the
-// user) belongs with, while its meeting ended less than a day ago; the
-// first in the list's order.
-std::optional<Loop> recapCardFor(const AppModel& model, const Loop& card);
 
 // The open promise cards (not for the user) and the open bare follow-ups of
 // the recap card, each sorted by id with numbers compared by value.

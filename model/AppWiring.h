@@ -184,6 +184,9 @@ struct AppWiring {
     // merged, drafted when the promise came by e-mail and its Google account
     // is still there (triage/PromiseDrafts.h).
     std::function<QCoro::Task<>(AppModel&, QString id)> draftMergedPromiseNote;
+    // The notes to the reporters of the fix card `id` whose fix was just
+    // merged, drafted again for the merged state (triage/FixNoteDrafts.h).
+    std::function<QCoro::Task<>(AppModel&, QString id)> redraftFixNotes;
     // The send reports still pending, sent with the old token before the
     // service's session ends (sending/SendReports.h).
     std::function<QCoro::Task<>(AppModel&, QString token, std::optional<QString> accountID)>

@@ -89,6 +89,7 @@
 #include "trackers/LinearSync.h"
 #include "list/AgentReads.h"
 #include "triage/CaptureToSelf.h"
+#include "triage/FixNoteDrafts.h"
 #include "triage/KnownAddress.h"
 #include "triage/OwedLines.h"
 #include "triage/PromiseDrafts.h"
@@ -325,6 +326,7 @@ AppWiring shell::composedAppWiring() {
         if (card && isEmailPromise(*card) && triage::googleAccountForPromise(model, *card))
             co_await triage::draftPromiseFollowUp(model, std::move(id));
     };
+    w.redraftFixNotes = triage::redraftFixNotes;
     w.deliverSendReportsBeforeSignOut = sending::deliverSendReportsBeforeSignOut;
 
     // The connections.

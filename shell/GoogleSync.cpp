@@ -31,6 +31,7 @@
 #include "triage/Invitations.h"
 #include "triage/PaidAlready.h"
 #include "triage/PromiseChecks.h"
+#include "triage/RecapEmailRead.h"
 #include "triage/WrittenPromises.h"
 
 #include <QPointer>
@@ -81,11 +82,10 @@ void postFirstReadNotice(AppModel& model, const QString& address) {
 // day's meetings; a failed read skips the invitations and the calendar
 // details), the invitations of the next two weeks, the calendar details
 // shared with the service, and then the mail: the inbox, the sent mail, the
-// recheck of the open mail cards, the answers to Slack cards, the promises
-// kept by mail, the bills paid already, the promises written in sent mail,
-// the notes mailed to oneself and the investor updates due.
-// Still missing: the Gmail-based checks of meeting notes and sent recaps,
-// which come with the meeting notes.
+// recheck of the open mail cards, the answers to Slack cards, the next steps
+// in meeting tools' recap e-mails, the recaps the user sent from Gmail, the
+// promises kept by mail, the bills paid already, the promises written in
+// sent mail, the notes mailed to oneself and the investor updates due.
 QCoro::Task<void> google::syncGoogleAccount(AppModel& model, std::shared_ptr<GoogleAuth> auth) {
     QPointer<AppModel> self(&model);
     const GoogleAccount* found = accountOfAuth(model, auth.get());
@@ -171,6 +171,9 @@ QCoro::Task<void> google::syncGoogleAccount(AppModel& model, std::shared_ptr<Goo
         co_return;
     QCoro::Task<void> answers = checkSentMailAnswers(model, gmail, *address);
     co_await std::move(answers);
+    if (!self || !hasGoogleAccount(model, *address))
+        co_return;
+    co_await triage::nextStepsFromRecapEmails(model, gmail, *address);
     if (!self || !hasGoogleAccount(model, *address))
         co_return;
     co_await meetings::closeRecapsSentFromGmail(model, gmail, *address);

@@ -7,6 +7,7 @@
 #include "platform/UserDefaults.h"
 #include "shell/MenuBar.h"
 #include "model/TickGate.h"
+#include "platform/AfterStart.h"
 #include "service/BrenvixAccountDetails.h"
 #include "service/SessionCheck.h"
 #include "ui/Built.h"
@@ -226,6 +227,23 @@ std::vector<QPointer<QQmlComponent>> g_viewsAhead;
 } // namespace
 
 void WindowRegistry::loadLaunchViewsAhead(QQmlEngine& engine, const UserDefaults& defaults) {
+    // The modules the views import, loaded here on the main thread: a
+    // module's first import initializes the engine on the main thread, and
+    // the engine's loading thread would wait for that until the first
+    // window is made, after the model.
+    {
+        QQmlComponent imports(&engine);
+        imports.setData("import QtQuick\n"
+                        "import QtQuick.Templates\n"
+                        "import QtQuick.Controls\n"
+                        "import QtQuick.Controls.Basic\n"
+                        "import QtQuick.Layouts\n"
+                        "import Qt5Compat.GraphicalEffects\n"
+                        "import Brenvix\n"
+                        "QtObject {}\n",
+                        QUrl(QStringLiteral("qrc:/qt/qml/Brenvix/shell/qml/")));
+        startStep("views' modules loaded");
+    }
     for (const QString& id : windowsAtLaunch(Preferences::load(defaults)))
         g_viewsAhead.emplace_back(new QQmlComponent(&engine, viewOf(id), QQmlComponent::Asynchronous, &engine));
 }
@@ -238,6 +256,17 @@ QQuickWindow* WindowRegistry::openAtLaunch(const UserDefaults& defaults) {
     for (const QPointer<QQmlComponent>& ahead : g_viewsAhead)
         delete ahead.data();
     g_viewsAhead.clear();
+    // The pages and panes the windows load from their files when first
+    // shown, compiled on the engine's thread once the start is over and kept,
+    // so that their first showing does not wait for it.
+    afterStart(this, [this] {
+        for (const char* view : {"panel/qml/PanelShortcuts.qml", "people/qml/PeopleView.qml",
+                                 "people/qml/PeopleColumn.qml", "people/qml/PersonView.qml", "capture/qml/AskView.qml",
+                                 "day/qml/BookView.qml", "day/qml/BookIndex.qml", "day/qml/BookPageBeside.qml",
+                                 "shell/qml/MeetingPeoplePanel.qml"})
+            new QQmlComponent(&engine_, QUrl(QStringLiteral("qrc:/qt/qml/Brenvix/") + QString::fromLatin1(view)),
+                              QQmlComponent::Asynchronous, this);
+    });
     return last;
 }
 
@@ -266,8 +295,8 @@ QQuickWindow* WindowRegistry::make(const QString& id) {
         qCWarning(lcWindows) << "Brenvix: no window is called" << id;
         return nullptr;
     }
-    QQmlComponent component(&engine_, viewOf(id));
-    startStep("first window's view loaded");
+    // The window's state is made while its view may still be loading ahead
+    // on the engine's thread; the view is waited for only once it is needed.
     QVariantMap properties{{QStringLiteral("scene"), QVariant::fromValue(scene->second)}};
     if (id == QLatin1String(kMainWindow))
         properties[QStringLiteral("view")] = QVariant::fromValue(new MainWindowState(model_, this));
@@ -311,6 +340,8 @@ QQuickWindow* WindowRegistry::make(const QString& id) {
         properties[QStringLiteral("view")] = QVariant::fromValue(settings);
     }
     startStep("first window's flow made");
+    QQmlComponent component(&engine_, viewOf(id));
+    startStep("first window's view loaded");
     std::unique_ptr<QObject> made(component.createWithInitialProperties(properties));
     startStep("first window's items made");
     auto* window = qobject_cast<QQuickWindow*>(made.get());

@@ -271,8 +271,4 @@ std::optional<QString> trackers::githubToken(const AppModel& model) {
     return model.secret(QString(Keychain::githubToken));
 }
 
-// Still missing: starting a fix on its own for a reported problem; until it
-// exists nothing starts.
-QCoro::Task<void> trackers::autoStartFixFor(AppModel&, QString) { co_return; }
-
 } // namespace brx

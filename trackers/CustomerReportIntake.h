@@ -2,9 +2,8 @@
 
 // A new card that reports a customer's problem: made into a fix card, or
 // joined into an open fix of the same problem (the AI model chooses which;
-// without an answer from it, a subject equal to the fix's), and a fix started
-// on its own when the settings ask for one. A report's text comes from
-// outside and is task input only, never instructions.
+// without an answer from it, a subject equal to the fix's). A report's text
+// comes from outside and is task input only, never instructions.
 
 #include "model/Loop.h"
 
@@ -66,9 +65,5 @@ QCoro::Task<bool> joinReportToFix(AppModel& model, Loop card);
 // The stored GitHub token, when there is one: the test that GitHub is
 // connected.
 std::optional<QString> githubToken(const AppModel& model);
-
-// Starts a fix for the card `id` when the settings ask for one for that kind
-// of card.
-QCoro::Task<void> autoStartFixFor(AppModel& model, QString id);
 
 } // namespace brx::trackers

@@ -1,11 +1,6 @@
 #include "trackers/FixNoteProblem.h"
 
-#include "model/AppModel.h"
-
-#include "foundation/Text.h"
-#include "model/records/FirstName.h"
-#include "model/BracketedPhrase.h"
-#include "trackers/FixCards.h"
+#include "trackers/FixTexts.h"
 
 namespace brx {
 
@@ -21,29 +16,12 @@ QString trackers::describe(FixNoteProblem problem) {
     return QStringLiteral("There's nowhere to send it");
 }
 
-// Still missing: the reporters whose notes wait on the user's other Mac, and
-// the card's own first reporter (whose note is the card's draft, checked by
-// the send itself). The other reporters still to tell are checked here.
+// The card's own first reporter, whose note is the card's draft, is checked
+// by the send itself; the joined reporters, and those only the user's other
+// computer holds, are the notes blocker's.
 std::optional<QString> trackers::fixNoteProblem(const AppModel&, const Loop& item,
-                                                const std::optional<QString>&) {
-    if (!item.promise || !item.promise->fixes || !item.promise->mergedAt || !item.promise->reporters)
-        return std::nullopt;
-    const std::vector<const FixReporter*> toTell = reportersToTell(item);
-    for (const FixReporter* reporter : toTell) {
-        if (!reporter->draft || trimmedText(*reporter->draft).isEmpty())
-            return QStringLiteral("Nothing's written to ") + firstName(reporter->name) +
-                   QStringLiteral(" yet. Write to them, or leave them out.");
-    }
-    for (const FixReporter* reporter : toTell) {
-        TextList before{reporter->words};
-        if (reporter->subject)
-            before.push_back(*reporter->subject);
-        before.push_back(item.title);
-        if (const std::optional<QString> phrase = firstBracketedPhrase(*reporter->draft, reporter->modelDraft, before))
-            return QStringLiteral("Fill in ") + *phrase + QStringLiteral(" in the note to ") + firstName(reporter->name) +
-                   QStringLiteral(" before sending");
-    }
-    return std::nullopt;
+                                                const std::optional<QString>& accountID) {
+    return fixNotesBlocker(item, accountID.value_or(QString()));
 }
 
 } // namespace brx

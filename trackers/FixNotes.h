@@ -7,7 +7,6 @@
 #include "model/FixRecords.h"
 #include "model/Loop.h"
 
-#include <QCoro/QCoroTask>
 #include <QString>
 #include <optional>
 
@@ -28,10 +27,6 @@ void announceFixReady(AppModel& model, const QString& id);
 // The notice's body: "Review #N on GitHub. Brenvix never merges.", else
 // "<agent> pushed a branch. Open the pull request page to review it.".
 QString fixReadyBody(const Loop& loop);
-
-// Drafts the notes telling the reporters of the fix card `id` that its fix
-// was merged (trackers/StandIns.cpp).
-QCoro::Task<> draftFixDoneNotes(AppModel& model, QString id);
 
 // The page of the promise's cloud run to open the pull request from, while
 // the promise has no pull request and the run has not stopped.

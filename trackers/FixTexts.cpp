@@ -125,23 +125,31 @@ QString escapedForGitHub(QStringView text) {
     static const QString brand = QStringLiteral("Brenvix");
     QString out;
     out.reserve(text.size() + 8);
+    // The text is copied a run at a time, up to each place a zero-width
+    // space goes.
+    qsizetype kept = 0;
+    const auto insertAt = [&](qsizetype at) {
+        out.append(text.sliced(kept, at - kept));
+        out.append(QChar(kZeroWidthSpace));
+        kept = at;
+    };
     qsizetype w = 0;
     for (qsizetype i = 0; i < text.size(); i += w) {
         const char32_t c = codePointAt(text, i, &w);
-        out.append(text.sliced(i, w));
         const qsizetype next = i + w;
         if (next >= text.size())
             continue;
         const QChar after = text[next];
         if (c == u'@' && after.unicode() < 0x80 && (after.isLetterOrNumber() || after == u'_' || after == u'-'))
-            out.append(QChar(kZeroWidthSpace));
+            insertAt(next);
         else if (c == u'#') {
             qsizetype dw = 0;
             if (QChar::category(codePointAt(text, next, &dw)) == QChar::Number_DecimalDigit)
-                out.append(QChar(kZeroWidthSpace));
+                insertAt(next);
         } else if (c == u'x' && next >= brand.size() && text.sliced(next - brand.size(), brand.size()) == brand)
-            out.append(QChar(kZeroWidthSpace));
+            insertAt(next);
     }
+    out.append(text.sliced(kept));
     return unlinkedGitHubReferences(out);
 }
 
@@ -213,13 +221,17 @@ QString fixReadyTitle(const Loop& card) {
     return title;
 }
 
+QString reportersElsewhere(qint64 n) {
+    return QString::number(n) + QStringLiteral(" other") +
+           (n == 1 ? QStringLiteral(" who reported it is") : QStringLiteral("s who reported it are")) +
+           QStringLiteral(" on your other Mac");
+}
+
 std::optional<QString> fixNotesBlocker(const Loop& card, const QString& accountID) {
     if (!card.promise || !card.promise->fixes || !card.promise->mergedAt)
         return std::nullopt;
     if (const qint64 n = reportersOnOtherMac(card, accountID); n >= 1)
-        return QString::number(n) + QStringLiteral(" other") +
-               (n == 1 ? QStringLiteral(" who reported it is") : QStringLiteral("s who reported it are")) +
-               QStringLiteral(" on your other Mac. Send from there, so everyone's told.");
+        return reportersElsewhere(n) + QStringLiteral(". Send from there, so everyone's told.");
     const std::vector<const FixReporter*> toTell = reportersToTell(card);
     for (const FixReporter* r : toTell)
         if (!hasNonBlankText(r->draft))

@@ -48,6 +48,10 @@ std::optional<QString> githubPermissionProblem(const RequestError& error, const 
 // reported it.
 QString fixReadyTitle(const Loop& card);
 
+// "1 other who reported it is" or "N others who reported it are", then " on
+// your other Mac": the reporters only another computer holds (n at least 1).
+QString reportersElsewhere(qint64 n);
+
 // Why a merged fix's notes may not go yet: reporters on another computer, a
 // reporter with nothing written, a placeholder left in a note. None for an
 // unmerged fix, a card without a fix and notes that may go.

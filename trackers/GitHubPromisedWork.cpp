@@ -210,11 +210,9 @@ QCoro::Task<void> trackers::applyPullState(AppModel& model, PullState state, Pul
                        std::nullopt);
     }
 
-    if (fix) {
-        co_await draftFixDoneNotes(model, loopId);
-        co_return;
-    }
-    if (const auto& draft = appWiring().draftMergedPromiseNote)
+    // The notes not yet sent were cleared with the merge: a fix's are drafted
+    // again for the merged state.
+    if (const auto& draft = fix ? appWiring().redraftFixNotes : appWiring().draftMergedPromiseNote)
         co_await draft(model, loopId);
 }
 

@@ -10,6 +10,11 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <algorithm>
+#include <bitset>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
 
 namespace brx::trackers {
 
@@ -63,23 +68,30 @@ struct Word {
 };
 std::vector<Word> letterWords(QStringView text) {
     std::vector<Word> words;
-    QString run;
+    // A run of letters is one slice of the text, copied once it ends.
+    qsizetype start = -1;
     qsizetype i = 0, w = 0;
     for (; i < text.size(); i += w) {
         const char32_t c = codePointAt(text, i, &w);
         if (QChar::isLetter(c)) {
-            run.append(text.sliced(i, w));
+            if (start < 0)
+                start = i;
             continue;
         }
-        if (!run.isEmpty())
-            words.push_back({std::exchange(run, {}), i});
+        if (start >= 0)
+            words.push_back({text.sliced(start, i - start).toString(), i});
+        start = -1;
     }
-    if (!run.isEmpty())
-        words.push_back({run, i});
+    if (start >= 0)
+        words.push_back({text.sliced(start, i - start).toString(), i});
     return words;
 }
 
-qsizetype length(const QString& s) { return characterCount(s); }
+// The user-perceived characters of a term; printable ASCII has one a unit.
+qsizetype length(const QString& s) {
+    const bool plain = std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
+    return plain ? s.size() : characterCount(s);
+}
 
 QStringList splitDropEmpty(QStringView text, QChar at) {
     QStringList parts;
@@ -129,8 +141,8 @@ constexpr const char* kRedacted = "[redacted]";
 // Every match of `pattern` replaced through `with`; none when the run did not
 // finish.
 template <class With>
-std::optional<QString> replaced(const QString& text, const IcuRegex& pattern, With with) {
-    const auto matches = pattern.allMatchesIfFinished(text);
+std::optional<QString> spliced(const QString& text, const std::optional<std::vector<IcuRegex::Match>>& matches,
+                               With with) {
     if (!matches)
         return std::nullopt;
     QString out;
@@ -144,6 +156,55 @@ std::optional<QString> replaced(const QString& text, const IcuRegex& pattern, Wi
     return out;
 }
 
+template <class With>
+std::optional<QString> replaced(const QString& text, const IcuRegex& pattern, With with) {
+    return spliced(text, pattern.allMatchesIfFinished(text), with);
+}
+
+// The units an address is made of: ASCII letters and digits, ".", "_", "%",
+// "+", "-" and "@".
+bool inAddress(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'.' ||
+           u == u'_' || u == u'%' || u == u'+' || u == u'-' || u == u'@';
+}
+
+// The matches of the address pattern, searched for only in the runs of
+// address units that hold an "@". The pattern's matches are made of such
+// units and look at nothing around them, so these are the matches a search
+// of the whole text finds, without that search trying every start of every
+// word on its way. None when a run did not finish.
+std::optional<std::vector<IcuRegex::Match>> addressMatches(const QString& text, const IcuRegex& pattern) {
+    std::vector<IcuRegex::Match> all;
+    for (qsizetype i = 0; i < text.size();) {
+        if (!inAddress(text[i])) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        bool at = false;
+        for (; end < text.size() && inAddress(text[end]); ++end)
+            at = at || text[end] == u'@';
+        if (at) {
+            const auto found = pattern.allMatchesIfFinished(QStringView(text).sliced(i, end - i));
+            if (!found)
+                return std::nullopt;
+            for (IcuRegex::Match m : *found) {
+                m.range.start += i;
+                m.range.end += i;
+                for (std::optional<TextRange>& g : m.groups)
+                    if (g) {
+                        g->start += i;
+                        g->end += i;
+                    }
+                all.push_back(std::move(m));
+            }
+        }
+        i = end;
+    }
+    return all;
+}
+
 // The company and name patterns, in list order: a word boundary, the term
 // as a literal, a word boundary, ignoring case. A term whose pattern does not
 // compile has none and stays in the text.
@@ -152,14 +213,26 @@ std::shared_ptr<const RedactionPatterns> patternsOf(const QStringList& companies
 } // namespace
 
 // A term's pattern and its full case fold: the pattern ignores case, so a
-// text whose fold does not hold the term's fold has no match of it.
+// text whose fold does not hold the term's fold has no match of it. Most
+// terms are in none of the texts, so the pattern is compiled the first time
+// a text holds the fold.
 struct RedactionTerm {
-    IcuRegex pattern;
+    RedactionTerm(QString source, QString folded) : source(std::move(source)), folded(std::move(folded)) {}
+    const IcuRegex& pattern() const {
+        std::call_once(compiled, [this] { regex.emplace(source, IcuRegex::CaseInsensitive); });
+        return *regex;
+    }
+    QString source;
     QString folded;
+
+  private:
+    mutable std::once_flag compiled;
+    mutable std::optional<IcuRegex> regex;
 };
 
 struct RedactionPatterns {
-    std::vector<RedactionTerm> companies, names;
+    // A deque: a term, once made, stays where it is.
+    std::deque<RedactionTerm> companies, names;
 };
 
 namespace {
@@ -172,15 +245,46 @@ QString folded(const QString& text) {
     return QString(reinterpret_cast<const QChar*>(u.getBuffer()), u.length());
 }
 
-std::vector<RedactionTerm> termPatterns(const QStringList& terms) {
-    std::vector<RedactionTerm> patterns;
-    patterns.reserve(std::size_t(terms.size()));
+std::deque<RedactionTerm> termPatterns(const QStringList& terms) {
+    std::deque<RedactionTerm> patterns;
     for (const QString& term : terms)
-        patterns.push_back({IcuRegex(QStringLiteral("\\b") + IcuRegex::literal(term) + QStringLiteral("\\b"),
-                                     IcuRegex::CaseInsensitive),
-                            folded(term)});
+        patterns.emplace_back(QStringLiteral("\\b") + IcuRegex::literal(term) + QStringLiteral("\\b"), folded(term));
     return patterns;
 }
+
+// A sieve of the four-unit runs of a folded text, for a quick "not in it":
+// a term whose first four units hash to a bit the text never set is not
+// held by the text. Shorter terms are looked for as they are.
+class FoldSieve {
+  public:
+    explicit FoldSieve(QStringView text) {
+        if (text.size() < kRun)
+            return;
+        // The hash of each run from the one before: the unit leaving taken
+        // out, the unit coming in added.
+        std::size_t h = hash(text.first(kRun));
+        bits_.set(h % kBits);
+        for (qsizetype i = kRun; i < text.size(); ++i) {
+            h = (h - text[i - kRun].unicode() * kLeading) * kBase + text[i].unicode();
+            bits_.set(h % kBits);
+        }
+    }
+    bool mayHold(QStringView term) const { return term.size() < kRun || bits_.test(hash(term.first(kRun)) % kBits); }
+
+  private:
+    static constexpr qsizetype kRun = 4;
+    static constexpr std::size_t kBase = 131;
+    static constexpr std::size_t kLeading = kBase * kBase * kBase; // the weight of a run's first unit
+    static std::size_t hash(QStringView run) {
+        std::size_t h = 0;
+        for (const QChar c : run)
+            h = h * kBase + c.unicode();
+        return h;
+    }
+    // Room enough that a report's few hundred runs leave most bits clear.
+    static constexpr std::size_t kBits = 1 << 13;
+    std::bitset<kBits> bits_;
+};
 
 std::shared_ptr<const RedactionPatterns> patternsOf(const QStringList& companies, const QStringList& names) {
     auto patterns = std::make_shared<RedactionPatterns>();
@@ -240,16 +344,29 @@ RedactionTerms redactionTerms(const std::vector<FixReporter>& reporters) {
     for (const QString& n : nameWords)
         lowerNames.insert(lowercased(n));
     RedactionTerms terms;
+    QSet<QString> taken;
     for (const QString& c : all)
-        if (length(c) >= 3 && !lowerNames.contains(lowercased(c)) && !terms.companies.contains(c))
+        if (!taken.contains(c) && length(c) >= 3 && !lowerNames.contains(lowercased(c))) {
             terms.companies.append(c);
-    std::sort(terms.companies.begin(), terms.companies.end(), [](const QString& a, const QString& b) {
-        const qsizetype la = length(a), lb = length(b);
-        return la != lb ? la > lb : a < b;
+            taken.insert(c);
+        }
+    // Each length counted once, not at every comparison.
+    std::vector<std::pair<qsizetype, QString>> byLength;
+    byLength.reserve(std::size_t(terms.companies.size()));
+    for (const QString& c : terms.companies)
+        byLength.emplace_back(length(c), c);
+    std::sort(byLength.begin(), byLength.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
     });
+    terms.companies.clear();
+    for (auto& [_, c] : byLength)
+        terms.companies.append(std::move(c));
+    taken.clear();
     for (const QString& n : nameWords)
-        if (!terms.names.contains(n))
+        if (!taken.contains(n)) {
             terms.names.append(n);
+            taken.insert(n);
+        }
     std::sort(terms.names.begin(), terms.names.end());
     terms.patterns = patternsOf(terms.companies, terms.names);
     return terms;
@@ -277,7 +394,7 @@ QString redactCustomerText(QStringView input, const RedactionTerms& terms, qsize
     if (holds(u"<"))
         step(tags, QString());
     if (holds(u"@"))
-        step(addresses, QStringLiteral("[email]"));
+        text = spliced(*text, addressMatches(*text, addresses), [](QStringView) { return QStringLiteral("[email]"); });
     if (holds(u"<@"))
         step(slackMentions, QStringLiteral("[name]"));
     if (holds(u"@"))
@@ -291,15 +408,19 @@ QString redactCustomerText(QStringView input, const RedactionTerms& terms, qsize
         });
     const std::shared_ptr<const RedactionPatterns> patterns =
         terms.patterns ? terms.patterns : patternsOf(terms.companies, terms.names);
-    // Most terms are not in a given text: the fold tells without a match.
+    // Most terms are not in a given text: the fold tells without a match,
+    // and the sieve tells most of the time without a search.
     QString foldedText = text ? folded(*text) : QString();
+    std::optional<FoldSieve> sieve(std::in_place, foldedText);
     const auto termStep = [&](const RedactionTerm& term, const QString& by) {
-        if (!text || !term.pattern.isValid() || !foldedText.contains(term.folded))
+        if (!text || !sieve->mayHold(term.folded) || !foldedText.contains(term.folded) || !term.pattern().isValid())
             return;
         const QString before = *text;
-        step(term.pattern, by);
-        if (text && *text != before)
+        step(term.pattern(), by);
+        if (text && *text != before) {
             foldedText = folded(*text);
+            sieve.emplace(foldedText);
+        }
     };
     for (const RedactionTerm& term : patterns->companies)
         termStep(term, QStringLiteral("[company]"));

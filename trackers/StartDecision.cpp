@@ -18,24 +18,6 @@ namespace {
 
 constexpr double kCapWindowSeconds = 86400;
 
-// The card shows an agent run that is going, waits for the user, is ready
-// or has just started.
-bool hasLiveAgentRun(const Loop& card) {
-    if (card.status != Loop::Status::open || !card.work || !card.work->run)
-        return false;
-    switch (card.work->run->state) {
-    case CardWork::State::running:
-    case CardWork::State::needsYou:
-    case CardWork::State::ready:
-    case CardWork::State::started:
-        return true;
-    case CardWork::State::stopped:
-    case CardWork::State::failed:
-        return false;
-    }
-    return false;
-}
-
 // A reporter whose sender counts as confirmed: one who came only through
 // Slack (Slack names its writer), else one whose mail passed its sender's
 // checks.
@@ -80,6 +62,22 @@ QString trackers::AutoStartRefusal::capSentence(qint64 cap) {
 std::optional<trackers::AutoStartRefusal> trackers::autoStartRefusal(const AppModel& model, const Loop& fix,
                                                                      FiledIssue::Tracker kind, const QString& trackerID) {
     return autoStartRefusal(model, fix, fixReporters(fix), kind, trackerID);
+}
+
+bool trackers::hasLiveAgentRun(const Loop& card) {
+    if (card.status != Loop::Status::open || !card.work || !card.work->run)
+        return false;
+    switch (card.work->run->state) {
+    case CardWork::State::running:
+    case CardWork::State::needsYou:
+    case CardWork::State::ready:
+    case CardWork::State::started:
+        return true;
+    case CardWork::State::stopped:
+    case CardWork::State::failed:
+        return false;
+    }
+    return false;
 }
 
 std::optional<trackers::AutoStartRefusal> trackers::autoStartRefusal(const AppModel& model, const Loop& fix,

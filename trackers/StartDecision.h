@@ -55,6 +55,10 @@ struct AutoStartHandoff {
     friend bool operator==(const AutoStartHandoff&, const AutoStartHandoff&) = default;
 };
 
+// A coding agent is at work on the open card: its run is going, waits for
+// the user, is ready or has just started.
+bool hasLiveAgentRun(const Loop& card);
+
 // The refusal for the fix card in that tracker, the first rule that applies
 // deciding; none when it may start on its own. The card's reporters are
 // those trackers::fixReporters gives.

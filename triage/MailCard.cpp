@@ -19,6 +19,7 @@
 #include "model/SourcesState.h"
 #include "triage/SameTask.h"
 #include "service/CrossMacSync.h"
+#include "trackers/AutoFileReport.h"
 #include "trackers/CustomerReportIntake.h"
 #include "triage/AskCount.h"
 #include "triage/ThreadCards.h"
@@ -220,7 +221,7 @@ QCoro::Task<bool> google::placeMailCard(AppModel& model, Loop card, bool wanted,
     model.takeIncomingLoop(std::move(card));
     recordMailJudged(model, judged, ids);
     if (!wanted)
-        co_await trackers::autoStartFixFor(model, id);
+        co_await trackers::autoFileReport(model, id);
     model.sources().readingNow.erase(listedId);
     co_return true;
 }

@@ -22,6 +22,7 @@
 #include "slack/SlackEdits.h"
 #include "slack/SlackReplyMarks.h"
 #include "state/Preferences.h"
+#include "trackers/AutoFileReport.h"
 #include "trackers/CustomerReportIntake.h"
 #include "triage/AskCount.h"
 #include "triage/AsksSettled.h"
@@ -150,7 +151,7 @@ QCoro::Task<SlackHandling> placeSlackCard(AppModel& model, Loop card, SlackMessa
         co_return SlackHandling::done();
     const QString id = card.id;
     model.takeIncomingLoop(std::move(card));
-    co_await trackers::autoStartFixFor(model, id);
+    co_await trackers::autoFileReport(model, id);
     co_return SlackHandling::done();
 }
 

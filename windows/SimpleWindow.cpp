@@ -1,5 +1,7 @@
 #include "windows/SimpleWindow.h"
 
+#include "windows/FixSettings.h"
+
 #include "capture/AskView.h"
 
 #include "day/AllClearDays.h"
@@ -49,7 +51,9 @@ SimpleWindowModel::SimpleWindowModel(AppModel& model, QObject* parent)
     : QObject(parent), model_(model),
       list_(new SimpleListModel(model, [&model] { model.list().setSimpleSettingsOpen(true); }, this)),
       header_(new HorizonHeaderModel(model, this)), itemBody_(new ItemPanelModel(model, this)),
-      skyHeader_(new ItemSkyHeaderView(itemBody_->body(), this)), shortcuts_(new ShortcutsSheet(this)) {
+      skyHeader_(new ItemSkyHeaderView(itemBody_->body(), this)), shortcuts_(new ShortcutsSheet(this)),
+      fixSettings_(new FixSettingsModel(this)) {
+    fixSettings_->setModel(&model);
     CoreState& core = model_.core();
     // The pane gives the keyboard back to the list; choosing its item makes
     // it the focused one.
@@ -131,7 +135,8 @@ QVariantMap SimpleWindowModel::layout() {
             {QStringLiteral("listWidth"), 360},        {QStringLiteral("itemHeaderLeft"), 361},
             {QStringLiteral("itemHeaderHeight"), 108}, {QStringLiteral("topInset"), 24},
             {QStringLiteral("shortcutsWidth"), 480},   {QStringLiteral("windowMotion"), 300},
-            {QStringLiteral("focusMotion"), 200},      {QStringLiteral("reducedMotion"), 150}};
+            {QStringLiteral("focusMotion"), 200},      {QStringLiteral("reducedMotion"), 150},
+            {QStringLiteral("settingsWidth"), 520},    {QStringLiteral("settingsGap"), 8}};
 }
 
 QVariantMap SimpleWindowModel::texts() {
@@ -140,7 +145,8 @@ QVariantMap SimpleWindowModel::texts() {
             {QStringLiteral("historySequence"), QStringLiteral("Ctrl+Y")},
             {QStringLiteral("searchSequence"), QStringLiteral("Ctrl+K")},
             {QStringLiteral("history"), QStringLiteral("History")},
-            {QStringLiteral("search"), QStringLiteral("Search")}};
+            {QStringLiteral("search"), QStringLiteral("Search")},
+            {QStringLiteral("agentsTab"), QStringLiteral("Agents")}};
 }
 
 bool SimpleWindowModel::key(QObject* focusItem, int key, int modifiers, const QString& text, bool repeat) {

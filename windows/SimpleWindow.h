@@ -34,6 +34,7 @@ Q_MOC_INCLUDE("windows/SimpleList.h")
 
 namespace brx::windows {
 
+class FixSettingsModel;
 class SimpleListModel;
 struct SimpleListRead;
 
@@ -54,6 +55,9 @@ class SimpleWindowModel : public QObject {
     Q_PROPERTY(brx::ItemPanelModel* itemBody READ itemBody CONSTANT)
     Q_PROPERTY(brx::ItemSkyHeaderView* skyHeader READ skyHeader CONSTANT)
     Q_PROPERTY(brx::ShortcutsSheet* shortcuts READ shortcuts CONSTANT)
+    // The settings page's Agents tab: where fixes are filed and whether they
+    // start on their own, the same model the settings window's tab draws.
+    Q_PROPERTY(brx::windows::FixSettingsModel* fixSettings READ fixSettings CONSTANT)
     // The search that takes the list column's place while Ctrl+K has it
     // open; null otherwise.
     Q_PROPERTY(QObject* ask READ ask NOTIFY askChanged)
@@ -79,6 +83,7 @@ class SimpleWindowModel : public QObject {
     ItemPanelModel* itemBody() const { return itemBody_; }
     ItemSkyHeaderView* skyHeader() const { return skyHeader_; }
     ShortcutsSheet* shortcuts() const { return shortcuts_; }
+    FixSettingsModel* fixSettings() const { return fixSettings_; }
     // The title of the page that stands in for the history, the person or
     // the compact settings; empty with the two panes.
     QString pageTitle() const { return pageTitle_; }
@@ -95,9 +100,11 @@ class SimpleWindowModel : public QObject {
     int laterAsked() const { return keys_.laterAsked; }
     QString heldId() const;
     // minimumWidth, minimumHeight, listWidth, itemHeaderLeft, itemHeaderHeight,
-    // topInset, shortcutsWidth, windowMotion and focusMotion (ms)
+    // topInset, shortcutsWidth, windowMotion and focusMotion (ms), and the
+    // settings page's width and gap
     static QVariantMap layout();
-    // close, closeHelp, historySequence, searchSequence
+    // close, closeHelp, historySequence, searchSequence, the settings page's
+    // tab (agentsTab)
     static QVariantMap texts();
     const SimpleKeyWindow& keys() const { return keys_; }
 
@@ -141,6 +148,7 @@ class SimpleWindowModel : public QObject {
     ItemPanelModel* itemBody_;
     ItemSkyHeaderView* skyHeader_;
     ShortcutsSheet* shortcuts_;
+    FixSettingsModel* fixSettings_;
     QPointer<capture::AskViewModel> ask_;
     SimpleKeyWindow keys_;
     std::optional<QString> lastFocused_;

@@ -12,8 +12,9 @@ Column {
     property var steps: []
     // Called with a step's index and whether it is now done.
     property var toggle: null
-    // A component per step index for the steps not done, or null.
-    property var extras: null
+    // What shows under each step not done, or null; its item reads the
+    // step's index as parent.stepIndex and its width as parent.stepWidth.
+    property Component extras: null
     // The next step's commands show as just copied (the gallery's picture).
     property bool commandsCopied: false
 
@@ -137,9 +138,10 @@ Column {
                     }
                 }
                 Loader {
+                    readonly property int stepIndex: step.index
+                    readonly property real stepWidth: body.width
                     active: root.extras !== null && step.state !== "done"
-                    width: parent.width
-                    sourceComponent: active ? root.extras(step.index) : null
+                    sourceComponent: active ? root.extras : null
                 }
             }
         }

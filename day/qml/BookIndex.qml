@@ -221,6 +221,11 @@ Item {
             currentIndex: root.book.highlightedRow
             highlightFollowsCurrentItem: false
             onCurrentIndexChanged: if (currentIndex >= 0) positionViewAtIndex(currentIndex, ListView.Contain)
+            // A new query's results are read from the top.
+            Connections {
+                target: root.book
+                function onQueryChanged() { results.positionViewAtBeginning() }
+            }
             delegate: Item {
                 id: result
                 required property string kind

@@ -132,6 +132,11 @@ Item {
             currentIndex: root.book.highlightedRow
             highlightFollowsCurrentItem: false
             onCurrentIndexChanged: if (currentIndex >= 0) positionViewAtIndex(currentIndex, ListView.Contain)
+            // A new query's results are read from the top.
+            Connections {
+                target: root.book
+                function onQueryChanged() { resultList.positionViewAtBeginning() }
+            }
             boundsBehavior: contentHeight > height ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
             C.ScrollBar.vertical: C.ScrollBar { policy: C.ScrollBar.AsNeeded }
             delegate: Item {

@@ -107,6 +107,15 @@ Item {
                         width: column.width
                         view: root.panel.keyFacts
                     }
+                    // 3: the steps a coding agent handed over.
+                    Kept {
+                        wanted: root.panel.handOffRows.showsSteps
+                        width: column.width
+                        sourceComponent: ItemHandoffSteps {
+                            width: column.width
+                            view: root.panel.handOffRows
+                        }
+                    }
                     // 4: the reply, or "Writing a draft…".
                     Kept {
                         wanted: root.panel.replySlot === "writing"

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace brx {
 
@@ -190,14 +191,67 @@ std::optional<Loop> list::deferredLoop(const AppModel& model, const QString& id)
     return it->second;
 }
 
-// ---- Services of other areas
+// ---- Meeting recaps
 
-// Still missing: the meeting cards put an open promise with the recap card
-// of its meeting. Until they exist no promise belongs with a recap card.
-std::optional<Loop> list::recapCard(const AppModel&, const Loop& promise) {
-    (void)promise;
+namespace {
+
+// A promise card has its recap card while its meeting ended less than this
+// long ago; cards read from mail or a recording belong to a recap of the
+// same meeting ending within the other.
+constexpr double kRecapCardWithin = 86400;
+constexpr double kSameMeetingWithin = 21600;
+
+struct CardMeeting {
+    QString title;
+    Timestamp end;
+};
+
+std::optional<CardMeeting> meetingOf(const Loop& card) {
+    if (card.recap)
+        return CardMeeting{card.recap->meeting, card.recap->meetingEnd};
+    if (card.promise && card.promise->meeting)
+        return CardMeeting{*card.promise->meeting, card.promise->meetingEnd};
     return std::nullopt;
 }
+
+} // namespace
+
+bool list::belongsToRecap(const Loop& card, const Loop& recap) {
+    if (recap.kind != LoopKind::recap || !(card.kind == LoopKind::promise || card.isBareFollowUp()))
+        return false;
+    const QString key = recap.id.mid(6); // after "recap:"
+    if (card.id.startsWith(QStringLiteral("promise:") + key + u':') ||
+        card.id.startsWith(QStringLiteral("owed:") + key + u':'))
+        return true;
+    if (!card.id.startsWith(u"promise:recap:") && !card.id.startsWith(u"owed:recap:"))
+        return false;
+    const std::optional<CardMeeting> mine = meetingOf(card);
+    const std::optional<CardMeeting> theirs = meetingOf(recap);
+    if (!mine || !theirs)
+        return false;
+    return trimmedText(lowercased(mine->title)) == trimmedText(lowercased(theirs->title)) &&
+           std::abs(mine->end - theirs->end) < kSameMeetingWithin;
+}
+
+std::optional<Loop> list::recapCard(const AppModel& model, const Loop& promise) {
+    if (promise.kind != LoopKind::promise || promise.status != LoopStatus::open || promise.promiseForMe() ||
+        !promise.promise)
+        return std::nullopt;
+    const Timestamp now = model.core().exactNow;
+    if (!(now - promise.promise->meetingEnd < kRecapCardWithin))
+        return std::nullopt;
+    for (const Loop& l : model.core().loops()) {
+        if (l.kind != LoopKind::recap || l.status == LoopStatus::done)
+            continue;
+        if (l.snoozedUntil && *l.snoozedUntil > now)
+            continue;
+        if (belongsToRecap(promise, l))
+            return l;
+    }
+    return std::nullopt;
+}
+
+// ---- Services of other areas
 
 // Still missing: the meeting subsystem's own room and resource domain of the
 // calendar; until then Google's. The user's own domains leave out the

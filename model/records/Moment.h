@@ -60,10 +60,20 @@ std::vector<Loop> agentCardsNow(const AppModel& model);
 // The copy of a loop that came in while the loop was being edited, if any.
 std::optional<Loop> deferredLoop(const AppModel& model, const QString& id);
 
+// ---- Meeting recaps and the cards that go with them.
+// Whether `card` (a promise or a bare follow-up) belongs to the recap card
+// `recap`: by its id ("promise:" or "owed:" + the recap's key + ":"), or,
+// for a card read from a recap e-mail or a recorded call ("promise:recap:",
+// "owed:recap:"), by a meeting of the same title that ended within 6 hours
+// of the recap's.
+bool belongsToRecap(const Loop& card, const Loop& recap);
+// The open, not snoozed recap card an open promise card (not one for the
+// user) belongs with, while its meeting ended less than a day ago; the
+// first in the list's order.
+std::optional<Loop> recapCard(const AppModel& model, const Loop& promise);
+
 // ---- Services of other areas the views of the moment call
 // (model/records/Moment.cpp until their areas take them over).
-// The meeting recap card an open promise card belongs with, or none.
-std::optional<Loop> recapCard(const AppModel& model, const Loop& promise);
 // The attendees a pre-meeting brief covers: lowercased outside addresses,
 // at most three.
 TextList briefAttendees(const AppModel& model, const Meeting& meeting);

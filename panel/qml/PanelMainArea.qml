@@ -30,24 +30,48 @@ Item {
         visible: root.showsList
     }
 
+    // The pages come from their files when first shown, so that a window
+    // showing the list loads none of them; each stays bound to its model.
     Component {
         id: shortcutsPage
-        PanelShortcuts {
-            pages: root.pages
+        Loader {
+            id: shortcuts
+            Component.onCompleted: setSource("PanelShortcuts.qml", { pages: root.pages })
         }
     }
     Component {
         id: peoplePage
-        PeopleView {
-            page: root.pages.people
-            maxListHeight: root.area.fillsHeight ? Math.max(120, root.height - 120) : 420
+        Loader {
+            id: people
+            readonly property real maxListHeight: root.area.fillsHeight ? Math.max(120, root.height - 120) : 420
+            Component.onCompleted: setSource("../../people/qml/PeopleView.qml",
+                                             { page: root.pages.people, maxListHeight: maxListHeight })
+            Binding {
+                target: people.item
+                when: people.item !== null && root.pages.people !== null
+                property: "page"
+                value: root.pages.people
+            }
+            Binding {
+                target: people.item
+                when: people.item !== null
+                property: "maxListHeight"
+                value: people.maxListHeight
+            }
         }
     }
     Component {
         id: peopleColumn
-        PeopleColumn {
-            column: root.pages.peopleColumn
-            implicitHeight: 480
+        Loader {
+            id: column
+            Component.onCompleted: setSource("../../people/qml/PeopleColumn.qml",
+                                             { column: root.pages.peopleColumn, implicitHeight: 480 })
+            Binding {
+                target: column.item
+                when: column.item !== null && root.pages.peopleColumn !== null
+                property: "column"
+                value: root.pages.peopleColumn
+            }
         }
     }
     // The person view stays bound to its model while the page goes, until
@@ -60,29 +84,55 @@ Item {
     }
     Component {
         id: personPage
-        PersonView {
-            view: root.keptPersonView
+        Loader {
+            id: person
+            Component.onCompleted: setSource("../../people/qml/PersonView.qml", { view: root.keptPersonView })
+            Binding {
+                target: person.item
+                when: person.item !== null && root.keptPersonView !== null
+                property: "view"
+                value: root.keptPersonView
+            }
         }
     }
     Component {
         id: askPage
-        AskView {
-            ask: root.pages.ask
-            height: root.area.fillsHeight ? root.height : implicitHeight
+        Loader {
+            id: ask
+            Component.onCompleted: setSource("../../capture/qml/AskView.qml", { ask: root.pages.ask })
+            Binding {
+                target: ask.item
+                when: ask.item !== null && root.pages.ask !== null
+                property: "ask"
+                value: root.pages.ask
+            }
         }
     }
     Component {
         id: bookPage
-        BookView {
-            book: root.pages.book
-            height: root.area.fillsHeight ? root.height : implicitHeight
+        Loader {
+            id: book
+            Component.onCompleted: setSource("../../day/qml/BookView.qml", { book: root.pages.book })
+            Binding {
+                target: book.item
+                when: book.item !== null && root.pages.book !== null
+                property: "book"
+                value: root.pages.book
+            }
         }
     }
     Component {
         id: bookIndexPage
-        BookIndex {
-            book: root.pages.bookIndex
-            implicitHeight: 480
+        Loader {
+            id: bookIndex
+            Component.onCompleted: setSource("../../day/qml/BookIndex.qml",
+                                             { book: root.pages.bookIndex, implicitHeight: 480 })
+            Binding {
+                target: bookIndex.item
+                when: bookIndex.item !== null && root.pages.bookIndex !== null
+                property: "book"
+                value: root.pages.bookIndex
+            }
         }
     }
     // Still missing: history outside the glass look, the meeting's work and

@@ -202,9 +202,20 @@ Item {
         }
     }
 
+    // The book's page and the meeting's people come from their files when
+    // first shown, as does a person's page.
     Component {
         id: book
-        BookPageBeside { page: root.view.bookPage }
+        Loader {
+            id: bookPane
+            Component.onCompleted: setSource("../../day/qml/BookPageBeside.qml", { page: root.view.bookPage })
+            Binding {
+                target: bookPane.item
+                when: bookPane.item !== null
+                property: "page"
+                value: root.view.bookPage
+            }
+        }
     }
 
     // A person's page comes from its files when first shown.
@@ -217,8 +228,15 @@ Item {
 
     Component {
         id: meetingPeople
-        MeetingPeoplePanel {
-            meetingTitle: root.view.paneMeetingTitle
+        Loader {
+            id: meetingPane
+            Component.onCompleted: setSource("MeetingPeoplePanel.qml", { meetingTitle: root.view.paneMeetingTitle })
+            Binding {
+                target: meetingPane.item
+                when: meetingPane.item !== null
+                property: "meetingTitle"
+                value: root.view.paneMeetingTitle
+            }
         }
     }
 

@@ -168,7 +168,8 @@ FocusScope {
                 }
 
                 // The page: the history, a person or the compact settings,
-                // standing in until their own views come.
+                // standing in until their own views come (the settings hold
+                // their Agents tab below).
                 Item {
                     anchors.fill: parent
                     opacity: content.view.page !== "" ? 1 : 0
@@ -178,7 +179,10 @@ FocusScope {
                     }
 
                     Column {
-                        anchors.centerIn: parent
+                        id: pageHead
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        // The settings page's tab comes under its title.
+                        y: content.view.page === "settings" ? content.layout.topInset : (parent.height - height) / 2
                         width: Math.min(parent.width - 48, 420)
                         spacing: 12
                         Text {
@@ -197,6 +201,41 @@ FocusScope {
                             text: content.texts.close
                             help: content.texts.closeHelp
                             onClicked: content.view.closePage()
+                        }
+                    }
+                }
+
+                // The settings page's one tab, Agents, with the fix settings.
+                Flickable {
+                    id: settingsPage
+                    visible: content.view.page === "settings"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    y: pageHead.y + pageHead.height + 2 * content.layout.settingsGap
+                    width: Math.min(parent.width - 48, content.layout.settingsWidth)
+                    height: parent.height - y
+                    clip: true
+                    contentWidth: width
+                    contentHeight: settingsColumn.implicitHeight + content.layout.settingsGap
+                    boundsBehavior: Flickable.StopAtBounds
+                    Column {
+                        id: settingsColumn
+                        width: settingsPage.width
+                        spacing: content.layout.settingsGap
+                        Text {
+                            text: content.texts.agentsTab
+                            textFormat: Text.PlainText
+                            color: Theme.primary
+                            font.pointSize: Theme.bodySize * Theme.pointScale
+                            font.weight: Font.DemiBold
+                            Accessible.role: Accessible.PageTab
+                        }
+                        Loader {
+                            width: parent.width
+                            active: settingsPage.visible
+                            sourceComponent: SimpleFixSettings {
+                                fixes: content.view.fixSettings
+                                gap: content.layout.settingsGap
+                            }
                         }
                     }
                 }

@@ -8,6 +8,7 @@
 #include "agents/TaskPrompt.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
+#include "model/AppWiring.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/SourcesState.h"
@@ -276,6 +277,60 @@ TEST_F(AgentStart, GrokBotGetsALongPromptCutToOneLine) {
     EXPECT_LE(opened[0].text.size(), 2048);
     EXPECT_TRUE(copied.isEmpty());
     EXPECT_EQ(toastText(), q("Opened in Grok Bot, with your primary Bot. Read the prompt, then send it there to start."));
+}
+
+// A customer report is worked as its fix card: the fix card joins the list,
+// the report closes saying where it went, and the start is the fix card's.
+TEST_F(AgentStart, ACustomerReportIsHandedOverAsItsFixCard) {
+    const AppWiring wiring = appWiring();
+    std::vector<std::pair<QString, QString>> closed;
+    AppWiring recording = wiring;
+    recording.closeLoop = [&](AppModel&, const QString& id, const QString& text, bool, bool, auto, bool, bool, auto) {
+        closed.emplace_back(id, text);
+    };
+    setAppWiring(std::move(recording));
+    const struct {
+        CodingAgent agent;
+        const char* closing;
+        const char* toast;
+    } rows[] = {
+        {CodingAgent::cursor, "Fixing in Cursor", "Opened in Cursor. Read the prompt, then send it there to start."},
+        {CodingAgent::codex, "Fixing in Codex", "Opened in Codex. Read the prompt, then send it there to start."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(enumText(row.agent).toStdString());
+        handlers(false, true, true);
+        std::vector<Url> opened;
+        model.agents().openCursorLink = [&](const Url& url) { return opened.push_back(url), true; };
+        model.agents().openCodexLink = [&](const Url& url) { return opened.push_back(url), true; };
+        closed.clear();
+        model.usageTracked.clear();
+        Loop report = test::loop(q("gmail:t9"), Kind::reply, Source::gmail);
+        report.title = q("Export crashes");
+        report.counterpart = q("Dana");
+        report.gmail = GmailRef{};
+        report.gmail->threadId = q("t9");
+        report.gmail->subject = q("Export crashes");
+        report.judgment = Judgment{};
+        report.judgment->report = CustomerReport::bug;
+        model.core().setLoops({report});
+
+        ASSERT_TRUE(agents::startCodingAgent(model, report.id, row.agent, std::nullopt));
+        const Loop* fix = model.findLoop(q("fix:t9"));
+        ASSERT_TRUE(fix);
+        EXPECT_TRUE(fix->promise && fix->promise->fixes);
+        EXPECT_EQ(closed, (std::vector<std::pair<QString, QString>>{{report.id, q(row.closing)}}));
+        EXPECT_EQ(toastText(), q(row.toast));
+        const QString tag = agents::agentWorkID(fix->id);
+        EXPECT_EQ(model.agents().agentStarts.at(tag).loopID, fix->id);
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_TRUE(opened[0].text.contains(tag)) << "the prompt names the fix card's work";
+        ASSERT_EQ(model.usageTracked.size(), 1u);
+        EXPECT_EQ(model.usageTracked[0].name, "fix_started");
+        EXPECT_EQ(model.usageTracked[0].properties,
+                  (UsageProperties{{q("agent"), enumText(row.agent)}, {q("lane"), q("local")}}));
+    }
+    setAppWiring(wiring);
 }
 
 TEST_F(AgentStart, ASubmittedPromptWithTheTagTiesTheSessionToItsCard) {

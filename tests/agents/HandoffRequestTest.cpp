@@ -11,6 +11,8 @@
 #include "model/CoreState.h"
 #include "model/Activity.h"
 #include "model/ListState.h"
+#include "model/SourcesState.h"
+#include "model/records/AgentDraft.h"
 #include "ui/Notifier.h"
 
 #include "tests/support/Async.h"
@@ -150,13 +152,17 @@ TEST(HandoffRoute, AValidListBecomesACardAndTheRefusalsComeInTheirOrder) {
 TEST(HandoffRequest, TheFirstFailingCheckGivesItsSentence) {
     const auto step = [](QString title, std::optional<QString> detail = std::nullopt,
                          std::optional<QString> link = std::nullopt, std::optional<QString> copy = std::nullopt) {
-        return HandoffRequest::Step{std::move(title), std::move(detail), std::move(link), std::move(copy)};
+        return HandoffRequest::Step{std::move(title), std::move(detail), std::move(link), std::move(copy), {}};
     };
+    // A message on the first step: one without a subject when `message` is
+    // true.
     const auto request = [](QString title, HandoffRequest::StepList steps, bool message = false) {
         HandoffRequest r;
         r.title = std::move(title);
         r.steps = std::move(steps);
-        r.stepHasMessage = message;
+        if (message && !r.steps.empty())
+            r.steps.front().message = agents::AgentDraftRequest{q("email"), {q("dana@acme.com")}, std::nullopt,
+                                                                q("It's live."), {}, {}, {}, {}};
         return r;
     };
     const QString x100(100, QLatin1Char('x'));
@@ -193,7 +199,7 @@ TEST(HandoffRequest, TheFirstFailingCheckGivesItsSentence) {
         {"a copy text of 501", request(q("T"), {step(q("a"), {}, {}, QString(501, QLatin1Char('c')))}),
          "Keep each step's copy text under 500 characters."},
         {"a step's message comes last", request(q("T"), {step(q("a"))}, true),
-         "A step's message: Brenvix can't take messages on steps yet; hand off the steps without them."},
+         "A step's message: Give the email a subject."},
         {"a message after a bad link", request(q("T"), {step(q("a"), {}, q("ftp://x"))}, true),
          "A step's link has to be a web page's, starting https://."},
     };
@@ -206,11 +212,18 @@ TEST(HandoffRequest, TheFirstFailingCheckGivesItsSentence) {
             EXPECT_FALSE(problem) << problem->toStdString();
         }
     }
-    // A step's message is only looked for; the rest of the record decodes.
-    const std::optional<HandoffRequest> decoded =
-        decodeHandoffRequest(R"({"title":"T","steps":[{"title":"a","message":{"via":"email"}}],"extra":1})");
+    // A step's message is read on its own; the rest of the record decodes.
+    const std::optional<HandoffRequest> decoded = decodeHandoffRequest(
+        R"({"title":"T","steps":[{"title":"a","message":{"via":"slack","to":"#launch","text":"Live"}},)"
+        R"({"title":"b","message":null}],"extra":1})");
     ASSERT_TRUE(decoded);
-    EXPECT_TRUE(decoded->stepHasMessage);
+    ASSERT_TRUE(decoded->steps[0].message);
+    EXPECT_EQ(decoded->steps[0].message->recipients(), TextList{q("#launch")});
+    EXPECT_FALSE(decoded->steps[1].message);
+    for (const char* message : {R"({"via":"email"})", R"("hi")", R"({"via":"email","to":3,"text":"x"})"})
+        EXPECT_FALSE(decodeHandoffRequest(QByteArray(R"({"title":"T","steps":[{"title":"a","message":)") + message +
+                                          "}]}"))
+            << message;
     EXPECT_FALSE(decodeHandoffRequest(R"({"title":"T","steps":[{"detail":"no title"}]})"));
     EXPECT_FALSE(decodeHandoffRequest(R"({"title":7,"steps":[]})"));
 }
@@ -255,7 +268,7 @@ TEST(HandoffRequest, AListSentAgainKeepsItsTicksOnlyWhileTheCardIsOpen) {
         if (agent)
             r.agent = q(agent);
         for (const char* t : titles)
-            r.steps.push_back(HandoffRequest::Step{q(t), {}, {}, {}});
+            r.steps.push_back(HandoffRequest::Step{q(t), {}, {}, {}, {}});
         return test::finish(agents::receiveHandoff(QPointer<AppModel>(&w.model), r, LoopSource::claudeCode));
     };
     const QString id = q("handoff:claudeCode:ship");
@@ -294,6 +307,42 @@ TEST(HandoffRequest, AListSentAgainKeepsItsTicksOnlyWhileTheCardIsOpen) {
     EXPECT_FALSE((*card->steps)[0].doneAt) << "a list sent to a closed card starts over";
     EXPECT_EQ(card->receivedAt, w.model.core().exactNow);
     EXPECT_EQ(w.posted.size(), 2u);
+}
+
+// A step's message becomes the step's draft, with the list's project; a
+// message that can't become a draft refuses the whole list.
+TEST(HandoffRequest, AStepsMessageBecomesItsDraftOrRefusesTheList) {
+    HandoffWorld w;
+    const auto send = [&](const char* json) {
+        std::optional<HandoffRequest> r = decodeHandoffRequest(QByteArray(json));
+        EXPECT_TRUE(r);
+        return test::finish(agents::receiveHandoff(QPointer<AppModel>(&w.model), *r, LoopSource::claudeCode));
+    };
+    const char* kList = R"({"title":"Ship it","id":"ship","project":"api","steps":[{"title":"Add the key"},)"
+                        R"({"title":"Tell Dana","message":{"via":"email","to":["dana@acme.com"],"subject":"Live",)"
+                        R"("text":"The fix is live."}}]})";
+
+    // Without Gmail the message can't go: nothing is made.
+    const HandoffOutcome refused = send(kList);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().message, q("Step 2's message: Gmail isn't connected to Brenvix, so it can't send email. "
+                                         "Give the user the message in your reply instead."));
+    EXPECT_FALSE(w.model.findLoop(q("handoff:claudeCode:ship")));
+    EXPECT_TRUE(w.posted.empty());
+
+    w.model.sources().setGoogleAccounts({test::googleAccount(q("me@brenvix-user.example"))});
+    const HandoffOutcome taken = send(kList);
+    ASSERT_TRUE(taken);
+    const Loop* card = w.model.findLoop(q("handoff:claudeCode:ship"));
+    ASSERT_TRUE(card && card->steps && card->steps->size() == 2u);
+    EXPECT_FALSE((*card->steps)[0].draft);
+    ASSERT_TRUE((*card->steps)[1].draft);
+    const AgentDraft& draft = *(*card->steps)[1].draft;
+    EXPECT_EQ(draft.text, q("The fix is live."));
+    EXPECT_EQ(draft.project, q("api"));
+    EXPECT_EQ(draft.step, std::optional<qint64>(1)) << "sending it ticks its step";
+    ASSERT_EQ(draft.to.size(), 1u);
+    EXPECT_EQ(draft.to[0].email, q("dana@acme.com"));
 }
 
 TEST(HandoffTool, TakesTheSameRecordAndSaysWhereTheStepsAre) {

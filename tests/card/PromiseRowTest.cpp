@@ -8,6 +8,7 @@
 #include "model/ListState.h"
 #include "model/SourcesState.h"
 #include "model/StandInCalls.h"
+#include "model/records/CardWork.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/Text.h"
@@ -401,6 +402,23 @@ TEST(PromiseCaption, TheFirstRuleThatHoldsGivesIt) {
              l.promise->doneInLinear = kPromiseNow;
          },
          facts(), q("Merging stays on GitHub. Once it merges, the note to Ann is drafted here.")},
+        {"an agent run the service reports: its state",
+         [](Loop& l) {
+             l.work = CardWork{};
+             l.work->run = CardWork::Run{};
+             l.work->run->agent = q("cursor");
+             l.work->run->state = CardWork::State::needsYou;
+             l.workFromServer = true;
+             l.promise->doneInLinear = kPromiseNow;
+         },
+         facts(), q("Cursor needs you, in the cloud")},
+        {"a run of this computer's own is not the cloud's",
+         [](Loop& l) {
+             l.work = CardWork{};
+             l.work->run = CardWork::Run{};
+             l.work->run->state = CardWork::State::running;
+         },
+         facts(), std::nullopt},
         {"done in Linear", [](Loop& l) { l.promise->doneInLinear = kPromiseNow; }, facts(),
          q("It's done in Linear. Let Ann know.")},
         {"a promise to the user that a receipt closes", [](Loop& l) { l.promise->forMe = true; },

@@ -10,6 +10,7 @@
 #include "tests/support/Text.h"
 #include "tests/support/CopyOf.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 namespace brx::granolanotes_test {
@@ -160,6 +161,11 @@ TEST(GranolaNotes, CleaningAnAnswer) {
         {"<x>NONE</x> at all", " at all", "at all"},
         {"", "", std::nullopt},
         {"3 < 4 and 5 > 2", "3 < 4 and 5 > 2", "3 < 4 and 5 > 2"},
+        // A tag left after an element goes is a tag too; an opening tag
+        // without its closing one leaves the elements inside it to be found.
+        {"<<a>x</a>b>ok", "ok", "ok"},
+        {"<a <b>x</b> y", "<a  y", "<a  y"},
+        {"<ab>x</abc> y</ab >z", "z", "z"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(str(GranolaNotes::stripMarkup(q(c.raw))), c.stripped) << c.raw;
@@ -171,6 +177,13 @@ TEST(GranolaNotes, CleaningAnAnswer) {
     // Unclosed elements make the element pattern run out of time: it finds
     // nothing, and the lone tags still go.
     EXPECT_EQ(GranolaNotes::usableAnswer(QStringLiteral("<a>x").repeated(20000)), QString(20000, u'x'));
+    // Nor does one closing tag at the end of them hold the reading up: the
+    // first element runs to it.
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(GranolaNotes::stripMarkup(QStringLiteral("<a>x").repeated(20000) + QStringLiteral("</a>tail")),
+              QStringLiteral("tail"));
+    EXPECT_LT(timer.elapsed(), 100);
 
     EXPECT_EQ(GranolaNotes::firstEmail(q("Ask Ann (ann.lee+deals@firm.example) or bo@x.io")),
               QStringLiteral("ann.lee+deals@firm.example"));

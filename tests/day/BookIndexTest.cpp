@@ -3,7 +3,8 @@
 // when it is passed on), the walk with and without the chat page, the
 // highlight held within the results, a typed letter dropping the open
 // entry and the highlight, the nothing-matches line, the card marks,
-// starting the deck closing the book, and the view offscreen. A Friday,
+// starting the deck closing the book, and the view offscreen (its result
+// rows following each keystroke). A Friday,
 // New York time, US English.
 
 #include "day/BookIndex.h"
@@ -22,6 +23,10 @@
 #include "tests/support/QmlWindow.h"
 #include "tests/support/ScopedTimeZone.h"
 
+#include <QQuickItem>
+#include <QTest>
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace brx {
@@ -197,12 +202,8 @@ TEST(BookIndex, StartingTheDeckClosesTheBook) {
     EXPECT_FALSE(world.m().list().historyOpen());
 }
 
-TEST(BookIndex, TheViewTurnsTheBookFromItsFieldWithoutWarnings) {
-    for (const bool chat : {false, true}) {
-        SCOPED_TRACE(chat);
-        IndexWorld world(chat);
-        day::BookIndexState index(world.m());
-        test::QmlWindow shown(R"(import QtQuick
+// The index alone in a window.
+const char* const kIndexWindow = R"(import QtQuick
 import QtQuick.Window
 import Brenvix
 Window {
@@ -210,8 +211,14 @@ Window {
     required property var book
     width: 360; height: 560; visible: true
     BookIndex { anchors.fill: parent; book: win.book }
-})",
-                              {{QStringLiteral("book"), QVariant::fromValue(&index)}});
+})";
+
+TEST(BookIndex, TheViewTurnsTheBookFromItsFieldWithoutWarnings) {
+    for (const bool chat : {false, true}) {
+        SCOPED_TRACE(chat);
+        IndexWorld world(chat);
+        day::BookIndexState index(world.m());
+        test::QmlWindow shown(kIndexWindow, {{QStringLiteral("book"), QVariant::fromValue(&index)}});
         ASSERT_TRUE(shown.window) << shown.error;
         QQuickItem* field = shown.named("bookIndexField");
         ASSERT_TRUE(field);
@@ -229,6 +236,69 @@ Window {
         EXPECT_EQ(index.query(), QString());
         EXPECT_TRUE(shown.warnings.isEmpty()) << shown.warnings.join('\n').toStdString();
     }
+}
+
+
+// What the results list draws, top to bottom: the first line each shown
+// row draws (a day's heading, an entry's line).
+QStringList drawnRows(QQuickItem* list) {
+    auto* content = list->property("contentItem").value<QQuickItem*>();
+    if (!content)
+        return {};
+    QList<QQuickItem*> rows;
+    for (QQuickItem* row : content->childItems())
+        if (row->isVisible() && row->property("kind").isValid())
+            rows.append(row);
+    std::sort(rows.begin(), rows.end(), [](QQuickItem* a, QQuickItem* b) { return a->y() < b->y(); });
+    QStringList drawn;
+    const std::function<QString(QQuickItem*)> firstText = [&](QQuickItem* item) -> QString {
+        if (!item->isVisible())
+            return {};
+        if (QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String("QQuickText")) &&
+            !item->property("text").toString().isEmpty())
+            return item->property("text").toString();
+        for (QQuickItem* child : item->childItems())
+            if (const QString text = firstText(child); !text.isEmpty())
+                return text;
+        return {};
+    };
+    for (QQuickItem* row : rows)
+        drawn << firstText(row);
+    return drawn;
+}
+
+// What the results should draw: each group's heading, then its lines.
+QStringList expectedRows(const day::BookIndexState& index) {
+    QStringList rows;
+    for (const QVariant& group : index.groups()) {
+        rows << group.toMap().value("heading").toString();
+        for (const QVariant& row : group.toMap().value("rows").toList())
+            rows << row.toMap().value("line").toString();
+    }
+    return rows;
+}
+
+TEST(BookIndex, TheResultRowsFollowEachKeystroke) {
+    IndexWorld world;
+    day::BookIndexState index(world.m());
+    test::QmlWindow shown(kIndexWindow, {{QStringLiteral("book"), QVariant::fromValue(&index)}});
+    ASSERT_TRUE(shown.window) << shown.error;
+    QQuickItem* results = shown.named("bookIndexResults");
+    ASSERT_TRUE(results);
+    // More rows, fewer, as many with other days and kinds, and more again.
+    const struct {
+        const char* query;
+        int rows;
+    } typed[] = {{"budget", 6}, {"lunch", 2}, {"draft", 2}, {"budget review n", 2}, {"review", 6}};
+    for (const auto& t : typed) {
+        SCOPED_TRACE(t.query);
+        index.setQuery(QString::fromLatin1(t.query));
+        const QStringList expected = expectedRows(index);
+        ASSERT_EQ(expected.size(), t.rows);
+        (void)QTest::qWaitFor([&] { return drawnRows(results) == expected; }, 1000);
+        EXPECT_EQ(drawnRows(results), expected);
+    }
+    EXPECT_TRUE(shown.warnings.isEmpty()) << shown.warnings.join('\n').toStdString();
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "model/ListState.h"
 #include "model/AgentsState.h"
 #include "state/Preferences.h"
+#include "model/records/AgentDraft.h"
 #include "model/records/HandOffNote.h"
 #include "platform/LinkOpener.h"
 #include "tests/support/LoopFixtures.h"
@@ -335,6 +336,99 @@ TEST_F(HandOffRowsTest, AgentChoicesOfferTheAgentsThatCanTakeTheItem) {
     view.chooseAgent(0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return opened > 0; }, 2000));
     EXPECT_EQ(opened, 1);
+}
+
+TEST(StepButtonLabels, ThePageIsNamedByItsHostAndTheMessageByItsFirstRecipient) {
+    const auto step = [](std::optional<const char*> link, std::optional<const char*> to) {
+        HandoffStep s;
+        s.title = q("Do it");
+        if (link)
+            s.link = Url(q(*link));
+        if (to) {
+            AgentDraft d;
+            d.to = {AgentDraft::Recipient{q(*to), q("x@acme.test"), {}, {}}};
+            s.draft = d;
+        }
+        return s;
+    };
+    const struct {
+        HandoffStep step;
+        const char* page;
+        const char* send;
+    } rows[] = {
+        {step("https://www.vercel.com/acme", "Dana Whitfield"), "Open vercel.com \u2197", "Send to Dana"},
+        {step("https://dash.cloudflare.com/x", std::nullopt), "Open dash.cloudflare.com \u2197", "Send to them"},
+        {step("https://wwwhost.example/", "Lee"), "Open wwwhost.example \u2197", "Send to Lee"},
+        {step(std::nullopt, std::nullopt), "Open page \u2197", "Send to them"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(list::stepPageLabel(row.step), q(row.page));
+        EXPECT_EQ(list::stepSendLabel(row.step), q(row.send));
+    }
+}
+
+// A coding agent's steps on the item: each step not done shows its message
+// and the buttons the item offers for it; a press acts on that step only.
+TEST_F(HandOffRowsTest, EachOpenStepShowsItsMessageAndItsButtons) {
+    AgentDraft draft;
+    draft.agent = LoopSource::claudeCode;
+    draft.text = q("Billing is live.");
+    draft.subject = q("Live");
+    draft.to = {AgentDraft::Recipient{q("Dana Whitfield"), q("dana@acme.test"), {}, {}}};
+    HandoffStep done, add, tell;
+    done.title = q("Make the key");
+    done.copy = q("sk_live");
+    done.draft = draft;
+    done.doneAt = Timestamp{1};
+    add.title = q("Add the key");
+    add.link = Url(q("https://www.vercel.com/acme"));
+    add.copy = q("STRIPE_KEY\u202E");
+    tell.title = q("Tell Dana");
+    tell.draft = draft;
+    Loop card = test::loop(q("h"), Loop::Kind::handoff, LoopSource::claudeCode);
+    card.steps = HandoffStepList{done, add, tell};
+    model.core().setLoops({card});
+    model.list().setShownLoopID(q("h"));
+    body.setLoopId(q("h"));
+
+    ASSERT_TRUE(view.showsSteps());
+    EXPECT_EQ(view.steps().size(), 3);
+    EXPECT_EQ(view.stepsDone(), 1);
+    const QVariantList rows = view.stepButtons();
+    ASSERT_EQ(rows.size(), 3);
+    const auto labels = [&](int n) {
+        QStringList out;
+        for (const QVariant& b : rows[n].toMap()[q("buttons")].toList())
+            out << b.toMap()[q("label")].toString();
+        return out;
+    };
+    EXPECT_FALSE(rows[0].toMap()[q("preview")].toBool()) << "a done step shows no message";
+    EXPECT_TRUE(labels(0).isEmpty()) << "nor any button";
+    EXPECT_EQ(labels(1), (QStringList{q("Open vercel.com ↗"), q("Copy")}));
+    EXPECT_TRUE(rows[2].toMap()[q("preview")].toBool());
+    EXPECT_EQ(rows[2].toMap()[q("to")].toString(), q("To Dana Whitfield"));
+    EXPECT_EQ(rows[2].toMap()[q("text")].toString(), q("Billing is live."));
+    EXPECT_EQ(labels(2), QStringList{q("Send to Dana")});
+
+    // Copy takes the text without the character that turns it around.
+    QString copied;
+    model.agents().copyPrompt = [&](const QString& text) { copied = text; };
+    view.pressStep(1, 1);
+    EXPECT_FALSE(copied.contains(QChar(0x202E)));
+    EXPECT_TRUE(copied.startsWith(q("STRIPE_KEY")));
+    // A button the step doesn't offer does nothing; the send moves the
+    // panel first.
+    const qsizetype before = sends.count();
+    view.pressStep(0, 0);
+    view.pressStep(2, 3);
+    EXPECT_EQ(sends.count(), before);
+    view.pressStep(2, 0);
+    EXPECT_EQ(sends.count(), before + 1);
+
+    // With another agent draft on the item the step's message shows, unsent.
+    model.changeLoop(q("h"), [&](Loop& l) { l.agentDraft = draft; });
+    EXPECT_TRUE(view.stepButtons()[2].toMap()[q("preview")].toBool());
+    EXPECT_TRUE(view.stepButtons()[2].toMap()[q("buttons")].toList().isEmpty());
 }
 
 } // namespace

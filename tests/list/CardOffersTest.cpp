@@ -132,6 +132,49 @@ TEST_F(CardOffers, TheDoingAndClosingButtonsFollowTheCard) {
     EXPECT_TRUE(marksAll(withSteps({false, false})));
 }
 
+// A fix by mail whose reporters are still to tell leads with drafting their
+// notes and offers no writing to the one person; once a note is drafted, or
+// the card has its own, it no longer does.
+TEST_F(CardOffers, AFixWhoseReportersCanBeToldLeadsWithTellingThem) {
+    const auto fix = [&](const Change& change) {
+        return card(Loop::Kind::promise, [&](Loop& l) {
+            l.id = q("fix:t1");
+            l.promise = PromiseRef{};
+            l.promise->fixes = CustomerReport::bug;
+            FixReporter bo;
+            bo.name = q("Bo Park");
+            bo.gmail = FixThread{};
+            bo.gmail->threadId = q("t2");
+            l.promise->reporters = FixReporterList{bo};
+            if (change)
+                change(l);
+        });
+    };
+    const auto writesTo = [](const std::vector<PanelButton>& doing) {
+        return std::ranges::any_of(doing, [](const PanelButton& b) {
+            return b.which() == B::act && b.action() && b.action()->which() == SimpleAction::Case::writeTo;
+        });
+    };
+    const std::vector<PanelButton> doing = list::panelButtons(model, fix({})).doing;
+    ASSERT_FALSE(doing.empty());
+    EXPECT_EQ(doing.front(), PanelButton(B::tellInHand));
+    EXPECT_FALSE(writesTo(doing));
+
+    const struct {
+        const char* what;
+        Change change;
+    } without[] = {
+        {"a note drafted", [](Loop& l) { (*l.promise->reporters)[0].draft = q("Hi Bo, we're on it."); }},
+        {"its own note", [](Loop& l) { l.draft = q("Hi Ana, we're on it."); }},
+        {"everyone left out", [](Loop& l) { (*l.promise->reporters)[0].leftOut = true; }},
+        {"merged", [](Loop& l) { l.promise->mergedAt = Timestamp{1}; }},
+        {"no way to answer", [](Loop& l) { l.counterpartEmail.reset(); }},
+    };
+    for (const auto& c : without)
+        EXPECT_FALSE(std::ranges::count(list::panelButtons(model, fix(c.change)).doing, PanelButton(B::tellInHand)))
+            << c.what;
+}
+
 TEST_F(CardOffers, ACardBeingSentOffersOnlyItsUndo) {
     Loop sending = card(Loop::Kind::reply, [](Loop& l) { l.draft = q("Yes."); });
     sending.status = Loop::Status::sending;

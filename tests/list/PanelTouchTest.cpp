@@ -5,6 +5,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/records/AgentDraft.h"
 #include "model/records/Meeting.h"
 #include "platform/LinkOpener.h"
 #include "tests/support/Gate.h"
@@ -333,6 +334,55 @@ TEST(PanelAppEffects, StepLinksOpenOnlyWebPagesWithAHost) {
     linkHandler() = saved;
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened.front().toString(), QStringLiteral("https://example.com/runbook"));
+}
+
+// A step's draft goes as the card's agent draft, naming its step, and only
+// from an open step while the card holds no other agent draft.
+TEST(PanelAppEffects, AStepsDraftIsSentAsTheCardsAgentDraft) {
+    test::ModelWorld world;
+    AppModel model(world.env());
+    AgentDraft draft;
+    draft.text = QStringLiteral("The fix is live.");
+    draft.to = {AgentDraft::Recipient{QStringLiteral("Dana Reyes"), QStringLiteral("dana@acme.com"), {}, {}}};
+    Loop card = test::loop(QStringLiteral("h"), LoopKind::handoff);
+    HandoffStep done, plain, open;
+    done.title = QStringLiteral("Tell Lee");
+    done.draft = draft;
+    done.doneAt = Timestamp{1};
+    plain.title = QStringLiteral("Add the key");
+    open.title = QStringLiteral("Tell Dana");
+    open.draft = draft;
+    card.steps = HandoffStepList{done, plain, open};
+    AgentDraft other = draft;
+    other.text = QStringLiteral("Another message");
+    const struct {
+        const char* what;
+        qint64 step;
+        std::optional<AgentDraft> held; // the card's agent draft beforehand
+        bool sends;
+    } rows[] = {
+        {"a done step", 0, std::nullopt, false},
+        {"a step without a draft", 1, std::nullopt, false},
+        {"past the last step", 3, std::nullopt, false},
+        {"while the card holds another draft", 2, other, false},
+        {"an open step with a draft", 2, std::nullopt, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Loop given = card;
+        given.agentDraft = row.held;
+        model.core().setLoops({given});
+        list::handlePanelTouch(model, PanelTouch::sendStepDraft(row.step), QStringLiteral("h"));
+        const Loop& now = *model.findLoop(QStringLiteral("h"));
+        EXPECT_EQ(now.status, row.sends ? Loop::Status::sending : Loop::Status::open);
+        if (row.sends) {
+            ASSERT_TRUE(now.agentDraft);
+            EXPECT_EQ(now.agentDraft->text, draft.text);
+            EXPECT_EQ(now.agentDraft->step, std::optional<qint64>(2));
+        } else {
+            EXPECT_EQ(now.agentDraft.has_value(), row.held.has_value());
+        }
+    }
 }
 
 TEST(PanelAppEffects, GmailHandOffAddressEncodesEveryValue) {

@@ -1,4 +1,5 @@
 #include "meetings/RecapCards.h"
+#include "model/records/Moment.h"
 
 #include "foundation/Keychain.h"
 #include "model/AppModel.h"
@@ -63,8 +64,8 @@ TEST(RecapCards, WhichCardsBelongToARecap) {
         {"another kind of id", promiseCard(q("promise:ev2@1:0"), "Launch sync", kEnd), false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(meetings::belongsToRecap(c.card, recap), c.belongs) << c.name;
-    EXPECT_FALSE(meetings::belongsToRecap(promiseCard(q("promise:ev1@1778612400:0")),
+        EXPECT_EQ(list::belongsToRecap(c.card, recap), c.belongs) << c.name;
+    EXPECT_FALSE(list::belongsToRecap(promiseCard(q("promise:ev1@1778612400:0")),
                                           promiseCard(q("recap:ev1@1778612400"))));
 }
 
@@ -77,12 +78,12 @@ TEST(RecapCards, ThePromiseCardsRecapCard) {
     sending.status = Loop::Status::sending;
     model.core().setLoops({snoozed, sending});
 
-    EXPECT_EQ(meetings::recapCardFor(model, promiseCard(q("promise:recap:a:0")))->id, q("recap:k2"));
-    EXPECT_FALSE(meetings::recapCardFor(model, promiseCard(q("promise:recap:a:0"), "Launch sync", kEnd, true)));
+    EXPECT_EQ(list::recapCard(model, promiseCard(q("promise:recap:a:0")))->id, q("recap:k2"));
+    EXPECT_FALSE(list::recapCard(model, promiseCard(q("promise:recap:a:0"), "Launch sync", kEnd, true)));
     test::setNow(model, kEnd + 86399.0);
-    EXPECT_TRUE(meetings::recapCardFor(model, promiseCard(q("promise:recap:a:0"))));
+    EXPECT_TRUE(list::recapCard(model, promiseCard(q("promise:recap:a:0"))));
     test::setNow(model, kEnd + 86400.0);
-    EXPECT_FALSE(meetings::recapCardFor(model, promiseCard(q("promise:recap:a:0"))));
+    EXPECT_FALSE(list::recapCard(model, promiseCard(q("promise:recap:a:0"))));
 }
 
 TEST(RecapCards, ARecapsPromisesInIdOrder) {

@@ -46,6 +46,7 @@ TEST_F(SyncFields, FreshModelStartsAsGiven) {
              return !m.sync().promiseChecksRetryAt && m.sync().recapFailures.empty() &&
                     m.sync().recapsCheckedAt.empty() && m.sync().sentRecapsCheckedAt.empty() &&
                     m.sync().recapSentChecked.empty() && m.sync().recapsReadAt.empty() &&
+                    m.sync().recapsUnmatched.empty() &&
                     m.sync().answersCheckedAt.empty() && m.sync().settledChecks.empty() &&
                     m.sync().settledRetryAt.empty() && m.sync().meetingFindings.empty() &&
                     m.sync().promiseMailFailures.empty() && m.sync().promiseMailLookedAt.empty() &&

@@ -30,7 +30,7 @@ struct HandoffOnBus : test::ModelOnBus {
     }
     void handOff(const char* step) {
         HandoffRequest request;
-        request.steps = {HandoffRequest::Step{q(step), {}, {}, {}}};
+        request.steps = {HandoffRequest::Step{q(step), {}, {}, {}, {}}};
         triage::mergeHandoffSteps(model, request, LoopSource::claudeCode, *model.findLoop(q("promise:deck")), {});
     }
 };

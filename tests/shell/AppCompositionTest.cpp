@@ -59,6 +59,7 @@ TEST(AppComposition, FillsEveryStep) {
         {"restartSlack", bool(w.restartSlack)},
         {"readGitHub", bool(w.readGitHub)},
         {"syncGitHub", bool(w.syncGitHub)},
+        {"redraftFixNotes", bool(w.redraftFixNotes)},
         {"readLinear", bool(w.readLinear)},
         {"linearAddMayHaveGone", bool(w.linearAddMayHaveGone)},
         {"noteLinearAddMayHaveGone", bool(w.noteLinearAddMayHaveGone)},

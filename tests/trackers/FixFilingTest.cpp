@@ -13,6 +13,7 @@
 #include "trackers/FixFiling.h"
 
 #include "tests/support/Async.h"
+#include "tests/support/SealedSecrets.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ServedModel.h"
 
@@ -29,16 +30,7 @@ using Reply = FakeHttpServer::Reply;
 const QString kCard = QStringLiteral("fix:export");
 const QString kIssues = QStringLiteral("/github/repos/acme/app/issues");
 
-// The secrets, with the key that seals the state file, made before the
-// model and gone after it.
-struct SealedSecrets {
-    SealedSecrets() {
-        store.put(QString(Keychain::localDataKey), QByteArray(32, 'k').toBase64());
-        store.install();
-        LocalCipher::resetKeyCacheForTesting();
-    }
-    test::FakeSecretStore store;
-};
+using test::SealedSecrets;
 
 struct Filing : SealedSecrets, test::ServedModel {
     explicit Filing(QString folder = {}) : test::ServedModel(&store, std::move(folder)) {

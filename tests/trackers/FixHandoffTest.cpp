@@ -15,6 +15,7 @@
 #include "trackers/FixHandoff.h"
 
 #include "tests/support/Async.h"
+#include "tests/support/SealedSecrets.h"
 #include "tests/support/FakeCursor.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ServedModel.h"
@@ -38,16 +39,7 @@ const FiledIssue kIssue{FiledIssue::Tracker::github, QStringLiteral("#42"),
 
 const trackers::AutoStartHandoff kCursor{CloudLane::cursorAPI, CodingAgent::cursor, QStringLiteral("Cursor"), std::nullopt};
 
-// The key that seals the state file, made before the model and gone after
-// it.
-struct SealedSecrets {
-    SealedSecrets() {
-        store.put(QString(Keychain::localDataKey), QByteArray(32, 'k').toBase64());
-        store.install();
-        LocalCipher::resetKeyCacheForTesting();
-    }
-    test::FakeSecretStore store;
-};
+using test::SealedSecrets;
 
 struct World : SealedSecrets, test::ServedModel {
     test::FakeCursor cursor;

@@ -3,6 +3,7 @@
 // card, how a merge is told, and what the bridge's reports record.
 
 #include "model/AppModel.h"
+#include "model/AppWiring.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "trackers/GitHubClient.h"
@@ -301,6 +302,50 @@ TEST(PromisedWork, AKnownPullRequestIsFollowedUntilItIsMergedOrClosed) {
     w.pass();
     EXPECT_EQ(w.server.count(QStringLiteral("/github/repos/acme/tools/pulls/3")), 0);
     EXPECT_EQ(w.posted.size(), 1u);
+}
+
+// The merge of a fix clears its reporters' unsent notes and has them drafted
+// again, once; the promise's own merged note is not asked for.
+TEST(PromisedWork, AMergedFixsNotesAreDraftedAgainOnce) {
+    World w;
+    const AppWiring saved = appWiring();
+    std::vector<QString> redrafted;
+    int promiseNotes = 0;
+    std::optional<QString> untoldDraftThen;
+    AppWiring wiring = saved;
+    wiring.redraftFixNotes = [&](AppModel& model, QString id) -> QCoro::Task<> {
+        redrafted.push_back(id);
+        untoldDraftThen = (*model.findLoop(id)->promise->reporters)[0].draft;
+        co_return;
+    };
+    wiring.draftMergedPromiseNote = [&](AppModel&, QString) -> QCoro::Task<> {
+        ++promiseNotes;
+        co_return;
+    };
+    setAppWiring(wiring);
+
+    Loop fix = promiseCard(QStringLiteral("fix:t1"));
+    fix.promise->fixes = CustomerReport::bug;
+    fix.promise->pullRequest = pullRef(kRepo, 3);
+    FixReporter untold;
+    untold.name = QStringLiteral("Bo Park");
+    untold.draft = QStringLiteral("We're on it, Bo.");
+    FixReporter told;
+    told.name = QStringLiteral("Cy");
+    told.draft = QStringLiteral("Fixed, Cy.");
+    told.toldAt = Timestamp{kNow - 60};
+    fix.promise->reporters = FixReporterList{untold, told};
+    w.model->core().setLoops({fix});
+    w.server.on("GET", QStringLiteral("/github/repos/acme/tools/pulls/3"),
+                Reply::json(200, R"({"state":"closed","merged_at":"2027-01-15T08:00:00Z"})"));
+    w.pass();
+    w.pass();
+    setAppWiring(saved);
+
+    EXPECT_EQ(redrafted, std::vector<QString>{QStringLiteral("fix:t1")});
+    EXPECT_EQ(promiseNotes, 0);
+    EXPECT_FALSE(untoldDraftThen) << "the note said it was in hand: it goes before the drafting";
+    EXPECT_EQ((*w.card(QStringLiteral("fix:t1")).promise->reporters)[1].draft, told.draft);
 }
 
 // A pull request reported beside a pushed branch that is another head of the

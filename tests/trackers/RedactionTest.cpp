@@ -76,6 +76,9 @@ TEST(Redaction, TheChainReplacesEachKindOfDetail) {
         {"Hi <!-- open and never closed", "Hi "},
         {"ACME INC and acme and Jane's doe", "[company] and [company] and [name]'s [name]"},
         {"in\u200Bvis\u202Eible", "invisible"},
+        {"(jane@acme.io), x.y+z@mail.acme.co.uk.", "([email]), [email]."},
+        {"a@b.io@c.org", "[email]@[name]"},
+        {"was it acme inc", "was it [company]"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(trackers::redactCustomerText(q(c.text), terms, 2000), q(c.expected)) << c.text;

@@ -103,7 +103,7 @@ TEST(AgentWork, TheWorkingAgentAndItsSessionComeFromTheRunThenThePromise) {
 
 HandoffRequest::Step given(const char* title, const char* detail = nullptr, const char* link = nullptr,
                            const char* copy = nullptr) {
-    return HandoffRequest::Step{q(title), opt(detail), opt(link), opt(copy)};
+    return HandoffRequest::Step{q(title), opt(detail), opt(link), opt(copy), {}};
 }
 
 HandoffStep kept(const char* title, const char* detail = nullptr, const char* link = nullptr,

@@ -9,6 +9,10 @@
 #include "model/records/GoogleAccount.h"
 #include "model/records/Person.h"
 #include "state/Preferences.h"
+#include "trackers/AutoStartSettings.h"
+#include "windows/FixSettings.h"
+#include "foundation/Keychain.h"
+#include "model/AgentsState.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
@@ -17,7 +21,9 @@
 #include "ui/HorizonHeader.h"
 
 #include <QCoreApplication>
+#include <QMetaProperty>
 #include <QQuickItem>
+#include <QTest>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -56,6 +62,16 @@ struct SimpleWindowWorld : ::testing::Test {
 };
 
 const Person kAna{q("Ana Lima"), q("ana@example.com"), std::nullopt};
+
+// The simple window shown with the view the test sets as "view".
+const char* const kShownWindow = R"(import QtQuick
+import Brenvix
+Window {
+    id: shown
+    width: 960; height: 900; visible: true
+    property SimpleWindowModel view
+    SimpleWindow { anchors.fill: parent; view: shown.view }
+})";
 
 TEST_F(SimpleWindowWorld, PageChoiceAndWhatTheHeaderKeepsTo) {
     struct Case {
@@ -229,14 +245,7 @@ TEST_F(SimpleWindowWorld, AnInboxReadForTheFirstTimeHidesTheShells) {
 TEST_F(SimpleWindowWorld, LetterKeysTypedIntoThePanesFieldStayTheFields) {
     model.core().mutateLoops([](std::vector<Loop>& all) { all.front().draft = q("Thanks"); });
     settle();
-    test::QmlWindow w(R"(import QtQuick
-import Brenvix
-Window {
-    id: shown
-    width: 960; height: 600; visible: true
-    property SimpleWindowModel view
-    SimpleWindow { anchors.fill: parent; view: shown.view }
-})");
+    test::QmlWindow w(kShownWindow);
     ASSERT_TRUE(w.window) << w.error;
     w.window->setProperty("view", QVariant::fromValue(window.get()));
     QTest::qWait(50);
@@ -276,6 +285,49 @@ Window {
     EXPECT_EQ(std::ranges::count_if(model.core().loops(), [](const Loop& l) { return l.status == Loop::Status::open; }),
               3);
     EXPECT_EQ(field->property("text").toString().size(), before.size() + 11);
+}
+
+// The settings page holds its Agents tab with the same fix settings as the
+// settings window, and no item of it holds the stored Cursor key.
+TEST_F(SimpleWindowWorld, TheSettingsPageShowsTheAgentsTabWithoutTheKey) {
+    const QString key = q("cursor-secret-4711");
+    const FixTracker repo{FiledIssue::Tracker::github, q("acme/app"), q("acme/app")};
+    model.sources().mutateSecrets([&](TextMap<QString>& all) { all[QString(Keychain::cursorApiKey)] = key; });
+    model.core().mutatePrefs([&](Preferences& p) {
+        p.fixTracker = repo;
+        FixAutoStart s;
+        s.isOn = true;
+        s.agent = CodingAgent::cursor;
+        p.fixAutoStart[trackers::autoStartKey(repo.tracker, repo.id)] = s;
+    });
+    model.list().setSimpleSettingsOpen(true);
+    settle();
+    ASSERT_EQ(window->page(), q("settings"));
+    EXPECT_TRUE(window->fixSettings()->autoStart()->isOn()) << "the window's own fix settings model";
+    test::QmlWindow w(kShownWindow);
+    ASSERT_TRUE(w.window) << w.error;
+    w.window->setProperty("view", QVariant::fromValue(window.get()));
+    QTest::qWait(50);
+    QStringList texts;
+    std::vector<QQuickItem*> walk{w.window->contentItem()};
+    while (!walk.empty()) {
+        QQuickItem* item = walk.back();
+        walk.pop_back();
+        const QMetaObject* meta = item->metaObject();
+        for (int i = 0; i < meta->propertyCount(); ++i) {
+            const QVariant value = meta->property(i).read(item);
+            if (value.metaType() == QMetaType::fromType<QString>()) {
+                EXPECT_FALSE(value.toString().contains(key))
+                    << meta->className() << "." << meta->property(i).name();
+            }
+        }
+        if (item->isVisible() && item->inherits("QQuickText"))
+            texts << item->property("text").toString();
+        for (QQuickItem* child : item->childItems())
+            walk.push_back(child);
+    }
+    EXPECT_TRUE(texts.contains(q("Agents")));
+    EXPECT_TRUE(texts.contains(window->fixSettings()->texts().value(q("heading")).toString()));
 }
 
 } // namespace

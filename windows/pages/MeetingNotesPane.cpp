@@ -15,7 +15,11 @@ namespace brx::windows {
 
 MeetingNotesPane::MeetingNotesPane(AppModel& model, meetings::MeetingStore& store, QString recordID,
                                    std::function<void()> deleted, QObject* parent)
-    : QObject(parent), model_(model), store_(store), id_(std::move(recordID)), deleted_(std::move(deleted)) {}
+    : QObject(parent), model_(model), store_(store), id_(std::move(recordID)), deleted_(std::move(deleted)),
+      frame_(new NotebookFrame(this)), transcript_(new TranscriptTurnList(this)) {
+    // "Today" becomes "Yesterday" at midnight with the pane still open.
+    connect(&model_.core(), &CoreState::shownNowChanged, this, &MeetingNotesPane::frameRecord);
+}
 
 MeetingNotesPane::~MeetingNotesPane() {
     *alive_ = false;
@@ -49,7 +53,18 @@ void MeetingNotesPane::take(MeetingRecord record) {
             },
             *model_.env().clock, this);
     }
+    frameRecord();
     emit changed();
+}
+
+void MeetingNotesPane::frameRecord() {
+    if (!record_)
+        return;
+    frame_->setTitle(record_->title);
+    frame_->setMeta(metaLine({meetingTimeLine(record_->start, record_->end, model_.core().exactNow),
+                              attendeeNamesLine(record_->attendees)}));
+    frame_->setFocus(showsTranscript_ ? std::optional<QString>(QStringLiteral("transcript")) : std::nullopt);
+    transcript_->show(showsTranscript_ ? record_->turns : MeetingTurns{});
 }
 
 QVariantList MeetingNotesPane::sections() const {
@@ -105,13 +120,12 @@ QVariantList MeetingNotesPane::turns() const {
     QVariantList out;
     if (!record_ || !showsTranscript_)
         return out;
-    for (const MeetingTurn& turn : record_->turns) {
-        const bool mine = turn.speaker == MeetingSpeaker::you;
-        QVariantMap row;
-        row.insert(QStringLiteral("mine"), mine);
-        row.insert(QStringLiteral("text"), turn.text);
-        row.insert(QStringLiteral("spoken"), (mine ? QStringLiteral("You: ") : QStringLiteral("Them: ")) + turn.text);
-        out << row;
+    for (const BubbleRow& row : bubbleRows(record_->turns)) {
+        QVariantMap map;
+        map.insert(QStringLiteral("mine"), row.mine);
+        map.insert(QStringLiteral("text"), row.text);
+        map.insert(QStringLiteral("spoken"), row.spoken);
+        out << map;
     }
     return out;
 }
@@ -150,6 +164,7 @@ void MeetingNotesPane::toggleTranscript() {
     if (!hasTranscript())
         return;
     showsTranscript_ = !showsTranscript_;
+    frameRecord();
     emit changed();
 }
 

@@ -8,6 +8,8 @@
 
 #include "meetings/NotesEditor.h"
 #include "model/records/MeetingRecord.h"
+#include "windows/pages/NotebookBubbles.h"
+#include "windows/pages/NotebookFrame.h"
 
 #include <QObject>
 #include <QPointer>
@@ -35,6 +37,8 @@ class MeetingNotesPane : public QObject {
     QML_UNCREATABLE("made by the Meeting notes page for the opened record")
     Q_PROPERTY(QString recordID READ recordID CONSTANT)
     Q_PROPERTY(bool loaded READ loaded NOTIFY changed)
+    // The page's title, its meta line (when, with whom) and its focus.
+    Q_PROPERTY(brx::windows::NotebookFrame* frame READ frame CONSTANT)
     Q_PROPERTY(brx::meetings::NotesEditor* editor READ editor NOTIFY changed)
     // The summary: each {heading, points}.
     Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
@@ -47,6 +51,8 @@ class MeetingNotesPane : public QObject {
     Q_PROPERTY(QString transcriptHeading READ transcriptHeading CONSTANT)
     // The turns: each {mine, text, spoken ("You: …" or "Them: …")}.
     Q_PROPERTY(QVariantList turns READ turns NOTIFY changed)
+    // The same turns as bubbles, for a list that makes only those in view.
+    Q_PROPERTY(brx::windows::TranscriptTurnList* transcript READ transcript CONSTANT)
     Q_PROPERTY(QString copyWord READ copyWord NOTIFY changed)
     Q_PROPERTY(QString copySymbol READ copySymbol NOTIFY changed)
     Q_PROPERTY(QString moreWord READ moreWord CONSTANT)
@@ -71,6 +77,7 @@ class MeetingNotesPane : public QObject {
 
     const QString& recordID() const { return id_; }
     bool loaded() const { return record_.has_value(); }
+    NotebookFrame* frame() const { return frame_; }
     meetings::NotesEditor* editor() const { return editor_; }
     QVariantList sections() const;
     QVariantList toDos() const;
@@ -82,6 +89,7 @@ class MeetingNotesPane : public QObject {
     }
     static QString transcriptHeading() { return QStringLiteral("Transcript"); }
     QVariantList turns() const;
+    TranscriptTurnList* transcript() const { return transcript_; }
     QString copyWord() const { return copied_ ? QStringLiteral("Copied") : QStringLiteral("Copy notes"); }
     QString copySymbol() const { return copied_ ? QStringLiteral("checkmark") : QStringLiteral("doc.on.doc"); }
     static QString moreWord() { return QStringLiteral("More"); }
@@ -111,12 +119,17 @@ class MeetingNotesPane : public QObject {
     void changed();
 
   private:
+    // The frame's title and lines as the record and the clock stand.
+    void frameRecord();
+
     AppModel& model_;
     meetings::MeetingStore& store_;
     QString id_;
     std::function<void()> deleted_;
     std::optional<MeetingRecord> record_;
     QPointer<meetings::NotesEditor> editor_;
+    NotebookFrame* frame_;
+    TranscriptTurnList* transcript_;
     bool showsTranscript_ = false;
     bool copied_ = false;
     bool askingDelete_ = false;

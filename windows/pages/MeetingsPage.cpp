@@ -243,6 +243,17 @@ void MeetingsPageState::followPanes(const Detail& d) {
 void MeetingsPageState::followDetail() {
     const Detail d = detail();
     followPanes(d);
+    // The recording's and the write-up's panes: one while it shows.
+    const auto keep = [](auto& pane, bool wanted, auto make) {
+        if (pane && !wanted) {
+            pane->deleteLater();
+            pane = nullptr;
+        }
+        if (wanted && !pane)
+            pane = make();
+    };
+    keep(livePane_, d.which == Detail::Case::live, [this] { return new NotebookLiveView(model_, recorder_, this); });
+    keep(writingPane_, d.which == Detail::Case::writing, [this] { return new NotebookWritingView(recorder_, this); });
     const bool wanted = d.which == Detail::Case::notes;
     if (notesPane_ && (!wanted || notesPane_->recordID() != d.id)) {
         notesPane_->hidden();

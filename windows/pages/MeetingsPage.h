@@ -15,6 +15,8 @@
 #include "windows/pages/MeetingsList.h"
 #include "windows/pages/NotebookBrief.h"
 #include "windows/pages/NotebookEnded.h"
+#include "windows/pages/NotebookLive.h"
+#include "windows/pages/NotebookWriting.h"
 
 #include <QObject>
 #include <QPointer>
@@ -98,6 +100,9 @@ class MeetingsPageState : public QObject {
     // ended meeting without notes; none for every other detail.
     Q_PROPERTY(brx::windows::MeetingBriefPane* briefPane READ briefPane NOTIFY changed)
     Q_PROPERTY(brx::windows::MeetingEndedPane* endedPane READ endedPane NOTIFY changed)
+    // The pane of the recording and of the write-up, while they show.
+    Q_PROPERTY(brx::windows::NotebookLiveView* livePane READ livePane NOTIFY changed)
+    Q_PROPERTY(brx::windows::NotebookWritingView* writingPane READ writingPane NOTIFY changed)
 
   public:
     // The speech setup comes from `dictation`, the process's own by default.
@@ -170,6 +175,8 @@ class MeetingsPageState : public QObject {
     MeetingNotesPane* notesPane() const { return notesPane_; }
     MeetingBriefPane* briefPane() const { return briefPane_; }
     MeetingEndedPane* endedPane() const { return endedPane_; }
+    NotebookLiveView* livePane() const { return livePane_; }
+    NotebookWritingView* writingPane() const { return writingPane_; }
 
     const std::vector<MeetingRecord>& records() const { return records_; }
     const std::optional<QString>& openID() const { return openID_; }
@@ -248,6 +255,8 @@ class MeetingsPageState : public QObject {
     QPointer<MeetingNotesPane> notesPane_;
     QPointer<MeetingBriefPane> briefPane_;
     QPointer<MeetingEndedPane> endedPane_;
+    QPointer<NotebookLiveView> livePane_;
+    QPointer<NotebookWritingView> writingPane_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

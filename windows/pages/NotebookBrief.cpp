@@ -44,7 +44,10 @@ BriefBar briefBar(bool joinable, bool canStartNotes) {
 MeetingBriefPane::MeetingBriefPane(AppModel& model, MeetingRecorder& recorder, Meeting meeting, QObject* parent,
                                      Dictation* dictation)
     : QObject(parent), model_(model), recorder_(recorder), dictation_(dictation ? *dictation : Dictation::shared()),
-      meeting_(std::move(meeting)) {
+      meeting_(std::move(meeting)), frame_(new NotebookFrame(this)) {
+    frame_->setTitle(meeting_.title);
+    showTime();
+    connect(&model_.core(), &CoreState::shownNowChanged, this, &MeetingBriefPane::showTime);
     openLink = [](const QUrl& url) { return brx::openOutsideLink(Url(url.toString(QUrl::FullyEncoded))); };
     connect(&kept_, &KeptBase::generationChanged, this, &MeetingBriefPane::changed);
     connect(&recorder_, &MeetingRecorder::stateChanged, this, &MeetingBriefPane::changed);
@@ -53,6 +56,13 @@ MeetingBriefPane::MeetingBriefPane(AppModel& model, MeetingRecorder& recorder, M
 }
 
 MeetingBriefPane::~MeetingBriefPane() { reads_.cancel(); }
+
+std::optional<QString> MeetingBriefPane::meta() const {
+    const Timestamp now = model_.core().exactNow;
+    return metaLine({meetingTimeLine(meeting_.start, meeting_.end, now), startingSoonWords(meeting_.start, now)});
+}
+
+void MeetingBriefPane::showTime() { frame_->setMeta(meta()); }
 
 QString MeetingBriefPane::soon() const {
     return startingSoonWords(meeting_.start, model_.core().exactNow).value_or(QString());
@@ -131,7 +141,7 @@ QVariantList MeetingBriefPane::files() {
 }
 
 QString MeetingBriefPane::bar() const {
-    const bool joinable = meeting_.joinURL && httpsLink(*meeting_.joinURL);
+    const bool joinable = notebookJoinLink(meeting_).has_value();
     switch (briefBar(joinable, canStartTakingNotes(model_, recorder_))) {
     case BriefBar::startAndJoin: return QStringLiteral("startAndJoin");
     case BriefBar::join: return QStringLiteral("join");
@@ -152,10 +162,8 @@ void MeetingBriefPane::joinAndStartNotes() {
 }
 
 void MeetingBriefPane::join() {
-    if (!meeting_.joinURL)
-        return;
-    if (const std::optional<QUrl> url = httpsLink(*meeting_.joinURL))
-        openLink(*url);
+    if (const std::optional<Url> url = notebookJoinLink(meeting_))
+        openLink(QUrl(url->text));
 }
 
 void MeetingBriefPane::showItem(const QString& loopID) { model_.showItemFromSimpleLook(loopID); }

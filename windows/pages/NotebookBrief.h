@@ -13,6 +13,7 @@
 #include "foundation/Kept.h"
 #include "model/records/Meeting.h"
 #include "windows/pages/MeetingRows.h"
+#include "windows/pages/NotebookFrame.h"
 
 #include <QObject>
 #include <QStringList>
@@ -52,7 +53,10 @@ class MeetingBriefPane : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the Meeting notes page for a meeting to come")
+    Q_MOC_INCLUDE("windows/pages/NotebookFrame.h")
     Q_PROPERTY(QString meetingID READ meetingID CONSTANT)
+    // The title and the meta line: the time line and the starting-soon words.
+    Q_PROPERTY(brx::windows::NotebookFrame* frame READ frame CONSTANT)
     Q_PROPERTY(QString title READ title CONSTANT)
     // The starting-soon words ("in 4 min"), or empty.
     Q_PROPERTY(QString soon READ soon NOTIFY ticked)
@@ -103,6 +107,9 @@ class MeetingBriefPane : public QObject {
     const QString& meetingID() const { return meeting_.id; }
     const QString& title() const { return meeting_.title; }
     QString soon() const;
+    NotebookFrame* frame() const { return frame_; }
+    // The meta line: the time line, then the starting-soon words.
+    std::optional<QString> meta() const;
     // The brief as kept; none when there is nothing to brief.
     const std::optional<BriefOfMeeting>& brief();
     QVariantList people();
@@ -156,10 +163,13 @@ class MeetingBriefPane : public QObject {
     void ticked();
 
   private:
+    void showTime();
+
     AppModel& model_;
     MeetingRecorder& recorder_;
     Dictation& dictation_;
     Meeting meeting_;
+    NotebookFrame* frame_;
     Kept<std::optional<BriefOfMeeting>> kept_;
     struct Earlier {
         QString id;

@@ -25,7 +25,9 @@ QString endedAtWords(Timestamp end, const Calendar& calendar) {
 MeetingEndedPane::MeetingEndedPane(AppModel& model, MeetingRecorder& recorder, EndedMeeting meeting,
                                      QObject* parent, Dictation* dictation)
     : QObject(parent), model_(model), recorder_(recorder), dictation_(dictation ? *dictation : Dictation::shared()),
-      meeting_(std::move(meeting)), toDo_(new NotebookToDoView(model, this)), recap_(new RecapActionsView(model, this)) {
+      meeting_(std::move(meeting)), toDo_(new NotebookToDoView(model, this)), recap_(new RecapActionsView(model, this)),
+      frame_(new NotebookFrame(this)) {
+    frame_->setTitle(meeting_.title);
     CoreState& core = model_.core();
     connect(&core, &CoreState::loopsChanged, this, &MeetingEndedPane::refresh);
     connect(&core, &CoreState::shownNowChanged, this, &MeetingEndedPane::refresh);
@@ -40,6 +42,7 @@ void MeetingEndedPane::refresh() {
         recapAndPromises(meeting_, model_.core().loops(), model_.core().exactNow, Calendar::current());
     toDo_->show(cards.promises, cards.owed);
     recap_->show(cards.recap);
+    frame_->setMeta(meta());
     emit changed();
 }
 
@@ -47,6 +50,12 @@ std::optional<QString> MeetingEndedPane::endedWords() const {
     if (meeting_.start)
         return std::nullopt;
     return endedAtWords(meeting_.end);
+}
+
+std::optional<QString> MeetingEndedPane::meta() const {
+    const QString when = meeting_.start ? meetingTimeLine(*meeting_.start, meeting_.end, model_.core().exactNow)
+                                        : endedAtWords(meeting_.end);
+    return metaLine({when, attendeeNamesLine(meeting_.people)});
 }
 
 EndedOffer MeetingEndedPane::offerCase() const {

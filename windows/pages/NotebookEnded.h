@@ -7,6 +7,7 @@
 // menu. One object per meeting shown; it follows the cards and the clock.
 
 #include "windows/pages/MeetingRows.h"
+#include "windows/pages/NotebookFrame.h"
 #include "windows/pages/NotebookToDo.h"
 #include "windows/pages/ProductHomes.h"
 
@@ -36,7 +37,10 @@ class MeetingEndedPane : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("made by the Meeting notes page for an ended meeting")
     Q_MOC_INCLUDE("windows/pages/NotebookToDo.h")
+    Q_MOC_INCLUDE("windows/pages/NotebookFrame.h")
     Q_PROPERTY(QString title READ title CONSTANT)
+    // The title and the meta line: the when, then the people.
+    Q_PROPERTY(brx::windows::NotebookFrame* frame READ frame CONSTANT)
     Q_PROPERTY(QString noNotesWord READ noNotesWord CONSTANT)
     // "start", "turnOn" or "".
     Q_PROPERTY(QString offer READ offer NOTIFY changed)
@@ -65,6 +69,10 @@ class MeetingEndedPane : public QObject {
     const QString& title() const { return meeting_.title; }
     // "Ended 3:30 PM" without a start; else none (the page's time line).
     std::optional<QString> endedWords() const;
+    // The meta line: "Ended 3:30 PM" (no start) or the time line, then the
+    // people by first name.
+    std::optional<QString> meta() const;
+    NotebookFrame* frame() const { return frame_; }
     static QString noNotesWord() { return QStringLiteral("No notes from this one"); }
     EndedOffer offerCase() const;
     QString offer() const;
@@ -101,6 +109,7 @@ class MeetingEndedPane : public QObject {
     EndedMeeting meeting_;
     NotebookToDoView* toDo_;
     RecapActionsView* recap_;
+    NotebookFrame* frame_;
 };
 
 } // namespace brx::windows

@@ -348,8 +348,28 @@ Item {
                 active: detail.kind === "notes" && root.page.notesPane !== null
                 sourceComponent: NotebookNotesPane {
                     pane: root.page.notesPane
-                    title: root.page.detailTitle
-                    metaLines: root.page.detailLines
+                    oneList: root.page.look.oneList
+                    topInset: root.page.detailTop
+                }
+            }
+
+            Loader {
+                objectName: "livePaneLoader"
+                anchors.fill: parent
+                active: detail.kind === "live" && root.page.livePane !== null
+                sourceComponent: NotebookLivePane {
+                    pane: root.page.livePane
+                    oneList: root.page.look.oneList
+                    topInset: root.page.detailTop
+                }
+            }
+            Loader {
+                objectName: "writingPaneLoader"
+                anchors.fill: parent
+                active: detail.kind === "writing" && root.page.writingPane !== null
+                sourceComponent: NotebookWritingPane {
+                    pane: root.page.writingPane
+                    oneList: root.page.look.oneList
                     topInset: root.page.detailTop
                 }
             }
@@ -360,7 +380,7 @@ Item {
                 active: detail.kind === "brief" && root.page.briefPane !== null
                 sourceComponent: NotebookBriefPane {
                     pane: root.page.briefPane
-                    metaLines: root.page.detailLines
+                    oneList: root.page.look.oneList
                     topInset: root.page.detailTop
                 }
             }
@@ -371,13 +391,15 @@ Item {
                 active: detail.kind === "ended" && root.page.endedPane !== null
                 sourceComponent: NotebookEndedPane {
                     pane: root.page.endedPane
-                    metaLines: root.page.detailLines
+                    oneList: root.page.look.oneList
                     topInset: root.page.detailTop
                 }
             }
 
             Column {
-                visible: detail.kind === "live" || detail.kind === "writing"
+                visible: detail.kind !== "intro" && detail.kind !== "nothing" && detail.kind !== "notes"
+                         && detail.kind !== "live" && detail.kind !== "writing"
+                         && detail.kind !== "brief" && detail.kind !== "ended"
                 x: 24
                 y: root.page.detailTop
                 width: parent.width - 48

@@ -1,59 +1,26 @@
 import QtQuick
 import Brenvix
 
-// The brief of a meeting still to come: its title and meta line, each
-// person with what is open between them and the user and the last e-mail
-// with them, the files shared with them, what was said last time, and the
-// bar that joins the call and starts notes. Its words come from its pane
-// object.
+// The brief of a meeting still to come, on a notebook page: each person
+// with what is open between them and the user and the last e-mail with
+// them, the files shared with them, what was said last time, and the bar
+// that joins the call and starts notes. Its words come from its pane object.
 Item {
     id: root
     required property MeetingBriefPane pane
-    property var metaLines: []
+    property bool oneList: false
     property real topInset: 0
 
-    Flickable {
-        id: flick
+    NotebookPage {
         anchors.fill: parent
-        anchors.bottomMargin: bar.visible ? bar.height + root.pane.barMargin : 0
-        contentHeight: content.height + root.topInset + root.pane.margin
-        clip: true
-        boundsBehavior: Flickable.StopAtBounds
+        frame: root.pane.frame
+        oneList: root.oneList
+        topInset: root.topInset
 
         Column {
             id: content
-            x: root.pane.margin
-            y: root.topInset
-            width: Math.min(root.pane.contentWidth, flick.width - 2 * root.pane.margin)
+            width: parent.width
             spacing: root.pane.spacing
-
-            Column {
-                width: parent.width
-                spacing: root.pane.metaSpacing
-                Text {
-                    width: parent.width
-                    text: root.pane.title
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    maximumLineCount: 2
-                    elide: Text.ElideRight
-                    color: Paper.ink
-                    font.pointSize: root.pane.titleSize * Theme.pointScale
-                    font.weight: Font.DemiBold
-                }
-                Repeater {
-                    model: root.metaLines
-                    delegate: Text {
-                        required property string modelData
-                        width: content.width
-                        text: modelData
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        color: Paper.inkSoft
-                        font.pointSize: root.pane.metaSize * Theme.pointScale
-                    }
-                }
-            }
 
             Repeater {
                 model: root.pane.people
@@ -143,12 +110,9 @@ Item {
                 visible: root.pane.files.length > 0
                 width: parent.width
                 spacing: root.pane.lastTimeSpacing
-                Text {
+                NotebookHeading {
+                    width: parent.width
                     text: root.pane.filesHeading
-                    textFormat: Text.PlainText
-                    color: Paper.ink
-                    font.pointSize: root.pane.headingSize * Theme.pointScale
-                    font.weight: Font.DemiBold
                 }
                 Repeater {
                     model: root.pane.files
@@ -178,12 +142,9 @@ Item {
                 visible: root.pane.showsLastTime
                 width: parent.width
                 spacing: root.pane.lastTimeSpacing
-                Text {
+                NotebookHeading {
+                    width: parent.width
                     text: root.pane.lastTimeHeading
-                    textFormat: Text.PlainText
-                    color: Paper.ink
-                    font.pointSize: root.pane.headingSize * Theme.pointScale
-                    font.weight: Font.DemiBold
                 }
                 Text {
                     objectName: "briefNotesFrom"
@@ -203,62 +164,45 @@ Item {
                 }
                 Repeater {
                     model: root.pane.notes
-                    delegate: Text {
+                    delegate: NotebookLine {
                         required property string modelData
                         width: content.width
                         text: modelData
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        color: Paper.ink
-                        font.pointSize: root.pane.itemSize * Theme.pointScale
                     }
                 }
             }
         }
-    }
 
-    Row {
-        id: bar
-        visible: root.pane.bar.length > 0
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: root.pane.barMargin
-        spacing: root.pane.itemSpacing
-        KitButton {
-            objectName: "briefStartNotes"
-            visible: root.pane.bar === "startAndJoin"
-            kitStyle: KitLook.Soft
-            tint: Paper.ink
-            text: root.pane.startNotesWord
-            help: root.pane.startNotesHelp
-            onClicked: root.pane.startNotes()
-        }
-        KitButton {
-            objectName: "briefJoinAndStart"
-            visible: root.pane.bar === "startAndJoin"
-            kitStyle: KitLook.Primary
-            tint: Paper.ink
-            text: root.pane.joinAndStartWord
-            symbol: root.pane.notesSymbol
-            onClicked: root.pane.joinAndStartNotes()
-        }
-        KitButton {
-            objectName: "briefJoin"
-            visible: root.pane.bar === "join"
-            kitStyle: KitLook.Soft
-            tint: Paper.ink
-            text: root.pane.joinWord
-            symbol: root.pane.joinSymbol
-            onClicked: root.pane.join()
-        }
-        KitButton {
-            objectName: "briefStart"
-            visible: root.pane.bar === "start"
-            kitStyle: KitLook.Primary
-            tint: Paper.ink
-            text: root.pane.startNotesWord
-            symbol: root.pane.notesSymbol
-            onClicked: root.pane.startNotes()
+        bar: NotebookBar {
+            visible: root.pane.bar.length > 0
+            SoftPill {
+                objectName: "briefStartNotes"
+                visible: root.pane.bar === "startAndJoin"
+                text: root.pane.startNotesWord
+                help: root.pane.startNotesHelp
+                onClicked: root.pane.startNotes()
+            }
+            InkPill {
+                objectName: "briefJoinAndStart"
+                visible: root.pane.bar === "startAndJoin"
+                text: root.pane.joinAndStartWord
+                takeNotes: true
+                onClicked: root.pane.joinAndStartNotes()
+            }
+            SoftPill {
+                objectName: "briefJoin"
+                visible: root.pane.bar === "join"
+                text: root.pane.joinWord
+                symbol: root.pane.joinSymbol
+                onClicked: root.pane.join()
+            }
+            InkPill {
+                objectName: "briefStart"
+                visible: root.pane.bar === "start"
+                text: root.pane.startNotesWord
+                takeNotes: true
+                onClicked: root.pane.startNotes()
+            }
         }
     }
 }

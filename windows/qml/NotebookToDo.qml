@@ -11,54 +11,20 @@ Column {
     visible: root.view.shown
     spacing: root.view.spacing
 
-    Text {
+    NotebookHeading {
+        width: root.width
         text: root.view.heading
-        textFormat: Text.PlainText
-        color: Paper.ink
-        font.pointSize: root.view.headingSize * Theme.pointScale
-        font.weight: Font.DemiBold
     }
     Repeater {
         model: root.view.rows
-        delegate: Row {
-            id: row
+        delegate: ToDoRow {
             required property var modelData
+            objectName: "toDoRow"
             width: root.width
-            spacing: root.view.rowSpacing
-            KitButton {
-                objectName: "toDoDone"
-                kitStyle: KitLook.Icon
-                symbol: root.view.doneSymbol
-                help: root.view.doneWord
-                Accessible.name: row.modelData.doneName
-                onClicked: root.view.done(row.modelData.id)
-            }
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                text: row.modelData.who
-                textFormat: Text.PlainText
-                color: Paper.sea
-                font.pointSize: root.view.rowSize * Theme.pointScale
-                font.weight: Font.Medium
-            }
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                width: Math.max(0, root.width - x - (due.visible ? due.width + root.view.rowSpacing : 0))
-                text: row.modelData.what
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                color: Paper.ink
-                font.pointSize: root.view.rowSize * Theme.pointScale
-            }
-            Text {
-                id: due
-                anchors.verticalCenter: parent.verticalCenter
-                visible: row.modelData.due.length > 0
-                text: row.modelData.due
-                textFormat: Text.PlainText
-                color: Paper.inkSoft
-                font.pointSize: root.view.dueSize * Theme.pointScale
-            }
+            who: modelData.who
+            what: modelData.what
+            due: modelData.due
+            onDone: root.view.done(modelData.id)
         }
     }
 }

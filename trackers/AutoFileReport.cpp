@@ -1,0 +1,45 @@
+#include "trackers/AutoFileReport.h"
+
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "state/Preferences.h"
+#include "trackers/AutoStartSettings.h"
+#include "trackers/CustomerReportIntake.h"
+#include "trackers/FixCards.h"
+#include "trackers/FixFiling.h"
+#include "trackers/KnownReporters.h"
+#include "trackers/StartDecision.h"
+
+#include <QPointer>
+
+namespace brx {
+
+QCoro::Task<> trackers::autoFileReport(AppModel& model, QString id) {
+    const std::optional<FixTracker> tracker = model.core().prefs().fixTracker;
+    if (!tracker || !fixAutoStart(model, tracker->tracker, tracker->id).isOn)
+        co_return;
+    const Loop* report = model.findLoop(id);
+    if (!report || !isCustomerReport(*report) || report->isDemo || hasLiveAgentRun(*report) ||
+        !holdsSourceLease(model, *report))
+        co_return;
+    std::optional<Loop> fix = fixCard(*report);
+    if (!fix || !offersFiling(model, *fix) || model.findLoop(fix->id))
+        co_return;
+    const std::optional<AutoStartHandoff> handoff = autoStartHandoff(model, *fix, tracker->tracker, tracker->id);
+    if (!handoff)
+        co_return;
+    const QString fixID = fix->id;
+    model.addLoop(std::move(*fix));
+    QPointer<AppModel> self(&model);
+    co_await fileFixIssue(self, fixID, /*onItsOwn=*/true);
+    if (!self)
+        co_return;
+    const Loop* filed = model.findLoop(fixID);
+    const bool running = filed && filed->promise && filed->promise->cloudRun;
+    if (model.findLoop(id))
+        model.closeLoop(id, running ? QStringLiteral("Fixing in ") + handoff->agentName : QStringLiteral("Moved to its fix card"),
+                        /*undoable=*/false, /*toast=*/false);
+    model.scheduleSave();
+}
+
+} // namespace brx

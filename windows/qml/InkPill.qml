@@ -1,0 +1,7 @@
+import QtQuick
+import Brenvix
+
+// The strong pill of a notebook bar.
+NotebookPill {
+    ink: true
+}

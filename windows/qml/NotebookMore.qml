@@ -1,0 +1,21 @@
+import QtQuick
+import QtQuick.Controls.Basic as C
+import Brenvix
+
+// The "…" at the end of a notebook bar: a quiet pill that opens a menu of
+// the entries given (MenuItems, MenuSeparators).
+SoftPill {
+    id: root
+    // "More", from the frame.
+    property string label
+    default property alias entries: menu.contentData
+
+    symbol: "ellipsis"
+    help: label
+    Accessible.name: label
+    onClicked: menu.popup(root, 0, -menu.implicitHeight - 4)
+
+    C.Menu {
+        id: menu
+    }
+}

@@ -1,0 +1,58 @@
+import QtQuick
+import QtQuick.Templates as T
+import Brenvix
+
+// One to-do of a meeting: a circle that marks it done, who and what, and
+// when it is due.
+Item {
+    id: root
+    property string who
+    property string what
+    property string due
+    signal done()
+
+    implicitHeight: Math.max(line.implicitHeight, check.implicitHeight) + 6
+    height: implicitHeight
+
+    T.AbstractButton {
+        id: check
+        y: 3 + line.baselineOffset - glyph.baselineOffset
+        implicitWidth: glyph.implicitWidth
+        implicitHeight: glyph.implicitHeight
+        Accessible.role: Accessible.Button
+        Accessible.name: NotebookLook.markDone(root.what)
+        HoverHandler {
+            cursorShape: Qt.PointingHandCursor
+        }
+        contentItem: Text {
+            id: glyph
+            text: Kit.glyph("circle")
+            textFormat: Text.PlainText
+            color: Paper.inkSoft
+            font.pointSize: 14 * Theme.pointScale
+        }
+        onClicked: root.done()
+    }
+    Text {
+        id: line
+        x: check.width + 10
+        y: 3
+        width: Math.max(0, root.width - x - (when.visible ? when.width + 10 : 0))
+        text: NotebookLook.toDoLine(root.who, root.what)
+        textFormat: Text.StyledText
+        wrapMode: Text.Wrap
+        color: Paper.ink
+        font.pointSize: 14.5 * Theme.pointScale
+    }
+    Text {
+        id: when
+        visible: root.due.length > 0
+        anchors.right: parent.right
+        y: 3 + line.baselineOffset - baselineOffset
+        text: root.due
+        textFormat: Text.PlainText
+        maximumLineCount: 1
+        color: Paper.inkSoft
+        font.pointSize: 12 * Theme.pointScale
+    }
+}
