@@ -216,6 +216,18 @@ TEST_F(BriefShown, JoinOpensOnlyHttpsLinks) {
     EXPECT_EQ(opened, (std::vector<QUrl>{QUrl(QStringLiteral("https://zoom.us/j/1"))}));
 }
 
+// The meta line: the time line, then the starting-soon words while the
+// start is under an hour away.
+TEST_F(BriefShown, TheMetaLineCarriesTheStartingSoonWords) {
+    test::ScopedLocale english;
+    auto shown = pane(meetingWith({"ana@lima.example"}));
+    const QString timeLine = meetingTimeLine(kNow + 240, kNow + 240 + 1800, kNow);
+    EXPECT_EQ(shown->meta(), timeLine + QStringLiteral(" \u00B7 in 4 min"));
+    EXPECT_EQ(shown->frame()->meta(), timeLine + QStringLiteral(" \u00B7 in 4 min"));
+    list::advanceClock(model, kNow + 300);
+    EXPECT_EQ(shown->frame()->meta(), timeLine);
+}
+
 // ---- The to-do list and the recap's actions
 
 TEST(NotebookToDoRows, MineThenTheirsWithWhoAndDue) {
@@ -356,6 +368,7 @@ TEST_F(EndedShown, TheCardsOfTheMeetingByTitleAndDay) {
 // With notes offered but off, "Turn on notes" turns them on.
 TEST_F(EndedShown, TurnOnSwitchesNotesOn) {
     auto shown = pane(QStringLiteral("Design sync"));
+    EXPECT_EQ(shown->meta(), meetingTimeLine(at(10, 14), at(10, 14, 30), kNow));
     EXPECT_EQ(shown->offer(), QString());
     defaults.set(QString::fromLatin1(kMeetingNotesPreviewKey), true);
     EXPECT_EQ(shown->offer(), QStringLiteral("turnOn"));
