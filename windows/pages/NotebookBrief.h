@@ -84,15 +84,7 @@ class MeetingBriefPane : public QObject {
     Q_PROPERTY(double personSpacing READ personSpacing CONSTANT)
     Q_PROPERTY(double avatarSize READ avatarSize CONSTANT)
     Q_PROPERTY(double logoSize READ logoSize CONSTANT)
-    Q_PROPERTY(QString notesSymbol READ notesSymbol CONSTANT)
-    Q_PROPERTY(double margin READ margin CONSTANT)
-    Q_PROPERTY(double barMargin READ barMargin CONSTANT)
-    Q_PROPERTY(double contentWidth READ contentWidth CONSTANT)
-    Q_PROPERTY(double metaSpacing READ metaSpacing CONSTANT)
     Q_PROPERTY(double itemSpacing READ itemSpacing CONSTANT)
-    Q_PROPERTY(double titleSize READ titleSize CONSTANT)
-    Q_PROPERTY(double metaSize READ metaSize CONSTANT)
-    Q_PROPERTY(double headingSize READ headingSize CONSTANT)
     Q_PROPERTY(double nameSize READ nameSize CONSTANT)
     Q_PROPERTY(double lineSize READ lineSize CONSTANT)
     Q_PROPERTY(double itemSize READ itemSize CONSTANT)
@@ -133,15 +125,7 @@ class MeetingBriefPane : public QObject {
     static double personSpacing() { return 12; }
     static double avatarSize() { return 28; }
     static double logoSize() { return 12; }
-    static QString notesSymbol() { return QStringLiteral("waveform"); }
-    static double margin() { return 24; }
-    static double barMargin() { return 18; }
-    static double contentWidth() { return 720; }
-    static double metaSpacing() { return 6; }
     static double itemSpacing() { return 8; }
-    static double titleSize() { return 22; }
-    static double metaSize() { return 13; }
-    static double headingSize() { return 14; }
     static double nameSize() { return 14.5; }
     static double lineSize() { return 13.5; }
     static double itemSize() { return 14.5; }

@@ -51,14 +51,6 @@ class MeetingEndedPane : public QObject {
     Q_PROPERTY(brx::windows::RecapActionsView* recap READ recap CONSTANT)
     Q_PROPERTY(double spacing READ spacing CONSTANT)
     Q_PROPERTY(double offerSpacing READ offerSpacing CONSTANT)
-    Q_PROPERTY(QString moreWord READ moreWord CONSTANT)
-    Q_PROPERTY(QString notesSymbol READ notesSymbol CONSTANT)
-    Q_PROPERTY(double margin READ margin CONSTANT)
-    Q_PROPERTY(double barMargin READ barMargin CONSTANT)
-    Q_PROPERTY(double contentWidth READ contentWidth CONSTANT)
-    Q_PROPERTY(double metaSpacing READ metaSpacing CONSTANT)
-    Q_PROPERTY(double titleSize READ titleSize CONSTANT)
-    Q_PROPERTY(double metaSize READ metaSize CONSTANT)
     Q_PROPERTY(double noNotesSize READ noNotesSize CONSTANT)
 
   public:
@@ -83,14 +75,6 @@ class MeetingEndedPane : public QObject {
     RecapActionsView* recap() const { return recap_; }
     static double spacing() { return 24; }
     static double offerSpacing() { return 12; }
-    static QString moreWord() { return QStringLiteral("More"); }
-    static QString notesSymbol() { return QStringLiteral("waveform"); }
-    static double margin() { return 24; }
-    static double barMargin() { return 18; }
-    static double contentWidth() { return 720; }
-    static double metaSpacing() { return 6; }
-    static double titleSize() { return 22; }
-    static double metaSize() { return 13; }
     static double noNotesSize() { return 14.5; }
 
     // Matches the cards to the meeting again.

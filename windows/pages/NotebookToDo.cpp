@@ -76,8 +76,7 @@ QVariantList NotebookToDoView::rows() const {
         list.append(QVariantMap{{QStringLiteral("id"), row.id},
                                 {QStringLiteral("who"), row.who},
                                 {QStringLiteral("what"), row.what},
-                                {QStringLiteral("due"), row.due},
-                                {QStringLiteral("doneName"), doneWord() + QStringLiteral(": ") + row.what}});
+                                {QStringLiteral("due"), row.due}});
     return list;
 }
 

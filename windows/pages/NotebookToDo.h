@@ -52,15 +52,9 @@ class NotebookToDoView : public QObject {
     QML_UNCREATABLE("made by a notebook pane")
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
     Q_PROPERTY(QString heading READ heading CONSTANT)
-    // Each {id, who, what, due, doneName (the done control's spoken name)}.
+    // Each {id, who, what, due}.
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
-    Q_PROPERTY(QString doneWord READ doneWord CONSTANT)
     Q_PROPERTY(double spacing READ spacing CONSTANT)
-    Q_PROPERTY(double rowSpacing READ rowSpacing CONSTANT)
-    Q_PROPERTY(QString doneSymbol READ doneSymbol CONSTANT)
-    Q_PROPERTY(double headingSize READ headingSize CONSTANT)
-    Q_PROPERTY(double rowSize READ rowSize CONSTANT)
-    Q_PROPERTY(double dueSize READ dueSize CONSTANT)
 
   public:
     NotebookToDoView(AppModel& model, QObject* parent = nullptr);
@@ -71,13 +65,7 @@ class NotebookToDoView : public QObject {
     bool shown() const { return !rows_.empty(); }
     static QString heading() { return QStringLiteral("To do"); }
     QVariantList rows() const;
-    static QString doneWord() { return QStringLiteral("Mark done"); }
     static double spacing() { return 4; }
-    static double rowSpacing() { return 8; }
-    static QString doneSymbol() { return QStringLiteral("circle"); }
-    static double headingSize() { return 14; }
-    static double rowSize() { return 13; }
-    static double dueSize() { return 12; }
 
     Q_INVOKABLE void done(const QString& id);
 
@@ -97,7 +85,6 @@ class RecapActionsView : public QObject {
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
     Q_PROPERTY(QString followUpWord READ followUpWord NOTIFY changed)
     Q_PROPERTY(QString followUpSymbol READ followUpSymbol CONSTANT)
-    Q_PROPERTY(QString moreSymbol READ moreSymbol CONSTANT)
     Q_PROPERTY(QString laterWord READ laterWord CONSTANT)
     // Each {title, when}.
     Q_PROPERTY(QVariantList later READ later NOTIFY changed)
@@ -112,7 +99,6 @@ class RecapActionsView : public QObject {
     bool shown() const { return recap_.has_value(); }
     QString followUpWord() const;
     static QString followUpSymbol() { return QStringLiteral("envelope"); }
-    static QString moreSymbol() { return QStringLiteral("ellipsis"); }
     static QString laterWord() { return QStringLiteral("Later"); }
     QVariantList later() const;
     QString putAwayWord() const;
