@@ -6,6 +6,10 @@
 #include "model/MeetingCall.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/OwnAddresses.h"
+#include "meetings/BriefLookups.h"
+#include "meetings/MeetingNotesRead.h"
 #include "model/records/FirstName.h"
 #include "model/records/Person.h"
 #include "people/PersonLedger.h"
@@ -130,7 +134,51 @@ std::optional<WaitingLine> waitingLine(const std::vector<BriefEntry>& brief,
                        false};
 }
 
-std::optional<std::vector<BriefEntry>> meetingBrief(const AppModel&, const Meeting&) { return std::nullopt; }
+namespace {
+
+// Google Calendar's rooms and equipment have addresses at this domain.
+constexpr QLatin1StringView kRoomDomain{"resource.calendar.google.com"};
+constexpr std::size_t kBriefPeople = 3;
+
+} // namespace
+
+QStringList notesLines(const QString& text) {
+    QStringList lines;
+    for (const QString& line : meetings::stripCitations(text).split(u'\n')) {
+        const QString trimmed = line.trimmed();
+        if (!trimmed.isEmpty())
+            lines.append(trimmed);
+    }
+    return lines;
+}
+
+std::optional<BriefOfMeeting> meetingBrief(const AppModel& model, const Meeting& meeting) {
+    BriefOfMeeting brief;
+    const TextList own = allOwnAddresses(model);
+    for (const Meeting::Attendee& attendee : meeting.attendees) {
+        const QString address = attendee.email.toLower();
+        if (address.contains(kRoomDomain) || (!address.isEmpty() && std::find(own.begin(), own.end(), address) != own.end()))
+            continue;
+        const QString name = attendee.name.trimmed().isEmpty() ? attendee.email : attendee.name.trimmed();
+        if (name.isEmpty())
+            continue;
+        const Person person{name, address.isEmpty() ? std::nullopt : std::optional(address), std::nullopt};
+        BriefEntry entry{name, meetingBriefItems(model, person), meetings::lastEmailLine(model, attendee)};
+        if (entry.items.empty() && !entry.lastBetween)
+            continue;
+        brief.people.push_back(std::move(entry));
+        if (brief.people.size() == kBriefPeople)
+            break;
+    }
+    const TextMap<MeetingNotes>& notes = model.day().meetingNotes();
+    if (const auto held = notes.find(QStringLiteral("meeting:") + meeting.id);
+        held != notes.end() && held->second.kind == MeetingNotes::Kind::found && held->second.text)
+        brief.notes = notesLines(*held->second.text);
+    brief.files = meetings::sharedFiles(model, meeting);
+    if (brief.people.empty() && brief.notes.isEmpty() && brief.files.empty())
+        return std::nullopt;
+    return brief;
+}
 
 MeetingFaces meetingFaces(const AppModel& model, const Meeting& meeting) {
     MeetingFaces faces;
@@ -179,7 +227,7 @@ void ComingUpRowView::refresh() {
     faces_ = meetingFaces(model_, meeting_);
     waiting_.reset();
     if (const auto brief = meetingBrief(model_, meeting_))
-        waiting_ = waitingLine(*brief, [](const Loop& loop, const QString& name) {
+        waiting_ = waitingLine(brief->people, [](const Loop& loop, const QString& name) {
             return name + QStringLiteral(": ") + loop.title;
         });
     emit changed();

@@ -10,10 +10,13 @@
 #include "model/records/MeetingRecord.h"
 #include "model/Loop.h"
 #include "model/records/Meeting.h"
+#include "model/records/DriveFile.h"
+#include "capture/WhereYouAre.h"
 
 #include <QColor>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -76,14 +79,13 @@ std::optional<QString> comingUpCountdown(const Meeting& meeting, Timestamp now);
 QString notesTimerText(double seconds);
 
 // A brief's entry for one person in a meeting: their name as the row shows
-// it and their open items (label and card).
+// it, their open items (label and card, at most three) and a line on the
+// last e-mail with them.
 struct BriefEntry {
     QString name;
-    struct Item {
-        std::optional<QString> label;
-        Loop loop;
-    };
+    using Item = MeetingBrief::Item;
     std::vector<Item> items;
+    std::optional<QString> lastBetween = {};
 };
 struct WaitingLine {
     QString text;
@@ -95,10 +97,24 @@ struct WaitingLine {
 // are, "Waiting on <name>: <title>" of the first. None without items.
 std::optional<WaitingLine> waitingLine(const std::vector<BriefEntry>& brief,
                                        const std::function<QString(const Loop&, const QString&)>& lineFor);
-// The brief of a meeting's people, as the where-you-are panel builds it.
-// Still missing: the meeting brief of the where-you-are panel; until it
-// exists no meeting has one, and so no waiting line.
-std::optional<std::vector<BriefEntry>> meetingBrief(const AppModel& model, const Meeting& meeting);
+// The lines of notes as a brief shows them: without citations, each line
+// trimmed, blank ones left out.
+QStringList notesLines(const QString& text);
+// What there is to know before a meeting: the people with something open
+// or a last e-mail (at most three, in the invitation's order), the lines of
+// what the meeting-notes service said of the meeting last time, and the
+// Drive files shared with its outside attendees.
+struct BriefOfMeeting {
+    std::vector<BriefEntry> people;
+    QStringList notes;
+    std::vector<DriveFile> files;
+};
+// The brief of a meeting, none when it would show nothing. The user and the
+// meeting's rooms have no entry. Reads the loops, the meetings and the
+// look-up tables only, never the time, so a kept brief stays right until
+// one of them changes (except the "today" of a last e-mail line, which
+// the caller renews when the day turns).
+std::optional<BriefOfMeeting> meetingBrief(const AppModel& model, const Meeting& meeting);
 
 // The faces of a row: the first two attendees (name, else address) with
 // their photos, a "+N" for the others, and one label naming everyone.

@@ -5,6 +5,7 @@
 #include "google/EventTimes.h"
 #include "foundation/Observation.h"
 #include "foundation/ZonedDateText.h"
+#include "meetings/MeetingDayLabel.h"
 #include "meetings/MeetingStore.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -193,8 +194,55 @@ void MeetingsPageState::recompute() {
     emit ticked();
 }
 
+void MeetingsPageState::readEarlier(MeetingBriefPane* pane, const Meeting& meeting) {
+    // The records come newest first: the first of this meeting's title that
+    // started before it.
+    const QString key = meetingTitleKey(meeting.title);
+    const auto earlier = std::find_if(records_.begin(), records_.end(), [&](const MeetingRecord& r) {
+        return r.start < meeting.start && meetingTitleKey(r.title) == key;
+    });
+    if (earlier == records_.end())
+        return;
+    handOff(
+        [](QPointer<MeetingBriefPane> pane, meetings::MeetingStore& store, QString id) -> QCoro::Task<> {
+            std::optional<MeetingRecord> record = co_await store.record(id);
+            if (pane && record)
+                pane->takeEarlier(*record);
+        }(QPointer<MeetingBriefPane>(pane), store_, earlier->id),
+        "earlier meeting notes read");
+}
+
+void MeetingsPageState::followPanes(const Detail& d) {
+    using C = Detail::Case;
+    const auto drop = [](auto& pane) {
+        if (pane) {
+            pane->deleteLater();
+            pane = nullptr;
+        }
+    };
+    if (briefPane_ && (d.which != C::brief || briefPane_->meetingID() != d.id))
+        drop(briefPane_);
+    if (endedPane_ && (d.which != C::ended || endedPane_->meeting().id() != d.id))
+        drop(endedPane_);
+    if (d.which == C::brief && !briefPane_)
+        for (const Meeting& m : allComingUp_)
+            if (m.id == d.id) {
+                briefPane_ = new MeetingBriefPane(model_, recorder_, m, this, &dictation_);
+                briefPane_->openRecord = [this](const QString& id) { open(id); };
+                readEarlier(briefPane_, m);
+                break;
+            }
+    if (d.which == C::ended && !endedPane_)
+        for (const EndedMeeting& e : endedToday_)
+            if (e.id() == d.id) {
+                endedPane_ = new MeetingEndedPane(model_, recorder_, e, this, &dictation_);
+                break;
+            }
+}
+
 void MeetingsPageState::followDetail() {
     const Detail d = detail();
+    followPanes(d);
     // The recording's and the write-up's panes: one while it shows.
     const auto keep = [](auto& pane, bool wanted, auto make) {
         if (pane && !wanted) {
@@ -332,7 +380,7 @@ std::vector<MeetingSectionRow> MeetingsPageState::sectionRows() const {
                 row.secondLine = recapLine(e, model_.core().loops(), now, calendar).value_or(QString());
             }
         } else {
-            heading(day, dayTitle(day, now, calendar));
+            heading(day, meetings::meetingDayLabel(day, now));
             const auto found = rows_.before.find(day);
             if (found != rows_.before.end())
                 for (const MeetingListRecord& r : found->second)

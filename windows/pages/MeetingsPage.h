@@ -13,6 +13,8 @@
 #include "foundation/SoonOnce.h"
 #include "windows/pages/MeetingNotesPane.h"
 #include "windows/pages/MeetingsList.h"
+#include "windows/pages/NotebookBrief.h"
+#include "windows/pages/NotebookEnded.h"
 #include "windows/pages/NotebookLive.h"
 #include "windows/pages/NotebookWriting.h"
 
@@ -94,6 +96,10 @@ class MeetingsPageState : public QObject {
     Q_PROPERTY(double columnWidth READ columnWidth CONSTANT)
     // The notes pane of the opened record; none for every other detail.
     Q_PROPERTY(brx::windows::MeetingNotesPane* notesPane READ notesPane NOTIFY changed)
+    // The brief of the opened meeting to come, and the ended pane of an
+    // ended meeting without notes; none for every other detail.
+    Q_PROPERTY(brx::windows::MeetingBriefPane* briefPane READ briefPane NOTIFY changed)
+    Q_PROPERTY(brx::windows::MeetingEndedPane* endedPane READ endedPane NOTIFY changed)
     // The pane of the recording and of the write-up, while they show.
     Q_PROPERTY(brx::windows::NotebookLiveView* livePane READ livePane NOTIFY changed)
     Q_PROPERTY(brx::windows::NotebookWritingView* writingPane READ writingPane NOTIFY changed)
@@ -167,6 +173,8 @@ class MeetingsPageState : public QObject {
     static QString stopWord() { return QStringLiteral("Stop"); }
     static double columnWidth() { return 300; }
     MeetingNotesPane* notesPane() const { return notesPane_; }
+    MeetingBriefPane* briefPane() const { return briefPane_; }
+    MeetingEndedPane* endedPane() const { return endedPane_; }
     NotebookLiveView* livePane() const { return livePane_; }
     NotebookWritingView* writingPane() const { return writingPane_; }
 
@@ -214,6 +222,10 @@ class MeetingsPageState : public QObject {
     void pickSelection();
     // Keeps the notes pane on the record the detail shows.
     void followDetail();
+    // Keeps the brief and ended panes on the meeting the detail shows.
+    void followPanes(const Detail& detail);
+    // Hands the brief the notes of the meeting's last recording.
+    void readEarlier(MeetingBriefPane* pane, const Meeting& meeting);
     // The day sections' rows of the list as it stands.
     std::vector<MeetingSectionRow> sectionRows() const;
 
@@ -241,6 +253,8 @@ class MeetingsPageState : public QObject {
     SoonOnce recomputeSoon_{this, [this] { recompute(); }};
     bool hidden_ = false;
     QPointer<MeetingNotesPane> notesPane_;
+    QPointer<MeetingBriefPane> briefPane_;
+    QPointer<MeetingEndedPane> endedPane_;
     QPointer<NotebookLiveView> livePane_;
     QPointer<NotebookWritingView> writingPane_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -374,9 +374,32 @@ Item {
                 }
             }
 
+            Loader {
+                objectName: "briefPaneLoader"
+                anchors.fill: parent
+                active: detail.kind === "brief" && root.page.briefPane !== null
+                sourceComponent: NotebookBriefPane {
+                    pane: root.page.briefPane
+                    oneList: root.page.look.oneList
+                    topInset: root.page.detailTop
+                }
+            }
+
+            Loader {
+                objectName: "endedPaneLoader"
+                anchors.fill: parent
+                active: detail.kind === "ended" && root.page.endedPane !== null
+                sourceComponent: NotebookEndedPane {
+                    pane: root.page.endedPane
+                    oneList: root.page.look.oneList
+                    topInset: root.page.detailTop
+                }
+            }
+
             Column {
                 visible: detail.kind !== "intro" && detail.kind !== "nothing" && detail.kind !== "notes"
                          && detail.kind !== "live" && detail.kind !== "writing"
+                         && detail.kind !== "brief" && detail.kind !== "ended"
                 x: 24
                 y: root.page.detailTop
                 width: parent.width - 48

@@ -1,0 +1,65 @@
+import QtQuick
+import Brenvix
+
+// A meeting that ended without notes, on a notebook page: the to-dos tied
+// to it, "No notes from this one" with the notes offer, and the recap
+// card's pill and menu in the bar while the card waits. Its words come from
+// its pane object.
+Item {
+    id: root
+    required property MeetingEndedPane pane
+    property bool oneList: false
+    property real topInset: 0
+
+    NotebookPage {
+        anchors.fill: parent
+        frame: root.pane.frame
+        oneList: root.oneList
+        topInset: root.topInset
+
+        Column {
+            width: parent.width
+            spacing: root.pane.spacing
+
+            NotebookToDo {
+                width: parent.width
+                view: root.pane.toDo
+            }
+
+            Column {
+                width: parent.width
+                spacing: root.pane.offerSpacing
+                Text {
+                    width: parent.width
+                    text: root.pane.noNotesWord
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: Paper.inkSoft
+                    font.pointSize: root.pane.noNotesSize * Theme.pointScale
+                }
+                SoftPill {
+                    objectName: "endedStartNotes"
+                    visible: root.pane.offer === "start"
+                    text: root.pane.startNotesWord
+                    takeNotes: true
+                    help: root.pane.startNotesHelp
+                    onClicked: root.pane.startNotes()
+                }
+                SoftPill {
+                    objectName: "endedTurnOn"
+                    visible: root.pane.offer === "turnOn"
+                    text: root.pane.turnOnWord
+                    onClicked: root.pane.turnOnNotes()
+                }
+            }
+        }
+
+        bar: NotebookBar {
+            visible: root.pane.recap.shown
+            NotebookToDoRecap {
+                view: root.pane.recap
+                moreWord: root.pane.frame.moreWord
+            }
+        }
+    }
+}
