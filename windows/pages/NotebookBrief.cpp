@@ -3,6 +3,7 @@
 #include "day/GamePlan.h"
 #include "day/NextMeetingRow.h"
 #include "foundation/Url.h"
+#include "google/EventMeetings.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/LoopProperties.h"
@@ -28,12 +29,7 @@ QString briefItemText(const Loop& loop) {
     return stripReplyPrefixes(loop.title);
 }
 
-std::optional<QUrl> httpsLink(const Url& url) {
-    const QUrl parsed(url.text, QUrl::StrictMode);
-    if (!parsed.isValid() || parsed.scheme().toLower() != u"https" || parsed.host().isEmpty())
-        return std::nullopt;
-    return parsed;
-}
+std::optional<Url> httpsLink(const Url& url) { return secureWebLink(url.text); }
 
 BriefBar briefBar(bool joinable, bool canStartNotes) {
     if (joinable)
@@ -172,8 +168,8 @@ void MeetingBriefPane::openFile(int index) {
     const std::optional<BriefOfMeeting>& b = brief();
     if (!b || index < 0 || std::size_t(index) >= b->files.size())
         return;
-    if (const std::optional<QUrl> url = httpsLink(b->files[std::size_t(index)].link))
-        openLink(*url);
+    if (const std::optional<Url> url = httpsLink(b->files[std::size_t(index)].link))
+        openLink(QUrl(url->text));
 }
 
 } // namespace brx::windows
