@@ -5,7 +5,6 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/TickGate.h"
-#include "model/records/FirstName.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -16,9 +15,21 @@ namespace brx::windows {
 MeetingNotesPane::MeetingNotesPane(AppModel& model, meetings::MeetingStore& store, QString recordID,
                                    std::function<void()> deleted, QObject* parent)
     : QObject(parent), model_(model), store_(store), id_(std::move(recordID)), deleted_(std::move(deleted)),
-      frame_(new NotebookFrame(this)), transcript_(new TranscriptTurnList(this)) {
+      frame_(new NotebookFrame(this)), transcript_(new TranscriptTurnList(this)), toDo_(new NotebookToDoView(model, this)) {
     // "Today" becomes "Yesterday" at midnight with the pane still open.
     connect(&model_.core(), &CoreState::shownNowChanged, this, &MeetingNotesPane::frameRecord);
+    connect(&model_.core(), &CoreState::loopsChanged, this, &MeetingNotesPane::refreshToDo);
+    refreshToDo();
+}
+
+void MeetingNotesPane::refreshToDo() {
+    std::vector<Loop> yours;
+    std::vector<Loop> others;
+    for (const Loop* l : mine())
+        yours.push_back(*l);
+    for (const Loop* l : theirs())
+        others.push_back(*l);
+    toDo_->show(yours, others);
 }
 
 MeetingNotesPane::~MeetingNotesPane() {
@@ -96,25 +107,6 @@ std::vector<const Loop*> toDosOf(const AppModel& model, const QString& recordID,
 
 std::vector<const Loop*> MeetingNotesPane::mine() const { return toDosOf(model_, id_, QLatin1StringView("promise:")); }
 std::vector<const Loop*> MeetingNotesPane::theirs() const { return toDosOf(model_, id_, QLatin1StringView("owed:")); }
-
-QVariantList MeetingNotesPane::toDos() const {
-    QVariantList out;
-    const auto add = [&out](const QString& who, const QString& what) {
-        QVariantMap row;
-        row.insert(QStringLiteral("who"), who);
-        row.insert(QStringLiteral("what"), what);
-        out << row;
-    };
-    for (const Loop* l : mine())
-        add(QStringLiteral("You"), l->title);
-    for (const Loop* l : theirs()) {
-        const QString who = l->counterpart.trimmed().isEmpty()
-                                ? l->counterpartEmail.value_or(QString())
-                                : firstName(l->counterpart, l->counterpartEmail.value_or(QString()));
-        add(who, l->title);
-    }
-    return out;
-}
 
 QVariantList MeetingNotesPane::turns() const {
     QVariantList out;

@@ -10,6 +10,7 @@
 #include "model/records/MeetingRecord.h"
 #include "windows/pages/NotebookBubbles.h"
 #include "windows/pages/NotebookFrame.h"
+#include "windows/pages/NotebookToDo.h"
 
 #include <QObject>
 #include <QPointer>
@@ -43,8 +44,7 @@ class MeetingNotesPane : public QObject {
     // The summary: each {heading, points}.
     Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
     // The to-dos: each {who, what}; "You" for the user's own.
-    Q_PROPERTY(QVariantList toDos READ toDos NOTIFY changed)
-    Q_PROPERTY(QString toDoHeading READ toDoHeading CONSTANT)
+    Q_PROPERTY(brx::windows::NotebookToDoView* toDo READ toDo CONSTANT)
     Q_PROPERTY(bool hasTranscript READ hasTranscript NOTIFY changed)
     Q_PROPERTY(bool showsTranscript READ showsTranscript NOTIFY changed)
     Q_PROPERTY(QString transcriptWord READ transcriptWord NOTIFY changed)
@@ -80,8 +80,7 @@ class MeetingNotesPane : public QObject {
     NotebookFrame* frame() const { return frame_; }
     meetings::NotesEditor* editor() const { return editor_; }
     QVariantList sections() const;
-    QVariantList toDos() const;
-    static QString toDoHeading() { return QStringLiteral("To-dos"); }
+    NotebookToDoView* toDo() const { return toDo_; }
     bool hasTranscript() const { return record_ && !record_->turns.empty(); }
     bool showsTranscript() const { return showsTranscript_; }
     QString transcriptWord() const {
@@ -121,6 +120,8 @@ class MeetingNotesPane : public QObject {
   private:
     // The frame's title and lines as the record and the clock stand.
     void frameRecord();
+    // The "To do" section as the meeting's cards stand.
+    void refreshToDo();
 
     AppModel& model_;
     meetings::MeetingStore& store_;
@@ -130,6 +131,7 @@ class MeetingNotesPane : public QObject {
     QPointer<meetings::NotesEditor> editor_;
     NotebookFrame* frame_;
     TranscriptTurnList* transcript_;
+    NotebookToDoView* toDo_;
     bool showsTranscript_ = false;
     bool copied_ = false;
     bool askingDelete_ = false;

@@ -68,35 +68,9 @@ Item {
                 }
             }
 
-            Column {
-                visible: root.pane.toDos.length > 0
+            NotebookToDo {
                 width: parent.width
-                spacing: 6
-                NotebookHeading {
-                    text: root.pane.toDoHeading
-                }
-                Repeater {
-                    model: root.pane.toDos
-                    delegate: Row {
-                        required property var modelData
-                        spacing: 8
-                        Text {
-                            text: modelData.who
-                            textFormat: Text.PlainText
-                            color: Paper.sea
-                            font.pointSize: 13 * Theme.pointScale
-                            font.weight: Font.Medium
-                        }
-                        Text {
-                            width: content.width - 80
-                            text: modelData.what
-                            textFormat: Text.PlainText
-                            wrapMode: Text.Wrap
-                            color: Paper.ink
-                            font.pointSize: 13 * Theme.pointScale
-                        }
-                    }
-                }
+                view: root.pane.toDo
             }
 
             Column {
