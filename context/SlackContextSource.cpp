@@ -61,7 +61,7 @@ std::optional<Timestamp> context::slackTsMoment(QStringView ts) {
         else return std::nullopt;
     }
     if (digits == 0 || dots > 1 || ts.startsWith(u'.') || ts.endsWith(u'.')) return std::nullopt;
-    return Timestamp{ts.toDouble()};
+    return Timestamp::fromUnixSeconds(ts.toDouble());
 }
 
 std::vector<std::pair<QString, QString>> SlackContextSource::slackUserIdentities(const TextList& identities) {

@@ -4,6 +4,7 @@
 #include "tests/support/Async.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeHttpServer.h"
+#include "tests/support/ScopedTimeZone.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,7 @@ class SlackContextSourceTest : public ::testing::Test {
             EXPECT_FALSE(r.rawQuery.contains(kToken.toUtf8()) || r.path.contains(kToken)) << r.path.toStdString();
     }
 
+    const test::ScopedTimeZone utc{"UTC"};
     test::FakeClock clock;
     FakeHttpServer server;
     HttpClient http{clock};
@@ -67,15 +69,14 @@ ContextQuery query(const char* text, int limit = 10) {
 TEST_F(SlackContextSourceTest, TheAgentsWordsNeverBecomeSlackSearchTerms) {
     server.on("GET", path("search.messages"), ok(R"(,"messages":{"matches":[]})"));
     ContextQuery dated = query("in:#private  budget -from:@boss\n  plan");
-    dated.after = Timestamp{1'700'000'000};  // 2023-11-14 22:13 UTC
-    dated.before = Timestamp{1'700'100'000}; // 2023-11-16 02:00 UTC
+    dated.after = Timestamp::fromUnixSeconds(1'700'000'000); // 2023-11-14 22:13 UTC
+    dated.before = Timestamp::fromUnixSeconds(1'700'100'000); // 2023-11-16 02:00 UTC
     const std::vector<QString> texts = {
         SlackContextSource::searchText(dated, {QStringLiteral("U3")}),
         SlackContextSource::searchText(query(QString(400, u'a').toUtf8().constData()), {}),
     };
     EXPECT_FALSE(texts[0].contains(QStringLiteral("in:"))) << texts[0].toStdString();
-    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("budget plan from:<@U3> after:"))) << texts[0].toStdString();
-    EXPECT_TRUE(texts[0].contains(QStringLiteral(" before:"))) << texts[0].toStdString();
+    EXPECT_EQ(texts[0], QStringLiteral("budget plan from:<@U3> after:2023-11-13 before:2023-11-17"));
     EXPECT_EQ(texts[1].size(), SlackContextSource::kTextLimit);
 
     ASSERT_TRUE(search(query("in:#private budget")).has_value());
@@ -85,8 +86,8 @@ TEST_F(SlackContextSourceTest, TheAgentsWordsNeverBecomeSlackSearchTerms) {
 TEST_F(SlackContextSourceTest, MatchesBecomeItemsWithinTheLimitAndDates) {
     server.on("GET", path("search.messages"), ok(kMatches));
     ContextQuery window = query("budget");
-    window.after = Timestamp{1712.0003};
-    window.before = Timestamp{1900};
+    window.after = Timestamp::fromUnixSeconds(1712.0003);
+    window.before = Timestamp::fromUnixSeconds(1900);
     struct Row {
         const char* what;
         ContextQuery query;
