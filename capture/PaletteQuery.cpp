@@ -1,4 +1,5 @@
 #include "capture/PaletteQuery.h"
+#include "capture/PaletteContextRows.h"
 
 #include "capture/DaySummaryRows.h"
 #include "capture/PaletteDraftRows.h"
@@ -458,7 +459,7 @@ std::vector<PaletteItem> paletteItems(AppModel& model, QStringView query, Palett
             }
     }
 
-    // Still missing: the context index's rows; until it exists it adds none.
+    if (typed) appendAll(rows, contextPaletteRows(model, query, rows));
 
     if (typed) {
         std::vector<Loop> later;
