@@ -1,5 +1,7 @@
 #include "capture/PaletteQuery.h"
 #include "capture/PaletteContextRows.h"
+#include "context/ContextIndexState.h"
+#include "model/AgentsState.h"
 
 #include "capture/DaySummaryRows.h"
 #include "capture/PaletteDraftRows.h"
@@ -539,6 +541,13 @@ void PaletteQuery::rebuild() {
                           [self] {
                               if (self) self->soon_.ask();
                           });
+    if (QObject* index = model_.agents().contextIndex.get(); index != askWatched_) {
+        QObject::disconnect(askWatch_);
+        askWatched_ = index;
+        if (index)
+            askWatch_ = connect(model_.agents().contextIndex.get(), &ContextIndexState::askQueryChanged, this,
+                                [this] { soon_.ask(); });
+    }
     std::vector<PaletteRow> rows;
     rows.reserve(fresh.size());
     for (PaletteItem& item : fresh) {

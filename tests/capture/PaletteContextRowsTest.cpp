@@ -1,4 +1,5 @@
 #include "capture/PaletteContextRows.h"
+#include "capture/PaletteQuery.h"
 
 #include "context/ContextIndexState.h"
 #include "context/ContextStore.h"
@@ -152,6 +153,17 @@ TEST_F(PaletteContextSearchTest, TypingFastSearchesTheFirstAndTheLastQueryOnly) 
     ASSERT_TRUE(answered("budget 10"));
     EXPECT_LE(index->askSearches, 2);
     EXPECT_EQ(index->askHits().size(), 1u);
+}
+
+TEST_F(PaletteContextSearchTest, ThePaletteShowsTheRowsOnceTheAnswerIsIn) {
+    capture::PaletteQuery palette(model, nullptr);
+    palette.setQuery(QStringLiteral("budget"));
+    const auto foundRows = [&] {
+        return std::ranges::count_if(palette.items(),
+                                     [](const PaletteItem& row) { return row.group == PaletteItem::Group::found; });
+    };
+    ASSERT_TRUE(test::spinUntil([&] { return foundRows() == 5; }));
+    EXPECT_EQ(index->askSearches, 1);
 }
 
 TEST_F(PaletteContextSearchTest, NoSearchWhileIndexingIsOff) {
