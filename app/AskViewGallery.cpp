@@ -7,6 +7,10 @@
 #include "app/KitGallery.h"
 
 #include "capture/AskView.h"
+#include "context/ContextIndexState.h"
+#include "context/ContextStore.h"
+#include "foundation/Clock.h"
+#include "model/AgentsState.h"
 #include "foundation/Keychain.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -94,6 +98,41 @@ ComponentCase askCase(const char* state, std::function<QVariantMap(QObject&)> fi
             galleryQml(kAskQml)};
 }
 
+brx::ContextHit foundHit(brx::ContextItem::Source source, const char* key, const char* title, const char* ref,
+                         double hoursAgo, brx::TextList people = {}) {
+    brx::ContextHit hit;
+    hit.key = QString::fromLatin1(key);
+    hit.source = source;
+    hit.at = askNow() - hoursAgo * 3600;
+    hit.title = QString::fromUtf8(title);
+    hit.ref = QString::fromLatin1(ref);
+    hit.people = std::move(people);
+    return hit;
+}
+
+// What the context index answered for "budget": a thread, an event, a Slack
+// conversation and a recorded meeting.
+void budgetAnswered(brx::AppModel& model) {
+    using Source = brx::ContextItem::Source;
+    auto store = std::make_shared<brx::ContextStore>(std::nullopt, brx::ContextStore::kSaveDelay, brx::Clock::system());
+    auto index = std::make_shared<brx::ContextIndexState>(store);
+    index->gateOverride = true;
+    index->running = true;
+    index->askAsked = QStringLiteral("budget");
+    index->setAskHits({
+        foundHit(Source::gmail, "gmail:me@acme.com:t1", "Q3 budget numbers",
+                 R"({"account":"me@acme.com","thread":"t1"})", 30, {QStringLiteral("Dana Whitfield")}),
+        foundHit(Source::calendar, "cal:me@acme.com:e1", "Budget review",
+                 R"({"link":"https://calendar.google.com/event?eid=e1"})", 50,
+                 {QStringLiteral("Dana Whitfield"), QStringLiteral("Marco Ruiz"), QStringLiteral("Ann Lee")}),
+        foundHit(Source::slack, "slack:T1:C1:1.0", "", R"({"channel":"C1"})", 80, {QStringLiteral("Priya Shah")}),
+        foundHit(Source::meeting, "meeting:r1", "Budget planning call", R"({"record":"r1"})", 120,
+                 {QStringLiteral("Ann Lee")}),
+    });
+    index->setAskQuery(QStringLiteral("budget"));
+    model.agents().contextIndex = index;
+}
+
 const GalleryCases askViewCases{[] {
     std::vector<ComponentCase> cases;
     cases.push_back(askCase("empty", [](QObject& owner) {
@@ -124,6 +163,9 @@ const GalleryCases askViewCases{[] {
     }));
     cases.push_back(askCase("ann-leading-person", [](QObject& owner) { return palette(owner, "ann"); }));
     cases.push_back(askCase("whats-next", [](QObject& owner) { return palette(owner, "What's next?"); }));
+    cases.push_back({QStringLiteral("Palette"), QStringLiteral("contextRows"), {},
+                     [](QObject& owner) { return palette(owner, "budget", budgetAnswered); }, QSize(432, 640),
+                     galleryQml(kAskQml)});
     return cases;
 }};
 

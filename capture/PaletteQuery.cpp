@@ -1,4 +1,7 @@
 #include "capture/PaletteQuery.h"
+#include "capture/PaletteContextRows.h"
+#include "context/ContextIndexState.h"
+#include "model/AgentsState.h"
 
 #include "capture/DaySummaryRows.h"
 #include "capture/PaletteDraftRows.h"
@@ -458,7 +461,7 @@ std::vector<PaletteItem> paletteItems(AppModel& model, QStringView query, Palett
             }
     }
 
-    // Still missing: the context index's rows; until it exists it adds none.
+    if (typed) appendAll(rows, contextPaletteRows(model, query, rows));
 
     if (typed) {
         std::vector<Loop> later;
@@ -538,6 +541,13 @@ void PaletteQuery::rebuild() {
                           [self] {
                               if (self) self->soon_.ask();
                           });
+    if (QObject* index = model_.agents().contextIndex.get(); index != askWatched_) {
+        QObject::disconnect(askWatch_);
+        askWatched_ = index;
+        if (index)
+            askWatch_ = connect(model_.agents().contextIndex.get(), &ContextIndexState::askQueryChanged, this,
+                                [this] { soon_.ask(); });
+    }
     std::vector<PaletteRow> rows;
     rows.reserve(fresh.size());
     for (PaletteItem& item : fresh) {

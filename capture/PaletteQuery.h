@@ -190,6 +190,10 @@ class PaletteQuery : public FollowingRows<PaletteRow> {
     SoonOnce soon_;
     SoonOnce prepare_;
     std::shared_ptr<ChangeHandler> watch_;
+    // The context index whose palette answer the rows show; its answer
+    // arriving asks for the next run.
+    QPointer<QObject> askWatched_;
+    QMetaObject::Connection askWatch_;
     QString query_;
     int selection_ = 0;
     std::vector<PaletteItem> items_;

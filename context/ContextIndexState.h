@@ -14,6 +14,7 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QString>
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -106,6 +107,10 @@ class ContextIndexState : public QObject {
     std::optional<quint32> sleepLock;
     bool sleeping = false;
     std::optional<QString> askAsked;
+    // The cancel flag of the palette's search under way; none when none runs.
+    std::shared_ptr<std::atomic<bool>> askCancel;
+    // How many palette searches were sent to the store.
+    int askSearches = 0;
 
     const QString& askQuery() const { return askQuery_; }
     void setAskQuery(QString query);

@@ -8,6 +8,7 @@
 
 #include "context/ContextRecords.h"
 #include "context/ContextScores.h"
+#include "context/ContextSources.h"
 #include "foundation/Codec.h"
 
 #include <QObject>
@@ -34,6 +35,9 @@ class ContextLayer : public QObject {
 
     // The shared context store it reads, the one the index writes to.
     const std::shared_ptr<ContextStore> store;
+    // The live sources every search and read asks in place of the model's
+    // own (context/ContextSourceList.h), when set.
+    std::optional<ContextSourceList> sources;
 
     // The notice of each source that needs the user (to connect it again).
     const std::map<ContextItem::Source, QString>& notices() const { return notices_; }
