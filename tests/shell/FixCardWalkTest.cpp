@@ -8,36 +8,21 @@
 
 #include "agents/AgentLaunch.h"
 #include "card/PromiseRow.h"
-#include "foundation/Keychain.h"
-#include "google/GoogleConnect.h"
 #include "list/WaitsRow.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
-#include "model/AppWiring.h"
 #include "model/CoreState.h"
-#include "model/SourcesState.h"
 #include "model/Toast.h"
 #include "sending/SendLoop.h"
-#include "shell/AppComposition.h"
-#include "shell/GoogleSync.h"
-#include "shell/SyncCycles.h"
 #include "shell/TickSteps.h"
-#include "state/Preferences.h"
 #include "trackers/FixCards.h"
 #include "trackers/GitHubPromisedWork.h"
 #include "windows/FixSettings.h"
 
+#include "tests/shell/FixMailWorld.h"
 #include "tests/support/Async.h"
-#include "tests/support/FakeMailbox.h"
 #include "tests/support/GooglePaths.h"
-#include "tests/support/ScopedHome.h"
-#include "tests/support/SealedSecrets.h"
-#include "tests/support/ServedModel.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QTemporaryDir>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 
@@ -47,78 +32,22 @@ namespace fix_card_walk {
 
 using Reply = test::FakeHttpServer::Reply;
 
-const QString kMe = QStringLiteral("me@firm.example");
-constexpr qint64 kNowUnix = 1778307200;
-const QString kIssues = QStringLiteral("/github/repos/acme/app/issues");
+const QString kIssues = test::kFixIssues;
 const QString kPull = QStringLiteral("/github/repos/acme/app/pulls/7");
 
-struct FreshHome {
-    QTemporaryDir dir;
-    test::ScopedHome home{dir.path()};
-};
-
-// The app's wiring for the life of the world, the one before after it.
-struct ComposedWiring {
-    ComposedWiring() { setAppWiring(shell::composedAppWiring()); }
-    ~ComposedWiring() { setAppWiring(before); }
-    const AppWiring before = appWiring();
-};
-
-QJsonObject predicate(const char* name, double p) {
-    return QJsonObject{{"type", "predicate"}, {"name", name}, {"probability", p}};
-}
-
-struct World : FreshHome, ComposedWiring, test::SealedSecrets, test::ServedModel {
-    test::FakeMailbox mailbox{server, kMe};
-    std::shared_ptr<GoogleAuth> auth;
+struct World : test::FixMailWorld {
     QStringList cursorLinks;
 
-    World() : test::ServedModel(&store) {
-        agree(true);
-        model->core().mutatePrefs([](Preferences& p) {
-            p.demoMode = false;
-            p.firstName = QStringLiteral("Mo");
-            p.googleAccounts = {kMe};
-        });
-        model->sources().setSecrets({{QString(Keychain::openaiApiKey), QStringLiteral("sk-own")},
-                                     {QString(Keychain::githubToken), QStringLiteral("ghp_token")}});
-        model->core().exactNow = Timestamp::fromUnixSeconds(double(kNowUnix));
-        // The AI reads a crash as a customer's bug, and a second report of it
-        // as the problem of the one open fix.
-        server.on("POST", QStringLiteral("/openai/v1/decisions"), [](const test::FakeHttpServer::Request& r) {
-            const QString input = r.json().value("input").toString();
-            if (input.contains(QStringLiteral("Their words, quoted:"))) {
-                const QJsonArray same{QJsonObject{{"type", "choice"}, {"name", "same_problem"}, {"choice", "fix1"}}};
-                return Reply::json(200, QJsonDocument(QJsonObject{{"answers", same}}).toJson(QJsonDocument::Compact));
-            }
-            const bool crash = input.contains(QStringLiteral("crashes"));
-            const QJsonArray answers{predicate("needs_reply", crash ? 0.9 : 0.1), predicate("direct_ask", 0.8),
-                                     QJsonObject{{"type", "score"}, {"name", "urgency"}, {"score", 2}},
-                                     QJsonObject{{"type", "score"}, {"name", "effort"}, {"score", 0.3}},
-                                     predicate("bulk_mail", 0),
-                                     QJsonObject{{"type", "choice"}, {"name", "report"}, {"choice", crash ? "bug" : "neither"}}};
-            return Reply::json(200, QJsonDocument(QJsonObject{{"answers", answers}}).toJson(QJsonDocument::Compact));
-        });
-        // The notes to the reporters.
+    World() {
+        // The notes to the reporters, the merged pull request and the mail
+        // that goes.
         server.on("POST", QStringLiteral("/openai/v1/responses"),
                   Reply::json(200, R"({"output":[{"type":"message","content":[{"type":"output_text",)"
                                    R"("text":"Thanks for telling us: it's fixed now."}]}]})"));
-        server.on("GET", QStringLiteral("/github/user"), Reply::json(200, R"({"login":"mo"})"));
-        server.on("POST", kIssues,
-                  Reply::json(201, R"({"number":42,"html_url":"https://github.com/acme/app/issues/42"})"));
         server.on("GET", kPull,
                   Reply::json(200, R"({"number":7,"state":"closed","merged":true,)"
                                    R"("merged_at":"2026-05-09T08:00:00Z","head":{"ref":"fix-export"}})"));
         server.on("POST", test::kGmailSendPath, Reply::json(200, R"({"id":"sent-1","threadId":"t"})"));
-        auth = google::makeGoogleAuth(*model);
-        auth->paced = false;
-        auth->setTokens(GoogleAuth::Tokens{QStringLiteral("access"), QStringLiteral("refresh"),
-                                           Timestamp::fromUnixSeconds(double(kNowUnix) + 3600)});
-        GoogleAccount account;
-        account.auth = auth;
-        account.email = kMe;
-        account.aliasesReadAt = model->core().exactNow;
-        model->sources().setGoogleAccounts({account});
         // Cursor opens by its link here.
         model->agents().cursorLinkHandler = true;
         model->agents().openCursorLink = [this](const Url& link) {
@@ -127,50 +56,7 @@ struct World : FreshHome, ComposedWiring, test::SealedSecrets, test::ServedModel
         };
     }
 
-    // Settings → Agents with acme/app chosen for fixes, auto start left off.
-    void chooseRepository() {
-        model->agents().setFixRepositories(TextList{QStringLiteral("acme/app"), QStringLiteral("acme/web")});
-        windows::FixSettingsModel fixes;
-        fixes.setModel(model.get());
-        const QVariantList rows = fixes.rows();
-        int row = -1;
-        for (int i = 0; i < rows.size(); ++i)
-            if (rows[i].toMap().value(QStringLiteral("label")).toString() == QStringLiteral("acme/app"))
-                row = i;
-        ASSERT_GT(row, 0);
-        fixes.choose(row);
-        ASSERT_EQ(model->core().prefs().fixTracker.value_or(FixTracker{}).id, QStringLiteral("acme/app"));
-    }
-    void report(const QString& id, const QString& from) {
-        mailbox.add(test::FakeMail{id,
-                                   QStringLiteral("t-") + id,
-                                   from,
-                                   kMe,
-                                   QStringLiteral("Export crashes"),
-                                   QStringLiteral("The export crashes when I save a large file. Can you fix it?"),
-                                   kNowUnix - 3600,
-                                   {QStringLiteral("INBOX")},
-                                   {},
-                                   QStringLiteral("text/plain")});
-    }
-    void readMail() { test::finish(google::syncGoogleAccount(*model, auth)); }
-    // The GitHub pass of the 120-second cycle, with its pull request step
-    // alone (the others read pages this fake leaves out).
-    void gitHubCycle() {
-        model->core().exactNow = Timestamp{model->core().exactNow.seconds + 120};
-        std::vector<shell::GitHubStep> steps;
-        for (const shell::GitHubStep& step : shell::standardGitHubSteps())
-            if (step.name == QLatin1String("refreshPullRequests"))
-                steps.push_back(step);
-        ASSERT_EQ(steps.size(), 1u);
-        model->gitHubSteps = steps;
-        test::finish(shell::syncGitHub(*model));
-    }
-    int posts(const QString& path) const {
-        return int(std::ranges::count_if(server.requests(),
-                                         [&](const auto& r) { return r.method == "POST" && r.path == path; }));
-    }
-    const Loop* card(const QString& id) const { return model->findLoop(id); }
+    void report(const QString& id, const QString& from) { mailbox.add(crashReport(id, from)); }
     QStringList buttons(const QString& id) const {
         QStringList titles;
         for (const list::RowButton& b : list::promiseActions(*card(id), *model).lead)
@@ -189,7 +75,9 @@ QString promptIn(const QString& link) {
 
 TEST(FixCardWalk, AReportBecomesAFixASecondJoinsItIsFiledAndOneSendTellsBoth) {
     World w;
-    w.chooseRepository();
+    // Settings → Agents with acme/app chosen for fixes, auto start left off.
+    windows::FixSettingsModel settings;
+    w.chooseRepository(settings);
     const QString fixID = QStringLiteral("fix:t-r1");
 
     // The first report is a card of its own until an agent is started on it.
@@ -235,7 +123,7 @@ TEST(FixCardWalk, AReportBecomesAFixASecondJoinsItIsFiledAndOneSendTellsBoth) {
     trackers::agentOpenedPullRequest(*w.model, Url(QStringLiteral("https://github.com/acme/app/pull/7")),
                                      QStringLiteral("session-1"));
     ASSERT_TRUE(w.card(fixID)->promise->pullRequest);
-    w.gitHubCycle();
+    w.gitHubCycle(QLatin1String("refreshPullRequests"));
     ASSERT_TRUE(w.card(fixID)->promise->mergedAt);
     ASSERT_TRUE(test::spinUntil([&] { return w.card(fixID)->draft.has_value(); }));
 
