@@ -68,11 +68,12 @@ void collectWarnings(QtMsgType type, const QMessageLogContext& context, const QS
         problems << QStringLiteral("%1: %2").arg(category, text);
 }
 
-// The windows' pictures are taken at ten in the morning of today: the item
-// header's sky, and so the ink on it, follows the hour, and a picture must
-// not change with the hour it is taken at.
+// The windows' pictures are taken at ten in the morning of one fixed
+// Thursday: the item header's sky, and so the ink on it, follows the hour,
+// the sample day's times and words follow the minute and the day, and a
+// picture must not change with the moment it is taken at.
 brx::Timestamp galleryAt(int hour) {
-    const QDateTime at(QDate::currentDate(), QTime(hour, 0));
+    const QDateTime at(QDate(2024, 6, 20), QTime(hour, 0));
     return brx::Timestamp::fromUnixSeconds(double(at.toSecsSinceEpoch()));
 }
 brx::Timestamp galleryMorning() { return galleryAt(10); }
@@ -111,16 +112,19 @@ void empty(brx::AppModel& model) {
     model.core().mutatePrefs([](brx::Preferences& p) { p.demoMode = false; });
 }
 
-// The sample day of a fresh start, in the glass look.
-void demo(brx::AppModel& model) {
+// The sample day built at the gallery's `hour`: the day follows the model's
+// clock, so the clock is set first.
+void sampleDayAt(brx::AppModel& model, int hour = 10) {
+    atGalleryHour(model, hour);
     model.loadDemoData();
-    atGalleryHour(model);
 }
+
+// The sample day of a fresh start, in the glass look.
+void demo(brx::AppModel& model) { sampleDayAt(model); }
 
 // The sample day with its first item open.
 void demoFocused(brx::AppModel& model) {
-    model.loadDemoData();
-    atGalleryHour(model);
+    sampleDayAt(model);
     const std::vector<brx::Loop> shown = model.listLoops();
     if (!shown.empty())
         model.core().setFocusedLoopID(shown.front().id);
@@ -145,9 +149,8 @@ std::function<void(brx::AppModel&)> welcomeAt(qint64 page, std::function<void(br
             if (change)
                 change(p);
         });
-        model.loadDemoData();
         // A morning unless the picture asks for another hour.
-        atGalleryHour(model, hour);
+        sampleDayAt(model, hour);
     };
 }
 
