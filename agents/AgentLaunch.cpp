@@ -463,8 +463,11 @@ std::vector<CodingAgent> agents::codingAgents(const AppModel& model, const Loop&
     return kept;
 }
 
-bool agents::startCodingAgent(AppModel& model, const QString& cardId, CodingAgent agent,
+bool agents::startCodingAgent(AppModel& model, const QString& cardIdGiven, CodingAgent agent,
                               const std::optional<QString>& projectFolder) {
+    // A copy: the caller's id may live in the list that adding the fix card
+    // below reallocates.
+    const QString cardId = cardIdGiven;
     const Loop* found = findCard(model, cardId);
     if (!found || !canStart(model, *found, agent))
         return false;
