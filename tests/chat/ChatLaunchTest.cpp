@@ -134,8 +134,9 @@ TEST(ChatLaunch, GrokThroughALinkMayReadBothFolders) {
 // Carries a launch out as the chat process runner does: the turn folder
 // (0700), the files (0600), exactly the launch's environment.
 QByteArray run(const ChatLaunch& launch) {
-    if (launch.turnFolder)
+    if (launch.turnFolder) {
         EXPECT_EQ(::mkdir(QFile::encodeName(*launch.turnFolder).constData(), 0700), 0);
+    }
     for (const ChatLaunch::File& file : launch.files)
         test::put(file.path, file.contents.toUtf8());
     QProcess process;
