@@ -8,13 +8,14 @@ namespace brx::speech {
 namespace {
 
 // Longest phrases first, so that a shorter one never splits a longer one.
-constexpr std::array<std::pair<const char16_t*, const char16_t*>, 6> kLinuxWords{{
+constexpr std::array<std::pair<const char16_t*, const char16_t*>, 7> kLinuxWords{{
     {u"in System Settings", u"in Settings"},
     {u"System Settings", u"Settings"},
     {u"a 700 MB speech model", u"the English speech model"},
     {u"700 MB", u"the English speech model"},
     {u"on this Mac", u"on this computer"},
     {u"this Mac", u"this computer"},
+    {u"in Terminal", u"in a terminal"},
 }};
 
 } // namespace
