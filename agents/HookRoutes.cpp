@@ -57,11 +57,12 @@ std::function<QCoro::Task<ToolReply>(MCPListRequest)> listReader(QPointer<AppMod
 
 // The operations behind an agent's tools, each holding the model weakly:
 // once it is gone they answer "Brenvix is quitting.".
-// Still missing: the brief and the context search; until they are built
-// those tools are not offered.
+// Still missing: the brief; until it is built get_brief is not offered.
 MCPToolHandlers agentToolHandlers(QPointer<AppModel> model, LoopSource agent) {
     MCPToolHandlers h;
     h.list = listReader(model);
+    if (model && data::contextSearchAllowed(*model) && appWiring().addContextTools)
+        appWiring().addContextTools(*model, h);
     h.addToList = [model, agent](QString line) -> QCoro::Task<ToolReply> {
         if (!model) co_return ToolReply{QStringLiteral("Brenvix is quitting."), true};
         co_return agents::addToListFromAgent(*model, line, agent);
@@ -86,11 +87,14 @@ QCoro::Task<HTTPResponse> serveAgentTools(AppModel& model, HTTPRequest request, 
 }
 
 // The chat agent's tools: only reading, and only while context search is
-// allowed. Still missing: the context search and label colour tools; until
-// they are built the chat reads the list and the day alone.
+// allowed. Still missing: the label colour tools; until they are built they
+// are not offered.
 QCoro::Task<HTTPResponse> serveChatTools(AppModel& model, HTTPRequest request) {
     MCPToolHandlers h;
-    if (data::contextSearchAllowed(model)) h.list = listReader(&model);
+    if (data::contextSearchAllowed(model)) {
+        h.list = listReader(&model);
+        if (appWiring().addContextTools) appWiring().addContextTools(model, h);
+    }
     co_return co_await answerMCPRequest(std::move(request), model.agents().hookToken, std::move(h));
 }
 

@@ -121,9 +121,19 @@ TEST(ToolServerCurl, AnswersAnAgentOnTheRealServer) {
     ASSERT_FALSE(tools.isEmpty()) << listed.body.constData();
     for (const QJsonValue& tool : tools) {
         const QString name = tool.toObject().value("name").toString();
-        const bool reads = name == u"get_list" || name == u"get_today" || name == u"get_brief";
+        // Of the list tools only those that read are marked; the context
+        // tools all read.
+        const bool reads = name.startsWith(u"get_") || name == u"search_context" || name == u"read_item";
         EXPECT_EQ(tool.toObject().contains("annotations"), reads) << name.toStdString();
     }
+
+    const CurlAnswer searched = post(
+        codex, R"({"jsonrpc":"2.0","id":5,"method":"tools/call","params":{"name":"search_context","arguments":{"query":"pilot pricing"}}})",
+        {"-H", header});
+    const QJsonObject result = QJsonDocument::fromJson(searched.body)["result"].toObject();
+    EXPECT_EQ(result.value("content").toArray().at(0).toObject().value("text").toString(),
+              u"Nothing found for “pilot pricing”.")
+        << searched.body.constData();
 
     const CurlAnswer unknown =
         post(codex, R"({"jsonrpc":"2.0","id":4,"method":"tools/call","params":{"name":"nope"}})", {"-H", header});
