@@ -7,6 +7,7 @@
 #include "agents/HookHandlers.h"
 #include "agents/HookToken.h"
 #include "agents/ToolServer.h"
+#include "data/ContextSearch.h"
 #include "foundation/Enum.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
@@ -39,23 +40,29 @@ void noteAgentToolsHeard(AppModel& model, LoopSource agent) {
     model.savePrefs();
 }
 
+// Reading the list and the day, offered only while the settings let agents
+// read the list; it holds the model weakly: once it is gone it answers
+// "Brenvix is quitting.".
+std::function<QCoro::Task<ToolReply>(MCPListRequest)> listReader(QPointer<AppModel> model) {
+    const AppWiring& w = appWiring();
+    if (!model || !model->core().prefs().agentsReadList || !w.agentListText || !w.agentDayText) return nullptr;
+    return [model](MCPListRequest request) -> QCoro::Task<ToolReply> {
+        if (!model) co_return ToolReply{QStringLiteral("Brenvix is quitting."), true};
+        if (request.today) co_return ToolReply{appWiring().agentDayText(*model), false};
+        co_return ToolReply{appWiring().agentListText(*model, request.person, request.kind != MCPListKind::waiting,
+                                                      request.kind != MCPListKind::owed),
+                            false};
+    };
+}
+
 // The operations behind an agent's tools, each holding the model weakly:
 // once it is gone they answer "Brenvix is quitting.".
-// Reading the list and the day is offered only while the settings let
-// agents read the list.
-// Still missing: hand-offs and the context search; until they are built
-// those tools are not offered.
+// Still missing: the brief; until it is built get_brief is not offered.
 MCPToolHandlers agentToolHandlers(QPointer<AppModel> model, LoopSource agent) {
     MCPToolHandlers h;
-    const AppWiring& w = appWiring();
-    if (model && model->core().prefs().agentsReadList && w.agentListText && w.agentDayText)
-        h.list = [model](MCPListRequest request) -> QCoro::Task<ToolReply> {
-            if (!model) co_return ToolReply{QStringLiteral("Brenvix is quitting."), true};
-            if (request.today) co_return ToolReply{appWiring().agentDayText(*model), false};
-            co_return ToolReply{appWiring().agentListText(*model, request.person, request.kind != MCPListKind::waiting,
-                                                          request.kind != MCPListKind::owed),
-                                false};
-        };
+    h.list = listReader(model);
+    if (model && data::contextSearchAllowed(*model) && appWiring().addContextTools)
+        appWiring().addContextTools(*model, h);
     h.addToList = [model, agent](QString line) -> QCoro::Task<ToolReply> {
         if (!model) co_return ToolReply{QStringLiteral("Brenvix is quitting."), true};
         co_return agents::addToListFromAgent(*model, line, agent);
@@ -77,6 +84,18 @@ QCoro::Task<HTTPResponse> serveAgentTools(AppModel& model, HTTPRequest request, 
                              agents::hookTokenMatches(token, request.queryItem("token").value_or(QString())));
     if (authorised) noteAgentToolsHeard(model, agent);
     co_return co_await answerMCPRequest(std::move(request), token, agentToolHandlers(&model, agent));
+}
+
+// The chat agent's tools: only reading, and only while context search is
+// allowed. Still missing: the label colour tools; until they are built they
+// are not offered.
+QCoro::Task<HTTPResponse> serveChatTools(AppModel& model, HTTPRequest request) {
+    MCPToolHandlers h;
+    if (data::contextSearchAllowed(model)) {
+        h.list = listReader(&model);
+        if (appWiring().addContextTools) appWiring().addContextTools(model, h);
+    }
+    co_return co_await answerMCPRequest(std::move(request), model.agents().hookToken, std::move(h));
 }
 
 // Cursor's hooks wait for an answer only before a prompt goes: "continue".
@@ -108,8 +127,7 @@ QCoro::Task<HTTPResponse> agents::handleLocalRequest(QPointer<AppModel> model, H
     if (request.path == QLatin1StringView("/mcp/codex"))
         co_return co_await serveAgentTools(*model, std::move(request), LoopSource::codex);
     if (request.path == QLatin1StringView("/handoff")) co_return co_await agents::handleHandoff(model, std::move(request));
-    // Still missing: the chats' tool server ("/mcp/chat"); until then it is
-    // a path like any other.
+    if (request.path == QLatin1StringView("/mcp/chat")) co_return co_await serveChatTools(*model, std::move(request));
     const std::optional<LoopSource> agent = hookAgent(request.path);
     if (!agent) co_return answer(404);
     // A wrong method on a hook path reads as a path that does not exist.

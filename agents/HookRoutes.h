@@ -20,9 +20,10 @@ namespace brx::agents {
 // The local server's handler. Hook routes ("/hooks/claude", "/hooks/codex",
 // "/hooks/cursor") answer 404 to anything but POST and 401 unless the
 // "x-brenvix-token" header carries the hook token; the tool routes
-// ("/mcp/claude", "/mcp/codex") are the tool server's, "/handoff" takes an
-// agent's steps for the user (agents/HandoffRequest.h); any other path is
-// 404, and every request 503 once the model is gone.
+// ("/mcp/claude", "/mcp/codex" and the chats' "/mcp/chat") are the tool
+// server's, "/handoff" takes an agent's steps for the user
+// (agents/HandoffRequest.h); any other path is 404, and every request 503
+// once the model is gone.
 QCoro::Task<HTTPResponse> handleLocalRequest(QPointer<AppModel> model, HTTPRequest request, CancelToken hungUp);
 
 // The server's hang-up rule: only a Codex hook ends its handler when the

@@ -11,6 +11,8 @@
 #include "agents/HandoffRequest.h"
 #include "platform/LocalListener.h"
 
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -35,10 +37,24 @@ struct MCPListRequest {
     std::optional<QString> person;
 };
 
+// What "get_brief" asks for: the Prep prompt's tag, part of a meeting's
+// title, or part of a person's name, address or company.
+struct MCPBriefRequest {
+    std::optional<QString> tag;
+    std::optional<QString> meeting;
+    std::optional<QString> person;
+};
+
+// A tool whose arguments a later area reads (the context tools, the label
+// colour tools): its catalogue entry, and its call, which reads the
+// arguments and answers a refusal as an error. Offered when it has a call.
+struct MCPTool {
+    std::function<QJsonObject()> entry;
+    std::function<QCoro::Task<ToolReply>(QJsonValue arguments)> call;
+    explicit operator bool() const { return bool(call); }
+};
+
 // The operations behind the tools; an empty one is a tool not offered.
-// Still missing: the operations of "get_brief", the context search tools
-// and the label colour tools, whose requests the tool server does not read
-// yet.
 struct MCPToolHandlers {
     // Takes a hand-off: the card its steps are on, or why not.
     std::function<QCoro::Task<HandoffOutcome>(HandoffRequest)> handOff;
@@ -46,6 +62,15 @@ struct MCPToolHandlers {
     std::function<QCoro::Task<ToolReply>(QString line)> addToList;
     std::function<QCoro::Task<ToolReply>(agents::AgentDraftRequest)> proposeMessage;
     std::function<QCoro::Task<ToolReply>(agents::AgentReviewRequest)> requestReview;
+    // Listed beside "get_list" and callable on the routes that hand off.
+    std::function<QCoro::Task<ToolReply>(MCPBriefRequest)> brief;
+    // search_context, get_context and read_item.
+    MCPTool search;
+    MCPTool context;
+    MCPTool read;
+    // get_label_colors and set_label_colors.
+    MCPTool labelColors;
+    MCPTool setLabelColors;
 };
 
 // Answers one request: 405 for a method other than POST, 403 for a request
@@ -56,5 +81,11 @@ QCoro::Task<HTTPResponse> answerMCPRequest(HTTPRequest request, QString token, M
 
 // The names of the tools `handlers` offer, in the catalogue's order.
 QStringList offeredToolNames(const MCPToolHandlers& handlers);
+
+// The command lines that add the tool server to Claude Code and to Codex,
+// for the user to copy: the hook port and the token in the address or
+// header each agent takes.
+QString claudeSetupCommand(quint16 port, const QString& token);
+QString codexSetupCommand(quint16 port, const QString& token);
 
 } // namespace brx

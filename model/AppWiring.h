@@ -45,6 +45,7 @@ struct MeetingRecord;
 struct AgentDraft;
 struct AgentSessionRef;
 struct HandoffRequest;
+struct MCPToolHandlers;
 namespace capture {
 struct Owed;
 } // namespace capture
@@ -252,6 +253,9 @@ struct AppWiring {
     // of the day (list/AgentReads.h).
     std::function<QString(AppModel&, const std::optional<QString>& person, bool owed, bool waiting)> agentListText;
     std::function<QString(AppModel&)> agentDayText;
+    // Adds the context tools to what a tool route offers; the routes call it
+    // only while context search is allowed (context/ContextToolAnswers.h).
+    std::function<void(AppModel&, MCPToolHandlers&)> addContextTools;
 
     // ---- What the reading of mail and messages sets off above it.
     // `writer` wrote at `date` by `via` ("email", "Slack"): the cards set

@@ -10,6 +10,7 @@
 #include "agents/AgentLaunch.h"
 #include "context/ContextIndexing.h"
 #include "context/ContextServices.h"
+#include "context/ContextToolAnswers.h"
 #include "data/CardReports.h"
 #include "data/DataSharingConsent.h"
 #include "data/TrackUsage.h"
@@ -384,6 +385,9 @@ AppWiring shell::composedAppWiring() {
                                                    : MCPListKind::waiting);
     };
     w.agentDayText = list::agentDayText;
+    w.addContextTools = [](AppModel& model, MCPToolHandlers& offered) {
+        context::offerContextTools(offered, context::contextToolHandlers(&model));
+    };
     w.addAgentLine = [](AppModel& model, const QString& line, const std::vector<Person>& people) -> QString {
         const QString open = QStringLiteral("\u201c"), close = QStringLiteral("\u201d");
         if (const std::optional<capture::Reminder> reminder = capture::Reminder::parse(line, people)) {

@@ -3,6 +3,7 @@
 #include "agents/AgentHookSetup.h"
 #include "agents/AgentLaunch.h"
 #include "agents/HookServerStart.h"
+#include "agents/ToolServer.h"
 #include "foundation/Enum.h"
 #include "list/ListNotices.h"
 #include "model/AgentsState.h"
@@ -185,17 +186,6 @@ StartWorkIn startWorkIn(const AppModel& model, const AgentPresence& presence) {
         picker.note = codingAgentName(*chosen) + QStringLiteral(" isn't on this computer, so cards start in ") +
                       codingAgentName(resolved) + QStringLiteral(".");
     return picker;
-}
-
-QString claudeToolsCommand(quint16 port, const QString& token) {
-    return QStringLiteral("claude mcp add --scope user --transport http brenvix http://127.0.0.1:") +
-           QString::number(port) + QStringLiteral("/mcp/claude --header \"x-brenvix-token: ") + token +
-           QStringLiteral("\"");
-}
-
-QString codexToolsCommand(quint16 port, const QString& token) {
-    return QStringLiteral("codex mcp add brenvix --url \"http://127.0.0.1:") + QString::number(port) +
-           QStringLiteral("/mcp/codex?token=") + token + QStringLiteral("\"");
 }
 
 QString contextSearchNote(const AppModel& model) {
@@ -467,7 +457,7 @@ void AgentSettingsView::copyTools(const QString& key) {
     const quint16 port = model_->core().prefs().hookPort;
     const QString& token = model_->agents().hookToken;
     // The commands carry the hook token: marked secret, never logged.
-    copySecretToClipboard(key == u"handoff" ? claudeToolsCommand(port, token) : codexToolsCommand(port, token));
+    copySecretToClipboard(key == u"handoff" ? claudeSetupCommand(port, token) : codexSetupCommand(port, token));
     copied_ = key;
     emit changed();
 }

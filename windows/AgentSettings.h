@@ -69,11 +69,6 @@ struct StartWorkIn {
 };
 StartWorkIn startWorkIn(const AppModel& model, const AgentPresence& presence);
 
-// The one-line terminal commands that give Claude Code and Codex the app's
-// tools on the local server at `port`.
-QString claudeToolsCommand(quint16 port, const QString& token);
-QString codexToolsCommand(quint16 port, const QString& token);
-
 // The caption of the context switch.
 QString contextSearchNote(const AppModel& model);
 

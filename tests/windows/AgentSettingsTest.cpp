@@ -4,6 +4,7 @@
 // and the lookups that tell which agents this computer has.
 #include "windows/AgentSettings.h"
 
+#include "agents/ToolServer.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -160,10 +161,10 @@ TEST_F(AgentSettingsTest, StartWorkInResolvesByHandlerOrCommand) {
 }
 
 TEST_F(AgentSettingsTest, ToolsCommandsCarryThePortAndToken) {
-    EXPECT_EQ(claudeToolsCommand(47321, QStringLiteral("TOK-1")),
+    EXPECT_EQ(claudeSetupCommand(47321, QStringLiteral("TOK-1")),
               QStringLiteral("claude mcp add --scope user --transport http brenvix http://127.0.0.1:47321/mcp/claude "
                              "--header \"x-brenvix-token: TOK-1\""));
-    EXPECT_EQ(codexToolsCommand(47321, QStringLiteral("TOK-1")),
+    EXPECT_EQ(codexSetupCommand(47321, QStringLiteral("TOK-1")),
               QStringLiteral("codex mcp add brenvix --url \"http://127.0.0.1:47321/mcp/codex?token=TOK-1\""));
 }
 
@@ -189,7 +190,7 @@ TEST_F(AgentSettingsTest, OneCopiedAtATimeAndTheClipboardIsMarkedSecret) {
 
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     ASSERT_TRUE(data);
-    EXPECT_EQ(data->text(), codexToolsCommand(47321, QStringLiteral("TOK-2")));
+    EXPECT_EQ(data->text(), codexSetupCommand(47321, QStringLiteral("TOK-2")));
     EXPECT_EQ(data->data(QString::fromLatin1(kPasswordManagerHint)), QByteArray("secret"));
 }
 

@@ -1,0 +1,47 @@
+#pragma once
+
+// The plain text an agent reads back from search_context: a header with the
+// count and what was searched for, one line per result as far as they fit,
+// how many were left out, and a closing line about sources that timed out,
+// need reconnecting or could not be searched. The result line and the list
+// of people or companies an ambiguous name stood for serve the dossier too.
+
+#include "context/ContextEntities.h"
+#include "context/ContextFederation.h"
+#include "context/ContextScores.h"
+#include "context/ContextTools.h"
+#include "foundation/Timestamp.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace brx::context {
+
+// The most characters of an answer's lines, and of a result's snippet.
+inline constexpr qsizetype kSearchAnswerBudget = 5940;
+inline constexpr qsizetype kSearchSnippetCharacters = 200;
+
+// The day of `at` as "2026-11-01", in the current time zone.
+QString isoDay(Timestamp at);
+
+// The result's title made safe to quote, or a name by source when it has
+// none ("Granola meeting notes", "Slack message in …", "(untitled)").
+QString shownTitle(const ContextResult& result);
+
+// "- [key] Source · 2026-11-01 · Ann, Bo, Cy +2 · “title” — snippet", the
+// snippet cut at `snippetLimit` characters.
+QString toolLine(const ContextResult& result, qsizetype snippetLimit);
+
+// The people, companies or deals `name` could be, one line each, under the
+// line that asks the agent to pick one.
+QString candidatesList(const std::vector<ContextEntity>& candidates, const QString& name, ContextEntity::Kind kind);
+
+// "Sources: Timed out: …. <reconnect texts>. Couldn't search: …."; none when
+// every source answered.
+std::optional<QString> sourceNoticeLine(const ContextSearchOutcome& outcome);
+
+// The whole answer of a search for the request the agent sent.
+QString searchAnswerText(const ContextSearchOutcome& outcome, const ContextSearchRequest& request);
+
+} // namespace brx::context

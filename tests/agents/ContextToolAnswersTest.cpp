@@ -1,0 +1,114 @@
+// The context tools' answering side: the deadline runner on the clock, and
+// the search handler over the index, quitting and switched off.
+#include "context/ContextLayer.h"
+#include "context/ContextStore.h"
+#include "context/ContextToolAnswers.h"
+#include "model/AgentsState.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "state/Preferences.h"
+
+#include "tests/support/Async.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/ModelEnv.h"
+
+#include <QCoreApplication>
+#include <QFuture>
+#include <QPromise>
+#include <qcoro/qcorofuture.h>
+#include <gtest/gtest.h>
+
+namespace brx::contexttoolanswers {
+namespace {
+
+// An operation that answers after `seconds` on the fake clock, or never,
+// and notes whether it was asked to stop.
+struct Slow {
+    test::FakeClock& clock;
+    std::optional<double> seconds;
+    std::shared_ptr<bool> cancelled = std::make_shared<bool>(false);
+    QObject context;
+
+    std::function<QCoro::Task<QString>(CancelToken)> operation() {
+        return [this](CancelToken token) -> QCoro::Task<QString> {
+            token.onCancel([flag = cancelled] { *flag = true; });
+            auto waited = std::make_shared<QPromise<void>>();
+            QFuture<void> done = waited->future();
+            waited->start();
+            if (seconds) clock.callAfter(*seconds, &context, [waited] { waited->finish(); });
+            co_await done;
+            co_return QStringLiteral("the answer");
+        };
+    }
+};
+
+TEST(ContextToolAnswers, TheDeadlineGivesTheAnswerOrTheFallback) {
+    struct Row {
+        const char* what;
+        std::optional<double> seconds;
+        QString answer;
+        double tookSeconds;
+        bool cancelled;
+    };
+    const Row rows[] = {
+        {"in one second", 1, QStringLiteral("the answer"), 1, false},
+        {"just after the deadline", 20.5, context::searchTookTooLongText(), 20, true},
+        {"never", std::nullopt, context::searchTookTooLongText(), 20, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        test::FakeClock clock;
+        Slow slow{clock, row.seconds};
+        std::optional<QString> answer;
+        auto keep = [](QCoro::Task<QString> t, std::optional<QString>& out) -> QCoro::Task<> {
+            out = co_await std::move(t);
+        };
+        const double start = clock.continuousNow();
+        QCoro::Task<> running =
+            keep(context::bounded(clock, context::kToolDeadlineSeconds, context::searchTookTooLongText(),
+                                  slow.operation()),
+                 answer);
+        while (!answer) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+            if (!answer) clock.advance(0.5);
+        }
+        EXPECT_EQ(*answer, row.answer);
+        EXPECT_DOUBLE_EQ(clock.continuousNow() - start, row.tookSeconds);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(*slow.cancelled, row.cancelled);
+    }
+}
+
+TEST(ContextToolAnswers, TheSearchAnswersFromTheIndex) {
+    test::ModelWorld world;
+    auto model = std::make_unique<AppModel>(world.env());
+    auto store = std::make_shared<ContextStore>(std::nullopt, ContextStore::kSaveDelay, world.clock);
+    model->agents().contextLayer = std::make_shared<ContextLayer>(store);
+    ContextItem item;
+    item.key = QStringLiteral("card:1");
+    item.source = ContextItem::Source::card;
+    item.ref = QStringLiteral("{}");
+    item.at = Timestamp::fromUnixSeconds(1.7e9);
+    item.title = QStringLiteral("Pilot pricing for Corvane");
+    ASSERT_EQ(test::finish(store->write({item})), 1);
+
+    const context::ContextToolHandlers handlers = context::contextToolHandlers(model.get());
+    ASSERT_TRUE(handlers.search);
+    context::ContextSearchRequest request;
+    request.query = QStringLiteral("pilot");
+    const QString found = test::finish(handlers.search(request));
+    EXPECT_TRUE(found.startsWith(u"1 result for “pilot”.")) << found.toStdString();
+    EXPECT_TRUE(found.contains(u"- [card:1] ")) << found.toStdString();
+    request.query = QStringLiteral("nowhere");
+    EXPECT_EQ(test::finish(handlers.search(request)), u"Nothing found for “nowhere”.");
+
+    // Switched off while the answer was made: the turned-off text instead.
+    model->core().mutatePrefs([](Preferences& p) { p.contextSearch = false; });
+    EXPECT_EQ(test::finish(handlers.search(request)), context::contextSearchTurnedOffText());
+
+    model.reset();
+    EXPECT_EQ(test::finish(handlers.search(request)), u"Brenvix is quitting.");
+}
+
+} // namespace
+} // namespace brx::contexttoolanswers
