@@ -107,7 +107,9 @@ TEST(ToolServerCurl, AnswersAnAgentOnTheRealServer) {
         SCOPED_TRACE(row.what);
         EXPECT_EQ(row.answer.status, row.status);
         EXPECT_EQ(row.answer.contentType, "application/json");
-        if (row.body) EXPECT_EQ(row.answer.body, *row.body);
+        if (row.body) {
+            EXPECT_EQ(row.answer.body, *row.body);
+        }
     }
 
     const CurlAnswer initialize =

@@ -151,8 +151,9 @@ QByteArray run(const ChatLaunch& launch) {
 }
 
 TEST(ChatSandbox, GrokReadsAndWritesOnlyItsTurnFolderAndSignIn) {
-    if (QProcess::execute("bwrap", {"--bind", "/", "/", "true"}) != 0)
+    if (QProcess::execute("bwrap", {"--bind", "/", "/", "true"}) != 0) {
         GTEST_SKIP() << "bubblewrap cannot make namespaces on this machine";
+    }
     QTemporaryDir root;
     const QString home = root.path() + "/home";
     test::put(home + "/secret", "the secret");
