@@ -8,6 +8,7 @@
 #include "agents/ToolServer.h"
 #include "context/ContextEntities.h"
 #include "context/ContextRecords.h"
+#include "context/ContextSearching.h"
 #include "foundation/Timestamp.h"
 
 #include <QJsonObject>
@@ -25,17 +26,9 @@
 
 namespace brx::context {
 
-// What search_context asks for. Empty sources: every source.
-struct ContextSearchRequest {
-    QString query;
-    std::optional<QString> person;
-    std::optional<QString> company;
-    std::set<ContextItem::Source> sources;
-    std::optional<Timestamp> after;
-    std::optional<Timestamp> before;
-    int limit = 10;
-    friend bool operator==(const ContextSearchRequest&, const ContextSearchRequest&) = default;
-};
+// What search_context asks for (empty sources: every source): the context
+// search's own request.
+using brx::ContextSearchRequest;
 
 // Whom or what get_context is about.
 struct ContextSubject {

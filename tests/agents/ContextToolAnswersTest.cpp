@@ -24,6 +24,7 @@ namespace {
 // An operation that answers after `seconds` on the fake clock, or never,
 // and notes whether it was asked to stop.
 struct Slow {
+    Slow(test::FakeClock& clock, std::optional<double> seconds) : clock(clock), seconds(seconds) {}
     test::FakeClock& clock;
     std::optional<double> seconds;
     std::shared_ptr<bool> cancelled = std::make_shared<bool>(false);
