@@ -68,14 +68,19 @@ QCoro::Task<ContextSearchOutcome> context::searchContext(AppModel& model, Contex
     Clock* clock = model.env().clock;
 
     auto candidates = std::make_shared<std::vector<ContextEntity>>();
-    std::optional<ContextQuery::Scope> scope = co_await scopeOf(store, request, candidates);
+    // Each awaited task is named first: GCC 12 can destroy the temporaries
+    // of an awaited call twice.
+    QCoro::Task<std::optional<ContextQuery::Scope>> scoping = scopeOf(store, request, candidates);
+    std::optional<ContextQuery::Scope> scope = co_await std::move(scoping);
     if (!candidates->empty()) {
         ContextSearchOutcome outcome;
         outcome.candidates = std::move(*candidates);
         co_return outcome;
     }
-    ContextSearchOutcome outcome =
-        co_await federatedSearch(queryOf(request, std::move(scope)), store, sources, now, deadlineSeconds, *clock);
+    ContextQuery query = queryOf(request, std::move(scope));
+    QCoro::Task<ContextSearchOutcome> searching =
+        federatedSearch(std::move(query), store, sources, now, deadlineSeconds, *clock);
+    ContextSearchOutcome outcome = co_await std::move(searching);
     if (self && layer) keepWhatCameLive(*self, *layer, outcome);
     co_return outcome;
 }
