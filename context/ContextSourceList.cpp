@@ -51,11 +51,17 @@ std::shared_ptr<const ContextSource> meetingRecordsSource() {
     const std::shared_ptr<meetings::MeetingFiles> files = meetings::appMeetingFiles();
     MeetingRecordsContextSource::Records all = [files]() -> QCoro::Task<std::vector<MeetingRecord>> {
         if (!files) co_return {};
-        co_return co_await onPool<std::vector<MeetingRecord>>([files] { return files->loadAll(); });
+        // The pool's task is named before it is awaited: GCC 12 destroys the
+        // temporaries of an awaited call twice, here the capture of `files`.
+        QCoro::Task<std::vector<MeetingRecord>> reading =
+            onPool<std::vector<MeetingRecord>>([files] { return files->loadAll(); });
+        co_return co_await std::move(reading);
     };
     MeetingRecordsContextSource::Load one = [files](QString id) -> QCoro::Task<std::optional<MeetingRecord>> {
         if (!files) co_return std::nullopt;
-        co_return co_await onPool<std::optional<MeetingRecord>>([files, id] { return files->load(id); });
+        QCoro::Task<std::optional<MeetingRecord>> reading =
+            onPool<std::optional<MeetingRecord>>([files, id] { return files->load(id); });
+        co_return co_await std::move(reading);
     };
     MeetingRecordsContextSource::SearchText text;
     if (files) text = [files](const MeetingRecord& record) { return files->searchText(record); };

@@ -1,6 +1,6 @@
 #include "context/ContextToolAnswers.h"
 
-#include "context/ContextFederation.h"
+#include "context/ContextSearching.h"
 #include "context/ContextLayer.h"
 #include "context/SearchAnswerText.h"
 #include "data/ContextSearch.h"
@@ -14,20 +14,6 @@ namespace {
 
 const QString kQuitting = QStringLiteral("Brenvix is quitting.");
 
-ContextQuery queryFor(const ContextSearchRequest& request) {
-    ContextQuery query;
-    query.text = request.query;
-    if (request.person)
-        query.scope = ContextQuery::Scope::forText(*request.person, ContextQuery::Scope::Kind::person);
-    else if (request.company)
-        query.scope = ContextQuery::Scope::forText(*request.company, ContextQuery::Scope::Kind::company);
-    query.sources = request.sources;
-    query.after = request.after;
-    query.before = request.before;
-    query.limit = request.limit;
-    return query;
-}
-
 // The search of the index, its answer written for the agent.
 // Still missing: the live sources and the resolving of a person's or
 // company's name; until they are built the index alone is searched.
@@ -35,9 +21,7 @@ QCoro::Task<QString> searchAnswer(QPointer<AppModel> model, ContextSearchRequest
     if (!model) co_return kQuitting;
     const std::shared_ptr<ContextLayer> layer = model->agents().contextLayer;
     if (!layer || !layer->store) co_return contextSearchTurnedOffText();
-    Clock& clock = *model->env().clock;
-    QCoro::Task<ContextSearchOutcome> searching =
-        federatedSearch(queryFor(request), layer->store, {}, clock.now(), kSearchBudgetSeconds, clock);
+    QCoro::Task<ContextSearchOutcome> searching = searchContext(*model, request, kSearchBudgetSeconds);
     const ContextSearchOutcome outcome = co_await std::move(searching);
     co_return searchAnswerText(outcome, request);
 }
