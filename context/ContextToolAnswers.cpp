@@ -14,9 +14,8 @@ namespace {
 
 const QString kQuitting = QStringLiteral("Brenvix is quitting.");
 
-// The search of the index, its answer written for the agent.
-// Still missing: the live sources and the resolving of a person's or
-// company's name; until they are built the index alone is searched.
+// The context search (the index, the live sources, a named person or
+// company resolved), its answer written for the agent.
 QCoro::Task<QString> searchAnswer(QPointer<AppModel> model, ContextSearchRequest request) {
     if (!model) co_return kQuitting;
     const std::shared_ptr<ContextLayer> layer = model->agents().contextLayer;

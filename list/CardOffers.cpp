@@ -248,8 +248,8 @@ std::vector<PanelTouch> panelTouches(const AppModel& model, const Loop& card, co
         for (const Person& person : sending::handOffSuggestions(model, card, 5))
             if (person.email)
                 touches.push_back(PanelTouch::handOffTo(*person.email));
-    // Still missing: the reporters shown on a fix card, each of whom can be
-    // left out of the notes; until they exist a card shows none.
+    // Still missing: a touch for each reporter of a fix card (the card's own
+    // parts leave one out of the notes); until it exists the panel offers none.
     if (has(buttons.doing, B::startAgent))
         for (const OfferEntry& entry : startOffers(model, card))
             touches.push_back(entry.touch);
