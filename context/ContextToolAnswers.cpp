@@ -2,6 +2,8 @@
 
 #include "context/ContextSearching.h"
 #include "context/ContextLayer.h"
+#include "context/ContextReading.h"
+#include "context/EntityDossier.h"
 #include "context/SearchAnswerText.h"
 #include "data/ContextSearch.h"
 #include "foundation/TaskGroup.h"
@@ -48,19 +50,53 @@ QString unlessContextSearchOff(const AppModel* model, QString answer) {
     return contextSearchTurnedOffText();
 }
 
-ContextToolHandlers contextToolHandlers(QPointer<AppModel> model) {
+namespace {
+
+// The operation's answer within the outer deadline, or the too-long text;
+// the turned-off text when context search was switched off meanwhile.
+QCoro::Task<QString> answerInTime(QPointer<AppModel> model, std::function<QCoro::Task<QString>(CancelToken)> operation) {
+    if (!model) co_return kQuitting;
+    QCoro::Task<QString> running =
+        bounded(*model->env().clock, kToolDeadlineSeconds, searchTookTooLongText(), std::move(operation));
+    QString answer = co_await std::move(running);
+    co_return unlessContextSearchOff(model.data(), std::move(answer));
+}
+
+QCoro::Task<QString> dossierAnswer(QPointer<AppModel> model, ContextSubject subject, LedgerReader ledger) {
+    QCoro::Task<ContextView> building = contextView(model, subject.name, subject.kind, std::move(ledger));
+    const ContextView view = co_await std::move(building);
+    co_return view.markdown;
+}
+
+QCoro::Task<QString> readAnswer(QPointer<AppModel> model, ItemRead item) {
+    if (!model) co_return kQuitting;
+    QCoro::Task<QString> reading = readItem(*model, item.id, double(item.offset), kReadSeconds);
+    co_return co_await std::move(reading);
+}
+
+} // namespace
+
+ContextToolHandlers contextToolHandlers(QPointer<AppModel> model, LedgerReader ledger) {
     ContextToolHandlers handlers;
+    // Each operation is named, not a temporary of the awaited call: GCC 12
+    // can destroy such a closure twice.
     handlers.search = [model](ContextSearchRequest request) -> QCoro::Task<QString> {
-        if (!model) co_return kQuitting;
-        // Named, not a temporary of the awaited call: GCC 12 can destroy
-        // such a closure twice.
         std::function<QCoro::Task<QString>(CancelToken)> operation = [model, request](CancelToken) {
             return searchAnswer(model, request);
         };
-        QCoro::Task<QString> running =
-            bounded(*model->env().clock, kToolDeadlineSeconds, searchTookTooLongText(), std::move(operation));
-        QString answer = co_await std::move(running);
-        co_return unlessContextSearchOff(model.data(), std::move(answer));
+        co_return co_await answerInTime(model, std::move(operation));
+    };
+    handlers.context = [model, ledger](ContextSubject subject) -> QCoro::Task<QString> {
+        std::function<QCoro::Task<QString>(CancelToken)> operation = [model, subject, ledger](CancelToken) {
+            return dossierAnswer(model, subject, ledger);
+        };
+        co_return co_await answerInTime(model, std::move(operation));
+    };
+    handlers.read = [model](ItemRead item) -> QCoro::Task<QString> {
+        std::function<QCoro::Task<QString>(CancelToken)> operation = [model, item](CancelToken) {
+            return readAnswer(model, item);
+        };
+        co_return co_await answerInTime(model, std::move(operation));
     };
     return handlers;
 }

@@ -5,6 +5,7 @@
 // quitting, and when context search was switched off meanwhile.
 
 #include "context/ContextTools.h"
+#include "context/LedgerLines.h"
 #include "foundation/Clock.h"
 
 #include <QPointer>
@@ -37,9 +38,8 @@ QCoro::Task<QString> bounded(Clock& clock, double seconds, QString fallback,
 QString unlessContextSearchOff(const AppModel* model, QString answer);
 
 // The handlers the tool routes give while context search is allowed, each
-// holding the model weakly.
-// Still missing: get_context and read_item, whose dossier and reader are not
-// built; until then only the search is offered.
-ContextToolHandlers contextToolHandlers(QPointer<AppModel> model);
+// holding the model weakly; the dossier reads the user's list through
+// `ledger`.
+ContextToolHandlers contextToolHandlers(QPointer<AppModel> model, LedgerReader ledger = {});
 
 } // namespace brx::context

@@ -20,6 +20,7 @@
 #include "windows/ShowItem.h"
 #include "shell/MeetingEquipment.h"
 #include "people/PeopleBook.h"
+#include "people/PersonLedger.h"
 #include "data/ListSource.h"
 #include "shell/NotificationAnswers.h"
 #include "shell/ShellServices.h"
@@ -66,6 +67,7 @@
 #include "model/PersonStanding.h"
 #include "ai/AboutYou.h"
 #include "sending/Drafting.h"
+#include "sending/LabelColorTools.h"
 #include "sending/SendReports.h"
 #include "model/records/BrenvixSession.h"
 #include "service/BrenvixSignIn.h"
@@ -386,7 +388,16 @@ AppWiring shell::composedAppWiring() {
     };
     w.agentDayText = list::agentDayText;
     w.addContextTools = [](AppModel& model, MCPToolHandlers& offered) {
-        context::offerContextTools(offered, context::contextToolHandlers(&model));
+        // The dossier reads the user's list through the people's ledger.
+        context::LedgerReader ledger = [](const AppModel& m, const Person& person) {
+            people::PersonLedger read = people::ledger(m, person);
+            return context::LedgerLoops{std::move(read.owe), std::move(read.promised), std::move(read.waitingOn),
+                                        std::move(read.toRaise), std::move(read.nextMeeting)};
+        };
+        context::offerContextTools(offered, context::contextToolHandlers(&model, std::move(ledger)));
+    };
+    w.addLabelColorTools = [](AppModel& model, MCPToolHandlers& offered) {
+        sending::offerLabelColorTools(&model, offered);
     };
     w.addAgentLine = [](AppModel& model, const QString& line, const std::vector<Person>& people) -> QString {
         const QString open = QStringLiteral("\u201c"), close = QStringLiteral("\u201d");

@@ -1,6 +1,7 @@
 // The context tools' answering side: the deadline runner on the clock, and
 // the search handler over the index, quitting and switched off.
 #include "context/ContextLayer.h"
+#include "context/ContextSources.h"
 #include "context/ContextStore.h"
 #include "context/ContextToolAnswers.h"
 #include "model/AgentsState.h"
@@ -109,6 +110,80 @@ TEST(ContextToolAnswers, TheSearchAnswersFromTheIndex) {
 
     model.reset();
     EXPECT_EQ(test::finish(handlers.search(request)), u"Brenvix is quitting.");
+}
+
+
+// A Gmail source that reads every item as the same short text, noting the
+// offset it was asked for.
+class OneTextSource : public ContextSource {
+  public:
+    explicit OneTextSource(std::shared_ptr<std::vector<qint64>> offsets) : offsets_(std::move(offsets)) {}
+    ContextItem::Source id() const override { return ContextItem::Source::gmail; }
+    Result<std::vector<ContextItem>> search(ContextQuery, CancelToken) const override {
+        co_return std::vector<ContextItem>{};
+    }
+    Result<ContextBody> read(ContextRef, qint64, qint64 offset, CancelToken) const override {
+        offsets_->push_back(offset);
+        ContextBody body;
+        body.source = ContextItem::Source::gmail;
+        body.title = QStringLiteral("Pilot pricing");
+        body.text = QStringLiteral("The numbers are in.");
+        body.offset = offset;
+        body.total = 19;
+        co_return body;
+    }
+
+  private:
+    std::shared_ptr<std::vector<qint64>> offsets_;
+};
+
+TEST(ContextToolAnswers, TheDossierAndTheReaderAnswerThroughTheirHandlers) {
+    test::ModelWorld world;
+    auto model = std::make_unique<AppModel>(world.env());
+    auto store = std::make_shared<ContextStore>(std::nullopt, ContextStore::kSaveDelay, world.clock);
+    auto layer = std::make_shared<ContextLayer>(store);
+    auto offsets = std::make_shared<std::vector<qint64>>();
+    layer->sources = ContextSourceList{std::make_shared<OneTextSource>(offsets)};
+    model->agents().contextLayer = layer;
+    ContextItem item;
+    item.key = QStringLiteral("gmail:me@x.com:t1");
+    item.source = ContextItem::Source::gmail;
+    item.ref = QString();
+    item.at = Timestamp::fromUnixSeconds(1.7e9);
+    item.title = QStringLiteral("Pilot pricing");
+    ASSERT_EQ(test::finish(store->write({item})), 1);
+
+    const context::ContextToolHandlers handlers = context::contextToolHandlers(model.get());
+    ASSERT_TRUE(handlers.context);
+    ASSERT_TRUE(handlers.read);
+    EXPECT_EQ(test::finish(handlers.context({QStringLiteral("Big one"), ContextEntity::Kind::deal})),
+              u"Brenvix has no deal “Big one” yet. Try search_context.");
+
+    struct Row {
+        const char* what;
+        context::ItemRead read;
+        QString starts;
+        std::vector<qint64> offsets;
+    };
+    const Row rows[] = {
+        {"found, from its offset", {QStringLiteral("gmail:me@x.com:t1"), 12},
+         QStringLiteral("Item gmail:me@x.com:t1 · Gmail · "), {12}},
+        {"not found", {QStringLiteral("gmail:me@x.com:nope"), 0},
+         QStringLiteral("Brenvix has no item “gmail:me@x.com:nope”. Use an id from search_context or get_context."),
+         {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        offsets->clear();
+        const QString answer = test::finish(handlers.read(row.read));
+        EXPECT_TRUE(answer.startsWith(row.starts)) << answer.toStdString();
+        EXPECT_EQ(*offsets, row.offsets);
+    }
+
+    model.reset();
+    EXPECT_EQ(test::finish(handlers.read({QStringLiteral("gmail:me@x.com:t1"), 0})), u"Brenvix is quitting.");
+    EXPECT_EQ(test::finish(handlers.context({QStringLiteral("Ann"), ContextEntity::Kind::person})),
+              u"Brenvix is quitting.");
 }
 
 } // namespace

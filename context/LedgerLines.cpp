@@ -1,0 +1,175 @@
+#include "context/LedgerLines.h"
+
+#include "foundation/Text.h"
+#include "foundation/TextCharacters.h"
+#include "foundation/ZonedDateText.h"
+#include "meetings/RecapCards.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/DayTextFormat.h"
+#include "model/SourcesState.h"
+#include "model/records/DriveFile.h"
+#include "model/records/LastEmailLook.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTimeZone>
+#include <cmath>
+
+namespace brx::context {
+
+namespace {
+
+// Invisible characters removed, every run of white space made one space,
+// trimmed.
+QString oneLine(QStringView text) {
+    static const QRegularExpression spaces(QStringLiteral("\\s+"));
+    return strippingInvisibles(text).replace(spaces, QStringLiteral(" ")).trimmed();
+}
+
+QString kindWord(LoopKind kind) {
+    switch (kind) {
+    case LoopKind::reply: return QStringLiteral("Reply");
+    case LoopKind::followUp: return QStringLiteral("Follow-up");
+    case LoopKind::review: return QStringLiteral("Review");
+    case LoopKind::approval: return QStringLiteral("Approval");
+    case LoopKind::question: return QStringLiteral("Question");
+    case LoopKind::waiting: return QStringLiteral("Waiting");
+    case LoopKind::promise: return QStringLiteral("Promise");
+    case LoopKind::handoff: return QStringLiteral("Hand-off");
+    case LoopKind::recap: return QStringLiteral("Recap");
+    case LoopKind::reminder: return QStringLiteral("Reminder");
+    }
+    return QString();
+}
+
+// How long it has waited: "today" under a day, then days, then whole weeks
+// from two weeks on.
+QString waitedWords(Timestamp since, Timestamp now) {
+    const double days = std::floor((now.seconds - since.seconds) / 86400.0);
+    if (!(days >= 1)) return QStringLiteral("today");
+    if (days < 14) return days == 1 ? QStringLiteral("1 day") : QString::number(qint64(days)) + QStringLiteral(" days");
+    return QString::number(qint64(days / 7)) + QStringLiteral(" weeks");
+}
+
+QDate localDay(Timestamp at) {
+    return QDateTime::fromMSecsSinceEpoch(qint64(at.unixSeconds() * 1000.0), Qt::LocalTime).date();
+}
+
+QString shortDateAndTime(Timestamp at) {
+    return zonedSkeletonText(at, QStringLiteral("yMMMd"), QLocale(), QTimeZone::systemTimeZone()) +
+           QStringLiteral(", ") + shortTimeText(at);
+}
+
+QStringList briefLines(const std::vector<Loop>& loops, Timestamp now) {
+    QStringList lines;
+    for (const Loop& loop : loops)
+        if (!loop.isDemo) lines << briefLine(loop, now);
+    return lines;
+}
+
+bool recapIsFor(const RecapRef& recap, const Person& person) {
+    for (const RecapRef::Recipient& to : recap.to) {
+        const QString address = lowercased(to.email);
+        if (person.domain) {
+            if (address.endsWith(u'@' + lowercased(*person.domain))) return true;
+        } else if (person.email && address == lowercased(*person.email)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<QString> nextMeetingLine(const AppModel& model, const Meeting& meeting) {
+    // The model keeps its meetings without the account they came from: the
+    // reference names the first connected account.
+    QString reference;
+    const std::vector<GoogleAccount>& accounts = model.sources().googleAccounts();
+    if (!accounts.empty() && accounts.front().email && !accounts.front().email->isEmpty())
+        reference = QStringLiteral(" [cal:") + lowercased(*accounts.front().email) + u':' + meeting.id + u']';
+    return QStringLiteral("“") + cutText(oneLine(meeting.title), 100) + QStringLiteral("”, ") +
+           shortDateAndTime(meeting.start) + QStringLiteral("–") + shortTimeText(meeting.end) + reference;
+}
+
+std::optional<QString> lastMeetingLines(const AppModel& model, const Person& person, Timestamp now) {
+    const Loop* last = nullptr;
+    for (const Loop& loop : model.core().loops()) {
+        if (loop.kind != LoopKind::recap || loop.isDemo || !loop.recap) continue;
+        if (loop.recap->meetingEnd > now || !recapIsFor(*loop.recap, person)) continue;
+        if (!last || loop.recap->meetingEnd > last->recap->meetingEnd) last = &loop;
+    }
+    if (!last) return std::nullopt;
+    QStringList open;
+    std::vector<Loop> still = meetings::recapPromises(model, *last);
+    const std::vector<Loop> followUps = meetings::recapFollowUps(model, *last);
+    still.insert(still.end(), followUps.begin(), followUps.end());
+    for (const Loop& loop : still) open << QStringLiteral("- ") + cutText(oneLine(loop.displayTitle()), 120);
+    QString first = QStringLiteral("“") + cutText(oneLine(last->recap->meeting), 100) + QStringLiteral("”, ") +
+                    dayLabel(last->recap->meetingEnd, now) + u'.' +
+                    (open.isEmpty() ? QStringLiteral(" Nothing from it is still open.")
+                                    : QStringLiteral(" Still open from it:"));
+    open.prepend(first);
+    return open.join(u'\n');
+}
+
+} // namespace
+
+bool ContextLedgerLines::isEmpty() const {
+    return owe.isEmpty() && theyOwe.isEmpty() && toRaise.isEmpty() && files.isEmpty() && !nextMeeting &&
+           !lastMeeting && !lastEmail;
+}
+
+QString briefLine(const Loop& loop, Timestamp now) {
+    return kindWord(loop.kind) + QStringLiteral(" · “") + cutText(oneLine(loop.displayTitle()), 100) +
+           QStringLiteral("” · ") + waitedWords(loop.receivedAt, now);
+}
+
+QString dayLabel(Timestamp date, Timestamp now) {
+    const QDate day = localDay(date), today = localDay(now);
+    if (day == today) return QStringLiteral("today");
+    if (day == today.addDays(-1)) return QStringLiteral("yesterday");
+    if (day == today.addDays(1)) return QStringLiteral("tomorrow");
+    const QString skeleton = day.year() == today.year() ? QStringLiteral("MMMd") : QStringLiteral("yMMMd");
+    return zonedSkeletonText(date, skeleton, QLocale(), QTimeZone::systemTimeZone());
+}
+
+ContextLedgerLines contextLedgerLines(const AppModel& model, const Person& person, const LedgerLoops& ledger) {
+    const Timestamp now = model.core().exactNow;
+    ContextLedgerLines lines;
+    lines.owe = briefLines(ledger.owe, now) + briefLines(ledger.promised, now);
+    lines.theyOwe = briefLines(ledger.waitingOn, now);
+    lines.toRaise = briefLines(ledger.toRaise, now);
+    if (ledger.nextMeeting) lines.nextMeeting = nextMeetingLine(model, *ledger.nextMeeting);
+    lines.lastMeeting = lastMeetingLines(model, person, now);
+
+    std::vector<DriveFile> gathered;
+    const TextMap<std::vector<DriveFile>>& shared = model.day().sharedForMeeting();
+    if (person.domain) {
+        const QString suffix = u'@' + lowercased(*person.domain);
+        for (const auto& [address, files] : shared)
+            if (address.endsWith(suffix)) gathered.insert(gathered.end(), files.begin(), files.end());
+    } else if (person.email) {
+        const QString key = lowercased(*person.email);
+        const TextMap<LastEmailLook>& looks = model.day().lastEmails();
+        if (const auto look = looks.find(key); look != looks.end()) {
+            if (!look->second.found)
+                lines.lastEmail = QStringLiteral("none yet");
+            else
+                lines.lastEmail = dayLabel(look->second.found->date, now) + QStringLiteral(", “") +
+                                  cutText(oneLine(look->second.found->subject), 80) + QStringLiteral("”");
+        }
+        if (const auto files = shared.find(key); files != shared.end()) gathered = files->second;
+    }
+    TextSet seen;
+    for (const DriveFile& file : gathered) {
+        if (lines.files.size() == 3) break;
+        if (!seen.insert(file.id).second) continue;
+        lines.files << file.name + QStringLiteral(" (") + DriveFile::kindLabel(file.mimeType) + QStringLiteral(", ") +
+                           file.link.text + u')';
+    }
+    return lines;
+}
+
+} // namespace brx::context
