@@ -86,14 +86,14 @@ QCoro::Task<HTTPResponse> serveAgentTools(AppModel& model, HTTPRequest request, 
     co_return co_await answerMCPRequest(std::move(request), token, agentToolHandlers(&model, agent));
 }
 
-// The chat agent's tools: only reading, and only while context search is
-// allowed. Still missing: the label colour tools; until they are built they
-// are not offered.
+// The chat agent's tools, only while context search is allowed: reading,
+// and the colours of the service's Gmail labels.
 QCoro::Task<HTTPResponse> serveChatTools(AppModel& model, HTTPRequest request) {
     MCPToolHandlers h;
     if (data::contextSearchAllowed(model)) {
         h.list = listReader(&model);
         if (appWiring().addContextTools) appWiring().addContextTools(model, h);
+        if (appWiring().addLabelColorTools) appWiring().addLabelColorTools(model, h);
     }
     co_return co_await answerMCPRequest(std::move(request), model.agents().hookToken, std::move(h));
 }

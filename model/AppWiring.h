@@ -256,6 +256,10 @@ struct AppWiring {
     // Adds the context tools to what a tool route offers; the routes call it
     // only while context search is allowed (context/ContextToolAnswers.h).
     std::function<void(AppModel&, MCPToolHandlers&)> addContextTools;
+    // Adds the tools that read and change the colours of the service's
+    // Gmail labels; the chat route calls it only while context search is
+    // allowed (sending/LabelColorTools.h).
+    std::function<void(AppModel&, MCPToolHandlers&)> addLabelColorTools;
 
     // ---- What the reading of mail and messages sets off above it.
     // `writer` wrote at `date` by `via` ("email", "Slack"): the cards set

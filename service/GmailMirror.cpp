@@ -110,7 +110,10 @@ QCoro::Task<std::optional<QString>> mirrorSessionToken(AppModel& model) {
 }
 
 service::GmailMirrorResult problemOf(const RequestError& error) {
-    return std::unexpected(service::GmailMirrorProblem{service::serviceProblemText(error)});
+    const HttpError* lost = std::get_if<HttpError>(&error);
+    const bool mayHaveGone =
+        lost && (lost->kind == HttpError::Kind::connectionLost || lost->kind == HttpError::Kind::timedOut);
+    return std::unexpected(service::GmailMirrorProblem{service::serviceProblemText(error), mayHaveGone});
 }
 
 service::GmailMirrorResult signInFirst() {

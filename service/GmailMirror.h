@@ -89,9 +89,12 @@ struct GmailMirrorChange {
 
 namespace service {
 
-// Why a mirror operation failed: the sentence to show.
+// Why a mirror operation failed: the sentence to show, and whether a change
+// may have been made all the same (the connection broke, or no answer came
+// in time, after the request went).
 struct GmailMirrorProblem {
     QString text;
+    bool mayHaveGone = false;
     friend bool operator==(const GmailMirrorProblem&, const GmailMirrorProblem&) = default;
 };
 
