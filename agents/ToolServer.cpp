@@ -111,10 +111,16 @@ QJsonObject handOffEntry() {
                                                  "own Copy button. Never a secret."),
                                   500)},
                  {"message", [] {
+                      // propose_message's message without what places a
+                      // draft: the step places it.
                       QJsonObject message = messageSchema();
-                      message.insert("description", QStringLiteral("Optional: for a step that's telling someone "
-                                                                   "something, the message drafted for the user to "
-                                                                   "send, as propose_message takes it."));
+                      QJsonObject fields = message.value("properties").toObject();
+                      for (const char* placing : {"card", "project", "id"}) fields.remove(QLatin1StringView(placing));
+                      message.insert("properties", fields);
+                      message.insert("description", QStringLiteral("Optional, for a step that tells someone "
+                                                                   "something: the email or Slack message, drafted "
+                                                                   "for the user to read and send from the step. "
+                                                                   "Nothing is sent until they do."));
                       return message;
                   }()},
              }},

@@ -6,6 +6,7 @@
 
 #include "tests/support/Async.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -118,6 +119,31 @@ TEST(ToolServerCatalogue, WhatEachRouteListsAndSays) {
                   .toString(),
               u"Unknown tool. Brenvix has search_context, get_context, read_item, get_label_colors, and "
               u"set_label_colors.");
+}
+
+// The seven list and agent tools, each as agents must read it, word for
+// word and in order; only the three that read carry the read-only mark.
+TEST(ToolServerCatalogue, TheListAndAgentToolsReadWordForWord) {
+    QFile file(QStringLiteral(BRENVIX_TESTS_DIR "/agents/fixtures/list-tools.json"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonArray expected = QJsonDocument::fromJson(file.readAll()).array();
+    ASSERT_EQ(expected.size(), 7);
+    Asked asked;
+    MCPToolHandlers all;
+    asked.addList(all);
+    asked.addAgentTools(all);
+    all.addToList = [](QString) -> QCoro::Task<ToolReply> { co_return ToolReply{}; };
+    all.proposeMessage = [](agents::AgentDraftRequest) -> QCoro::Task<ToolReply> { co_return ToolReply{}; };
+    all.requestReview = [](agents::AgentReviewRequest) -> QCoro::Task<ToolReply> { co_return ToolReply{}; };
+    const QJsonArray tools = member(call(all, R"({"id":1,"method":"tools/list"})"), "result").value("tools").toArray();
+    ASSERT_EQ(tools.size(), 7);
+    for (qsizetype i = 0; i < tools.size(); ++i) {
+        const QJsonObject entry = tools.at(i).toObject();
+        SCOPED_TRACE(entry.value("name").toString().toStdString());
+        EXPECT_EQ(entry, expected.at(i).toObject()) << QJsonDocument(entry).toJson().constData();
+        const bool reads = i >= 4;
+        EXPECT_EQ(entry.contains("annotations"), reads);
+    }
 }
 
 TEST(ToolServerCatalogue, CallsReadTheirArguments) {

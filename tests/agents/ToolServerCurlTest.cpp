@@ -4,6 +4,7 @@
 #include "agents/HookRoutes.h"
 #include "agents/HookServerStart.h"
 #include "agents/LocalHTTPServer.h"
+#include "agents/ToolServer.h"
 #include "model/AgentsState.h"
 #include "model/CoreState.h"
 #include "state/Preferences.h"
@@ -12,6 +13,7 @@
 #include "tests/support/ModelEnv.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -19,6 +21,8 @@
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QDir>
+#include <map>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -33,21 +37,27 @@ struct CurlAnswer {
     QByteArray body;
 };
 
-// Runs curl against the server while the event loop serves it.
-CurlAnswer curl(const QString& home, QStringList arguments) {
+// Runs the program to its end while the event loop serves the server; its
+// standard output.
+QByteArray runServed(const QString& program, const QStringList& arguments, const QProcessEnvironment& env) {
     QProcess process;
-    QProcessEnvironment env;
-    env.insert(QStringLiteral("HOME"), home);
-    env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
     process.setProcessEnvironment(env);
-    arguments.prepend(QStringLiteral("-q"));
-    arguments << QStringLiteral("-si") << QStringLiteral("--max-time") << QStringLiteral("10");
-    process.start(QStringLiteral("curl"), arguments);
+    process.start(program, arguments);
     while (process.state() != QProcess::NotRunning) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         process.waitForFinished(5);
     }
-    const QByteArray out = process.readAllStandardOutput();
+    return process.readAllStandardOutput();
+}
+
+// Runs curl against the server while the event loop serves it.
+CurlAnswer curl(const QString& home, QStringList arguments) {
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
+    arguments.prepend(QStringLiteral("-q"));
+    arguments << QStringLiteral("-si") << QStringLiteral("--max-time") << QStringLiteral("10");
+    const QByteArray out = runServed(QStringLiteral("curl"), arguments, env);
     CurlAnswer answer;
     const qsizetype split = out.indexOf("\r\n\r\n");
     const QList<QByteArray> head = out.left(split).split('\n');
@@ -58,20 +68,39 @@ CurlAnswer curl(const QString& home, QStringList arguments) {
     return answer;
 }
 
+// The entries of the list and agent tools as agents must read them, word
+// for word, by name.
+std::map<QString, QJsonObject> catalogueFixture() {
+    QFile file(QStringLiteral(BRENVIX_TESTS_DIR "/agents/fixtures/list-tools.json"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    std::map<QString, QJsonObject> entries;
+    for (const QJsonValue& entry : QJsonDocument::fromJson(file.readAll()).array())
+        entries[entry.toObject().value("name").toString()] = entry.toObject();
+    return entries;
+}
+
+// The model's hook server listening on a free loopback port, with the
+// test's token; the port.
+quint16 listenOnFreePort(AppModel& model) {
+    QTcpServer probe;
+    EXPECT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    model.core().mutatePrefs([&](Preferences& p) { p.hookPort = port; });
+    agents::keepHookServer(model);
+    EXPECT_TRUE(model.agents().hookServer);
+    model.agents().hookToken = kToken;
+    return port;
+}
+
 TEST(ToolServerCurl, AnswersAnAgentOnTheRealServer) {
     if (QStandardPaths::findExecutable(QStringLiteral("curl")).isEmpty()) GTEST_SKIP() << "curl is not installed";
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     test::ModelWorld world;
     AppModel model(world.env());
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-    const quint16 port = probe.serverPort();
-    probe.close();
-    model.core().mutatePrefs([&](Preferences& p) { p.hookPort = port; });
-    agents::keepHookServer(model);
+    const quint16 port = listenOnFreePort(model);
     ASSERT_TRUE(model.agents().hookServer);
-    model.agents().hookToken = kToken;
 
     const QString base = QStringLiteral("http://127.0.0.1:") + QString::number(port);
     const QString codex = base + QStringLiteral("/mcp/codex");
@@ -128,6 +157,19 @@ TEST(ToolServerCurl, AnswersAnAgentOnTheRealServer) {
         const bool reads = name.startsWith(u"get_") || name == u"search_context" || name == u"read_item";
         EXPECT_EQ(tool.toObject().contains("annotations"), reads) << name.toStdString();
     }
+    // The list and agent tools the route offers are the catalogue's, word for
+    // word and in its order (the brief is not offered yet).
+    const std::map<QString, QJsonObject> catalogue = catalogueFixture();
+    QStringList offered;
+    for (const QJsonValue& tool : tools) {
+        const QJsonObject entry = tool.toObject();
+        const auto expected = catalogue.find(entry.value("name").toString());
+        if (expected == catalogue.end()) continue;
+        offered << expected->first;
+        EXPECT_EQ(entry, expected->second) << QJsonDocument(entry).toJson().constData();
+    }
+    EXPECT_EQ(offered, (QStringList{"hand_off", "add_to_list", "propose_message", "request_review", "get_list",
+                                    "get_today"}));
 
     const CurlAnswer searched = post(
         codex, R"({"jsonrpc":"2.0","id":5,"method":"tools/call","params":{"name":"search_context","arguments":{"query":"pilot pricing"}}})",
@@ -143,6 +185,53 @@ TEST(ToolServerCurl, AnswersAnAgentOnTheRealServer) {
     EXPECT_TRUE(message.startsWith(u"Unknown tool. Brenvix has hand_off, add_to_list, propose_message, "))
         << message.toStdString();
     EXPECT_TRUE(message.endsWith(u'.'));
+}
+
+// The line Settings → Agents copies for Claude Code, run by a shell with a
+// fake claude first on the PATH: the fake gets the arguments the real one
+// would, and the server they register answers at that address with that
+// header.
+TEST(ToolServerCurl, TheClaudeSetupLineRegistersAServerThatAnswers) {
+    if (QStandardPaths::findExecutable(QStringLiteral("curl")).isEmpty()) GTEST_SKIP() << "curl is not installed";
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    test::ModelWorld world;
+    AppModel model(world.env());
+    const quint16 port = listenOnFreePort(model);
+    ASSERT_TRUE(model.agents().hookServer);
+
+    const QString bin = home.filePath(QStringLiteral("bin"));
+    ASSERT_TRUE(QDir().mkpath(bin));
+    QFile fake(bin + QStringLiteral("/claude"));
+    ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
+    // It keeps each argument on a line of its own, and asks the address it
+    // was given, with the header it was given, for the tools.
+    fake.write("#!/bin/sh\n"
+               "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$HOME/argv\"\n"
+               "[ \"$1 $2 $3 $4 $5 $6 $7\" = 'mcp add --scope user --transport http brenvix' ] || exit 2\n"
+               "[ \"$9\" = --header ] || exit 3\n"
+               "curl -q -s --max-time 10 -X POST -H \"${10}\" -H 'content-type: application/json' "
+               "--data-binary '{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"tools/list\"}' \"$8\"\n");
+    fake.close();
+    ASSERT_TRUE(fake.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+
+    const QString line = claudeSetupCommand(port, kToken);
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("PATH"), bin + u':' + qEnvironmentVariable("PATH"));
+    const QByteArray answer = runServed(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), line}, env);
+
+    QFile argv(home.filePath(QStringLiteral("argv")));
+    ASSERT_TRUE(argv.open(QIODevice::ReadOnly));
+    const QStringList given = QString::fromUtf8(argv.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(given, (QStringList{"mcp", "add", "--scope", "user", "--transport", "http", "brenvix",
+                                  QStringLiteral("http://127.0.0.1:%1/mcp/claude").arg(port), "--header",
+                                  QStringLiteral("x-brenvix-token: ") + kToken}));
+    const QJsonArray tools = QJsonDocument::fromJson(answer)["result"].toObject().value("tools").toArray();
+    ASSERT_FALSE(tools.isEmpty()) << answer.constData();
+    EXPECT_EQ(tools.at(0).toObject().value("name").toString(), u"hand_off");
+    // The route it registered is Claude Code's.
+    EXPECT_EQ(model.core().prefs().agentToolsHeardFrom, TextList{QStringLiteral("claudeCode")});
 }
 
 TEST(ToolServerCurl, TheChatsRouteOnlyReads) {
