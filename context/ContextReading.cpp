@@ -4,6 +4,7 @@
 #include "context/ContextRefs.h"
 #include "context/ContextSourceList.h"
 #include "context/ContextStore.h"
+#include "context/EntityDossier.h"
 #include "context/ToolText.h"
 #include "foundation/TaskGroup.h"
 #include "foundation/TextCharacters.h"
@@ -33,20 +34,6 @@ QString fallback(const ContextResult& result) {
     return text;
 }
 
-ContextResult resultOf(const ContextHit& hit) {
-    ContextResult result;
-    result.key = hit.key;
-    result.source = hit.source;
-    result.at = hit.at;
-    result.end = hit.end;
-    result.title = hit.title;
-    result.snippet = hit.gist;
-    result.people = hit.people;
-    result.ref = hit.ref;
-    result.fromIndex = true;
-    return result;
-}
-
 qint64 startOf(double offset) {
     if (!std::isfinite(offset) || offset <= 0) return 0;
     return qint64(std::min(offset, kMaxOffset));
@@ -67,7 +54,7 @@ QCoro::Task<QString> context::readItem(AppModel& model, QString id, double offse
 
     std::optional<ContextHit> hit;
     if (layer && layer->store) hit = co_await layer->store->hit(key);
-    std::optional<ContextResult> chosen = hit ? std::optional(resultOf(*hit)) : remembered;
+    std::optional<ContextResult> chosen = hit ? std::optional(context::resultOfHit(*hit)) : remembered;
     if (!chosen)
         co_return QStringLiteral("Brenvix has no item \u201c") + cleanToolText(key) +
             QStringLiteral("\u201d. Use an id from search_context or get_context.");

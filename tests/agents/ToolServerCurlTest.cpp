@@ -88,19 +88,26 @@ quint16 listenOnFreePort(AppModel& model) {
     probe.close();
     model.core().mutatePrefs([&](Preferences& p) { p.hookPort = port; });
     agents::keepHookServer(model);
-    EXPECT_TRUE(model.agents().hookServer);
     model.agents().hookToken = kToken;
     return port;
 }
 
-TEST(ToolServerCurl, AnswersAnAgentOnTheRealServer) {
-    if (QStandardPaths::findExecutable(QStringLiteral("curl")).isEmpty()) GTEST_SKIP() << "curl is not installed";
+// A fresh home for curl, and a model whose tool server listens.
+class ToolServerOnLoopback : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (QStandardPaths::findExecutable(QStringLiteral("curl")).isEmpty()) GTEST_SKIP() << "curl is not installed";
+        ASSERT_TRUE(home.isValid());
+        port = listenOnFreePort(model);
+        ASSERT_TRUE(model.agents().hookServer);
+    }
     QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
     test::ModelWorld world;
-    AppModel model(world.env());
-    const quint16 port = listenOnFreePort(model);
-    ASSERT_TRUE(model.agents().hookServer);
+    AppModel model{world.env()};
+    quint16 port = 0;
+};
+
+TEST_F(ToolServerOnLoopback, AnswersAnAgentOnTheRealServer) {
 
     const QString base = QStringLiteral("http://127.0.0.1:") + QString::number(port);
     const QString codex = base + QStringLiteral("/mcp/codex");
@@ -191,14 +198,7 @@ TEST(ToolServerCurl, AnswersAnAgentOnTheRealServer) {
 // fake claude first on the PATH: the fake gets the arguments the real one
 // would, and the server they register answers at that address with that
 // header.
-TEST(ToolServerCurl, TheClaudeSetupLineRegistersAServerThatAnswers) {
-    if (QStandardPaths::findExecutable(QStringLiteral("curl")).isEmpty()) GTEST_SKIP() << "curl is not installed";
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    test::ModelWorld world;
-    AppModel model(world.env());
-    const quint16 port = listenOnFreePort(model);
-    ASSERT_TRUE(model.agents().hookServer);
+TEST_F(ToolServerOnLoopback, TheClaudeSetupLineRegistersAServerThatAnswers) {
 
     const QString bin = home.filePath(QStringLiteral("bin"));
     ASSERT_TRUE(QDir().mkpath(bin));
@@ -261,6 +261,16 @@ TEST(ToolServerCurl, TheChatsRouteOnlyReads) {
                             .isEmpty());
         }
     }
+    // With the list kept from agents, the chat has the context tools and
+    // the label colours alone.
+    model.core().mutatePrefs([&](Preferences& p) {
+        p.contextSearch = true;
+        p.agentsReadList = false;
+    });
+    QStringList names;
+    for (const QJsonValue& tool : ask(R"({"id":4,"method":"tools/list"})").value("result").toObject().value("tools").toArray())
+        names << tool.toObject().value("name").toString();
+    EXPECT_EQ(names, (QStringList{"search_context", "get_context", "read_item", "get_label_colors", "set_label_colors"}));
     // The chat is no coding agent that has found the tools.
     EXPECT_TRUE(model.core().prefs().agentToolsHeardFrom.empty());
 }
