@@ -3,10 +3,13 @@
 #include "context/ContextIndexSearch.h"
 #include "context/ContextLayer.h"
 #include "context/ContextQuery.h"
+#include "context/ContextSourceList.h"
 #include "context/ContextSources.h"
 #include "context/ContextStore.h"
+#include "context/GmailContextSource.h"
 #include "context/SearchAnswerText.h"
 #include "context/ToolText.h"
+#include "foundation/TaskGroup.h"
 #include "foundation/Text.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
@@ -184,11 +187,26 @@ ContextView viewOf(QString markdown, std::vector<ContextEntity> candidates = {})
     return view;
 }
 
+// The newest thread with `address` in the user's Gmail, within `seconds`;
+// none when it is not found in time.
+QCoro::Task<std::optional<ContextItem>> latestMail(Clock& clock, std::shared_ptr<const GmailContextSource> gmail,
+                                                   QString address, double seconds) {
+    std::function<QCoro::Task<std::optional<ContextItem>>(CancelToken)> look = [gmail, address](CancelToken) {
+        return gmail->latestThread(address);
+    };
+    std::optional<std::optional<ContextItem>> found =
+        co_await withTimeLimit<std::optional<ContextItem>>(clock, seconds, std::move(look));
+    co_return found ? std::move(*found) : std::nullopt;
+}
+
+std::shared_ptr<const GmailContextSource> gmailSource(const ContextSourceList& sources) {
+    for (const std::shared_ptr<const ContextSource>& source : sources)
+        if (auto gmail = std::dynamic_pointer_cast<const GmailContextSource>(source)) return gmail;
+    return nullptr;
+}
+
 } // namespace
 
-// Still missing: the live look at Gmail for the latest mail with a person
-// whose address the index has not seen; the dossier is built from the index
-// and the list alone.
 QCoro::Task<ContextView> contextView(QPointer<AppModel> model, QString name, Kind kind, LedgerReader ledger) {
     if (!model) co_return viewOf(quittingText());
     const std::shared_ptr<ContextLayer> layer = model->agents().contextLayer;
@@ -198,6 +216,10 @@ QCoro::Task<ContextView> contextView(QPointer<AppModel> model, QString name, Kin
     if (parts.trimmedName.isEmpty())
         co_return viewOf(sayWhoText());
     const std::shared_ptr<ContextStore> store = layer ? layer->store : nullptr;
+    const ContextSourceList live = layer && layer->sources ? *layer->sources : contextSources(*model);
+    // Read first, so that an erase of the index during the build drops what
+    // the live look would write.
+    const qint64 epoch = store ? co_await store->epoch() : 0;
     if (store) {
         std::set<Kind> kinds{kind};
         const ContextResolution resolution = co_await store->resolve(parts.trimmedName, std::move(kinds));
@@ -213,6 +235,24 @@ QCoro::Task<ContextView> contextView(QPointer<AppModel> model, QString name, Kin
         parts.address = parts.entity->emails().front();
     else if (!scope.emails.empty())
         parts.address = scope.emails.front();
+    // Mail the index may not have seen yet: the newest thread with the
+    // person's address is written to the index, and an unknown name is
+    // looked for again by the address.
+    const std::shared_ptr<const GmailContextSource> gmail = gmailSource(live);
+    if (kind == Kind::person && parts.address && gmail && store && model) {
+        std::optional<ContextItem> latest =
+            co_await latestMail(*model->env().clock, gmail, *parts.address, kDossierLookupSeconds);
+        if (latest) {
+            std::vector<ContextItem> written{std::move(*latest)};
+            co_await store->writeIfCurrent(std::move(written), epoch);
+            if (!parts.entity) {
+                std::set<Kind> people{Kind::person};
+                const ContextResolution again = co_await store->resolve(*parts.address, std::move(people));
+                if (again.kind == ContextResolution::Case::found) parts.entity = again.entities.front();
+            }
+        }
+    }
+    if (!model) co_return viewOf(quittingText());
     if (parts.entity && store) {
         parts.neighbours = co_await store->neighbours(parts.entity->id);
         parts.recent = co_await entityHits(store, parts.entity->id, kDossierRecentItems);

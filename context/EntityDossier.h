@@ -30,6 +30,8 @@ namespace brx::context {
 // latest item, a dossier shows.
 inline constexpr int kDossierRecentItems = 8;
 inline constexpr std::size_t kDossierPeople = 6;
+// How long the dossier waits for the newest mail with a person.
+inline constexpr double kDossierLookupSeconds = 2.5;
 
 struct ContextView {
     std::optional<ContextEntity> entity;
@@ -64,9 +66,10 @@ QString shortLine(const ContextResult& result, bool withSource);
 // name when there is neither an entity nor anything on the list.
 QString dossierMarkdown(const DossierParts& parts);
 
-// The view for `name` of `kind`: resolves it in the model's index, reads
-// the entity's neighbours and items, and the user's list through `ledger`
-// (main thread). Never fails.
+// The view for `name` of `kind`: resolves it in the model's index, looks
+// for a person's newest mail in Gmail (its thread written to the index),
+// reads the entity's neighbours and items, and the user's list through
+// `ledger` (main thread). Never fails.
 QCoro::Task<ContextView> contextView(QPointer<AppModel> model, QString name, ContextEntity::Kind kind,
                                      LedgerReader ledger);
 

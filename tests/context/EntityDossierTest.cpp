@@ -4,6 +4,7 @@
 #include "context/ContextLayer.h"
 #include "context/ContextStore.h"
 #include "context/EntityDossier.h"
+#include "context/GmailContextSource.h"
 
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
@@ -259,6 +260,47 @@ TEST_F(ContextViewTest, AFoundPersonGetsTheIndexAndTheirList) {
     EXPECT_TRUE(v.markdown.contains(u"## Recent items\n- [gmail:me@x.com:t1] Gmail · 2026-03-07 · "))
         << v.markdown.toStdString();
     EXPECT_TRUE(v.markdown.endsWith(kClosing));
+}
+
+
+// A mailbox of one thread with Zed, newer than anything in the index; it
+// notes what it was asked.
+GmailReading zedsMailbox(std::shared_ptr<int> asked) {
+    GmailReading r;
+    r.listMessages = [asked](QString, qint64) -> QCoro::Task<std::expected<std::vector<GmailReading::Ref>, RequestError>> {
+        ++*asked;
+        co_return std::vector<GmailReading::Ref>{{QStringLiteral("m1"), QStringLiteral("t9")}};
+    };
+    r.threadHeaders = r.thread = [](QString) -> QCoro::Task<std::expected<std::vector<EmailMessage>, RequestError>> {
+        EmailMessage m;
+        m.subject = QStringLiteral("Contract redlines");
+        m.date = kDay;
+        m.from = EmailAddress{QStringLiteral("Zed Moss"), QStringLiteral("zed@new.io")};
+        m.to = {EmailAddress{QString(), QStringLiteral("me@x.com")}};
+        std::vector<EmailMessage> thread{m};
+        co_return thread;
+    };
+    return r;
+}
+
+TEST_F(ContextViewTest, APersonKnownOnlyToGmailIsLookedUpLiveAndKeptInTheIndex) {
+    auto asked = std::make_shared<int>(0);
+    model.agents().contextLayer->sources = ContextSourceList{std::make_shared<GmailContextSource>(
+        std::vector<GmailContextSource::Account>{{QStringLiteral("me@x.com"), zedsMailbox(asked)}})};
+
+    // Neither a company nor a name without an address asks Gmail.
+    EXPECT_FALSE(view("new.io", Kind::company).entity);
+    EXPECT_FALSE(view("Zed", Kind::person).entity);
+    EXPECT_EQ(*asked, 0);
+
+    const ContextView v = view("zed@new.io", Kind::person);
+    EXPECT_EQ(*asked, 1);
+    ASSERT_TRUE(v.entity);
+    EXPECT_EQ(v.entity->name, u"Zed Moss");
+    EXPECT_TRUE(v.markdown.contains(u"## Recent items\n- [gmail:me@x.com:t9] Gmail · 2026-03-07 · "))
+        << v.markdown.toStdString();
+    // The thread stays in the index: the name alone finds him now.
+    EXPECT_TRUE(view("Zed", Kind::person).entity);
 }
 
 } // namespace
