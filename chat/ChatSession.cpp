@@ -10,6 +10,7 @@
 #include "foundation/UuidText.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 
 namespace brx::chat {
@@ -18,6 +19,8 @@ namespace {
 
 // The longest title, in user-perceived characters.
 constexpr qsizetype kLongestTitle = 80;
+// The longest the turn reads lines before the event loop gets its turn.
+constexpr qint64 kLongestSliceMs = 8;
 
 QString endedWithoutAnswer() { return QStringLiteral("it ended without an answer"); }
 
@@ -148,6 +151,7 @@ bool ChatSession::send(const QString& question) {
     ++generation_;
     blocks_.clear();
     blockOpen_ = false;
+    answerStale_ = false;
     startedSession_.reset();
     turnTask_.emplace(runTurn(trimmed, std::move(history), generation_));
     return true;
@@ -161,6 +165,7 @@ void ChatSession::stop() {
 
 void ChatSession::finish(qint64 g, const std::optional<ChatFailure>& failure) {
     if (!isCurrent(g)) return;
+    if (answerStale_) refreshAnswer();
     if (ChatMessage* message = answer()) {
         message->error = failure;
         for (ChatToolActivity& tool : message->tools)
@@ -233,9 +238,27 @@ QCoro::Task<> ChatSession::runTurn(QString question, std::vector<ChatMessage> hi
     process_ = process;
     const std::unique_ptr<ChatStreamParser> parser = makeStreamParser(agent);
     const ChatOutput output = *started;
+    QElapsedTimer working;
+    working.start();
     while (isCurrent(g)) {
+        // Lines that came together are read together and the answer rebuilt
+        // once for them; a long burst gives the event loop its turn.
+        if (output->waiting() == 0 || working.elapsed() >= kLongestSliceMs) {
+            if (answerStale_) refreshAnswer();
+            if (output->waiting() > 0) {
+                Later later;
+                co_await later;
+                if (!self) {
+                    process->cancel();
+                    co_return;
+                }
+                if (!isCurrent(g)) break;
+            }
+        }
         ChatOutputQueue::Next next = output->next();
+        const bool waits = !next.await_ready();
         std::optional<ChatProcessOutput> out = co_await next;
+        if (waits) working.restart();
         if (!self) {
             process->cancel();
             co_return;
@@ -272,13 +295,13 @@ void ChatSession::apply(const ChatEvent& event, qint64 g) {
             blockOpen_ = true;
         }
         blocks_.last() += event.text;
-        refreshAnswer();
+        answerStale_ = true;
         break;
     case Kind::assistantText:
         if (blockOpen_) blocks_.last() = event.text;
         else blocks_.append(event.text);
         blockOpen_ = false;
-        refreshAnswer();
+        answerStale_ = true;
         break;
     case Kind::toolStarted:
         blockOpen_ = false;
@@ -318,6 +341,7 @@ void ChatSession::apply(const ChatEvent& event, qint64 g) {
 }
 
 void ChatSession::refreshAnswer() {
+    answerStale_ = false;
     QStringList kept;
     for (const QString& block : std::as_const(blocks_)) {
         const QString trimmed = trimmedText(block);

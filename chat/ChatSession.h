@@ -138,6 +138,8 @@ class ChatSession : public QObject {
     qint64 generation_ = 0;
     QStringList blocks_;
     bool blockOpen_ = false;
+    // The blocks changed since the answer was last rebuilt from them.
+    bool answerStale_ = false;
     std::optional<QString> startedSession_;
 };
 
