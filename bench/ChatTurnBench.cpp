@@ -1,14 +1,15 @@
 // One chat turn of 1,000 text deltas from a replayed agent, as a session
 // reads it: the longest the main thread could not run meanwhile, and the
 // turn's own time from the question to the saved thread.
+#include "bench/MainThreadGaps.h"
 #include "bench/QtBenchMain.h"
 #include "chat/ChatSession.h"
 #include "chat/ReplayChatProcess.h"
+#include "foundation/TaskHandle.h"
 
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTimer>
 #include <algorithm>
 
 namespace brx {
@@ -30,6 +31,14 @@ QStringList deltaLines(int count) {
 
 QCoro::Task<std::optional<QString>> found(ChatAgent) { co_return QStringLiteral("/usr/local/bin/claude"); }
 
+// Asks, and goes on once the turn's thread is saved.
+QCoro::Task<bool> askAndWait(chat::ChatSession& session, TaskHandle saved) {
+    session.send(QStringLiteral("What does Dana want?"));
+    TaskHandle::FinishedAwaiter finished = saved.finished();
+    co_await finished;
+    co_return true;
+}
+
 void BM_TurnOf1000Deltas(benchmark::State& state) {
     const QStringList lines = deltaLines(1000);
     double longestGapMs = 0;
@@ -43,25 +52,13 @@ void BM_TurnOf1000Deltas(benchmark::State& state) {
                 chat::ReplayChatProcess::Script{lines, chat::ChatProcessExit{}, 0, std::nullopt});
         };
         environment.newID = [] { return QStringLiteral("bench-turn"); };
-        bool saved = false;
+        TaskHandle saved;
         chat::ChatSession session(chat::newChatThread(ChatScope::everything(), ChatAgent::claudeCode, Timestamp{}),
-                                  QStringLiteral("prompt"), environment, [&](const ChatThread&) { saved = true; });
-        QElapsedTimer since;
-        QTimer tick;
-        tick.setTimerType(Qt::PreciseTimer);
-        tick.setInterval(1);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            longestGapMs = std::max(longestGapMs, double(since.nsecsElapsed()) / 1e6);
-            since.restart();
-        });
-        tick.start();
+                                  QStringLiteral("prompt"), environment, [saved](const ChatThread&) mutable { saved.markFinished(); });
         QElapsedTimer turn;
         turn.start();
-        since.start();
-        session.send(QStringLiteral("What does Dana want?"));
-        while (!saved) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        bench::awaitWatchingMain(askAndWait(session, saved), longestGapMs);
         longestTurnMs = std::max(longestTurnMs, double(turn.nsecsElapsed()) / 1e6);
-        longestGapMs = std::max(longestGapMs, double(since.nsecsElapsed()) / 1e6);
         if (session.thread().messages.back().citedItemKeys.size() != 1000) state.SkipWithError("the answer is short");
     }
     state.counters["longestMainThreadGapMs"] = longestGapMs;

@@ -52,6 +52,14 @@ QString errorResult(const QString& text) {
 
 const ChatProcessExit cleanExit{0, Reason::exited, {}};
 
+// A run whose output the test writes itself.
+struct FedRun : ChatProcess {
+    ChatOutput queue = std::make_shared<ChatOutputQueue>();
+    int cancels = 0;
+    std::expected<ChatOutput, ChatStartError> start(const ChatLaunch&) override { return queue; }
+    void cancel() override { ++cancels; }
+};
+
 class Session : public ::testing::Test {
   protected:
     ChatEnvironment environment() {
@@ -302,16 +310,8 @@ TEST_F(Session, AFailureReportedByTheAgentCancelsItsProcess) {
 }
 
 TEST_F(Session, UnreadableOutputEndsTheTurnAndCancelsTheRun) {
-    auto s = session();
-    ChatOutput queue = std::make_shared<ChatOutputQueue>();
-    struct Feeding : ChatProcess {
-        ChatOutput queue;
-        int cancels = 0;
-        std::expected<ChatOutput, ChatStartError> start(const ChatLaunch&) override { return queue; }
-        void cancel() override { ++cancels; }
-    };
-    auto feeding = std::make_shared<Feeding>();
-    feeding->queue = queue;
+    auto feeding = std::make_shared<FedRun>();
+    const ChatOutput queue = feeding->queue;
     ChatEnvironment e = environment();
     e.makeProcess = [feeding] { return feeding; };
     ChatSession fed(newChatThread(ChatScope::everything(), claude, clock.now()), {}, e,
@@ -326,8 +326,7 @@ TEST_F(Session, UnreadableOutputEndsTheTurnAndCancelsTheRun) {
     EXPECT_EQ(feeding->cancels, 1);
 
     // A stream that ends without an exit.
-    auto ending = std::make_shared<Feeding>();
-    ending->queue = std::make_shared<ChatOutputQueue>();
+    auto ending = std::make_shared<FedRun>();
     e.makeProcess = [ending] { return ending; };
     ChatSession open(newChatThread(ChatScope::everything(), claude, clock.now()), {}, e, {});
     ASSERT_TRUE(open.send("Q"));
@@ -391,18 +390,11 @@ TEST_F(Session, StoppingWhileTheAgentIsLookedUpStartsNothing) {
 }
 
 TEST_F(Session, LateLinesOfAStoppedTurnNeverReachTheNextOne) {
-    auto s = session();
     // The first run keeps writing after it is stopped (as a child that
     // ignores the cancel would); the second waits.
-    struct Stubborn : ChatProcess {
-        ChatOutput queue = std::make_shared<ChatOutputQueue>();
-        int cancels = 0;
-        std::expected<ChatOutput, ChatStartError> start(const ChatLaunch&) override { return queue; }
-        void cancel() override { ++cancels; }
-    };
-    auto first = std::make_shared<Stubborn>();
-    auto second = std::make_shared<Stubborn>();
-    std::deque<std::shared_ptr<Stubborn>> runs{first, second};
+    auto first = std::make_shared<FedRun>();
+    auto second = std::make_shared<FedRun>();
+    std::deque<std::shared_ptr<FedRun>> runs{first, second};
     ChatEnvironment e = environment();
     e.makeProcess = [&runs] {
         auto run = runs.front();
