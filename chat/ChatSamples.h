@@ -12,7 +12,6 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <limits>
 #include <optional>
 #include <vector>

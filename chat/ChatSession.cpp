@@ -37,6 +37,12 @@ bool saysSessionIsGone(const QString& detail) {
     return false;
 }
 
+// Cancels a turn's process a grace after the session stopped reading it,
+// also when the session is gone by then.
+void cancelAfterGrace(Clock& clock, double grace, const std::shared_ptr<ChatProcess>& process) {
+    clock.callAfter(grace, QCoreApplication::instance(), [process] { process->cancel(); });
+}
+
 // Goes on at the next turn of the event loop, as a task started now would.
 struct Later {
     bool await_ready() const noexcept { return false; }
@@ -189,17 +195,14 @@ std::optional<QString> ChatSession::activity() const {
     return std::nullopt;
 }
 
-void ChatSession::cancelAfterGrace(const std::shared_ptr<ChatProcess>& process) {
-    environment_.clock->callAfter(environment_.exitGrace, QCoreApplication::instance(),
-                                  [process] { process->cancel(); });
-}
-
 QCoro::Task<> ChatSession::runTurn(QString question, std::vector<ChatMessage> history, qint64 g) {
     QPointer<ChatSession> self(this);
     Later later;
     co_await later;
     if (!self || !isCurrent(g)) co_return;
     const ChatAgent agent = thread_.agent;
+    Clock& clock = *environment_.clock;
+    const double grace = environment_.exitGrace;
     QCoro::Task<std::optional<QString>> finding = environment_.findBinary(agent);
     const std::optional<QString> executable = co_await std::move(finding);
     if (!self) co_return;
@@ -248,10 +251,7 @@ QCoro::Task<> ChatSession::runTurn(QString question, std::vector<ChatMessage> hi
             if (output->waiting() > 0) {
                 Later later;
                 co_await later;
-                if (!self) {
-                    process->cancel();
-                    co_return;
-                }
+                if (!self) break;
                 if (!isCurrent(g)) break;
             }
         }
@@ -259,16 +259,12 @@ QCoro::Task<> ChatSession::runTurn(QString question, std::vector<ChatMessage> hi
         const bool waits = !next.await_ready();
         std::optional<ChatProcessOutput> out = co_await next;
         if (waits) working.restart();
-        if (!self) {
-            process->cancel();
-            co_return;
-        }
-        if (!out || !isCurrent(g)) break;
+        if (!self || !out || !isCurrent(g)) break;
         if (out->kind == ChatProcessOutput::Kind::line) {
             for (const ChatEvent& event : parser->parse(out->line)) {
                 if (!isCurrent(g)) break;
                 apply(event, g);
-                if (!self) co_return;
+                if (!self) break;
             }
         } else if (out->kind == ChatProcessOutput::Kind::exited) {
             finish(g, exitFailure(out->exit, agent));
@@ -276,10 +272,10 @@ QCoro::Task<> ChatSession::runTurn(QString question, std::vector<ChatMessage> hi
             process->cancel();
             finish(g, ChatFailure::agentError(agent, tooLongDetail()));
         }
-        if (!self) co_return;
+        if (!self) break;
     }
-    if (isCurrent(g)) finish(g, ChatFailure::agentError(agent, endedWithoutAnswer()));
-    if (self) cancelAfterGrace(process);
+    if (self && isCurrent(g)) finish(g, ChatFailure::agentError(agent, endedWithoutAnswer()));
+    cancelAfterGrace(clock, grace, process);
 }
 
 void ChatSession::apply(const ChatEvent& event, qint64 g) {

@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx::chat {
 
@@ -124,7 +125,6 @@ class ChatSession : public QObject {
     void refreshAnswer();
     ChatMessage* answer();
     void setRunning(bool running);
-    void cancelAfterGrace(const std::shared_ptr<ChatProcess>& process);
 
     ChatThread thread_;
     bool isRunning_ = false;

@@ -440,6 +440,23 @@ TEST_F(Session, TheRunIsCancelledAGraceAfterReadingStops) {
     EXPECT_EQ(made.at(0)->cancels(), 1);
 }
 
+TEST_F(Session, ARunOfASessionThatWentAwayIsStillCancelledAfterTheGrace) {
+    auto run = std::make_shared<FedRun>();
+    ChatEnvironment e = environment();
+    e.makeProcess = [run] { return run; };
+    auto s = std::make_unique<ChatSession>(newChatThread(ChatScope::everything(), claude, clock.now()), QString(), e,
+                                           ChatSession::Save());
+    ASSERT_TRUE(s->send("Q"));
+    settle();
+    s.reset();
+    run->queue->put(ChatProcessOutput::ofLine(delta("late")));
+    settle();
+    clock.advance(4.9);
+    EXPECT_EQ(run->cancels, 0);
+    clock.advance(0.2);
+    EXPECT_EQ(run->cancels, 1);
+}
+
 TEST_F(Session, ObservedFieldsSignalOnlyChanges) {
     auto s = session();
     int prompts = 0, notices = 0, shares = 0, running = 0;
