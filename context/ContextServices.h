@@ -3,13 +3,11 @@
 // The service objects of this area the state holds from its start
 // (context/StandIns.cpp); the composition root hands them to the model.
 
-#include <functional>
 #include <memory>
 
 namespace brx {
 class AppModel;
 class ChatHub;
-class ChatProcess;
 class ContextIndexState;
 class ContextLayer;
 } // namespace brx
@@ -21,7 +19,5 @@ std::shared_ptr<ChatHub> makeChats(AppModel& model);
 // The first context layer and index, made with the state.
 std::shared_ptr<ContextLayer> firstContextLayer(AppModel& model);
 std::shared_ptr<ContextIndexState> firstContextIndex(AppModel& model);
-// The first maker of a chat's process.
-std::function<std::shared_ptr<ChatProcess>()> firstMakeChatProcess(AppModel& model);
 
 } // namespace brx::context

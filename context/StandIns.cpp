@@ -3,7 +3,6 @@
 
 #include "context/ContextServices.h"
 #include "context/ChatHub.h"
-#include "context/ChatProcess.h"
 #include "context/ClearChats.h"
 #include "context/ContextBackfill.h"
 #include "context/ContextIndexState.h"
@@ -76,11 +75,6 @@ std::shared_ptr<ContextIndexState> context::firstContextIndex(AppModel& model) {
         return readMeetingRecords(cache);
     };
     return index;
-}
-
-// A chat's process runs the agent's tool; tests put their own in its place.
-std::function<std::shared_ptr<ChatProcess>()> context::firstMakeChatProcess(AppModel&) {
-    return [] { return std::make_shared<ChatProcess>(); };
 }
 
 // Still missing: closing the chat panels and removing the chat threads,

@@ -8,6 +8,7 @@
 
 #include "agents/AgentAsks.h"
 #include "agents/AgentLaunch.h"
+#include "chat/AgentProcessRunner.h"
 #include "context/ContextIndexing.h"
 #include "context/ContextServices.h"
 #include "context/ContextToolAnswers.h"
@@ -254,7 +255,7 @@ AppWiring shell::composedAppWiring() {
     w.makeChats = context::makeChats;
     w.firstContextLayer = context::firstContextLayer;
     w.firstContextIndex = context::firstContextIndex;
-    w.firstMakeChatProcess = context::firstMakeChatProcess;
+    w.firstMakeChatProcess = chat::firstMakeChatProcess;
     w.firstGranola = triage::firstGranola;
     w.firstNotifier = shell::firstNotifier;
     w.firstUsage = data::firstUsage;

@@ -1,6 +1,6 @@
 #include "shell/Quit.h"
 
-#include "context/ChatProcesses.h"
+#include "chat/ChatProcesses.h"
 #include "context/ContextIndexing.h"
 #include "foundation/Clock.h"
 #include "model/AppModel.h"
@@ -20,7 +20,7 @@ Q_LOGGING_CATEGORY(lcQuitting, "brenvix.quit")
 Quit::Quit(AppModel& model, QObject* parent) : QObject(parent), clock(&Clock::system()), model_(model) {
     steps = {
         {"stopping the child processes",
-         [this] { return context::ChatProcesses::shared().stopAll(*clock, childrenSeconds); }},
+         [this] { return chat::ChatProcesses::shared().stopAll(*clock, childrenSeconds); }},
         {"shutting down speech", [] { return speech::Parakeet::shared().shutDown(); }},
         {"saving the context index", [this] { return context::flushContextIndex(model_); }},
     };

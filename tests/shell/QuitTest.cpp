@@ -4,7 +4,8 @@
 
 #include "shell/Quit.h"
 
-#include "context/ChatProcesses.h"
+#include "chat/AgentProcessRunner.h"
+#include "chat/ChatProcesses.h"
 #include "foundation/Clock.h"
 #include "foundation/LocalCipher.h"
 #include "model/AppModel.h"
@@ -20,7 +21,6 @@
 #include "tests/support/TempHome.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 
 #include <csignal>
 #include <gtest/gtest.h>
@@ -76,17 +76,29 @@ class Quitting : public test::TempHome {
 };
 
 TEST_F(Quitting, StopsTheChildrenThenSpeechThenTheIndexThenWritesTheState) {
-    // A child in a group of its own that ignores the request to stop.
-    QProcess child;
-    child.setChildProcessModifier([] { ::setpgid(0, 0); });
-    child.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("trap '' TERM; echo ready; exec sleep 60")});
-    ASSERT_TRUE(child.waitForReadyRead(5000));
-    const qint64 group = child.processId();
-    context::ChatProcesses::shared().add(group);
+    // An agent's child in a group of its own that ignores the request to stop.
+    chat::AgentProcessRunner::Options options;
+    options.clock = &clock;
+    std::shared_ptr<chat::AgentProcessRunner> child = chat::AgentProcessRunner::make(options);
+    chat::ChatLaunch launch;
+    launch.executable = QStringLiteral("/bin/sh");
+    launch.arguments = {QStringLiteral("-c"), QStringLiteral("trap '' TERM; echo ready; exec sleep 60")};
+    launch.workingDirectory = home();
+    auto output = child->start(launch);
+    ASSERT_TRUE(output.has_value());
+    ASSERT_TRUE(test::spinUntil([&] { return (*output)->waiting() > 0; }));
+    ASSERT_TRUE(child->group().has_value());
+    const qint64 group = *child->group();
+    std::optional<chat::ChatProcessExit> ended;
+    auto endOf = [&] {
+        while (auto out = (*output)->take())
+            if (out->kind == chat::ChatProcessOutput::Kind::exited) ended = out->exit;
+        return ended.has_value();
+    };
 
     bool childKilledBeforeSpeech = false;
     quit->steps[1] = {"speech", [&]() -> QCoro::Task<> {
-                          childKilledBeforeSpeech = child.waitForFinished(2000);
+                          childKilledBeforeSpeech = test::spinUntil(endOf, 2000);
                           order.push_back("speech");
                           co_return;
                       }};
@@ -97,18 +109,20 @@ TEST_F(Quitting, StopsTheChildrenThenSpeechThenTheIndexThenWritesTheState) {
 
     clock.advance(1.9);
     test::spinUntil([] { return false; }, 100);
-    EXPECT_EQ(child.state(), QProcess::Running);
+    EXPECT_EQ(::kill(pid_t(group), 0), 0);
+    EXPECT_FALSE(endOf());
     EXPECT_TRUE(order.empty());
 
     clock.advance(0.2);
     ASSERT_TRUE(test::spinUntil([&] { return exits == 1; }));
     EXPECT_TRUE(childKilledBeforeSpeech);
-    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+    ASSERT_TRUE(ended.has_value());
+    EXPECT_EQ(ended->status, SIGKILL);
     EXPECT_NE(::kill(-pid_t(group), 0), 0);
     EXPECT_EQ(order, (std::vector<std::string>{"speech", "index"}));
     EXPECT_EQ(writesAtExit, 1); // nothing changed since the first write
     EXPECT_EQ(savedLoops(), 1u);
-    EXPECT_TRUE(context::ChatProcesses::shared().groups().empty());
+    EXPECT_TRUE(chat::ChatProcesses::shared().isEmpty());
 }
 
 TEST_F(Quitting, AStepThatNeverEndsCannotKeepTheStateFromBeingWritten) {
