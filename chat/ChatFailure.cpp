@@ -6,11 +6,6 @@
 
 #include <array>
 
-namespace brx {
-BRX_ENUM(chat::ChatFailure::Case, "notInstalled", "notSignedIn", "brenvixUnreachable", "usageLimit", "timedOut",
-         "cancelled", "agentError")
-}
-
 namespace brx::chat {
 
 namespace {

@@ -3,6 +3,7 @@
 // Every way a chat turn can fail, as one value: the sentence shown for it,
 // its saved form, and the recognition of failure texts the agents write.
 
+#include "foundation/Enum.h"
 #include "model/records/ChatAgent.h"
 
 #include <QJsonObject>
@@ -51,3 +52,8 @@ struct ChatFailure {
 };
 
 } // namespace brx::chat
+
+namespace brx {
+BRX_ENUM(chat::ChatFailure::Case, "notInstalled", "notSignedIn", "brenvixUnreachable", "usageLimit", "timedOut",
+         "cancelled", "agentError")
+}
