@@ -41,6 +41,8 @@ struct Snapshot {
     // The earliest sequence this snapshot stands for: the ones it replaced
     // before they were written are done only when it is.
     std::uint64_t covers = 0;
+    // The file goes instead of being written.
+    bool remove = false;
 };
 
 // The one writer of every library file: a thread of its own that seals and
@@ -120,6 +122,10 @@ class Writer {
     }
 
     static void write(const Snapshot& snapshot) {
+        if (snapshot.remove) {
+            ChatLibrary::removeFiles(snapshot.path, std::nullopt);
+            return;
+        }
         qsizetype size = 2;
         for (const QByteArray& e : snapshot.elements) size += e.size() + 1;
         QByteArray json;
@@ -272,6 +278,15 @@ void ChatLibrary::persist() {
     }
     for (const ChatLibraryFile::Unread& u : unread_) snapshot.elements.push_back(u.json);
     Writer::shared().post(std::move(snapshot));
+}
+
+void ChatLibrary::removeFile() {
+    if (!file_) return;
+    removeFiles(*file_, std::nullopt);
+    Snapshot removal;
+    removal.path = *file_;
+    removal.remove = true;
+    Writer::shared().post(std::move(removal));
 }
 
 void ChatLibrary::removeFiles(const QString& file, const std::optional<QString>& folder) {

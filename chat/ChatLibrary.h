@@ -77,6 +77,10 @@ class ChatLibrary : public QObject {
     static std::vector<ChatThread> readThreads(const QString& file);
     static ChatLibraryFile readFile(const QString& file);
 
+    // Removes the library's file, also after any list still waiting to be
+    // written, which would bring it back.
+    void removeFile();
+
     // Removes the file, then the folder with what it holds, ignoring failures
     // and never following a link.
     static void removeFiles(const QString& file, const std::optional<QString>& folder);
