@@ -2,6 +2,7 @@
 
 #include "chat/ChatHub.h"
 #include "chat/ChatLibrary.h"
+#include "chat/CitedItems.h"
 #include "context/ChatFiles.h"
 #include "foundation/ZonedDateText.h"
 #include "model/AgentsState.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QPointer>
 #include <algorithm>
 #include <sys/stat.h>
 
@@ -59,8 +61,19 @@ std::unique_ptr<ChatHub> makeChatHubIn(const std::optional<QString>& folder, std
     return std::make_unique<ChatHub>(std::make_unique<ChatLibrary>(file, std::move(now)));
 }
 
+static QCoro::Task<std::optional<QString>> noTitle() { co_return std::nullopt; }
+static QCoro::Task<bool> notOpened() { co_return false; }
+
 std::shared_ptr<ChatHub> makeChatHub(AppModel& model) {
     std::shared_ptr<ChatHub> hub = makeChatHubIn(model.env().folder, [] { return Timestamp::now(); });
+    hub->itemTitle = [weak = QPointer<AppModel>(&model)](const QString& key) -> QCoro::Task<std::optional<QString>> {
+        if (!weak) return noTitle();
+        return chatItemTitle(*weak, key);
+    };
+    hub->openItem = [weak = QPointer<AppModel>(&model)](const QString& key) -> QCoro::Task<bool> {
+        if (!weak) return notOpened();
+        return openChatItem(*weak, key);
+    };
     hub->openLink = [](const QString& url) { return openOutsideLink(Url{url}); };
     hub->copy = [](const QString& text) { copyTextToClipboard(text); };
     return hub;

@@ -69,3 +69,130 @@ std::optional<QString> ChatItemKey::linkFromRef(QStringView ref) {
 }
 
 } // namespace brx::chat
+
+#include "chat/ChatHub.h"
+#include "context/ContextLayer.h"
+#include "context/ContextStore.h"
+#include "meetings/OpenMeeting.h"
+#include "model/AgentsState.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/EmailAddress.h"
+#include "model/Loop.h"
+#include "model/LoopAsk.h"
+
+#include <QPointer>
+
+namespace brx::chat {
+
+namespace {
+
+const Meeting* calendarMeeting(const AppModel& model, const QString& id) {
+    for (const std::vector<Meeting>* list : {&model.core().meetings(), &model.day().weekMeetings()})
+        for (const Meeting& meeting : *list)
+            if (meeting.id == id) return &meeting;
+    return nullptr;
+}
+
+std::optional<Loop> loopWithID(const AppModel& model, const QString& id) {
+    for (const Loop& loop : model.core().loops())
+        if (loop.id == id) return loop;
+    return std::nullopt;
+}
+
+// The context store's hit for the whole key; none without a store.
+QCoro::Task<std::optional<ContextHit>> contextHit(AppModel& model, QString key) {
+    const std::shared_ptr<ContextLayer> layer = model.agents().contextLayer;
+    if (!layer || !layer->store) co_return std::nullopt;
+    std::shared_ptr<ContextStore> store = layer->store;
+    QCoro::Task<std::optional<ContextHit>> asking = store->hit(std::move(key));
+    co_return co_await std::move(asking);
+}
+
+} // namespace
+
+std::optional<Loop> chatLoopForMailKey(const AppModel& model, const ChatItemKey& key) {
+    if (key.source != ChatItemKey::Source::email || key.id.isEmpty()) return std::nullopt;
+    const Timestamp now = model.core().exactNow;
+    for (const Loop& loop : model.core().loops()) {
+        if (!loop.gmail || loop.gmail->threadId != key.id || loop.status != LoopStatus::open) continue;
+        if (loop.snoozedUntil && *loop.snoozedUntil > now) continue;
+        if (key.account && loop.gmail->account && key.account->toLower() != loop.gmail->account->toLower()) continue;
+        return loop;
+    }
+    return std::nullopt;
+}
+
+// Still missing: the item's own heading read from its text, which goes
+// before the counterpart when it has one.
+QString chatLoopTitle(const Loop& loop) {
+    return loop.counterpartLabel() + QStringLiteral(" \u00B7 ") + shortenAsk(askText(loop), loop.counterpart);
+}
+
+QCoro::Task<std::optional<QString>> chatItemTitle(AppModel& model, QString key) {
+    QPointer<AppModel> alive(&model);
+    const ChatItemKey parsed = ChatItemKey::parse(key);
+    using S = ChatItemKey::Source;
+    if (parsed.source == S::email)
+        if (const auto loop = chatLoopForMailKey(model, parsed)) co_return chatLoopTitle(*loop);
+    if (parsed.source == S::calendar || parsed.source == S::meeting)
+        if (const Meeting* meeting = calendarMeeting(model, parsed.id)) co_return meeting->title;
+    if (parsed.source == S::card)
+        if (const auto loop = loopWithID(model, parsed.id)) co_return chatLoopTitle(*loop);
+    QCoro::Task<std::optional<ContextHit>> asking = contextHit(model, key);
+    const std::optional<ContextHit> hit = co_await std::move(asking);
+    if (!alive || !hit) co_return std::nullopt;
+    const QString title = hit->title.trimmed();
+    if (title.isEmpty()) co_return std::nullopt;
+    co_return title;
+}
+
+QCoro::Task<bool> openChatItem(AppModel& model, QString key) {
+    QPointer<AppModel> alive(&model);
+    const ChatItemKey parsed = ChatItemKey::parse(key);
+    using S = ChatItemKey::Source;
+    const auto openLink = [&model](const QString& url) {
+        const auto& open = model.agents().chats().openLink;
+        return open && open(url);
+    };
+    switch (parsed.source.value_or(S::slack)) {
+    case S::email:
+        if (const auto loop = chatLoopForMailKey(model, parsed)) {
+            model.showItemFromSimpleLook(loop->id);
+            co_return true;
+        }
+        if (!parsed.id.isEmpty())
+            if (const std::optional<Url> web = gmailWebURL(parsed.id, parsed.account); web && openLink(web->text))
+                co_return true;
+        break;
+    case S::calendar:
+        if (const Meeting* meeting = calendarMeeting(model, parsed.id);
+            meeting && meeting->htmlLink && openLink(meeting->htmlLink->text))
+            co_return true;
+        break;
+    case S::meeting:
+        if (calendarMeeting(model, parsed.id)) {
+            meetings::openMeeting(model, parsed.id);
+            co_return true;
+        }
+        break;
+    case S::card:
+        if (const auto loop = loopWithID(model, parsed.id)) {
+            model.showItemFromSimpleLook(loop->id);
+            co_return true;
+        }
+        break;
+    default: break;
+    }
+    QCoro::Task<std::optional<ContextHit>> asking = contextHit(model, key);
+    const std::optional<ContextHit> hit = co_await std::move(asking);
+    if (!alive) co_return false;
+    if (hit)
+        if (const std::optional<QString> link = ChatItemKey::linkFromRef(hit->ref); link && openLink(*link))
+            co_return true;
+    if (const auto& copy = alive->agents().chats().copy) copy(key);
+    co_return false;
+}
+
+} // namespace brx::chat
