@@ -7,15 +7,12 @@
 
 namespace brx {
 class AppModel;
-class ChatHub;
 class ContextIndexState;
 class ContextLayer;
 } // namespace brx
 
 namespace brx::context {
 
-// The chat hub, made on the first read of `chats`.
-std::shared_ptr<ChatHub> makeChats(AppModel& model);
 // The first context layer and index, made with the state.
 std::shared_ptr<ContextLayer> firstContextLayer(AppModel& model);
 std::shared_ptr<ContextIndexState> firstContextIndex(AppModel& model);

@@ -2,7 +2,6 @@
 // what is still missing and what happens until then.
 
 #include "context/ContextServices.h"
-#include "context/ChatHub.h"
 #include "context/ClearChats.h"
 #include "context/ContextBackfill.h"
 #include "context/ContextIndexState.h"
@@ -14,6 +13,7 @@
 #include "model/AgentsState.h"
 #include "meetings/MeetingFiles.h"
 #include "model/AppModel.h"
+#include "model/AppWiring.h"
 
 #include <QFuture>
 #include <QPromise>
@@ -21,9 +21,6 @@
 #include <qcoro/qcorofuture.h>
 
 namespace brx {
-
-// Still missing: the chat views make the hub with the model's callbacks.
-std::shared_ptr<ChatHub> context::makeChats(AppModel&) { return std::make_shared<ChatHub>(); }
 
 // The one context store of a model, which its layer and its index share:
 // made when the first of them is made (while the model itself is still being
@@ -77,10 +74,13 @@ std::shared_ptr<ContextIndexState> context::firstContextIndex(AppModel& model) {
     return index;
 }
 
-// Still missing: closing the chat panels and removing the chat threads,
-// which come with the chat views; until then the call is only counted.
+// The chats live above this area: the composition root hands over their
+// clearing. Each call is counted.
 static int clearedChats = 0;
-void context::clearChats(AppModel&) { ++clearedChats; }
+void context::clearChats(AppModel& model) {
+    ++clearedChats;
+    if (const auto& clear = appWiring().clearChats) clear(model);
+}
 int context::chatsClearedCount() { return clearedChats; }
 
 } // namespace brx

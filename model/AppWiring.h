@@ -78,6 +78,9 @@ struct AppWiring {
     // ---- The service objects the state holds from its start, each made by
     // the area that owns it; the chat hub on the first read of `chats`.
     std::function<std::shared_ptr<ChatHub>(AppModel&)> makeChats;
+    // Closes the chat places and deletes every chat: the context index's
+    // gate turned off.
+    std::function<void(AppModel&)> clearChats;
     std::function<std::shared_ptr<ContextLayer>(AppModel&)> firstContextLayer;
     std::function<std::shared_ptr<ContextIndexState>(AppModel&)> firstContextIndex;
     std::function<std::function<std::shared_ptr<ChatProcess>()>(AppModel&)> firstMakeChatProcess;

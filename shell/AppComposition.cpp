@@ -9,6 +9,7 @@
 #include "agents/AgentAsks.h"
 #include "agents/AgentLaunch.h"
 #include "chat/AgentProcessRunner.h"
+#include "chat/ChatThreadList.h"
 #include "context/ContextIndexing.h"
 #include "context/ContextServices.h"
 #include "context/ContextToolAnswers.h"
@@ -252,7 +253,8 @@ AppWiring shell::composedAppWiring() {
     w.settleDataSharingConsent = data::settleDataSharingConsent;
 
     // The service objects the state holds.
-    w.makeChats = context::makeChats;
+    w.makeChats = chat::makeChatHub;
+    w.clearChats = [](AppModel& model) { chat::clearChats(model); };
     w.firstContextLayer = context::firstContextLayer;
     w.firstContextIndex = context::firstContextIndex;
     w.firstMakeChatProcess = chat::firstMakeChatProcess;

@@ -1,6 +1,7 @@
 #include "shell/Quit.h"
 
 #include "chat/ChatProcesses.h"
+#include "chat/ChatLibrary.h"
 #include "context/ContextIndexing.h"
 #include "foundation/Clock.h"
 #include "model/AppModel.h"
@@ -12,10 +13,18 @@
 #include <QEvent>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <qcoro/qcorofuture.h>
 
 namespace brx::shell {
 
 Q_LOGGING_CATEGORY(lcQuitting, "brenvix.quit")
+
+// The chat library's last list on disk: after the child processes, whose
+// turns end and save their threads as they stop, and before the state.
+static QCoro::Task<> saveChats() {
+    QFuture<void> written = chat::ChatLibrary::flushWrites();
+    co_await written;
+}
 
 Quit::Quit(AppModel& model, QObject* parent) : QObject(parent), clock(&Clock::system()), model_(model) {
     steps = {
@@ -23,6 +32,7 @@ Quit::Quit(AppModel& model, QObject* parent) : QObject(parent), clock(&Clock::sy
          [this] { return chat::ChatProcesses::shared().stopAll(*clock, childrenSeconds); }},
         {"shutting down speech", [] { return speech::Parakeet::shared().shutDown(); }},
         {"saving the context index", [this] { return context::flushContextIndex(model_); }},
+        {"saving the chats", [] { return saveChats(); }},
     };
     // Exits without the Quit event, which would come back here.
     exit = [] { QCoreApplication::exit(0); };

@@ -30,6 +30,7 @@ TEST(AppComposition, FillsEveryStep) {
         {"loadAboutYou", bool(w.loadAboutYou)},
         {"settleDataSharingConsent", bool(w.settleDataSharingConsent)},
         {"makeChats", bool(w.makeChats)},
+        {"clearChats", bool(w.clearChats)},
         {"firstContextLayer", bool(w.firstContextLayer)},
         {"firstContextIndex", bool(w.firstContextIndex)},
         {"firstMakeChatProcess", bool(w.firstMakeChatProcess)},

@@ -6,8 +6,10 @@
 
 #include "chat/AgentProcessRunner.h"
 #include "chat/ChatProcesses.h"
+#include "chat/ChatLibrary.h"
 #include "foundation/Clock.h"
 #include "foundation/LocalCipher.h"
+#include "foundation/UuidText.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
@@ -149,6 +151,25 @@ TEST_F(Quitting, AStepThatNeverEndsCannotKeepTheStateFromBeingWritten) {
     test::spinUntil([] { return false; }, 50);
     EXPECT_EQ(order, std::vector<std::string>{"first"});
     EXPECT_EQ(exits, 1);
+}
+
+// The chats saved just before the quit are on disk when it ends, although
+// their sealed write runs on the library's own thread.
+TEST_F(Quitting, WritesTheChatsBeforeItEnds) {
+    const QString file = home() + QStringLiteral("/chats.json");
+    chat::ChatLibrary library(file, [] { return Timestamp::now(); });
+    ChatThread thread = chat::newChatThread(ChatScope::everything(), ChatAgent::codex, Timestamp::now());
+    thread.messages.resize(2000, ChatMessage{ChatMessage::Role::assistant, QString(2000, u'a'), {}});
+    for (ChatMessage& message : thread.messages) message.id = newUuidText();
+    for (int i = 0; i < 20; ++i) {
+        thread.id = newUuidText();
+        library.save(thread);
+    }
+    std::size_t chatsAtExit = 0;
+    quit->exit = [&] { chatsAtExit = chat::ChatLibrary::readThreads(file).size(); };
+    quit->request();
+    ASSERT_TRUE(test::spinUntil([&] { return chatsAtExit > 0; }, 20000));
+    EXPECT_EQ(chatsAtExit, 20u);
 }
 
 TEST_F(Quitting, TheApplicationsQuitAndAQuitSignalRunTheSameQuit) {
