@@ -17,7 +17,6 @@
 #include "model/TickGate.h"
 #include "service/BrenvixServer.h"
 #include "service/ServiceSession.h"
-#include "model/records/BrenvixSession.h"
 #include "model/records/SlackIdentity.h"
 
 #include <QPointer>
@@ -81,35 +80,10 @@ QCoro::Task<void> leaseRefresh(QPointer<AppModel> self, TaskHandle handle, std::
 
 } // namespace
 
-namespace {
-
-// Whether the stored renewal record decodes. The text comes from the
-// in-memory copy of the secrets; it is decoded again only when it changed,
-// since the lease questions ask this for every card.
-bool storedRenewalReads(const AppModel& model) {
-    const std::optional<QString> text = model.secret(Keychain::brenvixRenewal);
-    if (!text)
-        return false;
-    struct Last {
-        QString text;
-        bool reads = false;
-    };
-    thread_local Last last;
-    if (last.text.isEmpty() || last.text != *text) {
-        last.text = *text;
-        last.reads = BrenvixSession::Renewal::fromStoredText(text->toUtf8()).has_value();
-    }
-    return last.reads;
-}
-
-} // namespace
-
-// The graph sync's own gate (samples off, no pause ahead) is not asked here:
-// a pause of the graph sync does not hand this computer's sources to the
-// others, and the shared list's callers already skip the samples.
-bool service::sharesListWithService(const AppModel& model) {
-    return storedRenewalReads(model) && brx::sharesListWithService(model);
-}
+// Still missing: matching the stored renewal record against the live
+// session; until sessions are kept, a stored session with a stored renewal
+// counts as live and matching.
+bool service::sharesListWithService(const AppModel& model) { return brx::sharesListWithService(model); }
 
 bool service::mayReadSource(const AppModel& model, const QString& sourceKey) {
     if (!service::sharesListWithService(model))

@@ -30,6 +30,28 @@ TextSet keysOf(const std::vector<GraphPushAnswer::Rejected>& rejected, bool cloc
 
 } // namespace
 
+std::vector<std::vector<GraphFact>> service::graphBatches(std::vector<GraphFact> facts) {
+    // What a fact costs besides its body.
+    constexpr qint64 kPerFact = 300;
+    std::vector<std::vector<GraphFact>> batches;
+    std::vector<GraphFact> current;
+    qint64 size = 0;
+    for (GraphFact& f : facts) {
+        const std::expected<QByteArray, EncodeError> body = service::canonicalJson(f.body);
+        const qint64 cost = (body ? body->size() : 0) + kPerFact;
+        if (!current.empty() && (current.size() >= kGraphBatchFacts || size + cost > kGraphBatchBytes)) {
+            batches.push_back(std::move(current));
+            current.clear();
+            size = 0;
+        }
+        current.push_back(std::move(f));
+        size += cost;
+    }
+    if (!current.empty())
+        batches.push_back(std::move(current));
+    return batches;
+}
+
 void service::noteServiceClock(AppModel& model, const GraphPushAnswer& answer) {
     if (!answer.now)
         return;

@@ -30,6 +30,14 @@ struct GraphBatchResult {
     friend bool operator==(const GraphBatchResult&, const GraphBatchResult&) = default;
 };
 
+// The most facts, and the most bytes (each fact's canonical body plus 300),
+// one push carries.
+inline constexpr std::size_t kGraphBatchFacts = 500;
+inline constexpr qint64 kGraphBatchBytes = 1000000;
+// The facts split into batches, in order; a fact larger than a whole batch
+// goes alone.
+std::vector<std::vector<GraphFact>> graphBatches(std::vector<GraphFact> facts);
+
 // Takes the service's time from an answer that carries one: the offset from
 // this computer's clock, and whether this computer runs more than five
 // minutes ahead.

@@ -119,5 +119,43 @@ TEST_F(GraphBatch, TheClockRunsAheadPastFiveMinutes) {
     EXPECT_EQ(model.sync().graphClockOffset, 0);
 }
 
+TEST(GraphBatches, AtMostFiveHundredFactsAndAMillionBytes) {
+    const auto facts = [](int n, qsizetype bodyBytes) {
+        std::vector<GraphFact> out;
+        for (int i = 0; i < n; ++i) {
+            GraphFact f;
+            f.kind = QStringLiteral("loop");
+            f.id = QString::number(i);
+            // "…" in quotes: bodyBytes bytes in all.
+            f.body = JSONValue::string(QString(bodyBytes - 2, u'x'));
+            out.push_back(std::move(f));
+        }
+        return out;
+    };
+    struct Row {
+        const char* name;
+        int facts;
+        qsizetype bodyBytes;
+        std::vector<std::size_t> sizes;
+    };
+    const Row rows[] = {
+        {"none", 0, 10, {}},
+        {"501 small facts", 501, 10, {500, 1}},
+        {"600 KB bodies", 3, 600000, {1, 1, 1}},
+        {"exactly a million with the per-fact cost", 2, 499700, {2}},
+        {"a byte over", 2, 499701, {1, 1}},
+        {"one fact over a million", 1, 1200000, {1}},
+    };
+    for (const Row& row : rows) {
+        const auto batches = service::graphBatches(facts(row.facts, row.bodyBytes));
+        std::vector<std::size_t> sizes;
+        for (const auto& b : batches)
+            sizes.push_back(b.size());
+        EXPECT_EQ(sizes, row.sizes) << row.name;
+        if (!batches.empty())
+            EXPECT_EQ(batches.back().back().id, QString::number(row.facts - 1)) << row.name;
+    }
+}
+
 } // namespace
 } // namespace brx
