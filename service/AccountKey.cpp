@@ -1,10 +1,15 @@
 #include "service/AccountKey.h"
 
+#include "foundation/Keychain.h"
 #include "foundation/Text.h"
+#include "model/DayState.h"
+#include "model/records/GoogleAccount.h"
 #include "model/AppModel.h"
 #include "model/Loop.h"
 #include "model/SourcesState.h"
 #include "service/CrossMacSync.h"
+
+#include <algorithm>
 
 namespace brx {
 
@@ -46,25 +51,38 @@ std::optional<QString> service::accountKey(const Loop& card) {
 }
 
 bool service::readsLoopHere(const AppModel& model, const Loop& card) {
-    std::optional<QString> key;
+    if (!sharesListWithService(model))
+        return true;
     switch (card.source) {
-    case LoopSource::gmail:
-        if (const std::optional<QString> account = accountKey(card))
-            key = QStringLiteral("google:") + lowercased(*account);
-        break;
-    case LoopSource::slack:
-        if (const std::optional<SlackIdentity>& identity = model.sources().slackIdentity)
-            key = QStringLiteral("slack:") + identity->teamId;
-        break;
+    case LoopSource::slack: {
+        const std::optional<SlackIdentity>& identity = model.sources().slackIdentity;
+        return identity && mayReadSource(model, QStringLiteral("slack:") + identity->teamId);
+    }
     case LoopSource::github:
+        return model.hasSecret(Keychain::githubToken) && mayReadSource(model, QStringLiteral("github"));
     case LoopSource::granola:
+        return model.day().granolaConnected() && mayReadSource(model, QStringLiteral("granola"));
     case LoopSource::linear:
-        key = accountKey(card);
-        break;
-    default:
+        return model.hasSecret(Keychain::linearApiKey) && mayReadSource(model, QStringLiteral("linear"));
+    case LoopSource::claudeCode:
+    case LoopSource::codex:
+    case LoopSource::cursor:
+        // Coding-agent cards belong to the computer where they arise.
+        return true;
+    case LoopSource::gmail:
+    case LoopSource::calendar:
+    case LoopSource::added:
         break;
     }
-    return !key || mayReadSource(model, *key);
+    const std::optional<QString> account = accountKey(card);
+    if (!account)
+        return true;
+    const QString key = lowercased(*account);
+    const auto& accounts = model.sources().googleAccounts();
+    const bool connected = std::any_of(accounts.begin(), accounts.end(), [&](const GoogleAccount& a) {
+        return a.email && lowercased(*a.email) == key;
+    });
+    return connected && mayReadSource(model, QStringLiteral("google:") + key);
 }
 
 } // namespace brx

@@ -19,10 +19,12 @@ namespace brx::service {
 // account. None otherwise.
 std::optional<QString> accountKey(const Loop& card);
 
-// Whether this computer reads the card's source, by that source's lease:
-// "google:" and the account (lower-cased) for mail, "slack:" and the
-// workspace, "github", "granola", "linear". True when the list is not
-// shared, and for a card whose source has no lease.
+// Whether this computer reads the card's source. Always while the list is
+// not shared, and for coding-agent cards. Otherwise by that source's lease
+// ("slack:" and the workspace, "github", "granola", "linear"), and never
+// for a source not connected here; a mail, calendar or added card by the
+// lease "google:" of its account (lower-cased), never when that account is
+// not connected here, always when it has no account.
 bool readsLoopHere(const AppModel& model, const Loop& card);
 
 } // namespace brx::service

@@ -16,6 +16,8 @@
 #include "foundation/Url.h"
 #include "model/records/BrenvixServiceAddress.h"
 #include "model/records/ClaimName.h"
+#include "model/records/GraphFact.h"
+#include "model/records/GraphPushAnswer.h"
 #include "model/records/ServiceDate.h"
 #include "model/records/SourceLease.h"
 
@@ -286,6 +288,35 @@ public:
     // The scopes the service reads itself.
     QCoro::Task<Result<std::vector<QString>>> serverReads(HttpClient& http, QString token) const;
     QCoro::Task<Result<SlackLease>> slackLease(HttpClient& http, QString teamId, bool active, QString token) const;
+
+    // ---- the data graph (service/GraphApi.cpp) ----
+    // One page of a pull: its facts in the service's order, the cursor to ask
+    // the following page with, and whether the service holds more after it.
+    struct GraphPage {
+        std::vector<GraphFact> facts;
+        qint64 next = 0;
+        bool more = false;
+        friend bool operator==(const GraphPage&, const GraphPage&) = default;
+    };
+    // Sends `facts` (POST "api/graph" {"facts": [...]}). A fact that cannot
+    // be encoded (a number that is not finite) fails the push before anything
+    // is sent. Any 2xx answer succeeds; an unreadable one is the empty answer.
+    QCoro::Task<Result<GraphPushAnswer>> pushGraph(HttpClient& http, std::vector<GraphFact> facts,
+                                                   QString token) const;
+    // The facts written after the cursor `since` (GET "api/graph?since=N"),
+    // read strictly: no partial page.
+    QCoro::Task<Result<GraphPage>> graphPage(HttpClient& http, qint64 since, QString token) const;
+    // Asks the service to delete what it holds for `account` (DELETE
+    // "api/graph?account=..." with a "+" sent as "%2B"); the answer is not read.
+    QCoro::Task<Result<void>> deleteGraph(HttpClient& http, QString account, QString token) const;
+    // The push body {"facts": [...]}: "account" and "deleted" only when
+    // present, "updatedAt" in ISO 8601 UTC with milliseconds.
+    static std::expected<QByteArray, EncodeError> graphPushBody(const std::vector<GraphFact>& facts);
+    // The push answer read key by key; never fails.
+    static GraphPushAnswer readPushAnswer(QByteArrayView body);
+    // A page read strictly; a date that is no ISO 8601 text fails it with
+    // "Not a date: <text>".
+    static std::expected<GraphPage, DecodeError> readGraphPage(QByteArrayView body);
 
     // ---- send claims ----
     // Claims `card`: a 2xx answer is Claimed (its name from "send",

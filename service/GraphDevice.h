@@ -1,6 +1,10 @@
 #pragma once
 
+#include "foundation/Codec.h"
+#include "model/records/GraphFact.h"
+
 #include <QString>
+#include <vector>
 
 namespace brx {
 class AppModel;
@@ -12,5 +16,21 @@ namespace brx::service {
 // made once (a new random UUID, upper-case, with hyphens) and given ever
 // after. Without user defaults the id lasts as long as the process.
 QString graphDevice(const AppModel& model);
+
+// The facts another computer wrote: those whose device is not this one's
+// (compared exactly, letter case included), in order.
+std::vector<GraphFact> factsFromOtherMacs(const AppModel& model, const std::vector<GraphFact>& facts);
+
+// The account keys this computer reads itself, lower-case: every Google
+// address with its aliases, and "slack", "github", "linear", "granola" for
+// the sources connected here.
+TextSet ownAccountKeys(const AppModel& model);
+// The same without the aliases.
+TextSet connectedAccountKeys(const AppModel& model);
+
+// Queues `accountKey` (as given) to be forgotten by the service at the next
+// push, and lets that push run without waiting for its pacing. Nothing
+// happens without a stored service session.
+void forgetAccountInGraph(AppModel& model, const QString& accountKey);
 
 } // namespace brx::service

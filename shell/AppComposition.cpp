@@ -91,6 +91,9 @@
 #include "slack/SlackChannelChoices.h"
 #include "slack/SlackConnection.h"
 #include "trackers/LinearCards.h"
+#include "trackers/OthersToTell.h"
+#include "agents/FixesFact.h"
+#include "service/GraphWiring.h"
 #include "trackers/LinearSync.h"
 #include "list/AgentReads.h"
 #include "triage/CaptureToSelf.h"
@@ -267,6 +270,16 @@ AppWiring shell::composedAppWiring() {
     w.watchWhereYouAre = [](AppModel& model) { windows::watchWhereYouAre(model); };
     w.checkServiceSession = [](AppModel& model) {
         handOff(service::checkBrenvixSession(model), "session check");
+    };
+    service::GraphWiring& graph = service::graphWiring();
+    graph.sharedOthersToTell = [](const Loop& card, const QString& accountID) {
+        return trackers::othersToTellForSync(card, accountID);
+    };
+    graph.sharedAboutYou = [](const AppModel& model) { return people::sharedAboutYou(model); };
+    graph.graphFixesFact = [](const AppModel& model, Timestamp now) -> std::optional<QByteArray> {
+        if (!agents::sendsFixesFact(model))
+            return std::nullopt;
+        return agents::fixesFact(model, now).toJson();
     };
     w.usesHostedAI = [](const AppModel& model) { return service::hostedAISessionToken(model).has_value(); };
     w.registerHotKeys = registerHotKeys;

@@ -2,9 +2,6 @@
 
 // The trouble the graph sync with the service is in: since when it has been
 // failing and the readable reason of its last failure.
-//
-// Still missing: the graph sync's success and failure bookkeeping sets and
-// clears it.
 
 #include "foundation/Codec.h"
 #include "foundation/Timestamp.h"

@@ -1,6 +1,8 @@
 // The service client's conventions: the base address, URLs of API paths,
 // headers, the status rule, dates, and the bundle values and URL encoding.
 
+#include "model/records/BrenvixAccount.h"
+#include "model/records/BrenvixSession.h"
 #include "service/BrenvixServer.h"
 #include "service/BundleValues.h"
 

@@ -1,0 +1,97 @@
+// The graph facts of a push for a list of 5,000 cards of usual size (mail
+// cards with a title, a reason, a counterpart and a Gmail reference) and
+// 2,000 endings: the first build, which encodes every body, and a build with
+// nothing changed, which reuses them. Budgets: 300 ms and 20 ms.
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
+#include "model/SyncState.h"
+#include "service/GraphFacts.h"
+
+#include "tests/support/ModelEnv.h"
+#include "tests/support/ServedModel.h"
+#include "bench/QtBenchMain.h"
+
+#include <benchmark/benchmark.h>
+
+namespace brx {
+namespace {
+
+constexpr int kCards = 5000;
+constexpr int kEndings = 2000;
+const Timestamp kNow{800000000};
+
+void fill(AppModel& model) {
+    test::setNow(model, kNow);
+    model.sources().setGoogleAccounts({test::googleAccount(QStringLiteral("me@acme.example"))});
+    std::vector<Loop> cards;
+    for (int i = 0; i < kCards; ++i) {
+        Loop l;
+        l.id = QStringLiteral("gmail:m%1").arg(i);
+        l.source = LoopSource::gmail;
+        l.status = i % 4 == 0 ? LoopStatus::done : LoopStatus::open;
+        l.title = QStringLiteral("Re: the quarterly numbers for the platform team, draft %1").arg(i);
+        l.why = QStringLiteral("Ana asked whether the figures are ready before Thursday's review");
+        l.counterpart = QStringLiteral("Ana Ribeiro");
+        l.counterpartEmail = QStringLiteral("ana.ribeiro@partner.example");
+        l.receivedAt = kNow - i * 60.0;
+        l.rank = i;
+        l.message = QString(800, u'm');
+        GmailRef ref;
+        ref.threadId = QStringLiteral("t%1").arg(i);
+        ref.messageId = QStringLiteral("m%1").arg(i);
+        ref.subject = l.title;
+        ref.account = QStringLiteral("me@acme.example");
+        l.gmail = ref;
+        cards.push_back(std::move(l));
+    }
+    model.core().setLoops(std::move(cards));
+    std::vector<Interaction> endings;
+    for (int i = 0; i < kEndings; ++i) {
+        Interaction e;
+        e.loopID = QStringLiteral("gmail:old%1").arg(i);
+        e.person = QStringLiteral("ana.ribeiro@partner.example");
+        e.name = QStringLiteral("Ana Ribeiro");
+        e.closedAt = kNow - i * 3600.0;
+        e.receivedAt = e.closedAt - 7200;
+        e.account = QStringLiteral("me@acme.example");
+        endings.push_back(std::move(e));
+    }
+    model.list().setInteractions(std::move(endings));
+}
+
+void BM_GraphFactsFirstBuild(benchmark::State& state) {
+    test::ServedModelWithSecrets w;
+    AppModel& model = *w.model;
+    fill(model);
+    std::size_t facts = 0;
+    for (auto _ : state) {
+        model.sync().graphBodies.cards.clear();
+        model.sync().graphBodies.endings.clear();
+        const std::vector<service::OfferedFact> made = service::graphFacts(model, kNow);
+        facts = made.size();
+        benchmark::DoNotOptimize(made);
+    }
+    state.counters["facts"] = double(facts);
+}
+BENCHMARK(BM_GraphFactsFirstBuild)->Unit(benchmark::kMillisecond);
+
+void BM_GraphFactsNothingChanged(benchmark::State& state) {
+    test::ServedModelWithSecrets w;
+    AppModel& model = *w.model;
+    fill(model);
+    service::graphFacts(model, kNow);
+    const qint64 written = model.sync().graphBodies.written;
+    for (auto _ : state) {
+        const std::vector<service::OfferedFact> made = service::graphFacts(model, kNow);
+        benchmark::DoNotOptimize(made);
+    }
+    state.counters["encodedAgain"] = double(model.sync().graphBodies.written - written);
+}
+BENCHMARK(BM_GraphFactsNothingChanged)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace brx
+
+BRX_QT_BENCHMARK_MAIN()

@@ -1,0 +1,164 @@
+#include "service/GraphFacts.h"
+
+#include "data/DataSharing.h"
+#include "foundation/CodecImpl.h"
+#include "model/AboutYouFile.h"
+#include "model/AppModel.h"
+#include "service/GraphWiring.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/SyncState.h"
+#include "model/records/WritingMemory.h"
+#include "service/AccountKey.h"
+#include "service/CrossMacSync.h"
+#include "service/GraphCards.h"
+#include "service/GraphDevice.h"
+#include "service/GraphFactBodies.h"
+#include "service/GraphKeys.h"
+#include "foundation/Text.h"
+
+#include <set>
+
+namespace brx {
+
+namespace {
+
+// The about-me note travels cut to this many characters.
+constexpr qsizetype kAboutNoteLength = 4000;
+
+// The settings an organisation can turn off on one computer, in the order
+// the fact lists them.
+const char* const kManagedOffKeys[] = {"HostedAI", "KeepConnectionsInAccount", "SlackWhenAway", "AgentsReadList",
+                                       "ContextSearch"};
+
+struct GraphManagedOff {
+#define BRX_GRAPHMANAGEDOFF_FIELDS(F) F(TextList, off)
+    BRX_FIELDS(BRX_GRAPHMANAGEDOFF_FIELDS)
+};
+BRX_RECORD(GraphManagedOff)
+BRX_RECORD_IMPL(GraphManagedOff, BRX_GRAPHMANAGEDOFF_FIELDS)
+
+bool isAgentSource(LoopSource s) {
+    return s == LoopSource::claudeCode || s == LoopSource::codex || s == LoopSource::cursor;
+}
+
+class FactList {
+  public:
+    FactList(Timestamp now, QString device) : now_(now), device_(std::move(device)) {}
+    void append(const QString& kind, const QString& id, std::optional<QString> account,
+                std::optional<GraphBodies::Body> body) {
+        if (!body)
+            return;
+        out_.push_back({GraphFact{kind, id, std::move(account), std::move(body->value), std::nullopt, now_, device_},
+                        std::move(body->digest)});
+    }
+    std::vector<service::OfferedFact> take() { return std::move(out_); }
+
+  private:
+    Timestamp now_;
+    QString device_;
+    std::vector<service::OfferedFact> out_;
+};
+
+} // namespace
+
+SyncedPreferences service::syncedPreferences(const AppModel& model) {
+    const Preferences& prefs = model.core().prefs();
+    SyncedPreferences s = syncedPreferencesOf(prefs);
+    if (model.list().managed(QStringLiteral("KeepConnectionsInAccount")))
+        s.keepsConnections.reset();
+    if (data::dataSharingAgreed(model))
+        s.agreedPolicy = prefs.dataSharingVersion.value_or(1);
+    return s;
+}
+
+// Still missing: the prep steps, the reply habits and, while the list is
+// shared, the reading state of the sources read here, the meeting findings,
+// the calendar days and the drafts.
+std::vector<service::OfferedFact> service::graphFacts(AppModel& model, Timestamp now) {
+    const TextSet mine = service::ownAccountKeys(model);
+    const bool shared = service::sharesListWithService(model);
+    FactList facts(now, service::graphDevice(model));
+    const auto readHere = [&](const std::optional<QString>& key) {
+        return !key || shared || mine.contains(lowercased(*key));
+    };
+
+    GraphBodies& memo = model.sync().graphBodies;
+    GraphBodies::CardBodies cards;
+    GraphBodies::EndingBodies endings;
+    qint64 fresh = 0;
+    for (const Loop& card : model.core().loops()) {
+        if (card.isDemo || isAgentSource(card.source) || card.status == LoopStatus::sending)
+            continue;
+        std::optional<QString> key = service::accountKey(card);
+        if (!readHere(key))
+            continue;
+        const Loop pushed = service::sharedCard(model, card, now);
+        const QString factKey = service::factKey(QStringLiteral("loop"), card.id);
+        std::optional<GraphBodies::Body> body;
+        // A second card with the same id takes the first one's entry.
+        if (const auto here = cards.find(factKey); here != cards.end()) {
+            body = here->second.body;
+        } else if (const auto earlier = memo.cards.find(factKey);
+                   earlier != memo.cards.end() && earlier->second.from == pushed) {
+            body = earlier->second.body;
+            cards.insert_or_assign(factKey, earlier->second);
+        } else {
+            body = service::factBody(pushed);
+            cards.insert_or_assign(factKey, GraphBodies::Written<Loop>{pushed, body});
+            ++fresh;
+        }
+        facts.append(QStringLiteral("loop"), card.id, std::move(key), std::move(body));
+    }
+
+    std::set<QString> seen;
+    for (const Interaction& ending : model.list().interactions()) {
+        if (!readHere(ending.account))
+            continue;
+        const QString id = service::endingID(ending);
+        if (!seen.insert(id).second)
+            continue;
+        std::optional<GraphBodies::Body> body = service::endingBody(
+            service::factKey(QStringLiteral("interaction"), id), ending, memo.endings, endings, fresh);
+        facts.append(QStringLiteral("interaction"), id, ending.account, std::move(body));
+    }
+    memo.cards = std::move(cards);
+    memo.endings = std::move(endings);
+    memo.written += fresh;
+
+    const WritingMemory& writing = model.list().writing();
+    if (!writing.emailRules.empty() || !writing.slackRules.empty() || !writing.removedRules.empty() ||
+        !writing.learnedAt.empty() || writing.taught) {
+        WritingMemory rules = writing;
+        rules.edits.clear();
+        facts.append(QStringLiteral("writing"), QStringLiteral("rules"), std::nullopt, service::factBody(rules));
+    }
+
+    if (const auto& about = service::graphWiring().sharedAboutYou) {
+        if (std::optional<QString> text = about(model)) {
+            if (text->size() > kAboutNoteLength)
+                *text = text->left(kAboutNoteLength).trimmed() + QChar(0x2026);
+            facts.append(QStringLiteral("person"), QStringLiteral("about:note"), std::nullopt,
+                         service::factBody(AboutYouFact{*text}));
+        }
+    }
+
+    facts.append(QStringLiteral("preference"), QStringLiteral("settings"), std::nullopt,
+                 service::factBody(service::syncedPreferences(model)));
+
+    GraphManagedOff off;
+    for (const char* key : kManagedOffKeys)
+        if (model.list().managed(QString::fromLatin1(key)) == false)
+            off.off.push_back(QString::fromLatin1(key));
+    facts.append(QStringLiteral("preference"), QStringLiteral("managed:") + service::graphDevice(model), std::nullopt,
+                 service::factBody(off));
+
+    if (const auto& fixes = service::graphWiring().graphFixesFact)
+        if (const std::optional<QByteArray> json = fixes(model, now))
+            if (std::expected<JSONValue, DecodeError> value = JSONValue::parse(*json))
+                facts.append(QStringLiteral("preference"), QStringLiteral("fixes"), std::nullopt,
+                             service::bodyOfValue(std::move(*value)));
+    return facts.take();
+}
+
+} // namespace brx

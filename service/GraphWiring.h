@@ -1,0 +1,35 @@
+#pragma once
+
+// What the graph's fact builder reads from areas above the service, filled
+// once by the program's composition root (shell/AppComposition.cpp). A
+// reader left empty gives nothing.
+
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace brx {
+class AppModel;
+struct Loop;
+} // namespace brx
+
+namespace brx::service {
+
+struct GraphWiring {
+    // The others to tell that a fix card carries to the user's other
+    // computers, for the service account `accountID`.
+    std::function<std::optional<TextList>(const Loop&, const QString& accountID)> sharedOthersToTell;
+    // The about-me text the graph may carry (none unless the user shares it).
+    std::function<std::optional<QString>(const AppModel&)> sharedAboutYou;
+    // The body of the fix settings' fact while the graph sends it.
+    std::function<std::optional<QByteArray>(const AppModel&, Timestamp now)> graphFixesFact;
+};
+
+// The readers in use (main thread).
+GraphWiring& graphWiring();
+
+} // namespace brx::service

@@ -1,0 +1,109 @@
+// This computer's device id, the account key of a card, the account keys
+// read here, and queueing an account to be forgotten by the service.
+
+#include "service/AccountKey.h"
+#include "service/GraphDevice.h"
+
+#include "foundation/Keychain.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/SourcesState.h"
+#include "model/SyncState.h"
+
+#include "tests/support/ModelEnv.h"
+#include "tests/support/ServedModel.h"
+
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+TEST(GraphAccountKey, BySource) {
+    struct Row {
+        const char* name;
+        LoopSource source;
+        const char* id;
+        const char* gmailAccount;   // none: no gmail reference
+        const char* promiseAccount; // none: no promise reference
+        const char* key;            // none: no key
+    };
+    const Row rows[] = {
+        {"gmail with its account", LoopSource::gmail, "g1", "Me@X.com", "p@x.com", "Me@X.com"},
+        {"gmail without, promise with", LoopSource::gmail, "g1", "", "p@x.com", "p@x.com"},
+        {"gmail with neither", LoopSource::gmail, "g1", nullptr, nullptr, nullptr},
+        {"slack", LoopSource::slack, "s1", nullptr, nullptr, "slack"},
+        {"calendar of three parts", LoopSource::calendar, "cal:me@x.com:ev1", nullptr, nullptr, "me@x.com"},
+        {"calendar with an empty part", LoopSource::calendar, "cal::me@x.com:ev1", nullptr, nullptr, "me@x.com"},
+        {"calendar of one part", LoopSource::calendar, "cal", nullptr, nullptr, nullptr},
+        {"coding agent without promise", LoopSource::codex, "c1", nullptr, nullptr, nullptr},
+        {"added with promise", LoopSource::added, "a1", nullptr, "p@x.com", "p@x.com"},
+    };
+    for (const Row& row : rows) {
+        Loop card;
+        card.source = row.source;
+        card.id = QString::fromLatin1(row.id);
+        if (row.gmailAccount) {
+            GmailRef ref;
+            if (*row.gmailAccount)
+                ref.account = QString::fromLatin1(row.gmailAccount);
+            card.gmail = ref;
+        }
+        if (row.promiseAccount) {
+            PromiseRef ref;
+            ref.account = QString::fromLatin1(row.promiseAccount);
+            card.promise = ref;
+        }
+        const std::optional<QString> key = service::accountKey(card);
+        EXPECT_EQ(key, row.key ? std::optional<QString>(QString::fromLatin1(row.key)) : std::nullopt) << row.name;
+    }
+}
+
+struct GraphIdentity : ::testing::Test {
+    test::ServedModelWithSecrets w;
+    AppModel& model = *w.model;
+};
+
+TEST_F(GraphIdentity, OneUpperCaseDeviceIdAndOtherComputersFacts) {
+    const QString id = service::graphDevice(model);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}$")).match(id).hasMatch()) << id.toStdString();
+    EXPECT_EQ(service::graphDevice(model), id);
+    GraphFact own, lower, other;
+    own.device = id;
+    lower.device = id.toLower();
+    other.device = QStringLiteral("brenvix-server");
+    const std::vector<GraphFact> foreign = service::factsFromOtherMacs(model, {own, lower, other});
+    ASSERT_EQ(foreign.size(), 2u);
+    EXPECT_EQ(foreign[0].device, id.toLower());
+    EXPECT_EQ(foreign[1].device, "brenvix-server");
+}
+
+TEST_F(GraphIdentity, OwnKeysCarryTheAliasesConnectedOnesDoNot) {
+    GoogleAccount account = test::googleAccount(QStringLiteral("Me@X.com"));
+    account.aliases = {QStringLiteral("ALIAS@x.com")};
+    model.sources().setGoogleAccounts({account});
+    model.saveSecret(QStringLiteral("L"), Keychain::linearApiKey);
+    model.saveSecret(QStringLiteral("   "), Keychain::githubToken);
+    EXPECT_EQ(service::ownAccountKeys(model), (TextSet{"alias@x.com", "linear", "me@x.com"}));
+    EXPECT_EQ(service::connectedAccountKeys(model), (TextSet{"linear", "me@x.com"}));
+}
+
+TEST_F(GraphIdentity, ForgettingQueuesEachAccountOnce) {
+    model.sync().graphSyncedAt = Timestamp{5};
+    service::forgetAccountInGraph(model, QStringLiteral("me@x.com"));
+    EXPECT_TRUE(model.sync().graph.forgets.empty()); // no service session
+    EXPECT_EQ(model.sync().graphSyncedAt, Timestamp{5});
+
+    model.saveSecret(QStringLiteral("TOKEN"), Keychain::brenvixSession);
+    for (int i = 0; i < 2; ++i) {
+        model.sync().graphSyncedAt = Timestamp{5};
+        service::forgetAccountInGraph(model, QStringLiteral("me@x.com"));
+        EXPECT_FALSE(model.sync().graphSyncedAt);
+    }
+    service::forgetAccountInGraph(model, QStringLiteral("slack"));
+    EXPECT_EQ(model.sync().graph.forgets, (TextList{"me@x.com", "slack"}));
+}
+
+} // namespace
+} // namespace brx

@@ -1,0 +1,136 @@
+// This computer's state as graph facts: which cards and endings are
+// offered, the few single facts, and the memo that spares re-encoding.
+
+#include "service/GraphFacts.h"
+
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
+#include "model/SyncState.h"
+#include "model/records/WritingMemory.h"
+#include "service/GraphDevice.h"
+
+#include "tests/support/ModelEnv.h"
+#include "tests/support/ServedModel.h"
+
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+const Timestamp kBuiltAt{800000000};
+
+Loop listCard(const char* id, LoopSource source = LoopSource::gmail, const char* account = nullptr) {
+    Loop l;
+    l.id = QString::fromLatin1(id);
+    l.source = source;
+    l.status = LoopStatus::open;
+    l.title = QStringLiteral("Lunch?");
+    if (account) {
+        GmailRef ref;
+        ref.account = QString::fromLatin1(account);
+        l.gmail = ref;
+    }
+    return l;
+}
+
+struct GraphFactsBuilder : ::testing::Test {
+    test::ServedModelWithSecrets w;
+    AppModel& model = *w.model;
+
+    GraphFactsBuilder() {
+        test::setNow(model, kBuiltAt);
+        GoogleAccount account = test::googleAccount(QStringLiteral("me@x.com"));
+        account.aliases = {QStringLiteral("Alias@X.com")};
+        model.sources().setGoogleAccounts({account});
+    }
+    std::vector<service::OfferedFact> build() { return service::graphFacts(model, kBuiltAt); }
+    std::vector<QString> ids(const char* kind) {
+        std::vector<QString> out;
+        for (const service::OfferedFact& f : build())
+            if (f.fact.kind == QLatin1StringView(kind))
+                out.push_back(f.fact.id);
+        return out;
+    }
+};
+
+TEST_F(GraphFactsBuilder, CardsOfferedWhileTheListIsNotShared) {
+    Loop demo = listCard("demo");
+    demo.isDemo = true;
+    Loop sending = listCard("sending");
+    sending.status = LoopStatus::sending;
+    Loop done = listCard("done");
+    done.status = LoopStatus::done;
+    model.core().setLoops({demo, listCard("agent", LoopSource::codex), sending, done, listCard("foreign", LoopSource::gmail, "other@x.com"),
+                           listCard("alias", LoopSource::gmail, "ALIAS@x.com"), listCard("none")});
+    EXPECT_EQ(ids("loop"), (std::vector<QString>{"done", "alias", "none"}));
+    const std::vector<service::OfferedFact> facts = build();
+    const auto alias = std::find_if(facts.begin(), facts.end(), [](const auto& f) { return f.fact.id == u"alias"; });
+    EXPECT_EQ(alias->fact.account, QStringLiteral("ALIAS@x.com")); // not lowered
+    EXPECT_EQ(alias->fact.device, service::graphDevice(model));
+    EXPECT_EQ(alias->fact.updatedAt, kBuiltAt);
+    EXPECT_EQ(alias->digest.size(), 16);
+}
+
+TEST_F(GraphFactsBuilder, OneEndingPerSecondOfACard) {
+    Interaction first, second, other;
+    first.loopID = second.loopID = QStringLiteral("c1");
+    first.closedAt = Timestamp::fromUnixSeconds(1000.2);
+    first.name = QStringLiteral("first");
+    second.closedAt = Timestamp::fromUnixSeconds(1000.9);
+    second.name = QStringLiteral("second");
+    other.loopID = QStringLiteral("c2");
+    other.closedAt = first.closedAt;
+    other.account = QStringLiteral("other@x.com");
+    model.list().setInteractions({first, second, other});
+    const std::vector<service::OfferedFact> facts = build();
+    std::vector<const GraphFact*> endings;
+    for (const auto& f : facts)
+        if (f.fact.kind == u"interaction")
+            endings.push_back(&f.fact);
+    ASSERT_EQ(endings.size(), 1u);
+    EXPECT_EQ(endings[0]->id, "c1@1000");
+    EXPECT_EQ(endings[0]->body.member(QStringLiteral("name")), JSONValue::string(QStringLiteral("first")));
+}
+
+TEST_F(GraphFactsBuilder, TheSingleFacts) {
+    WritingMemory writing;
+    writing.edits = {DraftEdit{}};
+    model.list().setWriting(writing);
+    EXPECT_TRUE(ids("writing").empty());
+    writing.removedRules = {QStringLiteral("no exclamation marks")};
+    model.list().setWriting(writing);
+    const std::vector<service::OfferedFact> facts = build();
+    const auto rules = std::find_if(facts.begin(), facts.end(), [](const auto& f) { return f.fact.kind == u"writing"; });
+    ASSERT_NE(rules, facts.end());
+    EXPECT_EQ(rules->fact.body.member(QStringLiteral("edits")), JSONValue::array({}));
+
+    // The settings and the managed list are always there, in that order.
+    EXPECT_EQ(ids("preference"),
+              (std::vector<QString>{QStringLiteral("settings"), QStringLiteral("managed:") + service::graphDevice(model)}));
+    const auto managed = std::find_if(facts.begin(), facts.end(), [](const auto& f) { return f.fact.id.startsWith(u"managed:"); });
+    EXPECT_EQ(managed->fact.body.member(QStringLiteral("off")), JSONValue::array({}));
+}
+
+TEST_F(GraphFactsBuilder, UnchangedCardsAreNotEncodedAgain) {
+    Loop big = listCard("big");
+    big.why = QString(13000, u'w');
+    model.core().setLoops({listCard("a"), big});
+    EXPECT_EQ(ids("loop"), (std::vector<QString>{"a"})); // too large to sync
+    const qint64 written = model.sync().graphBodies.written;
+    EXPECT_EQ(written, 2);
+    build();
+    EXPECT_EQ(model.sync().graphBodies.written, written);
+    Loop changed = listCard("a");
+    changed.title = QStringLiteral("Dinner?");
+    model.core().setLoops({changed, big});
+    build();
+    EXPECT_EQ(model.sync().graphBodies.written, written + 1);
+    // A card that left the list leaves the memo.
+    model.core().setLoops({changed});
+    build();
+    EXPECT_EQ(model.sync().graphBodies.cards.size(), 1u);
+}
+
+} // namespace
+} // namespace brx
