@@ -247,6 +247,7 @@ AppWiring shell::composedAppWiring() {
     w.loadActivityLog = data::loadActivityLog;
     w.loadAboutYou = people::loadAboutYou;
     w.settleDataSharingConsent = data::settleDataSharingConsent;
+    w.startUsageReporting = data::startUsageReporting;
 
     // The service objects the state holds.
     w.makeChats = context::makeChats;

@@ -29,6 +29,7 @@ TEST(AppComposition, FillsEveryStep) {
         {"loadActivityLog", bool(w.loadActivityLog)},
         {"loadAboutYou", bool(w.loadAboutYou)},
         {"settleDataSharingConsent", bool(w.settleDataSharingConsent)},
+        {"startUsageReporting", bool(w.startUsageReporting)},
         {"makeChats", bool(w.makeChats)},
         {"firstContextLayer", bool(w.firstContextLayer)},
         {"firstContextIndex", bool(w.firstContextIndex)},
