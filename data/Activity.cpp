@@ -1,4 +1,5 @@
 #include "data/ActivityLog.h"
+#include "data/CardReports.h"
 
 #include "foundation/UuidText.h"
 #include "model/AppModel.h"
@@ -92,8 +93,7 @@ std::optional<QString> data::recordActivity(AppModel& model, Activity::Kind kind
         entry.slack = *card.slack;
     if (!isCodingAgent(card.source)) entry.card = Activity::keptCard(card);
     if (details.judged) entry.judged = true;
-    // Still missing: the usage report "card_action" (with the dismiss reason)
-    // and the day counted as active come with the usage area.
+    data::reportCardActivity(model, kind, card, details);
     return data::appendActivity(model, std::move(entry));
 }
 
@@ -127,7 +127,7 @@ std::optional<QString> data::recordGroupActivity(AppModel& model, Activity::Kind
     entry.text = lines.join(QLatin1Char('\n'));
     entry.count = qint64(real.size());
     entry.until = until;
-    // Still missing: the usage report of the group action.
+    data::reportGroupActivity(model, kind, real, reason);
     return data::appendActivity(model, std::move(entry));
 }
 

@@ -1,15 +1,35 @@
 #include "data/TrackUsage.h"
+#include "data/CardReports.h"
 #include "data/UsageReporter.h"
 #include "model/AppModel.h"
-#include "model/FieldIds.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "platform/UserDefaults.h"
+
+#include <QPointer>
 
 namespace brx {
 
+// The state is made before the model's surroundings are set: until
+// construction reaches the reporter's step, events have no key to go with.
 std::shared_ptr<UsageReporter> data::firstUsage(AppModel&) { return std::make_shared<UsageReporter>(); }
 
-// Still missing: the usage reporter's sharing test and its queue sent to the
-// service. Until they exist an event only waits in memory (the newest
-// kUsageKept), where nothing leaves the machine.
+void data::startUsageReporting(AppModel& model) {
+    const AppModel::Env& env = model.env();
+    UsageReporter::Setup setup;
+    setup.key = UsageReporter::projectKey();
+    setup.storePath = env.defaults ? UsageReporter::storePathBeside(env.defaults->filePath()) : QString();
+    setup.endpoint = UsageReporter::batchEndpoint(env.endpoints.analytics);
+    setup.clock = env.clock;
+    setup.http = env.http;
+    auto reporter = std::make_shared<UsageReporter>(std::move(setup));
+    // The sharing test reads the settings; once the model is gone nothing is
+    // shared.
+    reporter->isSharing = [model = QPointer<AppModel>(&model)] { return model && model->core().prefs().shareUsage; };
+    model.list().usage = std::move(reporter);
+    data::markRestoredCardMilestone(model);
+}
+
 QString data::connectFailedReason(const RequestError& error) {
     if (const APIError* api = std::get_if<APIError>(&error)) {
         if (api->kind == APIError::Kind::timedOut)
@@ -21,13 +41,24 @@ QString data::connectFailedReason(const RequestError& error) {
 }
 
 void data::trackUsage(AppModel& model, const QString& name, UsageProperties properties) {
+    if (!model.core().prefs().shareUsage)
+        return;
+    if (const std::shared_ptr<UsageReporter>& usage = model.list().usage)
+        usage->track(name, properties);
     model.usageTracked.push_back(TrackedUsage{name, std::move(properties)});
     if (model.usageTracked.size() > model.kUsageKept) model.usageTracked.erase(model.usageTracked.begin());
 }
 
-// Still missing: sending the queued events to the service.
-QCoro::Task<> data::sendPendingUsage(AppModel&) {
-    co_return;
+void data::trackUsage(AppModel& model, UsageEvent event) {
+    data::trackUsage(model, event.name, std::move(event.properties));
+}
+
+QCoro::Task<> data::sendPendingUsage(AppModel& model) {
+    const std::shared_ptr<UsageReporter> usage = model.list().usage;
+    if (!usage)
+        co_return;
+    auto flushing = usage->flush();
+    co_await std::move(flushing);
 }
 
 } // namespace brx

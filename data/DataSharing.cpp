@@ -18,13 +18,16 @@ constexpr qint64 kDataSharingVersion = 9;
 constexpr double kAskAgainAfter = 7 * 86400;
 } // namespace
 
-// Still missing: syncing the settings to the user's other computers and
-// refreshing what depends on sharing once the consent changes.
 void data::agreeToDataSharing(AppModel& model) {
-    model.core().mutatePrefs([](Preferences& p) { p.dataSharingWithdrawnAt = std::nullopt; });
-    model.savePrefs();
     const Preferences& prefs = model.core().prefs();
-    if (prefs.dataSharingAgreedAt && prefs.dataSharingVersion.value_or(0) >= kDataSharingVersion) return;
+    const bool wasWithdrawn = prefs.dataSharingWithdrawnAt.has_value();
+    if (wasWithdrawn)
+        model.core().mutatePrefs([](Preferences& p) { p.dataSharingWithdrawnAt = std::nullopt; });
+    if (prefs.dataSharingAgreedAt && prefs.dataSharingVersion.value_or(0) >= kDataSharingVersion) {
+        if (wasWithdrawn)
+            model.savePrefs();
+        return;
+    }
     const Timestamp now = model.core().exactNow;
     model.core().mutatePrefs([now](Preferences& p) {
         p.dataSharingAgreedAt = now;
@@ -34,13 +37,24 @@ void data::agreeToDataSharing(AppModel& model) {
     model.savePrefs();
 }
 
-bool data::showsPolicyNotice(const AppModel& model) {
+void data::withdrawDataSharing(AppModel& model) {
+    const Timestamp now = model.core().exactNow;
+    // The change handling finds context search no longer allowed and closes
+    // the index gate: the index and the chats go.
+    model.core().mutatePrefs([now](Preferences& p) {
+        p.dataSharingAgreedAt = std::nullopt;
+        p.dataSharingVersion = std::nullopt;
+        p.dataSharingWithdrawnAt = now;
+    });
+    model.savePrefs();
+}
+
+bool data::policyNoticeDue(const AppModel& model) {
     const Preferences& prefs = model.core().prefs();
     if (!prefs.dataSharingAgreedAt || prefs.dataSharingVersion.value_or(0) >= kDataSharingVersion) return false;
     if (prefs.demoMode) return false;
     return !prefs.policyNoticeHiddenUntil || !(*prefs.policyNoticeHiddenUntil > model.core().exactNow);
 }
-
 
 void data::askAgainInAWeek(AppModel& model) {
     const Timestamp until = model.core().exactNow + kAskAgainAfter;
@@ -49,7 +63,7 @@ void data::askAgainInAWeek(AppModel& model) {
 }
 
 void data::markPolicyNoticeShown(AppModel& model) {
-    if (!showsPolicyNotice(model))
+    if (!policyNoticeDue(model))
         return;
     const Preferences& prefs = model.core().prefs();
     if (prefs.dataSharingVersion.value_or(0) >= kDataSharingVersion || prefs.contextNoticeShownAt)

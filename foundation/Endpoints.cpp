@@ -27,6 +27,7 @@ Endpoints Endpoints::live() {
         QUrl(QStringLiteral(BRENVIX_GITHUB_WEB_URL)),
         QUrl(QStringLiteral(BRENVIX_LINEAR_API_URL)),
         QStringLiteral(BRENVIX_GITHUB_CLIENT_ID),
+        QUrl(QStringLiteral(BRENVIX_ANALYTICS_URL)),
     };
 }
 
@@ -42,7 +43,8 @@ Endpoints Endpoints::under(const QUrl& base) {
                      withPath(base, QStringLiteral("/github")),
                      withPath(base, QStringLiteral("/github-web")),
                      withPath(base, QStringLiteral("/linear")),
-                     QString()};
+                     QString(),
+                     withPath(base, QStringLiteral("/analytics"))};
 }
 
 } // namespace brx

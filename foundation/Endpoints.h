@@ -38,14 +38,16 @@ struct Endpoints {
     // The public client id of the system's GitHub App, for its sign-in with a
     // code; empty when this build has none (tests set their own).
     QString githubClientID;
+    // The analytics service's host; usage batches go to "/batch/" on it.
+    QUrl analytics;
 
     // The real services.
     static Endpoints live();
     // Every service under one base address, each under its own path:
     // "/brenvix", "/openai", "/gmail/v1/users/me", "/slack/api", "/anthropic",
     // "/google/oauth2/auth", "/google/oauth2/token", "/google/oauth2/revoke",
-    // "/drive/v3", "/calendar/v3", "/github", "/github-web", "/linear"; no
-    // GitHub client id.
+    // "/drive/v3", "/calendar/v3", "/github", "/github-web", "/linear",
+    // "/analytics"; no GitHub client id.
     static Endpoints under(const QUrl& base);
 };
 

@@ -184,7 +184,7 @@ std::vector<list::ListNotice> list::listNotices(const AppModel& model, const std
     const bool dismissed = model.problemIsDismissed();
     if (fixable && !dismissed) notices.push_back(ListNotice::problem(*problem));
     if (clashingHeldTime(model)) notices.push_back(ListNotice::of(ListNotice::Kind::holdClash));
-    if (data::showsPolicyNotice(model)) notices.push_back(ListNotice::of(ListNotice::Kind::policy));
+    if (data::policyNoticeDue(model)) notices.push_back(ListNotice::of(ListNotice::Kind::policy));
     if (fixable && dismissed) notices.push_back(ListNotice::problem(*problem));
     if (triage::archivedAskText(model)) notices.push_back(ListNotice::of(ListNotice::Kind::archived));
     const std::optional<QString>& hidden = model.list().updateNoticeHidden();

@@ -457,7 +457,9 @@ class AppModel : public QObject, private StateHooks {
     using UsageValue = brx::UsageValue;
     using UsageProperties = brx::UsageProperties;
     using TrackedUsage = brx::TrackedUsage;
-    // The events reported and not sent yet, oldest first (at most kUsageKept).
+    // The newest events reported in this run while the user shares usage,
+    // oldest first (at most kUsageKept), in memory only; the usage reporter
+    // keeps the queue that is sent (data/UsageReporter.h).
     static constexpr std::size_t kUsageKept = 200;
     std::vector<TrackedUsage> usageTracked;
 

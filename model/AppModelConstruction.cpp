@@ -209,13 +209,9 @@ void AppModel::construct() {
     // Before start records the running version.
     runStep(wiring.settleDataSharingConsent, *this);
 
-    // 20. Still missing: the usage reporter's sharing test (the setting
-    // `shareUsage`, false once the model is gone) comes with the usage
-    // reporter.
-
-    // 21. Still missing: the usage milestone of the first real card; the
-    // milestones are kept by the usage reporter, which has no analytics key
-    // in this build.
+    // 20-21. The usage reporter with its sharing test; a user whose
+    // restored list holds a real card has had the first one.
+    runStep(wiring.startUsageReporting, *this);
 
     // The restored list is in place: the pill and the widget show it now.
     // The list is computed without keeping it, so the kept list is filled by

@@ -74,6 +74,10 @@ struct AppWiring {
     // 20. The data-sharing consent of a user from before versions were
     // recorded.
     Step settleDataSharingConsent;
+    // 20-21. The usage reporter with its key, files and sharing test; the
+    // milestone of the first card, reached already when the restored list
+    // holds a card that is not a sample.
+    Step startUsageReporting;
 
     // ---- The service objects the state holds from its start, each made by
     // the area that owns it; the chat hub on the first read of `chats`.

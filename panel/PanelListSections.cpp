@@ -130,7 +130,7 @@ list::PanelListFacts list::panelListFacts(AppModel& model, bool simpleRows) {
     if (f.meetingNow)
         f.prepItems = sending::prepItems(model, f.meetingNow->id);
     f.justUpdatedTo = model.list().justUpdatedTo();
-    f.showsPolicyNotice = data::showsPolicyNotice(model);
+    f.showsPolicyNotice = data::policyNoticeDue(model);
     f.snoozed = snoozedLoops(model);
     f.focusedId = focusedListedId(model);
     f.editingLoopIsListed = sending::editingLoopIsListed(model);

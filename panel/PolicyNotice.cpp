@@ -26,7 +26,7 @@ PolicyNoticeModel::PolicyNoticeModel(AppModel& model, QObject* parent)
     connect(&model.core(), &CoreState::shownNowChanged, this, &PolicyNoticeModel::changed);
 }
 
-bool PolicyNoticeModel::shown() const { return data::showsPolicyNotice(model_); }
+bool PolicyNoticeModel::shown() const { return data::policyNoticeDue(model_); }
 
 QStringList PolicyNoticeModel::changes() const {
     const qint64 agreed = data::agreedDataSharingVersion(model_);

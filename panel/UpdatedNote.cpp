@@ -19,7 +19,7 @@ std::optional<QUrl> list::whatsNewPage(const Url& serviceAddress) {
 }
 
 bool list::updatedNoteShown(const AppModel& model) {
-    return model.list().justUpdatedTo() && !data::showsPolicyNotice(model);
+    return model.list().justUpdatedTo() && !data::policyNoticeDue(model);
 }
 
 void list::openWhatsNew(AppModel& model) {

@@ -6,7 +6,9 @@
 #include "foundation/Keychain.h"
 #include "service/GoogleAuth.h"
 #include "model/SourcesTypes.h"
+#include "data/UsageReporter.h"
 #include "model/AppModel.h"
+#include "model/ListState.h"
 #include "model/FieldIds.h"
 #include "model/Problems.h"
 #include "model/SourcesState.h"
@@ -215,7 +217,8 @@ std::optional<TaskHandle> service::signOutOfBrenvix(AppModel& model) {
     const std::optional<QString> accountID = renewal ? std::optional(renewal->accountID) : std::nullopt;
     service::forgetBrenvixSession(model);
     model.sources().setBrenvixAccount(std::nullopt);
-    // Still missing: the usage reporter forgets the account ("usageAccount").
+    if (const std::shared_ptr<UsageReporter>& usage = model.list().usage)
+        usage->forgetAccount();
     if (token.isEmpty()) return std::nullopt;
     const TaskHandle handle;
     // The send reports still pending go to the service with the old token

@@ -8,7 +8,9 @@
 #include "foundation/TaskHandle.h"
 #include "model/records/GoogleAccount.h"
 #include "service/GoogleAuth.h"
+#include "data/UsageReporter.h"
 #include "model/AppModel.h"
+#include "model/ListState.h"
 #include "model/FieldIds.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
@@ -229,8 +231,8 @@ bool service::adoptStoredBrenvixSession(AppModel& model, const BrenvixSession& s
 }
 
 void service::useBrenvixAccountID(AppModel& model, const QString& accountID) {
-    // Still missing: telling the usage reporter that the user is now this
-    // account.
+    if (const std::shared_ptr<UsageReporter>& usage = model.list().usage)
+        usage->identify(accountID);
     SyncState& sync = model.sync();
     sync.graphBodies.cards.clear();
     sync.graphBodies.endings.clear();

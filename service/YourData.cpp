@@ -72,7 +72,7 @@ QCoro::Task<std::optional<QString>> data::deleteAllData(AppModel& model, LocalEr
     }
     self->core().savingStopped = true;
     if (self->list().usage)
-        self->list().usage->dropPending();
+        self->list().usage->discardQueue();
     const TextList left = eraseLocal ? eraseLocal() : TextList{};
     if (!left.empty()) {
         QStringList names(left.begin(), left.end());

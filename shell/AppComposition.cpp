@@ -254,6 +254,7 @@ AppWiring shell::composedAppWiring() {
     w.loadActivityLog = data::loadActivityLog;
     w.loadAboutYou = people::loadAboutYou;
     w.settleDataSharingConsent = data::settleDataSharingConsent;
+    w.startUsageReporting = data::startUsageReporting;
 
     // The service objects the state holds.
     w.makeChats = chat::makeChatHub;

@@ -508,7 +508,7 @@ void windows::AccountSettingsPage::setShareUsage(bool on) {
     model_.core().mutatePrefs([on](Preferences& p) { p.shareUsage = on; });
     model_.savePrefs();
     if (!on && model_.list().usage)
-        model_.list().usage->dropPending();
+        model_.list().usage->discardQueue();
 }
 
 QString windows::AccountSettingsPage::exportCaption() const {

@@ -5,6 +5,7 @@
 #include "agents/HookServerStart.h"
 #include "agents/ToolServer.h"
 #include "foundation/Enum.h"
+#include "data/ContextSearch.h"
 #include "list/ListNotices.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
@@ -188,19 +189,7 @@ StartWorkIn startWorkIn(const AppModel& model, const AgentPresence& presence) {
     return picker;
 }
 
-QString contextSearchNote(const AppModel& model) {
-    const Preferences& prefs = model.core().prefs();
-    if (model.list().managed(QStringLiteral("ContextSearch")) == false)
-        return QStringLiteral("Off, as your organization set it. Nothing is indexed, and no chats are kept.");
-    if (!prefs.contextSearch)
-        return QStringLiteral("Off. Nothing is indexed, and the index and chats it kept are deleted.");
-    // Still missing: the policy version that covers context search; until it
-    // is known, any agreement covers it.
-    if (!prefs.dataSharingAgreedAt)
-        return QStringLiteral("Starts once you agree to the Terms and Privacy Policy.");
-    return QStringLiteral("Agents can search who, when and what about, and read the text of what they find, which "
-                          "goes to their model provider.");
-}
+QString contextSearchNote(const AppModel& model) { return data::contextSearchStatus(model); }
 
 // ---- AgentSettingsView
 

@@ -1,6 +1,49 @@
 #include "model/records/UsageEvent.h"
 
+#include "model/Loop.h"
+
 namespace brx {
+
+UsageProperties UsageEvent::cardProperties(const Loop& loop) {
+    return {{QStringLiteral("source"), enumText(loop.source)},
+            {QStringLiteral("kind"), enumText(loop.kind)},
+            {QStringLiteral("has_draft"), loop.hasDraft()}};
+}
+
+QString UsageEvent::ageBucket(const Loop& loop, Timestamp now) {
+    const double minutes = (now - loop.addedAt.value_or(loop.receivedAt)) / 60;
+    if (minutes < 5)
+        return QStringLiteral("under_5m");
+    if (minutes < 60)
+        return QStringLiteral("under_1h");
+    if (minutes < 240)
+        return QStringLiteral("under_4h");
+    if (minutes < 1440)
+        return QStringLiteral("under_1d");
+    if (minutes < 4320)
+        return QStringLiteral("under_3d");
+    return QStringLiteral("3d_plus");
+}
+
+UsageEvent UsageEvent::draftSent(const QString& action, const Loop& loop, std::optional<Timestamp> now) {
+    UsageEvent event{QStringLiteral("draft_sent"), cardProperties(loop)};
+    event.properties[QStringLiteral("action")] = action;
+    event.properties[QStringLiteral("edit")] = !loop.draftEditedAt ? QStringLiteral("none")
+                                               : loop.modelDraft   ? QStringLiteral("rewritten")
+                                                                   : QStringLiteral("edited");
+    if (now)
+        event.properties[QStringLiteral("age")] = ageBucket(loop, *now);
+    return event;
+}
+
+UsageEvent UsageEvent::draftFailed(const RequestError& error) {
+    const auto* api = std::get_if<APIError>(&error);
+    const bool dailyLimit = api && api->kind == APIError::Kind::http && api->service == QStringLiteral("Brenvix") &&
+                            api->status == 429 && api->body.contains(QStringLiteral("daily_limit"));
+    return {QStringLiteral("draft_failed"),
+            {{QStringLiteral("reason"), dailyLimit ? QStringLiteral("daily_limit") : QStringLiteral("error")},
+             {QStringLiteral("error"), errorReason(error)}}};
+}
 
 QString UsageEvent::undoneAfter(double seconds) {
     if (seconds < 10)
@@ -14,8 +57,11 @@ QString UsageEvent::undoneAfter(double seconds) {
 
 QString UsageEvent::errorReason(const RequestError& error) {
     const auto* api = std::get_if<APIError>(&error);
-    if (!api)
+    if (!api) {
+        if (std::get<HttpError>(error).kind == HttpError::Kind::timedOut)
+            return QStringLiteral("timed_out");
         return QStringLiteral("network");
+    }
     switch (api->kind) {
     case APIError::Kind::http:
         return QStringLiteral("http_") + QString::number(api->status);
@@ -33,6 +79,13 @@ QString UsageEvent::errorReason(const RequestError& error) {
         return QStringLiteral("bad_response");
     }
     return QStringLiteral("other");
+}
+
+QString UsageEvent::dismissReason(qint64 code) {
+    static const QString names[] = {QStringLiteral("not_for_me"), QStringLiteral("not_mine"),
+                                    QStringLiteral("fewer_from"), QStringLiteral("never_from"),
+                                    QStringLiteral("sweep")};
+    return code >= 0 && code < 5 ? names[code] : names[0];
 }
 
 } // namespace brx

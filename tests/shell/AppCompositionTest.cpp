@@ -29,6 +29,7 @@ TEST(AppComposition, FillsEveryStep) {
         {"loadActivityLog", bool(w.loadActivityLog)},
         {"loadAboutYou", bool(w.loadAboutYou)},
         {"settleDataSharingConsent", bool(w.settleDataSharingConsent)},
+        {"startUsageReporting", bool(w.startUsageReporting)},
         {"makeChats", bool(w.makeChats)},
         {"clearChats", bool(w.clearChats)},
         {"firstContextLayer", bool(w.firstContextLayer)},

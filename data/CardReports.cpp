@@ -1,0 +1,92 @@
+#include "data/CardReports.h"
+
+#include "data/Survey.h"
+#include "data/TrackUsage.h"
+#include "data/UsageReporter.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/records/UsageEvent.h"
+
+#include <algorithm>
+
+namespace brx {
+
+namespace {
+const QString kFirstCard = QStringLiteral("first_card");
+const QString kFirstDraftedCard = QStringLiteral("first_drafted_card");
+
+// Marks and sends a milestone the first time it is reached; only while the
+// reporter has a key and the user shares usage.
+void reachMilestone(AppModel& model, const QString& name, const UsageProperties& properties) {
+    const std::shared_ptr<UsageReporter>& usage = model.list().usage;
+    if (!usage || !usage->key() || !model.core().prefs().shareUsage || !usage->isSharing() ||
+        usage->hasMilestone(name))
+        return;
+    usage->markMilestone(name);
+    data::trackUsage(model, name, properties);
+}
+} // namespace
+
+void data::reportCardOpened(AppModel& model, const QString& id) {
+    const std::vector<Loop>& loops = model.core().loops();
+    const auto card = std::ranges::find(loops, id, &Loop::id);
+    if (card == loops.end() || card->isDemo)
+        return;
+    if (!model.list().cardsOpened.insert(id).second)
+        return;
+    data::trackUsage(model, QStringLiteral("card_opened"), UsageEvent::cardProperties(*card));
+}
+
+void data::reportCardArrived(AppModel& model, const Loop& loop) {
+    if (loop.isDemo)
+        return;
+    const UsageProperties properties = UsageEvent::cardProperties(loop);
+    reachMilestone(model, kFirstCard, properties);
+    if (loop.hasDraft())
+        reachMilestone(model, kFirstDraftedCard, {{QStringLiteral("source"), properties.at(QStringLiteral("source"))}});
+    data::trackUsage(model, QStringLiteral("card_arrived"), properties);
+}
+
+void data::markRestoredCardMilestone(AppModel& model) {
+    const std::shared_ptr<UsageReporter>& usage = model.list().usage;
+    if (usage && std::ranges::any_of(model.core().loops(), [](const Loop& l) { return !l.isDemo; }))
+        usage->markMilestone(kFirstCard);
+}
+
+void data::reportCardActivity(AppModel& model, Activity::Kind kind, const Loop& card,
+                              const ActivityDetails& details) {
+    if (card.isDemo)
+        return;
+    const Timestamp now = model.core().exactNow;
+    using K = Activity::Kind;
+    if (kind == K::replied || kind == K::nudged || kind == K::recapped || kind == K::sent) {
+        data::trackUsage(model, UsageEvent::draftSent(enumText(kind), card, now));
+    } else {
+        UsageProperties properties = UsageEvent::cardProperties(card);
+        properties[QStringLiteral("action")] = enumText(kind);
+        properties[QStringLiteral("age")] = UsageEvent::ageBucket(card, now);
+        if (details.judged)
+            properties[QStringLiteral("judged")] = true;
+        if (kind == K::dismissed)
+            properties[QStringLiteral("reason")] = UsageEvent::dismissReason(details.reason.value_or(0));
+        data::trackUsage(model, QStringLiteral("card_action"), std::move(properties));
+    }
+    if (data::countsAsActiveDay(kind))
+        data::noteActiveDay(model);
+}
+
+
+void data::reportGroupActivity(AppModel& model, Activity::Kind kind, const std::vector<const Loop*>& cards,
+                               std::optional<qint64> reason) {
+    if (cards.empty())
+        return;
+    UsageProperties properties = UsageEvent::cardProperties(*cards.front());
+    properties[QStringLiteral("action")] = enumText(kind);
+    properties[QStringLiteral("count")] = qint64(cards.size());
+    if (kind == Activity::Kind::dismissed)
+        properties[QStringLiteral("reason")] = UsageEvent::dismissReason(reason.value_or(0));
+    data::trackUsage(model, QStringLiteral("card_action"), std::move(properties));
+}
+
+} // namespace brx
