@@ -9,6 +9,7 @@
 #include "model/records/Moment.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/QmlWindow.h"
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/windows/ModelWithDefaults.h"
@@ -19,6 +20,8 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QQuickItem>
+#include <QTest>
 #include <QThread>
 #include <QSignalSpy>
 #include <QTimeZone>
@@ -363,6 +366,35 @@ TEST_F(EndedShown, TheCardsOfTheMeetingByTitleAndDay) {
     EXPECT_EQ(shown->recap()->putAwayWord(), QStringLiteral("Skip"));
     shown->recap()->putAway();
     EXPECT_FALSE(shown->recap()->shown());
+}
+
+// Skipped, the recap card's bar fades away, its pill keeping its words
+// until it is gone.
+TEST_F(EndedShown, ASkippedRecapsBarFadesAway) {
+    model.core().setLoops({recapCard(QStringLiteral("recap:c"), QStringLiteral("Design sync"), at(10, 8))});
+    auto shown = pane(QStringLiteral("Design sync"));
+    ASSERT_TRUE(shown->recap()->shown());
+    test::QmlWindow win(R"(import QtQuick
+import Brenvix
+Window {
+    width: 640; height: 600; visible: true
+    property alias pane: view.pane
+    NotebookEndedPane { id: view; anchors.fill: parent }
+})",
+                        {{QStringLiteral("pane"), QVariant::fromValue(shown.get())}});
+    ASSERT_TRUE(win.window) << win.error;
+    QQuickItem* bar = win.named("endedBar");
+    QQuickItem* pill = win.named("recapFollowUp");
+    ASSERT_TRUE(bar && pill);
+    EXPECT_TRUE(bar->isVisible());
+
+    shown->recap()->putAway();
+    EXPECT_FALSE(shown->recap()->shown());
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_GT(bar->opacity(), 0.0);
+    EXPECT_EQ(pill->property("text").toString(), QStringLiteral("Send a recap"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !bar->isVisible(); }, 2000));
+    EXPECT_TRUE(win.warnings.isEmpty()) << win.warnings.join(u'\n').toStdString();
 }
 
 // With notes offered but off, "Turn on notes" turns them on.
