@@ -16,8 +16,8 @@
 #include "tests/panel/QuietLineWindow.h"
 #include "tests/support/Async.h"
 #include "tests/support/ModelEnv.h"
-#include "tests/support/QmlWindow.h"
 #include "tests/support/Text.h"
+#include "tests/windows/PaneWindow.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -222,14 +222,8 @@ TEST(MeetingNotesPane, SkippedTheRecapsPillGivesWayToCopyNotesWithAFade) {
     World w(true);
     w.model->core().setLoops({recapCard(q("recap:notes-") + kID)});
     ASSERT_TRUE(w.pane->recap()->shown());
-    test::QmlWindow win(R"(import QtQuick
-import Brenvix
-Window {
-    width: 640; height: 600; visible: true
-    property alias pane: view.pane
-    NotebookNotesPane { id: view; anchors.fill: parent }
-})",
-                        {{q("pane"), QVariant::fromValue(w.pane.get())}});
+    test::PaneWindow paneWindow("NotebookNotesPane", w.pane.get());
+    test::QmlWindow& win = *paneWindow.shown;
     ASSERT_TRUE(win.window) << win.error;
     QQuickItem* recapPill = win.named("recapFollowUp");
     QQuickItem* copyPill = win.named("copyNotes");

@@ -9,10 +9,10 @@
 #include "model/records/Moment.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
-#include "tests/support/QmlWindow.h"
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/windows/ModelWithDefaults.h"
+#include "tests/windows/PaneWindow.h"
 #include "windows/pages/VoiceDictation.h"
 #include "windows/pages/MeetingsPage.h"
 #include "windows/pages/PageBlocks.h"
@@ -374,14 +374,8 @@ TEST_F(EndedShown, ASkippedRecapsBarFadesAway) {
     model.core().setLoops({recapCard(QStringLiteral("recap:c"), QStringLiteral("Design sync"), at(10, 8))});
     auto shown = pane(QStringLiteral("Design sync"));
     ASSERT_TRUE(shown->recap()->shown());
-    test::QmlWindow win(R"(import QtQuick
-import Brenvix
-Window {
-    width: 640; height: 600; visible: true
-    property alias pane: view.pane
-    NotebookEndedPane { id: view; anchors.fill: parent }
-})",
-                        {{QStringLiteral("pane"), QVariant::fromValue(shown.get())}});
+    test::PaneWindow paneWindow("NotebookEndedPane", shown.get());
+    test::QmlWindow& win = *paneWindow.shown;
     ASSERT_TRUE(win.window) << win.error;
     QQuickItem* bar = win.named("endedBar");
     QQuickItem* pill = win.named("recapFollowUp");
