@@ -1,8 +1,10 @@
 // The gallery's pictures of the parts under a recap card: the offer to post
 // the recap on Slack too, the post being edited, the promises made in the
 // meeting (one with a plan unfolded, one an agent works on, one repeating)
-// and the waits; and whole recap cards, one of a meeting that moved. Outside
-// text carries markup that must show as text.
+// and the waits; and whole recap cards, one of a meeting that moved (the
+// move is named on the meeting's own card, MeetingCard-related, and in the
+// morning summary; its recap card reads as any other). Outside text carries
+// markup that must show as text.
 
 #include "app/KitGallery.h"
 

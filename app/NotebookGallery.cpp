@@ -1,6 +1,7 @@
 // The gallery's pictures of a stored meeting's notes pane: a record with
-// notes, a summary, to-dos and its transcript shown; a record with only a
-// title; and the delete confirmation.
+// notes, a summary, to-dos and its transcript shown; the same while its
+// recap card waits (its pill in the bar); a record with only a title; and
+// the delete confirmation.
 
 #include "app/KitGallery.h"
 
@@ -26,7 +27,7 @@ class StoreHolder final : public QObject {
     std::unique_ptr<brx::meetings::MeetingStore> store;
 };
 
-enum class NotesState { full, titleOnly, deleteConfirm };
+enum class NotesState { full, recap, titleOnly, deleteConfirm };
 
 const QString kRecordID = QStringLiteral("3f0c9a52-0000-4000-8000-000000000007");
 
@@ -56,14 +57,34 @@ brx::Loop toDo(const char* prefix, const char* title, const char* who) {
     return l;
 }
 
+// The meeting's recap card, its e-mail still to go to Ana.
+brx::Loop recapCard() {
+    brx::Loop l;
+    l.id = QStringLiteral("recap:notes-") + kRecordID;
+    l.kind = brx::Loop::Kind::recap;
+    l.status = brx::Loop::Status::open;
+    l.title = QStringLiteral("Send the recap of Roadmap review");
+    brx::RecapRef ref;
+    ref.meeting = QStringLiteral("Roadmap review");
+    ref.meetingEnd = galleryNow() - 5400;
+    ref.to = {{QStringLiteral("Ana Lima"), QStringLiteral("ana@lima.example")}};
+    l.recap = ref;
+    return l;
+}
+
 std::function<QVariantMap(QObject&)> notesPane(NotesState state) {
     return [state](QObject& owner) {
         auto* model = new brx::AppModel(&owner);
         model->core().exactNow = galleryNow();
         model->core().setShownNow(galleryNow());
-        if (state == NotesState::full)
+        if (state == NotesState::full || state == NotesState::recap)
             model->core().setLoops({toDo("promise:", "Send the beta build to the partners", "Ana Lima"),
                                     toDo("owed:", "Share the pricing sheet", "Ana Lima")});
+        if (state == NotesState::recap) {
+            std::vector<brx::Loop> loops = model->core().loops();
+            loops.push_back(recapCard());
+            model->core().setLoops(std::move(loops));
+        }
         auto* holder = new StoreHolder(&owner);
         holder->store = brx::meetings::MeetingStore::withoutFiles();
         auto* pane = new brx::windows::MeetingNotesPane(*model, *holder->store, kRecordID, {}, &owner);
@@ -91,6 +112,8 @@ const char* kNotesPaneQml = R"(Item {
 const GalleryCases kCases{[] {
     return std::vector<ComponentCase>{
         {QStringLiteral("NotebookNotes"), QStringLiteral("full"), {}, notesPane(NotesState::full), QSize(672, 760),
+         galleryQml(kNotesPaneQml)},
+        {QStringLiteral("NotebookNotes"), QStringLiteral("recap"), {}, notesPane(NotesState::recap), QSize(672, 760),
          galleryQml(kNotesPaneQml)},
         {QStringLiteral("NotebookNotes"), QStringLiteral("titleOnly"), {}, notesPane(NotesState::titleOnly),
          QSize(672, 760), galleryQml(kNotesPaneQml)},

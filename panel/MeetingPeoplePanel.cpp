@@ -13,7 +13,8 @@
 
 namespace brx {
 
-MeetingPeoplePanelView::MeetingPeoplePanelView(AppModel& model, QObject* parent) : QObject(parent), model_(model) {
+MeetingPeoplePanelView::MeetingPeoplePanelView(AppModel& model, QObject* parent)
+    : QObject(parent), model_(model), sky_(new ColumnSkyView(model, this)) {
     connect(&model_.day(), &DayState::lastEmailsChanged, this, &MeetingPeoplePanelView::refresh);
     connect(&model_.day(), &DayState::sharedForMeetingChanged, this, &MeetingPeoplePanelView::refresh);
 }

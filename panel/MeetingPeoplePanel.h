@@ -3,11 +3,10 @@
 // The people of the open meeting, beside its work in the main window: each
 // attendee with the last mail exchanged and a way to their page, then the
 // Drive files shared with the outside attendees. The lines and files come
-// when the work's look-ups have filled their tables.
-//
-// Still missing: the day column's sky band above the card; it belongs to
-// the day views.
+// when the work's look-ups have filled their tables. Above the card, the
+// sky band of a day column, following the model's clock.
 
+#include "day/ColumnSky.h"
 #include "model/records/Meeting.h"
 #include "foundation/Url.h"
 
@@ -35,6 +34,8 @@ class MeetingPeoplePanelView : public QObject {
     // One map per file: text ("name · kind").
     Q_PROPERTY(QVariantList files READ files NOTIFY changed)
     Q_PROPERTY(QString fileHelp READ fileHelp CONSTANT)
+    // The sky band at the top of the panel, as a day column draws it.
+    Q_PROPERTY(brx::ColumnSkyView* sky READ sky CONSTANT)
 
   public:
     explicit MeetingPeoplePanelView(AppModel& model, QObject* parent = nullptr);
@@ -47,6 +48,7 @@ class MeetingPeoplePanelView : public QObject {
     QString filesHeading() const { return QStringLiteral("Files you share"); }
     QVariantList files() const { return files_; }
     QString fileHelp() const { return QStringLiteral("Open it in Google Drive"); }
+    ColumnSkyView* sky() const { return sky_; }
 
     Q_INVOKABLE void openPerson(int index);
     Q_INVOKABLE void openFile(int index);
@@ -62,6 +64,7 @@ class MeetingPeoplePanelView : public QObject {
     QVariantList people_;
     QVariantList files_;
     std::vector<Url> links_;
+    ColumnSkyView* sky_;
 };
 
 } // namespace brx

@@ -165,6 +165,15 @@ QString MeetingWorkView::stage() const {
     return list::meetingStageName(picked_.value_or(list::meetingTimeStage(meeting_, now())));
 }
 
+int MeetingWorkView::stageIndex() const { return int(picked_.value_or(list::meetingTimeStage(meeting_, now()))); }
+
+QVariantMap MeetingWorkView::switcher() {
+    return {{QStringLiteral("height"), 24},
+            {QStringLiteral("radius"), 7},
+            {QStringLiteral("inset"), 2},
+            {QStringLiteral("textSize"), 12}};
+}
+
 QVariantList MeetingWorkView::points() const {
     QVariantList out;
     for (const list::TalkPoint& p : points_)

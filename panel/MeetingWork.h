@@ -21,6 +21,7 @@
 #include <QStringList>
 #include <QTimeZone>
 #include <QVariantList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 #include <vector>
@@ -88,6 +89,11 @@ class MeetingWorkView : public QObject {
     Q_PROPERTY(QStringList stages READ stages CONSTANT)
     // The stage shown: the one picked, else the clock's.
     Q_PROPERTY(QString stage READ stage NOTIFY changed)
+    // The shown stage's place in the switcher (before 0, during 1, after 2).
+    Q_PROPERTY(int stageIndex READ stageIndex NOTIFY changed)
+    // The switcher's sizes: height, radius, inset (of the chosen segment's
+    // raised thumb in the track) and textSize.
+    Q_PROPERTY(QVariantMap switcher READ switcher CONSTANT)
     // Before.
     Q_PROPERTY(QString clearTitle READ clearTitle CONSTANT)
     Q_PROPERTY(QVariantList clearRows READ clearRows NOTIFY changed)
@@ -130,6 +136,8 @@ class MeetingWorkView : public QObject {
     QString stagesLabel() const { return QStringLiteral("Part of the meeting"); }
     QStringList stages() const;
     QString stage() const;
+    int stageIndex() const;
+    static QVariantMap switcher();
     QString clearTitle() const { return QStringLiteral("Clear these before you join"); }
     QVariantList clearRows() const { return clearRows_; }
     QString readyLine() const { return QStringLiteral("You don't owe them anything. You're ready."); }

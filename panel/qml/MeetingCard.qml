@@ -44,12 +44,51 @@ CardFrame {
                     font.letterSpacing: 0.6
                     font.capitalization: Font.AllUppercase
                 }
-                Text {
-                    text: root.card ? root.card.timeFor(countdown.seconds) : ""
-                    textFormat: Text.PlainText
-                    color: Theme.primary
-                    font.pointSize: 22 * Theme.pointScale
-                    font.weight: Font.DemiBold
+                // The time counts down: a new value comes in from above as
+                // the old one leaves below, with the change's motion (the
+                // spring, or the short ease under reduced motion).
+                Item {
+                    id: timeBox
+                    readonly property string value: root.card ? root.card.timeFor(countdown.seconds) : ""
+                    implicitWidth: Math.max(current.implicitWidth, roll.running ? previous.implicitWidth : 0)
+                    implicitHeight: current.implicitHeight
+                    clip: true
+                    Component.onCompleted: current.text = value
+                    onValueChanged: {
+                        previous.text = current.text
+                        current.text = value
+                        // What the card first reads, as it is made, shows at once.
+                        if (!settling.running)
+                            roll.restart()
+                    }
+                    Timer {
+                        id: settling
+                        interval: 1000
+                        running: true
+                    }
+                    Text {
+                        id: previous
+                        objectName: "countdownLeaving"
+                        visible: roll.running
+                        textFormat: Text.PlainText
+                        color: Theme.primary
+                        font: current.font
+                    }
+                    Text {
+                        id: current
+                        objectName: "countdownTime"
+                        textFormat: Text.PlainText
+                        color: Theme.primary
+                        font.pointSize: 22 * Theme.pointScale
+                        font.weight: Font.DemiBold
+                    }
+                    ParallelAnimation {
+                        id: roll
+                        NumberAnimation { target: current; property: "y"; from: -timeBox.height / 2; to: 0; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+                        NumberAnimation { target: current; property: "opacity"; from: 0; to: 1; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+                        NumberAnimation { target: previous; property: "y"; from: 0; to: timeBox.height / 2; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+                        NumberAnimation { target: previous; property: "opacity"; from: 1; to: 0; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+                    }
                 }
             }
             Item { Layout.fillWidth: true }

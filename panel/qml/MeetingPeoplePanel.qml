@@ -3,8 +3,9 @@ import QtQuick.Layouts
 import QtQuick.Controls.Basic
 import Brenvix
 
-// The people of the open meeting: each with the last mail and a button to
-// their page, then the files shared with them.
+// The people of the open meeting under the day column's sky band: each with
+// the last mail and a button to their page, then the files shared with
+// them.
 Rectangle {
     id: root
 
@@ -12,10 +13,21 @@ Rectangle {
 
     color: Theme.windowPaper
     implicitWidth: 360
-    implicitHeight: card.implicitHeight + 24
+    implicitHeight: sky.implicitHeight + card.implicitHeight + 24
+
+    ColumnSky {
+        id: sky
+        width: parent.width
+        height: implicitHeight
+        clear: false
+        view: root.people ? root.people.sky : null
+    }
 
     Flickable {
-        anchors.fill: parent
+        anchors.top: sky.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
         contentHeight: card.implicitHeight + 24
         clip: true
         boundsBehavior: contentHeight > height ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds

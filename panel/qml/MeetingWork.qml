@@ -124,22 +124,84 @@ Flickable {
             }
         }
 
-        RowLayout {
-            spacing: 0
+        // The stage switcher: a segmented picker. The shown stage sits on a
+        // raised thumb that slides to the segment chosen, with the change's
+        // motion (the spring, or the short ease under reduced motion); a
+        // hairline parts the two segments beside neither of which it sits.
+        Item {
+            id: switcher
+            objectName: "stageSwitcher"
+            readonly property var look: root.work ? root.work.switcher : ({ "height": 0, "radius": 0, "inset": 0 })
+            readonly property int count: root.work ? root.work.stages.length : 0
+            readonly property real segment: count > 0 ? (width - 2 * look.inset) / count : 0
+            // The thumb's place, which moves with the shown stage.
+            property real slot: root.work ? root.work.stageIndex : 0
+            property bool settled: false
+            Component.onCompleted: Qt.callLater(() => switcher.settled = true)
+            Behavior on slot {
+                enabled: switcher.settled
+                NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+            }
             Layout.fillWidth: true
+            implicitHeight: look.height
             Accessible.role: Accessible.PageTabList
             Accessible.name: root.work ? root.work.stagesLabel : ""
+
+            Rectangle {
+                anchors.fill: parent
+                radius: switcher.look.radius
+                color: Theme.subtleFill
+                border.width: 1
+                border.color: Theme.hairline
+            }
             Repeater {
-                model: root.work ? root.work.stages : []
-                delegate: KitButton {
-                    required property string modelData
-                    // The shown stage stands out as a soft segment.
-                    kitStyle: root.work.stage === modelData ? KitLook.Soft : KitLook.Quiet
-                    tint: Paper.sea
-                    text: modelData
-                    selected: root.work.stage === modelData
-                    Layout.fillWidth: true
-                    onClicked: root.work.pickStage(modelData)
+                model: Math.max(0, switcher.count - 1)
+                delegate: Rectangle {
+                    required property int index
+                    visible: root.work !== null && root.work.stageIndex !== index && root.work.stageIndex !== index + 1
+                    x: switcher.look.inset + switcher.segment * (index + 1)
+                    y: switcher.height / 4
+                    width: 1
+                    height: switcher.height / 2
+                    color: Theme.hairline
+                }
+            }
+            Rectangle {
+                objectName: "stageThumb"
+                x: switcher.look.inset + switcher.segment * switcher.slot
+                y: switcher.look.inset
+                width: switcher.segment
+                height: switcher.height - 2 * switcher.look.inset
+                radius: switcher.look.radius - switcher.look.inset
+                color: Theme.raisedFill
+                border.width: 1
+                border.color: Theme.hairline
+            }
+            Row {
+                x: switcher.look.inset
+                Repeater {
+                    model: root.work ? root.work.stages : []
+                    delegate: Item {
+                        id: segment
+                        required property string modelData
+                        readonly property bool chosen: root.work !== null && root.work.stage === modelData
+                        width: switcher.segment
+                        height: switcher.height
+                        Accessible.role: Accessible.PageTab
+                        Accessible.name: modelData
+                        Accessible.selected: chosen
+                        Accessible.onPressAction: root.work.pickStage(modelData)
+                        Text {
+                            anchors.centerIn: parent
+                            text: segment.modelData
+                            textFormat: Text.PlainText
+                            color: segment.chosen ? Theme.primary : Theme.secondary
+                            font.pointSize: (root.work ? switcher.look.textSize : Theme.captionSize) * Theme.pointScale
+                            font.weight: segment.chosen ? Font.DemiBold : Font.Normal
+                        }
+                        HoverHandler { cursorShape: Qt.PointingHandCursor }
+                        TapHandler { onTapped: root.work.pickStage(segment.modelData) }
+                    }
                 }
             }
         }
@@ -219,6 +281,8 @@ Flickable {
                                     text: Kit.glyph(point.modelData.raised ? "checkmark.circle.fill" : "circle")
                                     textFormat: Text.PlainText
                                     color: point.modelData.raised ? Paper.kelp : Theme.inkSecondary
+                                    // Ticking: the 0.2 s spring, or the short ease.
+                                    Behavior on color { ColorAnimation { duration: Theme.pressDuration; easing.type: Theme.pressEasing } }
                                     font.pointSize: 16 * Theme.pointScale
                                     Layout.alignment: Qt.AlignTop
                                 }
@@ -231,6 +295,7 @@ Flickable {
                                         wrapMode: Text.Wrap
                                         font.strikeout: point.modelData.raised
                                         color: point.modelData.raised ? Theme.secondary : Theme.primary
+                                        Behavior on color { ColorAnimation { duration: Theme.pressDuration; easing.type: Theme.pressEasing } }
                                         font.pointSize: 13.5 * Theme.pointScale
                                         Layout.fillWidth: true
                                     }

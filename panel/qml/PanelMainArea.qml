@@ -28,6 +28,18 @@ Item {
         width: parent.width
         height: root.area.fillsHeight ? parent.height : implicitHeight
         visible: root.showsList
+        // Back from a page (its way back, Esc, an item opened from it), the
+        // list fades in with the change's motion.
+        onVisibleChanged: if (visible && root.settled) listBack.restart()
+    }
+    NumberAnimation {
+        id: listBack
+        target: listArea
+        property: "opacity"
+        from: 0
+        to: 1
+        duration: Theme.changeDuration
+        easing.type: Theme.changeEasing
     }
 
     // The pages come from their files when first shown, so that a window

@@ -115,13 +115,23 @@ Window {
 
                     // The today layer: kept laid out while another home shows,
                     // but transparent, disabled and out of reach of assistive
-                    // technology.
+                    // technology. Coming back to it (an item opened from
+                    // another home) fades it in with the change's motion,
+                    // as the other homes' pages fade in.
                     Row {
                         id: today
                         anchors.fill: parent
-                        opacity: root.view.showsToday ? 1 : 0
                         enabled: root.view.showsToday
                         Accessible.ignored: !root.view.showsToday
+                        states: State {
+                            name: "away"
+                            when: !root.view.showsToday
+                            PropertyChanges { target: today; opacity: 0 }
+                        }
+                        transitions: Transition {
+                            from: "away"
+                            NumberAnimation { property: "opacity"; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+                        }
 
                         DayColumn {
                             view: root.view.dayColumnView

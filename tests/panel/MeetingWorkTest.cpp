@@ -1,6 +1,8 @@
 // The work around an open meeting: its stage by the clock, the titles
 // cleaned for talking, the points and their order, which recap card is the
-// meeting's, the line under the title, and the view's own picks and ticks.
+// meeting's, the line under the title, and the view's own picks and ticks;
+// in a window, a segment of the stage switcher picks its stage and the
+// raised thumb glides to it.
 #include "panel/MeetingWork.h"
 
 #include "model/AppModel.h"
@@ -8,10 +10,13 @@
 #include "model/DayState.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/QmlWindow.h"
 #include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
 
+#include <QQuickItem>
+#include <QTest>
 #include <QTimeZone>
 
 namespace brx::meetingWorkTest {
@@ -177,6 +182,43 @@ TEST(MeetingWork, PickedStageStaysAndJoinGoesAtTheEnd) {
     model.day().setOpenMeetingID(m.id);
     work.back();
     EXPECT_EQ(model.day().openMeetingID(), std::nullopt);
+}
+
+TEST(MeetingWork, ASegmentPicksItsStageAndTheThumbGlidesToIt) {
+    AppModel model(test::modelEnv());
+    const Meeting m = meeting({guest("dana@acme.com", "Dana Whitfield")});
+    model.core().setMeetings({m});
+    test::setNow(model, kStart - 600);
+    MeetingWorkView work(model, m);
+    test::QmlWindow w(R"(import QtQuick
+import Brenvix
+Window {
+    width: 480; height: 640; visible: true
+    property alias work: view.work
+    MeetingWork { id: view; width: 480; height: 640 }
+})",
+                      {{q("work"), QVariant::fromValue(&work)}});
+    ASSERT_TRUE(w.window) << w.error;
+    QQuickItem* switcher = w.named("stageSwitcher");
+    QQuickItem* thumb = w.named("stageThumb");
+    ASSERT_TRUE(switcher && thumb);
+    // Let the view settle before the click.
+    QTest::qWait(50);
+    const double third = switcher->width() / 3;
+    // Which third of the track the thumb's middle is over.
+    const auto over = [&] { return int((thumb->x() + thumb->width() / 2) / third); };
+    EXPECT_EQ(over(), 0);
+    const double before = thumb->x();
+
+    const QPointF after = switcher->mapToScene(QPointF(third * 2.5, switcher->height() / 2));
+    QTest::mouseClick(w.window, Qt::LeftButton, {}, after.toPoint());
+    EXPECT_EQ(work.stage(), q("After"));
+    // It does not jump there: it sets off from where it was, then comes to
+    // rest over the segment.
+    EXPECT_LT(over(), 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return thumb->x() > before; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return over() == 2; }, 2000)) << thumb->x();
+    EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join(u'\n').toStdString();
 }
 
 } // namespace

@@ -2,7 +2,11 @@
 // Gmail: the app's own wiring and task cycles on the fake clock fill the
 // index with the inbox's threads and the cards, mail the sync cycle reads is
 // searchable within seconds, and turning the setting off erases the index's
-// file and the chats while turning it on again starts over.
+// file and the chats while turning it on again starts over. In the main
+// window, the palette finds what the index holds: typed "budget" shows the
+// thread and the event, Return opens the thread, and letters typed fast
+// cost at most two searches of the store.
+#include "capture/AskView.h"
 #include "context/ClearChats.h"
 #include "context/ContextIndexState.h"
 #include "context/ContextIndexing.h"
@@ -17,13 +21,24 @@
 #include "model/ListState.h"
 #include "model/SourcesState.h"
 #include "shell/Tasks.h"
+#include "shell/WindowRegistry.h"
+#include "tests/shell/OpenMainWindow.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeMailbox.h"
+#include "tests/support/GooglePaths.h"
+#include "tests/support/OpenedLinks.h"
 #include "tests/support/ScopedHome.h"
 #include "tests/support/ServedModel.h"
+#include "tests/support/WindowItems.h"
+#include "triage/Answers.h"
 
+#include <QDateTime>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QQmlEngine>
+#include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace brx {
@@ -157,6 +172,118 @@ TEST(ContextIndexInApp, KeepsTheInboxAndCardsAndFollowsTheSetting) {
     app.model->core().mutatePrefs([](Preferences& p) { p.contextSearch = true; });
     EXPECT_TRUE(app.runUntil([&] { return app.index().running && app.index().passesMade > passes; }, 35));
     EXPECT_TRUE(app.runUntil([&] { return app.holds(QStringLiteral("card:gmail:t-m1")); }, 5));
+}
+
+// The palette shown in the window, none while none shows.
+capture::AskViewModel* shownPalette(QQuickWindow* window) {
+    for (QObject* o : test::objectsOf(window))
+        if (auto* item = qobject_cast<QQuickItem*>(o); item && item->isVisible())
+            if (auto* ask = item->property("ask").value<capture::AskViewModel*>()) return ask;
+    return nullptr;
+}
+
+// Types `letters` on the window's keyboard, one key after the other.
+void typeInto(QQuickWindow* window, const char* letters) {
+    for (const char* c = letters; *c; ++c)
+        QTest::keyClick(window, *c);
+}
+
+// Posts the key presses of `letters` to the window all at once: keys typed
+// faster than the program turns, which it finds waiting together.
+void typeAtOnce(QQuickWindow* window, const char* letters) {
+    for (const char* c = letters; *c; ++c) {
+        const QString text = QString(QLatin1Char(*c));
+        const int key = Qt::Key_A + (*c - 'a');
+        QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+        QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+    }
+}
+
+// The calendar's one event, an hour after the start: "Budget planning" with
+// Ana, its page in Google Calendar.
+QByteArray budgetEvent() {
+    const auto iso = [](qint64 unix) {
+        return QDateTime::fromSecsSinceEpoch(unix, QTimeZone::utc()).toString(Qt::ISODate);
+    };
+    return QStringLiteral(R"({"items":[{"id":"e1","summary":"Budget planning","start":{"dateTime":"%1"},)"
+                          R"("end":{"dateTime":"%2"},"htmlLink":"https://calendar.google.com/event?eid=e1",)"
+                          R"("attendees":[{"email":"ana@acme.example","displayName":"Ana Lima"}]}]})")
+        .arg(iso(kStartUnix + 3600), iso(kStartUnix + 5400))
+        .toUtf8();
+}
+
+TEST(ContextIndexInApp, ThePaletteShowsTheIndexedThreadAndEventAndOpensTheThread) {
+    RunningApp app;
+    test::OpenedLinks links;
+    app.mailbox.add(mail(QStringLiteral("m2"), QStringLiteral("Budget review"), kStartUnix - 7200));
+    app.server.on("GET", test::kCalendarEventsPath, test::FakeHttpServer::Reply::json(200, budgetEvent()));
+    app.model->core().mutatePrefs([](Preferences& p) { p.glassSea = true; });
+    shell::startTasks(*app.model);
+    const QString thread = QStringLiteral("gmail:") + kOwner + QStringLiteral(":t-m2");
+    const QString event = QStringLiteral("cal:") + kOwner + QStringLiteral(":e1");
+    ASSERT_TRUE(app.runUntil([&] { return app.index().running; }, 10));
+    ASSERT_TRUE(app.runUntil([&] { return app.holds(thread) && app.holds(event); }, 60));
+    // The thread was answered already: its card is done, so the palette
+    // offers the thread itself, not the card.
+    ASSERT_NE(app.model->findLoop(QStringLiteral("gmail:t-m2")), nullptr);
+    list::markDone(*app.model, QStringLiteral("gmail:t-m2"));
+
+    // The main window as the program opens it, the palette opened with
+    // Ctrl+K, the word typed into its field key by key.
+    QQmlEngine engine;
+    shell::WindowRegistry windows{engine, *app.model};
+    const test::OpenedMainWindow opened = test::openMainWindow(engine, windows);
+    ASSERT_TRUE(opened.window);
+    QTest::keyClick(opened.window, Qt::Key_K, Qt::ControlModifier);
+    test::settleWindow();
+    ASSERT_TRUE(test::spinUntil([&] { return app.model->list().paletteOpen(); }, 3000));
+    capture::AskViewModel* ask = nullptr;
+    ASSERT_TRUE(test::spinUntil([&] { return (ask = shownPalette(opened.window)) != nullptr; }, 3000));
+    typeInto(opened.window, "budget");
+    ASSERT_EQ(ask->query(), QStringLiteral("budget"));
+
+    const auto foundRow = [&](const char* symbol, const char* title) -> int {
+        const std::vector<capture::PaletteItem>& rows = ask->rows()->items();
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].group == capture::PaletteItem::Group::found && rows[i].symbol == QLatin1String(symbol) &&
+                rows[i].title == QLatin1String(title))
+                return int(i);
+        return -1;
+    };
+    ASSERT_TRUE(test::spinUntil(
+        [&] { return foundRow("envelope", "Budget review") >= 0 && foundRow("calendar", "Budget planning") >= 0; },
+        5000));
+
+    // Return on the thread's row opens the thread, through the link opener.
+    const int threadRow = foundRow("envelope", "Budget review");
+    while (ask->selection() < threadRow) {
+        const int before = ask->selection();
+        QTest::keyClick(opened.window, Qt::Key_Down);
+        ASSERT_GT(ask->selection(), before);
+    }
+    ASSERT_EQ(ask->selection(), threadRow);
+    QTest::keyClick(opened.window, Qt::Key_Return);
+    ASSERT_TRUE(test::spinUntil([&] { return !links.opened.isEmpty(); }, 3000));
+    EXPECT_EQ(links.opened.size(), 1);
+    EXPECT_TRUE(links.opened.front().startsWith(QStringLiteral("https://mail.google.com/"))) << links.opened.front().toStdString();
+    EXPECT_TRUE(links.opened.front().endsWith(QStringLiteral("t-m2"))) << links.opened.front().toStdString();
+
+    // Four letters typed fast into the palette, opened again (each search of
+    // so small an index ends between two keys typed one by one): the store
+    // is searched at most twice, and the last answer is for the whole word.
+    QTest::keyClick(opened.window, Qt::Key_K, Qt::ControlModifier);
+    test::settleWindow();
+    ASSERT_TRUE(test::spinUntil([&] { return app.model->list().paletteOpen(); }, 3000));
+    ASSERT_TRUE(test::spinUntil([&] { return (ask = shownPalette(opened.window)) != nullptr; }, 3000));
+    QTest::keyClick(opened.window, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(opened.window, Qt::Key_Backspace);
+    ASSERT_TRUE(ask->query().isEmpty()) << ask->query().toStdString();
+    ASSERT_FALSE(app.index().askCancel);
+    const int searchesBefore = app.index().askSearches;
+    typeAtOnce(opened.window, "plan");
+    ASSERT_TRUE(test::spinUntil([&] { return ask->query() == QStringLiteral("plan"); }, 3000)) << ask->query().toStdString();
+    ASSERT_TRUE(test::spinUntil([&] { return app.index().askQuery() == QStringLiteral("plan") && !app.index().askCancel; }, 5000));
+    EXPECT_LE(app.index().askSearches - searchesBefore, 2);
 }
 
 } // namespace

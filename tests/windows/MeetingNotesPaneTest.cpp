@@ -1,7 +1,10 @@
 // The notes pane of a stored meeting: what "Copy" puts on the clipboard (as
 // plain text, with the editor's notes and the meeting's to-dos), the
-// transcript entry only for a record with turns, and a delete that fails,
-// which keeps the record and the confirmation open and says why.
+// transcript entry only for a record with turns, a delete that fails,
+// which keeps the record and the confirmation open and says why, and the
+// meeting's recap card: found while it waits, its pill in the bar and its
+// entries in the menu, and on Skip the pill giving way to "Copy notes" with
+// a fade.
 
 #include "windows/pages/MeetingNotesPane.h"
 
@@ -10,13 +13,17 @@
 #include "model/CoreState.h"
 #include "model/Loop.h"
 
+#include "tests/panel/QuietLineWindow.h"
 #include "tests/support/Async.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
+#include "tests/windows/PaneWindow.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QQuickItem>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <mutex>
 
@@ -168,6 +175,88 @@ TEST(MeetingNotesPane, AFailedDeleteKeepsTheRecordAndTheConfirmation) {
     w.pane->editor()->setText(q("late words"));
     w.pane->hidden();
     EXPECT_FALSE(w.source->load(kID));
+}
+
+
+Loop recapCard(const QString& id) {
+    Loop l = toDo(id, "Send the recap of Roadmap review");
+    l.kind = Loop::Kind::recap;
+    l.status = Loop::Status::open;
+    RecapRef ref;
+    ref.meeting = q("Roadmap review");
+    ref.to = {RecapRef::Recipient{q("Ana Lima"), q("ana@lima.example")}};
+    l.recap = ref;
+    return l;
+}
+
+TEST(MeetingNotesPane, TheRecapCardOnlyWhileItWaits) {
+    const Timestamp now{5000};
+    const QString id = q("recap:notes-") + kID;
+    Loop done = recapCard(id);
+    done.status = Loop::Status::done;
+    Loop later = recapCard(id);
+    later.snoozedUntil = Timestamp{now.seconds + 1};
+    Loop back = recapCard(id);
+    back.snoozedUntil = now;
+    const struct {
+        const char* what;
+        std::vector<Loop> loops;
+        bool found;
+    } cases[] = {
+        {"open", {recapCard(id)}, true},
+        {"done", {done}, false},
+        {"put off past now", {later}, false},
+        {"put off until now", {back}, true},
+        {"another record's", {recapCard(q("recap:notes-other"))}, false},
+        {"the first that waits", {done, recapCard(id)}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<Loop> found = windows::notesRecapCard(c.loops, kID, now);
+        ASSERT_EQ(found.has_value(), c.found);
+        if (found) EXPECT_EQ(found->status, Loop::Status::open);
+    }
+}
+
+TEST(MeetingNotesPane, SkippedTheRecapsPillGivesWayToCopyNotesWithAFade) {
+    World w(true);
+    w.model->core().setLoops({recapCard(q("recap:notes-") + kID)});
+    ASSERT_TRUE(w.pane->recap()->shown());
+    test::PaneWindow paneWindow("NotebookNotesPane", w.pane.get());
+    test::QmlWindow& win = *paneWindow.shown;
+    ASSERT_TRUE(win.window) << win.error;
+    QQuickItem* recapPill = win.named("recapFollowUp");
+    QQuickItem* copyPill = win.named("copyNotes");
+    ASSERT_TRUE(recapPill && copyPill);
+    EXPECT_TRUE(recapPill->isVisible());
+    EXPECT_EQ(recapPill->property("text").toString(), q("Follow-up to Ana"));
+    EXPECT_FALSE(copyPill->isVisible());
+
+    // The menu holds "Copy notes", "Later" and "Skip" while the card waits.
+    QQuickItem* more = win.named("notesMore");
+    ASSERT_TRUE(more);
+    QTest::mouseClick(win.window, Qt::LeftButton, {}, more->mapToScene(QPointF(more->width() / 2, more->height() / 2)).toPoint());
+    QQuickItem* skip = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (skip = test::shownItem(win.window->contentItem(), "QQuickMenuItem", "text", q("Skip"))); },
+        2000));
+    EXPECT_TRUE(test::shownItem(win.window->contentItem(), "QQuickMenuItem", "text", q("Later")));
+    EXPECT_TRUE(test::shownItem(win.window->contentItem(), "QQuickMenuItem", "text", q("Copy notes")));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QObject* menu = skip->property("menu").value<QObject*>();
+            return menu && menu->property("opened").toBool();
+        },
+        2000));
+    QTest::qWait(50);
+    QTest::mouseClick(win.window, Qt::LeftButton, {}, skip->mapToScene(QPointF(skip->width() / 2, skip->height() / 2)).toPoint());
+
+    // The card is skipped; "Copy notes" comes back fading in, not at once.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.pane->recap()->shown(); }, 2000));
+    EXPECT_EQ(w.model->findLoop(q("recap:notes-") + kID)->status, Loop::Status::done);
+    EXPECT_LT(copyPill->opacity(), 1.0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return copyPill->opacity() == 1.0 && !recapPill->isVisible(); }, 2000));
+    EXPECT_TRUE(win.warnings.isEmpty()) << win.warnings.join(u'\n').toStdString();
 }
 
 } // namespace

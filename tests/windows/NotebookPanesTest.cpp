@@ -12,6 +12,7 @@
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/windows/ModelWithDefaults.h"
+#include "tests/windows/PaneWindow.h"
 #include "windows/pages/VoiceDictation.h"
 #include "windows/pages/MeetingsPage.h"
 #include "windows/pages/PageBlocks.h"
@@ -19,6 +20,8 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QQuickItem>
+#include <QTest>
 #include <QThread>
 #include <QSignalSpy>
 #include <QTimeZone>
@@ -363,6 +366,29 @@ TEST_F(EndedShown, TheCardsOfTheMeetingByTitleAndDay) {
     EXPECT_EQ(shown->recap()->putAwayWord(), QStringLiteral("Skip"));
     shown->recap()->putAway();
     EXPECT_FALSE(shown->recap()->shown());
+}
+
+// Skipped, the recap card's bar fades away, its pill keeping its words
+// until it is gone.
+TEST_F(EndedShown, ASkippedRecapsBarFadesAway) {
+    model.core().setLoops({recapCard(QStringLiteral("recap:c"), QStringLiteral("Design sync"), at(10, 8))});
+    auto shown = pane(QStringLiteral("Design sync"));
+    ASSERT_TRUE(shown->recap()->shown());
+    test::PaneWindow paneWindow("NotebookEndedPane", shown.get());
+    test::QmlWindow& win = *paneWindow.shown;
+    ASSERT_TRUE(win.window) << win.error;
+    QQuickItem* bar = win.named("endedBar");
+    QQuickItem* pill = win.named("recapFollowUp");
+    ASSERT_TRUE(bar && pill);
+    EXPECT_TRUE(bar->isVisible());
+
+    shown->recap()->putAway();
+    EXPECT_FALSE(shown->recap()->shown());
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_GT(bar->opacity(), 0.0);
+    EXPECT_EQ(pill->property("text").toString(), QStringLiteral("Send a recap"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !bar->isVisible(); }, 2000));
+    EXPECT_TRUE(win.warnings.isEmpty()) << win.warnings.join(u'\n').toStdString();
 }
 
 // With notes offered but off, "Turn on notes" turns them on.

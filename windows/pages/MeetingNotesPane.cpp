@@ -15,11 +15,22 @@ namespace brx::windows {
 MeetingNotesPane::MeetingNotesPane(AppModel& model, meetings::MeetingStore& store, QString recordID,
                                    std::function<void()> deleted, QObject* parent)
     : QObject(parent), model_(model), store_(store), id_(std::move(recordID)), deleted_(std::move(deleted)),
-      frame_(new NotebookFrame(this)), transcript_(new TranscriptTurnList(this)), toDo_(new NotebookToDoView(model, this)) {
-    // "Today" becomes "Yesterday" at midnight with the pane still open.
+      frame_(new NotebookFrame(this)), transcript_(new TranscriptTurnList(this)), toDo_(new NotebookToDoView(model, this)),
+      recap_(new RecapActionsView(model, this)) {
+    // "Today" becomes "Yesterday" at midnight with the pane still open; a
+    // recap card put off comes back when its time comes.
     connect(&model_.core(), &CoreState::shownNowChanged, this, &MeetingNotesPane::frameRecord);
+    connect(&model_.core(), &CoreState::shownNowChanged, this, &MeetingNotesPane::refreshToDo);
     connect(&model_.core(), &CoreState::loopsChanged, this, &MeetingNotesPane::refreshToDo);
     refreshToDo();
+}
+
+std::optional<Loop> notesRecapCard(const std::vector<Loop>& loops, const QString& recordID, Timestamp now) {
+    const QString id = QStringLiteral("recap:notes-") + recordID;
+    for (const Loop& loop : loops)
+        if (loop.id == id && loop.status == LoopStatus::open && !(loop.snoozedUntil && now < *loop.snoozedUntil))
+            return loop;
+    return std::nullopt;
 }
 
 void MeetingNotesPane::refreshToDo() {
@@ -30,6 +41,7 @@ void MeetingNotesPane::refreshToDo() {
     for (const Loop* l : theirs())
         others.push_back(*l);
     toDo_->show(yours, others);
+    recap_->show(notesRecapCard(model_.core().loops(), id_, model_.core().exactNow));
 }
 
 MeetingNotesPane::~MeetingNotesPane() {

@@ -32,6 +32,10 @@ namespace brx::windows {
 
 Q_MOC_INCLUDE("meetings/NotesEditor.h")
 
+// The recap card of the record `recordID` among `loops`: the first open one
+// of its id ("recap:notes-" and the record's id) not put off past `now`.
+std::optional<Loop> notesRecapCard(const std::vector<Loop>& loops, const QString& recordID, Timestamp now);
+
 class MeetingNotesPane : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -45,6 +49,10 @@ class MeetingNotesPane : public QObject {
     Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
     // The to-dos: each {who, what}; "You" for the user's own.
     Q_PROPERTY(brx::windows::NotebookToDoView* toDo READ toDo CONSTANT)
+    // The meeting's recap card while it waits: its pill in place of "Copy
+    // notes", its entries in the menu.
+    Q_PROPERTY(brx::windows::RecapActionsView* recap READ recap CONSTANT)
+    Q_PROPERTY(QString copyEntry READ copyEntry CONSTANT)
     Q_PROPERTY(bool hasTranscript READ hasTranscript NOTIFY changed)
     Q_PROPERTY(bool showsTranscript READ showsTranscript NOTIFY changed)
     Q_PROPERTY(QString transcriptWord READ transcriptWord NOTIFY changed)
@@ -81,6 +89,8 @@ class MeetingNotesPane : public QObject {
     meetings::NotesEditor* editor() const { return editor_; }
     QVariantList sections() const;
     NotebookToDoView* toDo() const { return toDo_; }
+    RecapActionsView* recap() const { return recap_; }
+    static QString copyEntry() { return QStringLiteral("Copy notes"); }
     bool hasTranscript() const { return record_ && !record_->turns.empty(); }
     bool showsTranscript() const { return showsTranscript_; }
     QString transcriptWord() const {
@@ -120,7 +130,7 @@ class MeetingNotesPane : public QObject {
   private:
     // The frame's title and lines as the record and the clock stand.
     void frameRecord();
-    // The "To do" section as the meeting's cards stand.
+    // The "To do" section and the recap card as the meeting's cards stand.
     void refreshToDo();
 
     AppModel& model_;
@@ -132,6 +142,7 @@ class MeetingNotesPane : public QObject {
     NotebookFrame* frame_;
     TranscriptTurnList* transcript_;
     NotebookToDoView* toDo_;
+    RecapActionsView* recap_;
     bool showsTranscript_ = false;
     bool copied_ = false;
     bool askingDelete_ = false;

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 namespace brx::windows {
@@ -32,6 +33,9 @@ class NotebookLook : public QObject {
     Q_PROPERTY(QColor takeNotesDot READ takeNotesDot CONSTANT)
     // The share of the primary ink a bulleted line is drawn in.
     Q_PROPERTY(double lineInkOpacity READ lineInkOpacity CONSTANT)
+    // A to-do row's measures: pad (above and below), gap (after the done
+    // circle and before the due words), circleSize, textSize, dueSize.
+    Q_PROPERTY(QVariantMap toDoRow READ toDoRow CONSTANT)
 
   public:
     using QObject::QObject;
@@ -41,6 +45,13 @@ class NotebookLook : public QObject {
     static QColor navy() { return QColor::fromRgbF(0.08f, 0.13f, 0.19f); }
     static QColor takeNotesDot() { return QColor::fromRgbF(1.0f, 0.42f, 0.42f); }
     static double lineInkOpacity() { return 0.72; }
+    static QVariantMap toDoRow() {
+        return {{QStringLiteral("pad"), 3},
+                {QStringLiteral("gap"), 10},
+                {QStringLiteral("circleSize"), 14},
+                {QStringLiteral("textSize"), 14.5},
+                {QStringLiteral("dueSize"), 12}};
+    }
 
     Q_INVOKABLE static QString toDoLine(const QString& who, const QString& what) { return toDoLineText(who, what); }
     Q_INVOKABLE static QString markDone(const QString& what) { return markDoneText(what); }

@@ -98,10 +98,11 @@ void RecapActionsView::show(const std::optional<Loop>& recap) {
         return;
     recap_ = recap;
     items_ = std::move(items);
+    // A card put away keeps its words on the pill while the pill fades.
+    if (recap_)
+        followUpWord_ = recapFollowUpLabel(*recap_);
     emit changed();
 }
-
-QString RecapActionsView::followUpWord() const { return recap_ ? recapFollowUpLabel(*recap_) : QString(); }
 
 QVariantList RecapActionsView::later() const {
     QVariantList list;

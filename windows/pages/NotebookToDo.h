@@ -97,7 +97,8 @@ class RecapActionsView : public QObject {
     // Shows this recap card, none to show nothing.
     void show(const std::optional<Loop>& recap);
     bool shown() const { return recap_.has_value(); }
-    QString followUpWord() const;
+    // The shown card's pill words; the last card's once it is gone.
+    const QString& followUpWord() const { return followUpWord_; }
     static QString followUpSymbol() { return QStringLiteral("envelope"); }
     static QString laterWord() { return QStringLiteral("Later"); }
     QVariantList later() const;
@@ -115,6 +116,7 @@ class RecapActionsView : public QObject {
     AppModel& model_;
     std::optional<Loop> recap_;
     std::vector<RecapMoreItem> items_;
+    QString followUpWord_;
 };
 
 } // namespace brx::windows

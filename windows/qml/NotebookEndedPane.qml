@@ -54,8 +54,16 @@ Item {
             }
         }
 
+        // Put off or skipped, the recap card's bar fades away with the
+        // click's motion (the spring, or the short ease under reduced
+        // motion); a card that comes back brings it back the same way.
         bar: NotebookBar {
-            visible: root.pane.recap.shown
+            objectName: "endedBar"
+            opacity: root.pane.recap.shown ? 1 : 0
+            visible: opacity > 0
+            Behavior on opacity {
+                NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+            }
             NotebookToDoRecap {
                 view: root.pane.recap
                 moreWord: root.pane.frame.moreWord

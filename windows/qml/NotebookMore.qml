@@ -9,6 +9,8 @@ SoftPill {
     // "More", from the frame.
     property string label
     default property alias entries: menu.contentData
+    // The menu itself, for entries added while it lives.
+    readonly property alias menu: menu
 
     symbol: "ellipsis"
     help: label

@@ -90,15 +90,46 @@ Item {
             }
         }
 
+        // While the meeting's recap card waits, its pill stands in the bar
+        // in place of "Copy notes" and its entries join the menu; put off or
+        // skipped, the pill gives way to "Copy notes" with the click's
+        // motion (the spring, or the short ease under reduced motion).
         bar: NotebookBar {
-            InkPill {
-                objectName: "copyNotes"
-                text: root.pane.copyWord
-                symbol: root.pane.copySymbol
-                enabled: root.pane.loaded
-                onClicked: root.pane.copy()
+            Item {
+                readonly property Item shown: root.pane.recap.shown ? recapPill : copyPill
+                width: shown.width
+                height: shown.height
+                Behavior on width {
+                    NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+                }
+                InkPill {
+                    id: copyPill
+                    objectName: "copyNotes"
+                    text: root.pane.copyWord
+                    symbol: root.pane.copySymbol
+                    enabled: root.pane.loaded
+                    opacity: root.pane.recap.shown ? 0 : 1
+                    visible: opacity > 0
+                    Behavior on opacity {
+                        NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+                    }
+                    onClicked: root.pane.copy()
+                }
+                InkPill {
+                    id: recapPill
+                    objectName: "recapFollowUp"
+                    text: root.pane.recap.followUpWord
+                    symbol: root.pane.recap.followUpSymbol
+                    opacity: root.pane.recap.shown ? 1 : 0
+                    visible: opacity > 0
+                    Behavior on opacity {
+                        NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+                    }
+                    onClicked: root.pane.recap.openRecap()
+                }
             }
             NotebookMore {
+                id: more
                 objectName: "notesMore"
                 label: root.pane.moreWord
                 C.MenuItem {
@@ -106,6 +137,30 @@ Item {
                     visible: root.pane.hasTranscript
                     height: visible ? implicitHeight : 0
                     onTriggered: root.pane.toggleTranscript()
+                }
+                C.MenuItem {
+                    objectName: "recapCopyNotes"
+                    text: root.pane.copyEntry
+                    visible: root.pane.recap.shown
+                    height: visible ? implicitHeight : 0
+                    enabled: root.pane.loaded
+                    onTriggered: root.pane.copy()
+                }
+                // The "Later" submenu, there only while the card waits.
+                Instantiator {
+                    model: root.pane.recap.shown ? 1 : 0
+                    delegate: NotebookRecapLater {
+                        view: root.pane.recap
+                    }
+                    onObjectAdded: (index, object) => more.menu.insertMenu(2, object)
+                    onObjectRemoved: (index, object) => more.menu.removeMenu(object)
+                }
+                C.MenuItem {
+                    objectName: "recapPutAway"
+                    text: root.pane.recap.putAwayWord
+                    visible: root.pane.recap.shown
+                    height: visible ? implicitHeight : 0
+                    onTriggered: root.pane.recap.putAway()
                 }
                 C.MenuSeparator {}
                 C.MenuItem {

@@ -10,7 +10,6 @@ Row {
     required property RecapActionsView view
     property string moreWord
 
-    visible: root.view.shown
     spacing: root.view.spacing
 
     InkPill {
@@ -22,37 +21,8 @@ Row {
     NotebookMore {
         objectName: "recapMore"
         label: root.moreWord
-        C.Menu {
-            id: later
-            objectName: "recapLater"
-            title: root.view.laterWord
-            Instantiator {
-                model: root.view.later
-                delegate: C.MenuItem {
-                    id: entry
-                    required property var modelData
-                    required property int index
-                    text: modelData.title
-                    contentItem: Row {
-                        spacing: root.view.spacing
-                        Text {
-                            text: entry.modelData.title
-                            textFormat: Text.PlainText
-                            color: Paper.ink
-                            font: entry.font
-                        }
-                        Text {
-                            text: entry.modelData.when
-                            textFormat: Text.PlainText
-                            color: Paper.inkSoft
-                            font: entry.font
-                        }
-                    }
-                    onTriggered: root.view.putOff(index)
-                }
-                onObjectAdded: (index, object) => later.insertItem(index, object)
-                onObjectRemoved: (index, object) => later.removeItem(object)
-            }
+        NotebookRecapLater {
+            view: root.view
         }
         C.MenuItem {
             objectName: "recapPutAway"

@@ -11,12 +11,13 @@ Item {
     property string due
     signal done()
 
-    implicitHeight: Math.max(line.implicitHeight, check.implicitHeight) + 6
+    readonly property var look: NotebookLook.toDoRow
+    implicitHeight: Math.max(line.implicitHeight, check.implicitHeight) + 2 * look.pad
     height: implicitHeight
 
     T.AbstractButton {
         id: check
-        y: 3 + line.baselineOffset - glyph.baselineOffset
+        y: root.look.pad + line.baselineOffset - glyph.baselineOffset
         implicitWidth: glyph.implicitWidth
         implicitHeight: glyph.implicitHeight
         Accessible.role: Accessible.Button
@@ -29,30 +30,30 @@ Item {
             text: Kit.glyph("circle")
             textFormat: Text.PlainText
             color: Paper.inkSoft
-            font.pointSize: 14 * Theme.pointScale
+            font.pointSize: root.look.circleSize * Theme.pointScale
         }
         onClicked: root.done()
     }
     Text {
         id: line
-        x: check.width + 10
-        y: 3
-        width: Math.max(0, root.width - x - (when.visible ? when.width + 10 : 0))
+        x: check.width + root.look.gap
+        y: root.look.pad
+        width: Math.max(0, root.width - x - (when.visible ? when.width + root.look.gap : 0))
         text: NotebookLook.toDoLine(root.who, root.what)
         textFormat: Text.StyledText
         wrapMode: Text.Wrap
         color: Paper.ink
-        font.pointSize: 14.5 * Theme.pointScale
+        font.pointSize: root.look.textSize * Theme.pointScale
     }
     Text {
         id: when
         visible: root.due.length > 0
         anchors.right: parent.right
-        y: 3 + line.baselineOffset - baselineOffset
+        y: root.look.pad + line.baselineOffset - baselineOffset
         text: root.due
         textFormat: Text.PlainText
         maximumLineCount: 1
         color: Paper.inkSoft
-        font.pointSize: 12 * Theme.pointScale
+        font.pointSize: root.look.dueSize * Theme.pointScale
     }
 }
