@@ -1,9 +1,13 @@
 #include "data/ActivityLog.h"
 
+#include "data/TrackUsage.h"
+#include "foundation/Text.h"
 #include "foundation/UuidText.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/SourcesState.h"
+#include "model/records/GoogleAccount.h"
 
 #include "model/ActivityFile.h"
 #include "model/LoopProperties.h"
@@ -18,22 +22,90 @@ namespace {
 
 QString newEntryId() { return newUuidText(); }
 
+// The card as the entry names it: its Gmail reference with the address of
+// the Google account it belongs to filled in, when that account is found.
+std::optional<GmailRef> entryGmail(const AppModel& model, const Loop& card) {
+    if (!card.gmail) return std::nullopt;
+    GmailRef ref = *card.gmail;
+    if (const GoogleAccount* account = googleAccountOf(model.sources().googleAccounts(), card);
+        account && account->email)
+        ref.account = *account->email;
+    return ref;
+}
+
 // Where the card lives: its Slack place, the folder name of an agent's
-// project, or its mailbox.
-std::optional<QString> placeOf(const Loop& card) {
+// project, for what was sent the alias it went out from, or its mailbox.
+std::optional<QString> placeOf(const AppModel& model, const Loop& card, Activity::Kind kind,
+                               const std::optional<GmailRef>& gmail) {
     if (card.slack && !card.slack->place.isEmpty()) return card.slack->place;
     if (card.agent && !card.agent->cwd.isEmpty()) {
         const QString name = QFileInfo(card.agent->cwd).fileName();
         if (!name.isEmpty()) return name;
     }
-    if (card.gmail && card.gmail->account && !card.gmail->account->isEmpty()) return card.gmail->account;
+    if ((kind == Activity::Kind::replied || kind == Activity::Kind::nudged) && card.gmail && card.gmail->writeAs) {
+        const GoogleAccount* account = googleAccountOf(model.sources().googleAccounts(), card);
+        if (account && std::ranges::find(account->aliases, lowercased(*card.gmail->writeAs)) != account->aliases.end())
+            return *card.gmail->writeAs;
+    }
+    if (gmail && gmail->account && !gmail->account->isEmpty()) return gmail->account;
     return std::nullopt;
 }
 
 // The line of one card in the text of a group entry.
 QString groupLine(const Loop& card) {
-    if (card.counterpart.isEmpty()) return card.title;
-    return card.counterpart + QStringLiteral(": ") + card.title;
+    const bool forYou = card.kind == LoopKind::promise && card.promise && card.promise->forMe.value_or(false);
+    const QString who = forYou ? QStringLiteral("For you") : card.counterpart;
+    if (who.isEmpty()) return card.title;
+    return who + QStringLiteral(": ") + card.title;
+}
+
+// ---- The usage events of recorded actions.
+
+bool isSending(Activity::Kind kind) {
+    using K = Activity::Kind;
+    return kind == K::replied || kind == K::nudged || kind == K::recapped || kind == K::sent;
+}
+
+// Why a card was dismissed, as the callers code it (0 not for me, 1 not
+// mine, 2 fewer from, 3 never from, 4 a sweep), in the report's words; an
+// absent or unknown code reads as not for me.
+QString dismissReasonText(std::optional<qint64> reason) {
+    static const char* const texts[] = {"not_for_me", "not_mine", "fewer_from", "never_from", "sweep"};
+    if (!reason || *reason < 0 || *reason > 4) return QStringLiteral("not_for_me");
+    return QString::fromLatin1(texts[*reason]);
+}
+
+bool dismissMakesRule(std::optional<qint64> reason) { return reason == 2 || reason == 3; }
+
+UsageProperties cardProperties(const Loop& card) {
+    const bool hasDraft = card.draft && !trimmedText(*card.draft).isEmpty();
+    return {{QStringLiteral("source"), enumText(card.source)},
+            {QStringLiteral("kind"), enumText(card.kind)},
+            {QStringLiteral("has_draft"), hasDraft}};
+}
+
+void addKindProperties(UsageProperties& p, Activity::Kind kind, bool judged, std::optional<qint64> reason) {
+    p[QStringLiteral("action")] = enumText(kind);
+    if (kind == Activity::Kind::closedOnItsOwn) p[QStringLiteral("judged")] = judged;
+    if (kind == Activity::Kind::dismissed) {
+        p[QStringLiteral("reason")] = dismissReasonText(reason);
+        p[QStringLiteral("rule_made")] = dismissMakesRule(reason);
+    }
+}
+
+void reportAction(AppModel& model, Activity::Kind kind, const Loop& card, bool judged, std::optional<qint64> reason) {
+    UsageProperties p = cardProperties(card);
+    if (isSending(kind)) {
+        p[QStringLiteral("action")] = enumText(kind);
+        p[QStringLiteral("edit")] = !card.draftEditedAt ? QStringLiteral("none")
+                                    : card.modelDraft   ? QStringLiteral("rewritten")
+                                                        : QStringLiteral("edited");
+    } else {
+        addKindProperties(p, kind, judged, reason);
+    }
+    p[QStringLiteral("age")] = data::ageBucket(card, model.core().exactNow);
+    data::trackUsage(model, isSending(kind) ? QStringLiteral("draft_sent") : QStringLiteral("card_action"),
+                     std::move(p));
 }
 
 } // namespace
@@ -47,6 +119,16 @@ void data::loadActivityLog(AppModel& model) {
     const std::optional<QString> location = data::activityFileLocation(model);
     if (!location) return;
     model.list().setActivity(Activity::keepRecent(ActivityFile::load(*location), model.env().clock->now()));
+}
+
+QString data::ageBucket(const Loop& card, Timestamp now) {
+    const double minutes = (now - card.addedAt.value_or(card.receivedAt)) / 60.0;
+    if (minutes < 5) return QStringLiteral("under_5m");
+    if (minutes < 60) return QStringLiteral("under_1h");
+    if (minutes < 240) return QStringLiteral("under_4h");
+    if (minutes < 1440) return QStringLiteral("under_1d");
+    if (minutes < 4320) return QStringLiteral("under_3d");
+    return QStringLiteral("3d_plus");
 }
 
 QString data::appendActivity(AppModel& model, Activity entry) {
@@ -63,10 +145,29 @@ void data::replaceActivity(AppModel& model, std::vector<Activity> entries) {
         ActivityFile::save(model.list().activity(), *location);
 }
 
-void data::forgetSlackHistory(AppModel& model) {
+void data::forgetAccountHistory(AppModel& model, const QString& account, bool slack) {
     std::vector<Activity> entries = model.list().activity();
-    if (std::erase_if(entries, [](const Activity& a) { return a.source == LoopSource::slack; }) > 0)
-        replaceActivity(model, std::move(entries));
+    if (slack) {
+        // What the history holds of Slack goes whole, entries and copies.
+        if (std::erase_if(entries, [](const Activity& a) { return a.source == LoopSource::slack; }) > 0)
+            replaceActivity(model, std::move(entries));
+        return;
+    }
+    const QString address = lowercased(account);
+    // The last Google account going takes the copies of mail recorded while
+    // none named its account with it.
+    const bool lastGoogle = std::ranges::none_of(model.sources().googleAccounts(), [&](const GoogleAccount& a) {
+        return a.email && lowercased(*a.email) != address;
+    });
+    bool changed = false;
+    for (Activity& entry : entries) {
+        if (!entry.card || !entry.gmail) continue;
+        if (entry.gmail->account ? lowercased(*entry.gmail->account) == address : lastGoogle) {
+            entry.card.reset();
+            changed = true;
+        }
+    }
+    if (changed) replaceActivity(model, std::move(entries));
 }
 
 std::optional<QString> data::recordActivity(AppModel& model, Activity::Kind kind, const Loop& card,
@@ -80,20 +181,16 @@ std::optional<QString> data::recordActivity(AppModel& model, Activity::Kind kind
     entry.counterpart = card.counterpart;
     entry.title = card.title;
     entry.text = std::move(text);
-    entry.place = placeOf(card);
+    entry.gmail = details.gmail ? details.gmail : entryGmail(model, card);
+    entry.place = placeOf(model, card, kind, entryGmail(model, card));
     entry.until = details.until;
-    if (details.gmail)
-        entry.gmail = details.gmail;
-    else if (card.gmail)
-        entry.gmail = *card.gmail;
     if (details.slack)
         entry.slack = details.slack;
     else if (card.slack)
         entry.slack = *card.slack;
     if (!isCodingAgent(card.source)) entry.card = Activity::keptCard(card);
     if (details.judged) entry.judged = true;
-    // Still missing: the usage report "card_action" (with the dismiss reason)
-    // and the day counted as active come with the usage area.
+    reportAction(model, kind, card, details.judged, details.reason);
     return data::appendActivity(model, std::move(entry));
 }
 
@@ -127,7 +224,10 @@ std::optional<QString> data::recordGroupActivity(AppModel& model, Activity::Kind
     entry.text = lines.join(QLatin1Char('\n'));
     entry.count = qint64(real.size());
     entry.until = until;
-    // Still missing: the usage report of the group action.
+    UsageProperties usage = cardProperties(*real.front());
+    addKindProperties(usage, kind, false, reason);
+    usage[QStringLiteral("count")] = qint64(real.size());
+    data::trackUsage(model, QStringLiteral("card_action"), std::move(usage));
     return data::appendActivity(model, std::move(entry));
 }
 
