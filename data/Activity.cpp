@@ -1,10 +1,14 @@
 #include "data/ActivityLog.h"
 #include "data/CardReports.h"
 
+#include "data/TrackUsage.h"
+#include "foundation/Text.h"
 #include "foundation/UuidText.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/SourcesState.h"
+#include "model/records/GoogleAccount.h"
 
 #include "model/ActivityFile.h"
 #include "model/LoopProperties.h"
@@ -19,22 +23,41 @@ namespace {
 
 QString newEntryId() { return newUuidText(); }
 
+// The card as the entry names it: its Gmail reference with the address of
+// the Google account it belongs to filled in, when that account is found.
+std::optional<GmailRef> entryGmail(const AppModel& model, const Loop& card) {
+    if (!card.gmail) return std::nullopt;
+    GmailRef ref = *card.gmail;
+    if (const GoogleAccount* account = googleAccountOf(model.sources().googleAccounts(), card);
+        account && account->email)
+        ref.account = *account->email;
+    return ref;
+}
+
 // Where the card lives: its Slack place, the folder name of an agent's
-// project, or its mailbox.
-std::optional<QString> placeOf(const Loop& card) {
+// project, for what was sent the alias it went out from, or its mailbox.
+std::optional<QString> placeOf(const AppModel& model, const Loop& card, Activity::Kind kind,
+                               const std::optional<GmailRef>& gmail) {
     if (card.slack && !card.slack->place.isEmpty()) return card.slack->place;
     if (card.agent && !card.agent->cwd.isEmpty()) {
         const QString name = QFileInfo(card.agent->cwd).fileName();
         if (!name.isEmpty()) return name;
     }
-    if (card.gmail && card.gmail->account && !card.gmail->account->isEmpty()) return card.gmail->account;
+    if ((kind == Activity::Kind::replied || kind == Activity::Kind::nudged) && card.gmail && card.gmail->writeAs) {
+        const GoogleAccount* account = googleAccountOf(model.sources().googleAccounts(), card);
+        if (account && std::ranges::find(account->aliases, lowercased(*card.gmail->writeAs)) != account->aliases.end())
+            return *card.gmail->writeAs;
+    }
+    if (gmail && gmail->account && !gmail->account->isEmpty()) return gmail->account;
     return std::nullopt;
 }
 
 // The line of one card in the text of a group entry.
 QString groupLine(const Loop& card) {
-    if (card.counterpart.isEmpty()) return card.title;
-    return card.counterpart + QStringLiteral(": ") + card.title;
+    const bool forYou = card.kind == LoopKind::promise && card.promise && card.promise->forMe.value_or(false);
+    const QString who = forYou ? QStringLiteral("For you") : card.counterpart;
+    if (who.isEmpty()) return card.title;
+    return who + QStringLiteral(": ") + card.title;
 }
 
 } // namespace
@@ -64,10 +87,29 @@ void data::replaceActivity(AppModel& model, std::vector<Activity> entries) {
         ActivityFile::save(model.list().activity(), *location);
 }
 
-void data::forgetSlackHistory(AppModel& model) {
+void data::forgetAccountHistory(AppModel& model, const QString& account, bool slack) {
     std::vector<Activity> entries = model.list().activity();
-    if (std::erase_if(entries, [](const Activity& a) { return a.source == LoopSource::slack; }) > 0)
-        replaceActivity(model, std::move(entries));
+    if (slack) {
+        // What the history holds of Slack goes whole, entries and copies.
+        if (std::erase_if(entries, [](const Activity& a) { return a.source == LoopSource::slack; }) > 0)
+            replaceActivity(model, std::move(entries));
+        return;
+    }
+    const QString address = lowercased(account);
+    // The last Google account going takes the copies of mail recorded while
+    // none named its account with it.
+    const bool lastGoogle = std::ranges::none_of(model.sources().googleAccounts(), [&](const GoogleAccount& a) {
+        return a.email && lowercased(*a.email) != address;
+    });
+    bool changed = false;
+    for (Activity& entry : entries) {
+        if (!entry.card || !entry.gmail) continue;
+        if (entry.gmail->account ? lowercased(*entry.gmail->account) == address : lastGoogle) {
+            entry.card.reset();
+            changed = true;
+        }
+    }
+    if (changed) replaceActivity(model, std::move(entries));
 }
 
 std::optional<QString> data::recordActivity(AppModel& model, Activity::Kind kind, const Loop& card,
@@ -81,12 +123,9 @@ std::optional<QString> data::recordActivity(AppModel& model, Activity::Kind kind
     entry.counterpart = card.counterpart;
     entry.title = card.title;
     entry.text = std::move(text);
-    entry.place = placeOf(card);
+    entry.gmail = details.gmail ? details.gmail : entryGmail(model, card);
+    entry.place = placeOf(model, card, kind, entryGmail(model, card));
     entry.until = details.until;
-    if (details.gmail)
-        entry.gmail = details.gmail;
-    else if (card.gmail)
-        entry.gmail = *card.gmail;
     if (details.slack)
         entry.slack = details.slack;
     else if (card.slack)

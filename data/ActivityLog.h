@@ -16,8 +16,9 @@ class AppModel;
 namespace brx::data {
 
 // ---- The activity log (data/Activity.cpp). `activity` holds the
-// entries of the last 90 days in the order they were added; every change
-// is written at once to activity.json in the app folder (none without one).
+// entries of the last 90 days in the order they were added, at most the
+// newest 5,000; every change is written at once to activity.json in the app
+// folder (none without one).
 
 // Where the log is kept: activity.json beside the state file; none when the
 // model keeps everything in memory.
@@ -25,26 +26,31 @@ std::optional<QString> activityFileLocation(const AppModel& model);
 // Reads the log from its file, keeping the entries of the last 90 days, and
 // sets `activity` through its setter (part of building the model).
 void loadActivityLog(AppModel& model);
-// Puts `entry` at the end of the log, drops entries older than 90 days,
-// sets the log and writes the file; gives the entry's id for undo.
+// Puts `entry` in the log as its newest, drops entries older than 90 days
+// (the new one too when it is that old) and the oldest past 5,000, sets the
+// log and writes the file; gives the entry's id for undo either way.
 QString appendActivity(AppModel& model, Activity entry);
 // Replaces the whole log (undo, bringing an item back, taking a rule back)
 // and writes the file.
 void replaceActivity(AppModel& model, std::vector<Activity> entries);
-// Forgets what the history holds of Slack: every entry about a Slack item
-// (the file written only when one went). The left-out Slack messages are
-// forgotten beside it, where the areas' forgetting of Slack is wired.
-void forgetSlackHistory(AppModel& model);
+// Forgets what the history holds of a disconnected account. For Slack
+// (`slack` true) every entry about a Slack item goes; for a mail account the
+// entries stay without their item copies: those whose Gmail reference names
+// it (any case) and, when no other Google account is left, those naming
+// none. The file is written only when something went.
+void forgetAccountHistory(AppModel& model, const QString& account, bool slack);
 // Records one action on one card: a new entry with the card's source,
 // counterpart, title, place and references, and a kept copy of the card
-// (none for coding agents). Nothing and no id for a demo card.
+// (none for coding agents); reports it as a usage event ("draft_sent" for
+// what was sent, else "card_action"). Nothing and no id for a demo card.
 std::optional<QString> recordActivity(AppModel& model, Activity::Kind kind, const Loop& card,
                                       std::optional<QString> text = std::nullopt,
                                       const ActivityDetails& details = ActivityDetails());
 // Records one action taken on several cards as one entry: demo cards left
 // out; none gives no id, one goes to recordActivity; more give one entry
 // titled `title` with the count, "<n> things" (or "<n> follow-ups") as the
-// counterpart and one line per card in its text.
+// counterpart and one line per card in its text, reported as one
+// "card_action" with the count.
 std::optional<QString> recordGroupActivity(AppModel& model, Activity::Kind kind,
                                            const std::vector<Loop>& cards, const QString& title,
                                            std::optional<Timestamp> until = std::nullopt,

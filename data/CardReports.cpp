@@ -54,6 +54,19 @@ void data::markRestoredCardMilestone(AppModel& model) {
         usage->markMilestone(kFirstCard);
 }
 
+// The action and, by kind, "judged" (only on closing on its own) or the
+// dismissal's "reason" and whether it made a rule (fewer from, never from).
+static void addKindProperties(UsageProperties& properties, Activity::Kind kind, bool judged,
+                              std::optional<qint64> reason) {
+    properties[QStringLiteral("action")] = enumText(kind);
+    if (kind == Activity::Kind::closedOnItsOwn)
+        properties[QStringLiteral("judged")] = judged;
+    if (kind == Activity::Kind::dismissed) {
+        properties[QStringLiteral("reason")] = UsageEvent::dismissReason(reason.value_or(0));
+        properties[QStringLiteral("rule_made")] = reason == 2 || reason == 3;
+    }
+}
+
 void data::reportCardActivity(AppModel& model, Activity::Kind kind, const Loop& card,
                               const ActivityDetails& details) {
     if (card.isDemo)
@@ -64,12 +77,8 @@ void data::reportCardActivity(AppModel& model, Activity::Kind kind, const Loop& 
         data::trackUsage(model, UsageEvent::draftSent(enumText(kind), card, now));
     } else {
         UsageProperties properties = UsageEvent::cardProperties(card);
-        properties[QStringLiteral("action")] = enumText(kind);
+        addKindProperties(properties, kind, details.judged, details.reason);
         properties[QStringLiteral("age")] = UsageEvent::ageBucket(card, now);
-        if (details.judged)
-            properties[QStringLiteral("judged")] = true;
-        if (kind == K::dismissed)
-            properties[QStringLiteral("reason")] = UsageEvent::dismissReason(details.reason.value_or(0));
         data::trackUsage(model, QStringLiteral("card_action"), std::move(properties));
     }
     if (data::countsAsActiveDay(kind))
@@ -82,10 +91,8 @@ void data::reportGroupActivity(AppModel& model, Activity::Kind kind, const std::
     if (cards.empty())
         return;
     UsageProperties properties = UsageEvent::cardProperties(*cards.front());
-    properties[QStringLiteral("action")] = enumText(kind);
+    addKindProperties(properties, kind, false, reason);
     properties[QStringLiteral("count")] = qint64(cards.size());
-    if (kind == Activity::Kind::dismissed)
-        properties[QStringLiteral("reason")] = UsageEvent::dismissReason(reason.value_or(0));
     data::trackUsage(model, QStringLiteral("card_action"), std::move(properties));
 }
 

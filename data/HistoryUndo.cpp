@@ -1,7 +1,11 @@
 #include "data/HistoryUndo.h"
 
 #include "data/ActivityLog.h"
+#include "data/TrackUsage.h"
+#include "foundation/UuidText.h"
 #include "model/Interactions.h"
+#include "model/ModelLoopChanges.h"
+#include "model/records/Moment.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
@@ -15,37 +19,157 @@ void data::forgetActivity(AppModel& model, const TextList& ids) {
         return;
     std::vector<Activity> entries = model.list().activity();
     const auto logged = [&](const Activity& a) { return std::find(ids.begin(), ids.end(), a.id) != ids.end(); };
-    if (std::erase_if(entries, logged) == 0)
-        return;
+    std::erase_if(entries, logged);
     data::replaceActivity(model, std::move(entries));
 }
 
 void data::undoBringBack(AppModel& model, const BroughtBack& back) {
     const Timestamp now = model.core().exactNow;
-    std::optional<Loop> closed;
-    if (back.closed) {
-        closed = *back.closed;
-        closed->closedAt = now;
+    const auto listed = [&] {
+        const std::vector<Loop>& loops = model.core().loops();
+        return std::any_of(loops.begin(), loops.end(), [&](const Loop& l) { return l.id == back.id; });
+    };
+    // A closed copy goes back only in place of the card it was; a card that
+    // was appended leaves with every copy of its id.
+    if (!back.closed || listed()) {
+        model.core().mutateLoops([&](std::vector<Loop>& list) {
+            if (!back.closed) {
+                std::erase_if(list, [&](const Loop& l) { return l.id == back.id; });
+                return;
+            }
+            const auto it = std::find_if(list.begin(), list.end(), [&](const Loop& l) { return l.id == back.id; });
+            *it = *back.closed;
+            it->closedAt = now;
+        });
     }
-    model.core().mutateLoops([&](std::vector<Loop>& list) {
-        const auto it = std::find_if(list.begin(), list.end(), [&](const Loop& l) { return l.id == back.id; });
-        if (!closed) {
-            if (it != list.end())
-                list.erase(it);
-        } else if (it != list.end()) {
-            *it = *closed;
-        } else {
-            list.push_back(*closed);
-        }
-    });
     if (model.core().focusedLoopID() == back.id)
         model.core().setFocusedLoopID(std::nullopt);
     model.scheduleSave();
     if (!back.taught.empty()) {
         std::vector<Interaction> entries = model.list().interactions();
-        entries.insert(entries.end(), back.taught.begin(), back.taught.end());
-        list::storeInteractions(model, std::move(entries));
+        for (const Interaction& taught : back.taught)
+            if (std::find(entries.begin(), entries.end(), taught) == entries.end())
+                entries.push_back(taught);
+        list::replaceInteractions(model, std::move(entries));
     }
+}
+
+namespace {
+
+const Loop* firstWithId(const AppModel& model, const QString& id) {
+    const std::vector<Loop>& loops = model.core().loops();
+    const auto it = std::find_if(loops.begin(), loops.end(), [&](const Loop& l) { return l.id == id; });
+    return it == loops.end() ? nullptr : &*it;
+}
+
+bool takesOffTheList(Activity::Kind kind) {
+    using K = Activity::Kind;
+    return kind == K::markedDone || kind == K::stoppedWaiting || kind == K::snoozed || kind == K::dismissed ||
+           kind == K::closedOnItsOwn;
+}
+
+bool snoozedPast(const Loop& l, Timestamp now) { return l.snoozedUntil && *l.snoozedUntil > now; }
+
+QString afterBucket(double seconds) {
+    if (seconds < 10) return QStringLiteral("under_10s");
+    if (seconds < 60) return QStringLiteral("under_1m");
+    if (seconds < 600) return QStringLiteral("under_10m");
+    return QStringLiteral("10m_plus");
+}
+
+Toast backInYourList(const AppModel& model) {
+    Toast toast;
+    toast.id = newUuidText();
+    toast.text = QStringLiteral("Back in your list");
+    toast.at = model.core().exactNow;
+    return toast;
+}
+
+} // namespace
+
+bool data::canBringBack(const AppModel& model, const Activity& entry) {
+    if (!entry.card || !takesOffTheList(entry.kind))
+        return false;
+    const Loop* listed = firstWithId(model, entry.card->id);
+    return !listed || listed->status == Loop::Status::done || snoozedPast(*listed, model.core().exactNow);
+}
+
+bool data::isOnList(const AppModel& model, const Activity& entry) {
+    if (!entry.card)
+        return false;
+    const Timestamp now = model.core().exactNow;
+    return std::ranges::any_of(model.core().loops(), [&](const Loop& l) {
+        return l.id == entry.card->id && l.status != Loop::Status::done && !snoozedPast(l, now);
+    });
+}
+
+void data::reopenBroughtBack(Loop& loop, Timestamp now) {
+    if (loop.resolution == QStringLiteral("Sent by an automation") ||
+        loop.resolution == QStringLiteral("Let go after three quiet weeks"))
+        loop.waitAnyway = true;
+    loop.status = Loop::Status::open;
+    loop.resolution.reset();
+    loop.closedAt.reset();
+    loop.closedByJudgment.reset();
+    loop.snoozedUntil.reset();
+    loop.setAsideForThem.reset();
+    if (loop.promise)
+        loop.promise->writingSince.reset();
+    loop.broughtBackAt = now;
+    loop.reopenedAt = now;
+}
+
+void data::bringBack(AppModel& model, const Activity& entry) {
+    if (!entry.card || !canBringBack(model, entry))
+        return;
+    const Timestamp now = model.core().exactNow;
+    data::trackUsage(model, QStringLiteral("undone"),
+                     {{QStringLiteral("what"), enumText(entry.kind)},
+                      {QStringLiteral("via"), QStringLiteral("rewind")},
+                      {QStringLiteral("after"), afterBucket(now - entry.at)}});
+    const QString id = entry.card->id;
+    const Loop* listed = firstWithId(model, id);
+    if (listed && listed->status != Loop::Status::done) {
+        // Snoozed past now: back in place, the undo snoozes it again.
+        Toast toast = backInYourList(model);
+        toast.undo = *listed;
+        list::unsnoozeLoop(model, id);
+        model.core().setFocusedLoopID(id);
+        model.showToast(std::move(toast));
+        return;
+    }
+    std::optional<Loop> closed;
+    Timestamp since = entry.at;
+    if (listed) {
+        closed = *listed;
+        if (listed->closedAt && *listed->closedAt < since)
+            since = *listed->closedAt;
+        model.changeLoop(id, [&](Loop& l) { reopenBroughtBack(l, now); });
+    } else {
+        Loop back = *entry.card;
+        reopenBroughtBack(back, now);
+        model.core().mutateLoops([&](std::vector<Loop>& loops) { loops.push_back(std::move(back)); });
+    }
+    // What the closing taught goes, kept for the undo.
+    const Timestamp cutoff = since - 60;
+    BroughtBack undo{id, closed, {}};
+    for (const Interaction& i : model.list().interactions())
+        if (i.loopID == id && i.closedAt >= cutoff)
+            undo.taught.push_back(i);
+    list::forgetInteractions(model, {id}, cutoff);
+    model.core().setFocusedLoopID(id);
+    model.scheduleSave();
+    Toast toast = backInYourList(model);
+    toast.undoBroughtBack = std::move(undo);
+    model.showToast(std::move(toast));
+}
+
+bool data::canOpenOriginal(const AppModel& model, const Activity& entry) {
+    return entry.gmail || (entry.slack && list::slackUserToken(model));
+}
+
+bool data::canRemoveRule(const Activity& entry) {
+    return entry.allowedRule && !entry.allowedRule->removed.value_or(false);
 }
 
 } // namespace brx

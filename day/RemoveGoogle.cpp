@@ -26,6 +26,8 @@
 #include "triage/Invitations.h"
 #include "triage/LeftOutStore.h"
 #include "model/OwnAddresses.h"
+#include "model/Interactions.h"
+#include "data/ActivityLog.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -193,8 +195,10 @@ void google::forgetGoogleAccount(AppModel& model, const QString& address) {
     std::erase_if(model.sources().voiceSamples,
                   [&](const auto& entry) { return entry.first.startsWith(samplePrefix); });
 
-    // Still missing: the other parts forgetting the address (interactions,
-    // history with the Slack flag off, writing samples).
+    list::forgetAccountInteractions(model, address);
+    data::forgetAccountHistory(model, address, false);
+    // Still missing: the writing samples of the address are forgotten with
+    // the writing memory.
     triage::forgetInvitations(model, address);
     context::forgetGoogleAccountInContext(model, address);
 

@@ -163,6 +163,7 @@ bool Activity::matches(const TextList& words) const {
 Loop Activity::keptCard(const Loop& item) {
     Loop kept = item;
     if (kept.message) kept.message = cutToCharacters(*kept.message, kKeptMessageLength);
+    if (kept.preview) kept.preview = cutToCharacters(*kept.preview, kKeptMessageLength);
     kept.draft.reset();
     kept.originalDraft.reset();
     kept.modelDraft.reset();
@@ -185,6 +186,11 @@ std::vector<Activity> Activity::keepRecent(const std::vector<Activity>& entries,
     kept.reserve(entries.size());
     for (const Activity& entry : entries)
         if (entry.at > cutoff) kept.push_back(entry);
+    // Each entry holds a copy of its item and the whole log is rewritten on
+    // every action: the newest 5,000 are kept.
+    constexpr std::size_t kKeptEntries = 5000;
+    if (kept.size() > kKeptEntries)
+        kept.erase(kept.begin(), kept.end() - std::ptrdiff_t(kKeptEntries));
     return kept;
 }
 

@@ -1,13 +1,119 @@
+#include "model/HistoryRepairs.h"
+
+#include "foundation/UuidText.h"
+#include "model/ActivityFile.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
+#include "model/records/GoogleAccount.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace brx {
 
-// Still missing: the history passes of construction. Linking an entry to the
-// closed card it closed (a closing within 5 seconds) and adding entries for
-// closed cards that have none come with the history; until then both passes
-// change nothing and write nothing.
-void AppModel::linkHistoryToCards() {}
+namespace {
 
-void AppModel::backfillClosedCardHistory() {}
+// An entry and the closing of a card belong together when they lie strictly
+// less than 5 seconds apart.
+bool withinMatchWindow(Timestamp a, Timestamp b) { return std::fabs(a - b) < 5; }
+
+bool takesPart(const Loop& l) { return !l.isDemo && !l.isFromCodingAgent(); }
+
+bool isDone(const Loop& l) { return l.status == Loop::Status::done; }
+
+void saveHistory(const AppModel& model) {
+    if (model.env().folder)
+        ActivityFile::save(model.list().activity(), ActivityFile::location(*model.env().folder));
+}
+
+} // namespace
+
+Activity entryForClosedLoop(const AppModel& model, const Loop& card) {
+    Activity entry;
+    entry.id = newUuidText();
+    entry.at = card.closedAt.value_or(model.core().exactNow);
+    entry.kind = Activity::Kind::closedOnItsOwn;
+    entry.source = card.source;
+    entry.counterpart = card.counterpart;
+    entry.title = card.title;
+    entry.text = card.resolution;
+    if (card.gmail) {
+        GmailRef ref = *card.gmail;
+        if (const GoogleAccount* account = googleAccountOf(model.sources().googleAccounts(), card);
+            account && account->email)
+            ref.account = *account->email;
+        entry.gmail = ref;
+    }
+    if (card.slack)
+        entry.slack = *card.slack;
+    if (card.slack)
+        entry.place = card.slack->place;
+    else if (entry.gmail)
+        entry.place = entry.gmail->account;
+    entry.card = Activity::keptCard(card);
+    entry.judged = card.closedByJudgment;
+    return entry;
+}
+
+// Entries of one card recorded without its copy get the card as it is now:
+// a snooze by its return time, anything else by a closing within 5 seconds
+// (the first fitting card in list order). Written only when one changed.
+void AppModel::linkHistoryToCards() {
+    const std::vector<Loop>& loops = core().loops();
+    std::vector<Activity> entries = list().activity();
+    bool changed = false;
+    for (Activity& entry : entries) {
+        if (entry.card || entry.count)
+            continue;
+        const auto fits = [&](const Loop& l) {
+            if (!takesPart(l) || l.counterpart != entry.counterpart || l.title != entry.title)
+                return false;
+            if (entry.kind == Activity::Kind::snoozed)
+                return !isDone(l) && l.snoozedUntil == entry.until;
+            return isDone(l) && l.closedAt && withinMatchWindow(*l.closedAt, entry.at);
+        };
+        const auto found = std::find_if(loops.begin(), loops.end(), fits);
+        if (found == loops.end())
+            continue;
+        entry.card = Activity::keptCard(*found);
+        changed = true;
+    }
+    if (!changed)
+        return;
+    list().setActivity(std::move(entries));
+    saveHistory(*this);
+}
+
+// Every closed card the history says nothing of gets a "closed on its own"
+// entry. An entry within 5 seconds of the closing covers the card when it
+// holds its copy, names its counterpart and title, or lists it as a group
+// entry does ("counterpart: title").
+void AppModel::backfillClosedCardHistory() {
+    const std::vector<Activity>& entries = list().activity();
+    std::vector<Activity> added;
+    for (const Loop& l : core().loops()) {
+        if (!isDone(l) || !takesPart(l) || !l.closedAt)
+            continue;
+        const QString listed = l.counterpart + QStringLiteral(": ") + l.title;
+        const bool covered = std::any_of(entries.begin(), entries.end(), [&](const Activity& a) {
+            if (!withinMatchWindow(a.at, *l.closedAt))
+                return false;
+            return (a.card && a.card->id == l.id) || (a.counterpart == l.counterpart && a.title == l.title) ||
+                   (a.text && a.text->contains(listed));
+        });
+        if (!covered)
+            added.push_back(entryForClosedLoop(*this, l));
+    }
+    if (added.empty())
+        return;
+    std::vector<Activity> all = entries;
+    all.insert(all.end(), added.begin(), added.end());
+    // The log runs oldest first; entries of one moment keep their order.
+    std::stable_sort(all.begin(), all.end(), [](const Activity& a, const Activity& b) { return a.at < b.at; });
+    list().setActivity(Activity::keepRecent(all, core().exactNow));
+    saveHistory(*this);
+}
 
 } // namespace brx

@@ -16,6 +16,8 @@
 #include "model/records/CalendarDayNumber.h"
 #include "foundation/Text.h"
 #include "model/SortOrders.h"
+#include "model/OwnAddresses.h"
+#include "model/records/Meeting.h"
 
 #include <QHash>
 #include <algorithm>
@@ -105,17 +107,31 @@ LoopPointers list::activePointers(const AppModel& model) {
 
 std::vector<Person> list::knownPeopleSources(const AppModel& model) {
     static const QString org = QStringLiteral("org:");
+    static const QString byName = QStringLiteral("name:");
     std::vector<Person> out;
-    for (const Loop* loop : list::activePointers(model))
-        if (std::optional<Person> person = loop->person())
+    // Every card, whatever its state (coding agents and recaps have none).
+    for (const Loop& loop : model.core().loops())
+        if (std::optional<Person> person = loop.person())
             out.push_back(std::move(*person));
     for (const Interaction& i : model.list().interactions()) {
-        if (i.person.isEmpty() || i.person.startsWith(u"name:"))
+        if (i.person.isEmpty())
             continue;
-        if (i.person.startsWith(org))
+        if (i.person.startsWith(byName))
+            out.push_back(Person{i.name, std::nullopt, std::nullopt});
+        else if (i.person.startsWith(org))
             out.push_back(Person{i.name, std::nullopt, i.person.mid(org.size())});
         else
             out.push_back(Person{i.name, i.person, std::nullopt});
+    }
+    const TextList own = allOwnAddresses(model);
+    for (const Meeting& meeting : model.core().meetings()) {
+        for (const Meeting::Attendee& attendee : meeting.attendees) {
+            const QString address = lowercased(attendee.email);
+            if (std::find(own.begin(), own.end(), address) != own.end())
+                continue;
+            out.push_back(Person{attendee.name, address.isEmpty() ? std::nullopt : std::optional(address),
+                                 std::nullopt});
+        }
     }
     return out;
 }

@@ -5,13 +5,19 @@
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/SaveJSONFile.h"
+#include "model/records/EmailMessage.h"
+#include "foundation/Text.h"
 
 #include <algorithm>
 
 namespace brx {
 
 void list::storeInteractions(AppModel& model, std::vector<Interaction> entries) {
-    model.list().setInteractions(Interaction::trimmed(std::move(entries), model.core().exactNow));
+    replaceInteractions(model, Interaction::trimmed(std::move(entries), model.core().exactNow));
+}
+
+void list::replaceInteractions(AppModel& model, std::vector<Interaction> entries) {
+    model.list().setInteractions(std::move(entries));
     if (model.env().folder)
         saveJSONFile(model.list().interactions(), InteractionsFile::location(*model.env().folder),
                      QStringLiteral("interactions"));
@@ -24,7 +30,7 @@ void list::forgetInteractions(AppModel& model, const TextList& ids, Timestamp si
     };
     if (std::erase_if(entries, forgotten) == 0)
         return;
-    storeInteractions(model, std::move(entries));
+    replaceInteractions(model, std::move(entries));
 }
 
 void list::forgetAccountInteractions(AppModel& model, const QString& account) {
@@ -34,6 +40,37 @@ void list::forgetAccountInteractions(AppModel& model, const QString& account) {
     };
     if (std::erase_if(entries, through) == 0)
         return;
+    replaceInteractions(model, std::move(entries));
+}
+
+void list::learnReplyFromThread(AppModel& model, const EmailMessage& mail, const std::vector<EmailMessage>& thread,
+                               const std::optional<QString>& account, const TextSet& own) {
+    // Addresses are stored as written; every comparison here is lowercased.
+    TextSet ownLower;
+    for (const QString& address : own)
+        ownLower.insert(lowercased(address));
+    const QString sender = lowercased(mail.from.email);
+    if (ownLower.contains(sender))
+        return;
+    const auto reply = std::find_if(thread.begin(), thread.end(), [&](const EmailMessage& m) {
+        return m.date > mail.date && ownLower.contains(lowercased(m.from.email));
+    });
+    if (reply == thread.end())
+        return;
+    const bool wroteAgain = std::any_of(thread.begin(), thread.end(), [&](const EmailMessage& m) {
+        return m.date > mail.date && m.date < reply->date && lowercased(m.from.email) == sender;
+    });
+    if (wroteAgain)
+        return;
+    std::vector<Interaction> entries = model.list().interactions();
+    const bool known = std::any_of(entries.begin(), entries.end(), [&](const Interaction& i) {
+        return i.person == sender && i.receivedAt == mail.date && i.outcome == Interaction::Outcome::answered;
+    });
+    if (known)
+        return;
+    entries.push_back(Interaction{QStringLiteral("gmail:") + mail.threadId, sender,
+                                  mail.from.name.isEmpty() ? mail.from.email : mail.from.name, LoopSource::gmail,
+                                  LoopKind::reply, Interaction::Outcome::answered, mail.date, reply->date, account});
     storeInteractions(model, std::move(entries));
 }
 

@@ -9,9 +9,15 @@
 #include "model/records/NeedsYou.h"
 #include "model/ListState.h"
 #include "model/records/Person.h"
+#include "model/records/Interaction.h"
+#include "model/records/RelationshipTally.h"
 #include "state/Preferences.h"
 
 #include <QStringList>
+
+#include <unicode/brkiter.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
 
 #include <algorithm>
 
@@ -27,11 +33,12 @@ std::optional<Person> knownWithKey(const std::vector<Person>& known, const QStri
     return it == known.end() ? std::nullopt : std::optional(*it);
 }
 
+// Each word's first letter upper case and the rest lower case, as the
+// root locale's title casing does it ("jo ann" reads "Jo Ann").
 QString capitalisedWords(const QString& text) {
-    QStringList words = text.split(u' ');
-    for (QString& word : words)
-        word = upperFirst(word);
-    return words.join(u' ');
+    icu::UnicodeString u(reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()));
+    u.toTitle(nullptr, icu::Locale::getRoot());
+    return QString(reinterpret_cast<const QChar*>(u.getBuffer()), u.length());
 }
 
 // One person for a key of the fewer-from kind: known, else by its name or
@@ -138,7 +145,10 @@ void list::togglePriorityPerson(AppModel& model, const Person& person) {
     model.core().mutatePrefs([&](Preferences& prefs) {
         const TextList matching = matchingKeys(person, prefs.priorityPeople);
         if (matching.empty()) {
-            prefs.priorityPeople.push_back(person.key());
+            // Put first, the person is no longer one to hear less from.
+            const QString key = person.key();
+            prefs.priorityPeople.push_back(key);
+            std::erase(prefs.fewerFromPeople, key);
             return;
         }
         std::erase_if(prefs.priorityPeople, [&](const QString& key) {
@@ -159,6 +169,18 @@ bool list::isPriorityPerson(const AppModel& model, const std::optional<QString>&
 }
 
 std::optional<Relationship> list::relationshipWith(const AppModel& model, const Person& person) {
+    if (person.domain) {
+        // A company: every address at its domain (not its subdomains), in
+        // the interactions' order.
+        const QString at = u'@' + *person.domain;
+        std::vector<Interaction> theirs;
+        for (const Interaction& i : model.list().interactions())
+            if (i.person.endsWith(at))
+                theirs.push_back(i);
+        if (theirs.empty())
+            return std::nullopt;
+        return tallyInteractions(theirs);
+    }
     const TextMap<Relationship>& table = model.list().relationships();
     const auto it = table.find(person.key());
     if (it == table.end())
@@ -166,11 +188,7 @@ std::optional<Relationship> list::relationshipWith(const AppModel& model, const 
     return it->second;
 }
 
-bool list::actsOnPerson(const Relationship& r) {
-    const qint64 acted = r.answered + r.done;
-    // (acted + 1) / (acted + dismissed + 2) >= 4/5, without rounding.
-    return acted >= 4 && 5 * (acted + 1) >= 4 * (acted + r.dismissed + 2);
-}
+bool list::actsOnPerson(const Relationship& r) { return actsOn(r); }
 
 std::vector<Person> list::knownPeople(const AppModel& model) {
     capture::PeopleGathering gathered;

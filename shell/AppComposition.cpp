@@ -359,7 +359,7 @@ AppWiring shell::composedAppWiring() {
         const QString slack = QStringLiteral("slack");
         list::forgetAccountInteractions(model, slack);
         ai::forgetWritingEdits(model, slack);
-        data::forgetSlackHistory(model);
+        data::forgetAccountHistory(model, slack, true);
         triage::forgetLeftOut(model, slack, true);
         context::forgetSlackInContext(model);
     };

@@ -19,6 +19,7 @@
 #include "model/CoreState.h"
 #include "model/EmailAddress.h"
 #include "model/FieldIds.h"
+#include "model/Interactions.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
 #include "model/SourcesState.h"
@@ -222,8 +223,8 @@ struct InboxReader {
             triage::checkCircleBack(model, message, account);
 
         if (!triage::stillStands(message, *thread, own)) {
-            // Still missing: the thread's exchanges go into the relationship
-            // record once it is built.
+            // The user's answer later in the thread is a reply time.
+            list::learnReplyFromThread(model, message, *thread, account, own);
             setAside(ref, message, judged,
                      {MailJudged::Outcome::answered, QStringLiteral("taken up later in its thread"), {}, {}});
             co_return Road::next;

@@ -19,9 +19,9 @@ std::vector<Interaction> Interaction::trimmed(std::vector<Interaction> list, Tim
     list.erase(std::remove_if(list.begin(), list.end(), [&](const Interaction& i) { return !(i.closedAt > since); }),
                list.end());
     std::stable_sort(list.begin(), list.end(),
-                     [](const Interaction& a, const Interaction& b) { return a.closedAt < b.closedAt; });
+                     [](const Interaction& a, const Interaction& b) { return a.closedAt > b.closedAt; });
     if (list.size() > kKeepAtMost)
-        list.erase(list.begin(), list.end() - std::ptrdiff_t(kKeepAtMost));
+        list.resize(kKeepAtMost);
     return list;
 }
 

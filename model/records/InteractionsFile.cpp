@@ -1,7 +1,7 @@
 #include "model/records/InteractionsFile.h"
 
 #include "foundation/CodecImpl.h"
-#include "foundation/JsonReader.h"
+#include "foundation/LossyList.h"
 #include "state/JSONFileStore.h"
 
 namespace brx::InteractionsFile {
@@ -18,18 +18,13 @@ QString location(const QString& folder) {
 }
 
 std::vector<Interaction> load(const QString& location) {
-    std::optional<QByteArray> bytes = JSONFileStore::read(location, label(), true);
-    if (!bytes) return {};
-    // The whole list or nothing: a file with an entry that does not decode
-    // is set aside, not shortened by the next save.
-    JsonReader r(*bytes);
-    DecodeContext ctx;
-    std::vector<Interaction> list;
-    if (!codec::readValue(r, list, ctx) || !r.atEnd(ctx)) {
-        JSONFileStore::unreadableSetAside(location, label(), ctx.error().message());
-        return {};
-    }
-    return list;
+    // An entry that does not decode is left out and the others kept (a copy
+    // of the file as it was stays beside it); a file that is not one JSON
+    // array is set aside.
+    std::optional<LossyList<Interaction>> entries =
+        JSONFileStore::load<LossyList<Interaction>>(location, label());
+    if (!entries) return {};
+    return std::move(static_cast<std::vector<Interaction>&>(*entries));
 }
 
 } // namespace brx::InteractionsFile

@@ -310,13 +310,13 @@ TEST(Interactions, TrimmedKeepsAYearAndTheNewestFiveThousand) {
     std::vector<Interaction> list{at(now - 10), at(now - 31536000), at(now - 20)};
     const auto kept = Interaction::trimmed(list, now);
     ASSERT_EQ(kept.size(), 2u);
-    EXPECT_EQ(kept[0].closedAt, now - 20); // oldest first
+    EXPECT_EQ(kept[0].closedAt, now - 10); // latest closed first
     std::vector<Interaction> many;
     for (int n = 0; n < 5003; ++n)
         many.push_back(at(now - 5003 + n));
     const auto cut = Interaction::trimmed(many, now);
     ASSERT_EQ(cut.size(), 5000u);
-    EXPECT_EQ(cut.front().closedAt, now - 5000);
+    EXPECT_EQ(cut.back().closedAt, now - 5000);
 }
 
 } // namespace

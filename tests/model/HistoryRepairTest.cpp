@@ -1,0 +1,237 @@
+// The history after it is read at start (copies lent to entries, entries for
+// closed cards without one), bringing an item back from its entry and the
+// undo of that, round trips through activity.json and interactions.json.
+
+#include "data/ActivityLog.h"
+#include "data/HistoryUndo.h"
+#include "foundation/LocalCipher.h"
+#include "model/ActivityFile.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/HistoryRepairs.h"
+#include "model/Interactions.h"
+#include "model/ListState.h"
+#include "model/records/InteractionsFile.h"
+#include "state/JSONFileStore.h"
+#include "tests/support/FakeSecretStore.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
+#include "tests/support/TempHome.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+using Kind = Activity::Kind;
+
+class HistoryRepair : public test::TempHome {
+protected:
+    void SetUp() override {
+        TempHome::SetUp();
+        secrets.install();
+        LocalCipher::resetKeyCacheForTesting();
+        world = std::make_unique<test::ModelWorld>(home());
+        model = std::make_unique<AppModel>(world->env());
+        model->core().exactNow = now;
+    }
+    void TearDown() override {
+        model.reset();
+        world.reset();
+        TempHome::TearDown();
+    }
+    static Loop closed(const QString& id, Timestamp at, QString resolution = QStringLiteral("Marked done")) {
+        Loop l = test::loop(id);
+        l.counterpart = QStringLiteral("Ann");
+        l.title = QStringLiteral("Lunch?");
+        l.status = Loop::Status::done;
+        l.closedAt = at;
+        l.resolution = std::move(resolution);
+        return l;
+    }
+    static Activity entry(const char* id, Kind kind, Timestamp at) {
+        Activity a;
+        a.id = QString::fromLatin1(id);
+        a.kind = kind;
+        a.at = at;
+        a.counterpart = QStringLiteral("Ann");
+        a.title = QStringLiteral("Lunch?");
+        return a;
+    }
+    QString file() const { return ActivityFile::location(home()); }
+    const Timestamp now{780000000};
+    test::FakeSecretStore secrets;
+    std::unique_ptr<test::ModelWorld> world;
+    std::unique_ptr<AppModel> model;
+};
+
+TEST_F(HistoryRepair, EntriesBorrowTheCardThatClosedWithinFiveSeconds) {
+    struct Row {
+        const char* name;
+        Activity entry;
+        std::vector<Loop> loops;
+        std::optional<QString> attached;
+    };
+    Activity group = entry("g", Kind::markedDone, now - 100);
+    group.count = 2;
+    Activity snoozed = entry("s", Kind::snoozed, now - 100);
+    snoozed.until = now + 3600;
+    Loop snoozedCard = test::loop(QStringLiteral("sc"));
+    snoozedCard.counterpart = QStringLiteral("Ann");
+    snoozedCard.title = QStringLiteral("Lunch?");
+    snoozedCard.snoozedUntil = now + 3600;
+    Loop snoozedAgain = snoozedCard;
+    snoozedAgain.snoozedUntil = now + 7200;
+    Loop demo = closed(QStringLiteral("demo"), now - 100);
+    demo.isDemo = true;
+    const Row rows[] = {
+        {"4.9 s away", entry("e", Kind::markedDone, now - 100), {closed("a", now - 95.1)}, QStringLiteral("a")},
+        {"exactly 5 s away", entry("e", Kind::markedDone, now - 100), {closed("a", now - 95)}, std::nullopt},
+        {"the first of two", entry("e", Kind::markedDone, now - 100),
+         {closed("a", now - 101), closed("b", now - 100)}, QStringLiteral("a")},
+        {"a group entry never", group, {closed("a", now - 100)}, std::nullopt},
+        {"a demo card never", entry("e", Kind::markedDone, now - 100), {demo}, std::nullopt},
+        {"a snooze by its return", snoozed, {snoozedAgain, snoozedCard}, QStringLiteral("sc")},
+        {"a snooze moved elsewhere", snoozed, {snoozedAgain}, std::nullopt},
+    };
+    for (const Row& row : rows) {
+        QFile::remove(file());
+        model->core().setLoops(row.loops);
+        model->list().setActivity({row.entry});
+        model->linkHistoryToCards();
+        const Activity& after = model->list().activity().at(0);
+        EXPECT_EQ(after.card ? std::optional(after.card->id) : std::nullopt, row.attached) << row.name;
+        EXPECT_EQ(QFile::exists(file()), row.attached.has_value()) << row.name << ": written only on a change";
+    }
+}
+
+TEST_F(HistoryRepair, ClosedCardsWithoutAnEntryGetOne) {
+    Activity group = entry("g", Kind::markedDone, now - 200);
+    group.counterpart = QStringLiteral("2 things");
+    group.title = QStringLiteral("Everything");
+    group.text = QStringLiteral("Bo: Notes\nAnn: Lunch?");
+    Loop agent = closed(QStringLiteral("agent"), now - 50);
+    agent.source = LoopSource::claudeCode;
+    Loop open = test::loop(QStringLiteral("open"));
+    Loop noClose = closed(QStringLiteral("noclose"), now);
+    noClose.closedAt.reset();
+    Loop slack = closed(QStringLiteral("slack"), now - 30, QStringLiteral("Replied in Slack"));
+    slack.title = QStringLiteral("Deploy?");
+    slack.slack = SlackRef{};
+    slack.slack->place = QStringLiteral("#eng");
+    Loop ancient = closed(QStringLiteral("ancient"), now - 7776000 - 10);
+    ancient.title = QStringLiteral("Old");
+    model->core().setLoops({closed("listed", now - 203), agent, open, noClose, slack, ancient});
+    model->list().setActivity({group});
+    model->backfillClosedCardHistory();
+    const std::vector<Activity>& log = model->list().activity();
+    ASSERT_EQ(log.size(), 2u) << "the group lists the first; the old one is trimmed at once";
+    EXPECT_EQ(log[0].id, QStringLiteral("g"));
+    const Activity& made = log[1];
+    EXPECT_EQ(made.kind, Kind::closedOnItsOwn);
+    EXPECT_EQ(made.at, now - 30);
+    EXPECT_EQ(made.text, QStringLiteral("Replied in Slack"));
+    EXPECT_EQ(made.place, QStringLiteral("#eng"));
+    ASSERT_TRUE(made.card);
+    EXPECT_EQ(made.card->id, QStringLiteral("slack"));
+    EXPECT_EQ(ActivityFile::load(file()), log);
+
+    // A second run finds every card covered and writes nothing new.
+    const std::vector<Activity> before = log;
+    model->backfillClosedCardHistory();
+    EXPECT_EQ(model->list().activity().size(), before.size());
+}
+
+TEST_F(HistoryRepair, BringingBackAndItsUndo) {
+    struct Row {
+        const char* name;
+        bool listed;
+        QString resolution;
+        bool waits;
+    };
+    for (const Row& row : {Row{"done in place", true, QStringLiteral("Marked done"), false},
+                           Row{"gone from the list", false, QStringLiteral("Marked done"), false},
+                           Row{"closed by an automation", true, QStringLiteral("Sent by an automation"), true}}) {
+        const Loop done = closed(QStringLiteral("a"), now - 120, row.resolution);
+        Activity e = entry("e", Kind::markedDone, now - 100);
+        e.card = done;
+        model->core().setLoops(row.listed ? std::vector<Loop>{test::loop("b"), done} : std::vector<Loop>{test::loop("b")});
+        model->list().setActivity({e});
+        Interaction early;
+        early.loopID = QStringLiteral("a");
+        early.person = QStringLiteral("ann@x.example");
+        Interaction late = early;
+        const Timestamp since = row.listed ? now - 120 : now - 100;
+        early.closedAt = since - 61;
+        late.closedAt = since - 60;
+        list::replaceInteractions(*model, {early, late});
+        model->usageTracked.clear();
+
+        ASSERT_TRUE(data::canBringBack(*model, e)) << row.name;
+        EXPECT_FALSE(data::isOnList(*model, e)) << row.name;
+        data::bringBack(*model, e);
+        const Loop* back = model->findLoop(QStringLiteral("a"));
+        ASSERT_TRUE(back) << row.name;
+        EXPECT_EQ(back->status, Loop::Status::open) << row.name;
+        EXPECT_EQ(back->broughtBackAt, now) << row.name;
+        EXPECT_EQ(back->waitAnyway.value_or(false), row.waits) << row.name;
+        EXPECT_TRUE(data::isOnList(*model, e)) << row.name;
+        EXPECT_FALSE(data::canBringBack(*model, e)) << row.name << ": never twice";
+        EXPECT_EQ(model->core().focusedLoopID(), QStringLiteral("a")) << row.name;
+        ASSERT_EQ(model->list().interactions().size(), 1u) << row.name << ": 61 s before stays";
+        EXPECT_EQ(model->list().interactions()[0].closedAt, since - 61) << row.name;
+        ASSERT_EQ(model->usageTracked.size(), 1u);
+        EXPECT_EQ(model->usageTracked[0].name, QStringLiteral("undone"));
+        EXPECT_EQ(model->usageTracked[0].properties.at("after"), UsageValue(QString("under_10m"))) << "100 s after";
+
+        const std::optional<Toast>& toast = model->core().toast();
+        ASSERT_TRUE(toast && toast->undoBroughtBack) << row.name;
+        EXPECT_EQ(toast->text, QStringLiteral("Back in your list"));
+        ASSERT_EQ(toast->undoBroughtBack->taught.size(), 1u) << row.name;
+        data::undoBringBack(*model, *toast->undoBroughtBack);
+        const Loop* again = model->findLoop(QStringLiteral("a"));
+        EXPECT_EQ(again != nullptr, row.listed) << row.name;
+        if (again) {
+            EXPECT_EQ(again->status, Loop::Status::done) << row.name;
+        }
+        EXPECT_EQ(model->list().interactions().size(), 2u) << row.name;
+        EXPECT_EQ(InteractionsFile::load(InteractionsFile::location(home())).size(), 2u) << row.name;
+    }
+}
+
+TEST_F(HistoryRepair, GroupsAndOpenCardsAreNeverBroughtBack) {
+    Activity group = entry("g", Kind::dismissed, now - 10);
+    group.count = 3;
+    EXPECT_FALSE(data::canBringBack(*model, group));
+    const Loop open = test::loop(QStringLiteral("a"));
+    Activity e = entry("e", Kind::markedDone, now - 10);
+    e.card = open;
+    model->core().setLoops({open});
+    EXPECT_FALSE(data::canBringBack(*model, e));
+    data::bringBack(*model, e);
+    EXPECT_FALSE(model->core().toast());
+    Activity replied = entry("r", Kind::replied, now - 10);
+    replied.card = closed(QStringLiteral("z"), now - 10);
+    EXPECT_FALSE(data::canBringBack(*model, replied)) << "a reply took nothing off the list";
+}
+
+TEST_F(HistoryRepair, ADamagedHistoryFileKeepsItsGoodEntriesThroughAStart) {
+    const QByteArray plain =
+        R"([{"id":"a","at":779999000,"kind":"markedDone","source":"gmail","counterpart":"Ann","title":"Lunch?"},)"
+        R"({"id":"b","at":"never","kind":"markedDone","source":"gmail","counterpart":"Bo","title":"x"},)"
+        R"({"id":"c","at":779999500,"kind":"nudged","source":"slack","counterpart":"Cy","title":"y"}])";
+    ASSERT_TRUE(JSONFileStore::write(plain, file(), QStringLiteral("activity")));
+    world->clock.advance(now - world->clock.now());
+    data::loadActivityLog(*model);
+    TextList ids;
+    for (const Activity& a : model->list().activity())
+        ids.push_back(a.id);
+    EXPECT_EQ(ids, (TextList{"a", "c"}));
+    const QStringList aside = QDir(home()).entryList({QStringLiteral("activity-unreadable-*")});
+    EXPECT_EQ(aside.size(), 1) << "the file as it was is kept beside";
+}
+
+} // namespace
+} // namespace brx

@@ -1,0 +1,195 @@
+// The people the user deals with, the priority list, a company's
+// relationship, the reply habits and the account an ending is recorded
+// under.
+
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/Interactions.h"
+#include "model/ListState.h"
+#include "model/PersonStanding.h"
+#include "model/records/Meeting.h"
+#include "model/records/RelationshipTally.h"
+#include "state/Preferences.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
+
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+Loop from(const QString& id, const QString& name, std::optional<QString> email,
+          LoopSource source = LoopSource::gmail) {
+    Loop l = test::loop(id, LoopKind::reply, source);
+    l.counterpart = name;
+    l.counterpartEmail = std::move(email);
+    return l;
+}
+
+Interaction with(const QString& person, const QString& name, Interaction::Outcome outcome) {
+    Interaction i;
+    i.loopID = QStringLiteral("x");
+    i.person = person;
+    i.name = name;
+    i.outcome = outcome;
+    return i;
+}
+
+Meeting::Attendee attendee(const char* name, const char* email) {
+    Meeting::Attendee a;
+    a.name = QString::fromLatin1(name);
+    a.email = QString::fromLatin1(email);
+    return a;
+}
+
+QStringList shown(const std::vector<Person>& people) {
+    QStringList out;
+    for (const Person& p : people)
+        out << p.name + u'|' + p.email.value_or(QString());
+    return out;
+}
+
+TEST(KnownPeople, GatheredFromEveryCardTheInteractionsAndTheMeetings) {
+    struct Row {
+        const char* name;
+        std::vector<Loop> loops;
+        std::vector<Interaction> interactions;
+        Meeting::AttendeeList attendees;
+        QStringList expected;
+    };
+    Loop done = from("d", "Dana", QStringLiteral("dana@x.example"));
+    done.status = Loop::Status::done;
+    const Row rows[] = {
+        {"a done card counts, an address as name and a coding agent do not",
+         {done, from("a", "lee@x.example", QStringLiteral("lee@x.example")),
+          from("c", "Cody", QStringLiteral("c@x.example"), LoopSource::claudeCode)},
+         {},
+         {},
+         {"Dana|dana@x.example"}},
+        {"the one with an address takes the place of the one without",
+         {from("1", "Ann Lee", std::nullopt), from("2", "Bob", std::nullopt), from("3", "ann lee", QStringLiteral("ann@x.example"))},
+         {},
+         {},
+         {"ann lee|ann@x.example", "Bob|"}},
+        {"after the one with an address, one without is dropped",
+         {from("1", "Ann Lee", QStringLiteral("ann@x.example")), from("2", "Ann Lee", std::nullopt)},
+         {},
+         {},
+         {"Ann Lee|ann@x.example"}},
+        {"two addresses are two people",
+         {from("1", "Ann Lee", QStringLiteral("ann@x.example")), from("2", "Ann Lee", QStringLiteral("al@y.example"))},
+         {},
+         {},
+         {"Ann Lee|ann@x.example", "Ann Lee|al@y.example"}},
+        {"a name-only interaction is a person without an address",
+         {},
+         {with("name:jo", "Jo", Interaction::Outcome::done), with("kim@x.example", "Kim", Interaction::Outcome::done)},
+         {},
+         {"Jo|", "Kim|kim@x.example"}},
+        {"an attendee who is the user is left out",
+         {},
+         {},
+         {attendee("Me", "ME@firm.example"), attendee("Pat", "Pat@Other.example")},
+         {"Pat|pat@other.example"}},
+    };
+    for (const Row& row : rows) {
+        AppModel model(test::modelEnv());
+        model.connectedAddresses = {QStringLiteral("me@firm.example")};
+        model.core().setLoops(row.loops);
+        model.list().setInteractions(row.interactions);
+        if (!row.attendees.empty()) {
+            Meeting meeting;
+            meeting.attendees = row.attendees;
+            model.core().setMeetings({meeting});
+        }
+        EXPECT_EQ(shown(list::knownPeople(model)), row.expected) << row.name;
+    }
+}
+
+TEST(PriorityPeople, NameEntriesAreTitleCasedAndPuttingFirstEndsFewerFrom) {
+    AppModel model(test::modelEnv());
+    model.core().mutatePrefs([](Preferences& p) {
+        p.priorityPeople = {QStringLiteral("name:jo ann"), QStringLiteral("name:mary-jane smith")};
+    });
+    const std::vector<Person> listed = list::knownCompanies(model);
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[0].name, QStringLiteral("Jo Ann"));
+    EXPECT_EQ(listed[1].name, QStringLiteral("Mary-Jane Smith"));
+
+    const Person bea{QStringLiteral("Bea"), QStringLiteral("bea@x.example"), std::nullopt};
+    model.core().mutatePrefs([](Preferences& p) {
+        p.priorityPeople.clear();
+        p.fewerFromPeople = {QStringLiteral("bea@x.example"), QStringLiteral("cy@x.example")};
+    });
+    list::togglePriorityPerson(model, bea);
+    EXPECT_EQ(model.core().prefs().priorityPeople, TextList{"bea@x.example"});
+    EXPECT_EQ(model.core().prefs().fewerFromPeople, TextList{"cy@x.example"});
+    model.core().mutatePrefs([](Preferences& p) { p.fewerFromPeople.push_back(QStringLiteral("bea@x.example")); });
+    list::togglePriorityPerson(model, bea);
+    EXPECT_TRUE(model.core().prefs().priorityPeople.empty());
+    EXPECT_EQ(model.core().prefs().fewerFromPeople, (TextList{"cy@x.example", "bea@x.example"}))
+        << "taking someone off leaves the fewer-from list alone";
+}
+
+TEST(PersonRelationship, ACompanyCountsItsDomainOnly) {
+    AppModel model(test::modelEnv());
+    const Person acme{QStringLiteral("Acme"), std::nullopt, QStringLiteral("acme.com")};
+    EXPECT_FALSE(list::relationshipWith(model, acme));
+    list::replaceInteractions(model, {with("ann@acme.com", "Ann", Interaction::Outcome::answered),
+                                      with("bo@eu.acme.com", "Bo", Interaction::Outcome::answered),
+                                      with("name:acme.com", "Acme", Interaction::Outcome::answered),
+                                      with("cy@acme.com", "Cy", Interaction::Outcome::dismissed)});
+    const std::optional<Relationship> r = list::relationshipWith(model, acme);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->answered, 1);
+    EXPECT_EQ(r->dismissed, 1);
+}
+
+TEST(ReplyHabits, TheTopTwoHundredFiftyTellingPeopleByJudgedCount) {
+    const auto rel = [](qint64 answered, qint64 done, qint64 dismissed) {
+        Relationship r;
+        r.answered = answered;
+        r.done = done;
+        r.dismissed = dismissed;
+        return r;
+    };
+    TextMap<Relationship> table{{"acts", rel(4, 0, 0)},     {"three", rel(3, 0, 0)}, {"drops", rel(0, 0, 5)},
+                                {"four drops", rel(0, 0, 4)}, {"mixed", rel(4, 0, 3)}};
+    const ReplyHabits few = replyHabitsOf(table);
+    EXPECT_EQ(few.actedOn, TextList{"acts"});
+    EXPECT_EQ(few.dismissed, TextList{"drops"});
+
+    // 300 people who are all acted on: those with the most settled items,
+    // ties by key, make the 250.
+    TextMap<Relationship> many;
+    for (int n = 0; n < 300; ++n)
+        many[QStringLiteral("p%1").arg(n, 3, 10, QLatin1Char('0'))] = rel(4 + n / 2, 0, 0);
+    const ReplyHabits top = replyHabitsOf(many);
+    ASSERT_EQ(top.actedOn.size(), 250u);
+    EXPECT_EQ(top.actedOn.front(), QStringLiteral("p050"));
+    EXPECT_EQ(top.actedOn.back(), QStringLiteral("p299"));
+    EXPECT_TRUE(top.dismissed.empty());
+}
+
+TEST(RecordedEndings, TheAccountByTheCardsSource) {
+    struct Row {
+        const char* id;
+        LoopSource source;
+        std::optional<QString> account;
+    };
+    const Row rows[] = {{"slack:C1:1", LoopSource::slack, QStringLiteral("slack")},
+                        {"gh:1", LoopSource::github, QStringLiteral("github")},
+                        {"calendar:work@x.example:ev1", LoopSource::calendar, QStringLiteral("work@x.example")},
+                        {"calendar", LoopSource::calendar, std::nullopt},
+                        {"added:1", LoopSource::added, std::nullopt}};
+    for (const Row& row : rows) {
+        AppModel model(test::modelEnv());
+        const Loop l = from(QString::fromLatin1(row.id), "Ann", QStringLiteral("ann@x.example"), row.source);
+        list::recordInteractionOutcome(model, l, Interaction::Outcome::done);
+        ASSERT_EQ(model.list().interactions().size(), 1u) << row.id;
+        EXPECT_EQ(model.list().interactions()[0].account, row.account) << row.id;
+    }
+}
+
+} // namespace
+} // namespace brx
