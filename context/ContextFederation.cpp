@@ -4,6 +4,7 @@
 #include "context/ContextStore.h"
 #include "foundation/Clock.h"
 #include "foundation/TaskGroup.h"
+#include "model/TickGate.h"
 
 #include <algorithm>
 
@@ -48,6 +49,14 @@ std::optional<ContextScope> indexTarget(const std::optional<ContextQuery::Scope>
     return out;
 }
 
+// Keeps the live records of a search in the index unless it was erased
+// since `epoch`, with nobody waiting: the store's worker takes its jobs in
+// turn, so whatever asks the store after the search finds them.
+QCoro::Task<> keepRecords(std::shared_ptr<ContextStore> store, std::vector<ContextItem> keep, qint64 epoch) {
+    QCoro::Task<int> writing = store->writeIfCurrent(std::move(keep), epoch);
+    co_await std::move(writing);
+}
+
 } // namespace
 
 QCoro::Task<FederationAnswer> askSource(std::shared_ptr<const ContextSource> source, ContextQuery query, double seconds,
@@ -88,7 +97,10 @@ ContextItem keptForm(ContextItem item) {
 QCoro::Task<ContextSearchOutcome> federatedSearch(ContextQuery query, std::shared_ptr<ContextStore> store,
                                                   ContextSourceList sources, Timestamp now, double defaultSeconds,
                                                   Clock& clock) {
-    const qint64 epoch = co_await store->epoch();
+    // The epoch as the search starts, read on the worker before the index is
+    // searched; the live sources need not wait for it (nor for what the
+    // worker is busy with).
+    QCoro::Task<qint64> epochRead = store->epoch();
     query.limit = std::clamp(query.limit, 1, kMaxFederatedLimit);
     ContextSearchOutcome outcome;
     outcome.scope = query.scope;
@@ -138,10 +150,12 @@ QCoro::Task<ContextSearchOutcome> federatedSearch(ContextQuery query, std::share
     }
 
     const std::vector<ContextHit> hits = co_await std::move(hitsRunning);
+    const qint64 epoch = co_await std::move(epochRead);
     outcome.results = mergeResults(hits, live, query, scopeTarget, now);
     // The store compares the epoch on its worker: nothing of a search that
-    // ran while the index was erased is written.
-    if (!keep.empty()) co_await store->writeIfCurrent(std::move(keep), epoch);
+    // ran while the index was erased is written. The outcome does not wait
+    // for the writing.
+    if (!keep.empty()) handOff(keepRecords(store, std::move(keep), epoch), "keeping a search's live records");
     co_return outcome;
 }
 

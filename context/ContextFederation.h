@@ -67,7 +67,8 @@ QCoro::Task<FederationAnswer> askSource(std::shared_ptr<const ContextSource> sou
 // part in `query`, sources without a limit of their own waiting
 // `defaultSeconds`; the limit is kept within 1 to 25 and the index asked
 // for twice as many. Never fails: failures end in the outcome or the
-// store's log.
+// store's log. The live records it keeps reach the index after it has
+// answered, before whatever asks the store next.
 QCoro::Task<ContextSearchOutcome> federatedSearch(ContextQuery query, std::shared_ptr<ContextStore> store,
                                                   ContextSourceList sources, Timestamp now, double defaultSeconds,
                                                   Clock& clock);

@@ -246,16 +246,20 @@ Item {
         }
     }
 
-    // The Item and Go menus, each filled from its entries, after the app's
-    // menu.
+    // The Item and Go menus, after the app's menu, each filled from its
+    // entries when it first opens (the window's first frame shows none).
     Instantiator {
         model: AppMenus.menus
         delegate: BarMenu {
             id: menu
             required property var modelData
+            property bool filled: false
             title: modelData.title
-            onAboutToShow: AppMenus.refresh()
-            Component.onCompleted: {
+            onAboutToShow: {
+                AppMenus.refresh()
+                if (filled)
+                    return
+                filled = true
                 for (const entry of modelData.entries)
                     menu.addItem(entry.separator ? separator.createObject(root)
                                                  : commandItem.createObject(root, { entry: entry }))

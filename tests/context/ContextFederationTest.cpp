@@ -5,10 +5,14 @@
 #include "tests/support/FakeClock.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFuture>
 #include <QPromise>
 #include <qcoro/qcorofuture.h>
 #include <gtest/gtest.h>
+#include <future>
+#include <optional>
+#include <utility>
 
 namespace brx {
 namespace context_federation_test {
@@ -221,6 +225,48 @@ TEST_F(ContextFederationTest, AnIndexErasedMidSearchKeepsNothing) {
     const ContextSearchOutcome outcome = run(query("budget"));
     EXPECT_EQ(outcome.results.size(), 1u);
     EXPECT_FALSE(test::finish(store->hit(QStringLiteral("drive:a:f"))));
+}
+
+// The outcome is the user's once the sources and the index have answered:
+// it does not wait for the store's worker to keep the live records, which
+// reach the index once the worker is free.
+TEST_F(ContextFederationTest, TheOutcomeDoesNotWaitForItsRecordsToBeKept) {
+    std::promise<void> gate;
+    const std::shared_future<void> open = gate.get_future().share();
+    bool opened = false;
+    const auto openGate = [&] {
+        if (!std::exchange(opened, true)) gate.set_value();
+    };
+    std::optional<QCoro::Task<int>> holding;
+    const auto drive = source(Source::drive, 1, std::vector<ContextItem>{item("drive:a:f", Source::drive)});
+    // As the source answers, other work holds the worker up.
+    drive->during = [&]() -> QCoro::Task<> {
+        holding.emplace(store->read<int>(0, [open](ContextDatabase&) {
+            open.wait();
+            return 0;
+        }));
+        co_return;
+    };
+    std::optional<ContextSearchOutcome> outcome;
+    auto keep = [](QCoro::Task<ContextSearchOutcome> t, std::optional<ContextSearchOutcome>& out) -> QCoro::Task<> {
+        out = co_await std::move(t);
+    };
+    QCoro::Task<> running = keep(
+        context::federatedSearch(query("budget"), store, sources, clock.now(), context::kDefaultSourceSeconds, clock),
+        outcome);
+    QElapsedTimer real;
+    real.start();
+    while (!outcome && real.elapsed() < 3000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        if (!outcome && clock.pendingWaits() > 0) clock.advance(0.05);
+    }
+    const bool answered = outcome.has_value();
+    openGate();
+    ASSERT_TRUE(answered) << "the outcome waited for the store's worker";
+    ASSERT_EQ(outcome->results.size(), 1u);
+    test::finish(std::move(*holding));
+    EXPECT_TRUE(test::finish(store->hit(QStringLiteral("drive:a:f"))));
+    test::finish(std::move(running));
 }
 
 TEST_F(ContextFederationTest, IndexAndLiveMergeAndTheScopeTargetsTheIndex) {

@@ -121,6 +121,14 @@ TEST_F(NotBuiltControls, TheMainWindowsKeysForPagesToComeDoNothingAndAreLeftAlon
 TEST_F(NotBuiltControls, TheMainWindowsEntriesForPagesToComeAreOffWithTheirReason) {
     QQuickWindow* window = open(shell::kMainWindow);
     ASSERT_TRUE(window);
+    // A menu makes its entries when it first opens, as the user opens it.
+    for (QObject* o : window->findChildren<QObject*>())
+        if (o->inherits("QQuickMenu")) {
+            QMetaObject::invokeMethod(o, "open");
+            settle();
+            QMetaObject::invokeMethod(o, "close");
+            settle();
+        }
     std::map<QString, QObject*> entries;
     for (QObject* o : window->findChildren<QObject*>())
         if (o->inherits("QQuickMenuItem"))
