@@ -120,6 +120,7 @@ Window {
                     // as the other homes' pages fade in.
                     Row {
                         id: today
+                        objectName: "todayLayer"
                         anchors.fill: parent
                         enabled: root.view.showsToday
                         Accessible.ignored: !root.view.showsToday

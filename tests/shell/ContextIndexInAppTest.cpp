@@ -268,9 +268,11 @@ TEST(ContextIndexInApp, ThePaletteShowsTheIndexedThreadAndEventAndOpensTheThread
     EXPECT_TRUE(links.opened.front().startsWith(QStringLiteral("https://mail.google.com/"))) << links.opened.front().toStdString();
     EXPECT_TRUE(links.opened.front().endsWith(QStringLiteral("t-m2"))) << links.opened.front().toStdString();
 
-    // Four letters typed fast into the palette, opened again (each search of
-    // so small an index ends between two keys typed one by one): the store
-    // is searched at most twice, and the last answer is for the whole word.
+    // Four letters typed fast into the palette, opened again, while the
+    // store's worker is busy writing a large batch (as while indexing; a
+    // search of so small an index would otherwise end between two keys):
+    // the store is searched at most twice, and the last answer is for the
+    // whole word.
     QTest::keyClick(opened.window, Qt::Key_K, Qt::ControlModifier);
     test::settleWindow();
     ASSERT_TRUE(test::spinUntil([&] { return app.model->list().paletteOpen(); }, 3000));
@@ -280,10 +282,22 @@ TEST(ContextIndexInApp, ThePaletteShowsTheIndexedThreadAndEventAndOpensTheThread
     ASSERT_TRUE(ask->query().isEmpty()) << ask->query().toStdString();
     ASSERT_FALSE(app.index().askCancel);
     const int searchesBefore = app.index().askSearches;
+    std::vector<ContextItem> batch;
+    for (int i = 0; i < 4000; ++i) {
+        ContextItem item;
+        item.key = QStringLiteral("card:batch-%1").arg(i);
+        item.source = ContextItem::Source::card;
+        item.ref = QStringLiteral(R"({"loop":"batch-%1"})").arg(i);
+        item.at = Timestamp::fromUnixSeconds(double(kStartUnix - i));
+        item.title = QStringLiteral("Note %1 about the offsite").arg(i);
+        batch.push_back(std::move(item));
+    }
+    QCoro::Task<int> writing = app.index().store->write(std::move(batch));
     typeAtOnce(opened.window, "plan");
     ASSERT_TRUE(test::spinUntil([&] { return ask->query() == QStringLiteral("plan"); }, 3000)) << ask->query().toStdString();
-    ASSERT_TRUE(test::spinUntil([&] { return app.index().askQuery() == QStringLiteral("plan") && !app.index().askCancel; }, 5000));
+    ASSERT_TRUE(test::spinUntil([&] { return app.index().askQuery() == QStringLiteral("plan") && !app.index().askCancel; }, 20000));
     EXPECT_LE(app.index().askSearches - searchesBefore, 2);
+    test::finish(std::move(writing));
 }
 
 } // namespace

@@ -218,6 +218,20 @@ TEST(MeetingNotesPane, TheRecapCardOnlyWhileItWaits) {
     }
 }
 
+TEST(MeetingNotesPane, ARecapPutOffComesBackWhenItsTimeComes) {
+    World w(true);
+    const Timestamp now{5000};
+    test::setNow(*w.model, now);
+    Loop card = recapCard(q("recap:notes-") + kID);
+    card.snoozedUntil = Timestamp{now.seconds + 60};
+    w.model->core().setLoops({card});
+    EXPECT_FALSE(w.pane->recap()->shown());
+    test::setNow(*w.model, Timestamp{now.seconds + 59});
+    EXPECT_FALSE(w.pane->recap()->shown());
+    test::setNow(*w.model, Timestamp{now.seconds + 60});
+    EXPECT_TRUE(w.pane->recap()->shown());
+}
+
 TEST(MeetingNotesPane, SkippedTheRecapsPillGivesWayToCopyNotesWithAFade) {
     World w(true);
     w.model->core().setLoops({recapCard(q("recap:notes-") + kID)});

@@ -20,7 +20,10 @@ MeetingNotesPane::MeetingNotesPane(AppModel& model, meetings::MeetingStore& stor
     // "Today" becomes "Yesterday" at midnight with the pane still open; a
     // recap card put off comes back when its time comes.
     connect(&model_.core(), &CoreState::shownNowChanged, this, &MeetingNotesPane::frameRecord);
-    connect(&model_.core(), &CoreState::shownNowChanged, this, &MeetingNotesPane::refreshToDo);
+    connect(&model_.core(), &CoreState::shownNowChanged, this, [this] {
+        if (notesRecapCard(model_.core().loops(), id_, model_.core().exactNow).has_value() != recap_->shown())
+            refreshToDo();
+    });
     connect(&model_.core(), &CoreState::loopsChanged, this, &MeetingNotesPane::refreshToDo);
     refreshToDo();
 }
