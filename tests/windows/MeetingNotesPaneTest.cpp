@@ -214,7 +214,9 @@ TEST(MeetingNotesPane, TheRecapCardOnlyWhileItWaits) {
         SCOPED_TRACE(c.what);
         const std::optional<Loop> found = windows::notesRecapCard(c.loops, kID, now);
         ASSERT_EQ(found.has_value(), c.found);
-        if (found) EXPECT_EQ(found->status, Loop::Status::open);
+        if (found) {
+            EXPECT_EQ(found->status, Loop::Status::open);
+        }
     }
 }
 
