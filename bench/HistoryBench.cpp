@@ -41,7 +41,8 @@ void BM_RecordActivity(benchmark::State& state) {
         log.push_back(std::move(a));
     }
     model.list().setActivity(std::move(log));
-    const Loop card = test::fullLoop(1);
+    Loop card = test::fullLoop(1);
+    card.isDemo = false;
     for (auto _ : state)
         benchmark::DoNotOptimize(data::recordActivity(model, Activity::Kind::markedDone, card));
     state.counters["entries"] = double(model.list().activity().size());

@@ -94,6 +94,8 @@ void addKindProperties(UsageProperties& p, Activity::Kind kind, bool judged, std
 }
 
 void reportAction(AppModel& model, Activity::Kind kind, const Loop& card, bool judged, std::optional<qint64> reason) {
+    // Starting and stopping a fix report their own events ("fix_started").
+    if (kind == Activity::Kind::fixStarted || kind == Activity::Kind::fixStopped) return;
     UsageProperties p = cardProperties(card);
     if (isSending(kind)) {
         p[QStringLiteral("action")] = enumText(kind);
