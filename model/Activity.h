@@ -87,11 +87,11 @@ struct Activity {
     // the card's counterpart: the line then reads just "Sent".
     bool readsAsSent() const;
 
-    // The copy of an item an entry keeps: its message cut to 2,000
+    // The copy of an item an entry keeps: message and preview cut to 2,000
     // characters and "…", and its draft, send, hold, judgment and agent
     // work emptied.
     static Loop keptCard(const Loop& item);
-    // The entries whose `at` lies after `now` minus 90 days, in their order.
+    // The entries after `now` minus 90 days, in order, the last 5,000 at most.
     static std::vector<Activity> keepRecent(const std::vector<Activity>& entries, Timestamp now);
 };
 

@@ -109,9 +109,9 @@ std::vector<Person> list::knownPeopleSources(const AppModel& model) {
     static const QString org = QStringLiteral("org:");
     static const QString byName = QStringLiteral("name:");
     std::vector<Person> out;
-    // Every card, whatever its state (coding agents and recaps have none).
-    for (const Loop& loop : model.core().loops())
-        if (std::optional<Person> person = loop.person())
+    // The cards on the list now (coding agents and recaps have no person).
+    for (const Loop* loop : list::activePointers(model))
+        if (std::optional<Person> person = loop->person())
             out.push_back(std::move(*person));
     for (const Interaction& i : model.list().interactions()) {
         if (i.person.isEmpty())

@@ -26,9 +26,9 @@ TextList nameKeys(const QString& name);
 // case, the person's key or one of its name keys.
 TextList matchingKeys(const Person& person, const TextList& keys);
 
-// Puts the person among the priority people of the settings, or, when a
-// stored key refers to them already, takes every such key out; then saves
-// the settings.
+// Puts the person among the priority people of the settings (and off the
+// fewer-from people), or, when a stored key refers to them already, takes
+// every such key out; then saves the settings.
 // Still missing: ordering the list again for the changed priority people.
 void togglePriorityPerson(AppModel& model, const Person& person);
 
@@ -54,18 +54,19 @@ void stopFewerFrom(AppModel& model, const Person& person);
 bool isPriorityPerson(const AppModel& model, const std::optional<QString>& address);
 
 // The counts of what the user and the person did with each other's cards,
-// by the person's key; none when nothing is known.
+// by the person's key, for a company over the addresses at its domain; none
+// when nothing is known.
 std::optional<Relationship> relationshipWith(const AppModel& model, const Person& person);
 
-// Whether the user acts on the person's cards: acted = answered + done is
-// at least 4 and (acted + 1) / (acted + dismissed + 2) is at least 0.8.
+// Whether the user acts on the person's cards (actsOn of
+// model/records/RelationshipTally.h).
 bool actsOnPerson(const Relationship& relationship);
 
 // The people the user deals with, first seen first, one per key: the people
 // of the open cards, then those of the recorded interactions (a company by
-// its "org:" key; "name:" keys skipped), each gathered by the rule of capture::addKnownPerson.
-// Still missing: the people book's own list of everyone the user deals
-// with; until it exists the cards and the interactions are all it knows.
+// its "org:" key, a "name:" key as a person without an address), then the
+// meetings' attendees other than the user, each gathered by the rule of
+// capture::addKnownPerson.
 std::vector<Person> knownPeople(const AppModel& model);
 
 } // namespace brx::list

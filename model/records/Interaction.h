@@ -28,8 +28,8 @@ struct Interaction {
     F(std::optional<QString>, account)
     BRX_FIELDS(BRX_INTERACTION_FIELDS)
 
-    // The interactions of the last 365 days before `now`, oldest first by
-    // when they closed, at most the newest 5000.
+    // The interactions closed strictly within the 365 days before `now`,
+    // latest closed first (a stable sort), at most the first 5000.
     static std::vector<Interaction> trimmed(std::vector<Interaction> list, Timestamp now);
 };
 BRX_RECORD(Interaction)

@@ -31,8 +31,8 @@ struct PromiseGroupPointers {
 };
 std::vector<PromiseGroupPointers> promiseGroupPointers(AppModel& model);
 
-// The people the known people are gathered from, in the order they are
-// gathered: the open cards' people, then those of the interactions.
+// The people the known people are gathered from, in order: the open cards'
+// people, those of the interactions, then the meetings' other attendees.
 std::vector<Person> knownPeopleSources(const AppModel& model);
 
 } // namespace brx::list

@@ -3,8 +3,8 @@
 // How the exchanges with one person have gone: how their items ended, how
 // promises to them went, and the typical reply times both ways (seconds).
 //
-// The table is built from the recorded interactions
-// (list/AppModelRelationships.cpp). Still missing: the reply-time statistics.
+// The table is built from the recorded interactions whenever they change
+// (model/records/RelationshipTally.h tallies one person and reads them).
 
 #include "foundation/Codec.h"
 
@@ -41,7 +41,7 @@ BRX_RECORD(Relationship)
 
 struct Interaction;
 
-// The reply statistics per person key of a whole interaction list.
+// The tallies per person key (exact), each group in list order.
 TextMap<Relationship> relationshipsFromInteractions(const std::vector<Interaction>& list);
 
 // How soon a typical reply comes, every bound strict: "within an hour"

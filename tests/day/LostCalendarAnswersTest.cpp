@@ -5,6 +5,7 @@
 
 #include "day/Booking.h"
 #include "google/BusyTimes.h"
+#include "google/CalendarClient.h"
 #include "day/CalendarHolds.h"
 #include "day/MoveHold.h"
 #include "day/MoveOffers.h"

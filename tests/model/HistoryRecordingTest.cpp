@@ -16,7 +16,7 @@
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
-#include "tests/support/TempHome.h"
+#include "tests/support/SealedModelHome.h"
 
 #include <QFile>
 
@@ -27,21 +27,8 @@ namespace {
 
 using Kind = Activity::Kind;
 
-class HistoryRecording : public test::TempHome {
+class HistoryRecording : public test::SealedModelHome {
 protected:
-    void SetUp() override {
-        TempHome::SetUp();
-        secrets.install();
-        LocalCipher::resetKeyCacheForTesting();
-        world = std::make_unique<test::ModelWorld>(home());
-        model = std::make_unique<AppModel>(world->env());
-        model->core().exactNow = Timestamp{780000000};
-    }
-    void TearDown() override {
-        model.reset();
-        world.reset();
-        TempHome::TearDown();
-    }
     Loop card(const QString& id, LoopKind kind = LoopKind::reply) const {
         Loop l = test::loop(id, kind);
         l.counterpart = QStringLiteral("Ann");
@@ -50,9 +37,6 @@ protected:
         return l;
     }
     QString file() const { return ActivityFile::location(home()); }
-    test::FakeSecretStore secrets;
-    std::unique_ptr<test::ModelWorld> world;
-    std::unique_ptr<AppModel> model;
 };
 
 TEST_F(HistoryRecording, EachActionReportsItsEvent) {

@@ -16,7 +16,7 @@
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
-#include "tests/support/TempHome.h"
+#include "tests/support/SealedModelHome.h"
 
 #include <QDir>
 
@@ -27,21 +27,8 @@ namespace {
 
 using Kind = Activity::Kind;
 
-class HistoryRepair : public test::TempHome {
+class HistoryRepair : public test::SealedModelHome {
 protected:
-    void SetUp() override {
-        TempHome::SetUp();
-        secrets.install();
-        LocalCipher::resetKeyCacheForTesting();
-        world = std::make_unique<test::ModelWorld>(home());
-        model = std::make_unique<AppModel>(world->env());
-        model->core().exactNow = now;
-    }
-    void TearDown() override {
-        model.reset();
-        world.reset();
-        TempHome::TearDown();
-    }
     static Loop closed(const QString& id, Timestamp at, QString resolution = QStringLiteral("Marked done")) {
         Loop l = test::loop(id);
         l.counterpart = QStringLiteral("Ann");
@@ -61,10 +48,6 @@ protected:
         return a;
     }
     QString file() const { return ActivityFile::location(home()); }
-    const Timestamp now{780000000};
-    test::FakeSecretStore secrets;
-    std::unique_ptr<test::ModelWorld> world;
-    std::unique_ptr<AppModel> model;
 };
 
 TEST_F(HistoryRepair, EntriesBorrowTheCardThatClosedWithinFiveSeconds) {

@@ -16,7 +16,7 @@
 #include "state/JSONFileStore.h"
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/ModelEnv.h"
-#include "tests/support/TempHome.h"
+#include "tests/support/SealedModelHome.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -154,25 +154,9 @@ TEST(Interactions, TrimmingIsStrictAtAYearAndKeepsTheFiveThousandLatest) {
     EXPECT_EQ(cut.back().closedAt, now - 6000 + 1); // the earliest one went
 }
 
-class InteractionsModel : public test::TempHome {
+class InteractionsModel : public test::SealedModelHome {
 protected:
-    void SetUp() override {
-        TempHome::SetUp();
-        secrets.install();
-        LocalCipher::resetKeyCacheForTesting();
-        world = std::make_unique<test::ModelWorld>(home());
-        model = std::make_unique<AppModel>(world->env());
-        model->core().exactNow = Timestamp{780000000};
-    }
-    void TearDown() override {
-        model.reset();
-        world.reset();
-        TempHome::TearDown();
-    }
     QString file() const { return InteractionsFile::location(home()); }
-    test::FakeSecretStore secrets;
-    std::unique_ptr<test::ModelWorld> world;
-    std::unique_ptr<AppModel> model;
 };
 
 TEST_F(InteractionsModel, OneBadElementCostsOnlyItself) {

@@ -1,0 +1,71 @@
+#pragma once
+
+// What one history row says and offers, worked out in C++ so that the view
+// only draws it: the second line, the status line, the detail blocks in
+// order and the actions with their labels, tints and tool tips.
+
+#include "model/Activity.h"
+#include "model/records/CalendarDayNumber.h"
+#include "model/records/Person.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace brx {
+class AppModel;
+} // namespace brx
+
+namespace brx::day {
+
+// What the row needs to know of the list and the settings about its entry.
+struct HistoryRowFacts {
+    bool canBringBack = false;
+    bool onList = false;
+    bool canOpenOriginal = false;
+    // The person of the entry's item, when it has an item with one.
+    std::optional<Person> person;
+};
+HistoryRowFacts historyRowFacts(const AppModel& model, const Activity& entry);
+
+struct HistoryDetail {
+    enum class Kind { readingNote, why, snippet, sentText, command, answered, plain };
+    Kind kind;
+    QString text;
+    friend bool operator==(const HistoryDetail&, const HistoryDetail&) = default;
+};
+
+struct HistoryAction {
+    enum class Id { removeRule, bringBack, openOriginal, copy, openPerson };
+    Id id;
+    QString label;
+    // A colour token of the look ("paperAliasColorA"), empty for none.
+    QString tint;
+    QString toolTip;
+    // On a line of its own when the first line has no room.
+    bool secondGroup = false;
+};
+
+struct HistoryRowInfo {
+    QString sentence;
+    std::optional<QString> detailLine;
+    // The second line is the command, drawn monospaced (a closed row).
+    bool detailIsCommand = false;
+    // The entry's moment, with where it went for what was sent, and
+    // " · In your list now" while its item is listed.
+    QString statusLine;
+    std::vector<HistoryDetail> details;
+    std::vector<HistoryAction> actions;
+    QString toolTip;
+    QString accessibilityHint;
+};
+
+// The row of `entry`, open or closed, by what `facts` say of its item.
+HistoryRowInfo historyRow(const Activity& entry, bool expanded, const HistoryRowFacts& facts,
+                          const Calendar& calendar = Calendar::current());
+
+// The name a row's person action shows: a company's name, else the first
+// name (the address as fallback).
+QString historyShownName(const Person& person);
+
+} // namespace brx::day

@@ -1,0 +1,132 @@
+// The History list: the search over the log, the day headings, the empty
+// texts, the open entry, bringing back from a row and closing.
+
+#include "day/HistoryModel.h"
+#include "foundation/ZonedDateText.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
+#include "tests/support/ScopedLocale.h"
+#include "tests/support/ScopedTimeZone.h"
+
+#include <QLocale>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+using Kind = Activity::Kind;
+
+// 2025-06-04 12:00 UTC, a Wednesday.
+const Timestamp kNoon{770731200};
+
+Activity entry(const char* id, Kind kind, const char* who, Timestamp at) {
+    Activity a;
+    a.id = QString::fromLatin1(id);
+    a.kind = kind;
+    a.counterpart = QString::fromLatin1(who);
+    a.title = QStringLiteral("Lunch?");
+    a.at = at;
+    return a;
+}
+
+TextList shownIds(const day::HistoryModel& history) {
+    TextList ids;
+    for (const Activity& a : history.shown())
+        ids.push_back(a.id);
+    return ids;
+}
+
+TEST(HistoryList, HeadingsByDaysBack) {
+    test::ScopedLocale locale;
+    test::ScopedTimeZone zone("UTC");
+    const Calendar calendar = Calendar::current();
+    struct Row {
+        double daysBack;
+        QString heading;
+    };
+    const Row rows[] = {
+        {0.4, QStringLiteral("Today")},
+        {1, QStringLiteral("Yesterday")},
+        {2, zonedSkeletonText(kNoon - 2 * 86400, QStringLiteral("EEEE"), QLocale(), calendar.timeZone)},
+        {6, zonedSkeletonText(kNoon - 6 * 86400, QStringLiteral("EEEE"), QLocale(), calendar.timeZone)},
+        {7, zonedSkeletonText(kNoon - 7 * 86400, QStringLiteral("EEEMMMd"), QLocale(), calendar.timeZone)},
+        {-1, zonedSkeletonText(kNoon + 86400, QStringLiteral("EEEMMMd"), QLocale(), calendar.timeZone)},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(day::historyDayHeading(kNoon - row.daysBack * 86400, kNoon, calendar), row.heading) << row.daysBack;
+    EXPECT_EQ(rows[2].heading, QStringLiteral("Monday"));
+}
+
+TEST(HistoryList, SearchesEveryWordNewestFirstAndSaysWhenNothingShows) {
+    AppModel model(test::modelEnv());
+    model.core().exactNow = kNoon;
+    day::HistoryModel history(model);
+    EXPECT_EQ(history.emptyText(), QStringLiteral("Nothing yet. What you send, allow or put away, and what Brenvix "
+                                                  "closes for you, will be here."));
+    history.setQuery(QStringLiteral("   "));
+    EXPECT_TRUE(history.emptyText().startsWith(QStringLiteral("Nothing yet."))) << "spaces are no search";
+
+    model.list().setActivity({entry("a", Kind::nudged, "Ann", kNoon - 300), entry("b", Kind::replied, "Bo", kNoon - 200),
+                              entry("c", Kind::nudged, "Bo", kNoon - 100)});
+    EXPECT_EQ(shownIds(history), (TextList{"c", "b", "a"}));
+    EXPECT_TRUE(history.emptyText().isEmpty());
+
+    history.toggle(QStringLiteral("b"));
+    EXPECT_EQ(history.expandedID(), QStringLiteral("b"));
+    QSignalSpy removed(&history, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy reset(&history, &QAbstractItemModel::modelReset);
+    history.setQuery(QStringLiteral("NUDGED  bo"));
+    EXPECT_EQ(shownIds(history), TextList{"c"});
+    EXPECT_EQ(removed.count(), 2) << "rows go, the list is not reset";
+    EXPECT_EQ(reset.count(), 0);
+    EXPECT_TRUE(history.expandedID().isEmpty()) << "a new search closes the open entry";
+
+    history.setQuery(QStringLiteral("  Zed "));
+    EXPECT_TRUE(history.shown().empty());
+    EXPECT_EQ(history.emptyText(), QStringLiteral("Nothing matches “Zed”."));
+    QSignalSpy inserted(&history, &QAbstractItemModel::rowsInserted);
+    history.setQuery({});
+    EXPECT_EQ(shownIds(history), (TextList{"c", "b", "a"}));
+    EXPECT_EQ(inserted.count(), 3);
+
+    const QModelIndex first = history.index(0);
+    EXPECT_EQ(history.data(first, day::HistoryModel::heading).toString(), QStringLiteral("Today"));
+    EXPECT_EQ(history.data(first, day::HistoryModel::sentence).toString(), QStringLiteral("Nudged Bo"));
+}
+
+TEST(HistoryList, BringBackFromARowAndClose) {
+    AppModel model(test::modelEnv());
+    model.core().exactNow = kNoon;
+    Loop card = test::loop(QStringLiteral("card"));
+    card.counterpart = QStringLiteral("Ann");
+    card.title = QStringLiteral("Lunch?");
+    card.status = Loop::Status::done;
+    card.closedAt = kNoon - 60;
+    Activity done = entry("e", Kind::markedDone, "Ann", kNoon - 60);
+    done.card = card;
+    model.core().setLoops({card});
+    model.list().setActivity({done});
+    day::HistoryModel history(model);
+    const QVariantList actions = history.data(history.index(0), day::HistoryModel::actions).toList();
+    ASSERT_FALSE(actions.isEmpty());
+    EXPECT_EQ(actions[0].toMap().value("label").toString(), QStringLiteral("Bring back"));
+
+    history.bringBack(QStringLiteral("e"));
+    ASSERT_TRUE(model.findLoop(QStringLiteral("card")));
+    EXPECT_EQ(model.findLoop(QStringLiteral("card"))->status, Loop::Status::open);
+    EXPECT_TRUE(history.data(history.index(0), day::HistoryModel::statusLine)
+                    .toString()
+                    .endsWith(QStringLiteral(" · In your list now")));
+
+    model.list().setHistoryOpen(true);
+    EXPECT_TRUE(history.close());
+    EXPECT_FALSE(model.list().historyOpen());
+}
+
+} // namespace
+} // namespace brx
