@@ -31,6 +31,7 @@ TEST(AppComposition, FillsEveryStep) {
         {"settleDataSharingConsent", bool(w.settleDataSharingConsent)},
         {"makeChats", bool(w.makeChats)},
         {"clearChats", bool(w.clearChats)},
+        {"setChatAgentLookups", bool(w.setChatAgentLookups)},
         {"firstContextLayer", bool(w.firstContextLayer)},
         {"firstContextIndex", bool(w.firstContextIndex)},
         {"firstMakeChatProcess", bool(w.firstMakeChatProcess)},
