@@ -281,6 +281,7 @@ void ChatLibrary::persist() {
 }
 
 void ChatLibrary::removeFile() {
+    unread_.clear(); // what the file held goes with it
     if (!file_) return;
     removeFiles(*file_, std::nullopt);
     Snapshot removal;

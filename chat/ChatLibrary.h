@@ -78,7 +78,8 @@ class ChatLibrary : public QObject {
     static ChatLibraryFile readFile(const QString& file);
 
     // Removes the library's file, also after any list still waiting to be
-    // written, which would bring it back.
+    // written, which would bring it back; the threads it held that could
+    // not be read go with it.
     void removeFile();
 
     // Removes the file, then the folder with what it holds, ignoring failures

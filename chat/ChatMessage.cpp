@@ -11,11 +11,6 @@ BRX_ENUM(ChatToolActivity::State, "running", "done", "failed")
 
 namespace chat {
 
-bool readOneCase(JsonReader& r, DecodeContext& ctx, const std::vector<QString>& cases,
-                 const std::function<bool(std::size_t, JsonReader&, DecodeContext&)>& payload);
-bool readPayload(JsonReader& r, DecodeContext& ctx, const std::vector<QString>& fields,
-                 const std::function<bool(std::size_t, JsonReader&, DecodeContext&)>& read);
-
 static bool carriesAgent(ChatFailure::Case kind) {
     return kind != ChatFailure::Case::timedOut && kind != ChatFailure::Case::cancelled;
 }

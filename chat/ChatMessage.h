@@ -9,6 +9,7 @@
 #include "foundation/Timestamp.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -32,6 +33,17 @@ BRX_RECORD(ChatToolActivity)
 // Chat failures keep the form of the other enumerations with values: one
 // member naming the case.
 namespace chat {
+// Reads an enumeration with values: an object whose only known member names
+// one of `cases` (unknown members passed over); the member's value is read
+// by `payload` with the case's index. No known member, or two, is "Invalid
+// number of keys found, expected one.".
+bool readOneCase(JsonReader& r, DecodeContext& ctx, const std::vector<QString>& cases,
+                 const std::function<bool(std::size_t, JsonReader&, DecodeContext&)>& payload);
+// Reads a case's payload object, whose members `fields` are all required;
+// each is read by `read` with its index.
+bool readPayload(JsonReader& r, DecodeContext& ctx, const std::vector<QString>& fields,
+                 const std::function<bool(std::size_t, JsonReader&, DecodeContext&)>& read);
+
 void jsonWrite(JsonWriter& w, const ChatFailure& failure);
 bool jsonRead(JsonReader& r, ChatFailure& failure, DecodeContext& ctx);
 void hashInto(Hasher& h, const ChatFailure& failure);

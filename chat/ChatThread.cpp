@@ -22,9 +22,6 @@ QString memberKey(QByteArrayView raw, const QString& decoded, bool escaped) {
 
 namespace chat {
 
-// Reads an object that names one of `cases` by its only known member; the
-// member's value is read by `payload` with the case's index. Unknown members
-// are passed over.
 bool readOneCase(JsonReader& r, DecodeContext& ctx, const std::vector<QString>& cases,
                  const std::function<bool(std::size_t, JsonReader&, DecodeContext&)>& payload) {
     if (!r.beginObject(ctx)) return false;
@@ -50,8 +47,6 @@ bool readOneCase(JsonReader& r, DecodeContext& ctx, const std::vector<QString>& 
     return found || ctx.fail(kOneKey);
 }
 
-// Reads a payload object whose members `fields` are all required; each is
-// read by `read` with its index. Unknown members are passed over.
 bool readPayload(JsonReader& r, DecodeContext& ctx, const std::vector<QString>& fields,
                  const std::function<bool(std::size_t, JsonReader&, DecodeContext&)>& read) {
     if (!r.beginObject(ctx)) return false;

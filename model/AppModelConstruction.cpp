@@ -140,6 +140,7 @@ void AppModel::construct() {
 
     // 7. The hooks' token.
     runStep(wiring.loadHookToken, *this);
+    runStep(wiring.setChatAgentLookups, *this);
 
     // 8-12.
     day().setPlanStartedDay(stored.integer(QStringLiteral("planStartedDay")));

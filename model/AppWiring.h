@@ -61,6 +61,9 @@ struct AppWiring {
     Step setServiceGoogleClient;
     // 7. The hooks' token.
     Step loadHookToken;
+    // The chat agents' lookups: an agent's executable and whether it is
+    // signed in.
+    Step setChatAgentLookups;
     // 15. The forced settings put into the settings; again after every change
     // of the settings.
     Step applyManagedSettings;

@@ -1,5 +1,6 @@
 #include "shell/AppComposition.h"
 
+#include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
@@ -9,6 +10,7 @@
 #include "agents/AgentAsks.h"
 #include "agents/AgentLaunch.h"
 #include "chat/AgentProcessRunner.h"
+#include "chat/ChatAgentChoice.h"
 #include "chat/ChatThreadList.h"
 #include "context/ContextIndexing.h"
 #include "context/ContextServices.h"
@@ -249,6 +251,10 @@ AppWiring shell::composedAppWiring() {
         model.sources().brenvixClient = service::builtInGoogleClient();
     };
     w.loadHookToken = agents::loadHookToken;
+    w.setChatAgentLookups = [](AppModel& model) {
+        model.agents().findChatBinary = chat::findInstalledChatAgent;
+        model.agents().isChatAgentSignedIn = chat::isInstalledChatAgentSignedIn;
+    };
     w.applyManagedSettings = shell::applyManagedSettings;
     w.noteInterruptedSends = sending::noteInterruptedSends;
     w.loadActivityLog = data::loadActivityLog;

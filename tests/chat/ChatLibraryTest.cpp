@@ -140,6 +140,20 @@ TEST_F(ChatLibraryTest, ThreadsItCannotReadAreKeptAndWrittenBackUnchanged) {
     EXPECT_EQ(numbersOf(open()->threads()), (std::vector<int>{4, 1}));
 }
 
+TEST_F(ChatLibraryTest, RemovingTheFileForgetsWhatItCouldNotRead) {
+    QByteArray newer = *chat::encodeChatThread(thread(3, 20));
+    newer.replace("\"agent\":\"claudeCode\"", "\"agent\":\"gemini\"");
+    writePlain("[" + newer + "]");
+    auto library = open();
+    library->save(thread(1, 0));
+    library->setThreads({});
+    library->removeFile();
+    library->save(thread(2, 0));
+    settle();
+    EXPECT_EQ(onDisk().size(), 1);
+    EXPECT_EQ(numbersOf(open()->threads()), (std::vector<int>{2}));
+}
+
 TEST_F(ChatLibraryTest, FilesThatAreNotAListAreSetAside) {
     for (const QByteArray& content : {QByteArray("{\"threads\":[]}"), QByteArray("[{\"id\":"), QByteArray("nope")}) {
         QDir(folder_).removeRecursively();

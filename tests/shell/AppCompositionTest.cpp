@@ -32,6 +32,7 @@ TEST(AppComposition, FillsEveryStep) {
         {"startUsageReporting", bool(w.startUsageReporting)},
         {"makeChats", bool(w.makeChats)},
         {"clearChats", bool(w.clearChats)},
+        {"setChatAgentLookups", bool(w.setChatAgentLookups)},
         {"firstContextLayer", bool(w.firstContextLayer)},
         {"firstContextIndex", bool(w.firstContextIndex)},
         {"firstMakeChatProcess", bool(w.firstMakeChatProcess)},
