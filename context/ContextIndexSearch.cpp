@@ -7,6 +7,7 @@
 #include "foundation/Text.h"
 #include "foundation/TextCharacters.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <sqlite3.h>
 
@@ -75,29 +76,25 @@ std::uint64_t sourceMask(const std::set<ContextItem::Source>& sources) {
 }
 
 std::string searchStatement(bool withTerms, std::optional<ContextEntity::Kind> kind, ContextScope::Mode mode) {
-    const std::string items = kind ? entityItemsQuery(*kind, 7) : std::string();
-    if (!withTerms)
+    if (!withTerms) {
+        const std::string items = kind ? entityItemsQuery(*kind, 7) : std::string();
         return std::string("SELECT id, key, source, at, until, title, gist, people, ref, ") + kRecency +
                " FROM item\nWHERE ((1 << source) & ?3) != 0 AND at >= ?4 AND at < ?5 " +
                (kind ? "AND id IN (" + items + ")" : std::string()) + "\nORDER BY at DESC LIMIT ?6";
+    }
+    const std::string items = kind ? entityItemsQuery(*kind, 5) : std::string();
     const bool prefer = kind && mode == ContextScope::Mode::prefer;
     const bool restrict = kind && mode == ContextScope::Mode::restrict;
     const std::string boost = prefer ? "CASE WHEN item.id IN (" + items + ") THEN 0.5 ELSE 0.0 END" : "0.0";
     const std::string filter = restrict ? "AND item.id IN (" + items + ")" : std::string();
-    // Ranked on ids, times and relevance alone; the rows' texts are read
-    // for the hits that make the limit only.
-    return std::string("SELECT item.id, item.key, item.source, item.at, item.until, item.title, item.gist, "
-                       "item.people, item.ref, ranked.score\nFROM (\n"
-                       "  SELECT id, at, coalesce(rel / nullif(max(rel) OVER (), 0.0), 1.0) + ") +
-           kRecency +
-           " + boost AS score\n  FROM (\n"
-           "    SELECT item.id AS id, item.at AS at, -bm25(item_fts, 4.0, 2.0, 1.5, 3.0) AS rel, " +
-           boost +
-           " AS boost\n    FROM item_fts JOIN item ON item.id = item_fts.rowid\n"
-           "    WHERE item_fts MATCH ?2 AND ((1 << item.source) & ?3) != 0 AND item.at >= ?4 AND item.at < ?5\n    " +
-           filter + "\n    ORDER BY item_fts.rowid DESC LIMIT " + std::to_string(kScoredMatches) +
-           "\n  )\n  ORDER BY score DESC, at DESC LIMIT ?6\n) AS ranked JOIN item ON item.id = ranked.id\n"
-           "ORDER BY ranked.score DESC, ranked.at DESC";
+    // Ids, times and relevance alone: the matches are ranked here (ranking
+    // them in SQL, over a window of all of them, took a third of a search
+    // of a common word), and the rows' texts read for the hits that make
+    // the limit only.
+    return "SELECT item.id, item.at, -bm25(item_fts, 4.0, 2.0, 1.5, 3.0), " + boost +
+           "\nFROM item_fts JOIN item ON item.id = item_fts.rowid\n"
+           "WHERE item_fts MATCH ?1 AND ((1 << item.source) & ?2) != 0 AND item.at >= ?3 AND item.at < ?4 " +
+           filter + "\nORDER BY item_fts.rowid DESC LIMIT " + std::to_string(kScoredMatches);
 }
 
 std::optional<ContextEntity> resolveScope(ContextDatabase& db, const ContextScope::Target& target) {
@@ -133,27 +130,59 @@ std::vector<ContextHit> searchIndex(ContextDatabase& db, const ContextSearch& se
         if (!entity && search.scope->mode == ContextScope::Mode::restrict) return {};
     }
     const ContextScope::Mode mode = search.scope ? search.scope->mode : ContextScope::Mode::restrict;
-    const std::string sql =
-        searchStatement(bool(all), entity ? std::optional(entity->kind) : std::nullopt, mode);
-    std::vector<Value> values = {
-        now.unixSeconds(),
-        all ? Value(*all) : Value(std::monostate{}),
-        qint64(sourceMask(search.sources)),
-        search.after ? search.after->unixSeconds() : -DBL_MAX,
-        search.before ? search.before->unixSeconds() : DBL_MAX,
-        qint64(std::clamp(search.limit, 1, kMaxSearchLimit)),
-    };
-    if (entity) values.push_back(qint64(entity->id));
+    const std::optional<ContextEntity::Kind> kind = entity ? std::optional(entity->kind) : std::nullopt;
+    const std::string sql = searchStatement(bool(all), kind, mode);
+    const qint64 mask = qint64(sourceMask(search.sources));
+    const double after = search.after ? search.after->unixSeconds() : -DBL_MAX;
+    const double before = search.before ? search.before->unixSeconds() : DBL_MAX;
+    const int limit = std::clamp(search.limit, 1, kMaxSearchLimit);
     std::vector<ContextHit> hits;
-    const auto run = [&] {
+    if (!all) {
+        std::vector<Value> values = {now.unixSeconds(), Value(std::monostate{}), mask, after, before, qint64(limit)};
+        if (entity) values.push_back(qint64(entity->id));
         db.rows(sql.c_str(), values,
                 [&](sqlite3_stmt* s) { hits.push_back(hitFromRow(s, sqlite3_column_double(s, 9))); });
-    };
-    run();
-    if (hits.empty() && all && searchTerms(search.text).size() >= 2) {
-        values[1] = *ftsMatchExpression(search.text, TermsMatch::any);
-        run();
+        return hits;
     }
+    const auto run = [&](const QString& match) {
+        std::vector<Value> values = {match, mask, after, before};
+        if (entity) values.push_back(qint64(entity->id));
+        struct Match {
+            qint64 id;
+            double at;
+            double relevance;
+            double boost;
+            double score = 0;
+        };
+        std::vector<Match> matches;
+        db.rows(sql.c_str(), values, [&](sqlite3_stmt* s) {
+            matches.push_back({ContextDatabase::integer(s, 0), sqlite3_column_double(s, 1),
+                               sqlite3_column_double(s, 2), sqlite3_column_double(s, 3)});
+        });
+        if (matches.empty()) return;
+        // The score: the relevance measured against the best one (1 when the
+        // best is 0), the recency and the scope's boost.
+        double best = matches.front().relevance;
+        for (const Match& m : matches)
+            best = std::max(best, m.relevance);
+        const double nowSeconds = now.unixSeconds();
+        for (Match& m : matches)
+            m.score = (best != 0.0 ? m.relevance / best : 1.0) +
+                      0.25 / (1.0 + std::max(0.0, nowSeconds - m.at) / 2592000.0) + m.boost;
+        // Best first, then the latest; of equals the latest indexed.
+        const auto better = [](const Match& a, const Match& b) {
+            if (a.score != b.score) return a.score > b.score;
+            if (a.at != b.at) return a.at > b.at;
+            return a.id > b.id;
+        };
+        const std::size_t kept = std::min(matches.size(), std::size_t(limit));
+        std::partial_sort(matches.begin(), matches.begin() + long(kept), matches.end(), better);
+        for (std::size_t i = 0; i < kept; ++i)
+            db.rows("SELECT id, key, source, at, until, title, gist, people, ref FROM item WHERE id = ?1",
+                    {matches[i].id}, [&](sqlite3_stmt* s) { hits.push_back(hitFromRow(s, matches[i].score)); });
+    };
+    run(*all);
+    if (hits.empty() && searchTerms(search.text).size() >= 2) run(*ftsMatchExpression(search.text, TermsMatch::any));
     return hits;
 }
 

@@ -46,7 +46,10 @@ struct ContextSearch {
 std::uint64_t sourceMask(const std::set<ContextItem::Source>& sources);
 
 // The statement of a search with or without terms, for no scope or the
-// scope of an entity of `kind` in `mode`; the entity id is then ?7.
+// scope of an entity of `kind` in `mode`. With terms, every match's id,
+// time, relevance and scope boost, the latest indexed first (the match
+// expression ?1, the source mask ?2, the window ?3 and ?4, the entity id
+// ?5); without, the hits, newest first (the entity id ?7).
 std::string searchStatement(bool withTerms, std::optional<ContextEntity::Kind> kind, ContextScope::Mode mode);
 
 // The entity a scope's target stands for, if any: a name only when exactly

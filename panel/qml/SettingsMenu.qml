@@ -18,9 +18,13 @@ IconButton {
     Accessible.role: Accessible.ButtonMenu
     onClicked: openMenu()
 
+    // The entries are made when the menu first opens.
+    property bool entriesMade: false
+
     function openMenu() {
         if (!root.menu)
             return
+        entriesMade = true
         root.menu.opening()
         popup.popup(root, root.width - popup.width, root.height + 4)
     }
@@ -37,6 +41,7 @@ IconButton {
         }
 
         Instantiator {
+            active: root.entriesMade
             model: root.menu ? root.menu.entries : []
             delegate: QtObject {
                 id: entry

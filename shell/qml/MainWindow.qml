@@ -217,7 +217,14 @@ Window {
         }
     }
 
-    SignInHandoffDialog {
-        prompt: root.view.signInPrompt
+    // Made when a sign-in link first asks.
+    FirstNeedLoader {
+        anchors.fill: parent
+        needed: root.view.signInPrompt.shown
+        sourceComponent: Item {
+            SignInHandoffDialog {
+                prompt: root.view.signInPrompt
+            }
+        }
     }
 }

@@ -283,7 +283,9 @@ TEST(ContextStoreSearch, ACancelledSearchStopsAtOnceAndLeavesTheNextWriteAlone) 
     timer.start();
     ASSERT_EQ(test::finish(store.search(common)).size(), 10u);
     const double whole = double(timer.nsecsElapsed()) / 1e6;
-    if (whole < 40) GTEST_SKIP() << "the search takes only " << whole << " ms here";
+    // Long enough that what is left of it after the cancel (two thirds)
+    // takes longer than the stop may.
+    if (whole < 20) GTEST_SKIP() << "the search takes only " << whole << " ms here";
 
     auto cancel = std::make_shared<std::atomic<bool>>(false);
     bool searched = false, wrote = false;
