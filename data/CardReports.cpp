@@ -78,7 +78,8 @@ void data::reportCardActivity(AppModel& model, Activity::Kind kind, const Loop& 
     using K = Activity::Kind;
     if (kind == K::replied || kind == K::nudged || kind == K::recapped || kind == K::sent) {
         data::trackUsage(model, UsageEvent::draftSent(enumText(kind), card, now));
-    } else {
+    } else if (kind != K::fixStarted && kind != K::fixStopped) {
+        // A fix handed to an agent reports "fix_started" where it starts.
         UsageProperties properties = UsageEvent::cardProperties(card);
         addKindProperties(properties, kind, details.judged, details.reason);
         properties[QStringLiteral("age")] = UsageEvent::ageBucket(card, now);

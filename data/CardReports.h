@@ -28,7 +28,9 @@ void reportCardArrived(AppModel& model, const Loop& loop);
 void markRestoredCardMilestone(AppModel& model);
 
 // The history recorded `kind` for one card: "draft_sent" for a reply, nudge,
-// recap or sent message, else "card_action" (with the dismissal's reason).
+// recap or sent message, else "card_action" (with the dismissal's reason),
+// but for a fix started or stopped, which reports "fix_started" itself.
+// A kind that counts as a day of use then notes the day (data/Survey.h).
 void reportCardActivity(AppModel& model, Activity::Kind kind, const Loop& card, const ActivityDetails& details);
 
 // The history recorded one action on several cards: "card_action" with

@@ -1,6 +1,10 @@
 #include "panel/PolicyNotice.h"
 
 #include "data/DataSharing.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+
 #include "panel/UpdatedNote.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -73,5 +77,12 @@ void PolicyNoticeModel::review() { list::reviewDataSharing(model_, openSettings)
 void PolicyNoticeModel::notNow() { data::askAgainInAWeek(model_); }
 
 void PolicyNoticeModel::markShown() { data::markPolicyNoticeShown(model_); }
+
+void PolicyNoticeModel::markShownOnScreen(QWindow* window) {
+    if (!window || !window->isVisible() || !window->isExposed() ||
+        QGuiApplication::platformName() == QStringLiteral("offscreen"))
+        return;
+    markShown();
+}
 
 } // namespace brx

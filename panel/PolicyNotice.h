@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <QWindow>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 
@@ -71,6 +72,10 @@ class PolicyNoticeModel : public QObject {
     Q_INVOKABLE void notNow();
     // The notice came on screen.
     Q_INVOKABLE void markShown();
+    // The notice is drawn in `window`: it counts as on screen only while the
+    // window is shown and exposed on a real display (never in an offscreen
+    // picture or test), since its first appearance starts search and chat.
+    Q_INVOKABLE void markShownOnScreen(QWindow* window);
 
     // Opens the settings window; the default asks the app's kept
     // open-window action. Tests count the calls.

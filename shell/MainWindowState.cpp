@@ -1,4 +1,5 @@
 #include "shell/MainWindowState.h"
+#include "windows/SurveySheet.h"
 
 #include "panel/MeetingPeoplePanel.h"
 
@@ -50,7 +51,7 @@ void handOverListKey(AppModel& model, const ListKey& key, bool holdsSend, const 
 MainWindowState::MainWindowState(AppModel& model, QObject* parent)
     : QObject(parent), model_(model), signInPrompt_(new SignInHandoffPrompt(model, this)),
       itemBody_(new ItemPanelModel(model, this)), listPanel_(new PanelViewModel(model, true, this)),
-      doneForToday_(new day::DoneForTodayView(model, this)),
+      doneForToday_(new day::DoneForTodayView(model, this)), survey_(new windows::SurveyHostView(model, this)),
       dayColumnView_(new DayColumnView(model, [] { openKeptWindow(QString::fromLatin1(kSettingsWindow)); }, this)),
       skyHeader_(new ItemSkyHeaderView(itemBody_->body(), this)),
       meetingStore_(meetings::MeetingStore::overAppFiles()),

@@ -61,8 +61,10 @@ Q_MOC_INCLUDE("day/BookPageBeside.h")
 namespace windows {
 class ProductHomesView;
 class SimpleWindowModel;
+class SurveyHostView;
 } // namespace windows
 Q_MOC_INCLUDE("windows/pages/ProductHomesView.h")
+Q_MOC_INCLUDE("windows/SurveySheet.h")
 Q_MOC_INCLUDE("windows/SimpleWindow.h")
 
 namespace shell {
@@ -137,6 +139,8 @@ class MainWindowState : public QObject {
     Q_PROPERTY(brx::PanelViewModel* listPanel READ listPanel CONSTANT)
     // The closing of the day over the content.
     Q_PROPERTY(brx::day::DoneForTodayView* doneForToday READ doneForToday CONSTANT)
+    // The survey over the content.
+    Q_PROPERTY(brx::windows::SurveyHostView* survey READ survey CONSTANT)
     // The day column beside the list.
     Q_PROPERTY(brx::DayColumnView* dayColumnView READ dayColumnView CONSTANT)
 
@@ -228,6 +232,7 @@ class MainWindowState : public QObject {
     QString focusedId() const { return focusedId_; }
     PanelViewModel* listPanel() const { return listPanel_; }
     day::DoneForTodayView* doneForToday() const { return doneForToday_; }
+    windows::SurveyHostView* survey() const { return survey_; }
     DayColumnView* dayColumnView() const { return dayColumnView_; }
     // The held send's item while it is still sending (wide window without
     // the previous item view only).
@@ -307,6 +312,7 @@ class MainWindowState : public QObject {
     ItemPanelModel* itemBody_;
     PanelViewModel* listPanel_;
     day::DoneForTodayView* doneForToday_;
+    windows::SurveyHostView* survey_;
     DayColumnView* dayColumnView_;
     ItemSkyHeaderView* skyHeader_;
     WindowSkyView* windowSky_ = nullptr;

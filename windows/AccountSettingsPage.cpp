@@ -483,6 +483,19 @@ void windows::AccountSettingsPage::openAgreement() {
     emit changed();
 }
 
+windows::DataSharingSheet* windows::AccountSettingsPage::sharingSheet() const {
+    if (setup_ != SetupSheet::sharing)
+        return nullptr;
+    if (!sharingSheet_) {
+        auto* self = const_cast<AccountSettingsPage*>(this);
+        sharingSheet_ = new DataSharingSheet(model_, self);
+        // Its buttons did what they do; closing it opens what waited for the
+        // agreement.
+        connect(sharingSheet_, &DataSharingSheet::closed, self, &AccountSettingsPage::closeSetup);
+    }
+    return sharingSheet_;
+}
+
 void windows::AccountSettingsPage::agreeAndClose() {
     // GitHub's sheet has buttons of its own.
     if (setup_ == SetupSheet::github)

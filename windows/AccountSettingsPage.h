@@ -17,6 +17,7 @@
 #include "panel/SourceHealthLine.h"
 #include "model/records/SetupSheet.h"
 #include "service/YourData.h"
+#include "windows/DataSharingSheet.h"
 #include "windows/AccountRow.h"
 #include "windows/AccountRowList.h"
 #include "windows/AccountsConnectorRows.h"
@@ -109,6 +110,7 @@ class AccountSettingsPage : public QObject {
     Q_PROPERTY(int setupShown READ setupShown NOTIFY changed)
     Q_PROPERTY(brx::windows::SetupGuideModel* setupGuide READ setupGuide NOTIFY changed)
     Q_PROPERTY(brx::windows::GitHubSheetModel* gitHubSheet READ gitHubSheet NOTIFY changed)
+    Q_PROPERTY(brx::windows::DataSharingSheet* sharingSheet READ sharingSheet NOTIFY changed)
     Q_PROPERTY(QString tokenInstead READ tokenInstead NOTIFY changed)
     Q_PROPERTY(QString tokenInsteadHelp READ tokenInsteadHelp CONSTANT)
     Q_PROPERTY(QString setupTitle READ setupTitle NOTIFY changed)
@@ -196,6 +198,8 @@ class AccountSettingsPage : public QObject {
     int setupShown() const { return setup_ ? int(*setup_) : -1; }
     SetupGuideModel* setupGuide() const { return presenter_.guide(); }
     GitHubSheetModel* gitHubSheet() const { return presenter_.gitHubSheet(); }
+    // The consent sheet while the sharing case is the setup sheet shown.
+    DataSharingSheet* sharingSheet() const;
     // GitHub's "Use a token instead" while its code sheet shows (empty
     // otherwise).
     QString tokenInstead() const;
@@ -330,6 +334,8 @@ class AccountSettingsPage : public QObject {
     QStringList menuAddresses_;
     QString anotherAccount_;
     std::optional<SetupSheet> setup_;
+    // The consent sheet, made the first time the sharing case shows.
+    mutable DataSharingSheet* sharingSheet_ = nullptr;
     std::optional<SetupSheet> afterAgreeing_;
     std::optional<QString> disconnecting_;
     bool confirmingDeleteAll_ = false;

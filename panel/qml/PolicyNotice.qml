@@ -14,8 +14,13 @@ Item {
 
     implicitHeight: notice.shown ? card.height : 0
     visible: notice.shown
-    onVisibleChanged: if (visible) notice.markShown()
-    Component.onCompleted: if (visible) notice.markShown()
+    onVisibleChanged: if (visible) notice.markShownOnScreen(Window.window)
+    Component.onCompleted: if (visible) notice.markShownOnScreen(Window.window)
+    Connections {
+        target: root.Window.window
+        function onVisibleChanged() { if (root.visible) root.notice.markShownOnScreen(root.Window.window) }
+        function onActiveChanged() { if (root.visible) root.notice.markShownOnScreen(root.Window.window) }
+    }
 
     Rectangle {
         id: card

@@ -198,7 +198,9 @@ Window {
             Loader {
                 anchors.fill: parent
                 active: root.view.glass
-                sourceComponent: SurveyHost {}
+                sourceComponent: SurveyHost {
+                    host: root.view.survey
+                }
             }
 
             Component {

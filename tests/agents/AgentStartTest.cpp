@@ -325,9 +325,14 @@ TEST_F(AgentStart, ACustomerReportIsHandedOverAsItsFixCard) {
         EXPECT_EQ(model.agents().agentStarts.at(tag).loopID, fix->id);
         ASSERT_EQ(opened.size(), 1u);
         EXPECT_TRUE(opened[0].text.contains(tag)) << "the prompt names the fix card's work";
-        ASSERT_EQ(model.usageTracked.size(), 1u);
-        EXPECT_EQ(model.usageTracked[0].name, "fix_started");
-        EXPECT_EQ(model.usageTracked[0].properties,
+        // The fix card's arrival ("card_arrived") is reported beside it.
+        std::vector<TrackedUsage> started;
+        for (const TrackedUsage& e : model.usageTracked)
+            if (e.name != q("card_arrived"))
+                started.push_back(e);
+        ASSERT_EQ(started.size(), 1u);
+        EXPECT_EQ(started[0].name, "fix_started");
+        EXPECT_EQ(started[0].properties,
                   (UsageProperties{{q("agent"), enumText(row.agent)}, {q("lane"), q("local")}}));
     }
     setAppWiring(wiring);

@@ -84,6 +84,11 @@ TEST(ContextToolAnswers, TheDeadlineGivesTheAnswerOrTheFallback) {
 TEST(ContextToolAnswers, TheSearchAnswersFromTheIndex) {
     test::ModelWorld world;
     auto model = std::make_unique<AppModel>(world.env());
+    // Search runs under an agreement to share data.
+    model->core().mutatePrefs([](Preferences& p) {
+        p.dataSharingAgreedAt = Timestamp{0};
+        p.dataSharingVersion = 9;
+    });
     auto store = std::make_shared<ContextStore>(std::nullopt, ContextStore::kSaveDelay, world.clock);
     model->agents().contextLayer = std::make_shared<ContextLayer>(store);
     ContextItem item;

@@ -86,7 +86,12 @@ quint16 listenOnFreePort(AppModel& model) {
     EXPECT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
     const quint16 port = probe.serverPort();
     probe.close();
-    model.core().mutatePrefs([&](Preferences& p) { p.hookPort = port; });
+    // Search runs under an agreement to share data.
+    model.core().mutatePrefs([&](Preferences& p) {
+        p.hookPort = port;
+        p.dataSharingAgreedAt = Timestamp{0};
+        p.dataSharingVersion = 9;
+    });
     agents::keepHookServer(model);
     model.agents().hookToken = kToken;
     return port;

@@ -32,7 +32,12 @@ void runWrites(ContextIndexState& index) {
 
 TEST(ContextIndexRun, FollowsTheInboxReadAndTheSetting) {
     test::MailboxModel m;
-    m.model->core().mutatePrefs([](Preferences& p) { p.contextSearch = true; });
+    m.model->core().mutatePrefs([](Preferences& p) {
+        // Search runs under an agreement to share data.
+        p.dataSharingAgreedAt = Timestamp{0};
+        p.dataSharingVersion = 9;
+        p.contextSearch = true;
+    });
     auto store = std::make_shared<ContextStore>(std::nullopt, ContextStore::kSaveDelay, m.world.clock);
     auto index = std::make_shared<ContextIndexState>(store);
     m.model->agents().contextIndex = index;
@@ -64,14 +69,24 @@ TEST(ContextIndexRun, FollowsTheInboxReadAndTheSetting) {
     EXPECT_EQ(hits.front().key, key);
 
     const int cleared = context::chatsClearedCount();
-    m.model->core().mutatePrefs([](Preferences& p) { p.contextSearch = false; });
+    m.model->core().mutatePrefs([](Preferences& p) {
+        // Search runs under an agreement to share data.
+        p.dataSharingAgreedAt = Timestamp{0};
+        p.dataSharingVersion = 9;
+        p.contextSearch = false;
+    });
     QCoreApplication::processEvents();
     runWrites(*index);
     EXPECT_EQ(context::chatsClearedCount(), cleared + 1);
     EXPECT_FALSE(index->running);
     EXPECT_FALSE(finish(store->hit(key)));
 
-    m.model->core().mutatePrefs([](Preferences& p) { p.contextSearch = true; });
+    m.model->core().mutatePrefs([](Preferences& p) {
+        // Search runs under an agreement to share data.
+        p.dataSharingAgreedAt = Timestamp{0};
+        p.dataSharingVersion = 9;
+        p.contextSearch = true;
+    });
     finish(context::tickContextIndex(*m.model));
     runWrites(*index);
     EXPECT_TRUE(index->running);

@@ -50,6 +50,11 @@ class AnsweringSource : public ContextSource {
 class ContextSearchingTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // Search runs under an agreement to share data.
+        model.core().mutatePrefs([](Preferences& p) {
+            p.dataSharingAgreedAt = Timestamp{0};
+            p.dataSharingVersion = 9;
+        });
         store = std::make_shared<ContextStore>(std::nullopt, ContextStore::kSaveDelay, world.clock);
         // Seven people called Al, and one item also found live.
         ContextItem people = item("gmail:a:1", Source::gmail);

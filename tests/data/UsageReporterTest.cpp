@@ -183,6 +183,30 @@ TEST_F(Reporting, OnlyATwoHundredAnswerRemovesTheBatch) {
     }
 }
 
+// The batch's ids are on disk before the request leaves: a run killed while
+// the batch may have arrived sends it again under the same ids.
+TEST_F(Reporting, TheQueueIsSavedBeforeABatchLeaves) {
+    QStringList storedWhenItArrived;
+    fake.on("POST", kBatch, [&](const FakeHttpServer::Request&) {
+        const auto data = store().dataValue(QStringLiteral("usageQueue"));
+        if (data)
+            for (const UsagePending& e : UsageReporter::decodeQueue(*data).value_or(std::vector<UsagePending>{}))
+                storedWhenItArrived << e.id->toLower();
+        return Reply::close();
+    });
+    auto r = reporter();
+    track(*r, 20);
+    settle(*r);
+    ASSERT_EQ(fake.requests().size(), 1u);
+    EXPECT_EQ(storedWhenItArrived, uuids(batchOf(0)));
+    r.reset(); // killed
+    auto restarted = reporter();
+    fake.on("POST", kBatch, Reply::json(200, "{}"));
+    test::finish(restarted->flush());
+    ASSERT_EQ(fake.requests().size(), 2u);
+    EXPECT_EQ(uuids(batchOf(1)), uuids(batchOf(0)));
+}
+
 TEST_F(Reporting, AnEventRecordedDuringARequestStaysQueuedAfterItsSuccess) {
     std::unique_ptr<UsageReporter> r = reporter();
     // The event comes while the service reads the batch.

@@ -52,7 +52,12 @@ Activity entry(const char* id, Timestamp at, const char* title) {
 struct IndexWorld {
     explicit IndexWorld(bool chat = false) : w("America/New_York") {
         w.start(on(0, 11));
-        m().core().mutatePrefs([&](Preferences& p) { p.contextSearch = chat; });
+        m().core().mutatePrefs([&](Preferences& p) {
+        // Search runs under an agreement to share data.
+        p.dataSharingAgreedAt = Timestamp{0};
+        p.dataSharingVersion = 9;
+        p.contextSearch = chat;
+    });
         m().list().setActivity({entry("a", on(0, 9), "Budget review"), entry("b", on(-1, 15), "Budget review draft"),
                                 entry("c", on(-1, 10), "Lunch"), entry("d", on(-3, 9), "Budget review notes")});
         m().list().setHistoryOpen(true);

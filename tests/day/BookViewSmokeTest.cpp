@@ -99,7 +99,12 @@ TEST(BookViewSmoke, EveryPageAndTheSearchDrawWithoutWarnings) {
         test::DayWorld w("America/New_York");
         w.start(f.now);
         AppModel& m = *w.model;
-        m.core().mutatePrefs([&](Preferences& p) { p.contextSearch = f.contextSearch; });
+        m.core().mutatePrefs([&](Preferences& p) {
+        // Search runs under an agreement to share data.
+        p.dataSharingAgreedAt = Timestamp{0};
+        p.dataSharingVersion = 9;
+        p.contextSearch = f.contextSearch;
+    });
         f.fill(m);
         m.list().setHistoryOpen(true);
         day::BookViewState book(m);

@@ -192,7 +192,12 @@ TEST(BookView, NeighboursAndTheirHelp) {
 TEST(BookView, ChatOnlyWhileContextSearchIsAllowed) {
     OpenBook book;
     day::BookViewState& view = *book.view;
-    book.model->core().mutatePrefs([](Preferences& p) { p.contextSearch = true; });
+    book.model->core().mutatePrefs([](Preferences& p) {
+        // Search runs under an agreement to share data.
+        p.dataSharingAgreedAt = Timestamp{0};
+        p.dataSharingVersion = 9;
+        p.contextSearch = true;
+    });
     EXPECT_TRUE(view.showsChatButton());
     view.turnToChat();
     EXPECT_EQ(view.pageKind(), "chat");
@@ -200,7 +205,12 @@ TEST(BookView, ChatOnlyWhileContextSearchIsAllowed) {
     EXPECT_FALSE(view.showsChatButton()) << "not while turned there";
     EXPECT_FALSE(view.handleKey(Qt::Key_Down, QString()));
 
-    book.model->core().mutatePrefs([](Preferences& p) { p.contextSearch = false; });
+    book.model->core().mutatePrefs([](Preferences& p) {
+        // Search runs under an agreement to share data.
+        p.dataSharingAgreedAt = Timestamp{0};
+        p.dataSharingVersion = 9;
+        p.contextSearch = false;
+    });
     EXPECT_FALSE(view.showsChatButton());
     EXPECT_EQ(view.pageKind(), "today");
     view.turnToDefault();

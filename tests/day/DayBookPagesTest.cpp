@@ -200,7 +200,12 @@ TEST(DayBookPages, ThePageTheBookOpensTo) {
         };
         for (const Case& c : cases) {
             m.list().setBookTurnedTo(c.turnedTo);
-            m.core().mutatePrefs([&](Preferences& p) { p.contextSearch = c.contextSearch; });
+            m.core().mutatePrefs([&](Preferences& p) {
+        // Search runs under an agreement to share data.
+        p.dataSharingAgreedAt = Timestamp{0};
+        p.dataSharingVersion = 9;
+        p.contextSearch = c.contextSearch;
+    });
             EXPECT_EQ(day::bookShownPage(m), c.shown);
         }
         // Once the plan was started the book opens on today.

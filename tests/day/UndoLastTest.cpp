@@ -358,15 +358,24 @@ TEST(UndoLast, EachKindOfActionIsTakenBackExactly) {
         ASSERT_FALSE(Seen::of(*w.model) == before && w.model->core().toast()->undoMoves.empty() &&
                      w.model->core().toast()->undoCalendar.empty())
             << "the action changed nothing";
-        const std::size_t events = w.model->usageTracked.size();
+        // A card the undo brings back reports its arrival; only the other
+        // events are counted here.
+        const auto others = [&] {
+            std::vector<TrackedUsage> kept;
+            for (const TrackedUsage& e : w.model->usageTracked)
+                if (e.name != q("card_arrived"))
+                    kept.push_back(e);
+            return kept;
+        };
+        const std::size_t events = others().size();
         w.undo();
         const Seen after = Seen::of(*w.model);
         EXPECT_TRUE(after == before) << differences(after, before).toStdString();
         if (!w.model->core().toast() || !w.model->core().toast()->text.contains(q("Linear"))) {
             EXPECT_EQ(w.model->core().toast(), std::nullopt);
         }
-        ASSERT_EQ(w.model->usageTracked.size(), events + 1);
-        EXPECT_EQ(w.model->usageTracked.back().name, q("undone"));
+        ASSERT_EQ(others().size(), events + 1);
+        EXPECT_EQ(others().back().name, q("undone"));
         if (c.after)
             c.after(w);
     }

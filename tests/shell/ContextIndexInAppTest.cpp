@@ -84,6 +84,8 @@ struct RunningApp : FreshHome, test::ServedModelWithSecrets {
             p.demoMode = false;
             p.hasOnboarded = true;
             p.dataSharingVersion = 4;
+            // The notice of the updated policy was shown: search runs.
+            p.contextNoticeShownAt = Timestamp{0};
             p.googleAccounts = {kOwner};
             p.contextSearch = true;
         });

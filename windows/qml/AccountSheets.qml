@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic as C
 import Brenvix
 
 // What the accounts page opens over itself: the setup sheet, the "Add an
@@ -12,6 +13,7 @@ Item {
 
     Loader {
         active: root.page.setupShown >= 0 && root.page.setupGuide === null && root.page.gitHubSheet === null
+                && root.page.sharingSheet === null
         sourceComponent: AccountDialog {
             parent: root
             shown: root.page.setupShown >= 0
@@ -21,6 +23,24 @@ Item {
             cancelText: root.page.setupClose
             onConfirmed: root.page.agreeAndClose()
             onCancelled: root.page.closeSetup()
+        }
+    }
+
+    Loader {
+        active: root.page.sharingSheet !== null
+        sourceComponent: C.Popup {
+            parent: root
+            modal: true
+            focus: true
+            anchors.centerIn: parent
+            padding: 0
+            closePolicy: C.Popup.NoAutoClose
+            visible: true
+            background: Item {}
+            contentItem: DataSharingSheetView {
+                sheet: root.page.sharingSheet
+                focus: true
+            }
         }
     }
 

@@ -1,0 +1,139 @@
+// The consent sheet's layouts and what each button does to the agreement,
+// and the survey sheet's answers: what Send needs, how choices change, and a
+// fresh sheet each time the survey comes up.
+
+#include "data/DataSharing.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "tests/support/ModelEnv.h"
+#include "windows/DataSharingSheet.h"
+#include "windows/SurveySheet.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+using windows::DataSharingSheet;
+
+enum class Agreed { never, older, current };
+
+struct SheetCase {
+    const char* name;
+    Agreed agreed;
+    const char* layout;
+    QStringList buttons;
+    int changes;
+    // What Return and Escape leave: agreed, its version, hidden until.
+    bool agreedAfterReturn;
+    bool hiddenAfterEscape;
+};
+
+class ConsentSheetLayouts : public ::testing::TestWithParam<SheetCase> {};
+
+void agree(AppModel& model, Agreed agreed) {
+    model.core().mutatePrefs([agreed](Preferences& p) {
+        p.demoMode = false;
+        if (agreed == Agreed::never)
+            return;
+        p.dataSharingAgreedAt = Timestamp{1000};
+        p.dataSharingVersion = agreed == Agreed::current ? std::optional<qint64>(9) : std::nullopt;
+    });
+}
+
+TEST_P(ConsentSheetLayouts, FollowTheAgreementAndAct) {
+    const SheetCase& c = GetParam();
+    for (const bool returnKey : {true, false}) {
+        AppModel model(test::modelEnv());
+        agree(model, c.agreed);
+        DataSharingSheet sheet(model);
+        EXPECT_EQ(sheet.layout(), QString::fromLatin1(c.layout));
+        QStringList titles;
+        for (const QVariant& b : sheet.buttons())
+            titles << b.toMap().value("title").toString();
+        EXPECT_EQ(titles, c.buttons);
+        EXPECT_EQ(sheet.changes().size(), c.changes);
+        EXPECT_EQ(sheet.lines().size(), 10);
+        EXPECT_EQ(sheet.agreedLine().startsWith("Agreed "), c.agreed == Agreed::current);
+        QSignalSpy closed(&sheet, &DataSharingSheet::closed);
+        if (returnKey) {
+            sheet.pressDefault();
+            EXPECT_EQ(data::dataSharingAgreed(model), c.agreedAfterReturn) << "Return";
+        } else {
+            sheet.pressCancel();
+            EXPECT_EQ(model.core().prefs().policyNoticeHiddenUntil.has_value(), c.hiddenAfterEscape) << "Escape";
+            EXPECT_EQ(data::dataSharingAgreed(model), c.agreed != Agreed::never) << "Escape changes no agreement";
+        }
+        EXPECT_EQ(closed.size(), c.agreed == Agreed::current && !returnKey ? 0 : 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, ConsentSheetLayouts,
+    ::testing::Values(SheetCase{"never", Agreed::never, "notAgreed", {"Not now", "Agree"}, 0, true, false},
+                      SheetCase{"olderWithoutVersion", Agreed::older, "agreedOlder", {"Withdraw", "Not now", "Agree"},
+                                8, true, true},
+                      SheetCase{"current", Agreed::current, "agreed", {"Withdraw", "Done"}, 0, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ConsentSheet, WithdrawingClosesAndTheNextOpeningAsksAgain) {
+    AppModel model(test::modelEnv());
+    agree(model, Agreed::current);
+    DataSharingSheet sheet(model);
+    QSignalSpy closed(&sheet, &DataSharingSheet::closed);
+    sheet.press(QStringLiteral("withdraw"));
+    EXPECT_EQ(closed.size(), 1);
+    EXPECT_FALSE(data::dataSharingAgreed(model));
+    EXPECT_EQ(sheet.layout(), QStringLiteral("notAgreed"));
+    // A button the layout does not have does nothing.
+    sheet.press(QStringLiteral("withdraw"));
+    EXPECT_TRUE(model.core().prefs().dataSharingWithdrawnAt.has_value());
+    EXPECT_EQ(closed.size(), 1);
+}
+
+TEST(SurveySheet, SendNeedsTheFirstAnswerAndChoicesReplaceOrClear) {
+    AppModel model(test::modelEnv());
+    model.list().setSurveyShown(true);
+    windows::SurveySheet sheet(model);
+    EXPECT_FALSE(sheet.canSend());
+    sheet.send();
+    EXPECT_TRUE(model.usageTracked.empty()) << "Send does nothing before the first answer";
+    EXPECT_TRUE(model.list().surveyShown());
+
+    sheet.chooseFeeling(QStringLiteral("Very disappointed"));
+    sheet.chooseFeeling(QStringLiteral("Somewhat disappointed"));
+    sheet.chooseFeeling(QStringLiteral("not a choice"));
+    EXPECT_EQ(sheet.feeling(), QStringLiteral("Somewhat disappointed"));
+    sheet.toggleRole(QStringLiteral("Engineering lead"));
+    sheet.toggleRole(QStringLiteral("Engineering lead"));
+    EXPECT_EQ(sheet.role(), QString());
+    sheet.setImprove(QStringLiteral("More keys"));
+    ASSERT_TRUE(sheet.canSend());
+    sheet.send();
+    ASSERT_EQ(model.usageTracked.size(), 1u);
+    EXPECT_EQ(model.usageTracked[0].properties,
+              (UsageProperties{{"$survey_id", QStringLiteral("brenvix-survey-2026-11")},
+                               {"$survey_response", QStringLiteral("Somewhat disappointed")},
+                               {"$survey_response_3", QStringLiteral("More keys")}}));
+    EXPECT_FALSE(model.list().surveyShown());
+}
+
+TEST(SurveyHost, MakesAFreshSheetEachTimeTheSurveyComesUp) {
+    AppModel model(test::modelEnv());
+    windows::SurveyHostView host(model);
+    EXPECT_FALSE(host.shown());
+    model.list().setSurveyShown(true);
+    ASSERT_TRUE(host.sheet());
+    host.sheet()->chooseFeeling(QStringLiteral("Not disappointed"));
+    host.sheet()->dismiss();
+    EXPECT_FALSE(host.shown());
+    EXPECT_EQ(model.usageTracked.back().name, QStringLiteral("survey dismissed"));
+    model.list().setSurveyShown(true);
+    ASSERT_TRUE(host.sheet());
+    EXPECT_EQ(host.sheet()->feeling(), QString());
+}
+
+} // namespace
+} // namespace brx
