@@ -71,9 +71,6 @@ void data::reportCardActivity(AppModel& model, Activity::Kind kind, const Loop& 
                               const ActivityDetails& details) {
     if (card.isDemo)
         return;
-    // Starting and stopping a fix report their own events ("fix_started").
-    if (kind == Activity::Kind::fixStarted || kind == Activity::Kind::fixStopped)
-        return;
     const Timestamp now = model.core().exactNow;
     using K = Activity::Kind;
     if (kind == K::replied || kind == K::nudged || kind == K::recapped || kind == K::sent) {
@@ -88,7 +85,6 @@ void data::reportCardActivity(AppModel& model, Activity::Kind kind, const Loop& 
     if (data::countsAsActiveDay(kind))
         data::noteActiveDay(model);
 }
-
 
 void data::reportGroupActivity(AppModel& model, Activity::Kind kind, const std::vector<const Loop*>& cards,
                                std::optional<qint64> reason) {
