@@ -3,13 +3,11 @@
 #include "foundation/Keychain.h"
 #include "foundation/Text.h"
 #include "model/DayState.h"
-#include "model/records/GoogleAccount.h"
 #include "model/AppModel.h"
 #include "model/Loop.h"
 #include "model/SourcesState.h"
 #include "service/CrossMacSync.h"
 
-#include <algorithm>
 
 namespace brx {
 
@@ -77,12 +75,8 @@ bool service::readsLoopHere(const AppModel& model, const Loop& card) {
     const std::optional<QString> account = accountKey(card);
     if (!account)
         return true;
-    const QString key = lowercased(*account);
-    const auto& accounts = model.sources().googleAccounts();
-    const bool connected = std::any_of(accounts.begin(), accounts.end(), [&](const GoogleAccount& a) {
-        return a.email && lowercased(*a.email) == key;
-    });
-    return connected && mayReadSource(model, QStringLiteral("google:") + key);
+    // A card of an account not connected here is decided by its lease too.
+    return mayReadSource(model, QStringLiteral("google:") + lowercased(*account));
 }
 
 } // namespace brx

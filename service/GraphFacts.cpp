@@ -101,8 +101,11 @@ std::vector<service::OfferedFact> service::graphFacts(AppModel& model, Timestamp
             body = here->second.body;
         } else if (const auto earlier = memo.cards.find(factKey);
                    earlier != memo.cards.end() && earlier->second.from == pushed) {
-            body = earlier->second.body;
-            cards.insert_or_assign(factKey, earlier->second);
+            // The previous memo is replaced below: its entry moves over
+            // rather than being copied.
+            auto node = memo.cards.extract(earlier);
+            body = node.mapped().body;
+            cards.insert(std::move(node));
         } else {
             body = service::factBody(pushed);
             cards.insert_or_assign(factKey, GraphBodies::Written<Loop>{pushed, body});

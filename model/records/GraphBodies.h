@@ -4,8 +4,8 @@
 // push encodes afresh only what changed. Never saved; its maps are emptied
 // whenever what the service holds may no longer match them.
 //
-// Still missing: the fact builder of the graph push fills and reuses the
-// entries and adds to `written`; the graph sync empties the maps.
+// The fact builder (service/GraphFacts.h) fills and reuses the entries and
+// adds to `written`; a failed sync empties the maps.
 
 #include "foundation/Codec.h"
 #include "foundation/JSONValue.h"

@@ -15,7 +15,7 @@ namespace brx {
 // retired fact, absent for a live one; `updatedAt` and `device`: when and by
 // which computer it was pushed.
 //
-// Still missing: the graph push and pull that send and read these facts.
+// Still missing: the sync cycle's push and pull (the calls are GraphApi's).
 struct GraphFact {
 #define BRX_GRAPHFACT_FIELDS(F)                                                                              \
     F(QString, kind)                                                                                         \

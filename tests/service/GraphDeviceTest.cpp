@@ -2,6 +2,7 @@
 // read here, and queueing an account to be forgotten by the service.
 
 #include "service/AccountKey.h"
+#include "service/CrossMacSync.h"
 #include "service/GraphDevice.h"
 
 #include "foundation/Keychain.h"
@@ -103,6 +104,54 @@ TEST_F(GraphIdentity, ForgettingQueuesEachAccountOnce) {
     }
     service::forgetAccountInGraph(model, QStringLiteral("slack"));
     EXPECT_EQ(model.sync().graph.forgets, (TextList{"me@x.com", "slack"}));
+}
+
+TEST_F(GraphIdentity, WhichCardsAreReadHereWhileTheListIsShared) {
+    model.saveSecret(QStringLiteral("TOKEN"), Keychain::brenvixSession);
+    model.saveSecret(QStringLiteral(R"({"refreshToken":"R","expiresAt":1,"accountID":"a","signInEmails":[]})"),
+                     Keychain::brenvixRenewal);
+    model.core().mutatePrefs([](Preferences& p) {
+        p.dataSharingAgreedAt = Timestamp{1};
+        p.dataSharingVersion = 4;
+    });
+    test::setNow(model, Timestamp{1000});
+    ASSERT_TRUE(service::sharesListWithService(model));
+    model.sync().setSourceLeases({{QStringLiteral("google:busy@x.com"), SourceLease{false, std::nullopt, Timestamp{1001}, false}},
+                                  {QStringLiteral("google:lapsed@x.com"), SourceLease{false, std::nullopt, Timestamp{1000}, false}}});
+    const auto gmail = [](const char* account) {
+        Loop l;
+        l.source = LoopSource::gmail;
+        GmailRef ref;
+        ref.account = QString::fromLatin1(account);
+        l.gmail = ref;
+        return l;
+    };
+    const auto of = [](LoopSource source) {
+        Loop l;
+        l.source = source;
+        return l;
+    };
+    struct Row {
+        const char* name;
+        Loop card;
+        bool here;
+    };
+    const Row rows[] = {
+        {"another computer's live lease", gmail("Busy@x.com"), false},
+        {"a lease ending now", gmail("lapsed@x.com"), true},
+        {"no lease", gmail("free@x.com"), true},
+        {"no account", of(LoopSource::gmail), true},
+        {"GitHub without a token", of(LoopSource::github), false},
+        {"Slack without a workspace", of(LoopSource::slack), false},
+        {"Linear without a key", of(LoopSource::linear), false},
+        {"a coding agent's card", of(LoopSource::codex), true},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(service::readsLoopHere(model, row.card), row.here) << row.name;
+    model.saveSecret(QStringLiteral("gh"), Keychain::githubToken);
+    EXPECT_TRUE(service::readsLoopHere(model, of(LoopSource::github)));
+    EXPECT_TRUE(service::leaseHolderName(model, QStringLiteral("google:busy@x.com")).has_value());
+    EXPECT_FALSE(service::leaseHolderName(model, QStringLiteral("google:lapsed@x.com")).has_value());
 }
 
 } // namespace
