@@ -21,6 +21,14 @@
 
 namespace brx {
 
+// The managed-off fact's body: the settings turned off here.
+struct GraphManagedOff {
+#define BRX_GRAPHMANAGEDOFF_FIELDS(F) F(TextList, off)
+    BRX_FIELDS(BRX_GRAPHMANAGEDOFF_FIELDS)
+};
+BRX_RECORD(GraphManagedOff)
+BRX_RECORD_IMPL(GraphManagedOff, BRX_GRAPHMANAGEDOFF_FIELDS)
+
 namespace {
 
 // The about-me note travels cut to this many characters.
@@ -31,12 +39,6 @@ constexpr qsizetype kAboutNoteLength = 4000;
 const char* const kManagedOffKeys[] = {"HostedAI", "KeepConnectionsInAccount", "SlackWhenAway", "AgentsReadList",
                                        "ContextSearch"};
 
-struct GraphManagedOff {
-#define BRX_GRAPHMANAGEDOFF_FIELDS(F) F(TextList, off)
-    BRX_FIELDS(BRX_GRAPHMANAGEDOFF_FIELDS)
-};
-BRX_RECORD(GraphManagedOff)
-BRX_RECORD_IMPL(GraphManagedOff, BRX_GRAPHMANAGEDOFF_FIELDS)
 
 bool isAgentSource(LoopSource s) {
     return s == LoopSource::claudeCode || s == LoopSource::codex || s == LoopSource::cursor;

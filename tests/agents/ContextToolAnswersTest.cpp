@@ -145,6 +145,11 @@ class OneTextSource : public ContextSource {
 TEST(ContextToolAnswers, TheDossierAndTheReaderAnswerThroughTheirHandlers) {
     test::ModelWorld world;
     auto model = std::make_unique<AppModel>(world.env());
+    // Search runs under an agreement to share data.
+    model->core().mutatePrefs([](Preferences& p) {
+        p.dataSharingAgreedAt = Timestamp{0};
+        p.dataSharingVersion = 9;
+    });
     auto store = std::make_shared<ContextStore>(std::nullopt, ContextStore::kSaveDelay, world.clock);
     auto layer = std::make_shared<ContextLayer>(store);
     auto offsets = std::make_shared<std::vector<qint64>>();

@@ -271,6 +271,9 @@ TEST(ToolServerCurl, TheChatsRouteOnlyReads) {
     model.core().mutatePrefs([&](Preferences& p) {
         p.contextSearch = true;
         p.agentsReadList = false;
+        // Search runs under an agreement to share data.
+        p.dataSharingAgreedAt = Timestamp{0};
+        p.dataSharingVersion = 9;
     });
     QStringList names;
     for (const QJsonValue& tool : ask(R"({"id":4,"method":"tools/list"})").value("result").toObject().value("tools").toArray())

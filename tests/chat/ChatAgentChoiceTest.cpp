@@ -110,7 +110,7 @@ struct Lookups {
     bool hold = false;
     std::size_t waitFor = 0;
     int finds = 0, asks = 0;
-    std::vector<std::coroutine_handle<>> held;
+    std::vector<std::coroutine_handle<>> held{};
 
     struct Held {
         Lookups* lookups;

@@ -78,8 +78,9 @@ TEST_P(SurveyRule, OffersOnlyWhenEveryConditionHolds) {
     const std::optional<Timestamp> surveyedBefore = w.model.core().prefs().surveyedAt;
     data::noteActiveDay(w.model);
     EXPECT_EQ(w.events(), c.offered ? QStringList{"survey shown"} : QStringList{});
-    if (!c.offered)
+    if (!c.offered) {
         EXPECT_EQ(w.model.core().prefs().surveyedAt, surveyedBefore);
+    }
     if (c.offered) {
         EXPECT_TRUE(w.model.list().surveyShown());
         EXPECT_EQ(w.model.core().prefs().surveyedAt, w.model.core().exactNow);

@@ -327,7 +327,7 @@ TEST_F(Construction, StartMakesTheDataFolderPrivateAndRemovesUnfinishedSaves) {
     const QString underWay = chat + QStringLiteral("/.brx-write-XyZ789");
     const QString killedDefaults = settings + QStringLiteral("/.brx-write-DeF456");
     const QString entry = configHome() + QStringLiteral("/autostart/brenvix.desktop");
-    const QStringList files = {folder + QStringLiteral("/chats.json"),
+    const QStringList files = {folder + QStringLiteral("/chats-unreadable-1699999999.json"),
                                folder + QStringLiteral("/state-unreadable-1700000000.json"),
                                chat + QStringLiteral("/c.json"), killed, underWay, outside,
                                defaults->filePath(), killedDefaults, entry};

@@ -180,6 +180,11 @@ TEST(GraphApi, ADroppedPushIsNotSentTwiceByItself) {
     EXPECT_EQ(fake.count(QStringLiteral("api/graph")), 1);
 }
 
+} // namespace
+
+// Records of the test's own, kept out of the unnamed namespace: their codec
+// functions are not all used.
+namespace graph_api_test {
 struct GraphBodyDated {
 #define BRX_TEST_DATED_FIELDS(F) F(Timestamp, at) F(double, size)
     BRX_FIELDS(BRX_TEST_DATED_FIELDS)
@@ -193,6 +198,11 @@ struct GraphBodyDatedOther {
 };
 BRX_RECORD(GraphBodyDatedOther)
 BRX_RECORD_IMPL(GraphBodyDatedOther, BRX_TEST_DATED_OTHER_FIELDS)
+} // namespace graph_api_test
+using graph_api_test::GraphBodyDated;
+using graph_api_test::GraphBodyDatedOther;
+
+namespace {
 
 TEST(GraphBodies, RecordsBecomeCanonicalBodies) {
     // A date is a number of seconds since 2001; a non-finite number gives none.

@@ -152,8 +152,9 @@ TEST(GraphBatches, AtMostFiveHundredFactsAndAMillionBytes) {
         for (const auto& b : batches)
             sizes.push_back(b.size());
         EXPECT_EQ(sizes, row.sizes) << row.name;
-        if (!batches.empty())
+        if (!batches.empty()) {
             EXPECT_EQ(batches.back().back().id, QString::number(row.facts - 1)) << row.name;
+        }
     }
 }
 
