@@ -118,6 +118,22 @@ class PaletteContextSearchTest : public ::testing::Test {
     std::vector<PaletteItem> rows(const char* typed, std::vector<PaletteItem> own = {}) {
         return capture::contextPaletteRows(model, QString::fromUtf8(typed), own);
     }
+    // A large batch for the store's worker to write, so that searches typed
+    // meanwhile queue behind it: a search of so small an index would
+    // otherwise end between two calls on a quiet machine and not on a busy one.
+    QCoro::Task<int> keepStoreBusy() {
+        std::vector<ContextItem> batch;
+        for (int i = 0; i < 4000; ++i) {
+            ContextItem item;
+            item.key = QStringLiteral("card:batch-%1").arg(i);
+            item.source = Source::card;
+            item.ref = QStringLiteral(R"({"loop":"batch-%1"})").arg(i);
+            item.at = Timestamp::fromUnixSeconds(1.6e9 - i);
+            item.title = QStringLiteral("Note %1 about the offsite").arg(i);
+            batch.push_back(std::move(item));
+        }
+        return store->write(std::move(batch));
+    }
     bool answered(const char* query) {
         return test::spinUntil([&] { return index->askQuery() == QString::fromUtf8(query) && !index->askCancel; });
     }
@@ -132,10 +148,12 @@ TEST_F(PaletteContextSearchTest, OneSearchPerQueryAndFiveRowsOfTheHitsThatGiveOn
     EXPECT_TRUE(rows(" ?! ").empty());
     EXPECT_EQ(index->askSearches, 0);
 
+    QCoro::Task<int> writing = keepStoreBusy();
     EXPECT_TRUE(rows("budget").empty());
     EXPECT_TRUE(rows(" budget\n").empty());
     EXPECT_EQ(index->askSearches, 1);
     ASSERT_TRUE(answered("budget"));
+    test::finish(std::move(writing));
     PaletteItem offered;
     offered.command = capture::palette::Focus{QStringLiteral("c11")};
     const std::vector<PaletteItem> found = rows("budget", {offered});
@@ -148,9 +166,11 @@ TEST_F(PaletteContextSearchTest, OneSearchPerQueryAndFiveRowsOfTheHitsThatGiveOn
 }
 
 TEST_F(PaletteContextSearchTest, TypingFastSearchesTheFirstAndTheLastQueryOnly) {
+    QCoro::Task<int> writing = keepStoreBusy();
     for (const char* typed : {"budg", "budge", "budget", "budget 1", "budget 10"})
         EXPECT_TRUE(rows(typed).empty());
     ASSERT_TRUE(answered("budget 10"));
+    test::finish(std::move(writing));
     EXPECT_LE(index->askSearches, 2);
     EXPECT_EQ(index->askHits().size(), 1u);
 }
