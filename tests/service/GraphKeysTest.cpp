@@ -51,10 +51,11 @@ TEST(GraphKeys, MeetingPromiseIds) {
         const QString id = QString::fromLatin1(row.id);
         EXPECT_EQ(service::isMeetingPromiseID(id), row.promise) << row.id;
         const std::optional<QString> key = service::meetingKeyOfPromiseID(id);
-        if (row.meeting)
+        if (row.meeting) {
             EXPECT_EQ(key, QString::fromLatin1(row.meeting)) << row.id;
-        else
+        } else {
             EXPECT_FALSE(key.has_value()) << row.id;
+        }
     }
 }
 
