@@ -24,12 +24,8 @@ namespace brx::data {
 // date of `now` ("2026-03-06") and ".json".
 QString exportFileName(Timestamp now);
 
-// The user's data as JSON bytes (pretty-printed, keys sorted, slashes left
-// as they are), or why it couldn't be built.
-//
-// Still missing: the whole export record (history, what was learned, the
-// people and the meeting notes, dates written as ISO 8601); until it exists
-// the export holds the cards as the state file keeps them.
+// The user's data as the export file's bytes (service/YourDataExport.h), or
+// why it couldn't be written.
 std::expected<QByteArray, QString> exportData(const AppModel& model);
 
 // Writes `bytes` to `path` in one atomic write, owner-only (0600) whatever
