@@ -10,6 +10,8 @@
 #include "model/ListState.h"
 #include "model/Loop.h"
 #include "model/SourcesState.h"
+#include "model/records/GoogleAccount.h"
+#include "service/GoogleAuth.h"
 #include "service/ServiceSession.h"
 #include "service/YourDataExport.h"
 
@@ -103,6 +105,23 @@ QCoro::Task<std::optional<QString>> data::deleteAllData(AppModel& model, LocalEr
             co_return std::nullopt;
         if (refused)
             co_return refused;
+    }
+    // Google's access goes next, account by account; the first that can't
+    // be taken back stops everything before this computer's data is touched,
+    // so the whole run can simply be tried again.
+    const std::vector<GoogleAccount> accounts = self->sources().googleAccounts();
+    for (const GoogleAccount& account : accounts) {
+        const std::shared_ptr<GoogleAuth> auth = account.auth;
+        if (!auth)
+            continue;
+        QCoro::Task<GoogleAuth::Revoked> revoking = auth->revoke();
+        const GoogleAuth::Revoked revoked = co_await std::move(revoking);
+        if (!self)
+            co_return std::nullopt;
+        if (revoked != GoogleAuth::Revoked::done)
+            co_return QStringLiteral("Brenvix couldn't reach Google to remove its access") +
+                (account.email && !account.email->isEmpty() ? QStringLiteral(" to ") + *account.email : QString()) +
+                QStringLiteral(", so nothing on this computer was deleted yet. Try again when you're online.");
     }
     self->core().savingStopped = true;
     if (self->list().usage)

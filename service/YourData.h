@@ -35,15 +35,16 @@ std::optional<QString> writeExport(const QString& path, const QByteArray& bytes)
 // Takes this computer's data and secrets away; what could not be removed.
 using LocalEraser = std::function<TextList()>;
 
-// Deletes everything, in order: the service account when signed in to it
-// (nothing else happens when that fails), then saving stops, the usage not
-// yet sent is dropped, `eraseLocal` runs, and the application quits. None
-// when everything went; else the text of why nothing, or not everything, was
+// Deletes everything, in order: the service account when signed in to it,
+// then Google's access for each account in list order (nothing on this
+// computer goes when either fails), then saving stops, the usage not yet
+// sent is dropped, `eraseLocal` runs, and the application quits. None when
+// everything went; else the text of why nothing, or not everything, was
 // deleted, and the application keeps running.
 //
-// Still missing: revoking each Google account's access, signing out of the
-// meeting-notes service and taking the hooks out of the agents' settings
-// before the local data goes.
+// Still missing: signing out of the meeting-notes service, stopping the
+// context index and taking the hooks out of the agents' settings before the
+// local data goes.
 QCoro::Task<std::optional<QString>> deleteAllData(AppModel& model, LocalEraser eraseLocal);
 
 } // namespace brx::data
