@@ -5,6 +5,7 @@
 
 #include "foundation/Box.h"
 #include "foundation/Codec.h"
+#include "foundation/CodecDates.h"
 #include "foundation/Enum.h"
 #include "foundation/JSONValue.h"
 #include "foundation/Text.h"
@@ -36,13 +37,13 @@ inline void writeValue(JsonWriter& w, I v) {
     w.integer(std::int64_t(v));
 }
 inline void writeValue(JsonWriter& w, double v) { w.number(v); }
-inline void writeValue(JsonWriter& w, Timestamp v) { w.number(v.seconds); }
+inline void writeValue(JsonWriter& w, Timestamp v) { codec::writeDate(w, v); }
 inline void writeValue(JsonWriter& w, const Url& v) { w.string(v.text); }
 inline void writeValue(JsonWriter& w, const DateInterval& v) {
     w.beginObject();
     w.key("start", 5);
     w.pushKey("start");
-    w.number(v.start.seconds);
+    codec::writeDate(w, v.start);
     w.pop();
     w.key("duration", 8);
     w.pushKey("duration");

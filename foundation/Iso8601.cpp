@@ -1,5 +1,8 @@
 #include "foundation/Iso8601.h"
 
+#include "foundation/CodecDates.h"
+#include "foundation/JsonWriter.h"
+
 #include <cmath>
 
 namespace brx {
@@ -152,5 +155,47 @@ QString formatISO8601Date(Timestamp t) {
         .arg(secs % 60, 2, 10, QChar(u'0'))
         .arg(ms, 3, 10, QChar(u'0'));
 }
+
+std::optional<QString> formatISO8601Seconds(Timestamp t) {
+    if (!std::isfinite(t.seconds) || std::fabs(t.seconds) > 9e12)
+        return std::nullopt;
+    const qint64 unixSeconds = qint64(std::floor(t.seconds)) + kUnixOffsetSeconds;
+    const qint64 days = floorDiv(unixSeconds, 86400);
+    const int secs = int(unixSeconds - days * 86400);
+    const CivilDate date = civilFromDays(days);
+    if (date.year < 0 || date.year > 9999)
+        return std::nullopt;
+    return QStringLiteral("%1-%2-%3T%4:%5:%6Z")
+        .arg(date.year, 4, 10, QChar(u'0'))
+        .arg(date.month, 2, 10, QChar(u'0'))
+        .arg(date.day, 2, 10, QChar(u'0'))
+        .arg(secs / 3600, 2, 10, QChar(u'0'))
+        .arg(secs / 60 % 60, 2, 10, QChar(u'0'))
+        .arg(secs % 60, 2, 10, QChar(u'0'));
+}
+
+namespace codec {
+
+namespace {
+thread_local bool datesAsText = false;
+} // namespace
+
+void writeDate(JsonWriter& w, Timestamp t) {
+    if (!datesAsText) {
+        w.number(t.seconds);
+        return;
+    }
+    if (const std::optional<QString> text = formatISO8601Seconds(t)) {
+        w.string(*text);
+        return;
+    }
+    w.fail(QStringLiteral("a date outside the years 0000 to 9999"));
+    w.null();
+}
+
+DatesAsText::DatesAsText() : before_(datesAsText) { datesAsText = true; }
+DatesAsText::~DatesAsText() { datesAsText = before_; }
+
+} // namespace codec
 
 } // namespace brx

@@ -1,21 +1,28 @@
 #include "service/YourData.h"
 
 #include "data/UsageReporter.h"
+#include "foundation/CodecImpl.h"
 #include "foundation/Keychain.h"
+#include "model/AboutYouFile.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
+#include "model/SourcesState.h"
+#include "model/records/GoogleAccount.h"
+#include "service/GoogleAuth.h"
 #include "service/ServiceSession.h"
+#include "service/YourDataExport.h"
 
 #include <QDateTime>
 #include <QFileDevice>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
 #include <QSaveFile>
 #include <QTimeZone>
+#include <algorithm>
 #include <cmath>
 
 namespace brx {
@@ -25,22 +32,51 @@ QString data::exportFileName(Timestamp now) {
     return QStringLiteral("Brenvix data ") + at.date().toString(Qt::ISODate) + QStringLiteral(".json");
 }
 
-std::expected<QByteArray, QString> data::exportData(const AppModel& model) {
-    const QString failed = QStringLiteral("Brenvix couldn't write its cards as JSON.");
-    QJsonArray cards;
-    for (const Loop& loop : model.core().loops()) {
-        const std::expected<QByteArray, EncodeError> card = encodeJson(loop);
-        if (!card)
-            return std::unexpected(failed);
-        QJsonParseError parsed;
-        const QJsonDocument read = QJsonDocument::fromJson(*card, &parsed);
-        if (parsed.error != QJsonParseError::NoError)
-            return std::unexpected(failed);
-        cards.append(read.object());
+namespace data {
+BRX_RECORD_IMPL_NO_READ(DataExport, BRX_DATAEXPORT_FIELDS)
+} // namespace data
+
+data::DataExport data::makeDataExport(const AppModel& model) {
+    DataExport record;
+    record.exportedAt = model.core().exactNow;
+    record.settings = model.core().prefs();
+    for (const Loop& loop : model.core().loops())
+        if (!loop.isDemo)
+            record.cards.push_back(loop);
+    record.history = model.list().activity();
+    record.howCardsEnded = model.list().interactions();
+    record.writing = model.list().writing();
+    if (AboutYouFile::isFilledIn(model.list().aboutYou()))
+        record.aboutYou = model.list().aboutYou();
+    record.prepSteps = model.day().prepSteps();
+    for (const auto& [id, question] : model.sources().slackQuestions)
+        record.slackQuestions.push_back(question);
+    std::stable_sort(record.slackQuestions.begin(), record.slackQuestions.end(),
+                     [](const SlackQuestion& a, const SlackQuestion& b) { return a.askedAt < b.askedAt; });
+    if (std::optional<ThreadBriefs> briefs = model.threadBriefsToSave())
+        record.threadBriefs = std::move(briefs->briefs);
+    return record;
+}
+
+std::expected<QByteArray, QString> data::encodeDataExport(const DataExport& record) {
+    JsonWriter w;
+    {
+        const codec::DatesAsText dates;
+        jsonWrite(w, record);
     }
-    QJsonObject whole;
-    whole.insert(QStringLiteral("cards"), cards);
-    return QJsonDocument(whole).toJson(QJsonDocument::Indented);
+    if (w.failed())
+        return std::unexpected(w.error());
+    // Read back into Qt's document, whose objects keep their keys sorted at
+    // every depth, and written indented; it leaves "/" unescaped.
+    QJsonParseError parsed;
+    const QJsonDocument document = QJsonDocument::fromJson(w.takeText(), &parsed);
+    if (parsed.error != QJsonParseError::NoError)
+        return std::unexpected(parsed.errorString());
+    return document.toJson(QJsonDocument::Indented);
+}
+
+std::expected<QByteArray, QString> data::exportData(const AppModel& model) {
+    return encodeDataExport(makeDataExport(model));
 }
 
 std::optional<QString> data::writeExport(const QString& path, const QByteArray& bytes) {
@@ -69,6 +105,23 @@ QCoro::Task<std::optional<QString>> data::deleteAllData(AppModel& model, LocalEr
             co_return std::nullopt;
         if (refused)
             co_return refused;
+    }
+    // Google's access goes next, account by account; the first that can't
+    // be taken back stops everything before this computer's data is touched,
+    // so the whole run can simply be tried again.
+    const std::vector<GoogleAccount> accounts = self->sources().googleAccounts();
+    for (const GoogleAccount& account : accounts) {
+        const std::shared_ptr<GoogleAuth> auth = account.auth;
+        if (!auth)
+            continue;
+        QCoro::Task<GoogleAuth::Revoked> revoking = auth->revoke();
+        const GoogleAuth::Revoked revoked = co_await std::move(revoking);
+        if (!self)
+            co_return std::nullopt;
+        if (revoked != GoogleAuth::Revoked::done)
+            co_return QStringLiteral("Brenvix couldn't reach Google to remove its access") +
+                (account.email && !account.email->isEmpty() ? QStringLiteral(" to ") + *account.email : QString()) +
+                QStringLiteral(", so nothing on this computer was deleted yet. Try again when you're online.");
     }
     self->core().savingStopped = true;
     if (self->list().usage)

@@ -24,12 +24,8 @@ namespace brx::data {
 // date of `now` ("2026-03-06") and ".json".
 QString exportFileName(Timestamp now);
 
-// The user's data as JSON bytes (pretty-printed, keys sorted, slashes left
-// as they are), or why it couldn't be built.
-//
-// Still missing: the whole export record (history, what was learned, the
-// people and the meeting notes, dates written as ISO 8601); until it exists
-// the export holds the cards as the state file keeps them.
+// The user's data as the export file's bytes (service/YourDataExport.h), or
+// why it couldn't be written.
 std::expected<QByteArray, QString> exportData(const AppModel& model);
 
 // Writes `bytes` to `path` in one atomic write, owner-only (0600) whatever
@@ -39,15 +35,16 @@ std::optional<QString> writeExport(const QString& path, const QByteArray& bytes)
 // Takes this computer's data and secrets away; what could not be removed.
 using LocalEraser = std::function<TextList()>;
 
-// Deletes everything, in order: the service account when signed in to it
-// (nothing else happens when that fails), then saving stops, the usage not
-// yet sent is dropped, `eraseLocal` runs, and the application quits. None
-// when everything went; else the text of why nothing, or not everything, was
+// Deletes everything, in order: the service account when signed in to it,
+// then Google's access for each account in list order (nothing on this
+// computer goes when either fails), then saving stops, the usage not yet
+// sent is dropped, `eraseLocal` runs, and the application quits. None when
+// everything went; else the text of why nothing, or not everything, was
 // deleted, and the application keeps running.
 //
-// Still missing: revoking each Google account's access, signing out of the
-// meeting-notes service and taking the hooks out of the agents' settings
-// before the local data goes.
+// Still missing: signing out of the meeting-notes service, stopping the
+// context index and taking the hooks out of the agents' settings before the
+// local data goes.
 QCoro::Task<std::optional<QString>> deleteAllData(AppModel& model, LocalEraser eraseLocal);
 
 } // namespace brx::data

@@ -1,0 +1,51 @@
+// The export of a user's records at a large size: 5,000 cards and 10,000
+// history entries built and encoded on the main thread (the whole export
+// runs there, so its time is the time the window waits).
+
+#include "service/YourData.h"
+
+#include "bench/QtBenchMain.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
+
+#include <benchmark/benchmark.h>
+
+namespace brx {
+namespace {
+
+void BM_ExportOf5000CardsAnd10000Entries(benchmark::State& state) {
+    AppModel model(test::modelEnv());
+    std::vector<Loop> loops;
+    for (int i = 0; i < 5000; ++i) {
+        Loop l = test::fullLoop(i);
+        l.isDemo = false;
+        loops.push_back(std::move(l));
+    }
+    model.core().setLoops(std::move(loops));
+    std::vector<Activity> history;
+    for (int i = 0; i < 10000; ++i) {
+        Activity a;
+        a.id = QStringLiteral("h%1").arg(i);
+        a.at = Timestamp{800000000.0 - i * 60};
+        a.title = QStringLiteral("Answered the question about the plan, number %1").arg(i);
+        a.counterpart = QStringLiteral("Person %1").arg(i % 40);
+        history.push_back(std::move(a));
+    }
+    model.list().setActivity(std::move(history));
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        const std::expected<QByteArray, QString> out = data::exportData(model);
+        bytes = out ? out->size() : -1;
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["fileMB"] = double(bytes) / 1e6;
+}
+BENCHMARK(BM_ExportOf5000CardsAnd10000Entries)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace brx
+
+BRX_QT_BENCHMARK_MAIN()
