@@ -149,7 +149,7 @@ QString reporterName(const Loop& card, const QString& key) {
 
 QString handOffToHelp(const AppModel& model, const QString& address, const Loop& card) {
     QString name = QStringLiteral("them");
-    for (const Person& person : sending::handOffSuggestions(model, card, 5))
+    for (const Person& person : sending::handOffCandidates(model, card, 5))
         if (person.email && *person.email == address) {
             name = personName(person);
             break;
