@@ -44,10 +44,17 @@ Column {
                         size: root.view ? root.view.avatarSize : 18
                     }
                     Text {
+                        // Shortened with an ellipsis before it would reach
+                        // "Back to your reply".
+                        width: Math.min(implicitWidth, Math.max(0, root.width - label.implicitWidth
+                                        - back.implicitWidth - (root.view ? root.view.avatarSize
+                                        + root.view.chipSpacing + root.view.chipLead + root.view.chipTrail
+                                        + 2 * root.view.headerSpacing : 0)))
+                        elide: Text.ElideRight
                         anchors.verticalCenter: parent.verticalCenter
                         text: root.view ? root.view.personName : ""
                         textFormat: Text.PlainText
-                        color: Theme.inkPrimary
+                        color: Theme.primary
                         font.pointSize: (root.view ? root.view.labelSize : 13) * Theme.pointScale
                         font.weight: Font.DemiBold
                     }
@@ -92,7 +99,7 @@ Column {
                 wrapMode: TextEdit.Wrap
                 readOnly: root.view === null || !root.view.editable
                 selectByMouse: true
-                color: Theme.inkPrimary
+                color: Theme.primary
                 font.pointSize: (root.view ? root.view.noteSize : 14.5) * Theme.pointScale
                 Accessible.name: root.view ? root.view.accessibleName : ""
                 onTextChanged: if (root.view && text !== root.view.text) root.view.text = text
