@@ -24,7 +24,6 @@
 #include "model/records/RecipientName.h"
 #include "model/records/Person.h"
 #include "sending/HandOffPicker.h"
-#include "sending/HandOffs.h"
 #include "sending/RecipientLines.h"
 #include "triage/ReplyRecipients.h"
 #include "slack/BroadcastNote.h"
