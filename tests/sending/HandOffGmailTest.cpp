@@ -147,6 +147,24 @@ TEST(HandOffGmail, SendAgainAfterAnUnsureForwardFindsItInSentAndSendsNothing) {
     }
 }
 
+// The record of a forward that may go is in the send-reports file before
+// the request leaves: a run killed mid-send finds it after the restart.
+TEST(HandOffGmail, TheUnsureRecordIsSavedBeforeTheForwardLeaves) {
+    World s;
+    std::optional<std::vector<MayHaveGone>> onArrival;
+    s.w.server.on("POST", test::kGmailSendPath, [&](const test::FakeHttpServer::Request&) {
+        onArrival = s.mayHaveGone();
+        return Reply::close();
+    });
+    s.w.server.on("GET", test::kGmailListPath, Reply::json(200, R"({"resultSizeEstimate":0})"));
+    s.queued();
+    s.deliver();
+    ASSERT_TRUE(onArrival);
+    ASSERT_EQ(onArrival->size(), 1u);
+    EXPECT_EQ(onArrival->front().what, std::optional(q("handoff:bob@acme.com")));
+    EXPECT_TRUE(onArrival->front().rfcMessageId);
+}
+
 TEST(HandOffGmail, ASubjectThatWouldAddAHeaderSendsNothing) {
     World s;
     s.gmailAnswers(Reply::json(200, R"({"id":"g-1"})"));

@@ -8,6 +8,7 @@
 #include "list/PanelDispatch.h"
 #include "model/AppWiring.h"
 #include "model/DayState.h"
+#include "tests/sending/HandOffCards.h"
 #include "tests/sending/SendingWorld.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/Text.h"
@@ -19,20 +20,12 @@ namespace handoffpicker {
 
 using test::q;
 
-Loop cardFrom(const QString& id, const QString& name, const QString& email) {
-    Loop card = test::gmailReply(id);
-    card.counterpart = name;
-    card.counterpartEmail = email;
-    card.gmail->replyTo = email;
-    return card;
-}
-
 struct World : test::SendingWorld {
-    Loop item = cardFrom(q("gmail:ann"), q("Ann Lee"), q("ann@acme.com"));
+    Loop item = test::mailFrom(q("gmail:ann"), q("Ann Lee"), q("ann@acme.com"));
     explicit World(const std::vector<std::pair<const char*, const char*>>& people) {
         model.addLoop(item);
         for (const auto& [name, email] : people)
-            model.addLoop(cardFrom(q("gmail:") + q(email), q(name), q(email)));
+            model.addLoop(test::mailFrom(q("gmail:") + q(email), q(name), q(email)));
     }
     QStringList labels(bool inPanel) const {
         QStringList out;

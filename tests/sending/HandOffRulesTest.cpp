@@ -5,6 +5,7 @@
 
 #include "foundation/Keychain.h"
 #include "model/DayState.h"
+#include "tests/sending/HandOffCards.h"
 #include "tests/sending/SendingWorld.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/Text.h"
@@ -18,15 +19,6 @@ namespace handoffrules {
 
 using test::q;
 
-// A mail card from `name` <`email`>: its person is one the system knows.
-Loop cardFrom(const QString& id, const QString& name, const QString& email) {
-    Loop card = test::gmailReply(id);
-    card.counterpart = name;
-    card.counterpartEmail = email;
-    card.gmail->replyTo = email;
-    return card;
-}
-
 QStringList addresses(const std::vector<Person>& people) {
     QStringList out;
     for (const Person& p : people)
@@ -38,13 +30,13 @@ TEST(HandOffRules, CandidatesLeaveOutTheSenderAndTheUserAndPutColleaguesFirst) {
     test::SendingWorld s;
     s.model.sources().mutateGoogleAccounts(
         [](std::vector<GoogleAccount>& a) { a.front().aliases = {q("team@acme.com")}; });
-    const Loop item = cardFrom(q("gmail:ann"), q("Ann Smith"), q("Ann@Acme.com"));
+    const Loop item = test::mailFrom(q("gmail:ann"), q("Ann Smith"), q("Ann@Acme.com"));
     s.model.addLoop(item);
     for (const auto& [name, email] : std::vector<std::pair<const char*, const char*>>{
              {"Cy Out", "cy@other.test"}, {"Team", "TEAM@acme.com"}, {"Bob Stone", "bob@acme.com"},
              {"Di Gmail", "di@gmail.com"}, {"Ed Acme", "ed@acme.com"}, {"Fay Far", "fay@far.test"},
              {"Gus Far", "gus@far.test"}, {"Hal Far", "hal@far.test"}})
-        s.model.addLoop(cardFrom(q("gmail:") + q(email), q(name), q(email)));
+        s.model.addLoop(test::mailFrom(q("gmail:") + q(email), q(name), q(email)));
 
     const std::vector<Person> people = sending::handOffCandidates(s.model, item, 5);
     EXPECT_EQ(addresses(people),

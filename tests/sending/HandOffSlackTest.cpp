@@ -166,7 +166,11 @@ TEST(HandOffSlack, TheNoteIsPostedEscapedAndAQuestionIsRemembered) {
 
 TEST(HandOffSlack, APostCutOffAfterItWasReadIsNotPostedAgainByItself) {
     World s;
-    s.w.server.on("POST", kPost, Reply::close());
+    std::size_t recordsOnArrival = 0;
+    s.w.server.on("POST", kPost, [&](const test::FakeHttpServer::Request&) {
+        recordsOnArrival = s.mayHaveGone().size();
+        return Reply::close();
+    });
     s.w.server.on("GET", QStringLiteral("/slack/api/conversations.history"),
                   Reply::json(200, R"({"ok":true,"messages":[]})"));
     const HandOffNote note{bob(), q("Could you take it?"), SlackHandOff{q("UBOB"), q("DBOB")}};
@@ -174,6 +178,7 @@ TEST(HandOffSlack, APostCutOffAfterItWasReadIsNotPostedAgainByItself) {
     s.model.changeLoop(s.item.id, [](Loop& l) { l.status = Loop::Status::sending; });
     test::finish(sending::deliverHandOff(s.model, s.card(s.item.id), note));
     EXPECT_EQ(s.w.server.count(kPost), 1);
+    EXPECT_EQ(recordsOnArrival, 1u) << "the record is saved before the post leaves";
     EXPECT_EQ(s.card(s.item.id).status, Loop::Status::open);
     EXPECT_TRUE(s.problem().startsWith(q("Didn't send to Bob. It may have been posted already."))) << s.problem().toStdString();
     EXPECT_EQ(s.mayHaveGone().size(), 1u);
