@@ -1,5 +1,7 @@
 #include "card/CardView.h"
 
+#include "sending/HandOffPicker.h"
+
 #include "day/CalendarPreview.h"
 #include "foundation/Clock.h"
 #include "foundation/Text.h"
@@ -170,6 +172,7 @@ LoopCardView::LoopCardView(AppModel& model, QString loopId, QObject* parent)
     connect(&model_.agents(), &AgentsState::linearDueChanged, this, again);
     draft_ = new CardDraftView(model_, loopId_, context_, this);
     holdPreview_ = new CalendarPreviewView(model_, CalendarPreviewView::Hold, loopId_, this);
+    handOffPicker_ = new HandOffPickerView(model_, loopId_, false, this);
     planAsk_ = new AgentPlanAskModel(model_, loopId_, this);
     connect(this, &LoopCardView::threadBriefDue, this,
             [this](const QString& id) { triage::startThreadBrief(model_, id); });

@@ -37,6 +37,8 @@ class AgentAnswerRowView;
 class CalendarPreviewView;
 Q_MOC_INCLUDE("day/CalendarPreview.h")
 Q_MOC_INCLUDE("card/AgentAnswerRow.h")
+class HandOffPickerView;
+Q_MOC_INCLUDE("sending/HandOffPicker.h")
 class ItemPageView;
 Q_MOC_INCLUDE("card/ItemPage.h")
 class ThreadBriefViewModel;
@@ -155,6 +157,8 @@ class LoopCardView : public QObject {
     Q_PROPERTY(brx::CardDraftView* draft READ draft CONSTANT)
     // The calendar hold being offered for the card.
     Q_PROPERTY(brx::CalendarPreviewView* holdPreview READ holdPreview CONSTANT)
+    // The picker of the person to hand the card to.
+    Q_PROPERTY(brx::HandOffPickerView* handOffPicker READ handOffPicker CONSTANT)
     // The plan waiting to be sent to a coding agent.
     Q_PROPERTY(brx::AgentPlanAskModel* planAsk READ planAsk CONSTANT)
 
@@ -275,6 +279,7 @@ class LoopCardView : public QObject {
 
     CardDraftView* draft();
     CalendarPreviewView* holdPreview() const { return holdPreview_; }
+    HandOffPickerView* handOffPicker() const { return handOffPicker_; }
     AgentPlanAskModel* planAsk() const { return planAsk_; }
 
     QString actionRow() const { return list::actionRowName(row_.row); }
@@ -394,6 +399,7 @@ class LoopCardView : public QObject {
     AgentAnswerRowView* agentRow_ = nullptr;
     CardDraftView* draft_ = nullptr;
     CalendarPreviewView* holdPreview_ = nullptr;
+    HandOffPickerView* handOffPicker_ = nullptr;
     AgentPlanAskModel* planAsk_ = nullptr;
     LoopCardChoices* choices_ = nullptr;
     ThreadBriefViewModel* threadBrief_ = nullptr;

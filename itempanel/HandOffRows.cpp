@@ -1,5 +1,7 @@
 #include "itempanel/HandOffRows.h"
 
+#include "sending/HandOffs.h"
+
 #include "agents/AgentDraftTexts.h"
 #include "agents/AgentLaunch.h"
 #include "agents/HandoffSteps.h"
@@ -28,11 +30,7 @@
 
 namespace brx {
 
-QString list::handOffRecipientName(const Person& person) {
-    if (person.domain)
-        return person.name;
-    return firstName(person.name, person.email.value_or(QString()));
-}
+QString list::handOffRecipientName(const Person& person) { return sending::handOffReceiverName(person); }
 
 const HandOffNote* list::handOffNoteFor(const AppModel& model, const QString& loopId) {
     const TextMap<HandOffNote>& notes = model.day().handOffNotes();

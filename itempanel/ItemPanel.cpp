@@ -1,5 +1,8 @@
 #include "itempanel/ItemPanel.h"
 
+#include "sending/HandOffNoteView.h"
+#include "sending/HandOffPicker.h"
+
 #include "day/CalendarPreview.h"
 #include "itempanel/HandOffRows.h"
 #include "itempanel/ItemContextSections.h"
@@ -91,7 +94,9 @@ ItemPanelModel::ItemPanelModel(AppModel& model, QObject* parent)
       recipients_(new PanelRecipientsView(*body_, this)), context_(new ItemContextSectionsView(*body_, this)),
       thenTray_(new ThenTrayView(*body_, this)),
       holdPreview_(new CalendarPreviewView(model, CalendarPreviewView::Hold, QString(), this)),
-      movePreview_(new CalendarPreviewView(model, CalendarPreviewView::Move, QString(), this)) {
+      movePreview_(new CalendarPreviewView(model, CalendarPreviewView::Move, QString(), this)),
+      handOffPicker_(new HandOffPickerView(model, QString(), true, this)),
+      handOffNote_(new HandOffNoteView(model, QString(), this)) {
     connect(body_, &windows::ItemBody::changed, this, &ItemPanelModel::refresh);
     // The send notice names what to look at in the reply as it is typed.
     connect(body_, &windows::ItemBody::draftChanged, this, [this] {
@@ -102,6 +107,8 @@ ItemPanelModel::ItemPanelModel(AppModel& model, QObject* parent)
     connect(body_, &windows::ItemBody::loopIdChanged, this, [this] {
         holdPreview_->setLoopId(body_->loopId());
         movePreview_->setLoopId(body_->loopId());
+        handOffPicker_->setLoopId(body_->loopId());
+        handOffNote_->setLoopId(body_->loopId());
     });
     connect(body_, &windows::ItemBody::motionAsked, this, [this] {
         // Later opens with the motion: its picker is there before the panel
@@ -128,7 +135,7 @@ ItemPanelModel::~ItemPanelModel() {
     body_->saveTypedDraft();
     for (QObject* view : std::initializer_list<QObject*>{headline_, message_, keyFacts_, handOffRows_, actionRow_,
                                                          composer_, recipients_, context_, thenTray_,
-                                                         holdPreview_, movePreview_})
+                                                         holdPreview_, movePreview_, handOffPicker_, handOffNote_})
         delete view;
 }
 

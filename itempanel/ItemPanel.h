@@ -30,6 +30,10 @@ class CalendarPreviewView;
 Q_MOC_INCLUDE("day/CalendarPreview.h")
 class HandOffRowsView;
 Q_MOC_INCLUDE("itempanel/HandOffRows.h")
+class HandOffPickerView;
+Q_MOC_INCLUDE("sending/HandOffPicker.h")
+class HandOffNoteView;
+Q_MOC_INCLUDE("sending/HandOffNoteView.h")
 class ItemContextSectionsView;
 Q_MOC_INCLUDE("itempanel/ItemContextSections.h")
 class KeyFactsView;
@@ -158,6 +162,9 @@ class ItemPanelModel : public QObject {
     Q_PROPERTY(brx::PanelMessageView* message READ message CONSTANT)
     Q_PROPERTY(brx::KeyFactsView* keyFacts READ keyFacts CONSTANT)
     Q_PROPERTY(brx::HandOffRowsView* handOffRows READ handOffRows CONSTANT)
+    // The hand-off picker and the hand-off note, in the reply's place.
+    Q_PROPERTY(brx::HandOffPickerView* handOffPicker READ handOffPicker CONSTANT)
+    Q_PROPERTY(brx::HandOffNoteView* handOffNote READ handOffNote CONSTANT)
     Q_PROPERTY(brx::PanelActionRowView* actionRow READ actionRow CONSTANT)
     Q_PROPERTY(brx::ReplyComposerView* composer READ composer CONSTANT)
     Q_PROPERTY(brx::PanelRecipientsView* recipients READ recipients CONSTANT)
@@ -221,6 +228,8 @@ class ItemPanelModel : public QObject {
     PanelMessageView* message() const { return message_; }
     KeyFactsView* keyFacts() const { return keyFacts_; }
     HandOffRowsView* handOffRows() const { return handOffRows_; }
+    HandOffPickerView* handOffPicker() const { return handOffPicker_; }
+    HandOffNoteView* handOffNote() const { return handOffNote_; }
     PanelActionRowView* actionRow() const { return actionRow_; }
     ReplyComposerView* composer() const { return composer_; }
     PanelRecipientsView* recipients() const { return recipients_; }
@@ -290,6 +299,8 @@ class ItemPanelModel : public QObject {
     ThenTrayView* thenTray_;
     CalendarPreviewView* holdPreview_;
     CalendarPreviewView* movePreview_;
+    HandOffPickerView* handOffPicker_;
+    HandOffNoteView* handOffNote_;
     bool hasItem_ = false;
     list::ItemPanelSlots shown_;
     QString clusterLabel_;

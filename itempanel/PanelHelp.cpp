@@ -23,7 +23,7 @@
 #include "model/records/KnownAddressChoice.h"
 #include "model/records/RecipientName.h"
 #include "model/records/Person.h"
-#include "sending/HandOffs.h"
+#include "sending/HandOffPicker.h"
 #include "sending/RecipientLines.h"
 #include "triage/ReplyRecipients.h"
 #include "slack/BroadcastNote.h"
@@ -148,18 +148,7 @@ QString reporterName(const Loop& card, const QString& key) {
 }
 
 QString handOffToHelp(const AppModel& model, const QString& address, const Loop& card) {
-    QString name = QStringLiteral("them");
-    for (const Person& person : sending::handOffSuggestions(model, card, 5))
-        if (person.email && *person.email == address) {
-            name = personName(person);
-            break;
-        }
-    if (card.source == Loop::Source::slack)
-        return QStringLiteral("Write ") + name +
-               QStringLiteral(" a note here, for your direct message with them, with this message's link.\n"
-                              "Nothing goes until you press Send.");
-    return QStringLiteral("Write ") + name +
-           QStringLiteral(" a note here, with this email below it.\nNothing goes until you press Send.");
+    return sending::handOffToHelp(model, address, card);
 }
 
 const HandOffNote* handOffNoteOf(const AppModel& model, const Loop& card) {

@@ -279,7 +279,7 @@ std::vector<CardExtra> list::cardExtras(AppModel& model, const Loop& loop) {
     if (trackers::isCustomerReport(loop))
         for (CardExtra& extra : agents::agentExtras(model, loop))
             extras.push_back(std::move(extra));
-    if (sending::canHandOff(loop) && !sending::handOffSuggestions(model, loop, 5).empty())
+    if (sending::canHandOff(model, loop) && !sending::handOffCandidates(model, loop, 5).empty())
         extras.push_back(plainExtra(QStringLiteral("Hand it to…"), QStringLiteral("arrowshape.turn.up.right"),
                                     QStringLiteral("Pass this email to someone else to answer, with a note"),
                                     [&model, id = loop.id] {

@@ -98,8 +98,8 @@ PanelButtons panelButtons(const AppModel& model, const Loop& card) {
     std::vector<PanelButton>& doing = out.doing;
     if (secondary == A::writeTo || secondary == A::answerInTerminal)
         doing.push_back(PanelButton::act(*simple.secondary));
-    if (sending::canHandOff(card)) {
-        const bool candidates = !sending::handOffSuggestions(model, card, 5).empty();
+    if (sending::canHandOff(model, card)) {
+        const bool candidates = !sending::handOffCandidates(model, card, 5).empty();
         if (candidates || (agents::agentCanTake(card) && !agents::codingAgents(model, card).empty()))
             doing.push_back(B::handOff);
     }
@@ -245,7 +245,7 @@ std::vector<PanelTouch> panelTouches(const AppModel& model, const Loop& card, co
         for (const OfferEntry& entry : fixOffers(model, card))
             touches.push_back(entry.touch);
     if (model.day().handingOff() == card.id)
-        for (const Person& person : sending::handOffSuggestions(model, card, 5))
+        for (const Person& person : sending::handOffCandidates(model, card, 5))
             if (person.email)
                 touches.push_back(PanelTouch::handOffTo(*person.email));
     // Still missing: a touch for each reporter of a fix card (the card's own

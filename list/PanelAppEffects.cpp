@@ -29,6 +29,7 @@
 #include "platform/LinkOpener.h"
 #include "sending/AgentDraftActions.h"
 #include "sending/FewerFrom.h"
+#include "sending/HandOffs.h"
 #include "sending/OpenInSource.h"
 #include "sending/PutOff.h"
 #include "triage/ReplyRecipients.h"
@@ -49,9 +50,9 @@ class AppPanelEffects final : public PanelEffects {
   public:
     explicit AppPanelEffects(AppModel& model) : model_(model) {}
 
-    // Still missing: the hand-off picker's candidates; until it exists no
-    // card can be handed to a person.
-    std::vector<Person> handOffCandidates(const Loop&, int) override { return {}; }
+    std::vector<Person> handOffCandidates(const Loop& card, int limit) override {
+        return sending::handOffCandidates(model_, card, limit);
+    }
     // Still missing: the slot a reply offers with its invitation; until it
     // exists no invitation is sent after a reply.
     std::optional<DateInterval> inviteSlot(const Loop&) override { return std::nullopt; }
@@ -99,8 +100,9 @@ class AppPanelEffects final : public PanelEffects {
                 l.proposal->answer = answer;
         });
     }
-    // Still missing: writing a hand-off note; until it exists nothing starts.
-    QCoro::Task<> startHandOff(QString, Person) override { co_return; }
+    QCoro::Task<> startHandOff(QString id, Person person) override {
+        return sending::beginHandOff(model_, std::move(id), std::move(person));
+    }
     void setReporterLeftOut(const QString& id, const QString& key, bool leaveOut) override {
         list::setReporterLeftOut(model_, id, key, leaveOut);
     }
@@ -133,28 +135,12 @@ class AppPanelEffects final : public PanelEffects {
         list::setSlackBroadcast(model_, id, broadcast);
     }
     QCoro::Task<> confirmMoveOffer() override { return day::confirmMove(QPointer<AppModel>(&model_)); }
-    // Still missing: sending a hand-off note by Gmail or Slack; until it
-    // exists the note stays where it is.
-    void sendHandOff(const QString&) override {}
+    void sendHandOff(const QString& id) override { sending::sendHandOff(model_, id); }
     std::optional<Url> handOffInGmailURL(const QString& id, const HandOffNote& note) override {
-        const Loop* card = model_.findLoop(id);
-        if (!card || !note.person.email)
-            return std::nullopt;
-        const std::optional<Url> url = list::handOffComposeLink(card->title, note);
-        if (!url)
-            return std::nullopt;
-        model_.day().mutateHandOffNotes([&](TextMap<HandOffNote>& notes) { notes.erase(id); });
-        const QString handed = QStringLiteral("Handed to ") + firstName(note.person.name, *note.person.email);
-        model_.closeLoop(id, handed, true, true, std::nullopt, false, false,
-                         handed + QStringLiteral(": finish the note in Gmail and send it"));
-        return url;
+        return sending::handOffInGmail(model_, id, note.person);
     }
     void openInBrowser(const Url& url) override { openOutsideLink(url); }
-    void cancelHandOff(const QString& id) override {
-        model_.day().mutateHandOffNotes([&](TextMap<HandOffNote>& notes) { notes.erase(id); });
-        if (model_.day().handingOff() == id)
-            model_.day().setHandingOff(std::nullopt);
-    }
+    void cancelHandOff(const QString& id) override { sending::backToReply(model_, id); }
 
     QCoro::Task<> holdTime(QString id) override {
         return day::previewHold(QPointer<AppModel>(&model_), id, std::nullopt);
@@ -200,10 +186,7 @@ class PanelDispatchHost : public QObject {
 std::optional<Url> list::handOffComposeLink(const QString& title, const HandOffNote& note) {
     if (!note.person.email)
         return std::nullopt;
-    const QString subject = title.startsWith(QStringLiteral("Fwd: "), Qt::CaseInsensitive)
-                                ? title
-                                : QStringLiteral("Fwd: ") + title;
-    return gmailComposeURL(*note.person.email, subject, note.text, std::nullopt);
+    return gmailComposeURL(*note.person.email, sending::forwardSubject(title), note.text, std::nullopt);
 }
 
 void list::handlePanelTouch(AppModel& model, const PanelTouch& touch, const QString& loopId) {

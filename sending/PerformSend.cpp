@@ -166,7 +166,7 @@ QCoro::Task<bool> sending::actOnClaimOutcome(AppModel& model, Loop card, ClaimOu
 
 sending::SendChannels sending::defaultSendChannels() {
     SendChannels channels;
-    channels.handOff = &sending::sendHandOff;
+    channels.handOff = &sending::sendQueuedHandOff;
     channels.agentDraft = &sending::deliverAgentDraft;
     channels.invitation = &sending::answerInvitation;
     // The day sends the other times it proposes; the program hands its

@@ -49,9 +49,9 @@ void markSendingHealthy(AppModel& model);
 void sendFoundNoWay(AppModel& model, const Loop& card);
 
 // The channels of other areas the spine hands a card to. Each settles the
-// card itself (sending/StandIns.cpp holds those not built yet: they put the
-// card back with its draft and tell the user it didn't go).
-QCoro::Task<> sendHandOff(AppModel& model, Loop card);
+// card itself.
+// The hand-off note of the card, delivered (sending/HandOffs.cpp).
+QCoro::Task<> sendQueuedHandOff(AppModel& model, Loop card);
 // The invitation answer kept on the card, through the calendar of the
 // account it came to (sending/InvitationAnswerSend.cpp).
 QCoro::Task<> answerInvitation(AppModel& model, Loop card);

@@ -31,7 +31,7 @@ namespace brx {
 
 namespace {
 
-ErrorSource sendingSource() { return ErrorSource{ErrorSource::Kind::sending, QString()}; }
+ErrorSource reporterSendingSource() { return ErrorSource{ErrorSource::Kind::sending, QString()}; }
 
 // Marks the card's reporters as being told for as long as it lives.
 class TellingMark {
@@ -89,7 +89,7 @@ void noteFailed(AppModel& model, const QString& id, const FixReporter& reporter,
         detail = describeGoogleError(*request);
     model.releaseLoopState(id);
     if (model.hasLoop(id))
-        model.recordProblem(tryAgainMessage(headline, detail), sendingSource());
+        model.recordProblem(tryAgainMessage(headline, detail), reporterSendingSource());
 }
 
 // The note to the joined reporter with `key` went.

@@ -169,8 +169,7 @@ Item {
         id: handOff
         HandOffPicker {
             width: parent ? parent.width : 0
-            card: root.card
-            inPanel: false
+            view: root.card.handOffPicker
         }
     }
 }

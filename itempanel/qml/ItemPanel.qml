@@ -116,7 +116,24 @@ Item {
                             view: root.panel.handOffRows
                         }
                     }
-                    // 4: the reply, or "Writing a draft…".
+                    // 4: the reply, or "Writing a draft…", or in its place
+                    // the hand-off picker or note.
+                    Kept {
+                        wanted: root.panel.replySlot === "handOffPicker"
+                        width: column.width
+                        sourceComponent: HandOffPicker {
+                            width: column.width
+                            view: root.panel.handOffPicker
+                        }
+                    }
+                    Kept {
+                        wanted: root.panel.replySlot === "handOffNote"
+                        width: column.width
+                        sourceComponent: HandOffNoteEditor {
+                            width: column.width
+                            view: root.panel.handOffNote
+                        }
+                    }
                     Kept {
                         wanted: root.panel.replySlot === "writing"
                         width: column.width

@@ -13,9 +13,6 @@ namespace brx {
 
 // `person`: the receiver; `text`: the note to them; `slack`: present when the
 // note goes as a Slack direct message, absent when it goes by Gmail.
-//
-// Still missing: preparing, editing and delivering hand-offs come with
-// hand-offs.
 struct HandOffNote {
 #define BRX_HANDOFFNOTE_FIELDS(F) F(Person, person) F(QString, text) F(std::optional<SlackHandOff>, slack)
     BRX_FIELDS(BRX_HANDOFFNOTE_FIELDS)

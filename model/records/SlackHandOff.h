@@ -8,8 +8,6 @@ namespace brx {
 
 // `user`: the receiver's Slack user id; `channel`: the direct-message
 // conversation between the user and the receiver.
-//
-// Still missing: delivering a hand-off through Slack comes with hand-offs.
 struct SlackHandOff {
 #define BRX_SLACKHANDOFF_FIELDS(F) F(QString, user) F(QString, channel)
     BRX_FIELDS(BRX_SLACKHANDOFF_FIELDS)

@@ -1,13 +1,71 @@
 import QtQuick
 import Brenvix
 
-// The "Hand it to" picker of an item, in the list (`inPanel` false) or in
-// the item panel.
-//
-// Still missing: the people and coding agents to choose from; they come
-// with hand-offs. Until then the picker takes no room.
+// The "Hand it to" picker of an item, in the list or in the item panel: the
+// header with Cancel (Escape too), then one chip per person to hand it to.
 Item {
-    property LoopCardView card
-    property bool inPanel: false
-    implicitHeight: 0
+    id: root
+
+    property HandOffPickerView view
+
+    visible: root.view !== null && root.view.shown
+    implicitHeight: visible ? column.implicitHeight + 2 * root.view.padding : 0
+
+    Rectangle {
+        anchors.fill: parent
+        radius: root.view ? root.view.radius : 0
+        color: Theme.hoverWash
+    }
+    Column {
+        id: column
+        x: root.view ? root.view.padding : 0
+        y: x
+        width: root.width - 2 * x
+        spacing: root.view ? root.view.spacing : 0
+        Item {
+            width: column.width
+            height: Math.max(header.implicitHeight, cancel.implicitHeight)
+            Text {
+                id: header
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.view ? root.view.header : ""
+                textFormat: Text.PlainText
+                color: Theme.inkSecondary
+                font.capitalization: Font.AllUppercase
+                font.letterSpacing: root.view ? root.view.headerLetterSpacing : 0
+                font.pointSize: (root.view ? root.view.headerSize : 10.5) * Theme.pointScale
+                font.weight: Font.DemiBold
+            }
+            QuietButton {
+                id: cancel
+                objectName: "handOffCancel"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.view ? root.view.cancelTitle : ""
+                help: root.view ? root.view.cancelHelp : ""
+                onClicked: root.view.cancel()
+            }
+        }
+        Flow {
+            width: column.width
+            spacing: root.view ? root.view.flowSpacing : 0
+            Repeater {
+                model: root.view ? root.view.chips : []
+                SoftButton {
+                    required property var modelData
+                    required property int index
+                    objectName: "handOffChip" + index
+                    tint: Paper.paperAliasColorA
+                    text: modelData.label
+                    help: modelData.help
+                    onClicked: root.view.choose(index)
+                }
+            }
+        }
+    }
+    Shortcut {
+        sequence: "Escape"
+        enabled: root.visible
+        onActivated: root.view.cancel()
+    }
 }

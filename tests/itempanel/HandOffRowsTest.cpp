@@ -159,6 +159,13 @@ TEST_F(HandOffRowsTest, GmailIsOfferedForANoteThatDoesNotGoBySlack) {
     view.writeInGmail();
     EXPECT_EQ(sends.size(), 0);
 
+    // The compose road takes a mail reply with its Gmail thread.
+    model.changeLoop(q("c"), [](Loop& l) {
+        l.source = Loop::Source::gmail;
+        l.kind = Loop::Kind::reply;
+        l.gmail = GmailRef{};
+        l.gmail->subject = q("Plans");
+    });
     note(q("Over to you"));
     ASSERT_TRUE(view.offersGmail());
     EXPECT_EQ(view.gmailHelp(), list::touchHelp(model, PanelTouch::Case::handOffInGmail, *body.loop()));
@@ -247,6 +254,8 @@ TEST_F(HandOffRowsTest, TheKeysWorkOnlyOutsideTheGlassLook) {
         EXPECT_EQ(view.sendKeyOn(), c.sends);
         EXPECT_EQ(view.sendKeyPressed(), c.sends);
         EXPECT_EQ(sends.size(), c.sends ? 1 : 0);
+        // A note that went waits out its window: each row starts open.
+        status(Loop::Status::open);
     }
     note(q("  "));
     body.setGlassSea(false);
@@ -294,6 +303,7 @@ TEST_F(HandOffRowsTest, TheMenusSendActsInTheActiveWindowInEitherLook) {
         menuSend();
         EXPECT_EQ(sends.size(), c.sent);
         EXPECT_EQ(chosen.size(), c.broughtToFront);
+        status(Loop::Status::open);
     }
 }
 

@@ -1,0 +1,68 @@
+#include "sending/HandOffNoteView.h"
+
+#include "sending/HandOffs.h"
+
+#include "model/AppModel.h"
+#include "model/AppWiring.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/PanelTouch.h"
+
+namespace brx {
+
+HandOffNoteView::HandOffNoteView(AppModel& model, QString loopId, QObject* parent)
+    : QObject(parent), model_(model), loopId_(std::move(loopId)) {
+    connect(&model_.day(), &DayState::handOffNotesChanged, this, &HandOffNoteView::refresh);
+    connect(&model_.day(), &DayState::handingOffChanged, this, &HandOffNoteView::refresh);
+    connect(&model_.core(), &CoreState::loopsChanged, this, &HandOffNoteView::refresh);
+    refresh();
+}
+
+void HandOffNoteView::setLoopId(const QString& id) {
+    if (id == loopId_)
+        return;
+    loopId_ = id;
+    refresh();
+}
+
+void HandOffNoteView::refresh() {
+    Shown shown;
+    const Loop* loop = model_.findLoop(loopId_);
+    const auto note = model_.day().handOffNotes().find(loopId_);
+    if (loop && note != model_.day().handOffNotes().end() && model_.day().handingOff() != loopId_) {
+        const Person& person = note->second.person;
+        const QString name = sending::handOffReceiverName(person);
+        const bool sending = loop->status == Loop::Status::sending;
+        shown.shown = true;
+        shown.personName = person.name;
+        shown.personHelp = person.email ? person.name + QStringLiteral(" · ") + *person.email : person.name;
+        shown.backEnabled = !sending;
+        shown.text = note->second.text;
+        shown.editable = loop->status == Loop::Status::open;
+        shown.noteHelp = sending ? QStringLiteral("It's going out as it is. Undo to change it")
+                                 : QStringLiteral("Your note to ") + name + QStringLiteral(": change it as you like");
+        shown.accessibleName = QStringLiteral("Your note to ") + name;
+    }
+    if (shown == shown_)
+        return;
+    shown_ = std::move(shown);
+    emit changed();
+}
+
+void HandOffNoteView::setText(const QString& text) {
+    if (text == shown_.text)
+        return;
+    sending::setHandOffNoteText(model_, loopId_, text);
+}
+
+void HandOffNoteView::back() {
+    if (!shown_.backEnabled)
+        return;
+    if (const auto& handle = appWiring().handlePanelTouch)
+        handle(model_, PanelTouch(PanelTouch::Case::backToReply), loopId_);
+    else
+        sending::backToReply(model_, loopId_);
+}
+
+} // namespace brx

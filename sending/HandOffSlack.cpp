@@ -1,0 +1,207 @@
+// A hand-off as a Slack direct message: finding where it goes, and posting
+// it with the user's own token.
+
+#include "sending/HandOffChannels.h"
+#include "sending/HandOffs.h"
+
+#include "foundation/Keychain.h"
+#include "google/FollowUps.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/SourcesState.h"
+#include "model/SyncState.h"
+#include "model/Toast.h"
+#include "sending/SendReports.h"
+#include "sending/ServerSend.h"
+#include "slack/SlackCatchUpReading.h"
+#include "slack/SlackClient.h"
+#include "slack/SlackText.h"
+#include "trackers/FixNoteProblem.h"
+
+#include <QDebug>
+#include <QRegularExpression>
+#include <QPointer>
+
+namespace brx {
+
+namespace {
+
+using Outcome = sending::HandOffDelivery::Outcome;
+
+ErrorSource slackProblem() { return ErrorSource{ErrorSource::Kind::slack, QString()}; }
+
+void couldntReachSlack(AppModel& model, const RequestError& error) {
+    model.recordProblem(QStringLiteral("Couldn't reach Slack: ") + describe(error), slackProblem());
+}
+
+bool isSlackError(const RequestError& error, QLatin1String code) {
+    const APIError* api = std::get_if<APIError>(&error);
+    return api && api->service == QLatin1String("Slack") && api->body == code;
+}
+
+std::optional<QString> slackToken(const AppModel& model) {
+    std::optional<QString> token = model.secret(QString(Keychain::slackUserToken));
+    if (token && token->isEmpty())
+        token.reset();
+    return token;
+}
+
+// The link the note still holds: its first https address.
+std::optional<QString> linkIn(const QString& note) {
+    static const QRegularExpression pattern(QStringLiteral("https://[^\\s<>]+"));
+    const QRegularExpressionMatch match = pattern.match(note);
+    return match.hasMatch() ? std::optional<QString>(match.captured()) : std::nullopt;
+}
+
+sending::HandOffDelivery failedWith(const QString& detail) {
+    return sending::HandOffDelivery{Outcome::failed, detail, true};
+}
+
+} // namespace
+
+QString sending::slackHandOffText(const QString& note, const std::optional<QString>& link) {
+    QString text = slack::slackEscaped(note);
+    if (link && !link->isEmpty()) {
+        const QString escaped = slack::slackEscaped(*link);
+        text.replace(escaped, QLatin1Char('<') + escaped + QLatin1Char('>'));
+    }
+    return text;
+}
+
+QCoro::Task<std::optional<sending::SlackHandOffPlace>> sending::findSlackHandOffPlace(AppModel& model, Loop card,
+                                                                                       Person person) {
+    const QPointer<AppModel> self(&model);
+    const std::optional<QString> token = slackToken(model);
+    if (!token || !person.email || !card.slack)
+        co_return std::nullopt;
+    const QString address = lowercased(*person.email);
+    std::optional<QString> user;
+    for (const auto& [id, email] : model.sources().slackEmails)
+        if (lowercased(email) == address) {
+            user = id;
+            break;
+        }
+    if (!user)
+        co_return std::nullopt;
+
+    std::optional<QString> channel;
+    for (const auto& [conversation, partner] : model.sources().slackDMPartners)
+        if (partner == *user) {
+            channel = conversation;
+            break;
+        }
+    const SlackClient client = SlackClient::of(model, *token);
+    if (!channel) {
+        QCoro::Task<std::expected<std::optional<QString>, RequestError>> listing = client.directChannel(*user);
+        const auto listed = co_await std::move(listing);
+        if (!self)
+            co_return std::nullopt;
+        if (!listed) {
+            couldntReachSlack(model, listed.error());
+            co_return std::nullopt;
+        }
+        channel = *listed;
+    }
+    if (!channel) {
+        QCoro::Task<std::expected<std::optional<QString>, RequestError>> opening = client.openDirectMessage(*user);
+        const auto opened = co_await std::move(opening);
+        if (!self)
+            co_return std::nullopt;
+        if (!opened) {
+            if (isSlackError(opened.error(), QLatin1String("missing_scope"))) {
+                Toast toast = Toast::plain(QStringLiteral("To start a message with ") +
+                                               sending::handOffReceiverName(person) +
+                                               QStringLiteral(", Brenvix needs one more Slack permission. Update "
+                                                              "the Slack app from Settings → Accounts → Slack → "
+                                                              "Change…, then reinstall it."),
+                                           model.core().exactNow);
+                toast.needsAttention = true;
+                model.core().setToast(toast);
+            } else {
+                couldntReachSlack(model, opened.error());
+            }
+            co_return std::nullopt;
+        }
+        if (!*opened)
+            co_return std::nullopt;
+        channel = *opened;
+    }
+    model.sources().slackDMPartners[*channel] = *user;
+
+    QCoro::Task<std::expected<std::optional<QString>, RequestError>> linking =
+        client.permalink(card.slack->channel, card.slack->ts);
+    const auto link = co_await std::move(linking);
+    if (!self)
+        co_return std::nullopt;
+    if (!link) {
+        couldntReachSlack(model, link.error());
+        co_return std::nullopt;
+    }
+    co_return SlackHandOffPlace{SlackHandOff{*user, *channel}, *link};
+}
+
+QCoro::Task<sending::HandOffDelivery> sending::postSlackHandOff(AppModel& model, Loop card, HandOffNote note) {
+    const QPointer<AppModel> self(&model);
+    const std::optional<QString> token = slackToken(model);
+    if (!token || !note.slack)
+        co_return failedWith(trackers::describe(trackers::FixNoteProblem::noSlack) + QLatin1Char('.'));
+    const SlackHandOff target = *note.slack;
+    const QString text = slackHandOffText(note.text, linkIn(note.text));
+    const QString key = sending::handOffSendKey(note.person);
+    const SlackClient client = SlackClient::of(model, *token);
+    const std::optional<SlackIdentity>& me = model.sources().slackIdentity;
+
+    // An earlier post that may have gone is looked for first: found, it is
+    // not posted again.
+    if (const std::optional<MayHaveGone> earlier = sending::mayHaveGone(model, card.id, key)) {
+        if (!me)
+            co_return failedWith(QStringLiteral("It may have been posted already, and Slack couldn't be read to "
+                                                "check."));
+        QCoro::Task<std::expected<std::optional<QString>, RequestError>> looking =
+            client.postedMessage(target.channel, std::nullopt, me->userId, text, slack::slackOldestText(earlier->since - 60));
+        const auto found = co_await std::move(looking);
+        if (!self)
+            co_return failedWith(QString());
+        if (!found)
+            co_return failedWith(QStringLiteral("It may have been posted already, and Slack couldn't be read to "
+                                                "check."));
+        if (*found) {
+            sending::clearSendMayHaveGone(model, card.id, key);
+            model.sync().sentByBrenvix.insert(**found);
+            co_return HandOffDelivery{Outcome::handed, std::nullopt, true};
+        }
+    }
+
+    // Written before the post leaves: a post cut off by the app's end is
+    // looked for after the restart.
+    sending::recordMayHaveGone(model, sending::sendEntry(model, card.id, std::nullopt, key, model.core().exactNow));
+    QCoro::Task<std::expected<std::optional<QString>, RequestError>> posting =
+        client.postMessage(text, target.channel, std::nullopt, false, false);
+    const auto posted = co_await std::move(posting);
+    if (!self)
+        co_return failedWith(QString());
+    if (!posted) {
+        qWarning().noquote() << "Brenvix: hand-off to Slack failed:" << describeForLog(posted.error());
+        if (!sending::errorMeansNotSent(posted.error()))
+            co_return HandOffDelivery{Outcome::unsure, std::nullopt, true};
+        sending::clearSendMayHaveGone(model, card.id, key);
+        co_return failedWith(describe(posted.error()));
+    }
+    sending::clearSendMayHaveGone(model, card.id, key);
+    if (const std::optional<QString>& ts = *posted; ts) {
+        model.sync().sentByBrenvix.insert(*ts);
+        if (FollowUps::expectsReply(note.text)) {
+            SlackQuestion question;
+            question.channel = target.channel;
+            question.ts = *ts;
+            question.text = note.text;
+            question.askedAt = model.core().exactNow;
+            question.partner = target.user;
+            question.place = QStringLiteral("Direct message");
+            model.sources().slackQuestions[question.key()] = question;
+        }
+    }
+    co_return HandOffDelivery{Outcome::handed, std::nullopt, true};
+}
+
+} // namespace brx

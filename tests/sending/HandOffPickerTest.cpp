@@ -1,0 +1,92 @@
+// The hand-off picker and note as the views read them: which chips show a
+// domain, what a press does in the panel, and how the note follows the
+// item's state.
+
+#include "sending/HandOffNoteView.h"
+#include "sending/HandOffPicker.h"
+
+#include "list/PanelDispatch.h"
+#include "model/AppWiring.h"
+#include "model/DayState.h"
+#include "tests/sending/HandOffCards.h"
+#include "tests/sending/SendingWorld.h"
+#include "tests/support/ActingModel.h"
+#include "tests/support/Text.h"
+
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace handoffpicker {
+
+using test::q;
+
+struct World : test::SendingWorld {
+    Loop item = test::mailFrom(q("gmail:ann"), q("Ann Lee"), q("ann@acme.com"));
+    explicit World(const std::vector<std::pair<const char*, const char*>>& people) {
+        model.addLoop(item);
+        for (const auto& [name, email] : people)
+            model.addLoop(test::mailFrom(q("gmail:") + q(email), q(name), q(email)));
+    }
+    QStringList labels(bool inPanel) const {
+        QStringList out;
+        for (const sending::HandOffChip& chip : sending::handOffChips(model, item, inPanel))
+            out << chip.label;
+        return out;
+    }
+};
+
+TEST(HandOffPicker, AChipShowsTheDomainOutsideTheCompanyAndForSharedNames) {
+    const World plain({{"Bob Stone", "bob@acme.com"}, {"Cy Out", "cy@other.test"}});
+    EXPECT_EQ(plain.labels(true), (QStringList{q("Bob Stone"), q("Cy Out · other.test")}));
+    const World lookalike({{"Bob Stone", "bob@acme.com"}, {"Bob Stone", "bob@acme-c0rp.test"}});
+    EXPECT_EQ(lookalike.labels(true), (QStringList{q("Bob Stone · acme.com"), q("Bob Stone · acme-c0rp.test")}));
+    const std::vector<sending::HandOffChip> onCard = sending::handOffChips(plain.model, plain.item, false);
+    ASSERT_EQ(onCard.size(), 2u);
+    EXPECT_EQ(onCard.front().help,
+              q("Open a note to Bob in Gmail with this email below it; the card closes as handed to them"));
+    EXPECT_EQ(sending::handOffChips(plain.model, plain.item, true).front().help,
+              q("Write Bob a note here, with this email below it.\nNothing goes until you press Send."));
+}
+
+// A press in the panel opens the note to that person; Cancel closes the
+// picker and changes nothing.
+TEST(HandOffPicker, APressInThePanelOpensTheNoteAndCancelKeepsTheItem) {
+    World s(std::vector<std::pair<const char*, const char*>>{{"Bob Stone", "bob@acme.com"}});
+    AppWiring wiring = appWiring();
+    const AppWiring kept = wiring;
+    wiring.handlePanelTouch = list::handlePanelTouch;
+    setAppWiring(wiring);
+
+    s.model.day().setHandingOff(s.item.id);
+    HandOffPickerView picker(s.model, s.item.id, true);
+    HandOffNoteView note(s.model, s.item.id);
+    ASSERT_TRUE(picker.shown());
+    EXPECT_FALSE(note.shown()) << "the picker comes first";
+    picker.choose(0);
+    test::spinUntil([&] { return note.shown(); });
+    EXPECT_FALSE(picker.shown());
+    ASSERT_TRUE(note.shown());
+    EXPECT_EQ(note.personName(), q("Bob Stone"));
+    EXPECT_TRUE(note.text().startsWith(q("Hi Bob,")));
+    EXPECT_EQ(note.noteHelp(), q("Your note to Bob: change it as you like"));
+
+    note.setText(note.text() + q("!"));
+    EXPECT_TRUE(s.model.day().handOffNotes().at(s.item.id).text.endsWith(q("!")));
+    s.model.changeLoop(s.item.id, [](Loop& l) { l.status = Loop::Status::sending; });
+    EXPECT_FALSE(note.editable());
+    EXPECT_FALSE(note.backEnabled());
+    EXPECT_EQ(note.noteHelp(), q("It's going out as it is. Undo to change it"));
+    s.model.changeLoop(s.item.id, [](Loop& l) { l.status = Loop::Status::open; });
+    note.back();
+    EXPECT_FALSE(note.shown());
+    EXPECT_TRUE(s.model.day().handOffNotes().empty());
+
+    s.model.day().setHandingOff(s.item.id);
+    picker.cancel();
+    EXPECT_FALSE(s.model.day().handingOff());
+    EXPECT_EQ(s.card(s.item.id).status, Loop::Status::open);
+    setAppWiring(kept);
+}
+
+} // namespace handoffpicker
+} // namespace brx

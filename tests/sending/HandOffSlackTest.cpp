@@ -1,0 +1,189 @@
+// A hand-off as a Slack direct message against the fake Slack Web API:
+// finding the conversation and the link, and posting the note once.
+
+#include "sending/HandOffs.h"
+
+#include "foundation/Keychain.h"
+#include "model/DayState.h"
+#include "tests/sending/SendingWorld.h"
+#include "tests/support/ActingModel.h"
+#include "tests/support/Async.h"
+#include "tests/support/Text.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace handoffslack {
+
+using test::q;
+using Reply = test::FakeHttpServer::Reply;
+
+const QString kList = QStringLiteral("/slack/api/conversations.list");
+const QString kOpen = QStringLiteral("/slack/api/conversations.open");
+const QString kLink = QStringLiteral("/slack/api/chat.getPermalink");
+const QString kPost = QStringLiteral("/slack/api/chat.postMessage");
+const QString kLinkURL = QStringLiteral("https://acme.slack.com/archives/C1/p10001");
+
+Person bob() { return Person{q("Bob Stone"), q("bob@acme.com"), std::nullopt}; }
+
+struct World : test::SendingWorld {
+    Loop item = test::slackReply(q("1.0001"), q("Sure"));
+    World() {
+        model.saveSecret(q("xoxp-1"), Keychain::slackUserToken);
+        model.sources().slackEmails = {{q("UBOB"), q("Bob@Acme.com")}, {q("UANN"), q("ann@acme.com")}};
+        model.sources().slackNames = {{q("UBOB"), q("Bob Stone")}, {q("UANN"), q("Ann Smith")}};
+        model.sources().slackIdentity = SlackIdentity{q("UME"), q("T1"), q("https://acme.slack.com/")};
+        item.slack->sender = q("UANN");
+        item.slack->place = q("#launch");
+        model.addLoop(item);
+        w.server.on("GET", kLink, Reply::json(200, R"({"ok":true,"permalink":"https://acme.slack.com/archives/C1/p10001"})"));
+    }
+    // The picker open on the item and Bob picked.
+    void pickBob() {
+        model.day().setHandingOff(item.id);
+        test::finish(sending::beginHandOff(model, item.id, bob()));
+    }
+    std::optional<HandOffNote> note() const {
+        const auto found = model.day().handOffNotes().find(item.id);
+        return found == model.day().handOffNotes().end() ? std::nullopt : std::optional(found->second);
+    }
+    // One page of the user's direct messages, with `user` on it when given.
+    static Reply page(const std::optional<QString>& user, bool more) {
+        QJsonArray channels{QJsonObject{{"id", "DX"}, {"user", "UOTHER"}}};
+        if (user)
+            channels.append(QJsonObject{{"id", "DBOB"}, {"user", *user}});
+        QJsonObject answer{{"ok", true}, {"channels", channels}};
+        if (more)
+            answer.insert("response_metadata", QJsonObject{{"next_cursor", "next"}});
+        return Reply::json(200, QJsonDocument(answer).toJson(QJsonDocument::Compact));
+    }
+    QStringList paths() const {
+        QStringList out;
+        for (const auto& r : w.server.requests())
+            out << r.path;
+        return out;
+    }
+};
+
+TEST(HandOffSlack, AKnownDirectMessageNeedsOnlyTheLink) {
+    World s;
+    s.model.sources().slackDMPartners = {{q("DBOB"), q("UBOB")}};
+    s.pickBob();
+    EXPECT_EQ(s.paths(), QStringList{kLink});
+    ASSERT_TRUE(s.note());
+    EXPECT_EQ(s.note()->slack, std::optional(SlackHandOff{q("UBOB"), q("DBOB")}));
+    EXPECT_TRUE(s.note()->text.contains(q("Ann asked in #launch: ") + kLinkURL));
+    EXPECT_FALSE(s.model.day().handingOff());
+}
+
+// The direct message looked for in the listing, page by page (five at most),
+// else opened.
+TEST(HandOffSlack, TheConversationIsListedUpToFivePagesThenOpened) {
+    for (const int onPage : {3, 6}) {
+        SCOPED_TRACE(onPage);
+        World s;
+        int served = 0;
+        s.w.server.on("GET", kList, [&](const test::FakeHttpServer::Request&) {
+            ++served;
+            return World::page(served == onPage ? std::optional(q("UBOB")) : std::nullopt, true);
+        });
+        s.w.server.on("POST", kOpen, Reply::json(200, R"({"ok":true,"channel":{"id":"DNEW"}})"));
+        s.pickBob();
+        EXPECT_EQ(served, std::min(onPage, 5));
+        EXPECT_EQ(s.w.server.count(kOpen), onPage > 5 ? 1 : 0);
+        ASSERT_TRUE(s.note());
+        EXPECT_EQ(s.note()->slack->channel, onPage > 5 ? q("DNEW") : q("DBOB"));
+        EXPECT_TRUE(s.model.sources().slackDMPartners.contains(s.note()->slack->channel));
+    }
+}
+
+TEST(HandOffSlack, AMissingPermissionToStartTheMessageIsAToastAndThePickerStays) {
+    World s;
+    s.w.server.on("GET", kList, World::page(std::nullopt, false));
+    s.w.server.on("POST", kOpen, Reply::json(200, R"({"ok":false,"error":"missing_scope"})"));
+    s.pickBob();
+    EXPECT_FALSE(s.note());
+    EXPECT_EQ(s.model.day().handingOff(), std::optional(s.item.id));
+    ASSERT_TRUE(s.model.core().toast());
+    EXPECT_TRUE(s.model.core().toast()->text.startsWith(q("To start a message with Bob, Brenvix needs one more")));
+    EXPECT_TRUE(s.problem().isEmpty());
+}
+
+TEST(HandOffSlack, APickerClosedWhileTheLinkIsFetchedMakesNoNote) {
+    World s;
+    s.model.sources().slackDMPartners = {{q("DBOB"), q("UBOB")}};
+    s.w.server.on("GET", kLink, [&](const test::FakeHttpServer::Request&) {
+        s.model.day().setHandingOff(std::nullopt);
+        return Reply::json(200, R"({"ok":true,"permalink":"https://acme.slack.com/x"})");
+    });
+    s.pickBob();
+    EXPECT_FALSE(s.note());
+}
+
+// The delivery of a prepared note: what is posted, what is remembered.
+struct Posting {
+    const char* what;
+    QString text;
+    Reply answer;
+    bool handed;
+    bool asks;
+};
+
+TEST(HandOffSlack, TheNoteIsPostedEscapedAndAQuestionIsRemembered) {
+    const QString asking = q("Hi Bob, R&D <urgent>: could you take it? ") + kLinkURL;
+    const std::vector<Posting> cases = {
+        {"a question with its ts", asking, Reply::json(200, R"({"ok":true,"ts":"2.0001"})"), true, true},
+        {"no reply needed", q("Yours now, no reply needed. ") + kLinkURL,
+         Reply::json(200, R"({"ok":true,"ts":"2.0001"})"), true, false},
+        {"an answer without ts still hands it over", asking, Reply::json(200, R"({"ok":true})"), true, false},
+        {"an error word", asking, Reply::json(200, R"({"ok":false,"error":"channel_not_found"})"), false, false},
+    };
+    for (const Posting& c : cases) {
+        SCOPED_TRACE(c.what);
+        World s;
+        s.w.server.on("POST", kPost, c.answer);
+        const HandOffNote note{bob(), c.text, SlackHandOff{q("UBOB"), q("DBOB")}};
+        s.model.day().setHandOffNotes({{s.item.id, note}});
+        s.model.changeLoop(s.item.id, [](Loop& l) { l.status = Loop::Status::sending; });
+        test::finish(sending::deliverHandOff(s.model, s.card(s.item.id), note));
+
+        ASSERT_EQ(s.w.server.count(kPost), 1);
+        const QJsonObject posted = s.requestsTo(kPost).front().json();
+        EXPECT_EQ(posted.value("channel").toString(), q("DBOB"));
+        if (c.text == asking)
+            EXPECT_EQ(posted.value("text").toString(),
+                      q("Hi Bob, R&amp;D &lt;urgent&gt;: could you take it? <") + kLinkURL + q(">"));
+        EXPECT_EQ(s.card(s.item.id).status, c.handed ? Loop::Status::done : Loop::Status::open);
+        EXPECT_EQ(s.model.sources().slackQuestions.contains(q("DBOB")), c.asks);
+        if (c.handed)
+            EXPECT_EQ(s.card(s.item.id).resolution, std::optional(q("Handed to Bob")));
+        else
+            EXPECT_TRUE(s.note()) << "the note stays for the next Send";
+    }
+}
+
+TEST(HandOffSlack, APostCutOffAfterItWasReadIsNotPostedAgainByItself) {
+    World s;
+    std::size_t recordsOnArrival = 0;
+    s.w.server.on("POST", kPost, [&](const test::FakeHttpServer::Request&) {
+        recordsOnArrival = s.mayHaveGone().size();
+        return Reply::close();
+    });
+    s.w.server.on("GET", QStringLiteral("/slack/api/conversations.history"),
+                  Reply::json(200, R"({"ok":true,"messages":[]})"));
+    const HandOffNote note{bob(), q("Could you take it?"), SlackHandOff{q("UBOB"), q("DBOB")}};
+    s.model.day().setHandOffNotes({{s.item.id, note}});
+    s.model.changeLoop(s.item.id, [](Loop& l) { l.status = Loop::Status::sending; });
+    test::finish(sending::deliverHandOff(s.model, s.card(s.item.id), note));
+    EXPECT_EQ(s.w.server.count(kPost), 1);
+    EXPECT_EQ(recordsOnArrival, 1u) << "the record is saved before the post leaves";
+    EXPECT_EQ(s.card(s.item.id).status, Loop::Status::open);
+    EXPECT_TRUE(s.problem().startsWith(q("Didn't send to Bob. It may have been posted already."))) << s.problem().toStdString();
+    EXPECT_EQ(s.mayHaveGone().size(), 1u);
+    EXPECT_TRUE(s.note());
+}
+
+} // namespace handoffslack
+} // namespace brx
