@@ -122,7 +122,9 @@ TEST(YourDataExport, AboutYouOnlyWhenWritten) {
         w.model.list().setAboutYou(c.text);
         const QJsonObject file = w.exported();
         EXPECT_EQ(file.contains(u"aboutYou"), c.kept) << c.what;
-        if (c.kept) EXPECT_EQ(file.value(u"aboutYou").toString(), c.text) << c.what;
+        if (c.kept) {
+            EXPECT_EQ(file.value(u"aboutYou").toString(), c.text) << c.what;
+        }
     }
 }
 
