@@ -38,14 +38,6 @@ void addMeeting(std::vector<QString>& keys, const QString& title) {
     if (!normal.isEmpty()) keys.push_back(QStringLiteral("meeting:") + normal);
 }
 
-// The last component of a folder path, trailing slashes aside.
-QString lastPathComponent(const QString& path) {
-    QStringView p(path);
-    while (p.endsWith(QLatin1Char('/'))) p.chop(1);
-    const qsizetype slash = p.lastIndexOf(QLatin1Char('/'));
-    return p.mid(slash + 1).toString();
-}
-
 QString sourceLabel(LoopSource source) {
     switch (source) {
     case LoopSource::gmail: return QStringLiteral("Gmail");
@@ -97,6 +89,13 @@ std::optional<QString> repoKey(const std::optional<Url>& link) {
     const QStringList parts = url.path(QUrl::FullyEncoded).split(QLatin1Char('/'), Qt::SkipEmptyParts);
     if (parts.size() < 2) return std::nullopt;
     return lowercased(parts[0] + QLatin1Char('/') + parts[1]);
+}
+
+QString lastPathComponent(const QString& path) {
+    QStringView p(path);
+    while (p.endsWith(QLatin1Char('/'))) p.chop(1);
+    const qsizetype slash = p.lastIndexOf(QLatin1Char('/'));
+    return p.mid(slash + 1).toString();
 }
 
 bool isStrongKey(const QString& key) {

@@ -32,6 +32,10 @@ QString normalizedTitle(const QString& title);
 // github.com (or a subdomain of it); none otherwise.
 std::optional<QString> repoKey(const std::optional<Url>& link);
 
+// The last component of a folder path, trailing slashes aside: the project
+// of a coding agent's working folder.
+QString lastPathComponent(const QString& path);
+
 // True for the keys that join items and draw new items to a workstream:
 // thread, slack, meeting, repo and agent keys.
 bool isStrongKey(const QString& key);

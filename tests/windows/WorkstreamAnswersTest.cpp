@@ -1,6 +1,6 @@
 #include "windows/WorkstreamAnswers.h"
 
-#include "tests/support/LoopFixtures.h"
+#include "tests/windows/WorkstreamTestMaps.h"
 
 #include <QStringList>
 
@@ -16,32 +16,11 @@ QString t(const char* s) {
 }
 
 Loop mail(const char* id, const char* thread) {
-    Loop l = test::loop(t(id), Loop::Kind::reply, Loop::Source::gmail);
-    GmailRef g;
-    g.threadId = t(thread);
-    l.gmail = g;
-    l.slack = std::nullopt;
-    l.link.reset();
-    l.counterpartEmail.reset();
-    return l;
+    return test::threadItem(id, thread);
 }
 
-// The map in one line: areas, then each workstream with the items placed in
-// it (in item id order), then the unsure items.
 std::string describe(const std::optional<WorkstreamMap>& map) {
-    if (!map) return "none";
-    QStringList areas, streams;
-    for (const auto& a : map->areas) areas << a.id + QLatin1Char('=') + a.name;
-    for (const auto& s : map->streams) {
-        QStringList items;
-        for (const auto& [item, stream] : map->placed)
-            if (stream == s.id) items << item;
-        streams << s.id + QLatin1Char('=') + s.name + QLatin1Char('@') + s.areaID + QLatin1Char(':') +
-                       items.join(QLatin1Char(','));
-    }
-    return (areas.join(QStringLiteral(", ")) + QStringLiteral(" | ") + streams.join(QStringLiteral("; ")) +
-            QStringLiteral(" | unsure:") + QStringList(map->unsure.begin(), map->unsure.end()).join(QLatin1Char(',')))
-        .toStdString();
+    return test::describeMap(map);
 }
 
 TEST(WorkstreamAnswers, PromptsWordForWord) {
