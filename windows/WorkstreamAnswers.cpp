@@ -107,6 +107,12 @@ bool isTrimmed(char32_t c) {
     return QChar::isSpace(c) || isLineBreak(c) || c == U'"' || c == U'\u201C' || c == U'\u201D';
 }
 
+QString joinedName(const QString& area, const QString& name) {
+    return area + QLatin1Char(' ') + name;
+}
+
+} // namespace
+
 std::vector<QString> areaIDs(const WorkstreamMap& map) {
     std::vector<QString> ids;
     for (const WorkstreamMap::Area& a : map.areas) ids.push_back(a.id);
@@ -119,11 +125,11 @@ std::vector<QString> streamIDs(const WorkstreamMap& map) {
     return ids;
 }
 
-QString joinedName(const QString& area, const QString& name) {
-    return area + QLatin1Char(' ') + name;
+void addKeys(TextList& keys, const std::vector<QString>& more) {
+    for (const QString& key : more)
+        if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+    if (keys.size() > keysPerStream) keys.erase(keys.begin(), keys.end() - qsizetype(keysPerStream));
 }
-
-} // namespace
 
 std::optional<Built> Built::read(QStringView answer) {
     const std::optional<QJsonObject> o = answerObject(answer);
@@ -211,9 +217,9 @@ std::optional<WorkstreamMap> fromAnswer(QStringView answer, const std::vector<Cl
             LoopList members;
             for (const qint64 n : numbers)
                 for (const Loop& loop : clusters[size_t(n - 1)]) members.push_back(loop);
-            std::vector<QString> keys = streamKeys(members);
-            if (keys.size() > keysPerStream) keys.erase(keys.begin(), keys.end() - qsizetype(keysPerStream));
-            map.streams.push_back({id, *streamName, areaID, TextList(keys.begin(), keys.end())});
+            TextList keys;
+            addKeys(keys, streamKeys(members));
+            map.streams.push_back({id, *streamName, areaID, std::move(keys)});
             for (const Loop& loop : members) map.placed[loop.id] = id;
             anyStream = true;
         }
@@ -311,10 +317,9 @@ void file(const Loop& loop, const QString& streamID, WorkstreamMap& map) {
     map.unsure.erase(std::remove(map.unsure.begin(), map.unsure.end(), loop.id), map.unsure.end());
     for (WorkstreamMap::Stream& s : map.streams) {
         if (s.id != streamID) continue;
-        for (const QString& key : itemKeys(loop))
-            if (isStrongKey(key) && std::find(s.keys.begin(), s.keys.end(), key) == s.keys.end())
-                s.keys.push_back(key);
-        if (s.keys.size() > keysPerStream) s.keys.erase(s.keys.begin(), s.keys.end() - qsizetype(keysPerStream));
+        std::vector<QString> strong = itemKeys(loop);
+        std::erase_if(strong, [](const QString& key) { return !isStrongKey(key); });
+        addKeys(s.keys, strong);
         return;
     }
 }

@@ -60,6 +60,14 @@ struct Placements {
 inline constexpr size_t keysPerStream = 300;
 inline constexpr qsizetype nameLimit = 40;
 
+// The ids of the map's areas, and of its workstreams, in map order.
+std::vector<QString> areaIDs(const WorkstreamMap& map);
+std::vector<QString> streamIDs(const WorkstreamMap& map);
+
+// Appends each key the list does not hold yet, in order, then drops the
+// oldest past keysPerStream.
+void addKeys(TextList& keys, const std::vector<QString>& more);
+
 // The name trimmed of white space and quotes; none when it is empty, longer
 // than 40 characters, or holds "@" or a line feed.
 std::optional<QString> cleanName(const QString& name);

@@ -53,12 +53,6 @@ QString streamName(const LoopList& group) {
     return x.displayTitle();
 }
 
-std::vector<QString> ids(const auto& list) {
-    std::vector<QString> out;
-    for (const auto& e : list) out.push_back(e.id);
-    return out;
-}
-
 bool holds(const TextList& keys, const QString& key) {
     return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
@@ -103,13 +97,13 @@ WorkstreamMap groupByRules(const std::vector<Cluster>& clusters, Timestamp now) 
                 break;
             }
         if (areaID.isEmpty()) {
-            areaID = makeID(QStringLiteral("area"), area, ids(map.areas));
+            areaID = makeID(QStringLiteral("area"), area, areaIDs(map));
             map.areas.push_back({areaID, area});
         }
         const QString name = cutText(streamName(group), nameLimit);
-        const QString id = makeID(QStringLiteral("ws"), area + QLatin1Char(' ') + name, ids(map.streams));
-        std::vector<QString> keys = streamKeys(group);
-        if (keys.size() > keysPerStream) keys.erase(keys.begin(), keys.end() - qsizetype(keysPerStream));
+        const QString id = makeID(QStringLiteral("ws"), area + QLatin1Char(' ') + name, streamIDs(map));
+        TextList keys;
+        addKeys(keys, streamKeys(group));
         map.streams.push_back({id, name, areaID, std::move(keys)});
         for (const Loop& loop : group) map.placed[loop.id] = id;
     }
@@ -128,9 +122,7 @@ void move(const Loop& loop, const QString& streamID, WorkstreamMap& map) {
     }
     for (WorkstreamMap::Stream& s : map.streams) {
         if (s.id != streamID) continue;
-        for (const QString& key : moving)
-            if (!holds(s.keys, key)) s.keys.push_back(key);
-        if (s.keys.size() > keysPerStream) s.keys.erase(s.keys.begin(), s.keys.end() - qsizetype(keysPerStream));
+        addKeys(s.keys, moving);
         break;
     }
     map.placed[loop.id] = streamID;
@@ -145,10 +137,7 @@ void merge(const QString& fromID, const QString& intoID, WorkstreamMap& map) {
     const auto into = std::find_if(map.streams.begin(), map.streams.end(),
                                    [&intoID](const WorkstreamMap::Stream& s) { return s.id == intoID; });
     if (from == map.streams.end() || into == map.streams.end()) return;
-    for (const QString& key : from->keys)
-        if (!holds(into->keys, key)) into->keys.push_back(key);
-    if (into->keys.size() > keysPerStream)
-        into->keys.erase(into->keys.begin(), into->keys.end() - qsizetype(keysPerStream));
+    addKeys(into->keys, from->keys);
     for (auto& [item, stream] : map.placed)
         if (stream == fromID) stream = intoID;
     map.streams.erase(from);

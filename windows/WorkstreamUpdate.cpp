@@ -10,16 +10,6 @@
 
 namespace brx::workstreams {
 
-namespace {
-
-std::vector<QString> streamIDs(const WorkstreamMap& map) {
-    std::vector<QString> ids;
-    for (const WorkstreamMap::Stream& s : map.streams) ids.push_back(s.id);
-    return ids;
-}
-
-} // namespace
-
 Update bringUpToDate(WorkstreamMap map, const LoopList& items) {
     Update out;
     const std::set<QString> unsure(map.unsure.begin(), map.unsure.end());
