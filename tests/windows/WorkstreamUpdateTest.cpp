@@ -3,6 +3,8 @@
 #include "day/GistLine.h"
 #include "tests/windows/WorkstreamTestMaps.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace brx {
