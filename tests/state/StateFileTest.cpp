@@ -515,6 +515,35 @@ TEST_F(StateFileTest, AStateTooLargeToReadBackLeavesTheSavedOneAndTheUserIsToldO
     EXPECT_EQ(loaded.loops[0].id, t("kept"));
 }
 
+// A workstream map this build cannot read costs the map alone: the rest of
+// the state loads, and the map is kept beside the file.
+TEST_F(StateFileTest, UnreadableWorkstreamMapLeavesTheRestOfTheState) {
+    const Snapshot full = fullSnapshot();
+    const auto bytes = encodeJson(full);
+    ASSERT_TRUE(bytes);
+    QJsonObject object = QJsonDocument::fromJson(*bytes).object();
+    QJsonObject map = object.value(QLatin1String("workstreams")).toObject();
+    ASSERT_TRUE(map.contains(QLatin1String("moves")));
+    map.remove(QLatin1String("moves"));
+    object.insert(QLatin1String("workstreams"), map);
+    ASSERT_TRUE(JSONFileStore::write(QJsonDocument(object).toJson(), path_, QStringLiteral("state")));
+
+    LogCapture log;
+    Snapshot expected = full;
+    expected.workstreams.reset();
+    EXPECT_EQ(StateFile::load(path_), expected);
+    EXPECT_TRUE(QFileInfo::exists(path_));
+    EXPECT_TRUE(setAside().isEmpty());
+    const QStringList kept =
+        QDir(folder_).entryList({QStringLiteral("workstreams-unreadable-*.json")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(kept.size(), 1);
+    const auto raw = JSONFileStore::read(folder_ + QLatin1Char('/') + kept[0], QStringLiteral("workstreams"), false);
+    ASSERT_TRUE(raw);
+    EXPECT_EQ(QJsonDocument::fromJson(*raw).object(), map);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("workstreams.moves: missing"), std::string::npos) << log.lines[0];
+}
+
 TEST_F(StateFileTest, NoURLSavesNothing) {
     StateFile none;
     none.save(fullSnapshot());
