@@ -1,6 +1,7 @@
 #include "chat/ChatThreadList.h"
 
 #include "chat/ChatHub.h"
+#include "chat/ChatHubSessions.h"
 #include "chat/ChatLibrary.h"
 #include "chat/CitedItems.h"
 #include "context/ChatFiles.h"
@@ -73,6 +74,13 @@ std::shared_ptr<ChatHub> makeChatHub(AppModel& model) {
     hub->openItem = [weak = QPointer<AppModel>(&model)](const QString& key) -> QCoro::Task<bool> {
         if (!weak) return notOpened();
         return openChatItem(*weak, key);
+    };
+    hub->makeSession = [weak = QPointer<AppModel>(&model)](const ChatThread& thread) -> std::shared_ptr<ChatSessionHandle> {
+        if (!weak) return nullptr;
+        return makeChatSession(*weak, thread);
+    };
+    hub->startNewChat = [weak = QPointer<AppModel>(&model)](const ChatScope& scope) {
+        if (weak) startNewChat(*weak, scope);
     };
     hub->openLink = [](const QString& url) { return openOutsideLink(Url{url}); };
     hub->copy = [](const QString& text) { copyTextToClipboard(text); };
