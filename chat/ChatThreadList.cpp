@@ -66,7 +66,8 @@ static QCoro::Task<std::optional<QString>> noTitle() { co_return std::nullopt; }
 static QCoro::Task<bool> notOpened() { co_return false; }
 
 std::shared_ptr<ChatHub> makeChatHub(AppModel& model) {
-    std::shared_ptr<ChatHub> hub = makeChatHubIn(model.env().folder, [] { return Timestamp::now(); });
+    std::shared_ptr<ChatHub> hub =
+        makeChatHubIn(model.env().folder, [clock = model.env().clock] { return clock->now(); });
     hub->itemTitle = [weak = QPointer<AppModel>(&model)](const QString& key) -> QCoro::Task<std::optional<QString>> {
         if (!weak) return noTitle();
         return chatItemTitle(*weak, key);

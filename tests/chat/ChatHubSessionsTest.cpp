@@ -5,10 +5,17 @@
 #include "chat/ChatHubSessions.h"
 
 #include "chat/ChatHub.h"
+#include "chat/ChatLibrary.h"
 #include "chat/ChatThreadList.h"
 #include "chat/ReplayChatProcess.h"
 
+#include "context/ContextIndexState.h"
+#include "model/AgentsState.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/ModelEnv.h"
+#include "tests/support/SealedFolderHome.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -232,6 +239,80 @@ TEST(ChatScopeTitles, EachScopeIsNamed) {
                         {ChatScope::ofMeeting("m2"), "A meeting"},
                         {ChatScope::everything(), "Everything"}};
     for (const Row& row : rows) EXPECT_EQ(chatScopeTitle(row.scope, dayLabel, people, meetings), row.title);
+}
+
+// The model's sessions: its environment, the demo's sample agents, and the
+// save handler's gate.
+class ModelChatSessions : public test::SealedFolderHome {
+  protected:
+    void SetUp() override {
+        setUpSealedFolder([](const QString& folder) { return folder + QStringLiteral("/chats.json"); });
+        model = std::make_unique<AppModel>(test::modelEnv(folder_));
+        index = std::make_shared<ContextIndexState>();
+        model->agents().contextIndex = index;
+    }
+    void TearDown() override {
+        model.reset();
+        ChatLibrary::flushWrites().waitForFinished();
+        SealedFolderHome::TearDown();
+    }
+    void demo(bool on) {
+        model->core().mutatePrefs([on](Preferences& p) { p.demoMode = on; });
+    }
+    void settle() {
+        auto* clock = dynamic_cast<test::FakeClock*>(model->env().clock);
+        for (int i = 0; i < 400; ++i) {
+            QCoreApplication::processEvents();
+            if (clock) clock->advance(0.25);
+        }
+    }
+    std::unique_ptr<AppModel> model;
+    std::shared_ptr<ContextIndexState> index;
+};
+
+TEST_F(ModelChatSessions, ADemoSessionAnswersWithTheSampleAgentAndIsSaved) {
+    demo(true);
+    index->gateOverride = true;
+    const std::shared_ptr<ChatSession> session = chatSession(*model, ChatScope::everything());
+    ASSERT_TRUE(session);
+    EXPECT_EQ(chatSession(*model, ChatScope::everything()), session);
+    EXPECT_EQ(session->environment().folder, folder_ + "/Chat");
+    ChatHub& hub = model->agents().chats();
+    ASSERT_EQ(hub.made.size(), 1u);
+
+    ASSERT_TRUE(session->send("What do I owe people?"));
+    settle();
+    ASSERT_FALSE(session->isRunning());
+    ASSERT_EQ(session->thread().messages.size(), 2u);
+    EXPECT_FALSE(session->thread().messages.back().error);
+    EXPECT_FALSE(session->thread().messages.back().text.isEmpty());
+    ASSERT_TRUE(hub.library().thread(session->thread().id));
+    ASSERT_TRUE(session->thread().sessionID);
+    EXPECT_TRUE(hub.cliSessions.contains(*session->thread().sessionID));
+}
+
+TEST_F(ModelChatSessions, ASignedOutAnswerMarksItsAgentEvenWhenTheGateIsOff) {
+    demo(false);
+    index->gateOverride = false;
+    ChatThread thread = newChatThread(ChatScope::everything(), ChatAgent::claudeCode, model->env().clock->now());
+    ChatMessage question;
+    question.text = "Hi";
+    ChatMessage failed;
+    failed.role = ChatMessage::Role::assistant;
+    failed.error = ChatFailure::notSignedIn(ChatAgent::claudeCode);
+    thread.messages = {question, failed};
+    thread.sessionID = "s1";
+    saveChat(*model, thread);
+    ChatHub& hub = model->agents().chats();
+    EXPECT_TRUE(hub.signedOut.contains(ChatAgent::claudeCode));
+    ASSERT_TRUE(hub.agentChoice);
+    EXPECT_TRUE(hub.library().threads().empty());
+    EXPECT_TRUE(hub.cliSessions.empty());
+
+    index->gateOverride = true;
+    saveChat(*model, thread);
+    EXPECT_TRUE(hub.library().thread(thread.id));
+    EXPECT_TRUE(hub.cliSessions.contains("s1"));
 }
 
 } // namespace brx::chat_hub_sessions_test
