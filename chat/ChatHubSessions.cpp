@@ -178,6 +178,30 @@ void saveChat(AppModel& model, const ChatThread& thread) {
     saveChatThread(hub, thread, context::contextIndexGate(model));
 }
 
+bool askChat(AppModel& model, const QString& question, ChatSession& session) {
+    const Preferences& prefs = model.core().prefs();
+    const ChatAgent agent = session.thread().agent;
+    const bool readsList = agentsReadList(model);
+    if (!context::contextIndexGate(model)) {
+        session.setNotice(QStringLiteral("Chat is off. Settings → Agents → Let agents search your context turns it on."));
+        return false;
+    }
+    if (agent == ChatAgent::antigravity && !prefs.chatOffersAntigravity) {
+        session.setNotice(QStringLiteral("Antigravity is off for chat. Settings → Advanced turns it on."));
+        return false;
+    }
+    if (!hasSnapshotConsent(prefs, agent)) {
+        session.setNotice(chatConsentLine(agent, readsList));
+        return false;
+    }
+    // The snapshot agents keep the prompt their session was made with.
+    if (!answersFromSnapshot(agent))
+        session.setSystemPrompt(chatSystemPrompt(subjectOf(session.thread().scope), chatToolNames(),
+                                                 model.core().exactNow, QTimeZone::systemTimeZone()));
+    session.setSharesHistory(readsList);
+    return session.send(question);
+}
+
 std::shared_ptr<ChatSession> chatSession(AppModel& model, const ChatScope& scope) {
     ChatHub& hub = model.agents().chats();
     return std::dynamic_pointer_cast<ChatSession>(

@@ -315,4 +315,39 @@ TEST_F(ModelChatSessions, ASignedOutAnswerMarksItsAgentEvenWhenTheGateIsOff) {
     EXPECT_TRUE(hub.cliSessions.contains("s1"));
 }
 
+TEST_F(ModelChatSessions, AskingIsRefusedWithItsReasonUntilChatMayRun) {
+    demo(true);
+    struct Row {
+        const char* what;
+        bool gate;
+        ChatAgent agent;
+        bool offersAntigravity;
+        std::optional<QString> notice; // none: the turn starts
+    };
+    const Row rows[] = {
+        {"chat off", false, ChatAgent::grok, false,
+         QString("Chat is off. Settings → Agents → Let agents search your context turns it on.")},
+        {"Antigravity not offered", true, ChatAgent::antigravity, false,
+         QString("Antigravity is off for chat. Settings → Advanced turns it on.")},
+        {"a snapshot agent not agreed to", true, ChatAgent::grok, false, chatConsentLine(ChatAgent::grok, true)},
+        {"an agent with tools", true, ChatAgent::codex, false, std::nullopt},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        index->gateOverride = row.gate;
+        model->core().mutatePrefs([&](Preferences& p) {
+            p.chatOffersAntigravity = row.offersAntigravity;
+            p.agentsReadList = true;
+        });
+        const std::shared_ptr<ChatSession> session =
+            makeChatSession(*model, newChatThread(ChatScope::everything(), row.agent, model->env().clock->now()));
+        session->setNotice(QStringLiteral("earlier"));
+        const bool started = askChat(*model, "What is due?", *session);
+        EXPECT_EQ(started, !row.notice);
+        EXPECT_EQ(session->notice(), row.notice);
+        EXPECT_EQ(session->thread().messages.empty(), !started);
+        if (started) session->stop();
+    }
+}
+
 } // namespace brx::chat_hub_sessions_test
