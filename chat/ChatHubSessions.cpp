@@ -129,6 +129,7 @@ ChatEnvironment chatEnvironment(AppModel& model) {
         if (!inner) return inner;
         return std::shared_ptr<ChatProcess>(std::make_shared<RecordingChatProcess>(
             std::move(inner), [hub](const QString& sessionID) {
+                if (!hub) return;
                 QMetaObject::invokeMethod(
                     hub.data(), [hub, sessionID] {
                         if (hub) hub->cliSessions.insert(sessionID);
