@@ -7,6 +7,7 @@
 #include "agents/AgentLaunch.h"
 #include "agents/AgentAsks.h"
 #include "agents/AgentsAtWork.h"
+#include "agents/ChatAgentEvents.h"
 #include "agents/HookEvents.h"
 #include "agents/NextAgent.h"
 #include "agents/NextPromptCard.h"
@@ -21,8 +22,8 @@
 #include "model/LoopProperties.h"
 #include "platform/AgentPresence.h"
 
-#include <QDir>
 #include <algorithm>
+#include <set>
 
 namespace brx {
 
@@ -263,17 +264,14 @@ QCoro::Task<std::optional<QByteArray>> permissionRequest(QPointer<AppModel> mode
     co_return co_await agents::askPermission(model, std::move(input), agent, std::move(hungUp));
 }
 
-// A hook of one of the program's own chat runs, which work in the "Chat"
-// folder of the program's folder or inside it.
-//
-// Still missing: the chat engine's own session ids, which also name its runs.
-bool fromOwnChatRun(const AppModel& model, const HookInput& input) {
+// A hook of one of the program's own chat runs: a session id one of them
+// named, or a run in the "Chat" folder of the program's folder or inside it.
+bool fromOwnChatRun(AppModel& model, const HookInput& input) {
+    std::set<QString> named;
+    if (const auto& sessions = appWiring().chatAgentSessions) named = sessions(model);
     const std::optional<QString>& folder = model.env().folder;
-    if (!folder || !input.cwd || input.cwd->isEmpty())
-        return false;
-    const QString chat = QDir::cleanPath(*folder + QStringLiteral("/Chat"));
-    const QString cwd = QDir::cleanPath(*input.cwd);
-    return cwd == chat || cwd.startsWith(chat + QLatin1Char('/'));
+    const QString chat = folder ? *folder + QStringLiteral("/Chat") : QString();
+    return agents::isChatAgentEvent(input.sessionId, input.cwd, named, chat);
 }
 
 } // namespace

@@ -174,7 +174,7 @@ QCoro::Task<bool> isInstalledChatAgentSignedIn(ChatAgent agent, Url executable) 
 }
 
 // The demo's agents are all there and never run.
-static QCoro::Task<std::optional<Url>> demoChatBinary(ChatAgent agent) {
+static QCoro::Task<std::optional<Url>> demoAgentBinary(ChatAgent agent) {
     co_return Url(QStringLiteral("/usr/local/bin/") + chatCommandName(agent));
 }
 
@@ -200,7 +200,7 @@ QCoro::Task<> checkChatAgents(AppModel& model, ChatAgentCheck mode) {
     const bool demo = prefs.demoMode;
     std::vector<ChatAgent> agents{ChatAgent::claudeCode, ChatAgent::codex, ChatAgent::grok};
     if (prefs.chatOffersAntigravity) agents.push_back(ChatAgent::antigravity);
-    AgentFinder find = demo ? AgentFinder(demoChatBinary) : model.agents().findChatBinary;
+    AgentFinder find = demo ? AgentFinder(demoAgentBinary) : model.agents().findChatBinary;
     SignInTest signedIn = model.agents().isChatAgentSignedIn;
     QCoro::Task<std::map<ChatAgent, ChatAgentReadiness>> probing =
         probeChatAgents(std::move(agents), std::move(find), demo, std::move(signedIn));

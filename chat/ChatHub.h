@@ -7,6 +7,7 @@
 
 #include "chat/ChatAgentChoice.h"
 #include "chat/ChatLibrary.h"
+#include "chat/ChatSessionHandle.h"
 #include "chat/ChatThread.h"
 #include "foundation/Timestamp.h"
 
@@ -22,20 +23,7 @@
 
 namespace brx {
 
-// What the hub needs of a chat's live session: its thread, whether a turn
-// runs, and stopping that turn (its process cancelled, the turn ended as
-// cancelled).
-class ChatSessionHandle {
-  public:
-    virtual ~ChatSessionHandle() = default;
-    virtual const ChatThread& chatThread() const = 0;
-    virtual bool isRunning() const = 0;
-    virtual void stopTurn() = 0;
-};
-
-// Still missing: opening a scope's chat, asking, showing and hiding, opening
-// and deleting one thread; the sessions themselves come with the chat
-// session.
+// The operations on the sessions are in chat/ChatHubSessions.h.
 class ChatHub : public QObject {
     Q_OBJECT
 
@@ -51,6 +39,8 @@ class ChatHub : public QObject {
     // (held weakly: a session nothing else holds is gone).
     std::map<ChatScope, std::shared_ptr<ChatSessionHandle>> sessions;
     std::vector<std::weak_ptr<ChatSessionHandle>> made;
+    // How many chat views show each scope right now.
+    std::map<ChatScope, int> onScreen;
     // Notes a session made, after dropping those that are gone.
     void noteMade(const std::shared_ptr<ChatSessionHandle>& session);
     // The live sessions of `made`.

@@ -14,6 +14,7 @@
 
 #include "chat/ChatFailure.h"
 #include "chat/ChatProcess.h"
+#include "chat/ChatSessionHandle.h"
 #include "chat/ChatThread.h"
 #include "foundation/Clock.h"
 
@@ -68,7 +69,7 @@ ChatFailure exitFailure(const ChatProcessExit& exit, ChatAgent agent);
 // The failure for a run that did not start.
 ChatFailure startFailure(const ChatStartError& error, ChatAgent agent);
 
-class ChatSession : public QObject {
+class ChatSession : public QObject, public ChatSessionHandle {
     Q_OBJECT
     Q_PROPERTY(bool isRunning READ isRunning NOTIFY isRunningChanged)
     Q_PROPERTY(QString systemPrompt READ systemPrompt WRITE setSystemPrompt NOTIFY systemPromptChanged)
@@ -84,7 +85,7 @@ class ChatSession : public QObject {
 
     // The observed fields; a write signals only a change.
     const ChatThread& thread() const { return thread_; }
-    bool isRunning() const { return isRunning_; }
+    bool isRunning() const override { return isRunning_; }
     const QString& systemPrompt() const { return systemPrompt_; }
     void setSystemPrompt(const QString& prompt);
     const std::optional<QString>& notice() const { return notice_; }
@@ -110,6 +111,10 @@ class ChatSession : public QObject {
     // The working line of the answer being written: the label of its newest
     // running tool.
     std::optional<QString> activity() const;
+
+    // The hub's view of the session.
+    const ChatThread& chatThread() const override { return thread_; }
+    void stopTurn() override { stop(); }
 
   signals:
     void threadChanged();

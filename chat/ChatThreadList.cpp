@@ -1,6 +1,7 @@
 #include "chat/ChatThreadList.h"
 
 #include "chat/ChatHub.h"
+#include "chat/ChatHubSessions.h"
 #include "chat/ChatLibrary.h"
 #include "chat/CitedItems.h"
 #include "context/ChatFiles.h"
@@ -65,7 +66,8 @@ static QCoro::Task<std::optional<QString>> noTitle() { co_return std::nullopt; }
 static QCoro::Task<bool> notOpened() { co_return false; }
 
 std::shared_ptr<ChatHub> makeChatHub(AppModel& model) {
-    std::shared_ptr<ChatHub> hub = makeChatHubIn(model.env().folder, [] { return Timestamp::now(); });
+    std::shared_ptr<ChatHub> hub =
+        makeChatHubIn(model.env().folder, [clock = model.env().clock] { return clock->now(); });
     hub->itemTitle = [weak = QPointer<AppModel>(&model)](const QString& key) -> QCoro::Task<std::optional<QString>> {
         if (!weak) return noTitle();
         return chatItemTitle(*weak, key);
@@ -73,6 +75,13 @@ std::shared_ptr<ChatHub> makeChatHub(AppModel& model) {
     hub->openItem = [weak = QPointer<AppModel>(&model)](const QString& key) -> QCoro::Task<bool> {
         if (!weak) return notOpened();
         return openChatItem(*weak, key);
+    };
+    hub->makeSession = [weak = QPointer<AppModel>(&model)](const ChatThread& thread) -> std::shared_ptr<ChatSessionHandle> {
+        if (!weak) return nullptr;
+        return makeChatSession(*weak, thread);
+    };
+    hub->startNewChat = [weak = QPointer<AppModel>(&model)](const ChatScope& scope) {
+        if (weak) startNewChat(*weak, scope);
     };
     hub->openLink = [](const QString& url) { return openOutsideLink(Url{url}); };
     hub->copy = [](const QString& text) { copyTextToClipboard(text); };

@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 class QObject;
@@ -88,6 +89,8 @@ struct AppWiring {
     // Closes the chat places and deletes every chat: the context index's
     // gate turned off.
     std::function<void(AppModel&)> clearChats;
+    // The agents' own session ids that this run's chat turns named.
+    std::function<std::set<QString>(AppModel&)> chatAgentSessions;
     std::function<std::shared_ptr<ContextLayer>(AppModel&)> firstContextLayer;
     std::function<std::shared_ptr<ContextIndexState>(AppModel&)> firstContextIndex;
     std::function<std::function<std::shared_ptr<ChatProcess>()>(AppModel&)> firstMakeChatProcess;

@@ -11,6 +11,7 @@
 #include "agents/AgentLaunch.h"
 #include "chat/AgentProcessRunner.h"
 #include "chat/ChatAgentChoice.h"
+#include "chat/ChatHubSessions.h"
 #include "chat/ChatThreadList.h"
 #include "context/ContextIndexing.h"
 #include "context/ContextServices.h"
@@ -265,6 +266,7 @@ AppWiring shell::composedAppWiring() {
     // The service objects the state holds.
     w.makeChats = chat::makeChatHub;
     w.clearChats = [](AppModel& model) { chat::clearChats(model); };
+    w.chatAgentSessions = chat::chatAgentSessions;
     w.firstContextLayer = context::firstContextLayer;
     w.firstContextIndex = context::firstContextIndex;
     w.firstMakeChatProcess = chat::firstMakeChatProcess;

@@ -1,0 +1,238 @@
+#include "chat/ChatHubSessions.h"
+
+#include "chat/AgentProcessRunner.h"
+#include "chat/ChatAgentChoice.h"
+#include "chat/ChatHub.h"
+#include "chat/ChatPrompts.h"
+#include "chat/RecordingChatProcess.h"
+#include "chat/SampleChatProcess.h"
+#include "context/ContextIndexing.h"
+#include "model/AgentsState.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+
+#include <QDir>
+#include <QPointer>
+#include <QProcessEnvironment>
+#include <QTimeZone>
+#include <QUuid>
+
+namespace brx::chat {
+
+std::shared_ptr<ChatSessionHandle> chatSession(ChatHub& hub, const ChatScope& scope, ChatAgent agent, Timestamp now) {
+    if (const auto shown = hub.sessions.find(scope); shown != hub.sessions.end()) return shown->second;
+    if (!hub.makeSession) return nullptr;
+    const std::optional<ChatThread> latest = hub.library().latestThread(scope);
+    std::shared_ptr<ChatSessionHandle> session = hub.makeSession(latest ? *latest : newChatThread(scope, agent, now));
+    if (session) hub.sessions[scope] = session;
+    return session;
+}
+
+std::shared_ptr<ChatSessionHandle> startNewChat(ChatHub& hub, const ChatScope& scope, ChatAgent agent, Timestamp now) {
+    if (!hub.makeSession) return nullptr;
+    std::shared_ptr<ChatSessionHandle> session = hub.makeSession(newChatThread(scope, agent, now));
+    if (!session) return nullptr;
+    hub.sessions[scope] = session;
+    hub.bumpGeneration();
+    return session;
+}
+
+void chatShown(ChatHub& hub, const ChatScope& scope) { ++hub.onScreen[scope]; }
+
+void chatHidden(ChatHub& hub, const ChatScope& scope) {
+    const auto counted = hub.onScreen.find(scope);
+    const int left = (counted == hub.onScreen.end() ? 1 : counted->second) - 1;
+    if (left > 0) {
+        counted->second = left;
+        return;
+    }
+    if (counted != hub.onScreen.end()) hub.onScreen.erase(counted);
+    if (const auto shown = hub.sessions.find(scope); shown != hub.sessions.end() && !shown->second->isRunning())
+        hub.sessions.erase(shown);
+}
+
+void openChatThread(ChatHub& hub, const QString& id) {
+    const std::optional<ChatThread> thread = hub.library().thread(id);
+    if (!thread) return;
+    if (!(hub.bookScope == thread->scope)) {
+        hub.bookScope = thread->scope;
+        emit hub.placesChanged();
+    }
+    if (const auto shown = hub.sessions.find(thread->scope);
+        shown != hub.sessions.end() && shown->second->chatThread().id == id)
+        return;
+    if (!hub.makeSession) return;
+    std::shared_ptr<ChatSessionHandle> session = hub.makeSession(*thread);
+    if (!session) return;
+    hub.sessions[thread->scope] = std::move(session);
+    hub.bumpGeneration();
+}
+
+void deleteChatThread(ChatHub& hub, const QString& id) {
+    hub.deleted.insert(id);
+    for (auto shown = hub.sessions.begin(); shown != hub.sessions.end();) {
+        // Held here, so that stopping the turn cannot end the session under us.
+        const std::shared_ptr<ChatSessionHandle> session = shown->second;
+        if (session->chatThread().id != id) {
+            ++shown;
+            continue;
+        }
+        if (session->isRunning()) session->stopTurn();
+        shown = hub.sessions.erase(shown);
+    }
+    hub.library().remove(id);
+    hub.bumpGeneration();
+}
+
+bool saveChatThread(ChatHub& hub, const ChatThread& thread, bool gateOpen) {
+    if (!gateOpen || hub.deleted.contains(thread.id)) return false;
+    hub.library().save(thread);
+    if (thread.sessionID && !thread.sessionID->isEmpty()) hub.cliSessions.insert(*thread.sessionID);
+    return true;
+}
+
+// ---- The model's side.
+
+static QCoro::Task<std::optional<QString>> installedPath(std::function<QCoro::Task<std::optional<Url>>(ChatAgent)> find,
+                                                         ChatAgent agent) {
+    QCoro::Task<std::optional<Url>> finding = find(agent);
+    const std::optional<Url> found = co_await std::move(finding);
+    if (!found) co_return std::nullopt;
+    co_return found->text;
+}
+
+ChatEnvironment chatEnvironment(AppModel& model) {
+    const bool demo = model.core().prefs().demoMode;
+    ChatEnvironment e;
+    e.port = model.core().prefs().hookPort;
+    e.token = model.agents().hookToken;
+    if (const std::optional<QString>& folder = model.env().folder)
+        e.folder = QDir(*folder).filePath(QStringLiteral("Chat"));
+    for (const QString& tool : chatToolNames()) e.tools.append(tool);
+    e.timeoutSeconds = 180;
+    const QProcessEnvironment own = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : own.keys()) e.parentEnvironment.insert(name, own.value(name));
+    if (demo) {
+        e.findBinary = demoChatBinary;
+    } else {
+        e.findBinary = [find = model.agents().findChatBinary](ChatAgent agent) { return installedPath(find, agent); };
+    }
+    Clock* clock = model.env().clock;
+    std::function<std::shared_ptr<ChatProcess>()> base;
+    if (demo)
+        base = [clock] { return std::make_shared<SampleChatProcess>(demoPreface(), ChatSampleAnswers{}, *clock); };
+    else
+        base = model.agents().makeChatProcess;
+    // Every run's agent session id is one of this app's own chats.
+    e.makeProcess = [base = std::move(base), hub = QPointer<ChatHub>(&model.agents().chats())] {
+        std::shared_ptr<ChatProcess> inner = base ? base() : nullptr;
+        if (!inner) return inner;
+        return std::shared_ptr<ChatProcess>(std::make_shared<RecordingChatProcess>(
+            std::move(inner), [hub](const QString& sessionID) {
+                if (!hub) return;
+                QMetaObject::invokeMethod(
+                    hub.data(), [hub, sessionID] {
+                        if (hub) hub->cliSessions.insert(sessionID);
+                    },
+                    Qt::QueuedConnection);
+            }));
+    };
+    e.newID = [] { return QUuid::createUuid().toString(QUuid::WithoutBraces).toLower(); };
+    e.clock = clock;
+    e.exitGrace = 5;
+    return e;
+}
+
+static ChatSubject subjectOf(const ChatScope& scope) {
+    switch (scope.kind) {
+    case ChatScope::Kind::day: return ChatSubject::ofDay(scope.day);
+    case ChatScope::Kind::person:
+        return ChatSubject::ofPerson(scope.id, scope.id.contains(QLatin1Char('@')) ? std::optional(scope.id)
+                                                                                    : std::nullopt);
+    case ChatScope::Kind::meeting:
+    case ChatScope::Kind::everything: break;
+    }
+    return ChatSubject::everything();
+}
+
+std::shared_ptr<ChatSession> makeChatSession(AppModel& model, const ChatThread& thread) {
+    const QString prompt =
+        chatSystemPrompt(subjectOf(thread.scope), chatToolNames(), model.core().exactNow, QTimeZone::systemTimeZone());
+    auto session = std::make_shared<ChatSession>(thread, prompt, chatEnvironment(model),
+                                                 [weak = QPointer<AppModel>(&model)](const ChatThread& saved) {
+                                                     if (weak) saveChat(*weak, saved);
+                                                 });
+    model.agents().chats().noteMade(session);
+    return session;
+}
+
+void saveChat(AppModel& model, const ChatThread& thread) {
+    ChatHub& hub = model.agents().chats();
+    if (!thread.messages.empty()) {
+        const std::optional<ChatFailure>& failure = thread.messages.back().error;
+        if (failure && failure->kind == ChatFailure::Case::notSignedIn) {
+            hub.signedOut.insert(failure->agent);
+            emit hub.agentsChanged();
+            applyAutomaticChatAgent(model);
+        }
+    }
+    saveChatThread(hub, thread, context::contextIndexGate(model));
+}
+
+bool askChat(AppModel& model, const QString& question, ChatSession& session) {
+    const Preferences& prefs = model.core().prefs();
+    const ChatAgent agent = session.thread().agent;
+    const bool readsList = agentsReadList(model);
+    if (!context::contextIndexGate(model)) {
+        session.setNotice(QStringLiteral("Chat is off. Settings → Agents → Let agents search your context turns it on."));
+        return false;
+    }
+    if (agent == ChatAgent::antigravity && !prefs.chatOffersAntigravity) {
+        session.setNotice(QStringLiteral("Antigravity is off for chat. Settings → Advanced turns it on."));
+        return false;
+    }
+    if (!hasSnapshotConsent(prefs, agent)) {
+        session.setNotice(chatConsentLine(agent, readsList));
+        return false;
+    }
+    // The snapshot agents keep the prompt their session was made with.
+    if (!answersFromSnapshot(agent))
+        session.setSystemPrompt(chatSystemPrompt(subjectOf(session.thread().scope), chatToolNames(),
+                                                 model.core().exactNow, QTimeZone::systemTimeZone()));
+    session.setSharesHistory(readsList);
+    return session.send(question);
+}
+
+std::shared_ptr<ChatSession> chatSession(AppModel& model, const ChatScope& scope) {
+    ChatHub& hub = model.agents().chats();
+    return std::dynamic_pointer_cast<ChatSession>(
+        chatSession(hub, scope, chatAgent(hub, model.core().prefs()), model.core().exactNow));
+}
+
+std::shared_ptr<ChatSession> startNewChat(AppModel& model, const ChatScope& scope) {
+    ChatHub& hub = model.agents().chats();
+    return std::dynamic_pointer_cast<ChatSession>(
+        startNewChat(hub, scope, chatAgent(hub, model.core().prefs()), model.core().exactNow));
+}
+
+QString chatScopeTitle(const ChatScope& scope, const std::function<QString(Timestamp)>& dayLabel,
+                       const std::function<std::optional<QString>(const QString&)>& personName,
+                       const std::function<std::optional<QString>(const QString&)>& meetingTitle) {
+    switch (scope.kind) {
+    case ChatScope::Kind::day: return dayLabel ? dayLabel(scope.day) : QString();
+    case ChatScope::Kind::person: {
+        const std::optional<QString> name = personName ? personName(scope.id) : std::nullopt;
+        return name ? *name : scope.id;
+    }
+    case ChatScope::Kind::meeting: {
+        const std::optional<QString> title = meetingTitle ? meetingTitle(scope.id) : std::nullopt;
+        return title ? *title : QStringLiteral("A meeting");
+    }
+    case ChatScope::Kind::everything: break;
+    }
+    return QStringLiteral("Everything");
+}
+
+std::set<QString> chatAgentSessions(AppModel& model) { return model.agents().chats().cliSessions; }
+
+} // namespace brx::chat
