@@ -116,8 +116,9 @@ TEST(HandOffGmail, AFailedForwardEndsByWhatGmailSaid) {
         EXPECT_EQ(s.card(kId).status, c.handed ? Loop::Status::done : Loop::Status::open);
         EXPECT_EQ(s.noteKept(), !c.handed) << "a failed hand-off keeps its note for the next Send";
         EXPECT_EQ(!s.mayHaveGone().empty(), c.recordKept);
-        if (!c.problemStart.isEmpty())
+        if (!c.problemStart.isEmpty()) {
             EXPECT_TRUE(s.problem().startsWith(c.problemStart)) << s.problem().toStdString();
+        }
     }
 }
 

@@ -152,15 +152,17 @@ TEST(HandOffSlack, TheNoteIsPostedEscapedAndAQuestionIsRemembered) {
         ASSERT_EQ(s.w.server.count(kPost), 1);
         const QJsonObject posted = s.requestsTo(kPost).front().json();
         EXPECT_EQ(posted.value("channel").toString(), q("DBOB"));
-        if (c.text == asking)
+        if (c.text == asking) {
             EXPECT_EQ(posted.value("text").toString(),
                       q("Hi Bob, R&amp;D &lt;urgent&gt;: could you take it? <") + kLinkURL + q(">"));
+        }
         EXPECT_EQ(s.card(s.item.id).status, c.handed ? Loop::Status::done : Loop::Status::open);
         EXPECT_EQ(s.model.sources().slackQuestions.contains(q("DBOB")), c.asks);
-        if (c.handed)
+        if (c.handed) {
             EXPECT_EQ(s.card(s.item.id).resolution, std::optional(q("Handed to Bob")));
-        else
+        } else {
             EXPECT_TRUE(s.note()) << "the note stays for the next Send";
+        }
     }
 }
 

@@ -74,7 +74,9 @@ TEST(WorkstreamAnswers, IntegersAndShapes) {
     for (const auto& [answer, items] : rows) {
         const std::optional<ws::Built> built = ws::Built::read(t(answer));
         ASSERT_EQ(built.has_value(), items.has_value()) << answer;
-        if (built) EXPECT_EQ(built->areas.at(0).workstreams.at(0).items, *items) << answer;
+        if (built) {
+            EXPECT_EQ(built->areas.at(0).workstreams.at(0).items, *items) << answer;
+        }
     }
     EXPECT_FALSE(ws::Placements::read(t(R"({"placements":[{"item":"a","workstream":"2"}]})")));
     EXPECT_FALSE(ws::Placements::read(t(R"({"placements":[{"workstream":2}]})")));
