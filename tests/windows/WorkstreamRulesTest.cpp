@@ -55,7 +55,7 @@ TEST(WorkstreamRules, Grouping) {
     Loop company = from("co", "T7", "Zed", "zed@ACME.io");
     Loop sameName = test::threadItem("same", "T8");
     sameName.link = Url(t("https://github.com/someone/acme/pull/1"));
-    Loop slugTaken = agentItem("ag", "s", "/work/acme co");
+    Loop slugTaken = agentItem("ag", "s", "/home/kim/acme co");
     Loop longMeeting = from("meet", "T6", "Bo", "bo@beta.org");
     longMeeting.promise = PromiseRef{.meeting = t("A very long meeting title that goes on and on")};
     Loop repo = test::threadItem("pr", "T5");
