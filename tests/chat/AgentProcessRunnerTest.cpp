@@ -364,6 +364,9 @@ TEST_F(StopAll, ARunEndingOnSigtermEndsTheStopSoon) {
 
 TEST_F(StopAll, ARunIgnoringSigtermIsKilledAtTheLimit) {
     auto [run, output] = started("trap '' TERM; echo ready; exec sleep 60");
+    // The run forgets its group once the group is empty, so it is read now.
+    ASSERT_TRUE(run->group().has_value());
+    const int group = *run->group();
     QCoro::Task<> stopping = registry.stopAll(clock, 2);
     advance(1.9);
     EXPECT_FALSE(stopping.isReady());
@@ -373,7 +376,7 @@ TEST_F(StopAll, ARunIgnoringSigtermIsKilledAtTheLimit) {
     const Ran ran = untilExit(output);
     EXPECT_EQ(ran.exit->status, SIGKILL);
     EXPECT_EQ(ran.exit->reason, Reason::cancelled);
-    EXPECT_EQ(sent.back(), std::make_pair(-*run->group(), SIGKILL));
+    EXPECT_EQ(sent.back(), std::make_pair(-group, SIGKILL));
 }
 
 TEST_F(StopAll, ARunListedWhileItStopsIsNotPartOfIt) {
