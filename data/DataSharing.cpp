@@ -18,9 +18,9 @@ constexpr qint64 kDataSharingVersion = 9;
 constexpr double kAskAgainAfter = 7 * 86400;
 } // namespace
 
-// Still missing: the settings sent to the service carry the agreed version
-// (`agreedPolicy`, 1 for an agreement without one) once the settings sync
-// exists.
+// The settings the graph pushes carry the agreed version (`agreedPolicy`,
+// 1 for an agreement without one: service::syncedPreferences). Still
+// missing: the graph push that sends them.
 void data::agreeToDataSharing(AppModel& model) {
     const Preferences& prefs = model.core().prefs();
     const bool wasWithdrawn = prefs.dataSharingWithdrawnAt.has_value();
