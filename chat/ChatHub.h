@@ -6,10 +6,13 @@
 // runs on the main thread.
 
 #include "chat/ChatAgentChoice.h"
+#include "chat/ChatHubSamples.h"
+#include "chat/ChatHubSubjects.h"
 #include "chat/ChatLibrary.h"
 #include "chat/ChatSessionHandle.h"
 #include "chat/ChatThread.h"
 #include "foundation/Timestamp.h"
+#include "model/records/MeetingRecord.h"
 
 #include <QObject>
 #include <QString>
@@ -22,6 +25,8 @@
 #include <vector>
 
 namespace brx {
+
+class AppModel;
 
 // The operations on the sessions are in chat/ChatHubSessions.h.
 class ChatHub : public QObject {
@@ -80,6 +85,16 @@ class ChatHub : public QObject {
     // sets them, and once the model is gone.
     std::function<QCoro::Task<std::optional<QString>>(const QString& key)> itemTitle;
     std::function<QCoro::Task<bool>(const QString& key)> openItem;
+    // Every recorded meeting, read on the meeting store's worker; set where
+    // the store is made, none before. What the last look-up of a meeting
+    // chat found among them, by meeting id, for the chat's prompt.
+    std::function<QCoro::Task<std::vector<MeetingRecord>>()> recordedMeetings;
+    std::map<QString, chat::ChatMeetingDetails> recordedMeetingDetails;
+
+    // What today's plan holds for a meeting, for the demo's known answers;
+    // set at composition (the plan is worked out above this area).
+    std::function<chat::SampleMeetingPlan(AppModel&, const Meeting&)> sampleMeetingPlan;
+
     // Opens a web address; copies a text.
     std::function<bool(const QString& url)> openLink;
     std::function<void(const QString& text)> copy;

@@ -3,6 +3,8 @@
 #include "chat/AgentProcessRunner.h"
 #include "chat/ChatAgentChoice.h"
 #include "chat/ChatHub.h"
+#include "chat/ChatHubSamples.h"
+#include "chat/ChatHubSubjects.h"
 #include "chat/ChatPrompts.h"
 #include "chat/RecordingChatProcess.h"
 #include "chat/SampleChatProcess.h"
@@ -123,10 +125,14 @@ ChatEnvironment chatEnvironment(AppModel& model) {
         base = [clock] { return std::make_shared<SampleChatProcess>(demoPreface(), ChatSampleAnswers{}, *clock); };
     else
         base = model.agents().makeChatProcess;
-    // Every run's agent session id is one of this app's own chats.
-    e.makeProcess = [base = std::move(base), hub = QPointer<ChatHub>(&model.agents().chats())] {
+    // A sample process answers the known questions from the model as it is
+    // now; every run's agent session id is one of this app's own chats.
+    e.makeProcess = [base = std::move(base), hub = QPointer<ChatHub>(&model.agents().chats()),
+                     weak = QPointer<AppModel>(&model), clock] {
         std::shared_ptr<ChatProcess> inner = base ? base() : nullptr;
         if (!inner) return inner;
+        if (const auto* sample = dynamic_cast<const SampleChatProcess*>(inner.get()); sample && weak)
+            inner = std::make_shared<SampleChatProcess>(sample->preface(), sampleListAnswers(*weak), *clock);
         return std::shared_ptr<ChatProcess>(std::make_shared<RecordingChatProcess>(
             std::move(inner), [hub](const QString& sessionID) {
                 if (!hub) return;
@@ -143,21 +149,10 @@ ChatEnvironment chatEnvironment(AppModel& model) {
     return e;
 }
 
-static ChatSubject subjectOf(const ChatScope& scope) {
-    switch (scope.kind) {
-    case ChatScope::Kind::day: return ChatSubject::ofDay(scope.day);
-    case ChatScope::Kind::person:
-        return ChatSubject::ofPerson(scope.id, scope.id.contains(QLatin1Char('@')) ? std::optional(scope.id)
-                                                                                    : std::nullopt);
-    case ChatScope::Kind::meeting:
-    case ChatScope::Kind::everything: break;
-    }
-    return ChatSubject::everything();
-}
-
 std::shared_ptr<ChatSession> makeChatSession(AppModel& model, const ChatThread& thread) {
+    if (thread.scope.kind == ChatScope::Kind::meeting) lookUpRecordedChatMeeting(model, thread.scope.id);
     const QString prompt =
-        chatSystemPrompt(subjectOf(thread.scope), chatToolNames(), model.core().exactNow, QTimeZone::systemTimeZone());
+        chatSystemPrompt(chatSubject(model, thread.scope), chatToolNames(), model.core().exactNow, QTimeZone::systemTimeZone());
     auto session = std::make_shared<ChatSession>(thread, prompt, chatEnvironment(model),
                                                  [weak = QPointer<AppModel>(&model)](const ChatThread& saved) {
                                                      if (weak) saveChat(*weak, saved);
@@ -197,7 +192,7 @@ bool askChat(AppModel& model, const QString& question, ChatSession& session) {
     }
     // The snapshot agents keep the prompt their session was made with.
     if (!answersFromSnapshot(agent))
-        session.setSystemPrompt(chatSystemPrompt(subjectOf(session.thread().scope), chatToolNames(),
+        session.setSystemPrompt(chatSystemPrompt(chatSubject(model, session.thread().scope), chatToolNames(),
                                                  model.core().exactNow, QTimeZone::systemTimeZone()));
     session.setSharesHistory(readsList);
     return session.send(question);

@@ -11,6 +11,7 @@
 #include "agents/AgentLaunch.h"
 #include "chat/AgentProcessRunner.h"
 #include "chat/ChatAgentChoice.h"
+#include "chat/ChatHub.h"
 #include "chat/ChatHubSessions.h"
 #include "chat/ChatThreadList.h"
 #include "context/ContextIndexing.h"
@@ -62,6 +63,8 @@
 #include "google/PromiseAccount.h"
 #include "day/AgentsFinished.h"
 #include "day/CalendarPlan.h"
+#include "day/GamePlan.h"
+#include "day/MeetingItems.h"
 #include "day/PlacePlan.h"
 #include "day/RemoveGoogle.h"
 #include "day/PriorityCard.h"
@@ -264,7 +267,26 @@ AppWiring shell::composedAppWiring() {
     w.startUsageReporting = data::startUsageReporting;
 
     // The service objects the state holds.
-    w.makeChats = chat::makeChatHub;
+    w.makeChats = [](AppModel& model) {
+        std::shared_ptr<ChatHub> hub = chat::makeChatHub(model);
+        hub->sampleMeetingPlan = [](AppModel& m, const Meeting& meeting) {
+            chat::SampleMeetingPlan plan;
+            const GamePlan day = day::gamePlan(m);
+            for (const GamePlan::Section& section : day.sections)
+                if (section.tone == GamePlan::Tone::meeting && section.meetingID == meeting.id) {
+                    plan.planItems = section.loops;
+                    break;
+                }
+            for (const GamePlan::GlancePart& part : day.glanceParts)
+                if (part.tone == GamePlan::Tone::meeting) {
+                    plan.glanceText = part.text;
+                    break;
+                }
+            plan.meetingItems = shell::openLoopsForMeeting(m, meeting);
+            return plan;
+        };
+        return hub;
+    };
     w.clearChats = [](AppModel& model) { chat::clearChats(model); };
     w.chatAgentSessions = chat::chatAgentSessions;
     w.firstContextLayer = context::firstContextLayer;

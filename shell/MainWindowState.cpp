@@ -14,6 +14,8 @@
 #include "panel/PanelView.h"
 #include "todo/TodoWindow.h"
 #include "meetings/MeetingStore.h"
+#include "chat/ChatHubSubjects.h"
+#include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -60,6 +62,7 @@ MainWindowState::MainWindowState(AppModel& model, QObject* parent)
       homes_(new windows::ProductHomesView(model, meetingStore_.get(), this)),
       lastFocus_(model.core().focusedLoopID()), lastPress_(model.list().menu().pressAsked) {
     windowSky_ = new WindowSkyView(model, this);
+    chat::readRecordedMeetingsFrom(model.agents().chats(), *meetingStore_, this);
     connect(&model_.core(), &CoreState::focusedLoopIDChanged, this, &MainWindowState::focusMoved);
     connect(&model_.list(), &ListState::menuChanged, this, &MainWindowState::menuChanged);
     connect(&model_.list(), &ListState::historyOpenChanged, this, &MainWindowState::historyChanged);

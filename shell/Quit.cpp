@@ -13,7 +13,10 @@
 #include <QEvent>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QElapsedTimer>
+#include <chrono>
 #include <qcoro/qcorofuture.h>
+#include <qcoro/qcorotimer.h>
 
 namespace brx::shell {
 
@@ -26,10 +29,27 @@ static QCoro::Task<> saveChats() {
     co_await written;
 }
 
+// The children stopped; then, for at most a second, until each stopped run
+// has been reaped and told its reader, which takes the event loop a few
+// turns, and one turn more: a chat turn cut short saves its thread there,
+// before the chats are written.
+static QCoro::Task<> stopChildren(Clock& clock, double seconds) {
+    QCoro::Task<> stopping = chat::ChatProcesses::shared().stopAll(clock, seconds);
+    co_await std::move(stopping);
+    QElapsedTimer ending;
+    ending.start();
+    while (!chat::ChatProcesses::shared().isEmpty() && ending.elapsed() < 1000) {
+        QCoro::Task<> turn = QCoro::sleepFor(std::chrono::milliseconds(2));
+        co_await std::move(turn);
+    }
+    QCoro::Task<> readers = QCoro::sleepFor(std::chrono::milliseconds(0));
+    co_await std::move(readers);
+}
+
 Quit::Quit(AppModel& model, QObject* parent) : QObject(parent), clock(&Clock::system()), model_(model) {
     steps = {
         {"stopping the child processes",
-         [this] { return chat::ChatProcesses::shared().stopAll(*clock, childrenSeconds); }},
+         [this] { return stopChildren(*clock, childrenSeconds); }},
         {"shutting down speech", [] { return speech::Parakeet::shared().shutDown(); }},
         {"saving the context index", [this] { return context::flushContextIndex(model_); }},
         {"saving the chats", [] { return saveChats(); }},

@@ -7,6 +7,10 @@
 #include "chat/AgentProcessRunner.h"
 #include "chat/ChatProcesses.h"
 #include "chat/ChatLibrary.h"
+#include "chat/ChatHub.h"
+#include "chat/ChatHubSessions.h"
+#include "context/ContextIndexState.h"
+#include "model/AgentsState.h"
 #include "foundation/Clock.h"
 #include "foundation/LocalCipher.h"
 #include "foundation/UuidText.h"
@@ -23,6 +27,9 @@
 #include "tests/support/TempHome.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTimer>
 
 #include <csignal>
 #include <gtest/gtest.h>
@@ -202,6 +209,104 @@ TEST_F(Quitting, TheApplicationsQuitAndAQuitSignalRunTheSameQuit) {
     QuitSignals::instance().quit = signalQuitBefore;
     QCoreApplication::instance()->removeEventFilter(quit.get());
     QCoreApplication::instance()->removeEventFilter(again.get());
+}
+
+// Whether a process of the group still runs (one that ended but is not
+// reaped yet does not).
+bool groupRuns(int group) {
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/") + entry + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly)) continue;
+        const QByteArray line = stat.readAll();
+        // pid (comm) state ppid pgrp ...; the command may hold spaces.
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 2 && fields[2].toInt() == group && fields[0] != "Z") return true;
+    }
+    return false;
+}
+
+// A chat's agent that ignores SIGTERM in the middle of its answer, with a
+// child of its own in its group: every way of quitting ends with no process
+// of that group left and the turn in "chats.json".
+TEST_F(Quitting, AnAgentIgnoringTheStopIsKilledAndItsTurnIsSavedWhicheverWayTheAppQuits) {
+    const QString agent = home() + QStringLiteral("/claude");
+    {
+        QFile script(agent);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\n"
+                     "trap '' TERM\n"
+                     "echo '{\"type\":\"system\",\"subtype\":\"init\",\"session_id\":\"quit-1\"}'\n"
+                     "echo '{\"type\":\"stream_event\",\"event\":{\"type\":\"content_block_delta\","
+                     "\"delta\":{\"type\":\"text_delta\",\"text\":\"Half an answer\"}}}'\n"
+                     "sleep 60 &\n"
+                     "exec sleep 60\n");
+        script.close();
+        ASSERT_TRUE(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    auto index = std::make_shared<ContextIndexState>();
+    index->gateOverride = true;
+    model->agents().contextIndex = index;
+    model->agents().findChatBinary = [agent](ChatAgent) -> QCoro::Task<std::optional<Url>> { co_return Url{agent}; };
+    std::shared_ptr<chat::AgentProcessRunner> runner;
+    model->agents().makeChatProcess = [&runner] {
+        chat::AgentProcessRunner::Options options;
+        options.clock = &Clock::system();
+        runner = chat::AgentProcessRunner::make(std::move(options));
+        return std::shared_ptr<ChatProcess>(runner);
+    };
+    model->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    const std::function<void()> signalQuitBefore = QuitSignals::instance().quit;
+
+    struct Way {
+        const char* what;
+        std::function<void()> quit;
+    };
+    const Way ways[] = {
+        {"the tray's Quit", [] { QCoreApplication::quit(); }},
+        {"a SIGTERM", [] { ::raise(SIGTERM); }},
+        {"the session's end",
+         [] {
+             QuitSignals::instance().sessionEnding();
+             QCoreApplication::quit();
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        const std::shared_ptr<chat::ChatSession> session = chat::startNewChat(*model, ChatScope::everything());
+        ASSERT_TRUE(session);
+        ASSERT_TRUE(chat::askChat(*model, QStringLiteral("What is due?"), *session));
+        // The model's clock is a fake one: the turn's own waits end as it moves.
+        ASSERT_TRUE(test::spinUntil([&] {
+            served->world.clock.advance(0.01);
+            return session->thread().messages.size() == 2 &&
+                   session->thread().messages.back().text.contains(QStringLiteral("Half an answer"));
+        }));
+        const QString threadID = session->thread().id;
+        ASSERT_TRUE(runner && runner->group());
+        const std::optional<int> group = runner->group();
+        runner.reset();
+
+        auto quitting = std::make_unique<shell::Quit>(*model);
+        quitting->install();
+        bool groupGone = false;
+        bool turnSaved = false;
+        quitting->exit = [&] {
+            groupGone = !groupRuns(*group);
+            for (const ChatThread& saved : chat::ChatLibrary::readThreads(home() + QStringLiteral("/chats.json")))
+                if (saved.id == threadID && !saved.messages.empty() &&
+                    saved.messages.front().text == QStringLiteral("What is due?"))
+                    turnSaved = true;
+            QCoreApplication::exit(0);
+        };
+        QTimer::singleShot(0, way.quit);
+        QTimer::singleShot(20000, [] { QCoreApplication::exit(1); });
+        EXPECT_EQ(QCoreApplication::exec(), 0);
+        EXPECT_TRUE(groupGone);
+        EXPECT_TRUE(turnSaved);
+        EXPECT_FALSE(session->isRunning());
+        QCoreApplication::instance()->removeEventFilter(quitting.get());
+        QuitSignals::instance().quit = signalQuitBefore;
+    }
 }
 
 } // namespace
