@@ -10,6 +10,7 @@
 #include "foundation/Timestamp.h"
 #include "model/records/EmailMessage.h"
 #include "model/records/FollowUpAsked.h"
+#include "model/NameKinds.h"
 
 #include <QStringList>
 #include <optional>
@@ -18,10 +19,6 @@
 namespace brx {
 
 struct Loop;
-
-// A text split at each "(", "|" and "·", at most `maxSplits` times (negative:
-// no limit), leaving out empty parts when `omitEmpty`.
-QStringList splitAtNameDelimiters(QStringView text, int maxSplits, bool omitEmpty);
 
 namespace FollowUps {
 
@@ -73,12 +70,9 @@ bool expectsReply(QStringView text);
 // List or bulk headers, an auto-submitted value other than "no", or an
 // unsubscribe footer phrase in the text.
 bool looksBulk(const EmailMessage& message);
-// A no-reply address, or a local part holding "notifications" or
-// "mailer-daemon".
-bool isAutomatedAddress(QStringView address);
-// A name ending in an organisation word ("Acme Inc"), or a single-word name
-// with a role mailbox address ("info@").
-bool looksLikeOrganization(QStringView name, QStringView address);
+// An automated address and an organisation's name (model/NameKinds.h).
+using brx::isAutomatedAddress;
+using brx::looksLikeOrganization;
 // The trimmed, lowercased text starts with one of the openings (lowercased).
 bool startsWithAny(QStringView text, const QStringList& openings);
 // Fewer than 6 words with a letter or digit, or a question mark.

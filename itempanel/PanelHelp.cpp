@@ -50,7 +50,7 @@ constexpr qsizetype kCopyShown = 60;
 const QString kUndoSeconds = QStringLiteral(", with 8 seconds to undo");
 
 // The first name of the card's counterpart as stored.
-QString counterpartFirstName(const Loop& card) {
+QString storedFirstName(const Loop& card) {
     return firstName(card.counterpart);
 }
 
@@ -132,9 +132,9 @@ QString proposalAnswerHelp(const std::optional<RSVP>& answer, const Loop& card) 
         return QStringLiteral("Accept the invitation");
     case RSVP::tentative:
         return QStringLiteral("Send the email, then answer the invitation Maybe.\n") +
-               counterpartFirstName(card) + QStringLiteral(" is told.");
+               storedFirstName(card) + QStringLiteral(" is told.");
     case RSVP::declined:
-        return QStringLiteral("Send the email, then decline the invitation.\n") + counterpartFirstName(card) +
+        return QStringLiteral("Send the email, then decline the invitation.\n") + storedFirstName(card) +
                QStringLiteral(" is told.");
     }
     return {};
@@ -221,7 +221,7 @@ QString sendStepDraftHelp(const Loop& card, qint64 n) {
 }
 
 QString inThreadHelp(const Loop& card) {
-    QString text = QStringLiteral("Reply in ") + counterpartFirstName(card) + QStringLiteral("'s thread");
+    QString text = QStringLiteral("Reply in ") + storedFirstName(card) + QStringLiteral("'s thread");
     if (card.slack) text += QStringLiteral(" in ") + card.slack->place;
     return text + QStringLiteral(" only.\nNotifies the people in the thread.");
 }
@@ -245,15 +245,15 @@ QString handOffAgentHelp(CodingAgent agent) {
 
 // The person a reply or nudge goes to, as the send and nudge helps name them.
 QString whoHelp(const AppModel& model, const Loop& card) {
-    if (card.slack) return counterpartFirstName(card);
+    if (card.slack) return storedFirstName(card);
     if (const std::optional<QString> line = sending::replyRecipientsLine(card, model)) return *line;
-    return counterpartFirstName(card);
+    return storedFirstName(card);
 }
 
 QString sendHelp(const AppModel& model, const Loop& card) {
     if (!card.proposal) return QStringLiteral("Send to ") + whoHelp(model, card) + kUndoSeconds;
     QString text =
-        QStringLiteral("Email ") + counterpartFirstName(card) + QStringLiteral(" the times") + kUndoSeconds;
+        QStringLiteral("Email ") + storedFirstName(card) + QStringLiteral(" the times") + kUndoSeconds;
     if (card.proposal->answer == RSVP::tentative)
         return text + QStringLiteral(",\nthen answer the invitation Maybe");
     if (card.proposal->answer == RSVP::declined)
@@ -355,13 +355,13 @@ QString simpleActionHelp(const AppModel& model, const SimpleAction& action, cons
     case Action::notNow:
         return QStringLiteral("Set it aside without an answer. It leaves your list.");
     case Action::accept:
-        return QStringLiteral("Say yes and let ") + counterpartFirstName(card) + QStringLiteral(" know") +
+        return QStringLiteral("Say yes and let ") + storedFirstName(card) + QStringLiteral(" know") +
                kUndoSeconds;
     case Action::maybe:
-        return QStringLiteral("Say maybe and let ") + counterpartFirstName(card) + QStringLiteral(" know") +
+        return QStringLiteral("Say maybe and let ") + storedFirstName(card) + QStringLiteral(" know") +
                kUndoSeconds;
     case Action::decline:
-        return QStringLiteral("Say no and let ") + counterpartFirstName(card) + QStringLiteral(" know") +
+        return QStringLiteral("Say no and let ") + storedFirstName(card) + QStringLiteral(" know") +
                kUndoSeconds;
     case Action::sendRecap:
     case Action::closeLoop:
@@ -403,7 +403,7 @@ QString buttonHelp(const AppModel& model, const PanelButton& button, const Loop&
         return QStringLiteral("Always allow this here.\nAllows this now, and from now on without asking\n"
                               "(saved in the project's .claude/settings.local.json)");
     case Button::proposeTime:
-        return QStringLiteral("Draft an email to ") + counterpartFirstName(card) +
+        return QStringLiteral("Draft an email to ") + storedFirstName(card) +
                QStringLiteral(
                    " offering two times you're free,\nas long as the meeting, in your working hours.\n"
                    "Nothing goes until you press Send.");

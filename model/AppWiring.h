@@ -317,6 +317,10 @@ struct AppWiring {
     // ready, at work, stopped or started.
     std::function<bool(const AppModel&, const Loop&)> agentWorksOn;
 
+    // Where a card comes from and from whom, as the to-do list says it
+    // (todo/TodoLabels.h: "Gmail · Arlo").
+    std::function<QString(const Loop&)> todoOriginLine;
+
     // Asks the user where to save a picture (a save dialog for PNG files,
     // proposing `proposed`); `chosen` gets the path, and is not called when
     // the user cancels.

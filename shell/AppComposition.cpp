@@ -102,6 +102,7 @@
 #include "service/GraphWiring.h"
 #include "trackers/LinearSync.h"
 #include "list/AgentReads.h"
+#include "todo/TodoLabels.h"
 #include "triage/CaptureToSelf.h"
 #include "triage/FixNoteDrafts.h"
 #include "triage/KnownAddress.h"
@@ -502,6 +503,7 @@ AppWiring shell::composedAppWiring() {
     w.attachHandoff = triage::mergeHandoffSteps;
     w.agentSessionOf = triage::agentSession;
     w.agentWorksOn = [](const AppModel& model, const Loop& card) { return currentWork(model, card).has_value(); };
+    w.todoOriginLine = [](const Loop& card) { return list::originLine(card); };
 
     // The end.
     w.askSavePicturePath = [](const QString& proposed, std::function<void(const QString&)> chosen) {

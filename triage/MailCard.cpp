@@ -204,7 +204,9 @@ QCoro::Task<std::optional<Loop>> google::buildMailCard(AppModel& model, MailCard
 
 QCoro::Task<bool> google::placeMailCard(AppModel& model, Loop card, bool wanted, MailJudged judged, QString listedId,
                                         QString account, bool isLookBack) {
-    card.sameAs = co_await people::findSameTask(model, card);
+    QCoro::Task<std::optional<QString>> finding = people::findSameTask(model, card);
+    if (std::optional<QString> same = co_await std::move(finding); same && !card.sameAs)
+        card.sameAs = std::move(same);
     const QString messageId = card.gmail ? card.gmail->messageId : QString();
     const TextList ids{listedId, messageId};
     judged.outcome = MailJudged::Outcome::card;

@@ -157,11 +157,14 @@ QCoro::Task<bool> triage::addMeetingPromises(AppModel& model, std::vector<Granol
         ref.heldOff = addresses.heldOff;
         card.promise = std::move(ref);
 
-        card.sameAs = co_await people::findSameTask(model, card);
+        QCoro::Task<std::optional<QString>> finding = people::findSameTask(model, card, meeting.attendees);
+        std::optional<QString> same = co_await std::move(finding);
         if (!stillConnected(self))
             co_return false;
         if (model.findLoop(id))
             continue;
+        if (same && !card.sameAs)
+            card.sameAs = std::move(same);
         const bool counts = !card.todo || *card.todo >= 0.5;
         if (counts && !firstCounted)
             firstCounted = card;

@@ -190,7 +190,9 @@ QCoro::Task<SlackHandling> raiseSlackCard(AppModel& model, slack::SlackJudging m
     if (slack::slackRepliedSince(model, m.event))
         co_return SlackHandling::done();
     Loop card = slackCard(model, m, judgment, draft, todoTitle);
-    card.sameAs = co_await people::findSameTask(model, card);
+    QCoro::Task<std::optional<QString>> finding = people::findSameTask(model, card);
+    if (std::optional<QString> same = co_await std::move(finding); same && !card.sameAs)
+        card.sameAs = std::move(same);
     if (!self || slack::slackRepliedSince(model, m.event))
         co_return SlackHandling::done();
     addAsks(model, card, m.text);

@@ -460,4 +460,25 @@ QCoro::Task<std::optional<double>> Triage::userOwnsStep(HttpClient& http, Granol
     co_return owns;
 }
 
+QCoro::Task<std::optional<double>> Triage::sameTask(HttpClient& http, QString input) const {
+    const Triage self = *this;
+    if (!self.decisions)
+        co_return std::nullopt;
+    std::vector<DecisionsClient::Question> asked{sameTaskQuestion()};
+    QCoro::Task<std::expected<DecisionsClient::Outcome, RequestError>> asking =
+        self.decisions->ask(http, std::move(input), std::move(asked));
+    const auto outcome = co_await std::move(asking);
+    if (!outcome) {
+        if (isHttpError(outcome.error(), kOwnService, 401) && self.brenvixSignedOut)
+            self.brenvixSignedOut();
+        if (isServiceUnavailable(outcome.error()) && self.unavailable)
+            self.unavailable(outcome.error());
+        co_return std::nullopt;
+    }
+    const std::optional<double> same = probabilityOf(outcome->answers, "same_task");
+    if (same && self.answered)
+        self.answered();
+    co_return same;
+}
+
 } // namespace brx

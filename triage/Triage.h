@@ -55,6 +55,7 @@ struct Triage {
     static const std::vector<DecisionsClient::Question>& mailQuestions();
     static const DecisionsClient::Question& todoQuestion();
     static const DecisionsClient::Question& stepQuestion();
+    static const DecisionsClient::Question& sameTaskQuestion();
 
     // ---- The judges. A failure reaches the caller only when the request
     // failed for a reason other than an outage and `failed` did not start a
@@ -74,6 +75,11 @@ struct Triage {
     // and still open; none without an answer. Never fails.
     QCoro::Task<std::optional<double>> userOwnsStep(HttpClient& http, GranolaNotes::FoundPromise step,
                                                     Meeting meeting, QString address, QString userName) const;
+
+    // The probability that the two items `input` describes are one task;
+    // none without a decisions client or an answer. Never fails: a refusal
+    // by the system's own service signs out, an outage is reported.
+    QCoro::Task<std::optional<double>> sameTask(HttpClient& http, QString input) const;
 
     // ---- Rules and tests, pure.
 

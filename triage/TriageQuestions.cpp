@@ -89,6 +89,15 @@ const DecisionsClient::Question& Triage::todoQuestion() {
     return question;
 }
 
+const DecisionsClient::Question& Triage::sameTaskQuestion() {
+    static const Question question =
+        predicate("same_task",
+                  "Here are two items from the user's to-do list. Do they ask the user to do the same thing, so doing "
+                  "one would finish the other? Yes only when it's the same specific task; no when they're about the "
+                  "same person or topic but different tasks.");
+    return question;
+}
+
 const DecisionsClient::Question& Triage::stepQuestion() {
     static const Question question = predicate(
         "user_owns_step",

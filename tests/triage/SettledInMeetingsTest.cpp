@@ -316,7 +316,7 @@ TEST(SettledInMeetings, TheNoticeFollowsTheWindowStyleAndTheMutedKind) {
         const char* title; // none: nothing posted
     } const cases[] = {
         {"the full style", false, false, false, "Settled in Budget review"},
-        {"the simple window", true, false, false, "Dana Reyes · Is the budget approved?"},
+        {"the simple window", true, false, false, "Dana · Budget"},
         {"the simple window in the classic look", true, true, false, "Settled in Budget review"},
         {"muted", false, false, true, nullptr},
     };
