@@ -9,6 +9,7 @@
 #include "model/ListState.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "model/records/BrenvixSession.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/GoogleAccount.h"
 
@@ -121,13 +122,35 @@ std::vector<Failing> failingSources(const AppModel& model) {
     return failing;
 }
 
+// Whether the stored renewal record is present and reads as one. The record
+// is decoded again only when its stored text changed, since the question is
+// asked per card.
+bool storedRenewalDecodes(const AppModel& model) {
+    const std::optional<QString> text = model.secret(Keychain::brenvixRenewal);
+    if (!text)
+        return false;
+    static thread_local QString lastText;
+    static thread_local bool lastDecodes = false;
+    if (*text != lastText) {
+        lastDecodes = BrenvixSession::Renewal::fromStoredText(text->toUtf8()).has_value();
+        lastText = *text;
+    }
+    return lastDecodes;
+}
+
 } // namespace
 
 bool sharesListWithService(const AppModel& model) {
+    if (!storedRenewalDecodes(model) || !model.hasSecret(Keychain::brenvixSession))
+        return false;
     const Preferences& p = model.core().prefs();
-    return model.hasSecret(Keychain::brenvixSession) && model.hasSecret(Keychain::brenvixRenewal) &&
-           p.dataSharingAgreedAt.has_value() && p.dataSharingVersion &&
-           *p.dataSharingVersion >= kSharedListConsentVersion;
+    if (!p.dataSharingAgreedAt)
+        return false;
+    // Graph sync paused until later: nothing travels, so nothing is shared.
+    const std::optional<Timestamp>& offUntil = model.sync().graphOffUntil;
+    if (offUntil && model.core().exactNow < *offUntil)
+        return false;
+    return p.dataSharingVersion && *p.dataSharingVersion >= kSharedListConsentVersion;
 }
 
 std::vector<ErrorSource> watchedSources(const AppModel& model) {

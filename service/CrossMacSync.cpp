@@ -80,9 +80,6 @@ QCoro::Task<void> leaseRefresh(QPointer<AppModel> self, TaskHandle handle, std::
 
 } // namespace
 
-// Still missing: matching the stored renewal record against the live
-// session; until sessions are kept, a stored session with a stored renewal
-// counts as live and matching.
 bool service::sharesListWithService(const AppModel& model) { return brx::sharesListWithService(model); }
 
 bool service::mayReadSource(const AppModel& model, const QString& sourceKey) {
