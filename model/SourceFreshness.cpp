@@ -9,7 +9,6 @@
 #include "model/ListState.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
-#include "model/records/BrenvixSession.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/GoogleAccount.h"
 
@@ -122,26 +121,10 @@ std::vector<Failing> failingSources(const AppModel& model) {
     return failing;
 }
 
-// Whether the stored renewal record is present and reads as one. The record
-// is decoded again only when its stored text changed, since the question is
-// asked per card.
-bool storedRenewalDecodes(const AppModel& model) {
-    const std::optional<QString> text = model.secret(Keychain::brenvixRenewal);
-    if (!text)
-        return false;
-    static thread_local QString lastText;
-    static thread_local bool lastDecodes = false;
-    if (*text != lastText) {
-        lastDecodes = BrenvixSession::Renewal::fromStoredText(text->toUtf8()).has_value();
-        lastText = *text;
-    }
-    return lastDecodes;
-}
-
 } // namespace
 
 bool sharesListWithService(const AppModel& model) {
-    if (!storedRenewalDecodes(model) || !model.hasSecret(Keychain::brenvixSession))
+    if (!model.hasSecret(Keychain::brenvixRenewal) || !model.hasSecret(Keychain::brenvixSession))
         return false;
     const Preferences& p = model.core().prefs();
     if (!p.dataSharingAgreedAt)

@@ -33,9 +33,9 @@ struct SourceProblemSummary {
 // The fix button's label for a problem's text, none when nothing fixes it.
 using ProblemFixLabel = std::function<std::optional<QString>(const QString& reason)>;
 
-// True while the list is shared through the service: a renewal record that
-// reads as one and a session are stored, the user agreed to share data at a consent version that covers the shared list, and
-// graph sync is not paused until later.
+// True while the list is shared through the service: a session and its
+// renewal are stored and the user agreed to share data at a consent version
+// that covers the shared list.
 bool sharesListWithService(const AppModel& model);
 
 // The sources whose failures are worded, in order: each Google account with

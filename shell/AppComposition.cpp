@@ -61,6 +61,7 @@
 #include "model/records/EmailPromise.h"
 #include "google/PromiseAccount.h"
 #include "day/AgentsFinished.h"
+#include "day/CalendarFacts.h"
 #include "day/CalendarPlan.h"
 #include "day/PlacePlan.h"
 #include "day/RemoveGoogle.h"
@@ -290,6 +291,9 @@ AppWiring shell::composedAppWiring() {
             return std::nullopt;
         return agents::fixesFact(model, now).toJson();
     };
+    graph.calendarPushFacts = day::calendarPushFacts;
+    graph.noteCalendarFacts = day::noteCalendarFacts;
+    graph.saveWriting = ai::saveWriting;
     w.usesHostedAI = [](const AppModel& model) { return service::hostedAISessionToken(model).has_value(); };
     w.registerHotKeys = registerHotKeys;
     w.connectNotifier = connectNotifier;

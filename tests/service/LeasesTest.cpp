@@ -192,8 +192,7 @@ TEST_F(LeaseRefresh, WhenTheListIsShared) {
     };
     const Row rows[] = {
         {"everything in place", [](AppModel&) {}, true},
-        {"a renewal record that does not read",
-         [](AppModel& m) { m.saveSecret(QStringLiteral("{not json"), Keychain::brenvixRenewal); }, false},
+        {"no renewal record", [](AppModel& m) { m.saveSecret(QString(), Keychain::brenvixRenewal); }, false},
         {"no session", [](AppModel& m) { m.saveSecret(QString(), Keychain::brenvixSession); }, false},
         {"no agreement",
          [](AppModel& m) { m.core().mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt = std::nullopt; }); },
