@@ -124,16 +124,10 @@ std::vector<Failing> failingSources(const AppModel& model) {
 } // namespace
 
 bool sharesListWithService(const AppModel& model) {
-    if (!model.hasSecret(Keychain::brenvixRenewal) || !model.hasSecret(Keychain::brenvixSession))
-        return false;
     const Preferences& p = model.core().prefs();
-    if (!p.dataSharingAgreedAt)
-        return false;
-    // Graph sync paused until later: nothing travels, so nothing is shared.
-    const std::optional<Timestamp>& offUntil = model.sync().graphOffUntil;
-    if (offUntil && model.core().exactNow < *offUntil)
-        return false;
-    return p.dataSharingVersion && *p.dataSharingVersion >= kSharedListConsentVersion;
+    return model.hasSecret(Keychain::brenvixSession) && model.hasSecret(Keychain::brenvixRenewal) &&
+           p.dataSharingAgreedAt.has_value() && p.dataSharingVersion &&
+           *p.dataSharingVersion >= kSharedListConsentVersion;
 }
 
 std::vector<ErrorSource> watchedSources(const AppModel& model) {

@@ -7,6 +7,7 @@
 #include "model/SyncState.h"
 #include "service/GraphDevice.h"
 #include "service/GraphFactBodies.h"
+#include "service/GraphPulled.h"
 
 #include <algorithm>
 #include <span>
@@ -154,10 +155,7 @@ void service::applyReadMarks(AppModel& model, const std::vector<GraphFact>& fact
 service::DraftTaken service::takeDraftFact(AppModel& model, const GraphFact& fact, std::size_t position) {
     if (fact.deleted.value_or(false))
         return DraftTaken::nothing;
-    std::expected<QByteArray, EncodeError> bytes = canonicalJson(fact.body);
-    if (!bytes)
-        return DraftTaken::nothing;
-    std::expected<DraftFact, DecodeError> decoded = decodeJson<DraftFact>(*bytes);
+    const std::optional<DraftFact> decoded = decodeFactBody<DraftFact>(fact);
     if (!decoded)
         return DraftTaken::nothing;
     const DraftFact& draft = *decoded;

@@ -15,6 +15,7 @@
 #include "service/GraphDevice.h"
 #include "service/GraphFactBodies.h"
 #include "service/GraphKeys.h"
+#include "service/GraphPulled.h"
 
 #include <algorithm>
 #include <set>
@@ -37,17 +38,6 @@ const GoogleAccount* connectedAccount(const AppModel& model, const QString& acco
         if (a.email && sameAccount(*a.email, account))
             return &a;
     return nullptr;
-}
-
-// A pulled body as the record `T`, through the one canonical encoding.
-template <class T> std::optional<T> pulledBody(const JSONValue& body) {
-    std::expected<QByteArray, EncodeError> bytes = service::canonicalJson(body);
-    if (!bytes)
-        return std::nullopt;
-    std::expected<T, DecodeError> record = decodeJson<T>(*bytes);
-    if (!record)
-        return std::nullopt;
-    return std::move(*record);
 }
 
 void applyGoogleScan(AppModel& model, const QString& account, const GoogleScanState& state) {
@@ -144,10 +134,10 @@ void service::applyScanFact(AppModel& model, const GraphFact& fact) {
     if (fact.deleted.value_or(false) || mayReadSource(model, fact.id))
         return;
     if (fact.id.startsWith(kGooglePrefix)) {
-        if (std::optional<GoogleScanState> state = pulledBody<GoogleScanState>(fact.body))
+        if (std::optional<GoogleScanState> state = service::decodeFactBody<GoogleScanState>(fact))
             applyGoogleScan(model, fact.id.mid(kGooglePrefix.size()), *state);
     } else if (fact.id == u"granola") {
-        if (std::optional<GranolaScanState> state = pulledBody<GranolaScanState>(fact.body))
+        if (std::optional<GranolaScanState> state = service::decodeFactBody<GranolaScanState>(fact))
             applyGranolaScan(model, *state);
     }
 }

@@ -274,28 +274,29 @@ QCoro::Task<void> pullChanges(QPointer<AppModel> self) {
     // merge into the list.
 }
 
+// Runs `work` once no other graph sync of the model runs, holding the turn
+// until it ends.
+QCoro::Task<void> inTurn(QPointer<AppModel> self, QCoro::Task<void> (*work)(QPointer<AppModel>)) {
+    const AppModel* key = self.data();
+    QCoro::Task<std::optional<TaskHandle>> turn = takeGraphSyncTurn(self);
+    const std::optional<TaskHandle> mine = co_await std::move(turn);
+    if (!mine)
+        co_return;
+    const auto giveBack = qScopeGuard([key, mine] { giveGraphSyncTurn(key, *mine); });
+    QCoro::Task<void> running = work(self);
+    co_await std::move(running);
+}
+
 } // namespace
 
 QCoro::Task<void> service::pushGraph(AppModel& model) {
-    QPointer<AppModel> self(&model);
-    QCoro::Task<std::optional<TaskHandle>> turn = takeGraphSyncTurn(self);
-    const std::optional<TaskHandle> mine = co_await std::move(turn);
-    if (!mine)
-        co_return;
-    const auto giveBack = qScopeGuard([key = &model, mine] { giveGraphSyncTurn(key, *mine); });
-    QCoro::Task<void> work = pushChanges(self);
-    co_await std::move(work);
+    QCoro::Task<void> run = inTurn(QPointer<AppModel>(&model), pushChanges);
+    co_await std::move(run);
 }
 
 QCoro::Task<void> service::pullGraph(AppModel& model) {
-    QPointer<AppModel> self(&model);
-    QCoro::Task<std::optional<TaskHandle>> turn = takeGraphSyncTurn(self);
-    const std::optional<TaskHandle> mine = co_await std::move(turn);
-    if (!mine)
-        co_return;
-    const auto giveBack = qScopeGuard([key = &model, mine] { giveGraphSyncTurn(key, *mine); });
-    QCoro::Task<void> work = pullChanges(self);
-    co_await std::move(work);
+    QCoro::Task<void> run = inTurn(QPointer<AppModel>(&model), pullChanges);
+    co_await std::move(run);
 }
 
 } // namespace brx

@@ -199,9 +199,9 @@ TEST_F(LeaseRefresh, WhenTheListIsShared) {
          false},
         {"consent version 3",
          [](AppModel& m) { m.core().mutatePrefs([](Preferences& p) { p.dataSharingVersion = 3; }); }, false},
-        {"graph sync paused a second longer",
-         [](AppModel& m) { m.sync().graphOffUntil = m.core().exactNow + 1; }, false},
-        {"a pause ending now", [](AppModel& m) { m.sync().graphOffUntil = m.core().exactNow; }, true},
+        // A pause of graph sync after failures leaves the leases binding:
+        // otherwise this computer would read the sources the others read.
+        {"graph sync paused", [](AppModel& m) { m.sync().graphOffUntil = m.core().exactNow + 60; }, true},
     };
     for (const Row& row : rows) {
         test::ServedModelWithSecrets fresh;
