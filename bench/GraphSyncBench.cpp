@@ -1,12 +1,14 @@
 // The graph facts of a push for a list of 5,000 cards of usual size (mail
 // cards with a title, a reason, a counterpart and a Gmail reference) and
 // 2,000 endings: the first build, which encodes every body, and a build with
-// nothing changed, which reuses them. Budgets: 300 ms and 20 ms.
+// nothing changed, which reuses them. Budgets: 300 ms and 20 ms. Then a
+// fresh computer adopting a whole graph of 5,000 card facts: 200 ms.
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "service/GraphAdoption.h"
 #include "service/GraphFacts.h"
 
 #include "tests/support/ModelEnv.h"
@@ -90,6 +92,34 @@ void BM_GraphFactsNothingChanged(benchmark::State& state) {
     state.counters["encodedAgain"] = double(model.sync().graphBodies.written - written);
 }
 BENCHMARK(BM_GraphFactsNothingChanged)->Unit(benchmark::kMillisecond);
+
+void BM_AdoptWholeGraph(benchmark::State& state) {
+    std::vector<GraphFact> facts;
+    {
+        test::ServedModelWithSecrets source;
+        fill(*source.model);
+        for (service::OfferedFact& f : service::graphFacts(*source.model, kNow))
+            if (f.fact.kind == u"loop")
+                facts.push_back(std::move(f.fact));
+    }
+    std::size_t restored = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto fresh = std::make_unique<test::ServedModelWithSecrets>();
+        AppModel& model = *fresh->model;
+        test::setNow(model, kNow);
+        model.sources().setGoogleAccounts({test::googleAccount(QStringLiteral("me@acme.example"))});
+        state.ResumeTiming();
+        service::adoptWholeGraph(model, facts, 1);
+        state.PauseTiming();
+        restored = model.core().loops().size();
+        fresh.reset();
+        state.ResumeTiming();
+    }
+    state.counters["facts"] = double(facts.size());
+    state.counters["restored"] = double(restored);
+}
+BENCHMARK(BM_AdoptWholeGraph)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace brx

@@ -80,9 +80,6 @@ QCoro::Task<void> leaseRefresh(QPointer<AppModel> self, TaskHandle handle, std::
 
 } // namespace
 
-// Still missing: matching the stored renewal record against the live
-// session; until sessions are kept, a stored session with a stored renewal
-// counts as live and matching.
 bool service::sharesListWithService(const AppModel& model) { return brx::sharesListWithService(model); }
 
 bool service::mayReadSource(const AppModel& model, const QString& sourceKey) {
@@ -165,18 +162,9 @@ QCoro::Task<void> service::refreshSourceLeases(AppModel& model, bool force) {
     co_await handle.finished();
 }
 
-// Still missing: pulling the data graph from the service. The calendar facts
-// it reads go to day::noteCalendarFacts.
-QCoro::Task<void> service::pullGraph(AppModel&) { co_return; }
-
 // Still missing: reading from Slack the text of the shared list's Slack
 // cards that lack it, once per message.
 QCoro::Task<void> service::readSharedSlackText(AppModel&) { co_return; }
-
-// Still missing: pushing the data graph to the service. The calendar's share
-// of a push is day::calendarPushFacts; once the service has answered, the
-// facts of the push go to day::noteCalendarFacts.
-QCoro::Task<void> service::pushGraph(AppModel&) { co_return; }
 
 void service::restartGraphSync(AppModel& model) {
     model.sync().graphOffUntil = std::nullopt;

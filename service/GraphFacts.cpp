@@ -6,9 +6,15 @@
 #include "model/AppModel.h"
 #include "service/GraphWiring.h"
 #include "model/CoreState.h"
+#include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "model/records/GoogleAccount.h"
+#include "model/records/GraphOneList.h"
+#include "model/records/RelationshipTally.h"
 #include "model/records/WritingMemory.h"
+#include "service/GraphScans.h"
 #include "service/AccountKey.h"
 #include "service/CrossMacSync.h"
 #include "service/GraphCards.h"
@@ -48,10 +54,10 @@ class FactList {
   public:
     FactList(Timestamp now, QString device) : now_(now), device_(std::move(device)) {}
     void append(const QString& kind, const QString& id, std::optional<QString> account,
-                std::optional<GraphBodies::Body> body) {
+                std::optional<GraphBodies::Body> body, std::optional<bool> deleted = std::nullopt) {
         if (!body)
             return;
-        out_.push_back({GraphFact{kind, id, std::move(account), std::move(body->value), std::nullopt, now_, device_},
+        out_.push_back({GraphFact{kind, id, std::move(account), std::move(body->value), deleted, now_, device_},
                         std::move(body->digest)});
     }
     std::vector<service::OfferedFact> take() { return std::move(out_); }
@@ -74,9 +80,7 @@ SyncedPreferences service::syncedPreferences(const AppModel& model) {
     return s;
 }
 
-// Still missing: the prep steps, the reply habits and, while the list is
-// shared, the reading state of the sources read here, the meeting findings,
-// the calendar days and the drafts.
+// Still missing: the prep steps of meetings (nothing keeps them yet).
 std::vector<service::OfferedFact> service::graphFacts(AppModel& model, Timestamp now) {
     const TextSet mine = service::ownAccountKeys(model);
     const bool shared = service::sharesListWithService(model);
@@ -157,12 +161,43 @@ std::vector<service::OfferedFact> service::graphFacts(AppModel& model, Timestamp
             off.off.push_back(QString::fromLatin1(key));
     facts.append(QStringLiteral("preference"), QStringLiteral("managed:") + service::graphDevice(model), std::nullopt,
                  service::factBody(off));
+    facts.append(QStringLiteral("preference"), QStringLiteral("habits"), std::nullopt,
+                 service::factBody(replyHabitsOf(model.list().relationships())));
 
     if (const auto& fixes = service::graphWiring().graphFixesFact)
         if (const std::optional<QByteArray> json = fixes(model, now))
             if (std::expected<JSONValue, DecodeError> value = JSONValue::parse(*json))
                 facts.append(QStringLiteral("preference"), QStringLiteral("fixes"), std::nullopt,
                              service::bodyOfValue(std::move(*value)));
+    if (!shared)
+        return facts.take();
+
+    for (const GoogleAccount& account : model.sources().googleAccounts()) {
+        if (!account.email)
+            continue;
+        const QString address = lowercased(*account.email);
+        const QString key = QStringLiteral("google:") + address;
+        if (!service::mayReadSource(model, key))
+            continue;
+        facts.append(QStringLiteral("scan"), key, address, service::factBody(service::googleScanState(model, address)));
+    }
+    if (model.day().granolaConnected() && service::mayReadSource(model, QStringLiteral("granola"))) {
+        const QString granola = QStringLiteral("granola");
+        facts.append(QStringLiteral("scan"), granola, granola, service::factBody(service::granolaScanState(model)));
+        for (const auto& [meeting, findings] : model.sync().meetingFindings)
+            facts.append(QStringLiteral("meeting"), meeting, granola, service::factBody(findings));
+    }
+    if (const auto& calendar = service::graphWiring().calendarPushFacts)
+        for (GraphFact& fact : calendar(model, now))
+            facts.append(fact.kind, fact.id, std::move(fact.account), service::bodyOfValue(std::move(fact.body)),
+                         fact.deleted);
+    for (const Loop& card : model.core().loops()) {
+        if (card.isDemo || isAgentSource(card.source) || card.source == LoopSource::slack ||
+            card.status != LoopStatus::open)
+            continue;
+        if (std::optional<DraftFact> draft = draftFactOf(card))
+            facts.append(QStringLiteral("draft"), card.id, service::accountKey(card), service::factBody(*draft));
+    }
     return facts.take();
 }
 

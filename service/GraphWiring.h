@@ -6,15 +6,18 @@
 
 #include "foundation/Codec.h"
 #include "foundation/Timestamp.h"
+#include "model/records/GraphFact.h"
 
 #include <QByteArray>
 #include <QString>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace brx {
 class AppModel;
 struct Loop;
+struct WritingMemory;
 } // namespace brx
 
 namespace brx::service {
@@ -27,6 +30,13 @@ struct GraphWiring {
     std::function<std::optional<QString>(const AppModel&)> sharedAboutYou;
     // The body of the fix settings' fact while the graph sends it.
     std::function<std::optional<QByteArray>(const AppModel&, Timestamp now)> graphFixesFact;
+    // The calendar's facts for a push at `now`, the retired ones included
+    // (deleted, with a null body).
+    std::function<std::vector<GraphFact>(const AppModel&, Timestamp now)> calendarPushFacts;
+    // Takes in the calendar facts the service accepted or sent.
+    std::function<void(AppModel&, const std::vector<GraphFact>&)> noteCalendarFacts;
+    // Writes the writing memory to its file.
+    std::function<void(const AppModel&, const WritingMemory&)> saveWriting;
 };
 
 // The readers in use (main thread).

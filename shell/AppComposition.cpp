@@ -62,6 +62,7 @@
 #include "model/records/EmailPromise.h"
 #include "google/PromiseAccount.h"
 #include "day/AgentsFinished.h"
+#include "day/CalendarFacts.h"
 #include "day/CalendarPlan.h"
 #include "day/GamePlan.h"
 #include "day/MeetingItems.h"
@@ -313,6 +314,9 @@ AppWiring shell::composedAppWiring() {
             return std::nullopt;
         return agents::fixesFact(model, now).toJson();
     };
+    graph.calendarPushFacts = day::calendarPushFacts;
+    graph.noteCalendarFacts = day::noteCalendarFacts;
+    graph.saveWriting = ai::saveWriting;
     w.usesHostedAI = [](const AppModel& model) { return service::hostedAISessionToken(model).has_value(); };
     w.registerHotKeys = registerHotKeys;
     w.connectNotifier = connectNotifier;

@@ -15,7 +15,7 @@ namespace brx {
 // retired fact, absent for a live one; `updatedAt` and `device`: when and by
 // which computer it was pushed.
 //
-// Still missing: the sync cycle's push and pull (the calls are GraphApi's).
+// Still missing: the pull of what changed since the cursor (GraphSync.cpp).
 struct GraphFact {
 #define BRX_GRAPHFACT_FIELDS(F)                                                                              \
     F(QString, kind)                                                                                         \

@@ -14,8 +14,8 @@ namespace brx {
 // `needsReply` and `bar`: the needs-reply score and the bar it was held
 // against; `byRules`: judged by the triage rules rather than the model.
 //
-// The mail reading records a judgement per message. Still missing: the graph
-// sync pushes and pulls them.
+// The mail reading records a judgement per message, pushed with its read
+// mark. Still missing: taking in the judgments pulled from the graph.
 struct MailJudged {
     enum class Outcome { card, noReply, bulk, answered, filtered, muted, elsewhere };
 

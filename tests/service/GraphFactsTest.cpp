@@ -3,12 +3,15 @@
 
 #include "service/GraphFacts.h"
 
+#include "foundation/Keychain.h"
 #include "model/CoreState.h"
+#include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "model/records/WritingMemory.h"
 #include "service/GraphDevice.h"
+#include "service/ServiceSession.h"
 
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ServedModel.h"
@@ -105,9 +108,11 @@ TEST_F(GraphFactsBuilder, TheSingleFacts) {
     ASSERT_NE(rules, facts.end());
     EXPECT_EQ(rules->fact.body.member(QStringLiteral("edits")), JSONValue::array({}));
 
-    // The settings and the managed list are always there, in that order.
+    // The settings and the managed list are always there, in that order,
+    // and the reply habits after them.
     EXPECT_EQ(ids("preference"),
-              (std::vector<QString>{QStringLiteral("settings"), QStringLiteral("managed:") + service::graphDevice(model)}));
+              (std::vector<QString>{QStringLiteral("settings"), QStringLiteral("managed:") + service::graphDevice(model),
+                                    QStringLiteral("habits")}));
     const auto managed = std::find_if(facts.begin(), facts.end(), [](const auto& f) { return f.fact.id.startsWith(u"managed:"); });
     EXPECT_EQ(managed->fact.body.member(QStringLiteral("off")), JSONValue::array({}));
 }
@@ -130,6 +135,53 @@ TEST_F(GraphFactsBuilder, UnchangedCardsAreNotEncodedAgain) {
     model.core().setLoops({changed});
     build();
     EXPECT_EQ(model.sync().graphBodies.cards.size(), 1u);
+}
+
+TEST_F(GraphFactsBuilder, TheSharedListsFacts) {
+    GoogleAccount other = test::googleAccount(QStringLiteral("Desk@x.com"));
+    model.sources().setGoogleAccounts({model.sources().googleAccounts().front(), other});
+    model.day().setGranolaConnected(true);
+    model.sync().meetingFindings[QStringLiteral("meet")] = MeetingFindings{};
+    Loop slack = listCard("slack", LoopSource::slack);
+    slack.draft = QStringLiteral("on it");
+    Loop mail = listCard("mail", LoopSource::gmail, "me@x.com");
+    mail.draft = QStringLiteral("Thursday works");
+    Loop empty = listCard("empty");
+    empty.draft = QString();
+    Loop closed = listCard("closed");
+    closed.draft = QStringLiteral("sent already");
+    closed.status = LoopStatus::done;
+    model.core().setLoops({slack, mail, empty, closed});
+    const auto kinds = [&] {
+        std::vector<QString> out;
+        for (const service::OfferedFact& f : build())
+            if (f.fact.kind == u"scan" || f.fact.kind == u"meeting" || f.fact.kind == u"draft")
+                out.push_back(f.fact.kind + QLatin1Char(':') + f.fact.id);
+        return out;
+    };
+    EXPECT_TRUE(kinds().empty()); // not shared
+
+    service::saveBrenvixRenewal(model, BrenvixSession::Renewal{QStringLiteral("R"), kBuiltAt + 3600,
+                                                               QStringLiteral("acc"), {}});
+    model.saveSecret(QStringLiteral("TOKEN"), Keychain::brenvixSession);
+    model.core().mutatePrefs([](Preferences& p) {
+        p.dataSharingAgreedAt = Timestamp{1};
+        p.dataSharingVersion = 4;
+    });
+    // Another computer reads Desk@x.com until a second from now.
+    model.sync().setSourceLeases(
+        {{QStringLiteral("google:desk@x.com"), SourceLease{false, QStringLiteral("Desk"), kBuiltAt + 1, false}}});
+    EXPECT_EQ(kinds(), (std::vector<QString>{"scan:google:me@x.com", "scan:granola", "meeting:meet", "draft:mail"}));
+    const std::vector<service::OfferedFact> facts = build();
+    const auto scan = std::find_if(facts.begin(), facts.end(), [](const auto& f) { return f.fact.kind == u"scan"; });
+    EXPECT_EQ(scan->fact.account, QStringLiteral("me@x.com"));
+    const auto draft = std::find_if(facts.begin(), facts.end(), [](const auto& f) { return f.fact.kind == u"draft"; });
+    EXPECT_EQ(draft->fact.account, QStringLiteral("me@x.com"));
+    EXPECT_EQ(draft->fact.body.member(QStringLiteral("draft")), JSONValue::string(QStringLiteral("Thursday works")));
+
+    // At its end the lease binds no more.
+    test::setNow(model, kBuiltAt + 1);
+    EXPECT_EQ(kinds().at(1), "scan:google:desk@x.com");
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "tests/support/ServedModel.h"
 
 #include <QJsonArray>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace brx {
@@ -181,6 +182,54 @@ TEST_F(LeaseRefresh, CallersWaitForTheRefreshUnderWay) {
     // A failed call keeps the leases there were.
     EXPECT_TRUE(model.sync().sourceLeases().empty());
     EXPECT_FALSE(model.sync().leasesRequest);
+}
+
+TEST_F(LeaseRefresh, WhenTheListIsShared) {
+    struct Row {
+        const char* name;
+        std::function<void(AppModel&)> change;
+        bool shared;
+    };
+    const Row rows[] = {
+        {"everything in place", [](AppModel&) {}, true},
+        {"no renewal record", [](AppModel& m) { m.saveSecret(QString(), Keychain::brenvixRenewal); }, false},
+        {"no session", [](AppModel& m) { m.saveSecret(QString(), Keychain::brenvixSession); }, false},
+        {"no agreement",
+         [](AppModel& m) { m.core().mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt = std::nullopt; }); },
+         false},
+        {"consent version 3",
+         [](AppModel& m) { m.core().mutatePrefs([](Preferences& p) { p.dataSharingVersion = 3; }); }, false},
+        // A pause of graph sync after failures leaves the leases binding:
+        // otherwise this computer would read the sources the others read.
+        {"graph sync paused", [](AppModel& m) { m.sync().graphOffUntil = m.core().exactNow + 60; }, true},
+    };
+    for (const Row& row : rows) {
+        test::ServedModelWithSecrets fresh;
+        AppModel& m = *fresh.model;
+        service::saveBrenvixRenewal(m, BrenvixSession::Renewal{QStringLiteral("R"), fresh.world.clock.now() + 3600,
+                                                               QStringLiteral("acc"), {}});
+        m.saveSecret(QStringLiteral("TOKEN"), Keychain::brenvixSession);
+        m.core().mutatePrefs([](Preferences& p) {
+            p.dataSharingAgreedAt = Timestamp{1};
+            p.dataSharingVersion = 4;
+        });
+        row.change(m);
+        EXPECT_EQ(service::sharesListWithService(m), row.shared) << row.name;
+    }
+}
+
+// The claim changes who reads what at the service: a connection lost once the
+// request was read is not sent again, and the leases stay as they were.
+TEST_F(LeaseRefresh, AClaimWhoseAnswerWasLostIsNotSentAgain) {
+    w.server.on("POST", QStringLiteral("/brenvix/api/leases"), FakeHttpServer::Reply::close());
+    refresh();
+    EXPECT_EQ(w.server.count(QStringLiteral("/brenvix/api/leases")), 1);
+    EXPECT_TRUE(model.sync().sourceLeases().empty());
+    EXPECT_FALSE(model.sync().leasesRequest);
+    // The next one comes a minute later.
+    advance(59);
+    refresh();
+    EXPECT_EQ(requests(), 1);
 }
 
 TEST_F(LeaseRefresh, NotSharedEmptiesTheLeases) {

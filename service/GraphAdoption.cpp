@@ -1,0 +1,293 @@
+#include "service/GraphAdoption.h"
+
+#include "foundation/Text.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/Interactions.h"
+#include "model/ListState.h"
+#include "model/PillHold.h"
+#include "model/SourcesState.h"
+#include "model/SyncState.h"
+#include "model/Toast.h"
+#include "model/records/GoogleAccount.h"
+#include "model/records/GraphOneList.h"
+#include "model/records/Interaction.h"
+#include "model/records/WritingMemory.h"
+#include "service/AccountKey.h"
+#include "service/CrossMacSync.h"
+#include "service/GraphCards.h"
+#include "service/GraphDevice.h"
+#include "service/GraphFactBodies.h"
+#include "service/GraphKeys.h"
+#include "service/GraphPulled.h"
+#include "service/GraphReadMarks.h"
+#include "service/GraphScans.h"
+#include "service/GraphWiring.h"
+#include "service/ServiceSession.h"
+
+#include <QPointer>
+#include <unordered_set>
+
+namespace brx {
+
+namespace {
+
+struct QStringHash {
+    std::size_t operator()(const QString& s) const noexcept { return qHash(s); }
+};
+using IDSet = std::unordered_set<QString, QStringHash>;
+
+RequestError wholePullFailure(const QString& why) {
+    return RequestError(APIError::of(APIError::Kind::badResponse, QStringLiteral("The graph download stopped: ") + why));
+}
+
+// The digest of a body as this computer encodes it; the digest of no bytes
+// when it cannot be encoded.
+QString digestOfValue(const JSONValue& value) {
+    std::expected<QByteArray, EncodeError> bytes = service::canonicalJson(value);
+    return service::bodyDigest(bytes ? QByteArrayView(*bytes) : QByteArrayView());
+}
+
+template <class T> QString digestOfRecord(const T& record) {
+    std::optional<JSONValue> value = service::jsonValueOf(record);
+    return value ? digestOfValue(*value) : service::bodyDigest(QByteArrayView());
+}
+
+class Adoption {
+  public:
+    Adoption(AppModel& model, const std::vector<GraphFact>& facts) : model_(model), facts_(facts) {
+        const std::vector<Loop>& loops = model.core().loops();
+        fresh_ = model.list().interactions().empty() &&
+                 std::none_of(loops.begin(), loops.end(), [](const Loop& l) { return !l.isDemo; });
+        mine_ = service::ownAccountKeys(model);
+        shared_ = service::sharesListWithService(model);
+        for (const Loop& l : loops)
+            heldCards_.insert(l.id);
+        for (const Interaction& ending : model.list().interactions())
+            heldEndings_.insert(service::endingID(ending));
+        for (const GoogleAccount& account : model.sources().googleAccounts())
+            if (account.email)
+                googleAddresses_.insert(lowercased(*account.email));
+    }
+
+    bool run(qint64 next) {
+        if (shared_)
+            service::applyReadMarks(model_, facts_);
+        if (const auto& note = service::graphWiring().noteCalendarFacts)
+            note(model_, facts_);
+        for (const GraphFact& fact : facts_) {
+            if (fact.deleted.value_or(false))
+                continue;
+            take(fact);
+        }
+        if (!restored_.empty())
+            model_.core().mutateLoops([&](std::vector<Loop>& loops) {
+                loops.insert(loops.end(), std::make_move_iterator(restored_.begin()),
+                             std::make_move_iterator(restored_.end()));
+            });
+        if (shared_)
+            takeDrafts();
+        GraphSyncState& graph = model_.sync().graph;
+        if (fresh_) {
+            graph.readsInTurn = true;
+            graph.checkedWhole = true;
+        }
+        if (!newEndings_.empty()) {
+            std::vector<Interaction> all = model_.list().interactions();
+            all.insert(all.end(), newEndings_.begin(), newEndings_.end());
+            list::storeInteractions(model_, std::move(all));
+        }
+        if (fresh_ && (openCount_ > 0 || !newEndings_.empty()))
+            model_.showToast(Toast::plain(service::welcomeBackText(openCount_), model_.core().exactNow));
+        graph.cursor = next;
+        model_.scheduleSave();
+        return fresh_;
+    }
+
+  private:
+    void markPushed(const GraphFact& fact, QString digest) {
+        model_.sync().graph.pushed[service::factKey(fact)] = std::move(digest);
+    }
+
+    void take(const GraphFact& fact) {
+        if (fact.kind == u"loop")
+            takeCard(fact);
+        else if (fact.kind == u"interaction")
+            takeEnding(fact);
+        else if (fact.kind == u"writing")
+            takeWriting(fact);
+        else if (fact.kind == u"preference")
+            takePreference(fact);
+        else if (fact.kind == u"person") {
+            // Prep steps have no store here yet; the about-me note is never
+            // taken from the service.
+            if (fact.id != u"about:note")
+                markPushed(fact, digestOfValue(fact.body));
+        } else if (fact.kind == u"scan") {
+            if (shared_)
+                service::applyScanFact(model_, fact);
+        } else if (fact.kind != u"read" && fact.kind != u"draft") {
+            markPushed(fact, digestOfValue(fact.body));
+        }
+    }
+
+    void takeCard(const GraphFact& fact) {
+        std::optional<Loop> decoded = service::decodeFactBody<Loop>(fact);
+        if (!decoded)
+            return;
+        Loop card = service::cleanedFromGraph(*decoded);
+        const std::optional<QString> key = service::accountKey(card).transform(lowercased);
+        if (!shared_ && !(key && mine_.contains(*key)))
+            return;
+        std::optional<QString> messageKey;
+        if (card.gmail)
+            messageKey = (card.kind == LoopKind::followUp ? QStringLiteral("sent:") : QString()) + card.gmail->messageId;
+        const bool readsMail = messageKey && key && googleAddresses_.contains(*key);
+        if (card.status == LoopStatus::done && readsMail)
+            model_.sources().processedIDs.insert(*messageKey);
+        if (!fresh_ || heldCards_.contains(card.id) || !service::keepsPulledCard(card, model_.core().exactNow, shared_))
+            return;
+        if (readsMail)
+            model_.sources().processedIDs.insert(*messageKey);
+        service::notePulledMeetingPromise(model_, card);
+        heldCards_.insert(card.id);
+        if (card.status == LoopStatus::open)
+            ++openCount_;
+        // What this computer would push for the card, so it is not sent back.
+        markPushed(fact, digestOfRecord(service::sharedCard(model_, card, model_.core().exactNow)));
+        restored_.push_back(std::move(card));
+    }
+
+    void takeEnding(const GraphFact& fact) {
+        if (heldEndings_.contains(fact.id))
+            return;
+        std::optional<Interaction> ending = service::decodeFactBody<Interaction>(fact);
+        if (!ending)
+            return;
+        heldEndings_.insert(fact.id);
+        markPushed(fact, digestOfRecord(*ending));
+        newEndings_.push_back(std::move(*ending));
+    }
+
+    void takeWriting(const GraphFact& fact) {
+        std::optional<WritingMemory> pulled = service::decodeFactBody<WritingMemory>(fact);
+        const WritingMemory& here = model_.list().writing();
+        if (pulled && here.emailRules.empty() && here.slackRules.empty() && !here.taught) {
+            WritingMemory merged = here;
+            merged.emailRules = pulled->emailRules;
+            merged.slackRules = pulled->slackRules;
+            merged.taught = pulled->taught;
+            merged.removedRules = pulled->removedRules;
+            merged.learnedAt = pulled->learnedAt;
+            model_.list().setWriting(merged);
+            if (const auto& save = service::graphWiring().saveWriting)
+                save(model_, merged);
+        }
+        if (!pulled) {
+            markPushed(fact, digestOfValue(fact.body));
+            return;
+        }
+        // The fact's form as this computer builds it: the rules without edits.
+        WritingMemory asPushed = *pulled;
+        asPushed.edits.clear();
+        markPushed(fact, digestOfRecord(asPushed));
+    }
+
+    void takePreference(const GraphFact& fact) {
+        const std::optional<SyncedPreferences> synced = service::preferencesFromFact(fact);
+        if (fresh_ && synced) {
+            model_.core().mutatePrefs([&](Preferences& p) { applySyncedPreferences(p, *synced); });
+            model_.savePrefs();
+        }
+        markPushed(fact, synced ? digestOfRecord(*synced) : digestOfValue(fact.body));
+    }
+
+    void takeDrafts() {
+        TextMap<qint64> positions = service::positionByID(service::cardPositions(model_.core().loops()));
+        for (const GraphFact& fact : facts_) {
+            if (fact.kind != u"draft" || fact.deleted.value_or(false))
+                continue;
+            const auto at = positions.find(fact.id);
+            if (at == positions.end())
+                continue;
+            const std::size_t position = std::size_t(at->second);
+            if (service::takeDraftFact(model_, fact, position) != service::DraftTaken::card)
+                continue;
+            GraphTextMap& pushed = model_.sync().graph.pushed;
+            const QString key = service::factKey(fact);
+            const std::optional<DraftFact> now = draftFactOf(model_.core().loops()[position]);
+            std::optional<JSONValue> value = now ? service::jsonValueOf(*now) : std::nullopt;
+            if (value && service::canonicalJson(*value))
+                pushed[key] = digestOfValue(*value);
+            else
+                pushed.erase(key);
+        }
+    }
+
+    AppModel& model_;
+    const std::vector<GraphFact>& facts_;
+    bool fresh_ = false;
+    bool shared_ = false;
+    TextSet mine_;
+    IDSet heldCards_;
+    IDSet heldEndings_;
+    IDSet googleAddresses_;
+    qint64 openCount_ = 0;
+    std::vector<Loop> restored_;
+    std::vector<Interaction> newEndings_;
+};
+
+} // namespace
+
+QString service::welcomeBackText(qint64 openCards) {
+    QString text = QStringLiteral("Welcome back. Your list came over from your Brenvix account");
+    if (openCards == 1)
+        text += QStringLiteral(", with 1 open card");
+    else if (openCards > 1)
+        text += QStringLiteral(", with %1 open cards").arg(openCards);
+    return text + QLatin1Char('.');
+}
+
+bool service::adoptWholeGraph(AppModel& model, const std::vector<GraphFact>& facts, qint64 next) {
+    return Adoption(model, facts).run(next);
+}
+
+QCoro::Task<BrenvixServer::Result<bool>> service::pullWholeGraph(AppModel& model, BrenvixServer client,
+                                                                 QString token) {
+    QPointer<AppModel> self(&model);
+    HttpClient& http = serviceHttp(model);
+    std::vector<GraphFact> facts;
+    qint64 since = 0;
+    for (qint64 pages = 1;; ++pages) {
+        QCoro::Task<BrenvixServer::Result<BrenvixServer::GraphPage>> asked = client.graphPage(http, since, token);
+        BrenvixServer::Result<BrenvixServer::GraphPage> page = co_await std::move(asked);
+        if (!self)
+            co_return BrenvixServer::Result<bool>(std::unexpected(wholePullFailure(QStringLiteral("the app closed"))));
+        if (!page)
+            co_return BrenvixServer::Result<bool>(std::unexpected(std::move(page.error())));
+        facts.insert(facts.end(), std::make_move_iterator(page->facts.begin()),
+                     std::make_move_iterator(page->facts.end()));
+        if (!page->more) {
+            since = page->next;
+            break;
+        }
+        if (page->next <= since)
+            co_return BrenvixServer::Result<bool>(std::unexpected(
+                wholePullFailure(QStringLiteral("the service sent cursor %1 again after %2").arg(page->next).arg(since))));
+        if (pages >= kWholeGraphPages || facts.size() > kWholeGraphFacts)
+            co_return BrenvixServer::Result<bool>(std::unexpected(
+                wholePullFailure(QStringLiteral("more than %1 pages or %2 facts").arg(kWholeGraphPages).arg(kWholeGraphFacts))));
+        since = page->next;
+    }
+    bool fresh = false;
+    {
+        const PillHold hold(*self);
+        fresh = adoptWholeGraph(*self, facts, since);
+    }
+    GraphBodies& memo = self->sync().graphBodies;
+    memo.cards.clear();
+    memo.endings.clear();
+    co_return BrenvixServer::Result<bool>(fresh);
+}
+
+} // namespace brx

@@ -1,0 +1,302 @@
+// The graph sync's two halves: the pull of what the user's other computers
+// wrote (here the whole download of a computer without a cursor) and the
+// push of what changed here. One runs at a time: a second caller waits for
+// the one under way. Each starts at most once a minute (a pull sooner when
+// an account was connected since the last), and neither throws: a failure
+// is noted and starts the back-off.
+
+#include "service/CrossMacSync.h"
+
+#include "foundation/TaskHandle.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/SourcesState.h"
+#include "model/SyncState.h"
+#include "model/TickGate.h"
+#include "service/GraphAdoption.h"
+#include "service/GraphBatch.h"
+#include "service/GraphDevice.h"
+#include "service/GraphFactBodies.h"
+#include "service/GraphFacts.h"
+#include "service/GraphKeys.h"
+#include "service/GraphReadMarks.h"
+#include "service/GraphSyncGate.h"
+#include "service/GraphWiring.h"
+#include "service/ServiceSession.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QScopeGuard>
+#include <algorithm>
+#include <set>
+
+namespace brx {
+
+namespace {
+
+// The pull and the push each start at most this often (seconds).
+constexpr double kGraphSyncEvery = 60;
+
+const QString kDraftPrefix = QStringLiteral("draft|");
+const QString kAboutNoteKey = QStringLiteral("person|about:note");
+
+// The graph sync under way per model (main thread only): an entry lives
+// exactly as long as its run, so a model that went leaves none behind.
+QHash<const AppModel*, TaskHandle>& graphSyncRuns() {
+    static QHash<const AppModel*, TaskHandle> runs;
+    return runs;
+}
+
+// Waits until no graph sync of the model runs, then holds the turn until the
+// returned handle is given back. None when the model went meanwhile.
+QCoro::Task<std::optional<TaskHandle>> takeGraphSyncTurn(QPointer<AppModel> self) {
+    const AppModel* key = self.data();
+    while (self && graphSyncRuns().contains(key)) {
+        const TaskHandle running = graphSyncRuns().value(key);
+        co_await running.finished();
+    }
+    if (!self)
+        co_return std::nullopt;
+    const TaskHandle mine;
+    graphSyncRuns().insert(key, mine);
+    co_return mine;
+}
+
+// Gives the turn back: the next waiting sync goes on.
+void giveGraphSyncTurn(const AppModel* key, TaskHandle mine) {
+    if (const auto it = graphSyncRuns().constFind(key); it != graphSyncRuns().constEnd() && *it == mine)
+        graphSyncRuns().erase(it);
+    mine.markFinished();
+}
+
+// Ends a pull or push on `error`: what earlier steps recorded is saved, and
+// the back-off starts.
+void failGraphSync(AppModel& model, const RequestError& error) {
+    model.scheduleSave();
+    service::noteGraphSyncFailed(model, error);
+}
+
+TextList sortedAccounts(const TextSet& keys) { return TextList(keys.begin(), keys.end()); }
+
+GraphFact pushMadeFact(const AppModel& model, QString kind, QString id, JSONValue body, std::optional<bool> deleted,
+                       Timestamp at) {
+    return GraphFact{std::move(kind), std::move(id), std::nullopt, std::move(body), deleted, at,
+                     service::graphDevice(model)};
+}
+
+// The whole download of a computer without a cursor, with its bookkeeping;
+// false when it failed (the failure is noted).
+QCoro::Task<bool> pullWhole(QPointer<AppModel> self, BrenvixServer client, QString token) {
+    const TextSet accounts = service::connectedAccountKeys(*self);
+    QCoro::Task<BrenvixServer::Result<bool>> download = service::pullWholeGraph(*self, std::move(client), token);
+    BrenvixServer::Result<bool> fresh = co_await std::move(download);
+    if (!self)
+        co_return false;
+    if (!fresh) {
+        failGraphSync(*self, fresh.error());
+        co_return false;
+    }
+    GraphSyncState& graph = self->sync().graph;
+    graph.keepsInStep = *fresh ? std::optional<bool>(true) : std::nullopt;
+    graph.cardAccounts = sortedAccounts(accounts);
+    co_return true;
+}
+
+// The push's work between taking and giving back its turn.
+QCoro::Task<void> pushChanges(QPointer<AppModel> self) {
+    const std::optional<QString> token = service::graphSyncSession(*self);
+    if (!token)
+        co_return;
+    SyncState& sync = self->sync();
+    const Timestamp started = self->core().exactNow;
+    if (!intervalHasPassed(sync.graphSyncedAt, started, kGraphSyncEvery))
+        co_return;
+    sync.graphSyncedAt = started;
+    const BrenvixServer client = self->sources().brenvixServer;
+    HttpClient& http = service::serviceHttp(*self);
+
+    // Accounts forgotten here, each once: a notice to the other computers
+    // while the list is shared, then the service forgets the account.
+    const TextList forgets = sync.graph.forgets;
+    for (const QString& account : forgets) {
+        // An account queued twice is forgotten once.
+        const TextList& left = self->sync().graph.forgets;
+        if (std::find(left.begin(), left.end(), account) == left.end())
+            continue;
+        if (service::sharesListWithService(*self)) {
+            GraphFact notice = pushMadeFact(*self, QStringLiteral("scan"), QStringLiteral("forgotten:") + account,
+                                            JSONValue::object({}), std::nullopt, self->core().exactNow);
+            QCoro::Task<BrenvixServer::Result<service::GraphBatchResult>> sent =
+                service::sendGraphBatch(*self, {std::move(notice)}, client, *token);
+            BrenvixServer::Result<service::GraphBatchResult> result = co_await std::move(sent);
+            if (!self)
+                co_return;
+            if (!result) {
+                failGraphSync(*self, result.error());
+                co_return;
+            }
+            if (!result->clockRejected.empty())
+                continue;
+        }
+        QCoro::Task<BrenvixServer::Result<void>> deleting = client.deleteGraph(http, account, *token);
+        BrenvixServer::Result<void> deleted = co_await std::move(deleting);
+        if (!self)
+            co_return;
+        if (!deleted) {
+            failGraphSync(*self, deleted.error());
+            co_return;
+        }
+        qCInfo(lcTasks).noquote() << "the service forgot an account's facts:" << account;
+        std::erase(self->sync().graph.forgets, account);
+    }
+
+    if (!self->sync().graph.cursor) {
+        QCoro::Task<bool> whole = pullWhole(self, client, *token);
+        const bool pulled = co_await std::move(whole);
+        if (!self || !pulled)
+            co_return;
+    }
+
+    const Timestamp now = self->core().exactNow;
+    std::vector<service::OfferedFact> produced = service::graphFacts(*self, now);
+    std::set<QString> producedKeys;
+    for (const service::OfferedFact& f : produced)
+        producedKeys.insert(service::factKey(f.fact));
+    std::set<QString> openIDs;
+    for (const Loop& card : self->core().loops())
+        if (card.status == LoopStatus::open)
+            openIDs.insert(card.id);
+
+    GraphSyncState& graph = self->sync().graph;
+    std::vector<GraphFact> goneDrafts;
+    for (const auto& [key, _] : graph.pushed) // the map's order is ascending
+        if (key.startsWith(kDraftPrefix) && !producedKeys.contains(key) &&
+            !openIDs.contains(key.mid(kDraftPrefix.size())))
+            goneDrafts.push_back(pushMadeFact(*self, QStringLiteral("draft"), key.mid(kDraftPrefix.size()),
+                                              JSONValue::null(), true, now));
+    std::optional<GraphFact> goneAbout;
+    if (graph.pushed.contains(kAboutNoteKey) && !producedKeys.contains(kAboutNoteKey))
+        goneAbout = pushMadeFact(*self, QStringLiteral("person"), QStringLiteral("about:note"), JSONValue::null(),
+                                 true, now);
+    std::erase_if(graph.pushed, [&](const auto& entry) {
+        return !producedKeys.contains(entry.first) && !entry.first.startsWith(kDraftPrefix) &&
+               entry.first != kAboutNoteKey;
+    });
+
+    std::vector<GraphFact> toSend;
+    for (service::OfferedFact& f : produced) {
+        const auto held = graph.pushed.find(service::factKey(f.fact));
+        if (held == graph.pushed.end() || held->second != f.digest)
+            toSend.push_back(std::move(f.fact));
+    }
+    toSend.insert(toSend.end(), std::make_move_iterator(goneDrafts.begin()), std::make_move_iterator(goneDrafts.end()));
+    if (goneAbout)
+        toSend.push_back(std::move(*goneAbout));
+
+    for (std::vector<GraphFact>& batch : service::graphBatches(std::move(toSend))) {
+        QCoro::Task<BrenvixServer::Result<service::GraphBatchResult>> sent =
+            service::sendGraphBatch(*self, batch, client, *token);
+        BrenvixServer::Result<service::GraphBatchResult> result = co_await std::move(sent);
+        if (!self)
+            co_return;
+        if (!result) {
+            failGraphSync(*self, result.error());
+            co_return;
+        }
+        GraphSyncState& kept = self->sync().graph;
+        if (!result->unlisted) {
+            for (const GraphFact& fact : batch) {
+                const QString key = service::factKey(fact);
+                if (result->rejectedKeys.contains(key))
+                    continue;
+                if (fact.deleted.value_or(false)) {
+                    kept.pushed.erase(key);
+                    continue;
+                }
+                std::expected<QByteArray, EncodeError> bytes = service::canonicalJson(fact.body);
+                kept.pushed[key] = service::bodyDigest(bytes ? QByteArrayView(*bytes) : QByteArrayView());
+                if (fact.kind == u"preference" && fact.id == u"fixes")
+                    kept.sentFixes = true;
+            }
+        }
+        if (const auto& note = service::graphWiring().noteCalendarFacts)
+            note(*self, batch);
+    }
+
+    if (service::sharesListWithService(*self)) {
+        service::ReadMarkFacts reads = service::readMarkFacts(*self, self->core().exactNow);
+        qint64 rejected = 0;
+        for (std::vector<GraphFact>& batch : service::graphBatches(std::move(reads.facts))) {
+            QCoro::Task<BrenvixServer::Result<service::GraphBatchResult>> sent =
+                service::sendGraphBatch(*self, std::move(batch), client, *token);
+            BrenvixServer::Result<service::GraphBatchResult> result = co_await std::move(sent);
+            if (!self)
+                co_return;
+            if (!result) {
+                failGraphSync(*self, result.error());
+                co_return;
+            }
+            rejected += result->rejected;
+        }
+        if (rejected == 0) {
+            self->sync().graph.readMarks = std::move(reads.marks);
+            self->sources().mailJudged.clear();
+        }
+    }
+    self->scheduleSave();
+    service::noteGraphSyncWorked(*self);
+}
+
+// The pull's work between taking and giving back its turn.
+QCoro::Task<void> pullChanges(QPointer<AppModel> self) {
+    const std::optional<QString> token = service::graphSyncSession(*self);
+    if (!token)
+        co_return;
+    SyncState& sync = self->sync();
+    const TextSet accounts = service::connectedAccountKeys(*self);
+    const TextList& had = sync.graph.cardAccounts.value_or(TextList{});
+    const bool covered = std::ranges::all_of(
+        accounts, [&](const QString& key) { return std::find(had.begin(), had.end(), key) != had.end(); });
+    const Timestamp now = self->core().exactNow;
+    if (covered && !intervalHasPassed(sync.graphPulledAt, now, kGraphSyncEvery))
+        co_return;
+    sync.graphPulledAt = now;
+    if (!sync.graph.cursor) {
+        QCoro::Task<bool> whole = pullWhole(self, self->sources().brenvixServer, *token);
+        const bool pulled = co_await std::move(whole);
+        if (!self || !pulled)
+            co_return;
+        self->scheduleSave();
+        service::noteGraphSyncWorked(*self);
+        co_return;
+    }
+    // Still missing: the pull of what changed since the cursor, and its
+    // merge into the list.
+}
+
+// Runs `work` once no other graph sync of the model runs, holding the turn
+// until it ends.
+QCoro::Task<void> inTurn(QPointer<AppModel> self, QCoro::Task<void> (*work)(QPointer<AppModel>)) {
+    const AppModel* key = self.data();
+    QCoro::Task<std::optional<TaskHandle>> turn = takeGraphSyncTurn(self);
+    const std::optional<TaskHandle> mine = co_await std::move(turn);
+    if (!mine)
+        co_return;
+    const auto giveBack = qScopeGuard([key, mine] { giveGraphSyncTurn(key, *mine); });
+    QCoro::Task<void> running = work(self);
+    co_await std::move(running);
+}
+
+} // namespace
+
+QCoro::Task<void> service::pushGraph(AppModel& model) {
+    QCoro::Task<void> run = inTurn(QPointer<AppModel>(&model), pushChanges);
+    co_await std::move(run);
+}
+
+QCoro::Task<void> service::pullGraph(AppModel& model) {
+    QCoro::Task<void> run = inTurn(QPointer<AppModel>(&model), pullChanges);
+    co_await std::move(run);
+}
+
+} // namespace brx

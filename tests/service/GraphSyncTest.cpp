@@ -1,0 +1,494 @@
+// The graph sync against a fake service: the whole download and adoption of
+// a computer without a cursor, and the push of what changed.
+
+#include "service/CrossMacSync.h"
+#include "service/GraphAdoption.h"
+
+#include "foundation/Keychain.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/SourcesState.h"
+#include "model/SyncState.h"
+#include "model/records/Interaction.h"
+#include "service/GraphDevice.h"
+#include "service/GraphFactBodies.h"
+#include "service/GraphKeys.h"
+#include "service/ServiceSession.h"
+
+#include "tests/support/Async.h"
+#include "tests/support/ModelEnv.h"
+#include "tests/support/ServedModel.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+using test::FakeHttpServer;
+
+const QString kGraph = QStringLiteral("/brenvix/api/graph");
+
+// The service's graph: facts kept by kind and id, numbered as they come; a
+// page gives what came after its cursor. Each route can be replaced.
+struct GraphService {
+    explicit GraphService(FakeHttpServer& server) : server(server) {
+        server.on("POST", kGraph, [this](const FakeHttpServer::Request& r) {
+            for (const QJsonValue& v : r.json().value("facts").toArray())
+                keep(v.toObject());
+            return FakeHttpServer::Reply::json(200, R"({"rejected":0})");
+        });
+        server.on("GET", kGraph, [this](const FakeHttpServer::Request& r) {
+            const qint64 since = r.query.queryItemValue(QStringLiteral("since")).toLongLong();
+            QJsonArray page;
+            for (const Held& h : held)
+                if (h.seq > since)
+                    page.append(h.fact);
+            QJsonObject answer{{"facts", page}, {"next", qint64(std::max<qint64>(since, seq))}, {"more", false}};
+            return FakeHttpServer::Reply::json(200, QJsonDocument(answer).toJson(QJsonDocument::Compact));
+        });
+        server.on("DELETE", kGraph, [](const FakeHttpServer::Request&) { return FakeHttpServer::Reply::json(200, "{}"); });
+    }
+    void keep(const QJsonObject& fact) {
+        std::erase_if(held, [&](const Held& h) {
+            return h.fact.value("kind") == fact.value("kind") && h.fact.value("id") == fact.value("id");
+        });
+        held.push_back({fact, ++seq});
+    }
+    int count(const char* method) const {
+        int n = 0;
+        for (const auto& r : server.requests())
+            if (r.path == kGraph && r.method == method)
+                ++n;
+        return n;
+    }
+    // The facts of every push, in order.
+    std::vector<QJsonObject> pushed() const {
+        std::vector<QJsonObject> out;
+        for (const auto& r : server.requests())
+            if (r.path == kGraph && r.method == "POST")
+                for (const QJsonValue& v : r.json().value("facts").toArray())
+                    out.push_back(v.toObject());
+        return out;
+    }
+
+    struct Held {
+        QJsonObject fact;
+        qint64 seq;
+    };
+    FakeHttpServer& server;
+    std::vector<Held> held;
+    qint64 seq = 0;
+};
+
+Loop card(const char* id, LoopStatus status = LoopStatus::open) {
+    Loop l;
+    l.id = QString::fromLatin1(id);
+    l.source = LoopSource::gmail;
+    l.status = status;
+    l.title = QStringLiteral("Lunch on Friday?");
+    GmailRef ref;
+    ref.account = QStringLiteral("me@x.com");
+    ref.messageId = QStringLiteral("msg-") + l.id;
+    l.gmail = ref;
+    return l;
+}
+
+// A computer signed in to the service, graph sync allowed, with the Google
+// account me@x.com.
+struct SignedIn {
+    test::ServedModelWithSecrets w;
+    AppModel& model = *w.model;
+    const Timestamp start = w.world.clock.now();
+    SignedIn() {
+        model.saveSecret(QStringLiteral("TOKEN"), Keychain::brenvixSession);
+        model.core().mutatePrefs([](Preferences& p) {
+            p.demoMode = false;
+            p.dataSharingAgreedAt = Timestamp{1};
+            p.dataSharingVersion = 3;
+        });
+        model.sources().setGoogleAccounts({test::googleAccount(QStringLiteral("me@x.com"))});
+        test::setNow(model, start);
+    }
+    void advance(double seconds) {
+        w.world.clock.advance(seconds);
+        test::setNow(model, w.world.clock.now());
+    }
+    void push() { test::finish(service::pushGraph(model)); }
+    void pull() { test::finish(service::pullGraph(model)); }
+    void shareTheList() {
+        service::saveBrenvixRenewal(model, BrenvixSession::Renewal{QStringLiteral("R"), start + 86400,
+                                                                   QStringLiteral("acc"), {}});
+        model.core().mutatePrefs([](Preferences& p) { p.dataSharingVersion = 4; });
+    }
+};
+
+struct GraphSync : ::testing::Test, SignedIn {
+    GraphService service{w.server};
+};
+
+TEST_F(GraphSync, APushNeedsTheGateAndAMinute) {
+    struct Row {
+        const char* name;
+        std::function<void(AppModel&)> change;
+    };
+    const Row closed[] = {
+        {"no session", [](AppModel& m) { m.saveSecret(QString(), Keychain::brenvixSession); }},
+        {"the samples on", [](AppModel& m) { m.core().mutatePrefs([](Preferences& p) { p.demoMode = true; }); }},
+        {"no consent", [](AppModel& m) { m.core().mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt.reset(); }); }},
+        {"paused", [](AppModel& m) { m.sync().graphOffUntil = m.core().exactNow + 1; }},
+    };
+    for (const Row& row : closed) {
+        SignedIn other;
+        row.change(other.model);
+        other.push();
+        EXPECT_FALSE(other.model.sync().graphSyncedAt) << row.name;
+        EXPECT_TRUE(other.w.server.requests().empty()) << row.name;
+    }
+
+    model.core().setLoops({card("a")});
+    push();
+    // Without a cursor the whole graph comes first, then the push.
+    ASSERT_GE(w.server.requests().size(), 2u);
+    EXPECT_EQ(w.server.requests()[0].method, "GET");
+    EXPECT_EQ(w.server.requests()[1].method, "POST");
+    EXPECT_EQ(model.sync().graph.cursor, 0);
+    EXPECT_FALSE(model.sync().graph.keepsInStep); // a card here: not fresh
+    EXPECT_EQ(model.sync().graph.cardAccounts, TextList{"me@x.com"});
+    const int posts = service.count("POST");
+    model.core().setLoops({card("a"), card("b")});
+    advance(59);
+    push();
+    EXPECT_EQ(service.count("POST"), posts);
+    advance(1);
+    push();
+    EXPECT_EQ(service.count("POST"), posts + 1);
+    // Only what changed went.
+    const std::vector<QJsonObject> facts = service.pushed();
+    EXPECT_EQ(facts.back().value("id").toString(), "b");
+    EXPECT_EQ(std::count_if(facts.begin(), facts.end(), [](const QJsonObject& f) { return f.value("id") == "a"; }), 1);
+    EXPECT_FALSE(model.sync().syncProblem());
+}
+
+TEST_F(GraphSync, NothingChangedSendsNothing) {
+    model.core().setLoops({card("a"), card("b", LoopStatus::done)});
+    push();
+    const int posts = service.count("POST");
+    advance(60);
+    push();
+    EXPECT_EQ(service.count("POST"), posts);
+}
+
+TEST_F(GraphSync, RejectedAndUnlistedFacts) {
+    model.sync().graph.cursor = 0;
+    model.core().setLoops({card("a"), card("b")});
+    struct Row {
+        const char* name;
+        QByteArray answer;
+        std::vector<QString> recorded; // the card keys recorded
+    };
+    const Row rows[] = {
+        {"one rejected", R"({"rejected":1,"rejectedFacts":[{"kind":"loop","id":"a","reason":"too big"}]})",
+         {"loop|b"}},
+        {"more rejected than listed", R"({"rejected":3,"rejectedFacts":[{"kind":"loop","id":"a","reason":"x"}]})", {}},
+        {"an answer that does not read", "[1,2]", {"loop|a", "loop|b"}},
+    };
+    for (const Row& row : rows) {
+        model.sync().graph.pushed.clear();
+        model.sync().graphSyncedAt.reset();
+        w.server.on("POST", kGraph, FakeHttpServer::Reply::json(200, row.answer));
+        push();
+        std::vector<QString> recorded;
+        for (const auto& [key, _] : model.sync().graph.pushed)
+            if (key.startsWith(u"loop|"))
+                recorded.push_back(key);
+        EXPECT_EQ(recorded, row.recorded) << row.name;
+    }
+}
+
+TEST_F(GraphSync, AFailedSecondBatchKeepsTheFirst) {
+    model.sync().graph.cursor = 0;
+    std::vector<Loop> cards;
+    for (int i = 0; i < 600; ++i)
+        cards.push_back(card(QStringLiteral("c%1").arg(i, 3, 10, QLatin1Char('0')).toLatin1().constData()));
+    model.core().setLoops(cards);
+    int posts = 0;
+    w.server.on("POST", kGraph, [&](const FakeHttpServer::Request&) {
+        return ++posts == 1 ? FakeHttpServer::Reply::json(200, R"({"rejected":0})")
+                            : FakeHttpServer::Reply::json(500, "down");
+    });
+    push();
+    EXPECT_EQ(posts, 2);
+    qint64 recorded = 0;
+    for (const auto& [key, _] : model.sync().graph.pushed)
+        recorded += key.startsWith(u"loop|");
+    EXPECT_EQ(recorded, 500);
+    EXPECT_EQ(model.sync().graphFailures, 1);
+    EXPECT_EQ(model.sync().graphOffUntil, model.core().exactNow + 60);
+    EXPECT_TRUE(model.sync().syncProblem());
+}
+
+// A push changes what the service holds: when the connection goes once the
+// request was read, it is not sent again by the same push, the failure is
+// noted, and the next push after the pause sends the same facts again.
+TEST_F(GraphSync, APushWhoseAnswerWasLostGoesOnceAndAgainNextTime) {
+    model.sync().graph.cursor = 0;
+    model.core().setLoops({card("a")});
+    w.server.on("POST", kGraph, FakeHttpServer::Reply::close());
+    push();
+    EXPECT_EQ(service.count("POST"), 1);
+    EXPECT_FALSE(model.sync().graph.pushed.contains(QStringLiteral("loop|a")));
+    EXPECT_EQ(model.sync().graphFailures, 1);
+    const QJsonArray first = w.server.requests().back().json().value("facts").toArray();
+
+    GraphService again(w.server);
+    advance(60);
+    push();
+    EXPECT_EQ(service.count("POST"), 2);
+    const QJsonArray second = w.server.requests().back().json().value("facts").toArray();
+    ASSERT_EQ(first.size(), second.size());
+    for (qsizetype i = 0; i < first.size(); ++i)
+        EXPECT_EQ(first[i].toObject().value("id"), second[i].toObject().value("id"));
+    EXPECT_TRUE(model.sync().graph.pushed.contains(QStringLiteral("loop|a")));
+    EXPECT_EQ(model.sync().graphFailures, 0);
+}
+
+TEST_F(GraphSync, GoneDraftsAndTheGoneAboutNote) {
+    model.sync().graph.cursor = 0;
+    Loop open = card("open");
+    Loop sent = card("sent", LoopStatus::done);
+    model.core().setLoops({open, sent});
+    model.sync().graph.pushed = {{QStringLiteral("draft|open"), QStringLiteral("1")},
+                                 {QStringLiteral("draft|sent"), QStringLiteral("2")},
+                                 {QStringLiteral("person|about:note"), QStringLiteral("3")},
+                                 {QStringLiteral("loop|gone"), QStringLiteral("4")}};
+    push();
+    std::vector<QString> deletions;
+    for (const QJsonObject& f : service.pushed())
+        if (f.value("deleted").toBool())
+            deletions.push_back(f.value("kind").toString() + u':' + f.value("id").toString());
+    EXPECT_EQ(deletions, (std::vector<QString>{"draft:sent", "person:about:note"}));
+    const GraphTextMap& pushed = model.sync().graph.pushed;
+    EXPECT_TRUE(pushed.contains(QStringLiteral("draft|open")));
+    EXPECT_FALSE(pushed.contains(QStringLiteral("draft|sent")));
+    EXPECT_FALSE(pushed.contains(QStringLiteral("person|about:note")));
+    EXPECT_FALSE(pushed.contains(QStringLiteral("loop|gone")));
+}
+
+TEST_F(GraphSync, ForgottenAccounts) {
+    struct Row {
+        const char* name;
+        bool shared;
+        std::vector<QByteArray> calls; // method and, for a push, the first fact's id
+    };
+    const Row rows[] = {
+        {"not shared", false, {"DELETE", "POST settings"}},
+        {"shared", true, {"POST forgotten:old@x.com", "DELETE", "POST settings"}},
+    };
+    for (const Row& row : rows) {
+        SignedIn other;
+        GraphService fake(other.w.server);
+        other.model.sync().graph.cursor = 0;
+        other.model.sync().graph.forgets = {QStringLiteral("old@x.com"), QStringLiteral("old@x.com")};
+        if (row.shared)
+            other.shareTheList();
+        other.push();
+        std::vector<QByteArray> calls;
+        for (const auto& r : other.w.server.requests()) {
+            QByteArray call = r.method;
+            if (r.method == "POST")
+                call += ' ' + r.json().value("facts").toArray().first().toObject().value("id").toString().toUtf8();
+            if (r.method == "DELETE")
+                EXPECT_EQ(r.query.queryItemValue(QStringLiteral("account"), QUrl::FullyDecoded), "old@x.com");
+            calls.push_back(call);
+        }
+        calls.resize(std::min(calls.size(), row.calls.size()));
+        EXPECT_EQ(calls, row.calls) << row.name;
+        EXPECT_TRUE(other.model.sync().graph.forgets.empty()) << row.name;
+    }
+}
+
+// "Sync now" while a push waits on the service: the second sync waits for
+// the first, so no account is deleted twice.
+TEST_F(GraphSync, SyncNowWhileAPushWaits) {
+    model.sync().graph.cursor = 0;
+    model.sync().graph.forgets = {QStringLiteral("a@x.com"), QStringLiteral("b@x.com")};
+    int deletes = 0;
+    w.server.on("DELETE", kGraph, [&](const FakeHttpServer::Request&) {
+        return deletes++ == 0 ? FakeHttpServer::Reply::hang() : FakeHttpServer::Reply::json(200, "{}");
+    });
+    auto first = service::pushGraph(model);
+    ASSERT_TRUE(test::spinUntil([&] { return deletes == 1; }));
+    service::restartGraphSync(model);
+    QTest::qWait(50); // the sync now goes as far as it may
+    EXPECT_EQ(deletes, 1);
+    w.world.clock.advance(31); // the stalled request runs out
+    test::finish(std::move(first));
+    QTest::qWait(50);
+    EXPECT_EQ(deletes, 1); // the sync now met the pause the failure began
+    EXPECT_EQ(model.sync().graph.forgets, (TextList{"a@x.com", "b@x.com"}));
+
+    advance(60);
+    push();
+    std::vector<QString> deleted;
+    for (const auto& r : w.server.requests())
+        if (r.method == "DELETE")
+            deleted.push_back(r.query.queryItemValue(QStringLiteral("account"), QUrl::FullyDecoded));
+    EXPECT_EQ(deleted, (std::vector<QString>{"a@x.com", "a@x.com", "b@x.com"}));
+    EXPECT_TRUE(model.sync().graph.forgets.empty());
+}
+
+TEST_F(GraphSync, SharedReadMarksAndJudgments) {
+    model.sync().graph.cursor = 0;
+    shareTheList();
+    model.sources().processedIDs.insert(QStringLiteral("m1"));
+    model.sources().mailJudged[QStringLiteral("m1")] = MailJudged{};
+    int posts = 0;
+    w.server.on("POST", kGraph, [&](const FakeHttpServer::Request& r) {
+        ++posts;
+        const bool reads = r.json().value("facts").toArray().first().toObject().value("kind") == "read";
+        return FakeHttpServer::Reply::json(200, reads ? R"({"rejected":1})" : R"({"rejected":0})");
+    });
+    push();
+    EXPECT_FALSE(model.sync().graph.readMarks);
+    EXPECT_EQ(model.sources().mailJudged.size(), 1u);
+    GraphService accepting(w.server);
+    advance(60);
+    push();
+    EXPECT_EQ(model.sync().graph.readMarks->at(QStringLiteral("mail")), "m1");
+    EXPECT_TRUE(model.sources().mailJudged.empty());
+}
+
+// H1: a page that says more follows without moving on ends the download.
+TEST_F(GraphSync, AWholeDownloadThatDoesNotMoveOn) {
+    w.server.on("GET", kGraph, FakeHttpServer::Reply::json(200, R"({"facts":[],"next":5,"more":true})"));
+    pull();
+    EXPECT_EQ(service.count("GET"), 2);
+    EXPECT_FALSE(model.sync().graph.cursor);
+    EXPECT_EQ(model.sync().graphOffUntil, model.core().exactNow + 60);
+    ASSERT_TRUE(model.sync().syncProblem());
+}
+
+struct Adoption : ::testing::Test, SignedIn {
+    GraphFact fact(const char* kind, const QString& id, const JSONValue& body) {
+        return GraphFact{QString::fromLatin1(kind), id, std::nullopt, body, std::nullopt, start, QStringLiteral("DESK")};
+    }
+    GraphFact cardFact(const Loop& l) { return fact("loop", l.id, *service::jsonValueOf(l)); }
+};
+
+TEST_F(Adoption, WelcomeTexts) {
+    EXPECT_EQ(service::welcomeBackText(0), "Welcome back. Your list came over from your Brenvix account.");
+    EXPECT_EQ(service::welcomeBackText(1), "Welcome back. Your list came over from your Brenvix account, with 1 open card.");
+    EXPECT_EQ(service::welcomeBackText(3),
+              "Welcome back. Your list came over from your Brenvix account, with 3 open cards.");
+}
+
+TEST_F(Adoption, AFreshComputerRestoresItsList) {
+    Loop demo = card("demo");
+    demo.isDemo = true;
+    model.core().setLoops({demo});
+    Loop recent = card("recent", LoopStatus::done);
+    recent.closedAt = start - 47 * 3600;
+    Loop old = card("old", LoopStatus::done);
+    old.closedAt = start - 49 * 3600;
+    Loop slack = card("slack");
+    slack.source = LoopSource::slack;
+    slack.gmail = std::nullopt;
+    Loop foreign = card("foreign");
+    foreign.gmail->account = QStringLiteral("other@x.com");
+    const std::vector<GraphFact> facts = {
+        cardFact(card("a")), cardFact(card("b")), cardFact(card("a")), cardFact(recent), cardFact(old),
+        cardFact(slack),     cardFact(foreign),
+        fact("person", QStringLiteral("about:note"), JSONValue::object({{QStringLiteral("text"), JSONValue::string("me")}})),
+        fact("preference", QStringLiteral("habits"), JSONValue::object({})),
+    };
+    EXPECT_TRUE(service::adoptWholeGraph(model, facts, 42));
+    std::vector<QString> ids;
+    for (const Loop& l : model.core().loops())
+        ids.push_back(l.id);
+    EXPECT_EQ(ids, (std::vector<QString>{"demo", "a", "b", "recent"}));
+    ASSERT_TRUE(model.core().toast());
+    EXPECT_EQ(model.core().toast()->text,
+              "Welcome back. Your list came over from your Brenvix account, with 2 open cards.");
+    const GraphSyncState& graph = model.sync().graph;
+    EXPECT_EQ(graph.cursor, 42);
+    EXPECT_EQ(graph.readsInTurn, true);
+    EXPECT_EQ(graph.checkedWhole, true);
+    EXPECT_TRUE(graph.pushed.contains(QStringLiteral("loop|recent")));
+    EXPECT_FALSE(graph.pushed.contains(QStringLiteral("loop|old")));
+    EXPECT_FALSE(graph.pushed.contains(QStringLiteral("person|about:note")));
+    EXPECT_TRUE(graph.pushed.contains(QStringLiteral("preference|habits")));
+    EXPECT_TRUE(model.sources().processedIDs.contains(QStringLiteral("msg-recent")));
+}
+
+TEST_F(Adoption, AUsedComputerTakesOnlyWhatCannotOverwrite) {
+    model.core().setLoops({card("mine")});
+    Loop followUp = card("f", LoopStatus::done);
+    followUp.kind = LoopKind::followUp;
+    Interaction ending;
+    ending.loopID = QStringLiteral("x");
+    ending.closedAt = start - 60;
+    const QString endingID = service::endingID(ending);
+    const std::vector<GraphFact> facts = {cardFact(card("theirs")), cardFact(followUp),
+                                          fact("interaction", endingID, *service::jsonValueOf(ending))};
+    EXPECT_FALSE(service::adoptWholeGraph(model, facts, 7));
+    EXPECT_EQ(model.core().loops().size(), 1u);
+    EXPECT_TRUE(model.sources().processedIDs.contains(QStringLiteral("sent:msg-f")));
+    EXPECT_EQ(model.list().interactions().size(), 1u);
+    EXPECT_TRUE(model.sync().graph.pushed.contains(QStringLiteral("interaction|") + endingID));
+    EXPECT_FALSE(model.sync().graph.pushed.contains(QStringLiteral("loop|theirs")));
+    EXPECT_FALSE(model.core().toast());
+    EXPECT_FALSE(model.sync().graph.readsInTurn);
+}
+
+// A body that carries a key this computer does not know is recorded as this
+// computer encodes it, so the first push does not send it back.
+TEST_F(Adoption, AnUnknownKeyIsNotSentBack) {
+    GraphService service(w.server);
+    QJsonObject body = QJsonDocument::fromJson(*encodeJson(card("a"))).object();
+    body.insert(QStringLiteral("fromANewerVersion"), 1);
+    service.keep(QJsonObject{{"kind", "loop"},          {"id", "a"},
+                             {"account", "me@x.com"},   {"body", body},
+                             {"updatedAt", "2026-01-01T00:00:00.000Z"}, {"device", "DESK"}});
+    push();
+    for (const QJsonObject& f : service.pushed())
+        EXPECT_NE(f.value("kind"), "loop") << f.value("id").toString().toStdString();
+    ASSERT_EQ(model.core().loops().size(), 1u);
+}
+
+// Two computers signed in to one service: the first pushes its list, the
+// second, fresh, adopts it and says so.
+TEST(GraphTwoComputers, AFreshComputerAdoptsTheList) {
+    SignedIn first;
+    GraphService service(first.w.server);
+    Loop sample = card("sample");
+    sample.isDemo = true;
+    first.model.core().setLoops({sample, card("a"), card("b"), card("c"), card("d", LoopStatus::done)});
+    first.push();
+    ASSERT_FALSE(first.model.sync().syncProblem());
+
+    SignedIn second;
+    second.model.sources().brenvixServer = first.model.sources().brenvixServer;
+    second.pull();
+    std::vector<QString> ids;
+    for (const Loop& l : second.model.core().loops())
+        ids.push_back(l.id);
+    EXPECT_EQ(ids, (std::vector<QString>{"a", "b", "c"}));
+    ASSERT_TRUE(second.model.core().toast());
+    EXPECT_EQ(second.model.core().toast()->text,
+              "Welcome back. Your list came over from your Brenvix account, with 3 open cards.");
+    // Nothing echoes back: the second computer's first push sends none of
+    // the cards it took.
+    const std::size_t before = first.w.server.requests().size();
+    second.push();
+    const auto& requests = first.w.server.requests();
+    for (std::size_t i = before; i < requests.size(); ++i)
+        for (const QJsonValue& f : requests[i].json().value("facts").toArray())
+            EXPECT_NE(f.toObject().value("kind"), "loop") << f.toObject().value("id").toString().toStdString();
+}
+
+} // namespace
+} // namespace brx
