@@ -11,6 +11,7 @@ set(BRENVIX_AREA_ORDER
   model+state
   shared
   ui
+  widget
   data
   service
   ai
@@ -35,7 +36,6 @@ set(BRENVIX_AREA_ORDER
   capture
   windows
   shell
-  widget
   app)
 
 # brenvix_area_ranks(): sets BRENVIX_AREA_NAMES (every area, in order) and

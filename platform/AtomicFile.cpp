@@ -2,9 +2,12 @@
 #include "platform/CheckedWrite.h"
 
 #include "platform/ErrorText.h"
+#include "platform/WriteRefusal.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QLoggingCategory>
 
 #include <cerrno>
@@ -14,6 +17,8 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 namespace brx {
 
@@ -60,9 +65,42 @@ bool writeAll(int fd, const char* p, qsizetype n) {
     return true;
 }
 
+struct RefusedFolders {
+    QMutex lock;
+    std::vector<QString> folders;
+};
+RefusedFolders& refused() {
+    static RefusedFolders r;
+    return r;
+}
+
+bool refusedWithReason(const QString& path, QString* error) {
+    if (!writesRefused(path)) return false;
+    setError(error, QStringLiteral("Brenvix's data was deleted, so %1 is not written again").arg(path));
+    return true;
+}
+
 } // namespace
 
+void refuseWritesUnder(const std::vector<QString>& folders) {
+    RefusedFolders& r = refused();
+    const QMutexLocker hold(&r.lock);
+    for (const QString& folder : folders)
+        if (!folder.isEmpty()) r.folders.push_back(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
+}
+
+bool writesRefused(const QString& path) {
+    RefusedFolders& r = refused();
+    const QMutexLocker hold(&r.lock);
+    if (r.folders.empty()) return false;
+    const QString abs = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    return std::any_of(r.folders.begin(), r.folders.end(), [&](const QString& folder) {
+        return abs == folder || abs.startsWith(folder + QLatin1Char('/'));
+    });
+}
+
 bool makeFolders(const QString& path, QString* error) {
+    if (refusedWithReason(path, error)) return false;
     const QString abs = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     // Walk down from the root, making each missing folder.
     qsizetype from = 1;
@@ -93,6 +131,7 @@ bool writeFileAtomically(const QString& path, QByteArrayView bytes, QFile::Permi
 
 bool writeFileAtomicallyChecked(const QString& path, QByteArrayView bytes, QFile::Permissions perms, QString* error,
                                 const std::function<QString()>& beforeRename) {
+    if (refusedWithReason(path, error)) return false;
     const QFileInfo info(path);
     const QString folder = info.absolutePath();
     if (info.fileName().isEmpty()) {

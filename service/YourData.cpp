@@ -97,6 +97,13 @@ std::optional<QString> data::writeExport(const QString& path, const QByteArray& 
 }
 
 QCoro::Task<std::optional<QString>> data::deleteAllData(AppModel& model, LocalEraser eraseLocal) {
+    DeleteAllSteps steps;
+    steps.eraseLocal = std::move(eraseLocal);
+    QCoro::Task<std::optional<QString>> deleting = deleteAllData(model, std::move(steps));
+    co_return co_await std::move(deleting);
+}
+
+QCoro::Task<std::optional<QString>> data::deleteAllData(AppModel& model, DeleteAllSteps steps) {
     QPointer<AppModel> self(&model);
     if (model.hasSecret(Keychain::brenvixSession)) {
         QCoro::Task<std::optional<QString>> deleting = service::deleteBrenvixAccount(model);
@@ -123,11 +130,33 @@ QCoro::Task<std::optional<QString>> data::deleteAllData(AppModel& model, LocalEr
                 (account.email && !account.email->isEmpty() ? QStringLiteral(" to ") + *account.email : QString()) +
                 QStringLiteral(", so nothing on this computer was deleted yet. Try again when you're online.");
     }
+    if (steps.signOutMeetingNotes) {
+        QCoro::Task<> signingOut = steps.signOutMeetingNotes();
+        co_await std::move(signingOut);
+        if (!self)
+            co_return std::nullopt;
+    }
+    if (steps.stopContextIndexing) {
+        QCoro::Task<> stopping = steps.stopContextIndexing();
+        co_await std::move(stopping);
+        if (!self)
+            co_return std::nullopt;
+    }
+    // From here on the state file is not written again; the erase refuses
+    // every other write in the folders it empties.
     self->core().savingStopped = true;
+    if (steps.stopWork)
+        steps.stopWork();
     if (self->list().usage)
         self->list().usage->discardQueue();
-    const TextList left = eraseLocal ? eraseLocal() : TextList{};
+    const TextList left = steps.eraseLocal ? steps.eraseLocal() : TextList{};
     if (!left.empty()) {
+        const bool secretsLeft = std::any_of(left.begin(), left.end(), [](const QString& item) {
+            return item.startsWith(QLatin1String(kSecretsLeftPrefix));
+        });
+        if (secretsLeft && left.size() == 1)
+            co_return QStringLiteral(
+                "Brenvix couldn't remove its saved sign-ins from your keyring; unlock it and try again.");
         QStringList names(left.begin(), left.end());
         co_return QStringLiteral("Brenvix couldn't delete everything on this computer: ") +
             names.join(QStringLiteral(", ")) + QStringLiteral(". Remove it by hand, then quit Brenvix.");

@@ -35,16 +35,33 @@ std::optional<QString> writeExport(const QString& path, const QByteArray& bytes)
 // Takes this computer's data and secrets away; what could not be removed.
 using LocalEraser = std::function<TextList()>;
 
+// What the areas above this one do for deleting everything, handed in by the
+// settings page that starts it.
+struct DeleteAllSteps {
+    // Tells the meeting-notes service the user signs out (when connected);
+    // its answer and its failure don't matter.
+    std::function<QCoro::Task<>()> signOutMeetingNotes;
+    // Stops indexing the context and erases the index.
+    std::function<QCoro::Task<>()> stopContextIndexing;
+    // Stops what would write again before the process ends: the tick, the
+    // cycles and the child processes.
+    std::function<void()> stopWork;
+    LocalEraser eraseLocal;
+};
+
+// The item `eraseLocal` names when secrets stayed in the keyring.
+inline constexpr const char* kSecretsLeftPrefix = "Secret Service items: ";
+
 // Deletes everything, in order: the service account when signed in to it,
 // then Google's access for each account in list order (nothing on this
-// computer goes when either fails), then saving stops, the usage not yet
-// sent is dropped, `eraseLocal` runs, and the application quits. None when
-// everything went; else the text of why nothing, or not everything, was
-// deleted, and the application keeps running.
-//
-// Still missing: signing out of the meeting-notes service, stopping the
-// context index and taking the hooks out of the agents' settings before the
-// local data goes.
+// computer goes when either fails), then the meeting-notes service is told
+// the user signs out, the context index stops and is erased, saving stops,
+// the work that would write again stops, the usage not yet sent is dropped, `eraseLocal`
+// runs, and the application quits. None when everything went; else the text
+// of why nothing, or not everything, was deleted, and the application keeps
+// running (the run can be tried again).
+QCoro::Task<std::optional<QString>> deleteAllData(AppModel& model, DeleteAllSteps steps);
+// The same with only the local erase.
 QCoro::Task<std::optional<QString>> deleteAllData(AppModel& model, LocalEraser eraseLocal);
 
 } // namespace brx::data

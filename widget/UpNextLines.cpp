@@ -9,7 +9,11 @@ namespace brx {
 
 QString widget::clockTime(Timestamp t) {
     const QDateTime at = QDateTime::fromMSecsSinceEpoch(qint64(std::floor(t.unixSeconds() * 1000)));
-    return QLocale().toString(at.time(), QLocale::ShortFormat);
+    // Some locales' short form carries the seconds ("HH:mm:ss" in the C
+    // locale); a clock time here never does.
+    QString format = QLocale().timeFormat(QLocale::ShortFormat);
+    format.remove(QStringLiteral(":ss")).remove(QStringLiteral(".ss"));
+    return QLocale().toString(at.time(), format);
 }
 
 namespace {

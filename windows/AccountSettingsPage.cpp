@@ -2,9 +2,12 @@
 #include "day/RemoveGoogle.h"
 
 #include "connectors/CustomConnectors.h"
+#include "connectors/GranolaNotes.h"
+#include "connectors/MCPClient.h"
 #include "connectors/RecipeConnectors.h"
 #include "connectors/RecipeSignIn.h"
 #include "connectors/RemindersConnector.h"
+#include "context/ContextIndexing.h"
 #include "data/DataSharing.h"
 #include "data/UsageReporter.h"
 #include "foundation/Url.h"
@@ -14,6 +17,7 @@
 #include "meetings/GranolaConnect.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
+#include "model/AppWiring.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
@@ -83,7 +87,7 @@ windows::AccountSettingsPage::AccountSettingsPage(AppModel& model, QObject* pare
     signInToServer = [this](QUrl server) { return connectors::signInToMCPServer(model_, std::move(server)); };
     eraseLocal = [this] {
         Notifier* notifier = model_.list().notifier.get();
-        return notifier ? eraseAllLocalData(model_, *notifier)
+        return notifier ? eraseAllLocalDataForGood(model_, *notifier)
                         : TextList{QStringLiteral("the notifications (no notifier to take them back)")};
     };
     askSavePath = [](const QString& proposed, std::function<void(const QString&)> chosen) {
@@ -412,6 +416,28 @@ void windows::AccountSettingsPage::cancelDeleteAll() {
     emit changed();
 }
 
+namespace {
+
+// Deleting everything tells the meeting-notes service the user signs out;
+// what it answers, or that it fails, changes nothing.
+QCoro::Task<> signOutOfMeetingNotes(QPointer<AppModel> model) {
+    if (!model || !model->day().granolaConnected())
+        co_return;
+    const std::shared_ptr<GranolaNotes> notes = model->day().granola;
+    const std::shared_ptr<MCPClient> client = notes ? notes->client() : nullptr;
+    if (!client)
+        co_return;
+    (void)co_await client->callTool(QStringLiteral("sign_out"), {});
+}
+
+QCoro::Task<> eraseContextIndex(QPointer<AppModel> model) {
+    if (!model)
+        co_return;
+    co_await context::stopIndexRun(*model, true);
+}
+
+} // namespace
+
 void windows::AccountSettingsPage::confirmDeleteAll() {
     confirmingDeleteAll_ = false;
     if (deletingAll_) {
@@ -426,7 +452,15 @@ QCoro::Task<> windows::AccountSettingsPage::deleteAll() {
     QPointer<AppModel> model(&model_);
     deletingAll_ = true;
     emit changed();
-    QCoro::Task<std::optional<QString>> deleting = data::deleteAllData(model_, eraseLocal);
+    data::DeleteAllSteps steps;
+    steps.signOutMeetingNotes = [model] { return signOutOfMeetingNotes(model); };
+    steps.stopContextIndexing = [model] { return eraseContextIndex(model); };
+    steps.stopWork = [model] {
+        if (model)
+            runStep(appWiring().stopTasks, *model);
+    };
+    steps.eraseLocal = eraseLocal;
+    QCoro::Task<std::optional<QString>> deleting = data::deleteAllData(model_, std::move(steps));
     std::optional<QString> failed = co_await std::move(deleting);
     // Whether or not the page is still there, a failure reaches the user.
     if (failed && model)

@@ -2,12 +2,16 @@
 
 #include "agents/AgentHookSetup.h"
 #include "context/ChatFiles.h"
+#include "data/UsageReporter.h"
 #include "foundation/AppFolder.h"
+#include "foundation/Keychain.h"
 #include "foundation/LoginItem.h"
 #include "platform/SecretStore.h"
 #include "platform/UserDefaults.h"
+#include "platform/WriteRefusal.h"
 #include "state/ManagedSettings.h"
 #include "ui/Notifier.h"
+#include "widget/WidgetProgram.h"
 
 #include <QDir>
 #include <QFile>
@@ -102,6 +106,11 @@ EraseLocations standardEraseLocations() {
     where.defaultsFile = UserDefaults::standardFilePath();
     where.autostartFile = LoginItem::autostartFilePath();
     where.cacheFolder = standardCacheFolder();
+    if (const QString queue = UsageReporter::storePathBeside(where.defaultsFile); !queue.isEmpty())
+        where.ownFiles.push_back(queue);
+    for (const QString& path :
+         {widget::windowSettingsPath(), widget::autostartEntryPath(), widget::menuEntryPath()})
+        if (!path.isEmpty()) where.ownFiles.push_back(path);
     return where;
 }
 
@@ -128,6 +137,26 @@ TextList eraseAllLocalData(Notifier& notifier) {
 
 TextList eraseAllLocalData(const AppModel& model, Notifier& notifier) {
     return eraseAllLocalData(standardEraseLocations(model), notifier);
+}
+
+std::vector<QString> appOwnFolders(const EraseLocations& where) {
+    std::vector<QString> own;
+    if (where.dataFolder && isAppOwnedFolder(*where.dataFolder)) own.push_back(*where.dataFolder);
+    if (!where.cacheFolder.isEmpty() && isAppOwnedFolder(where.cacheFolder)) own.push_back(where.cacheFolder);
+    if (!where.defaultsFile.isEmpty()) {
+        const QString config = QFileInfo(where.defaultsFile).absolutePath();
+        if (isAppOwnedFolder(config)) own.push_back(config);
+    }
+    return own;
+}
+
+TextList eraseAllLocalDataForGood(const AppModel& model, Notifier& notifier) {
+    const EraseLocations where = standardEraseLocations(model);
+    // Whatever still runs in this process (a save on its way, the widget's
+    // file, the usage queue, a store of the model) writes nothing in the
+    // app's own folders from now on, so none of them comes back.
+    refuseWritesUnder(appOwnFolders(where));
+    return eraseAllLocalData(where, notifier);
 }
 
 TextList eraseAllLocalData(const EraseLocations& where, Notifier& notifier) {
@@ -163,8 +192,24 @@ TextList eraseAllLocalData(const EraseLocations& where, Notifier& notifier) {
     }
 
     // 3. Every secret of the app's service; other services' items stay.
-    if (QString error; !secretStore().removeAll(&error))
+    //    A store that says it removed them all is asked again for each name
+    //    the app knows: a locked or absent store cannot say "missing".
+    if (QString error; !secretStore().removeAll(&error)) {
         left.push_back(QStringLiteral("Secret Service items: %1").arg(error));
+    } else {
+        std::vector<QString> names(std::begin(Keychain::startupSecretNames), std::end(Keychain::startupSecretNames));
+        for (const QLatin1StringView name : {Keychain::hookToken, Keychain::localDataKey, Keychain::cursorApiKey,
+                                             Keychain::googleTokens, Keychain::granolaTokens})
+            names.emplace_back(name);
+        for (const QString& name : names) {
+            const SecretRead read = secretStore().read(name);
+            if (read.outcome == SecretRead::Outcome::missing) continue;
+            left.push_back(QStringLiteral("Secret Service items: %1").arg(
+                read.outcome == SecretRead::Outcome::found ? QStringLiteral("\"%1\" is still there").arg(name)
+                                                           : read.error));
+            break;
+        }
+    }
 
     // 4. The widget's file (a file, or a link to one; never a folder). 5. The
     //    widget program watches that file and shows nothing once it is gone:
@@ -201,6 +246,12 @@ TextList eraseAllLocalData(const EraseLocations& where, Notifier& notifier) {
 
     // 10. The login item: the autostart entry, shown or hidden.
     if (!where.autostartFile.isEmpty()) removeFile(where.autostartFile, left);
+
+    // 11. The app's other own files, then the settings folder once nothing
+    //     else is in it (a file of the user's there stays).
+    for (const QString& path : where.ownFiles)
+        removeFile(path, left);
+    if (!where.defaultsFile.isEmpty()) QDir().rmdir(QFileInfo(where.defaultsFile).absolutePath());
 
     if (!left.empty()) {
         for (const QString& item : left)

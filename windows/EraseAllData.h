@@ -22,6 +22,10 @@ struct EraseLocations {
     QString defaultsFile;              // the user defaults; empty when there is none
     QString autostartFile;             // the login item's autostart entry; empty when none
     QString cacheFolder;               // $XDG_CACHE_HOME/Brenvix; empty when none
+    // The app's other own files: beside the user defaults (the usage queue,
+    // the widget's size and place), and the widget program's menu and login
+    // entries.
+    TextList ownFiles;
     // The coding agents' hooks files, from which our entries are taken out,
     // and the file their commands read the token header from.
     std::vector<agents::HookInstaller::Target> agentHooks;
@@ -55,5 +59,13 @@ bool isAppOwnedFolder(const QString& path);
 TextList eraseAllLocalData(Notifier& notifier);
 TextList eraseAllLocalData(const AppModel& model, Notifier& notifier);
 TextList eraseAllLocalData(const EraseLocations& where, Notifier& notifier);
+
+// The app's own folders among `where`: the data, cache and settings folders
+// that isAppOwnedFolder accepts.
+std::vector<QString> appOwnFolders(const EraseLocations& where);
+// Deleting all data: from now on nothing is written in the app's own
+// folders by this process (refuseWritesUnder), then eraseAllLocalData at the
+// model's locations.
+TextList eraseAllLocalDataForGood(const AppModel& model, Notifier& notifier);
 
 } // namespace brx

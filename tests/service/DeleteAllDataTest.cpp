@@ -87,5 +87,67 @@ TEST(DeleteAllData, TakesGoogleAccessBackBeforeAnythingLocal) {
     }
 }
 
+// Once Google's access is back, the run goes on strictly in order: the
+// meeting-notes sign-out, the index erased, saving stopped and the work that
+// would write again stopped, the erase, the quit. What the erase leaves
+// decides the sentence: secrets left in a locked keyring say so and ask for
+// another try; nothing is reported done that was not.
+TEST(DeleteAllData, TheLocalStepsInOrderAndWhatStays) {
+    const struct {
+        const char* what;
+        bool googleFails;
+        TextList left;
+        std::vector<QString> steps;
+        QString problem;
+    } cases[] = {
+        {"everything goes", false, {},
+         {QStringLiteral("sign out"), QStringLiteral("index"), QStringLiteral("stop work"), QStringLiteral("erase"),
+          QStringLiteral("quit")},
+         {}},
+        {"Google refuses: nothing local", true, {}, {},
+         QStringLiteral("Brenvix couldn't reach Google to remove its access to ann@example.com, so nothing on this "
+                        "computer was deleted yet. Try again when you're online.")},
+        {"the keyring is locked", false, {QStringLiteral("Secret Service items: the collection is locked")},
+         {QStringLiteral("sign out"), QStringLiteral("index"), QStringLiteral("stop work"), QStringLiteral("erase")},
+         QStringLiteral("Brenvix couldn't remove its saved sign-ins from your keyring; unlock it and try again.")},
+        {"a file stays", false, {QStringLiteral("/home/u/.local/share/Brenvix/state.json")},
+         {QStringLiteral("sign out"), QStringLiteral("index"), QStringLiteral("stop work"), QStringLiteral("erase")},
+         QStringLiteral("Brenvix couldn't delete everything on this computer: /home/u/.local/share/Brenvix/state.json. "
+                        "Remove it by hand, then quit Brenvix.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::ServedModelWithSecrets w;
+        AppModel& m = *w.model;
+        GoogleAccount account = test::signedInGoogleAccount(m, QStringLiteral("ann@example.com"));
+        m.sources().setGoogleAccounts({account});
+        w.server.on("POST", test::kGoogleRevokePath, [&](const FakeHttpServer::Request&) {
+            return FakeHttpServer::Reply::json(c.googleFails ? 503 : 200, "{}");
+        });
+        std::vector<QString> steps;
+        bool savingStoppedAtErase = false;
+        m.list().quitApp = [&] { steps.push_back(QStringLiteral("quit")); };
+        data::DeleteAllSteps d;
+        d.signOutMeetingNotes = [&]() -> QCoro::Task<> {
+            steps.push_back(QStringLiteral("sign out"));
+            co_return;
+        };
+        d.stopContextIndexing = [&]() -> QCoro::Task<> {
+            steps.push_back(QStringLiteral("index"));
+            co_return;
+        };
+        d.stopWork = [&] { steps.push_back(QStringLiteral("stop work")); };
+        d.eraseLocal = [&] {
+            steps.push_back(QStringLiteral("erase"));
+            savingStoppedAtErase = m.core().savingStopped;
+            return c.left;
+        };
+        const std::optional<QString> problem = test::finish(data::deleteAllData(m, std::move(d)));
+        EXPECT_EQ(problem.value_or(QString()), c.problem);
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_EQ(savingStoppedAtErase, !c.googleFails) << "saving stops before the erase";
+    }
+}
+
 } // namespace
 } // namespace brx::delete_all_data_test

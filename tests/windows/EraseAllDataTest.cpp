@@ -5,7 +5,9 @@
 #include "foundation/LoginItem.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
+#include "platform/AtomicFile.h"
 #include "platform/UserDefaults.h"
+#include "platform/WriteRefusal.h"
 #include "ui/Notifier.h"
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/ModelEnv.h"
@@ -167,6 +169,36 @@ TEST_F(EraseAllData, ReportsWhatStaysAndStillRunsTheOtherSteps) {
     EXPECT_EQ(eraseAllLocalData(where, notifier), TextList{where.cacheFolder});
     EXPECT_TRUE(there(cache() + QStringLiteral("/http/entry")));
     EXPECT_FALSE(there(autostart()));
+}
+
+// The files beside the user defaults and the widget program's entries go
+// too, and the settings folder with them once nothing of the user's is in
+// it. Deleting for good then refuses every later write in the app's own
+// folders, so whatever still runs brings none of them back; other folders
+// take writes as before.
+TEST_F(EraseAllData, TheAppsOtherFilesAndNoWritesAfterward) {
+    fill();
+    const QString queue = config() + QStringLiteral("/usage.json");
+    const QString window = config() + QStringLiteral("/widget-window.json");
+    const QString widgetLogin = configHome() + QStringLiteral("/autostart/brenvix-widget.desktop");
+    const QString widgetMenu = dataHome() + QStringLiteral("/applications/brenvix-widget.desktop");
+    for (const QString& path : {queue, window, widgetLogin, widgetMenu})
+        write(path);
+    const EraseLocations where = standardEraseLocations();
+    EXPECT_EQ(appOwnFolders(where), (std::vector<QString>{data(), cache(), config()}));
+    refuseWritesUnder(appOwnFolders(where));
+    EXPECT_EQ(eraseAllLocalData(where, notifier), TextList{});
+    for (const QString& path : {queue, window, widgetLogin, widgetMenu, config()})
+        EXPECT_FALSE(there(path)) << path.toStdString();
+
+    QString error;
+    EXPECT_FALSE(writeFileAtomically(data() + QStringLiteral("/state.json"), "{}", QFile::ReadOwner, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("deleted"))) << error.toStdString();
+    EXPECT_FALSE(UserDefaults::standard().set(QStringLiteral("preferences"), QByteArray("{}")));
+    EXPECT_FALSE(makeFolders(cache() + QStringLiteral("/http")));
+    for (const QString& path : {data(), cache(), config()})
+        EXPECT_FALSE(there(path)) << path.toStdString();
+    EXPECT_TRUE(writeFileAtomically(outside() + QStringLiteral("/after.txt"), "x")) << "not the app's folder";
 }
 
 TEST_F(EraseAllData, ReportsAFileThatCouldNotBeRemoved) {
