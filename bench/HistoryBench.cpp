@@ -1,6 +1,7 @@
 // Recording one action in a long history (the entry put in, the log trimmed
-// and activity.json written, sealed), with 5,000 and 20,000 entries each
-// holding a copy of its item; and gathering the known people from 2,000
+// and handed to the history store, whose worker writes activity.json sealed),
+// with 5,000 and 20,000 entries each holding a copy of its item: the time the
+// main thread is held per action; and gathering the known people from 2,000
 // cards, 5,000 recorded endings and a week of meetings.
 #include "data/ActivityLog.h"
 #include "foundation/LocalCipher.h"

@@ -82,9 +82,11 @@ QString data::appendActivity(AppModel& model, Activity entry) {
 }
 
 void data::replaceActivity(AppModel& model, std::vector<Activity> entries) {
+    // The file is written on the store's worker; the log here is already the
+    // new one.
+    const std::optional<QString> location = data::activityFileLocation(model);
+    if (location) ActivityFile::saveLater(entries, *location);
     model.list().setActivity(std::move(entries));
-    if (const std::optional<QString> location = data::activityFileLocation(model))
-        ActivityFile::save(model.list().activity(), *location);
 }
 
 void data::forgetAccountHistory(AppModel& model, const QString& account, bool slack) {

@@ -17,8 +17,8 @@ namespace brx::data {
 
 // ---- The activity log (data/Activity.cpp). `activity` holds the
 // entries of the last 90 days in the order they were added, at most the
-// newest 5,000; every change is written at once to activity.json in the app
-// folder (none without one).
+// newest 5,000; every change is handed at once to the history store, whose
+// worker writes activity.json in the app folder (none without one).
 
 // Where the log is kept: activity.json beside the state file; none when the
 // model keeps everything in memory.

@@ -6,6 +6,8 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "platform/Clipboard.h"
+#include "sending/OpenInSource.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -32,16 +34,27 @@ QVariantList detailsOf(const day::HistoryRowInfo& row) {
     return out;
 }
 
-QVariantList actionsOf(const day::HistoryRowInfo& row) {
-    static const char* const ids[] = {"removeRule", "bringBack", "openOriginal", "copy", "openPerson"};
+const char* const kActionNames[] = {"removeRule", "bringBack", "openOriginal", "copy", "openPerson"};
+
+QVariantList actionsOf(const day::HistoryRowInfo& row, bool copied) {
     QVariantList out;
-    for (const day::HistoryAction& a : row.actions)
-        out.push_back(QVariantMap{{QStringLiteral("action"), QString::fromLatin1(ids[int(a.id)])},
-                                  {QStringLiteral("label"), a.label},
+    for (const day::HistoryAction& a : row.actions) {
+        const bool isCopy = a.id == day::HistoryAction::Id::copy;
+        out.push_back(QVariantMap{{QStringLiteral("action"), QString::fromLatin1(kActionNames[int(a.id)])},
+                                  {QStringLiteral("label"), isCopy && copied ? QStringLiteral("Copied") : a.label},
                                   {QStringLiteral("tint"), a.tint},
-                                  {QStringLiteral("toolTip"), a.toolTip},
+                                  {QStringLiteral("toolTip"), a.offBecause.isEmpty() ? a.toolTip : a.offBecause},
+                                  {QStringLiteral("enabled"), a.offBecause.isEmpty()},
                                   {QStringLiteral("secondGroup"), a.secondGroup}});
+    }
     return out;
+}
+
+std::optional<day::HistoryAction::Id> actionNamed(const QString& name) {
+    for (int i = 0; i < int(std::size(kActionNames)); ++i)
+        if (name == QLatin1String(kActionNames[i]))
+            return day::HistoryAction::Id(i);
+    return std::nullopt;
 }
 
 } // namespace
@@ -95,6 +108,34 @@ QVariantMap day::HistoryModel::texts() {
             {QStringLiteral("escText"), QStringLiteral("close")}};
 }
 
+QVariantMap day::HistoryModel::layout() {
+    return {{QStringLiteral("outerPad"), 12},       {QStringLiteral("headerPadX"), 12},
+            {QStringLiteral("headerPadY"), 9},      {QStringLiteral("headerRadius"), 10},
+            {QStringLiteral("headerSpacing"), 8},   {QStringLiteral("clockSize"), 14},
+            {QStringLiteral("fieldSize"), 14},      {QStringLiteral("listPad"), 8},
+            {QStringLiteral("rowSpacing"), 2},      {QStringLiteral("windowWidth"), 600},
+            {QStringLiteral("headingGap"), 8},      {QStringLiteral("headingPad"), 4},
+            {QStringLiteral("emptyPadY"), 24},      {QStringLiteral("emptyPadX"), 16},
+            {QStringLiteral("footerPadX"), 12},     {QStringLiteral("footerPadY"), 7},
+            {QStringLiteral("footerSpacing"), 12},  {QStringLiteral("dividerOpacity"), 0.6},
+            {QStringLiteral("rowPadX"), 10},        {QStringLiteral("rowPadY"), 7},
+            {QStringLiteral("rowRadius"), 8},       {QStringLiteral("rowSpacingX"), 10},
+            {QStringLiteral("iconSize"), 24},       {QStringLiteral("badgeSize"), 13},
+            {QStringLiteral("badgeGlyph"), 7.5},    {QStringLiteral("badgeShift"), 3},
+            {QStringLiteral("sentenceSize"), 13},   {QStringLiteral("commandSize"), 11.5},
+            {QStringLiteral("detailIndent"), 34},   {QStringLiteral("detailSpacing"), 8},
+            {QStringLiteral("quotePadX"), 11},      {QStringLiteral("quotePadY"), 9},
+            {QStringLiteral("quoteRadius"), 10},    {QStringLiteral("quoteCommandSize"), 12},
+            {QStringLiteral("snippetLines"), 8},    {QStringLiteral("actionSpacing"), 8},
+            {QStringLiteral("actionShift"), 9},     {QStringLiteral("minGap"), 8}};
+}
+
+double day::HistoryModel::listHeight(double contentHeight, bool inWindow) {
+    if (inWindow)
+        return -1;
+    return std::min(contentHeight, 440.0);
+}
+
 void day::HistoryModel::refilter(bool logChanged) {
     std::vector<Activity> fresh;
     if (model_) {
@@ -105,36 +146,39 @@ void day::HistoryModel::refilter(bool logChanged) {
             if (words.empty() || it->matches(words))
                 fresh.push_back(*it);
     }
-    if (logChanged) {
-        beginResetModel();
-        shown_ = std::move(fresh);
-        endResetModel();
-    } else {
-        // Both lists keep the log's order: walk them together, taking out
-        // the rows that went and putting in those that came.
-        std::size_t at = 0;
-        std::size_t next = 0;
-        while (at < shown_.size() || next < fresh.size()) {
-            if (at < shown_.size() && next < fresh.size() && shown_[at].id == fresh[next].id) {
-                ++at;
-                ++next;
-                continue;
-            }
-            const bool stays = at < shown_.size() && std::any_of(fresh.begin() + std::ptrdiff_t(next), fresh.end(),
-                                                                  [&](const Activity& a) { return a.id == shown_[at].id; });
-            if (at < shown_.size() && !stays) {
-                beginRemoveRows({}, int(at), int(at));
-                shown_.erase(shown_.begin() + std::ptrdiff_t(at));
-                endRemoveRows();
-            } else {
-                beginInsertRows({}, int(at), int(at));
-                shown_.insert(shown_.begin() + std::ptrdiff_t(at), fresh[next]);
-                endInsertRows();
-                ++at;
-                ++next;
-            }
+    // Both lists keep the log's order: walk them together, taking out the
+    // rows that went and putting in those that came, so that the view keeps
+    // its place.
+    QSet<QString> freshIDs;
+    freshIDs.reserve(qsizetype(fresh.size()));
+    for (const Activity& a : fresh)
+        freshIDs.insert(a.id);
+    std::size_t at = 0;
+    std::size_t next = 0;
+    while (at < shown_.size() || next < fresh.size()) {
+        if (at < shown_.size() && next < fresh.size() && shown_[at].id == fresh[next].id) {
+            ++at;
+            ++next;
+            continue;
+        }
+        if (at < shown_.size() && !freshIDs.contains(shown_[at].id)) {
+            beginRemoveRows({}, int(at), int(at));
+            shown_.erase(shown_.begin() + std::ptrdiff_t(at));
+            endRemoveRows();
+        } else {
+            beginInsertRows({}, int(at), int(at));
+            shown_.insert(shown_.begin() + std::ptrdiff_t(at), fresh[next]);
+            endInsertRows();
+            ++at;
+            ++next;
         }
     }
+    // An entry changed in place (a rule taken back, a copy forgotten) and
+    // the headings of the days around an insertion are drawn again.
+    if (logChanged)
+        shown_ = std::move(fresh);
+    if (!shown_.empty())
+        emit dataChanged(index(0), index(int(shown_.size()) - 1));
     emit filtered();
 }
 
@@ -157,6 +201,39 @@ void day::HistoryModel::bringBack(const QString& id) {
         if (!shown_.empty())
             emit dataChanged(index(0), index(int(shown_.size()) - 1));
     }
+}
+
+void day::HistoryModel::act(const QString& id, const QString& action) {
+    const Activity* entry = find(id);
+    const std::optional<HistoryAction::Id> which = actionNamed(action);
+    if (!entry || !which || !model_)
+        return;
+    const Activity copy = *entry;
+    const HistoryRowInfo row = historyRow(copy, expanded_ == id, historyRowFacts(*model_, copy));
+    const auto offered = std::find_if(row.actions.begin(), row.actions.end(),
+                                      [&](const HistoryAction& a) { return a.id == *which && a.offBecause.isEmpty(); });
+    if (offered == row.actions.end())
+        return;
+    switch (*which) {
+    case HistoryAction::Id::bringBack: bringBack(id); return;
+    case HistoryAction::Id::openOriginal:
+        sending::openOriginal(*model_, copy.slack, copy.gmail ? std::optional(copy.gmail->threadId) : std::nullopt,
+                              copy.gmail ? copy.gmail->account : std::nullopt);
+        return;
+    case HistoryAction::Id::copy:
+        copyTextToClipboard(copy.text.value_or(QString()));
+        copied_.insert(id);
+        break;
+    case HistoryAction::Id::openPerson:
+        if (openPerson_ && copy.card)
+            if (const std::optional<Person> person = copy.card->person())
+                openPerson_(*person);
+        return;
+    case HistoryAction::Id::removeRule: return;
+    }
+    for (std::size_t i = 0; i < shown_.size(); ++i)
+        if (shown_[i].id == id)
+            emit dataChanged(index(int(i)), index(int(i)), {actions});
 }
 
 bool day::HistoryModel::close() {
@@ -183,6 +260,9 @@ QVariant day::HistoryModel::data(const QModelIndex& index, int role) const {
         return open;
     if (role == Role::moment)
         return timeOfDayText(entry.at, QLocale(), calendar.timeZone);
+    if (role == firstOfDay)
+        return index.row() == 0 ||
+               calendar.dayNumber(shown_[std::size_t(index.row()) - 1].at) != calendar.dayNumber(entry.at);
     const HistoryRowInfo row = historyRow(entry, open, historyRowFacts(*model_, entry), calendar);
     switch (Role(role)) {
     case sentence: return row.sentence;
@@ -190,8 +270,13 @@ QVariant day::HistoryModel::data(const QModelIndex& index, int role) const {
     case detailIsCommand: return row.detailIsCommand;
     case statusLine: return row.statusLine;
     case details: return detailsOf(row);
-    case actions: return actionsOf(row);
+    case actions: return actionsOf(row, copied_.contains(entry.id));
     case toolTip: return row.toolTip;
+    case accessibilityHint: return row.accessibilityHint;
+    case icon:
+        return QVariantMap{{QStringLiteral("name"), row.icon.name},
+                           {QStringLiteral("symbol"), row.icon.symbol},
+                           {QStringLiteral("badge"), row.icon.badge}};
     default: return {};
     }
 }
@@ -200,7 +285,8 @@ QHash<int, QByteArray> day::HistoryModel::roleNames() const {
     return {{Role::id, "entryId"},         {heading, "heading"},   {sentence, "sentence"},
             {detailLine, "detailLine"},    {detailIsCommand, "detailIsCommand"},
             {moment, "moment"},            {Role::expanded, "expanded"}, {statusLine, "statusLine"},
-            {details, "details"},          {actions, "actions"},   {toolTip, "toolTip"}};
+            {details, "details"},          {actions, "actions"},   {toolTip, "toolTip"},
+            {icon, "icon"},                {accessibilityHint, "accessibilityHint"}, {firstOfDay, "firstOfDay"}};
 }
 
 } // namespace brx

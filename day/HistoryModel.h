@@ -11,15 +11,18 @@
 
 #include <QAbstractListModel>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 #include <optional>
 #include <vector>
 
 namespace brx {
 class AppModel;
+struct Person;
 } // namespace brx
 
 namespace brx::day {
@@ -37,12 +40,16 @@ class HistoryModel : public QAbstractListModel {
     Q_PROPERTY(QString expandedID READ expandedID NOTIFY expandedChanged)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY filtered)
     Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
+    Q_PROPERTY(QVariantMap layout READ layout CONSTANT)
 
   public:
     enum Role { id = Qt::UserRole + 1, heading, sentence, detailLine, detailIsCommand, moment, expanded, statusLine,
-                details, actions, toolTip };
+                details, actions, toolTip, icon, accessibilityHint, firstOfDay };
 
     explicit HistoryModel(AppModel& model, QObject* parent = nullptr);
+    // What opens everything with a person (the people pages, above this
+    // area); until it is set the action does nothing.
+    void setOpenPerson(std::function<void(const Person&)> openPerson) { openPerson_ = std::move(openPerson); }
 
     QString query() const { return query_; }
     // A new query closes the open entry.
@@ -53,12 +60,20 @@ class HistoryModel : public QAbstractListModel {
     QString emptyText() const;
     // The fixed texts: placeholder, close, its tool tip, the footer.
     static QVariantMap texts();
+    // The view's numbers: paddings, spacings, sizes and the list's limits.
+    static QVariantMap layout();
+    // The list's height for content `contentHeight` tall: as a drop-down
+    // panel at most 440, in a window what the window gives (-1).
+    Q_INVOKABLE static double listHeight(double contentHeight, bool inWindow);
 
     // The shown entries, newest first.
     const std::vector<Activity>& shown() const { return shown_; }
 
     Q_INVOKABLE void toggle(const QString& id);
     Q_INVOKABLE void bringBack(const QString& id);
+    // A row's action by its name ("bringBack", "openOriginal", "copy",
+    // "openPerson"); one not offered for the entry does nothing.
+    Q_INVOKABLE void act(const QString& id, const QString& action);
     // Closes History (Close, and Escape in the search field); true: handled.
     Q_INVOKABLE bool close();
 
@@ -78,6 +93,9 @@ class HistoryModel : public QAbstractListModel {
     const Activity* find(const QString& id) const;
 
     QPointer<AppModel> model_;
+    std::function<void(const Person&)> openPerson_;
+    // The rows whose "Copy" was used: they read "Copied" from then on.
+    QSet<QString> copied_;
     QString query_;
     std::optional<QString> expanded_;
     std::vector<Activity> shown_;

@@ -74,6 +74,10 @@ day::HistoryRowFacts day::historyRowFacts(const AppModel& model, const Activity&
 day::HistoryRowInfo day::historyRow(const Activity& entry, bool expanded, const HistoryRowFacts& facts,
                                     const Calendar& calendar) {
     HistoryRowInfo row;
+    // A person's initials carry the kind as a badge; a group, an agent or
+    // nobody shows the kind itself.
+    row.icon = entry.namesPerson() ? HistoryIcon{entry.counterpart, {}, entry.symbol()}
+                                   : HistoryIcon{entry.counterpart, entry.symbol(), {}};
     row.sentence = entry.sentence();
     row.detailLine = detailLineOf(entry, expanded);
     row.detailIsCommand = showsCommand(entry) && !expanded;
@@ -110,7 +114,11 @@ day::HistoryRowInfo day::historyRow(const Activity& entry, bool expanded, const 
         row.actions.push_back({A::removeRule, QStringLiteral("Remove the rule"), tint,
                                QStringLiteral("Take ") + entry.allowedRule->rule +
                                    QStringLiteral(" back out of the project's .claude/settings.local.json, so Claude "
-                                                  "Code asks again")});
+                                                  "Code asks again"),
+                               false,
+                               // Still missing: taking the rule back out of the
+                               // agent's settings file.
+                               QStringLiteral("Taking a rule back out of the project's settings isn't built yet")});
     if (facts.canBringBack)
         row.actions.push_back(
             {A::bringBack, QStringLiteral("Bring back"), tint, QStringLiteral("Put this back in your list, at the front")});

@@ -44,9 +44,22 @@ struct HistoryAction {
     QString toolTip;
     // On a line of its own when the first line has no room.
     bool secondGroup = false;
+    // Empty while the action can be taken; else why it cannot, shown on the
+    // disabled button.
+    QString offBecause = {};
+};
+
+// The icon of a row: the avatar of `name` with `symbol` in place of the
+// initials when that is set, and `badge` (a symbol) over its corner when set.
+struct HistoryIcon {
+    QString name;
+    QString symbol;
+    QString badge;
+    friend bool operator==(const HistoryIcon&, const HistoryIcon&) = default;
 };
 
 struct HistoryRowInfo {
+    HistoryIcon icon;
     QString sentence;
     std::optional<QString> detailLine;
     // The second line is the command, drawn monospaced (a closed row).

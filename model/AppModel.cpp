@@ -1,4 +1,5 @@
 #include "model/AppModel.h"
+#include "model/ActivityFile.h"
 #include "model/AgentsState.h"
 #include "model/AppWiring.h"
 #include "model/records/ListPointers.h"
@@ -38,6 +39,9 @@ AppModel::~AppModel() {
     const AppWiring& wiring = appWiring();
     runStep(wiring.stopTasks, *this);
     runStep(wiring.giveUpAgentWaits, *this);
+    // What the history handed its worker is written before the folder and
+    // the keys it needs may go.
+    ActivityFile::waitForWrites();
 }
 
 void AppModel::afterPrefsChange() {

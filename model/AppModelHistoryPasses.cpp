@@ -25,7 +25,7 @@ bool isDone(const Loop& l) { return l.status == Loop::Status::done; }
 
 void saveHistory(const AppModel& model) {
     if (model.env().folder)
-        ActivityFile::save(model.list().activity(), ActivityFile::location(*model.env().folder));
+        ActivityFile::saveLater(model.list().activity(), ActivityFile::location(*model.env().folder));
 }
 
 } // namespace

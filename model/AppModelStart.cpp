@@ -1,6 +1,7 @@
 // Start: the built model wired to the desktop.
 
 #include "model/AppModel.h"
+#include "model/ActivityFile.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 
@@ -151,6 +152,8 @@ void AppModel::willTerminate() {
     flushSettingsSave(*this);
     scheduleSave();
     saveNow();
+    // The history's last snapshot is on disk before the program ends.
+    ActivityFile::waitForWrites();
 }
 
 void AppModel::loadDemoData() {

@@ -4,6 +4,7 @@
 #include "day/BookIndex.h"
 
 #include "day/BookView.h"
+#include "day/HistoryModel.h"
 #include "meetings/OpenMeeting.h"
 #include "model/AppModel.h"
 #include "model/AppWiring.h"
@@ -12,6 +13,7 @@
 #include "model/ListState.h"
 #include "model/records/ListKey.h"
 #include "model/records/Moment.h"
+#include "people/OpenPerson.h"
 #include "people/PeopleColumn.h"
 #include "people/PeoplePage.h"
 #include "ui/GlobalHotKey.h"
@@ -220,8 +222,15 @@ void PanelPagesModel::refresh() {
         ask_ = nullptr;
     }
     const bool bookCame = followPage(book_, choice.area == list::PanelMainArea::history && in.usesGlassSea, model_, this);
+    const bool historyCame =
+        followPage(history_, choice.area == list::PanelMainArea::history && !in.usesGlassSea, model_, this);
+    if (historyCame)
+        history_->setOpenPerson([model = QPointer<AppModel>(&model_)](const Person& person) {
+            if (model)
+                openPerson(*model, person);
+        });
     const bool workCame = followMeetingWork(choice.area == list::PanelMainArea::meetingWork);
-    const bool peopleCame = pageCame || columnCame || askCame || bookCame || indexCame || workCame;
+    const bool peopleCame = pageCame || columnCame || askCame || bookCame || indexCame || workCame || historyCame;
     choice_ = choice;
     glassSea_ = state_.glassSea;
     const bool viewChanged = placePersonView();
@@ -319,6 +328,8 @@ QString PanelPagesModel::pageTitle() const {
 }
 
 QObject* PanelPagesModel::book() const { return book_.data(); }
+
+QObject* PanelPagesModel::history() const { return history_.data(); }
 
 QObject* PanelPagesModel::people() const {
     return people_.data();

@@ -28,6 +28,7 @@ class BookIndexState;
 
 namespace day {
 class BookViewState;
+class HistoryModel;
 } // namespace day
 
 namespace list {
@@ -144,6 +145,10 @@ class PanelPagesModel : public QObject {
     // shows in the glass look, made afresh (today, an empty search) each
     // time it comes; null otherwise.
     Q_PROPERTY(QObject* book READ book NOTIFY changed)
+    // History (HistoryModel) while the history page shows outside the glass
+    // look, made afresh (an empty search, nothing open) each time it comes;
+    // null otherwise.
+    Q_PROPERTY(QObject* history READ history NOTIFY changed)
     // The open meeting's work while it shows, made afresh for each meeting
     // opened; null otherwise.
     Q_PROPERTY(QObject* meetingWork READ meetingWork NOTIFY changed)
@@ -169,6 +174,7 @@ class PanelPagesModel : public QObject {
     QObject* bookIndex() const;
     QObject* ask() const;
     QObject* book() const;
+    QObject* history() const;
     QObject* meetingWork() const;
     PersonViewModel* personView() const { return personView_; }
     QObject* personViewObject() const { return personView_; }
@@ -203,6 +209,7 @@ class PanelPagesModel : public QObject {
     QPointer<day::BookIndexState> bookIndex_;
     QPointer<QObject> ask_;
     QPointer<day::BookViewState> book_;
+    QPointer<day::HistoryModel> history_;
     QPointer<MeetingWorkView> meetingWork_;
 };
 

@@ -209,9 +209,10 @@ bool escapeKey(AppModel& model, const ListPanel& panel) {
     }
     if (panel.twoPanes && panel.glassSea && !panel.glassPageBeside && !list::pageIsOpen(model))
         return clearFocus(model);
-    // Still missing: the views of the palette, History and the person's
-    // page, which take their own Escape; until they come the list closes
-    // them, the top one first.
+    // Still missing: the views of the palette and the person's page, which
+    // take their own Escape; until they come the list closes them, the top
+    // one first. History takes Escape in its search field; with the keys
+    // elsewhere the list closes it too.
     if (list.paletteOpen())
         list.setPaletteOpen(false);
     else if (list.historyOpen())

@@ -154,8 +154,15 @@ Item {
             height: root.area.fillsHeight ? root.height : implicitHeight
         }
     }
-    // Still missing: history outside the glass look and the deck; until they
-    // come, each page's place shows its title.
+    Component {
+        id: historyPage
+        Loader {
+            id: history
+            Component.onCompleted: setSource("../../day/qml/HistoryView.qml",
+                                             { history: root.pages.history, inWindow: root.area.fillsHeight })
+        }
+    }
+    // Still missing: the deck; until it comes, its place shows its title.
     Component {
         id: placeholderPage
         Item {
@@ -195,6 +202,7 @@ Item {
                                : root.pages.page === "person" && root.keptPersonView ? personPage
                                : root.pages.page === "ask" && root.pages.ask ? askPage
                                : root.pages.page === "history" && root.pages.book ? bookPage
+                               : root.pages.page === "history" && root.pages.history ? historyPage
                                : root.pages.page === "bookIndex" && root.pages.bookIndex ? bookIndexPage
                                : root.pages.page === "meetingWork" && root.pages.meetingWork ? meetingWorkPage
                                : placeholderPage

@@ -128,5 +128,79 @@ TEST(HistoryList, BringBackFromARowAndClose) {
     EXPECT_FALSE(model.list().historyOpen());
 }
 
+TEST(HistoryList, IconsCopyAndTheRuleThatCannotBeTakenBackYet) {
+    AppModel model(test::modelEnv());
+    model.core().exactNow = kNoon;
+    Activity replied = entry("r", Kind::replied, "Ann", kNoon - 50);
+    replied.text = QStringLiteral("See you at noon");
+    Activity group = entry("g", Kind::dismissed, "3 things", kNoon - 40);
+    group.count = 3;
+    Activity agent = entry("a", Kind::allowed, "", kNoon - 30);
+    agent.source = LoopSource::claudeCode;
+    agent.text = QStringLiteral("npm test");
+    agent.allowedRule = Activity::AllowedRule{QStringLiteral("Bash(npm test:*)"), QStringLiteral("/p/app"), {}};
+    model.list().setActivity({replied, group, agent});
+    day::HistoryModel history(model);
+
+    struct Row {
+        int at;
+        QString name, symbol, badge;
+    };
+    const Row rows[] = {
+        {2, "Ann", "", replied.symbol()}, // a person: initials with the kind as a badge
+        {1, "3 things", group.symbol(), ""}, // a group shows the kind itself
+        {0, "", agent.symbol(), ""},         // so does a coding agent
+    };
+    for (const Row& row : rows) {
+        const QVariantMap icon = history.data(history.index(row.at), day::HistoryModel::icon).toMap();
+        EXPECT_EQ(icon.value("name").toString(), row.name) << row.at;
+        EXPECT_EQ(icon.value("symbol").toString(), row.symbol) << row.at;
+        EXPECT_EQ(icon.value("badge").toString(), row.badge) << row.at;
+    }
+
+    const auto action = [&](int at, const char* name) {
+        for (const QVariant& a : history.data(history.index(at), day::HistoryModel::actions).toList())
+            if (a.toMap().value("action").toString() == QLatin1String(name))
+                return a.toMap();
+        return QVariantMap();
+    };
+    EXPECT_EQ(action(2, "copy").value("label").toString(), QStringLiteral("Copy"));
+    history.act(QStringLiteral("r"), QStringLiteral("copy"));
+    EXPECT_EQ(action(2, "copy").value("label").toString(), QStringLiteral("Copied"));
+    model.list().setActivity(model.list().activity()); // redrawn, still copied
+    EXPECT_EQ(action(2, "copy").value("label").toString(), QStringLiteral("Copied"));
+
+    const QVariantMap rule = action(0, "removeRule");
+    ASSERT_FALSE(rule.isEmpty());
+    EXPECT_FALSE(rule.value("enabled").toBool());
+    EXPECT_FALSE(rule.value("toolTip").toString().isEmpty()) << "says why it is off";
+    history.act(QStringLiteral("a"), QStringLiteral("removeRule"));
+    EXPECT_EQ(model.list().activity().back().allowedRule->removed, std::nullopt);
+}
+
+TEST(HistoryList, ANewEntryIsInsertedNotAReset) {
+    AppModel model(test::modelEnv());
+    model.core().exactNow = kNoon;
+    model.list().setActivity({entry("a", Kind::nudged, "Ann", kNoon - 300)});
+    day::HistoryModel history(model);
+    history.toggle(QStringLiteral("a"));
+    QSignalSpy reset(&history, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(&history, &QAbstractItemModel::rowsInserted);
+    model.list().setActivity({entry("a", Kind::nudged, "Ann", kNoon - 300), entry("b", Kind::nudged, "Bo", kNoon - 10)});
+    EXPECT_EQ(shownIds(history), (TextList{"b", "a"}));
+    EXPECT_EQ(reset.count(), 0);
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted[0][1].toInt(), 0) << "the new entry comes on top";
+    EXPECT_EQ(history.expandedID(), QStringLiteral("a")) << "the open entry stays open";
+    EXPECT_TRUE(history.data(history.index(0), day::HistoryModel::firstOfDay).toBool());
+    EXPECT_FALSE(history.data(history.index(1), day::HistoryModel::firstOfDay).toBool());
+}
+
+TEST(HistoryList, PanelHeightStopsAtItsLimit) {
+    EXPECT_EQ(day::HistoryModel::listHeight(120, false), 120);
+    EXPECT_EQ(day::HistoryModel::listHeight(900, false), 440);
+    EXPECT_EQ(day::HistoryModel::listHeight(900, true), -1) << "a window gives the height";
+}
+
 } // namespace
 } // namespace brx

@@ -2,6 +2,7 @@
 
 #include "data/ActivityLog.h"
 #include "foundation/LocalCipher.h"
+#include "foundation/LossyList.h"
 #include "state/JSONFileStore.h"
 #include "model/ActivityFile.h"
 #include "model/AppModel.h"
@@ -336,6 +337,35 @@ TEST_F(ActivityFileTest, SideFilesOfMapsAndListsRoundTrip) {
     EXPECT_TRUE(back->startsWith(R"({"k\"ey":{"id":)")) << back->toStdString();
 }
 
+// What the worker holds for the file, read without waiting for it.
+std::vector<Activity> onDisk(const QString& path) {
+    std::optional<LossyList<Activity>> entries = JSONFileStore::load<LossyList<Activity>>(path, QStringLiteral("activity"));
+    return entries ? std::vector<Activity>(*entries) : std::vector<Activity>();
+}
+
+TEST_F(ActivityFileTest, HandedInLogsLandNewestLastAndBeforeAWriteHere) {
+    auto log = [&](int n) {
+        std::vector<Activity> entries;
+        for (int i = 0; i < n; ++i)
+            entries.push_back(entry(Kind::nudged, QStringLiteral("P%1").arg(i), QStringLiteral("t")));
+        return entries;
+    };
+    // Several handed in at once: the file ends with the last of them.
+    for (int n = 1; n <= 20; ++n)
+        ActivityFile::saveLater(log(n), path_);
+    ActivityFile::waitForWrites();
+    EXPECT_EQ(onDisk(path_), log(20));
+
+    // A write on this thread comes after what the worker still held.
+    ActivityFile::saveLater(log(3), path_);
+    ASSERT_TRUE(ActivityFile::save(log(2), path_));
+    EXPECT_EQ(onDisk(path_), log(2));
+
+    // Reading the file sees what was last handed in.
+    ActivityFile::saveLater(log(5), path_);
+    EXPECT_EQ(ActivityFile::load(path_), log(5));
+}
+
 class ActivityModelTest : public ActivityFileTest {};
 
 TEST_F(ActivityModelTest, AppendPrunesSavesAndLoadsAtStart) {
@@ -360,6 +390,23 @@ TEST_F(ActivityModelTest, AppendPrunesSavesAndLoadsAtStart) {
     data::loadActivityLog(later);
     ASSERT_EQ(later.list().activity().size(), 1u);
     EXPECT_EQ(later.list().activity()[0].counterpart, QStringLiteral("new"));
+}
+
+TEST_F(ActivityModelTest, QuittingLeavesTheLastLogOnDisk) {
+    test::ModelWorld world(folder_);
+    std::vector<Activity> last;
+    {
+        AppModel model(world.env());
+        model.core().exactNow = world.clock.now();
+        for (int i = 0; i < 40; ++i) {
+            Loop card = test::fullLoop(i);
+            card.isDemo = false;
+            card.message = QString(3000, u'm');
+            ASSERT_TRUE(data::recordActivity(model, Kind::markedDone, card));
+        }
+        last = model.list().activity();
+    }
+    EXPECT_EQ(onDisk(path_), last);
 }
 
 TEST_F(ActivityModelTest, RecordsCardsWithTheirDetails) {

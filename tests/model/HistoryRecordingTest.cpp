@@ -231,8 +231,10 @@ TEST_F(HistoryRecording, TheLogKeepsNinetyDaysAndTheNewestFiveThousand) {
 
 TEST_F(HistoryRecording, RemovingIdsSavesEvenWhenNoneMatched) {
     data::forgetActivity(*model, {});
+    ActivityFile::waitForWrites();
     EXPECT_FALSE(QFile::exists(file())) << "an empty list does nothing";
     data::forgetActivity(*model, {QStringLiteral("nobody")});
+    ActivityFile::waitForWrites();
     EXPECT_TRUE(QFile::exists(file()));
 }
 

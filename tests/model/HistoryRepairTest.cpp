@@ -86,6 +86,7 @@ TEST_F(HistoryRepair, EntriesBorrowTheCardThatClosedWithinFiveSeconds) {
         model->linkHistoryToCards();
         const Activity& after = model->list().activity().at(0);
         EXPECT_EQ(after.card ? std::optional(after.card->id) : std::nullopt, row.attached) << row.name;
+        ActivityFile::waitForWrites();
         EXPECT_EQ(QFile::exists(file()), row.attached.has_value()) << row.name << ": written only on a change";
     }
 }

@@ -1,0 +1,199 @@
+import QtQuick
+import Brenvix
+
+// One entry of History: its icon, sentence, second line and time; open, the
+// details of the entry and the actions still on offer. A click opens or
+// closes it; every text is drawn as it stands.
+Item {
+    id: root
+
+    // The entry's row of HistoryModel (its roles).
+    required property var row
+    required property HistoryModel history
+    readonly property var size: history.layout
+
+    objectName: "historyRow"
+    implicitHeight: frame.implicitHeight + (heading.visible ? heading.height : 0)
+    Accessible.role: Accessible.Button
+    Accessible.name: row.sentence
+    Accessible.description: row.accessibilityHint
+    Accessible.onPressAction: root.history.toggle(root.row.entryId)
+
+    function tintOf(token) { return token === "paperAliasColorA" ? Paper.sea : undefined }
+
+    SectionLabel {
+        id: heading
+        visible: root.row.firstOfDay
+        y: root.row.index === 0 ? 0 : root.size.headingGap
+        height: visible ? implicitHeight + y : 0
+        x: root.size.headingPad
+        width: root.width - 2 * root.size.headingPad
+        title: root.row.heading
+        inset: root.size.headingPad
+    }
+
+    Rectangle {
+        id: frame
+        y: heading.visible ? heading.height : 0
+        width: root.width
+        implicitHeight: body.implicitHeight + 2 * root.size.rowPadY
+        radius: root.size.rowRadius
+        color: root.row.expanded ? Theme.raisedFill : hover.hovered ? Theme.subtleFill : "transparent"
+
+        HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
+        TapHandler { onTapped: root.history.toggle(root.row.entryId) }
+        KitToolTip { shown: hover.hovered && !actionsRow.hovered; text: root.row.toolTip }
+
+        Column {
+            id: body
+            x: root.size.rowPadX
+            y: root.size.rowPadY
+            width: parent.width - 2 * root.size.rowPadX
+            spacing: root.size.detailSpacing
+
+            Row {
+                width: body.width
+                spacing: root.size.rowSpacingX
+                Item {
+                    width: root.size.iconSize
+                    height: root.size.iconSize
+                    Avatar {
+                        anchors.fill: parent
+                        name: root.row.icon.name
+                        symbol: root.row.icon.symbol
+                        size: root.size.iconSize
+                    }
+                    Rectangle {
+                        visible: root.row.icon.badge !== ""
+                        width: root.size.badgeSize
+                        height: root.size.badgeSize
+                        radius: width / 2
+                        x: parent.width - width + root.size.badgeShift
+                        y: parent.height - height + root.size.badgeShift
+                        color: Theme.windowPaper
+                        Text {
+                            anchors.centerIn: parent
+                            text: Kit.glyph(root.row.icon.badge)
+                            textFormat: Text.PlainText
+                            color: Paper.sea
+                            font.pointSize: root.size.badgeGlyph * Theme.pointScale
+                            font.weight: Font.Bold
+                        }
+                    }
+                }
+                Column {
+                    width: body.width - root.size.iconSize - moment.implicitWidth - 2 * root.size.rowSpacingX
+                    spacing: 1
+                    Text {
+                        width: parent.width
+                        text: root.row.sentence
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        maximumLineCount: root.row.expanded ? 3 : 2
+                        elide: Text.ElideRight
+                        color: Theme.primary
+                        font.pointSize: root.size.sentenceSize * Theme.pointScale
+                        font.weight: Font.Medium
+                    }
+                    Text {
+                        visible: root.row.detailLine !== ""
+                        width: parent.width
+                        text: root.row.detailLine
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        maximumLineCount: root.row.expanded ? 3 : 1
+                        elide: Text.ElideRight
+                        color: Theme.inkSecondary
+                        font.family: root.row.detailIsCommand ? "monospace" : Qt.application.font.family
+                        font.pointSize: (root.row.detailIsCommand ? root.size.commandSize : Theme.captionSize)
+                                        * Theme.pointScale
+                    }
+                }
+                Text {
+                    id: moment
+                    text: root.row.moment
+                    textFormat: Text.PlainText
+                    color: Theme.inkSecondary
+                    font.pointSize: Theme.captionSize * Theme.pointScale
+                }
+            }
+
+            Column {
+                id: details
+                visible: root.row.expanded
+                opacity: visible ? 1 : 0
+                Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
+                x: root.size.detailIndent
+                width: body.width - x
+                spacing: root.size.detailSpacing
+
+                Repeater {
+                    model: root.row.expanded ? root.row.details : []
+                    Item {
+                        id: block
+                        required property var modelData
+                        readonly property bool boxed: modelData.kind === "snippet" || modelData.kind === "sentText"
+                                                      || modelData.kind === "command"
+                        width: details.width
+                        implicitHeight: blockText.implicitHeight + (boxed ? 2 * root.size.quotePadY : 0)
+                        Rectangle {
+                            visible: block.boxed
+                            anchors.fill: parent
+                            radius: root.size.quoteRadius
+                            color: Theme.hoverWash
+                        }
+                        Text {
+                            id: blockText
+                            x: block.boxed ? root.size.quotePadX : 0
+                            y: block.boxed ? root.size.quotePadY : 0
+                            width: block.width - 2 * x
+                            text: block.modelData.text
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            maximumLineCount: block.modelData.kind === "snippet" ? root.size.snippetLines : 100000
+                            elide: Text.ElideRight
+                            lineHeight: block.modelData.kind === "command" || block.modelData.kind === "answered"
+                                        ? 1 : 1.15
+                            color: block.modelData.kind === "sentText" || block.modelData.kind === "command"
+                                   || block.modelData.kind === "answered" ? Theme.primary : Theme.inkSecondary
+                            font.family: block.modelData.kind === "command" ? "monospace"
+                                         : block.modelData.kind === "sentText" ? "serif" : Qt.application.font.family
+                            font.pointSize: (block.modelData.kind === "command" ? root.size.quoteCommandSize
+                                             : block.modelData.kind === "sentText" || block.modelData.kind === "answered"
+                                               ? Theme.bodySize : Theme.captionSize) * Theme.pointScale
+                        }
+                    }
+                }
+                Text {
+                    width: details.width
+                    text: root.row.statusLine
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: Theme.inkSecondary
+                    font.pointSize: Theme.captionSize * Theme.pointScale
+                }
+                Flow {
+                    id: actionsRow
+                    readonly property bool hovered: actionsHover.hovered
+                    visible: root.row.expanded && root.row.actions.length > 0
+                    x: -root.size.actionShift
+                    width: details.width + root.size.actionShift
+                    spacing: root.size.actionSpacing
+                    HoverHandler { id: actionsHover }
+                    Repeater {
+                        model: root.row.expanded ? root.row.actions : []
+                        QuietButton {
+                            required property var modelData
+                            objectName: "historyAction_" + modelData.action
+                            text: modelData.label
+                            tint: root.tintOf(modelData.tint)
+                            help: modelData.toolTip
+                            enabled: modelData.enabled
+                            onClicked: root.history.act(root.row.entryId, modelData.action)
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

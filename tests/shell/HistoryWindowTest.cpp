@@ -1,0 +1,127 @@
+// History in the real main window, in the plain look: Ctrl+Y opens it over
+// the list with the keys in its search field, typing narrows the entries,
+// "Bring back" on an open row puts its item back in the list, and Escape in
+// the field closes History.
+#include "shell/WindowRegistry.h"
+
+#include "day/HistoryModel.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "panel/PanelPages.h"
+#include "panel/PanelView.h"
+#include "shell/MainWindowState.h"
+#include "tests/shell/OpenMainWindow.h"
+#include "tests/support/LoopFixtures.h"
+
+#include <QQuickItem>
+#include <functional>
+#include <QQuickWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+class HistoryWindow : public test::MainWindowTest {
+  protected:
+    void SetUp() override {
+        model.core().mutatePrefs([](Preferences& p) {
+            p.glassSea = false;
+            p.hasOnboarded = true;
+            p.demoMode = false;
+        });
+        model.addLoop(test::rankedReply(QStringLiteral("gmail:1"), 0.9));
+        model.markPlanStarted();
+        const Timestamp now = model.core().exactNow;
+        done_ = test::loop(QStringLiteral("gmail:done"));
+        done_.counterpart = QStringLiteral("Ann Lee");
+        done_.title = QStringLiteral("Budget review");
+        done_.status = Loop::Status::done;
+        done_.closedAt = now - 120;
+        Activity markedDone;
+        markedDone.id = QStringLiteral("done");
+        markedDone.at = now - 120;
+        markedDone.kind = Activity::Kind::markedDone;
+        markedDone.counterpart = done_.counterpart;
+        markedDone.title = done_.title;
+        markedDone.card = done_;
+        Activity nudged = markedDone;
+        nudged.id = QStringLiteral("nudge");
+        nudged.kind = Activity::Kind::nudged;
+        nudged.title = QStringLiteral("Lunch on Friday");
+        nudged.card.reset();
+        nudged.at = now - 60;
+        model.core().mutateLoops([&](std::vector<Loop>& loops) { loops.push_back(done_); });
+        model.list().setActivity({markedDone, nudged});
+        ASSERT_TRUE(open());
+    }
+    // Rows and their buttons are the list's delegates: found in the drawn
+    // tree, where they are.
+    static QQuickItem* drawn(QQuickItem* item, const QString& name, const std::function<bool(QQuickItem*)>& is) {
+        if (item->objectName() == name && item->isVisible() && is(item))
+            return item;
+        for (QQuickItem* child : item->childItems())
+            if (QQuickItem* found = drawn(child, name, is))
+                return found;
+        return nullptr;
+    }
+    QQuickItem* named(const QString& name) const {
+        return drawn(window->contentItem(), name, [](QQuickItem*) { return true; });
+    }
+    // The row of the entry `id`.
+    QQuickItem* rowOf(const QString& id) const {
+        return drawn(window->contentItem(), QStringLiteral("historyRow"), [&](QQuickItem* row) {
+            const QObject* slot = row->property("row").value<QObject*>();
+            return slot && slot->property("entryId").toString() == id;
+        });
+    }
+    day::HistoryModel* history() const {
+        return state->listPanel() ? qobject_cast<day::HistoryModel*>(state->listPanel()->pages()->history())
+                                  : nullptr;
+    }
+    Loop done_;
+};
+
+TEST_F(HistoryWindow, CtrlYOpensItSearchesBringsBackAndEscapeCloses) {
+    QTest::keyClick(window, Qt::Key_Y, Qt::ControlModifier);
+    test::settleWindow();
+    ASSERT_TRUE(model.list().historyOpen());
+    ASSERT_TRUE(state->listPanel());
+    EXPECT_EQ(state->listPanel()->pages()->page(), "history");
+    ASSERT_TRUE(history());
+    QQuickItem* field = named(QStringLiteral("historySearch"));
+    ASSERT_TRUE(field);
+    EXPECT_TRUE(field->hasActiveFocus()) << "the user can type at once";
+    EXPECT_EQ(history()->rowCount(), 2);
+
+    for (const QChar c : QStringLiteral("budget"))
+        QTest::keyClick(window, c.toLatin1());
+    test::settleWindow();
+    EXPECT_EQ(history()->query(), QStringLiteral("budget"));
+    ASSERT_EQ(history()->rowCount(), 1);
+    EXPECT_EQ(history()->shown()[0].id, QStringLiteral("done"));
+
+    // The row opens at a click and offers to bring its item back.
+    QQuickItem* row = rowOf(QStringLiteral("done"));
+    ASSERT_TRUE(row);
+    QTest::mouseClick(window, Qt::LeftButton, {}, row->mapToScene(QPointF(row->width() / 2, row->height() - 8)).toPoint());
+    test::settleWindow();
+    ASSERT_EQ(history()->expandedID(), QStringLiteral("done"));
+    QQuickItem* bringBack = named(QStringLiteral("historyAction_bringBack"));
+    ASSERT_TRUE(bringBack);
+    QTest::mouseClick(window, Qt::LeftButton, {},
+                      bringBack->mapToScene(QPointF(bringBack->width() / 2, bringBack->height() / 2)).toPoint());
+    test::settleWindow();
+    ASSERT_TRUE(model.findLoop(QStringLiteral("gmail:done")));
+    EXPECT_EQ(model.findLoop(QStringLiteral("gmail:done"))->status, Loop::Status::open);
+
+    field->forceActiveFocus();
+    QTest::keyClick(window, Qt::Key_Escape);
+    test::settleWindow();
+    EXPECT_FALSE(model.list().historyOpen());
+    EXPECT_EQ(state->listPanel()->pages()->page(), "list");
+}
+
+} // namespace
+} // namespace brx
