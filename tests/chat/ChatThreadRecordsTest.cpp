@@ -4,6 +4,7 @@
 #include "chat/ChatThread.h"
 #include "chat/CitedItems.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
