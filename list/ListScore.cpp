@@ -1,38 +1,60 @@
 #include "model/records/NeedsYou.h"
 
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/RelationshipWeights.h"
+#include "model/records/DeadlinePhrases.h"
 #include "model/records/FirstThing.h"
 #include "model/records/Moment.h"
-#include "model/AppModel.h"
+#include "model/records/RelationshipTally.h"
+#include "triage/AskCount.h"
+
+#include <QCoreApplication>
+#include <QThread>
 
 #include <algorithm>
 #include <limits>
 
 namespace brx {
 
-// Still missing: the weight from the card's rank and the factors about its
-// person and kind (the item reasons); until then a card weighs its rank. The
-// day's first thing weighs the most, and a recap card weighs at least as
-// much as the promises shown inside it.
-double list::listScore(const AppModel& model, const Loop& loop) {
+double list::leadScore(const AppModel& model, const Loop& loop) {
     std::optional<QString> firstID;
     if (const std::optional<Loop> first = day::firstThingLoop(model))
         firstID = first->id;
-    double score = list::listScoreWith(model, loop, firstID);
+    double score = list::leadScoreWith(model, loop, firstID);
     if (loop.kind != Loop::Kind::recap)
         return score;
-    for (const Loop* promise : list::activePointers(model)) {
-        if (promise->kind != Loop::Kind::promise)
+    // The promises on the list now (recapCard takes open ones only) that
+    // show inside this card.
+    const Timestamp now = model.core().exactNow;
+    for (const Loop& promise : model.core().loops()) {
+        if (promise.kind != Loop::Kind::promise || (promise.snoozedUntil && *promise.snoozedUntil > now))
             continue;
-        const std::optional<Loop> recap = list::recapCard(model, *promise);
+        const std::optional<Loop> recap = list::recapCard(model, promise);
         if (recap && recap->id == loop.id)
-            score = std::max(score, list::listScoreWith(model, *promise, firstID));
+            score = std::max(score, list::leadScoreWith(model, promise, firstID));
     }
     return score;
 }
 
-// The card's own weight, without the promises a recap card shows.
-double list::listScoreWith(const AppModel&, const Loop& loop, const std::optional<QString>& firstThingID) {
-    return firstThingID && loop.id == *firstThingID ? std::numeric_limits<double>::max() : loop.rank;
+double list::leadScoreWith(const AppModel& model, const Loop& loop, const std::optional<QString>& firstThingID) {
+    Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread());
+    // The largest finite number sorts the first thing above everything; it
+    // is an order, never a rank to keep (any weight on it would overflow).
+    if (firstThingID && loop.id == *firstThingID)
+        return std::numeric_limits<double>::max();
+    const std::optional<Person> person = loop.person();
+    const double weight = person && isPriority(model, *person) ? 1.5 : 1.0;
+    // 0.8 to 1.2 by how often the user acts on the person's items, once
+    // three of them are settled.
+    double factor = 1.0;
+    if (const Relationship* r = relationshipFor(model, loop); r && judgedCount(*r) >= 3)
+        factor = 0.8 + 0.4 * double(r->answered + r->done + 1) / double(judgedCount(*r) + 2);
+    double score = weight * (loop.rank * factor);
+    score *= promiseDueWeight(model, loop);
+    score *= askedByWeight(model, loop);
+    score *= triage::askedAgainWeight(loop);
+    return score;
 }
 
 } // namespace brx

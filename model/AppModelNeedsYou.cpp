@@ -228,14 +228,14 @@ LoopPointers AppModel::orderedNeedsYou(bool withMeetingMove) const {
         if (p->kind != Loop::Kind::promise)
             continue;
         if (const std::optional<Loop> recap = list::recapCard(*this, *p)) {
-            const double w = list::listScoreWith(*this, *p, firstID);
+            const double w = list::leadScoreWith(*this, *p, firstID);
             auto [it, added] = recapWeights.emplace(recap->id, w);
             if (!added)
                 it->second = std::max(it->second, w);
         }
     }
     const auto scoreOf = [&](const Loop& l) {
-        double score = list::listScoreWith(*this, l, firstID);
+        double score = list::leadScoreWith(*this, l, firstID);
         if (l.kind == Loop::Kind::recap)
             if (const auto it = recapWeights.find(l.id); it != recapWeights.end())
                 score = std::max(score, it->second);

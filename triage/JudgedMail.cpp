@@ -30,6 +30,7 @@
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "model/records/Person.h"
+#include "model/RelationshipWeights.h"
 #include "triage/ReplyRecipients.h"
 
 #include <QLocale>
@@ -47,11 +48,7 @@ constexpr double kSettlesBelow = 0.05;
 
 // A sender without an address (a Slack person whose profile shows none) is
 // known by name.
-QString senderKey(const EmailAddress& sender) {
-    const std::optional<QString> email =
-        sender.email.isEmpty() ? std::nullopt : std::optional<QString>(lowercased(sender.email));
-    return Person{sender.name.trimmed(), email, std::nullopt}.key();
-}
+QString senderKey(const EmailAddress& sender) { return google::senderPerson(sender).key(); }
 
 bool isPrioritySender(const AppModel& model, const EmailAddress& sender) {
     const TextList& priority = model.core().prefs().priorityPeople;
@@ -67,14 +64,6 @@ const Relationship* relationshipOf(const AppModel& model, const EmailAddress& se
 
 bool contains(const TextList& list, const QString& value) {
     return std::find(list.begin(), list.end(), value) != list.end();
-}
-
-// The user answers this person: answered and done at least 4 times, and
-// that share at least 0.8 (counted with one more answer and two more
-// chances).
-bool usuallyAnswered(const Relationship& r) {
-    const double handled = double(r.answered + r.done);
-    return handled >= 4 && (handled + 1) / (handled + double(r.dismissed) + 2) >= 0.8;
 }
 
 // The sender stands with the user: a priority person, or one the user and
@@ -127,22 +116,10 @@ bool replyGoesNowhere(const QString& target) {
 
 } // namespace
 
-double google::senderBar(const AppModel& model, const EmailAddress& sender) {
-    const Preferences& prefs = model.core().prefs();
-    const QString key = senderKey(sender);
-    double offset = 0;
-    const Relationship* r = relationshipOf(model, sender);
-    if (isPrioritySender(model, sender))
-        offset = -0.2;
-    else if (contains(prefs.fewerFromPeople, key))
-        offset = 0.25;
-    else if (contains(prefs.broughtInFrom, key))
-        offset = -0.15;
-    else if (r && usuallyAnswered(*r))
-        offset = -0.1;
-    else if (r && isRarelyAnswered(*r))
-        offset = 0.1;
-    return prefs.triageThreshold + offset;
+Person google::senderPerson(const EmailAddress& sender) {
+    const std::optional<QString> email =
+        sender.email.isEmpty() ? std::nullopt : std::optional<QString>(lowercased(sender.email));
+    return Person{sender.name.trimmed(), email, std::nullopt};
 }
 
 bool google::isKnownSender(const AppModel& model, const EmailAddress& sender) {
@@ -184,7 +161,7 @@ QCoro::Task<bool> google::takeJudgedMail(AppModel& model, InboxRead& read, Judge
 
     const Preferences& prefs = model.core().prefs();
     const bool bulk = isBulkMail(message, verdict, mail.knowsSender, mail.priority);
-    const double bar = senderBar(model, message.from);
+    const double bar = list::triageThreshold(model, senderPerson(message.from));
     const bool todo = prefs.todoMode && !bulk && verdict.todo && *verdict.todo >= kTodoFrom;
     const bool keep = keepsMail(mail.starred, bulk, verdict.needsReply, bar, todo);
     MailJudged judged = mail.judged;

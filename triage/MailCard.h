@@ -23,6 +23,7 @@
 #include "model/Loop.h"
 #include "model/MailRefs.h"
 #include "model/records/MailJudged.h"
+#include "model/records/Person.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -145,10 +146,10 @@ struct JudgedMail {
 // message.
 QCoro::Task<bool> takeJudgedMail(AppModel& model, InboxRead& read, JudgedMail mail);
 
-// The needs-reply bar of a sender: the settings' triage threshold moved by
-// the first that applies: a priority person -0.2, fewer from them +0.25,
-// brought back from them -0.15, usually answered -0.1, rarely answered +0.1.
-double senderBar(const AppModel& model, const EmailAddress& sender);
+// The person who sent a message: their name trimmed and their address
+// folded (none when empty), no company. Their needs-reply bar is
+// list::triageThreshold of this person (model/RelationshipWeights.h).
+Person senderPerson(const EmailAddress& sender);
 // The user knows the sender: a priority person, brought back from them, or
 // answered by or answering the user before.
 bool isKnownSender(const AppModel& model, const EmailAddress& sender);

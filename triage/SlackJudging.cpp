@@ -17,6 +17,7 @@
 #include "model/SyncState.h"
 #include "model/records/DeadlinePhrases.h"
 #include "model/records/FirstName.h"
+#include "model/RelationshipWeights.h"
 #include "triage/SameTask.h"
 #include "triage/DraftReply.h"
 #include "slack/SlackEdits.h"
@@ -233,7 +234,7 @@ QCoro::Task<SlackHandling> slack::judgeSlackMessage(AppModel& model, SlackJudgin
 
     const Preferences& prefs = model.core().prefs();
     const double bar =
-        google::senderBar(model, EmailAddress{message.name, message.email ? lowercased(*message.email) : QString()});
+        list::triageThreshold(model, google::senderPerson(EmailAddress{message.name, message.email.value_or(QString())}));
     const bool wantsTodo = prefs.todoMode && judgment.todo && *judgment.todo >= kTodoFrom;
     const bool raised = judgment.needsReply >= bar || message.broughtIn || wantsTodo;
     if (raised && !slackRepliedSince(model, event))

@@ -8,6 +8,7 @@
 #include "model/records/DueDates.h"
 #include "model/records/EmailMessage.h"
 #include "model/records/LocalTime.h"
+#include "model/Loop.h"
 
 #include <QSet>
 #include <algorithm>
@@ -256,23 +257,36 @@ std::optional<QString> askByWords(const AppModel& model, const Loop& card) {
     return QStringLiteral("By ") + *card.askedByWords;
 }
 
-double askedByWeight(const AppModel& model, const Loop& card) {
-    if (card.kind != Loop::Kind::reply || !card.askedBy)
-        return 1.0;
+double dueDayWeight(const AppModel& model, Timestamp due) {
     const QTimeZone zone = Calendar::current().timeZone;
     const QDate today = localDate(model.core().exactNow, zone);
-    const QDate asked = localDate(*card.askedBy, zone);
-    const std::optional<Timestamp> askedDayStart = localMoment(asked, QTime(0, 0), zone);
-    if (!today.isValid() || !asked.isValid() || !askedDayStart)
+    const QDate day = localDate(due, zone);
+    const std::optional<Timestamp> dayStart = localMoment(day, QTime(0, 0), zone);
+    if (!today.isValid() || !day.isValid() || !dayStart)
         return 1.0;
     // Whole days from the start of today: a time after the start of a day
     // before today is a part day short of it.
-    qint64 days = today.daysTo(asked);
-    if (days < 0 && *card.askedBy > *askedDayStart)
+    qint64 days = today.daysTo(day);
+    if (days < 0 && due > *dayStart)
         ++days;
     if (days >= -3 && days <= 0)
         return 1.35;
     return days == 1 ? 1.15 : 1.0;
+}
+
+double askedByWeight(const AppModel& model, const Loop& card) {
+    if (card.kind != Loop::Kind::reply || !card.askedBy)
+        return 1.0;
+    return dueDayWeight(model, *card.askedBy);
+}
+
+double promiseDueWeight(const AppModel& model, const Loop& card) {
+    if (card.kind != Loop::Kind::promise || !card.promise || !card.promise->dueDate)
+        return 1.0;
+    // Words that name a near deadline weigh through the words' own chips.
+    if (card.promise->due && mentionsSoonDeadline(*card.promise->due))
+        return 1.0;
+    return dueDayWeight(model, *card.promise->dueDate);
 }
 
 Timestamp nextMorningAtNine(Timestamp t, const Calendar& calendar) {

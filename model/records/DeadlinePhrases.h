@@ -57,6 +57,12 @@ std::optional<QString> askByWords(const AppModel& model, const Loop& card);
 // from three days overdue to today, 1.15 for tomorrow, else 1.0 (days counted
 // from the start of today, part days dropped).
 double askedByWeight(const AppModel& model, const Loop& card);
+// The same weight for a promise card's due date; 1.0 for another kind, no
+// due date, or due words that name a near deadline ("by tomorrow").
+double promiseDueWeight(const AppModel& model, const Loop& card);
+// The weight of a due day: 1.35 from three days before the start of today
+// to the end of today, 1.15 for tomorrow, else 1.0.
+double dueDayWeight(const AppModel& model, Timestamp due);
 
 // The words of a text: the runs of letters and apostrophes between any
 // other characters.

@@ -51,16 +51,21 @@ bool dayHasWoundDown(const AppModel& model);
 std::vector<ClosedItem> closedToday(const AppModel& model);
 // The mail brought back onto the list for one account (any letter case).
 std::vector<LeftOut> broughtInMail(const AppModel& model, const QString& account);
-// The card's weight in the needs-you order, higher first; the day's first
-// thing weighs the greatest finite number (list/ListScore.cpp).
-double listScore(const AppModel& model, const Loop& loop);
+// The card's weight in the needs-you order, higher first
+// (list/ListScore.cpp): the day's first thing the greatest finite number,
+// for sorting only; else its rank, weighed 1.5 for a priority person and by
+// 0.8 to 1.2 for how often the user acts on its person's items (once 3 are
+// settled), then by its due day, its ask-by day and its repeated asks; a
+// recap card at least as much as the promises shown inside it.
+double leadScore(const AppModel& model, const Loop& loop);
 // The open cards, as pointers into `loops`, in stored order.
 std::vector<const Loop*> activePointers(const AppModel& model);
 // Copies of the loops `pointers` points to, in that order.
 std::vector<Loop> copiesOf(const std::vector<const Loop*>& pointers);
 // Pointers to each of `loops`, in order.
 std::vector<const Loop*> pointersTo(const std::vector<Loop>& loops);
-// The weight of a card given the first thing's id, once per computation.
-double listScoreWith(const AppModel& model, const Loop& loop, const std::optional<QString>& firstThingID);
+// The weight of a card given the first thing's id, once per computation,
+// without the promises a recap card shows.
+double leadScoreWith(const AppModel& model, const Loop& loop, const std::optional<QString>& firstThingID);
 
 } // namespace brx::list

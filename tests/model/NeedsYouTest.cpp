@@ -151,7 +151,7 @@ TEST_F(NeedsYou, PastTenCardsWhatLeadsStandsBeforeTheRest) {
         loops.push_back(card(QStringLiteral("r%1").arg(i), K::reply, 0.9 - i * 0.1));
     model.core().setLoops(loops);
     makeFirstThing("first");
-    EXPECT_EQ(list::listScore(model, *model.findLoop("first")), std::numeric_limits<double>::max());
+    EXPECT_EQ(list::leadScore(model, *model.findLoop("first")), std::numeric_limits<double>::max());
 
     // Ten: agents, then score order only.
     EXPECT_EQ(ids(model.needsYou()), (std::vector<QString>{"agent", "first", "r0", "r1", "r2", "r3", "due-today",

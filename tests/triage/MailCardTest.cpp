@@ -7,6 +7,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/RelationshipWeights.h"
 #include "model/SourcesState.h"
 #include "tests/service/StoredSession.h"
 #include "tests/support/Async.h"
@@ -329,7 +330,7 @@ TEST(JudgedMail, SenderBar) {
         TextMap<Relationship> relationships;
         w.model.core().mutatePrefs([&](Preferences& p) { c.setup(p, relationships); });
         w.model.list().setRelationships(relationships);
-        EXPECT_NEAR(google::senderBar(w.model, ana), c.bar, 1e-9) << c.name;
+        EXPECT_NEAR(list::triageThreshold(w.model, google::senderPerson(ana)), c.bar, 1e-9) << c.name;
     }
 }
 

@@ -1,0 +1,59 @@
+#include "model/RelationshipWeights.h"
+
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/PersonStanding.h"
+#include "model/records/Relationship.h"
+#include "model/records/RelationshipTally.h"
+#include "state/Preferences.h"
+
+#include <algorithm>
+
+namespace brx {
+
+namespace {
+
+bool listed(const TextList& list, const QString& key) {
+    return std::find(list.begin(), list.end(), key) != list.end();
+}
+
+} // namespace
+
+bool list::isPriority(const AppModel& model, const Person& person) {
+    if (!matchingKeys(person, model.core().prefs().priorityPeople).empty())
+        return true;
+    return isPriorityPerson(model, person.email);
+}
+
+double list::triageThreshold(const AppModel& model, const Person& person) {
+    const Preferences& prefs = model.core().prefs();
+    const double base = prefs.triageThreshold;
+    if (isPriority(model, person))
+        return base - 0.2;
+    const QString key = person.key();
+    if (listed(prefs.fewerFromPeople, key))
+        return base + 0.25;
+    if (listed(prefs.broughtInFrom, key))
+        return base - 0.15;
+    const std::optional<Relationship> r = relationshipWith(model, person);
+    if (!r)
+        return base;
+    if (actsOn(*r))
+        return base - 0.1;
+    if (isRarelyAnswered(*r))
+        return base + 0.1;
+    return base;
+}
+
+const Relationship* list::relationshipFor(const AppModel& model, const Loop& loop) {
+    const std::optional<Person> person = loop.person();
+    if (!person)
+        return nullptr;
+    const TextMap<Relationship>& table = model.list().relationships();
+    const auto it = table.find(person->key());
+    return it == table.end() ? nullptr : &it->second;
+}
+
+} // namespace brx
