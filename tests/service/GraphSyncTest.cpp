@@ -18,10 +18,12 @@
 
 #include "tests/support/Async.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/SealedSecrets.h"
 #include "tests/support/ServedModel.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -99,11 +101,14 @@ Loop card(const char* id, LoopStatus status = LoopStatus::open) {
 
 // A computer signed in to the service, graph sync allowed, with the Google
 // account me@x.com.
+// The secrets are kept in `store` when one is given (a restart keeps them).
 struct SignedIn {
-    test::ServedModelWithSecrets w;
+    test::FakeSecretStore ownStore;
+    test::ServedModel w;
     AppModel& model = *w.model;
     const Timestamp start = w.world.clock.now();
-    SignedIn() {
+    explicit SignedIn(QString folder = {}, test::FakeSecretStore* store = nullptr)
+        : w(store ? store : &ownStore, std::move(folder)) {
         model.saveSecret(QStringLiteral("TOKEN"), Keychain::brenvixSession);
         model.core().mutatePrefs([](Preferences& p) {
             p.demoMode = false;
@@ -254,6 +259,37 @@ TEST_F(GraphSync, APushWhoseAnswerWasLostGoesOnceAndAgainNextTime) {
         EXPECT_EQ(first[i].toObject().value("id"), second[i].toObject().value("id"));
     EXPECT_TRUE(model.sync().graph.pushed.contains(QStringLiteral("loop|a")));
     EXPECT_EQ(model.sync().graphFailures, 0);
+}
+
+// The same across a restart: what the service may have taken is not
+// recorded as taken, so the next run sends the same facts.
+TEST(GraphPushRestart, AnAnswerLostBeforeAQuitIsSentAgainAfter) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    test::SealedSecrets sealed;
+    test::FakeSecretStore& secrets = sealed.store;
+    {
+        SignedIn first(folder.path(), &secrets);
+        first.model.sync().graph.cursor = 0;
+        first.model.core().setLoops({card("a")});
+        first.w.server.on("POST", kGraph, FakeHttpServer::Reply::close());
+        first.push();
+        EXPECT_EQ(first.w.server.count(kGraph), 1);
+        first.model.scheduleSave();
+        first.model.saveNow();
+    }
+    SignedIn again(folder.path(), &secrets);
+    GraphService service(again.w.server);
+    ASSERT_EQ(again.model.core().loops().size(), 1u);
+    EXPECT_EQ(again.model.sync().graph.cursor, 0);
+    EXPECT_FALSE(again.model.sync().graph.pushed.contains(QStringLiteral("loop|a")));
+    again.push();
+    std::vector<QString> sent;
+    for (const QJsonObject& f : service.pushed())
+        if (f.value("kind") == "loop")
+            sent.push_back(f.value("id").toString());
+    EXPECT_EQ(sent, std::vector<QString>{"a"});
+    EXPECT_TRUE(again.model.sync().graph.pushed.contains(QStringLiteral("loop|a")));
 }
 
 TEST_F(GraphSync, GoneDraftsAndTheGoneAboutNote) {
