@@ -5,6 +5,7 @@
 #include "model/Loop.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "model/records/MailJudged.h"
 #include "service/GraphDevice.h"
 #include "service/GraphFactBodies.h"
 #include "service/GraphPulled.h"

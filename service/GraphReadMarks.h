@@ -9,7 +9,6 @@
 #include "model/records/GraphFact.h"
 #include "model/records/GraphOneList.h"
 #include "model/records/GraphSyncState.h"
-#include "model/records/MailJudged.h"
 #include "model/records/RecentIds.h"
 
 #include <optional>

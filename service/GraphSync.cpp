@@ -40,31 +40,49 @@ constexpr double kGraphSyncEvery = 60;
 const QString kDraftPrefix = QStringLiteral("draft|");
 const QString kAboutNoteKey = QStringLiteral("person|about:note");
 
-// The graph sync under way per model (main thread only): an entry lives
-// exactly as long as its run, so a model that went leaves none behind.
-QHash<const AppModel*, TaskHandle>& graphSyncRuns() {
-    static QHash<const AppModel*, TaskHandle> runs;
+// The graph sync under way per model (main thread only). An entry whose
+// model went (a run dropped with its model) counts as none, so a new model
+// at the same address never waits for it.
+struct GraphSyncRun {
+    QPointer<AppModel> model;
+    TaskHandle handle;
+};
+QHash<const AppModel*, GraphSyncRun>& graphSyncRuns() {
+    static QHash<const AppModel*, GraphSyncRun> runs;
     return runs;
+}
+
+// The run under way for `self`, if any.
+std::optional<TaskHandle> graphSyncRunning(const QPointer<AppModel>& self) {
+    const auto it = graphSyncRuns().constFind(self.data());
+    if (it == graphSyncRuns().constEnd())
+        return std::nullopt;
+    if (it->model != self || !it->handle.isRunning()) {
+        graphSyncRuns().erase(it);
+        return std::nullopt;
+    }
+    return it->handle;
 }
 
 // Waits until no graph sync of the model runs, then holds the turn until the
 // returned handle is given back. None when the model went meanwhile.
 QCoro::Task<std::optional<TaskHandle>> takeGraphSyncTurn(QPointer<AppModel> self) {
-    const AppModel* key = self.data();
-    while (self && graphSyncRuns().contains(key)) {
-        const TaskHandle running = graphSyncRuns().value(key);
-        co_await running.finished();
+    while (self) {
+        const std::optional<TaskHandle> running = graphSyncRunning(self);
+        if (!running)
+            break;
+        co_await running->finished();
     }
     if (!self)
         co_return std::nullopt;
     const TaskHandle mine;
-    graphSyncRuns().insert(key, mine);
+    graphSyncRuns().insert(self.data(), GraphSyncRun{self, mine});
     co_return mine;
 }
 
 // Gives the turn back: the next waiting sync goes on.
 void giveGraphSyncTurn(const AppModel* key, TaskHandle mine) {
-    if (const auto it = graphSyncRuns().constFind(key); it != graphSyncRuns().constEnd() && *it == mine)
+    if (const auto it = graphSyncRuns().constFind(key); it != graphSyncRuns().constEnd() && it->handle == mine)
         graphSyncRuns().erase(it);
     mine.markFinished();
 }

@@ -27,22 +27,22 @@ namespace brx {
 namespace {
 
 // The one canonical form of a record's body.
-QByteArray encoded(const auto& record) { return service::canonicalJson(*service::jsonValueOf(record)).value(); }
+QByteArray canonicalOf(const auto& record) { return service::canonicalJson(*service::jsonValueOf(record)).value(); }
 
 TEST(GraphOneListBodies, KeysAndRequiredFields) {
     DraftFact onlyDraft;
     onlyDraft.draft = QStringLiteral("Sure");
-    EXPECT_EQ(encoded(onlyDraft), R"({"draft":"Sure"})");
+    EXPECT_EQ(canonicalOf(onlyDraft), R"({"draft":"Sure"})");
     const auto decodedDraft = decodeJson<DraftFact>(R"({"draft":"Sure","unknown":1,"modelDraft":null})");
     ASSERT_TRUE(decodedDraft.has_value());
     EXPECT_EQ(*decodedDraft, onlyDraft);
 
     DraftFact withStance = onlyDraft;
     withStance.stance = DraftStanceFact{QStringLiteral("Says no"), false};
-    EXPECT_EQ(encoded(withStance), R"({"draft":"Sure","stance":{"commits":false,"text":"Says no"}})");
+    EXPECT_EQ(canonicalOf(withStance), R"({"draft":"Sure","stance":{"commits":false,"text":"Says no"}})");
 
-    EXPECT_EQ(encoded(GoogleScanState{}), R"({"followUpWaits":{},"ruleJudged":[]})");
-    EXPECT_EQ(encoded(GranolaScanState{}), R"({"promiseChecks":{},"settledChecks":{}})");
+    EXPECT_EQ(canonicalOf(GoogleScanState{}), R"({"followUpWaits":{},"ruleJudged":[]})");
+    EXPECT_EQ(canonicalOf(GranolaScanState{}), R"({"promiseChecks":{},"settledChecks":{}})");
 
     struct Row {
         const char* name;

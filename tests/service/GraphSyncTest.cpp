@@ -18,10 +18,12 @@
 
 #include "tests/support/Async.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/SealedSecrets.h"
 #include "tests/support/ServedModel.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -30,18 +32,18 @@ namespace {
 
 using test::FakeHttpServer;
 
-const QString kGraph = QStringLiteral("/brenvix/api/graph");
+const QString kGraphEndpoint = QStringLiteral("/brenvix/api/graph");
 
 // The service's graph: facts kept by kind and id, numbered as they come; a
 // page gives what came after its cursor. Each route can be replaced.
-struct GraphService {
-    explicit GraphService(FakeHttpServer& server) : server(server) {
-        server.on("POST", kGraph, [this](const FakeHttpServer::Request& r) {
+struct FakeGraphService {
+    explicit FakeGraphService(FakeHttpServer& server) : server(server) {
+        server.on("POST", kGraphEndpoint, [this](const FakeHttpServer::Request& r) {
             for (const QJsonValue& v : r.json().value("facts").toArray())
                 keep(v.toObject());
             return FakeHttpServer::Reply::json(200, R"({"rejected":0})");
         });
-        server.on("GET", kGraph, [this](const FakeHttpServer::Request& r) {
+        server.on("GET", kGraphEndpoint, [this](const FakeHttpServer::Request& r) {
             const qint64 since = r.query.queryItemValue(QStringLiteral("since")).toLongLong();
             QJsonArray page;
             for (const Held& h : held)
@@ -50,7 +52,7 @@ struct GraphService {
             QJsonObject answer{{"facts", page}, {"next", qint64(std::max<qint64>(since, seq))}, {"more", false}};
             return FakeHttpServer::Reply::json(200, QJsonDocument(answer).toJson(QJsonDocument::Compact));
         });
-        server.on("DELETE", kGraph, [](const FakeHttpServer::Request&) { return FakeHttpServer::Reply::json(200, "{}"); });
+        server.on("DELETE", kGraphEndpoint, [](const FakeHttpServer::Request&) { return FakeHttpServer::Reply::json(200, "{}"); });
     }
     void keep(const QJsonObject& fact) {
         std::erase_if(held, [&](const Held& h) {
@@ -61,7 +63,7 @@ struct GraphService {
     int count(const char* method) const {
         int n = 0;
         for (const auto& r : server.requests())
-            if (r.path == kGraph && r.method == method)
+            if (r.path == kGraphEndpoint && r.method == method)
                 ++n;
         return n;
     }
@@ -69,7 +71,7 @@ struct GraphService {
     std::vector<QJsonObject> pushed() const {
         std::vector<QJsonObject> out;
         for (const auto& r : server.requests())
-            if (r.path == kGraph && r.method == "POST")
+            if (r.path == kGraphEndpoint && r.method == "POST")
                 for (const QJsonValue& v : r.json().value("facts").toArray())
                     out.push_back(v.toObject());
         return out;
@@ -84,7 +86,7 @@ struct GraphService {
     qint64 seq = 0;
 };
 
-Loop card(const char* id, LoopStatus status = LoopStatus::open) {
+Loop syncCard(const char* id, LoopStatus status = LoopStatus::open) {
     Loop l;
     l.id = QString::fromLatin1(id);
     l.source = LoopSource::gmail;
@@ -99,11 +101,14 @@ Loop card(const char* id, LoopStatus status = LoopStatus::open) {
 
 // A computer signed in to the service, graph sync allowed, with the Google
 // account me@x.com.
-struct SignedIn {
-    test::ServedModelWithSecrets w;
+// The secrets are kept in `store` when one is given (a restart keeps them).
+struct SignedInComputer {
+    test::FakeSecretStore ownStore;
+    test::ServedModel w;
     AppModel& model = *w.model;
     const Timestamp start = w.world.clock.now();
-    SignedIn() {
+    explicit SignedInComputer(QString folder = {}, test::FakeSecretStore* store = nullptr)
+        : w(store ? store : &ownStore, std::move(folder)) {
         model.saveSecret(QStringLiteral("TOKEN"), Keychain::brenvixSession);
         model.core().mutatePrefs([](Preferences& p) {
             p.demoMode = false;
@@ -126,8 +131,8 @@ struct SignedIn {
     }
 };
 
-struct GraphSync : ::testing::Test, SignedIn {
-    GraphService service{w.server};
+struct GraphSync : ::testing::Test, SignedInComputer {
+    FakeGraphService service{w.server};
 };
 
 TEST_F(GraphSync, APushNeedsTheGateAndAMinute) {
@@ -142,14 +147,14 @@ TEST_F(GraphSync, APushNeedsTheGateAndAMinute) {
         {"paused", [](AppModel& m) { m.sync().graphOffUntil = m.core().exactNow + 1; }},
     };
     for (const Row& row : closed) {
-        SignedIn other;
+        SignedInComputer other;
         row.change(other.model);
         other.push();
         EXPECT_FALSE(other.model.sync().graphSyncedAt) << row.name;
         EXPECT_TRUE(other.w.server.requests().empty()) << row.name;
     }
 
-    model.core().setLoops({card("a")});
+    model.core().setLoops({syncCard("a")});
     push();
     // Without a cursor the whole graph comes first, then the push.
     ASSERT_GE(w.server.requests().size(), 2u);
@@ -159,7 +164,7 @@ TEST_F(GraphSync, APushNeedsTheGateAndAMinute) {
     EXPECT_FALSE(model.sync().graph.keepsInStep); // a card here: not fresh
     EXPECT_EQ(model.sync().graph.cardAccounts, TextList{"me@x.com"});
     const int posts = service.count("POST");
-    model.core().setLoops({card("a"), card("b")});
+    model.core().setLoops({syncCard("a"), syncCard("b")});
     advance(59);
     push();
     EXPECT_EQ(service.count("POST"), posts);
@@ -174,7 +179,7 @@ TEST_F(GraphSync, APushNeedsTheGateAndAMinute) {
 }
 
 TEST_F(GraphSync, NothingChangedSendsNothing) {
-    model.core().setLoops({card("a"), card("b", LoopStatus::done)});
+    model.core().setLoops({syncCard("a"), syncCard("b", LoopStatus::done)});
     push();
     const int posts = service.count("POST");
     advance(60);
@@ -184,7 +189,7 @@ TEST_F(GraphSync, NothingChangedSendsNothing) {
 
 TEST_F(GraphSync, RejectedAndUnlistedFacts) {
     model.sync().graph.cursor = 0;
-    model.core().setLoops({card("a"), card("b")});
+    model.core().setLoops({syncCard("a"), syncCard("b")});
     struct Row {
         const char* name;
         QByteArray answer;
@@ -199,7 +204,7 @@ TEST_F(GraphSync, RejectedAndUnlistedFacts) {
     for (const Row& row : rows) {
         model.sync().graph.pushed.clear();
         model.sync().graphSyncedAt.reset();
-        w.server.on("POST", kGraph, FakeHttpServer::Reply::json(200, row.answer));
+        w.server.on("POST", kGraphEndpoint, FakeHttpServer::Reply::json(200, row.answer));
         push();
         std::vector<QString> recorded;
         for (const auto& [key, _] : model.sync().graph.pushed)
@@ -213,10 +218,10 @@ TEST_F(GraphSync, AFailedSecondBatchKeepsTheFirst) {
     model.sync().graph.cursor = 0;
     std::vector<Loop> cards;
     for (int i = 0; i < 600; ++i)
-        cards.push_back(card(QStringLiteral("c%1").arg(i, 3, 10, QLatin1Char('0')).toLatin1().constData()));
+        cards.push_back(syncCard(QStringLiteral("c%1").arg(i, 3, 10, QLatin1Char('0')).toLatin1().constData()));
     model.core().setLoops(cards);
     int posts = 0;
-    w.server.on("POST", kGraph, [&](const FakeHttpServer::Request&) {
+    w.server.on("POST", kGraphEndpoint, [&](const FakeHttpServer::Request&) {
         return ++posts == 1 ? FakeHttpServer::Reply::json(200, R"({"rejected":0})")
                             : FakeHttpServer::Reply::json(500, "down");
     });
@@ -236,15 +241,15 @@ TEST_F(GraphSync, AFailedSecondBatchKeepsTheFirst) {
 // noted, and the next push after the pause sends the same facts again.
 TEST_F(GraphSync, APushWhoseAnswerWasLostGoesOnceAndAgainNextTime) {
     model.sync().graph.cursor = 0;
-    model.core().setLoops({card("a")});
-    w.server.on("POST", kGraph, FakeHttpServer::Reply::close());
+    model.core().setLoops({syncCard("a")});
+    w.server.on("POST", kGraphEndpoint, FakeHttpServer::Reply::close());
     push();
     EXPECT_EQ(service.count("POST"), 1);
     EXPECT_FALSE(model.sync().graph.pushed.contains(QStringLiteral("loop|a")));
     EXPECT_EQ(model.sync().graphFailures, 1);
     const QJsonArray first = w.server.requests().back().json().value("facts").toArray();
 
-    GraphService again(w.server);
+    FakeGraphService again(w.server);
     advance(60);
     push();
     EXPECT_EQ(service.count("POST"), 2);
@@ -256,10 +261,41 @@ TEST_F(GraphSync, APushWhoseAnswerWasLostGoesOnceAndAgainNextTime) {
     EXPECT_EQ(model.sync().graphFailures, 0);
 }
 
+// The same across a restart: what the service may have taken is not
+// recorded as taken, so the next run sends the same facts.
+TEST(GraphPushRestart, AnAnswerLostBeforeAQuitIsSentAgainAfter) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    test::SealedSecrets sealed;
+    test::FakeSecretStore& secrets = sealed.store;
+    {
+        SignedInComputer first(folder.path(), &secrets);
+        first.model.sync().graph.cursor = 0;
+        first.model.core().setLoops({syncCard("a")});
+        first.w.server.on("POST", kGraphEndpoint, FakeHttpServer::Reply::close());
+        first.push();
+        EXPECT_EQ(first.w.server.count(kGraphEndpoint), 1);
+        first.model.scheduleSave();
+        first.model.saveNow();
+    }
+    SignedInComputer again(folder.path(), &secrets);
+    FakeGraphService service(again.w.server);
+    ASSERT_EQ(again.model.core().loops().size(), 1u);
+    EXPECT_EQ(again.model.sync().graph.cursor, 0);
+    EXPECT_FALSE(again.model.sync().graph.pushed.contains(QStringLiteral("loop|a")));
+    again.push();
+    std::vector<QString> sent;
+    for (const QJsonObject& f : service.pushed())
+        if (f.value("kind") == "loop")
+            sent.push_back(f.value("id").toString());
+    EXPECT_EQ(sent, std::vector<QString>{"a"});
+    EXPECT_TRUE(again.model.sync().graph.pushed.contains(QStringLiteral("loop|a")));
+}
+
 TEST_F(GraphSync, GoneDraftsAndTheGoneAboutNote) {
     model.sync().graph.cursor = 0;
-    Loop open = card("open");
-    Loop sent = card("sent", LoopStatus::done);
+    Loop open = syncCard("open");
+    Loop sent = syncCard("sent", LoopStatus::done);
     model.core().setLoops({open, sent});
     model.sync().graph.pushed = {{QStringLiteral("draft|open"), QStringLiteral("1")},
                                  {QStringLiteral("draft|sent"), QStringLiteral("2")},
@@ -289,8 +325,8 @@ TEST_F(GraphSync, ForgottenAccounts) {
         {"shared", true, {"POST forgotten:old@x.com", "DELETE", "POST settings"}},
     };
     for (const Row& row : rows) {
-        SignedIn other;
-        GraphService fake(other.w.server);
+        SignedInComputer other;
+        FakeGraphService fake(other.w.server);
         other.model.sync().graph.cursor = 0;
         other.model.sync().graph.forgets = {QStringLiteral("old@x.com"), QStringLiteral("old@x.com")};
         if (row.shared)
@@ -317,7 +353,7 @@ TEST_F(GraphSync, SyncNowWhileAPushWaits) {
     model.sync().graph.cursor = 0;
     model.sync().graph.forgets = {QStringLiteral("a@x.com"), QStringLiteral("b@x.com")};
     int deletes = 0;
-    w.server.on("DELETE", kGraph, [&](const FakeHttpServer::Request&) {
+    w.server.on("DELETE", kGraphEndpoint, [&](const FakeHttpServer::Request&) {
         return deletes++ == 0 ? FakeHttpServer::Reply::hang() : FakeHttpServer::Reply::json(200, "{}");
     });
     auto first = service::pushGraph(model);
@@ -347,7 +383,7 @@ TEST_F(GraphSync, SharedReadMarksAndJudgments) {
     model.sources().processedIDs.insert(QStringLiteral("m1"));
     model.sources().mailJudged[QStringLiteral("m1")] = MailJudged{};
     int posts = 0;
-    w.server.on("POST", kGraph, [&](const FakeHttpServer::Request& r) {
+    w.server.on("POST", kGraphEndpoint, [&](const FakeHttpServer::Request& r) {
         ++posts;
         const bool reads = r.json().value("facts").toArray().first().toObject().value("kind") == "read";
         return FakeHttpServer::Reply::json(200, reads ? R"({"rejected":1})" : R"({"rejected":0})");
@@ -355,7 +391,7 @@ TEST_F(GraphSync, SharedReadMarksAndJudgments) {
     push();
     EXPECT_FALSE(model.sync().graph.readMarks);
     EXPECT_EQ(model.sources().mailJudged.size(), 1u);
-    GraphService accepting(w.server);
+    FakeGraphService accepting(w.server);
     advance(60);
     push();
     EXPECT_EQ(model.sync().graph.readMarks->at(QStringLiteral("mail")), "m1");
@@ -364,7 +400,7 @@ TEST_F(GraphSync, SharedReadMarksAndJudgments) {
 
 // H1: a page that says more follows without moving on ends the download.
 TEST_F(GraphSync, AWholeDownloadThatDoesNotMoveOn) {
-    w.server.on("GET", kGraph, FakeHttpServer::Reply::json(200, R"({"facts":[],"next":5,"more":true})"));
+    w.server.on("GET", kGraphEndpoint, FakeHttpServer::Reply::json(200, R"({"facts":[],"next":5,"more":true})"));
     pull();
     EXPECT_EQ(service.count("GET"), 2);
     EXPECT_FALSE(model.sync().graph.cursor);
@@ -372,7 +408,7 @@ TEST_F(GraphSync, AWholeDownloadThatDoesNotMoveOn) {
     ASSERT_TRUE(model.sync().syncProblem());
 }
 
-struct Adoption : ::testing::Test, SignedIn {
+struct Adoption : ::testing::Test, SignedInComputer {
     GraphFact fact(const char* kind, const QString& id, const JSONValue& body) {
         return GraphFact{QString::fromLatin1(kind), id, std::nullopt, body, std::nullopt, start, QStringLiteral("DESK")};
     }
@@ -387,20 +423,20 @@ TEST_F(Adoption, WelcomeTexts) {
 }
 
 TEST_F(Adoption, AFreshComputerRestoresItsList) {
-    Loop demo = card("demo");
+    Loop demo = syncCard("demo");
     demo.isDemo = true;
     model.core().setLoops({demo});
-    Loop recent = card("recent", LoopStatus::done);
+    Loop recent = syncCard("recent", LoopStatus::done);
     recent.closedAt = start - 47 * 3600;
-    Loop old = card("old", LoopStatus::done);
+    Loop old = syncCard("old", LoopStatus::done);
     old.closedAt = start - 49 * 3600;
-    Loop slack = card("slack");
+    Loop slack = syncCard("slack");
     slack.source = LoopSource::slack;
     slack.gmail = std::nullopt;
-    Loop foreign = card("foreign");
+    Loop foreign = syncCard("foreign");
     foreign.gmail->account = QStringLiteral("other@x.com");
     const std::vector<GraphFact> facts = {
-        cardFact(card("a")), cardFact(card("b")), cardFact(card("a")), cardFact(recent), cardFact(old),
+        cardFact(syncCard("a")), cardFact(syncCard("b")), cardFact(syncCard("a")), cardFact(recent), cardFact(old),
         cardFact(slack),     cardFact(foreign),
         fact("person", QStringLiteral("about:note"), JSONValue::object({{QStringLiteral("text"), JSONValue::string("me")}})),
         fact("preference", QStringLiteral("habits"), JSONValue::object({})),
@@ -425,14 +461,14 @@ TEST_F(Adoption, AFreshComputerRestoresItsList) {
 }
 
 TEST_F(Adoption, AUsedComputerTakesOnlyWhatCannotOverwrite) {
-    model.core().setLoops({card("mine")});
-    Loop followUp = card("f", LoopStatus::done);
+    model.core().setLoops({syncCard("mine")});
+    Loop followUp = syncCard("f", LoopStatus::done);
     followUp.kind = LoopKind::followUp;
     Interaction ending;
     ending.loopID = QStringLiteral("x");
     ending.closedAt = start - 60;
     const QString endingID = service::endingID(ending);
-    const std::vector<GraphFact> facts = {cardFact(card("theirs")), cardFact(followUp),
+    const std::vector<GraphFact> facts = {cardFact(syncCard("theirs")), cardFact(followUp),
                                           fact("interaction", endingID, *service::jsonValueOf(ending))};
     EXPECT_FALSE(service::adoptWholeGraph(model, facts, 7));
     EXPECT_EQ(model.core().loops().size(), 1u);
@@ -447,8 +483,8 @@ TEST_F(Adoption, AUsedComputerTakesOnlyWhatCannotOverwrite) {
 // A body that carries a key this computer does not know is recorded as this
 // computer encodes it, so the first push does not send it back.
 TEST_F(Adoption, AnUnknownKeyIsNotSentBack) {
-    GraphService service(w.server);
-    QJsonObject body = QJsonDocument::fromJson(*encodeJson(card("a"))).object();
+    FakeGraphService service(w.server);
+    QJsonObject body = QJsonDocument::fromJson(*encodeJson(syncCard("a"))).object();
     body.insert(QStringLiteral("fromANewerVersion"), 1);
     service.keep(QJsonObject{{"kind", "loop"},          {"id", "a"},
                              {"account", "me@x.com"},   {"body", body},
@@ -462,15 +498,15 @@ TEST_F(Adoption, AnUnknownKeyIsNotSentBack) {
 // Two computers signed in to one service: the first pushes its list, the
 // second, fresh, adopts it and says so.
 TEST(GraphTwoComputers, AFreshComputerAdoptsTheList) {
-    SignedIn first;
-    GraphService service(first.w.server);
-    Loop sample = card("sample");
+    SignedInComputer first;
+    FakeGraphService service(first.w.server);
+    Loop sample = syncCard("sample");
     sample.isDemo = true;
-    first.model.core().setLoops({sample, card("a"), card("b"), card("c"), card("d", LoopStatus::done)});
+    first.model.core().setLoops({sample, syncCard("a"), syncCard("b"), syncCard("c"), syncCard("d", LoopStatus::done)});
     first.push();
     ASSERT_FALSE(first.model.sync().syncProblem());
 
-    SignedIn second;
+    SignedInComputer second;
     second.model.sources().brenvixServer = first.model.sources().brenvixServer;
     second.pull();
     std::vector<QString> ids;

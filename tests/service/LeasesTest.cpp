@@ -5,6 +5,10 @@
 #include "foundation/Keychain.h"
 #include "model/records/GoogleAccount.h"
 #include "model/CoreState.h"
+#include "model/records/AgentWork.h"
+#include "model/records/SlackIdentity.h"
+#include "model/AgentsState.h"
+#include "model/DayState.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "service/ServiceSession.h"
@@ -230,6 +234,57 @@ TEST_F(LeaseRefresh, AClaimWhoseAnswerWasLostIsNotSentAgain) {
     advance(59);
     refresh();
     EXPECT_EQ(requests(), 1);
+}
+
+TEST_F(LeaseRefresh, TheKeysAskedForInOrder) {
+    GoogleAccount noAddress = test::googleAccount(QStringLiteral("x@x.com"));
+    noAddress.email = std::nullopt;
+    model.sources().setGoogleAccounts(
+        {test::googleAccount(QStringLiteral("One@x.com")), noAddress, test::googleAccount(QStringLiteral("two@x.com"))});
+    model.sources().slackIdentity = SlackIdentity{QStringLiteral("U1"), QStringLiteral("TeamMixed"), QString()};
+    model.saveSecret(QStringLiteral("gh"), Keychain::githubToken);
+    model.day().setGranolaConnected(true);
+    EXPECT_EQ(service::leaseScopes(model), (std::vector<QString>{"google:one@x.com", "google:two@x.com",
+                                                                 "slack:TeamMixed", "github", "granola", "holds"}));
+    // An account without an address still makes the holds wanted.
+    model.sources().setGoogleAccounts({noAddress});
+    model.saveSecret(QString(), Keychain::githubToken);
+    model.sources().slackIdentity = std::nullopt;
+    model.day().setGranolaConnected(false);
+    EXPECT_EQ(service::leaseScopes(model), (std::vector<QString>{"holds"}));
+}
+
+TEST_F(LeaseRefresh, TheClaimSaysWhetherTheUserIsHere) {
+    struct Row {
+        const char* name;
+        double idle;
+        std::optional<double> relayedAgo; // an agent question not settled
+        bool active;
+    };
+    const Row rows[] = {
+        {"input 89 s ago", 89, std::nullopt, true},
+        {"input 90 s ago", 90, std::nullopt, false},
+        {"away, a question relayed 200 s ago", 120, 200, true},
+        {"away, a question relayed 400 s ago", 120, 400, false},
+    };
+    for (const Row& row : rows) {
+        model.agents().secondsIdle = [idle = row.idle] { return idle; };
+        model.core().agentRelays.clear();
+        if (row.relayedAgo) {
+            AgentRelay relay;
+            relay.askedAt = model.core().exactNow - *row.relayedAgo;
+            model.core().agentRelays[QStringLiteral("r")] = relay;
+        }
+        w.server.clearRequests();
+        refresh(true);
+        bool sent = false;
+        for (const auto& r : w.server.requests())
+            if (r.method == "POST") {
+                EXPECT_EQ(r.json().value("active").toBool(), row.active) << row.name;
+                sent = true;
+            }
+        EXPECT_TRUE(sent) << row.name;
+    }
 }
 
 TEST_F(LeaseRefresh, NotSharedEmptiesTheLeases) {
