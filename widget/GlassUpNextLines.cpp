@@ -64,15 +64,8 @@ widget::GlassLines widget::glassLines(const WidgetSnapshot& s, Family family, Ti
 
     if (now - s.checkedAt > kStaleAfter)
         lines.stale = QStringLiteral("Open Brenvix to update");
-    if (family != Family::small && s.nextMeeting && s.nextMeeting->start > now - kMeetingShownAfterStart) {
-        UpNextMeeting m;
-        m.name = s.nextMeeting->name;
-        m.time = clockTime(s.nextMeeting->start);
-        m.soon = s.nextMeeting->start - now < kMeetingSoon;
-        if (s.nextMeeting->owed && s.nextMeeting->start > now)
-            m.owed = s.nextMeeting->owed;
-        lines.meeting = m;
-    }
+    if (family != Family::small)
+        lines.meeting = meetingLine(s, now);
     if (family == Family::large && s.waitingOn >= 1)
         lines.waiting = QStringLiteral("Waiting on %1").arg(s.waitingOn);
 

@@ -16,6 +16,18 @@ QString widget::clockTime(Timestamp t) {
     return QLocale().toString(at.time(), format);
 }
 
+std::optional<widget::UpNextMeeting> widget::meetingLine(const WidgetSnapshot& s, Timestamp now) {
+    if (!s.nextMeeting || !(s.nextMeeting->start > now - kMeetingShownAfterStart))
+        return std::nullopt;
+    UpNextMeeting m;
+    m.name = s.nextMeeting->name;
+    m.time = clockTime(s.nextMeeting->start);
+    m.soon = s.nextMeeting->start - now < kMeetingSoon;
+    if (s.nextMeeting->owed && s.nextMeeting->start > now)
+        m.owed = s.nextMeeting->owed;
+    return m;
+}
+
 namespace {
 
 void fillRows(widget::UpNextLines& lines, const WidgetSnapshot& s, std::size_t most, bool linksRows) {
@@ -68,15 +80,7 @@ widget::UpNextLines widget::plainLines(const WidgetSnapshot& s, Family family, T
         if (s.minutes >= 1)
             lines.minutes = QStringLiteral("about %1 min").arg(s.minutes);
     }
-    if (s.nextMeeting && s.nextMeeting->start > now - kMeetingShownAfterStart) {
-        UpNextMeeting m;
-        m.name = s.nextMeeting->name;
-        m.time = clockTime(s.nextMeeting->start);
-        m.soon = s.nextMeeting->start - now < kMeetingSoon;
-        if (s.nextMeeting->owed && s.nextMeeting->start > now)
-            m.owed = s.nextMeeting->owed;
-        lines.meeting = m;
-    }
+    lines.meeting = meetingLine(s, now);
     if (now - s.checkedAt > kStaleAfter)
         lines.stale = QStringLiteral("Open Brenvix to update");
     if (lines.layout == UpNextLines::Layout::small)

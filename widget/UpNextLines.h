@@ -72,6 +72,10 @@ inline constexpr double kStaleAfter = 7200;
 UpNextLines plainLines(const WidgetSnapshot& snapshot, Family family, Timestamp now, bool linksRows,
                        int largeRows = 6);
 
+// The next meeting as both looks show it at `now`: until ten minutes after
+// its start, with what is owed only before it starts.
+std::optional<UpNextMeeting> meetingLine(const WidgetSnapshot& snapshot, Timestamp now);
+
 // `t` as a short clock time in the user's locale and time zone ("3:30 PM").
 QString clockTime(Timestamp t);
 

@@ -1,6 +1,6 @@
 #include "widget/WidgetProgram.h"
 
-#include "foundation/Codec.h"
+#include "foundation/LoginItem.h"
 #include "platform/AtomicFile.h"
 #include "platform/LinkOpener.h"
 #include "platform/X11FloatingPanel.h"
@@ -103,20 +103,15 @@ QString widget::menuEntryPath() {
 }
 
 QByteArray widget::desktopEntry(const QString& program, bool atLogin) {
-    QString quoted = program;
-    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\\\\\"))
-        .replace(QLatin1Char('"'), QStringLiteral("\\\\\""))
-        .replace(QLatin1Char('`'), QStringLiteral("\\\\`"))
-        .replace(QLatin1Char('$'), QStringLiteral("\\\\$"))
-        .replace(QLatin1Char('%'), QStringLiteral("%%"));
     return QStringLiteral("[Desktop Entry]\n"
                           "Type=Application\n"
                           "Name=Brenvix Up next\n"
                           "Comment=What needs you, and your next meeting.\n"
-                          "Exec=\"%1\"\n"
+                          "Exec=%1\n"
                           "Categories=Office;\n"
                           "%2")
-        .arg(quoted, atLogin ? QStringLiteral("NoDisplay=true\nX-GNOME-Autostart-enabled=true\n") : QString())
+        .arg(LoginItem::execArgument(program),
+             atLogin ? QStringLiteral("NoDisplay=true\nX-GNOME-Autostart-enabled=true\n") : QString())
         .toUtf8();
 }
 

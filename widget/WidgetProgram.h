@@ -48,11 +48,11 @@ QString menuEntryPath();         // $XDG_DATA_HOME/applications/brenvix-widget.d
 QByteArray desktopEntry(const QString& program, bool atLogin);
 
 struct WidgetOptions {
-    QString dataFolder;              // where widget.json is
-    QString settingsPath;            // empty: sizes and places are not kept
-    std::optional<Family> family;    // given on the command line: wins over the settings
-    bool preview = false;            // the example, never the file
-    std::function<Timestamp()> now;  // the wall clock
+    QString dataFolder = {};                // where widget.json is
+    QString settingsPath = {};              // empty: sizes and places are not kept
+    std::optional<Family> family = {};      // given on the command line: wins over the settings
+    bool preview = false;                   // the example, never the file
+    std::function<Timestamp()> now = {};    // the wall clock
 };
 
 class WidgetProgram : public QObject {

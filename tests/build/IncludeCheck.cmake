@@ -174,7 +174,7 @@ include_case(feature-areas-reach-up
     [=[data/Export.cpp:1: #include "scratch/Thing.h"]=]
   RULES
     "ui/ may include only foundation/, platform/, model/, state/, shared/ and ui/"
-    "google/ may include only foundation/, platform/, model/, state/, shared/, ui/, data/, service/, ai/, trackers/, agents/ and google/")
+    "google/ may include only foundation/, platform/, model/, state/, shared/, ui/, widget/, data/, service/, ai/, trackers/, agents/ and google/")
 
 # Later areas including earlier ones, and areas of one rank each other: passes.
 include_case(later-includes-earlier-passes

@@ -111,6 +111,34 @@ TEST(WidgetProgram, ClicksOpenTheCardOrTheApp) {
     EXPECT_EQ(recorded.links[1].toString(), QStringLiteral("brenvix://open"));
 }
 
+// Every size of both looks settles into a frame (a layout that keeps asking
+// for another pass never shows one), with a row for each item it has room
+// for and no free stretch or meeting to fill the rest.
+TEST(WidgetProgram, EverySizeOfBothLooksDraws) {
+    QTemporaryDir folder;
+    for (const bool glass : {false, true}) {
+        for (const Family family : {Family::small, Family::medium, Family::large}) {
+            SCOPED_TRACE(std::string(glass ? "glass " : "plain ") + widget::familyName(family).toStdString());
+            WidgetSnapshot s = snapshot(9);
+            for (int i = 2; i <= 6; ++i)
+                s.items.push_back(snapshot(9, QStringLiteral("c%1").arg(i)).items.front());
+            if (glass) {
+                s.glassSea = true;
+                s.verdict = QStringLiteral("Two things need you.");
+            }
+            ASSERT_TRUE(WidgetSnapshot::write(s, WidgetSnapshot::filePath(folder.path())));
+            QQmlEngine engine;
+            engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+            widget::WidgetProgram program(engine, {.dataFolder = folder.path(), .family = family});
+            ASSERT_TRUE(program.show());
+            bool framed = false;
+            QObject::connect(program.window(), &QQuickWindow::frameSwapped, [&] { framed = true; });
+            EXPECT_TRUE(test::spinUntil([&] { return framed; }, 3000));
+            EXPECT_EQ(program.entry().value(QStringLiteral("glass")).toBool(), glass);
+        }
+    }
+}
+
 TEST(WidgetProgram, KeepsTheSizeChosen) {
     QTemporaryDir folder;
     const QString settings = folder.filePath(QStringLiteral("config/widget-window.json"));

@@ -108,7 +108,7 @@ Item {
                 onOpened: link => view.opened(link)
             }
             Item { Layout.fillHeight: true }
-            Row {
+            RowLayout {
                 visible: view.entry.free !== ""
                 Layout.fillWidth: true
                 spacing: 4
@@ -118,7 +118,7 @@ Item {
                     font.pixelSize: view.entry.m.captionFont
                 }
                 WidgetText {
-                    width: parent.width - 20
+                    Layout.fillWidth: true
                     text: view.entry.free
                     color: view.entry.ok
                     font.pixelSize: view.entry.m.captionFont
