@@ -293,8 +293,9 @@ TEST_F(SharedList, ReadMarksToSend) {
             if (f.id.startsWith(u"mail|"))
                 sent.push_back(&f);
         ASSERT_EQ(sent.size(), row.mailSent) << row.name;
-        if (row.firstMail)
+        if (row.firstMail) {
             EXPECT_EQ(sent.front()->id, row.firstMail) << row.name;
+        }
         EXPECT_EQ(built.marks.at(QStringLiteral("mail")), "m2999") << row.name;
         // The long ids are never sent, yet the mark moves to the newest.
         EXPECT_EQ(built.marks.at(QStringLiteral("recaps")), QString(251, QLatin1Char('y'))) << row.name;
@@ -308,8 +309,9 @@ TEST_F(SharedList, ReadMarksToSend) {
         EXPECT_EQ(f.updatedAt, Timestamp{1000});
         if (!f.id.startsWith(u"mail|"))
             others.push_back(f.id);
-        else if (f.id != u"mail|m2999")
+        else if (f.id != u"mail|m2999") {
             EXPECT_EQ(f.body, JSONValue::object({})) << f.id.toStdString();
+        }
     }
     EXPECT_EQ(others, (std::vector<QString>{"recaps|r1", "settled|s1"}));
     EXPECT_EQ(all.facts.back().id, "settled|s1");

@@ -337,8 +337,9 @@ TEST_F(GraphSync, ForgottenAccounts) {
             QByteArray call = r.method;
             if (r.method == "POST")
                 call += ' ' + r.json().value("facts").toArray().first().toObject().value("id").toString().toUtf8();
-            if (r.method == "DELETE")
+            if (r.method == "DELETE") {
                 EXPECT_EQ(r.query.queryItemValue(QStringLiteral("account"), QUrl::FullyDecoded), "old@x.com");
+            }
             calls.push_back(call);
         }
         calls.resize(std::min(calls.size(), row.calls.size()));
