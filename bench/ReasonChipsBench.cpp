@@ -3,7 +3,8 @@
 // relationships and priority people to read. Budget: 20 ms for the 500;
 // 1 ms when kept: the cards' views read what they worked out at the last
 // change.
-// And the lead score of 5,000 open cards, the list's order. Budget: 5 ms.
+// And the lead score of 5,000 open cards (a dozen recaps among them), the
+// list's order. Budget: 5 ms.
 #include "card/CardView.h"
 #include "card/ItemReasons.h"
 #include "model/AppModel.h"
@@ -34,7 +35,9 @@ std::vector<Loop> openCards(int count) {
     const S sources[] = {S::gmail, S::slack, S::claudeCode, S::github};
     std::vector<Loop> cards;
     for (int i = 0; i < count; ++i) {
-        Loop l = test::loop(QStringLiteral("gmail:card-%1").arg(i), kinds[i % 8], sources[i % 4]);
+        // A recap card stands for a meeting of the last day: a few at most.
+        const K kind = kinds[i % 8] == K::recap && i % 400 != 5 ? K::reply : kinds[i % 8];
+        Loop l = test::loop(QStringLiteral("gmail:card-%1").arg(i), kind, sources[i % 4]);
         l.counterpart = QStringLiteral("Person %1 Example").arg(i % 40);
         l.counterpartEmail = QStringLiteral("person%1@example.com").arg(i % 40);
         l.receivedAt = kNow - 3600.0 * (i % 200);
