@@ -28,7 +28,7 @@ QuickFirstCardModel::QuickFirstCardModel(const AppModel& model, const Loop& loop
         logo_ = logo->asset;
         logoInk_ = logo->ink;
     }
-    reasonLine_ = list::reasonLine(model, loop, title_, std::nullopt).value_or(QString());
+    reasonLine_ = list::reasonLine(model, loop).value_or(QString());
     if (const std::optional<Stance> stance = currentStance(loop)) {
         stance_ = stance->text;
         stanceCommits_ = stance->commits;

@@ -10,6 +10,7 @@
 #include "ui/CardLabels.h"
 #include "model/CardNames.h"
 #include "ui/CardReasons.h"
+#include "card/ItemReasons.h"
 #include "data/Focus.h"
 #include "card/StillWaiting.h"
 #include "card/WorkSlots.h"
@@ -162,6 +163,7 @@ LoopCardView::LoopCardView(AppModel& model, QString loopId, QObject* parent)
     });
     connect(&model_.list(), &ListState::draftingLoopIDsChanged, this, again);
     connect(&model_.list(), &ListState::rewritingLoopIDChanged, this, again);
+    connect(&model_.list(), &ListState::relationshipsChanged, this, again);
     connect(&model_.day(), &DayState::meetingNotesChanged, this, again);
     connect(&model_.day(), &DayState::lastLookedAtChanged, this, again);
     connect(&model_.day(), &DayState::holdPreviewChanged, this, again);
@@ -228,7 +230,7 @@ void LoopCardView::refresh() {
         isNew_ = shell::isNewSinceLooked(model_, loop);
         const bool classic = model_.core().prefs().classicLook;
         const std::vector<list::ReasonChip> chips = list::reasonChips(loop, model_, list::reasonChipCount(classic));
-        reasonsLine_ = list::reasonsLineText(chips);
+        reasonsLine_ = list::reasonLine(model_, loop);
         chips_.clear();
         for (const list::ReasonChip& chip : chips)
             chips_.append(QVariantMap{{QStringLiteral("text"), list::cardText(chip.text, 200)},

@@ -37,7 +37,7 @@ KeyFactsSlot keyFactsSlot(const windows::ItemBody& body) {
     const Loop* loop = body.loop();
     if (!loop)
         return {};
-    KnownFacts known = knownFacts(body.model(), *loop);
+    BriefAndNotes known = briefAndNotes(body.model(), *loop);
     KeyFactsSlot slot;
     if (known.brief) {
         ThreadBrief brief = triage::withoutFactsLike(*known.brief, headlineTitle(*loop));

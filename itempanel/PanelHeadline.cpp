@@ -11,6 +11,7 @@
 #include "model/DayState.h"
 #include "model/Loop.h"
 #include "model/LoopAsk.h"
+#include "model/ListState.h"
 #include "model/LookFirst.h"
 #include "model/SourcesState.h"
 #include "slack/BroadcastNote.h"
@@ -69,6 +70,8 @@ PanelHeadlineView::PanelHeadlineView(windows::ItemBody& body, QObject* parent) :
     connect(&model.sources(), &SourcesState::googleAccountsChanged, this, again);
     connect(&model.agents(), &AgentsState::phoneUnreachableChanged, this, again);
     connect(&model.agents(), &AgentsState::linearDueChanged, this, again);
+    connect(&model.list(), &ListState::relationshipsChanged, this, again);
+    connect(&model.core(), &CoreState::shownNowChanged, this, again);
     refresh();
 }
 
@@ -77,7 +80,7 @@ void PanelHeadlineView::refresh() {
     if (const Loop* loop = body_.loop()) {
         next.shown = true;
         rawTitle_ = list::headlineTitle(*loop);
-        chips_ = list::reasonLineChips(body_.model(), *loop);
+        chips_ = list::reasonChips(*loop, body_.model(), 0);
         next.title = list::cardText(rawTitle_, 2000);
         next.reasonLine = reasonLineNow();
         const PanelButtons buttons = list::shownPanelButtons(body_.model(), *loop);
@@ -91,7 +94,12 @@ void PanelHeadlineView::refresh() {
 }
 
 QString PanelHeadlineView::reasonLineNow() const {
-    return list::cardText(list::reasonLine(chips_, rawTitle_, list::lookFirstNote(body_)).value_or(QString()), 500);
+    const Loop* loop = body_.loop();
+    if (!loop)
+        return {};
+    return list::cardText(
+        list::panelReasonLine(body_.model(), *loop, chips_, rawTitle_, list::lookFirstNote(body_)).value_or(QString()),
+        500);
 }
 
 void PanelHeadlineView::refreshReason() {

@@ -9,7 +9,7 @@
 #include "foundation/Text.h"
 #include "triage/Answers.h"
 #include "model/CardNames.h"
-#include "list/SenderRules.h"
+#include "sending/FewerFrom.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -104,7 +104,7 @@ std::optional<CardExtra> fewerFromExtra(AppModel& model, const Loop& loop) {
     return plainExtra(QStringLiteral("Fewer from ") + first, QStringLiteral("speaker.slash"),
                       QStringLiteral("Dismiss this, and from now on show only ") + first +
                           QStringLiteral("'s clearest asks, with Undo"),
-                      [&model, id = loop.id] { list::fewerFrom(model, id); }, true);
+                      [&model, id = loop.id] { sending::fewerFrom(model, id); }, true);
 }
 
 std::optional<CardExtra> neverFromExtra(AppModel& model, const Loop& loop) {

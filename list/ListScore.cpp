@@ -30,6 +30,9 @@ double list::leadScore(const AppModel& model, const Loop& loop) {
     for (const Loop& promise : model.core().loops()) {
         if (promise.kind != Loop::Kind::promise || (promise.snoozedUntil && *promise.snoozedUntil > now))
             continue;
+        // Only a meeting's promises belong to a recap (their ids say so).
+        if (!promise.id.startsWith(u"promise:") && !promise.id.startsWith(u"owed:"))
+            continue;
         const std::optional<Loop> recap = list::recapCard(model, promise);
         if (recap && recap->id == loop.id)
             score = std::max(score, list::leadScoreWith(model, promise, firstID));
@@ -48,7 +51,7 @@ double list::leadScoreWith(const AppModel& model, const Loop& loop, const std::o
     // 0.8 to 1.2 by how often the user acts on the person's items, once
     // three of them are settled.
     double factor = 1.0;
-    if (const Relationship* r = relationshipFor(model, loop); r && judgedCount(*r) >= 3)
+    if (const Relationship* r = person ? relationshipOf(model, *person) : nullptr; r && judgedCount(*r) >= 3)
         factor = 0.8 + 0.4 * double(r->answered + r->done + 1) / double(judgedCount(*r) + 2);
     double score = weight * (loop.rank * factor);
     score *= promiseDueWeight(model, loop);

@@ -23,7 +23,6 @@
 #include "model/DayState.h"
 #include "model/records/GmailCompose.h"
 #include "model/Loop.h"
-#include "model/records/FirstName.h"
 #include "model/records/Person.h"
 #include "people/OpenPerson.h"
 #include "platform/LinkOpener.h"
@@ -76,13 +75,7 @@ class AppPanelEffects final : public PanelEffects {
         return sending::rewriteDraft(model_, std::move(id), std::move(instruction));
     }
     void neverFromCard(const QString& id, bool company) override { triage::neverFrom(model_, id, company); }
-    void fewerFromCard(const QString& id) override {
-        const Loop* card = model_.findLoop(id);
-        if (!card)
-            return;
-        if (const std::optional<Person> person = card->person())
-            sending::acceptFewerFrom(model_, person->key(), firstName(person->name, person->email.value_or(QString())));
-    }
+    void fewerFromCard(const QString& id) override { sending::fewerFrom(model_, id); }
     void openActivityThread(const QUuid& entry) override { list::openActivityOriginal(model_, entry); }
     void chooseDraftAddress(const QString& id, qint64 index, bool known) override {
         const Loop* card = model_.findLoop(id);

@@ -122,7 +122,7 @@ std::vector<Person> list::knownCompanies(const AppModel& model) {
     return out;
 }
 
-std::vector<Person> list::fewerFromEntries(const AppModel& model) {
+std::vector<Person> list::fewerFromList(const AppModel& model) {
     const TextList& keys = model.core().prefs().fewerFromPeople;
     if (keys.empty())
         return {};
@@ -133,7 +133,7 @@ std::vector<Person> list::fewerFromEntries(const AppModel& model) {
     return out;
 }
 
-void list::stopFewerFrom(AppModel& model, const Person& person) {
+void list::removeFewerFrom(AppModel& model, const Person& person) {
     const QString key = person.key();
     model.core().mutatePrefs([&](Preferences& p) {
         std::erase_if(p.fewerFromPeople, [&](const QString& e) { return equalsIgnoringCase(e, key); });

@@ -43,11 +43,11 @@ std::vector<Person> knownCompanies(const AppModel& model);
 // The fewer-from people of the settings, one per stored key in stored order:
 // the first known person with the key; else for "name:" keys the name with
 // each word capitalised; any other key as both name and address.
-std::vector<Person> fewerFromEntries(const AppModel& model);
+std::vector<Person> fewerFromList(const AppModel& model);
 
 // Takes every key equal to the person's key (in any case) out of the
 // fewer-from people, and saves the settings.
-void stopFewerFrom(AppModel& model, const Person& person);
+void removeFewerFrom(AppModel& model, const Person& person);
 
 // True when the address (its person or company) is listed among the
 // priority people of the settings.

@@ -9,6 +9,8 @@
 #include "model/records/RelationshipTally.h"
 #include "state/Preferences.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace brx {
@@ -22,9 +24,32 @@ bool listed(const TextList& list, const QString& key) {
 } // namespace
 
 bool list::isPriority(const AppModel& model, const Person& person) {
-    if (!matchingKeys(person, model.core().prefs().priorityPeople).empty())
-        return true;
-    return isPriorityPerson(model, person.email);
+    const TextList& priority = model.core().prefs().priorityPeople;
+    if (priority.empty())
+        return false;
+    // The answers for the priority list they were given under: the list's
+    // order weighs every card's person, most of them many times over.
+    struct Answers {
+        TextList priority;
+        QHash<QString, bool> byPerson;
+    };
+    static Answers kept;
+    if (kept.priority != priority) {
+        kept.priority = priority;
+        kept.byPerson.clear();
+    }
+    QString id = person.name;
+    id += u'\n';
+    id += person.email.value_or(QString());
+    id += u'\n';
+    id += person.domain.value_or(QString());
+    if (const auto it = kept.byPerson.constFind(id); it != kept.byPerson.constEnd())
+        return *it;
+    const bool answer = !matchingKeys(person, priority).empty() || isPriorityPerson(model, person.email);
+    if (kept.byPerson.size() >= 4096)
+        kept.byPerson.clear();
+    kept.byPerson.insert(id, answer);
+    return answer;
 }
 
 double list::triageThreshold(const AppModel& model, const Person& person) {
@@ -49,10 +74,12 @@ double list::triageThreshold(const AppModel& model, const Person& person) {
 
 const Relationship* list::relationshipFor(const AppModel& model, const Loop& loop) {
     const std::optional<Person> person = loop.person();
-    if (!person)
-        return nullptr;
+    return person ? relationshipOf(model, *person) : nullptr;
+}
+
+const Relationship* list::relationshipOf(const AppModel& model, const Person& person) {
     const TextMap<Relationship>& table = model.list().relationships();
-    const auto it = table.find(person->key());
+    const auto it = table.find(person.key());
     return it == table.end() ? nullptr : &it->second;
 }
 

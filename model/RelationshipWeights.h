@@ -31,5 +31,7 @@ double triageThreshold(const AppModel& model, const Person& person);
 // The tally of an item's person under their own key (a company's addresses
 // not added up); none for an item without a person or an unknown one.
 const Relationship* relationshipFor(const AppModel& model, const Loop& loop);
+// The same for a person.
+const Relationship* relationshipOf(const AppModel& model, const Person& person);
 
 } // namespace brx::list

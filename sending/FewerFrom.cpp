@@ -1,36 +1,82 @@
 #include "sending/FewerFrom.h"
 
-#include "triage/Answers.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/PersonStanding.h"
+#include "model/records/FirstName.h"
+#include "model/records/Person.h"
 #include "state/Preferences.h"
+#include "triage/Answers.h"
 
 #include <algorithm>
 
 namespace brx {
 
-void sending::acceptFewerFrom(AppModel& model, const QString& person, const QString& name) {
+namespace {
+
+// The reason of a dismissal in the usage report.
+constexpr qint64 kFewerFromReason = 2;
+
+// The person a key stands for: the dismissed card's person when it has the
+// key, else one made from the key (an address, or a "name:" entry's name).
+Person personFor(const std::optional<Toast>& toast, const QString& key, const QString& name) {
+    if (toast && toast->undo)
+        if (std::optional<Person> person = toast->undo->person(); person && person->key() == key)
+            return *person;
+    if (key.startsWith(u"name:"))
+        return Person{key.mid(5), std::nullopt, std::nullopt};
+    return Person{name, key, std::nullopt};
+}
+
+// The first name the toast greets a card's person by: of the name shown for
+// the card, else of its counterpart.
+QString shownFirstName(const AppModel& model, const Loop& card) {
+    const std::optional<QString> shown = Person::displayName(card, *model.namesByAddressTable());
+    return firstName(shown.value_or(card.counterpart), QString());
+}
+
+} // namespace
+
+void sending::fewerFrom(AppModel& model, const QString& id) {
+    const Loop* found = model.findLoop(id);
+    const std::optional<Person> person = found ? found->person() : std::nullopt;
+    if (!person)
+        return;
+    const QString name = person->domain ? person->name : firstName(person->name, person->email.value_or(QString()));
+    list::dismissLoop(model, id, kFewerFromReason);
+    acceptFewerFrom(model, person->key(), name);
+}
+
+void sending::acceptFewerFrom(AppModel& model, const QString& key, const QString& name) {
     CoreState& core = model.core();
+    const TextList& listed = core.prefs().fewerFromPeople;
+    if (std::find(listed.begin(), listed.end(), key) != listed.end())
+        return;
+    const Person person = personFor(core.toast(), key, name);
+    core.mutatePrefs([&](Preferences& p) { p.fewerFromPeople.push_back(key); });
+    list::noteLearned(model, key, name, Learned::Kind::fewer);
     core.mutatePrefs([&](Preferences& p) {
-        if (std::find(p.fewerFromPeople.begin(), p.fewerFromPeople.end(), person) == p.fewerFromPeople.end())
-            p.fewerFromPeople.push_back(person);
+        const TextList matching = list::matchingKeys(person, p.priorityPeople);
+        std::erase_if(p.priorityPeople, [&](const QString& entry) {
+            return entry == key || std::find(matching.begin(), matching.end(), entry) != matching.end();
+        });
     });
-    list::noteLearned(model, person, name, Learned::Kind::fewer);
-    core.mutatePrefs([&](Preferences& p) { std::erase(p.priorityPeople, person); });
     const TextList& broughtIn = core.prefs().broughtInFrom;
-    const bool wasBroughtIn = std::find(broughtIn.begin(), broughtIn.end(), person) != broughtIn.end();
-    core.mutatePrefs([&](Preferences& p) { std::erase(p.broughtInFrom, person); });
+    const bool wasBroughtIn = std::find(broughtIn.begin(), broughtIn.end(), key) != broughtIn.end();
+    core.mutatePrefs([&](Preferences& p) { std::erase(p.broughtInFrom, key); });
     model.savePrefs();
 
     core.mutateToast([&](std::optional<Toast>& t) {
         if (!t)
             return;
-        const QString first = t->undo ? list::dismissWord(*t->undo) : QStringLiteral("Dismissed");
-        t->text = first + QStringLiteral(". Fewer from ") + name + QStringLiteral(" from now on.");
+        const QString verb = t->undo ? list::dismissWord(*t->undo) : QStringLiteral("Dismissed");
+        const QString shown = t->undo ? shownFirstName(model, *t->undo) : QString();
+        t->text = verb + QStringLiteral(". Fewer from ") + (shown.isEmpty() ? name : shown) +
+                  QStringLiteral(" from now on.");
         t->offer.reset();
-        t->undoFewer = person;
+        t->undoFewer = key;
         if (wasBroughtIn)
-            t->undoBroughtIn = person;
+            t->undoBroughtIn = key;
     });
 }
 

@@ -84,6 +84,7 @@
 #include "service/SessionCheck.h"
 #include "ui/AppUpdater.h"
 #include "ui/CardReasons.h"
+#include "list/ReasonChips.h"
 #include "ui/GlobalHotKey.h"
 #include "service/ApplyManagedSettings.h"
 #include "state/ManagedSettings.h"
@@ -240,7 +241,7 @@ struct InstallAppWiring {
     InstallAppWiring() {
         setAppWiring(shell::composedAppWiring());
         slack::setSlackHandlersAbove(slackHandlersAbove());
-        list::setLinearDueLabel(trackers::linearDueLabel);
+        list::setReasonChipsSource(list::loopReasonChips);
         // The dictation and its fixes show their cards in the top-of-screen
         // panel, made when either first needs it.
         speech::setSharedDictationPanel([]() -> speech::DictationPanel& { return capture::AskAnywherePanel::shared(); });

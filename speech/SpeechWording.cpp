@@ -8,7 +8,7 @@ namespace brx::speech {
 namespace {
 
 // Longest phrases first, so that a shorter one never splits a longer one.
-constexpr std::array<std::pair<const char16_t*, const char16_t*>, 7> kLinuxWords{{
+constexpr std::array<std::pair<const char16_t*, const char16_t*>, 8> kLinuxWords{{
     {u"in System Settings", u"in Settings"},
     {u"System Settings", u"Settings"},
     {u"a 700 MB speech model", u"the English speech model"},
@@ -16,6 +16,7 @@ constexpr std::array<std::pair<const char16_t*, const char16_t*>, 7> kLinuxWords
     {u"on this Mac", u"on this computer"},
     {u"this Mac", u"this computer"},
     {u"in Terminal", u"in a terminal"},
+    {u"your iPhone", u"your phone"},
 }};
 
 } // namespace

@@ -1,39 +1,29 @@
 #include "ui/CardReasons.h"
 
 #include "foundation/Text.h"
-#include "model/AgentsState.h"
-#include "model/AppModel.h"
 #include "model/Loop.h"
-#include "ui/Paper.h"
-#include "ui/PaperColors.h"
 
 #include <QStringList>
 
 namespace brx::list {
 
 namespace {
-LinearDueLabel& linearDueLabel() {
-    static LinearDueLabel label;
-    return label;
+ReasonChipsSource& chipsSource() {
+    static ReasonChipsSource source;
+    return source;
 }
 } // namespace
 
-void setLinearDueLabel(LinearDueLabel label) { linearDueLabel() = std::move(label); }
+QString duskTint() { return QStringLiteral("duskColor"); }
+QString seaTint() { return QStringLiteral("paperAliasColorA"); }
+
+void setReasonChipsSource(ReasonChipsSource source) { chipsSource() = std::move(source); }
 
 std::vector<ReasonChip> reasonChips(const Loop& loop, const AppModel& model, int largest) {
-    std::vector<ReasonChip> chips;
-    if (!trimmedText(loop.why).isEmpty())
-        chips.push_back({trimmedText(loop.why), std::nullopt});
-    if (const LinearDueLabel& dueLabel = linearDueLabel())
-        if (std::optional<QString> due = dueLabel(model, loop))
-            chips.push_back({*due, std::nullopt});
-    // A waiting agent's ask that the phone could not be given waits here.
-    if ((loop.kind == Loop::Kind::approval || loop.kind == Loop::Kind::question) &&
-        model.agents().phoneUnreachable().contains(loop.id))
-        chips.push_back({phoneUnreachableReason(), toQColor(Paper::duskColor)});
-    if (largest > 0 && qsizetype(chips.size()) > largest)
-        chips.resize(std::size_t(largest));
-    return chips;
+    const ReasonChipsSource& source = chipsSource();
+    if (!source)
+        return {};
+    return source(loop, model, largest > 0 ? std::optional(largest) : std::nullopt);
 }
 
 std::optional<QString> reasonsLineText(const std::vector<ReasonChip>& chips) {

@@ -4,7 +4,6 @@
 // in the new look a line of reasons and a "Look first" line, in the classic
 // look a row of reason chips.
 
-#include <QColor>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -17,30 +16,30 @@ struct Loop;
 
 namespace list {
 
+// One short reason under an item: its words and its tint, the name of a
+// colour token of the kit (duskTint() or seaTint()) that the views turn into
+// the colour; none for a plain chip.
 struct ReasonChip {
     QString text;
-    std::optional<QColor> tint;
+    std::optional<QString> tint;
     friend bool operator==(const ReasonChip&, const ReasonChip&) = default;
 };
 
-// The word on when the Linear issue a card names is due ("Due today",
-// "Overdue"), none when it names no due issue. Linear's reads live above
-// this area: the composition root hands the reader in once; unset, no card
-// says it.
-using LinearDueLabel = std::function<std::optional<QString>(const AppModel&, const Loop&)>;
-void setLinearDueLabel(LinearDueLabel label);
+// The attention tint (something went wrong, someone waits, a deadline is
+// near): "duskColor".
+QString duskTint();
+// The neutral status tint, the blue accent: "paperAliasColorA".
+QString seaTint();
 
-// The item's reason chips, at most `largest` (0: no limit): the item's
-// stored reason, its Linear issue's due word, then for an agent's approval or question whose relay to the
-// phone failed the Dusk chip phoneUnreachableReason().
-// Still missing: the kind chips, the chips of running work, of the person
-// and of the relationship.
+// How an item's chips are worked out: list/ReasonChips.cpp reads the
+// areas above this one, so the composition root hands it in once; unset,
+// an item has no chips. `limit` none: no limit.
+using ReasonChipsSource = std::function<std::vector<ReasonChip>(const Loop&, const AppModel&, std::optional<int>)>;
+void setReasonChipsSource(ReasonChipsSource source);
+
+// The item's reason chips, at most `largest` (0: no limit), in display
+// order (list::loopReasonChips).
 std::vector<ReasonChip> reasonChips(const Loop& loop, const AppModel& model, int largest);
-
-// The reason of an agent's ask that could not be relayed to the phone.
-inline QString phoneUnreachableReason() {
-    return QStringLiteral("Couldn't reach your iPhone \u00B7 waiting here");
-}
 
 // The chips' texts joined with " · "; none without chips.
 std::optional<QString> reasonsLineText(const std::vector<ReasonChip>& chips);

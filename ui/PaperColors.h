@@ -60,6 +60,8 @@ class PaperColors : public QObject {
     Q_PROPERTY(QColor paperAliasColorC READ kelp NOTIFY changed)
     Q_PROPERTY(QColor seaglass READ seaglass CONSTANT)
     Q_PROPERTY(QColor dusk READ dusk CONSTANT)
+    // The same under its token's name, as the reason chips name their tint.
+    Q_PROPERTY(QColor duskColor READ dusk CONSTANT)
     // Dusk as ink on the look's surfaces: the named colour on light ones,
     // lifted on dark ones so that it reads.
     Q_PROPERTY(QColor duskInk READ duskInk NOTIFY changed)

@@ -71,7 +71,7 @@ std::vector<PrioritySectionFace> prioritySections(const AppModel& model) {
     if (!p.fewerFromPeople.empty())
         out.push_back({PriorityList::fewerFrom, QStringLiteral("Fewer from"), {},
                        QStringLiteral("Only their clearest asks show."), {},
-                       rowsFor(PriorityList::fewerFrom, list::fewerFromEntries(model), p.fewerFromPeople)});
+                       rowsFor(PriorityList::fewerFrom, list::fewerFromList(model), p.fewerFromPeople)});
     if (!p.neverFrom.empty())
         out.push_back({PriorityList::neverFrom, QStringLiteral("Never from"), {},
                        QStringLiteral("Their mail is left out unread. It's listed under Left out, muted."), {},
@@ -136,7 +136,7 @@ void PrioritySectionModel::remove(int list, const QString& key) {
                 model_->savePrefs();
             }
             break;
-        case PriorityList::fewerFrom: list::stopFewerFrom(*model_, it->person); break;
+        case PriorityList::fewerFrom: list::removeFewerFrom(*model_, it->person); break;
         case PriorityList::neverFrom: triage::removeNeverFrom(*model_, it->person); break;
         case PriorityList::lookedAtCloser: triage::removeBroughtIn(*model_, it->person); break;
         }

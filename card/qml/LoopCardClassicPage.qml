@@ -74,7 +74,7 @@ Item {
                         Chip {
                             required property var modelData
                             text: modelData.text
-                            tint: modelData.tint
+                            tint: modelData.tint ? Paper[modelData.tint] : undefined
                         }
                     }
                 }

@@ -66,7 +66,7 @@ Column {
                 Chip {
                     required property var modelData
                     text: modelData.text
-                    tint: modelData.tint
+                    tint: modelData.tint ? Paper[modelData.tint] : undefined
                 }
             }
         }
@@ -76,7 +76,7 @@ Column {
             spacing: 5
             Repeater {
                 model: chipRow.all
-                Chip { required property var modelData; text: modelData.text; tint: modelData.tint }
+                Chip { required property var modelData; text: modelData.text; tint: modelData.tint ? Paper[modelData.tint] : undefined }
             }
         }
         Row {
@@ -85,7 +85,7 @@ Column {
             spacing: 5
             Repeater {
                 model: chipRow.all.slice(0, 3)
-                Chip { required property var modelData; text: modelData.text; tint: modelData.tint }
+                Chip { required property var modelData; text: modelData.text; tint: modelData.tint ? Paper[modelData.tint] : undefined }
             }
         }
     }

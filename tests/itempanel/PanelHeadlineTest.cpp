@@ -303,11 +303,11 @@ TEST_F(PanelTop, LookFirstNoteNamesTheFlaggedWordsOfAnOpenReply) {
 TEST_F(PanelTop, ReasonLineSaysWhenThePhoneWasNotReached) {
     show(Loop::Source::claudeCode, Loop::Kind::approval, [](Loop& l) { l.why = q("Claude Code in app"); });
     PanelHeadlineView view(body);
-    EXPECT_EQ(str(view.reasonLine()), "Claude Code in app");
+    EXPECT_EQ(str(view.reasonLine()), "Needs your OK");
     model.agents().mutatePhoneUnreachable([](TextSet& ids) { ids.insert(q("c")); });
-    EXPECT_EQ(str(view.reasonLine()), "Claude Code in app \u00B7 Couldn't reach your iPhone \u00B7 waiting here");
+    EXPECT_EQ(str(view.reasonLine()), "Needs your OK \u00B7 Couldn't reach your phone \u00B7 waiting here");
     model.agents().mutatePhoneUnreachable([](TextSet& ids) { ids.erase(q("c")); });
-    EXPECT_EQ(str(view.reasonLine()), "Claude Code in app");
+    EXPECT_EQ(str(view.reasonLine()), "Needs your OK");
 }
 
 } // namespace

@@ -136,8 +136,11 @@ TEST_F(LedgerRowsTest, SecondLineTakesTheFirstRuleThatApplies) {
          [](Loop& l) { l.kind = Loop::Kind::promise; l.why = q("You said you would"); }, ""},
         {"reply with a reason", [](Loop& l) { l.why = q("Asks for the budget"); }, "Asks for the budget"},
         {"reply without reasons names its source", [](Loop&) {}, "Gmail"},
-        {"Slack question without reasons", [](Loop& l) { l.kind = Loop::Kind::question; l.source = Loop::Source::slack; },
-         "Slack"},
+        // A question always says that it asks (the reason chips' own); a
+        // Slack reply without reasons names Slack.
+        {"Slack question", [](Loop& l) { l.kind = Loop::Kind::question; l.source = Loop::Source::slack; },
+         "Asking you"},
+        {"Slack reply without reasons", [](Loop& l) { l.source = Loop::Source::slack; }, "Slack"},
     };
     for (const Case& c : cases) {
         Loop l = item(Loop::Kind::reply);
@@ -147,7 +150,7 @@ TEST_F(LedgerRowsTest, SecondLineTakesTheFirstRuleThatApplies) {
 }
 
 TEST_F(LedgerRowsTest, RowNamesWhoOnACompanyAndOffersToBringBackWhatIsSetAside) {
-    Loop slack = item(Loop::Kind::question, Loop::Source::slack);
+    Loop slack = item(Loop::Kind::reply, Loop::Source::slack);
     slack.why = q("Asks about the launch");
     EXPECT_EQ(people::LedgerRowModel::of(model, slack, true).secondLine, q("Ann Lee · Asks about the launch"));
     EXPECT_EQ(people::LedgerRowModel::of(model, slack, false).secondLine, q("Asks about the launch"));

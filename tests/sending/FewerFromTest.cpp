@@ -4,6 +4,9 @@
 #include "triage/Answers.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/PersonStanding.h"
+#include "model/RelationshipWeights.h"
 #include "sending/FewerFrom.h"
 #include "state/Preferences.h"
 #include "tests/support/ActingModel.h"
@@ -13,6 +16,8 @@
 #include "day/ToastOffers.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace brx {
 namespace {
@@ -105,6 +110,98 @@ TEST(FewerFrom, WithoutAToastOnlyTheListsChange) {
     sending::acceptFewerFrom(model, kArlo, q("Arlo"));
     EXPECT_EQ(model.core().prefs().fewerFromPeople, TextList{kArlo});
     EXPECT_FALSE(model.core().toast()->undoBroughtIn.has_value());
+}
+
+
+// The item's own "Fewer from": dismissed, listed, learned, toast rewritten
+// in the card's words; its undo takes both back; the person's next mail
+// meets the raised threshold.
+TEST(FewerFrom, TheActionOnAGmailCardDismissesListsAndUndoesBoth) {
+    test::ActingModel acting;
+    AppModel& model = *acting.model;
+    const Loop card = test::gmailReply(q("g:1"));
+    model.core().setLoops({card});
+    const std::vector<Loop> before = test::cardsAsStored(model);
+    const Person ann = *card.person();
+    model.core().mutatePrefs([&](Preferences& p) {
+        p.priorityPeople = {q("name:ann smith"), q("bo@x.com")};
+        p.broughtInFrom = {ann.key()};
+    });
+    const double threshold = list::triageThreshold(model, ann);
+    EXPECT_EQ(threshold, 0.6 - 0.2) << "a priority person by name";
+
+    sending::fewerFrom(model, card.id);
+
+    EXPECT_EQ(acting.status(card.id), Loop::Status::done);
+    const Preferences& p = model.core().prefs();
+    EXPECT_EQ(p.fewerFromPeople, TextList{ann.key()});
+    EXPECT_EQ(p.priorityPeople, TextList{q("bo@x.com")}) << "every entry that refers to her";
+    EXPECT_TRUE(p.broughtInFrom.empty());
+    const std::vector<Person> listed = list::fewerFromList(model);
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].key(), ann.key());
+    const Toast& toast = *model.core().toast();
+    EXPECT_EQ(toast.text, q("Not for me. Fewer from Ann from now on."));
+    EXPECT_EQ(toast.undoFewer, ann.key());
+    EXPECT_EQ(toast.undoBroughtIn, ann.key());
+    EXPECT_EQ(list::triageThreshold(model, ann), 0.6 + 0.25);
+
+    EXPECT_TRUE(test::undoPutsBack(model, before));
+    EXPECT_TRUE(model.core().prefs().fewerFromPeople.empty());
+    EXPECT_EQ(model.core().prefs().broughtInFrom, TextList{ann.key()});
+    EXPECT_EQ(model.core().prefs().priorityPeople, TextList{q("bo@x.com")}) << "priority stays off";
+    EXPECT_EQ(list::triageThreshold(model, ann), 0.6 - 0.15);
+}
+
+TEST(FewerFrom, NothingForAnItemWithoutAPersonAndOnlyTheDismissalWhenListed) {
+    struct Case {
+        const char* name;
+        std::function<Loop()> make;
+    } none[] = {
+        {"a blank counterpart", [] {
+             Loop l = test::gmailReply(q("g:1"));
+             l.counterpart = q(" ");
+             return l;
+         }},
+        {"a coding agent's item", [] { return test::loop(q("claude:1"), LoopKind::question, LoopSource::claudeCode); }},
+        {"an unknown id", [] { return test::gmailReply(q("other")); }},
+    };
+    for (const Case& c : none) {
+        SCOPED_TRACE(c.name);
+        test::ActingModel acting;
+        AppModel& model = *acting.model;
+        const Loop l = c.make();
+        model.core().setLoops({l});
+        const Preferences prefs = model.core().prefs();
+        sending::fewerFrom(model, l.id == q("other") ? q("g:1") : l.id);
+        EXPECT_EQ(acting.status(l.id), Loop::Status::open);
+        EXPECT_EQ(model.core().prefs(), prefs);
+        EXPECT_FALSE(model.core().toast());
+    }
+
+    test::ActingModel acting;
+    AppModel& model = *acting.model;
+    const Loop card = test::gmailReply(q("g:1"));
+    model.core().setLoops({card});
+    model.core().mutatePrefs([&](Preferences& p) { p.fewerFromPeople = {card.person()->key()}; });
+    sending::fewerFrom(model, card.id);
+    EXPECT_EQ(acting.status(card.id), Loop::Status::done);
+    EXPECT_TRUE(model.core().prefs().learned.empty());
+    ASSERT_TRUE(model.core().toast());
+    EXPECT_FALSE(model.core().toast()->undoFewer);
+    EXPECT_FALSE(model.core().toast()->text.contains(q("Fewer from")));
+}
+
+TEST(FewerFrom, RemovingTakesEveryEqualEntry) {
+    test::ActingModel acting;
+    AppModel& model = *acting.model;
+    model.core().mutatePrefs([&](Preferences& p) { p.fewerFromPeople = {kArlo, q("name:jo ann"), kArlo}; });
+    const std::vector<Person> listed = list::fewerFromList(model);
+    ASSERT_EQ(listed.size(), 3u);
+    EXPECT_EQ(listed[1].name, q("Jo Ann"));
+    EXPECT_FALSE(listed[1].email);
+    list::removeFewerFrom(model, listed[0]);
+    EXPECT_EQ(model.core().prefs().fewerFromPeople, TextList{q("name:jo ann")});
 }
 
 } // namespace
