@@ -27,11 +27,14 @@ Column {
         HoverHandler { cursorShape: parent.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.ArrowCursor }
     }
 
+    // By count, so that a growing answer keeps the blocks it has drawn and
+    // only the changed ones draw again.
     Repeater {
-        model: root.blocks
+        model: root.blocks.length
         delegate: Item {
             id: block
-            required property var modelData
+            required property int index
+            readonly property var modelData: root.blocks[index]
             readonly property string kind: modelData.kind
             width: root.width
             implicitHeight: kind === "rule" ? 1
@@ -100,9 +103,10 @@ Column {
                 width: parent.width
                 spacing: 4
                 Repeater {
-                    model: items.visible ? block.modelData.items : []
+                    model: items.visible ? block.modelData.items.length : 0
                     delegate: Row {
-                        required property var modelData
+                        required property int index
+                        readonly property var modelData: block.modelData.items[index]
                         x: modelData.indent
                         width: items.width - x
                         spacing: 6
