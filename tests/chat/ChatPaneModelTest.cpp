@@ -6,6 +6,7 @@
 #include "chat/ChatHubSessions.h"
 #include "chat/ChatLibrary.h"
 #include "chat/ChatPaneModel.h"
+#include "chat/ChatSamples.h"
 #include "chat/ChatSession.h"
 #include "context/ContextIndexState.h"
 #include "model/AgentsState.h"
@@ -17,7 +18,10 @@
 #include "tests/support/SealedFolderHome.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QVariantMap>
 #include <gtest/gtest.h>
 
@@ -253,6 +257,56 @@ TEST(ChatScopeName, TodayLowerCasedOthersAsTheyAre) {
     EXPECT_EQ(chatScopeName(ChatScope::everything(), "Everything"), "everything");
     EXPECT_EQ(chatScopeName(ChatScope::ofPerson("p"), "Ann Lee"), "Ann Lee");
     EXPECT_EQ(chatScopeName(ChatScope::ofMeeting("m"), "A meeting"), "A meeting");
+}
+
+} // namespace brx::chat_pane_model_test
+
+namespace brx::chat_pane_model_test {
+
+// A real run: a stand-in `claude` script on this computer prints a recorded
+// stream; the cited markers become chips and no marker shows in the text.
+TEST_F(ChatPaneOverDemo, ARecordedAgentStreamsItsCitationsAsChips) {
+    model->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    QTemporaryDir bin;
+    const QString script = bin.filePath("claude");
+    {
+        QFile file(script);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        QByteArray body = "#!/bin/sh\ncat <<'BRENVIX_END'\n";
+        for (const QString& line : claudeSampleLines(u"What do I owe today?", "s1", std::nullopt, std::nullopt))
+            body += line.toUtf8() + '\n';
+        body += "BRENVIX_END\n";
+        file.write(body);
+    }
+    QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    const ChatScope scope = ChatScope::everything();
+    ChatEnvironment environment = chatEnvironment(*model);
+    environment.findBinary = [script](ChatAgent) -> QCoro::Task<std::optional<QString>> { co_return script; };
+    auto session = std::make_shared<ChatSession>(newChatThread(scope, ChatAgent::claudeCode, model->env().clock->now()),
+                                                 QString(), environment, [](const ChatThread&) {});
+    model->agents().chats().sessions[scope] = session;
+
+    ChatPaneModel pane(*model, scope, Presentation::full);
+    pane.setDraft("What do I owe today?");
+    ASSERT_TRUE(pane.send());
+    for (int i = 0; i < 500 && pane.running(); ++i) QTest::qWait(10);
+    ASSERT_FALSE(pane.running());
+    EXPECT_FALSE(lastRow(pane, ChatTranscript::errorShownRole).toBool())
+        << lastRow(pane, ChatTranscript::errorSentenceRole).toString().toStdString();
+    QStringList keys;
+    for (const QVariant& chip : lastRow(pane, ChatTranscript::chipsRole).toList())
+        keys << chip.toMap().value("key").toString();
+    EXPECT_TRUE(keys.contains("slack:T09:C311:1840.0007")) << keys.join(", ").toStdString();
+    const QVariantList blocks = lastRow(pane, ChatTranscript::blocksRole).toList();
+    ASSERT_FALSE(blocks.isEmpty());
+    for (const QVariant& block : blocks) {
+        const QVariantMap map = block.toMap();
+        QString text = map.value("text").toString();
+        for (const QVariant& item : map.value("items").toList()) text += item.toMap().value("text").toString();
+        EXPECT_FALSE(text.contains("[[")) << text.toStdString();
+        EXPECT_FALSE(text.contains("slack:T09")) << text.toStdString();
+    }
 }
 
 } // namespace brx::chat_pane_model_test
