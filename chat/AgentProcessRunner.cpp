@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSet>
@@ -478,10 +479,11 @@ void AgentProcessRunner::unregister() {
 }
 
 std::function<std::shared_ptr<ChatProcess>()> firstMakeChatProcess(AppModel& model) {
-    Clock* clock = model.env().clock;
-    return [clock] {
+    // Made while the model is being built, before its environment is: the
+    // clock is read when a run is made.
+    return [weak = QPointer<AppModel>(&model)] {
         AgentProcessRunner::Options options;
-        options.clock = clock;
+        if (weak) options.clock = weak->env().clock;
         return AgentProcessRunner::make(std::move(options));
     };
 }

@@ -42,9 +42,21 @@ QString listMarker(bool numbered, int start, int position, int level) {
 }
 
 QVariantList answerBlocks(const QString& markdown) {
+    std::vector<ChatMarkdown::Block> none;
+    return answerBlocks(markdown, none, {});
+}
+
+QVariantList answerBlocks(const QString& markdown, std::vector<ChatMarkdown::Block>& before,
+                          const QVariantList& drawn) {
     using K = ChatMarkdown::Block::Kind;
     QVariantList blocks;
-    for (const ChatMarkdown::Block& block : ChatMarkdown::parse(markdown)) {
+    std::vector<ChatMarkdown::Block> parsed = ChatMarkdown::parse(markdown);
+    for (std::size_t at = 0; at < parsed.size(); ++at) {
+        const ChatMarkdown::Block& block = parsed[at];
+        if (at < before.size() && qsizetype(at) < drawn.size() && before[at] == block) {
+            blocks.push_back(drawn[qsizetype(at)]);
+            continue;
+        }
         QVariantMap map{{QStringLiteral("kind"), kindName(block.kind)}};
         switch (block.kind) {
         case K::paragraph:
@@ -70,6 +82,7 @@ QVariantList answerBlocks(const QString& markdown) {
         }
         blocks.push_back(map);
     }
+    before = std::move(parsed);
     return blocks;
 }
 
@@ -171,8 +184,8 @@ void ChatTranscript::sync(const ChatThread& thread, bool running, std::optional<
     }
     const auto fill = [&](Row& row, const ChatMessage& message, std::size_t index, bool textChanged) {
         row.message = message;
-        if (textChanged) row.blocks = message.role == ChatMessage::Role::assistant ? answerBlocks(message.text)
-                                                                                   : QVariantList();
+        if (textChanged && message.role == ChatMessage::Role::assistant)
+            row.blocks = answerBlocks(message.text, row.parsed, row.blocks);
         const bool last = index + 1 == count;
         row.dots = message.role == ChatMessage::Role::assistant && message.text.isEmpty() && running && last;
         row.error = errorOf(message, index);

@@ -9,6 +9,7 @@
 // changes one role of the last row.
 
 #include "chat/ChatErrorLine.h"
+#include "chat/ChatMarkdown.h"
 #include "chat/ChatThread.h"
 
 #include <QAbstractListModel>
@@ -27,6 +28,11 @@ namespace brx::chat {
 // its styled text (or the code as it stands), its heading's size and its
 // items with their markers and indents.
 QVariantList answerBlocks(const QString& markdown);
+// The same, keeping the drawn form of each block that equals the block at
+// its place in `before` (whose drawn forms are `drawn`); `before` becomes
+// the new blocks.
+QVariantList answerBlocks(const QString& markdown, std::vector<ChatMarkdown::Block>& before,
+                          const QVariantList& drawn);
 // The marker of the item at `position` of a list: "•" (nested: "◦"), or
 // the number start + position and ".".
 QString listMarker(bool numbered, int start, int position, int level);
@@ -89,6 +95,7 @@ class ChatTranscript : public QAbstractListModel {
     struct Row {
         ChatMessage message;
         QVariantList blocks;
+        std::vector<ChatMarkdown::Block> parsed;
         std::optional<ChatErrorLine> error;
         QString waiting;
         bool dots = false;

@@ -129,6 +129,10 @@ QString symbolGlyph(const QString& name) {
         {QStringLiteral("sun.horizon"), QStringLiteral("☀")},
         {QStringLiteral("person.crop.circle"), QStringLiteral("☺")},
         {QStringLiteral("slider.horizontal.3"), QStringLiteral("☰")},
+        // The chat's stop line, new-chat button and send button.
+        {QStringLiteral("stop.circle"), QStringLiteral("⊙")},
+        {QStringLiteral("square.and.pencil"), QStringLiteral("✎")},
+        {QStringLiteral("arrow.up"), QStringLiteral("↑")},
     };
     return glyphs.value(name, QStringLiteral("•"));
 }

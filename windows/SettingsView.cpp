@@ -48,6 +48,8 @@ void flushSettingsWhenLeft(QWindow& window, AppModel& model) {
     QObject::connect(&window, &QWindow::activeChanged, &window, left);
 }
 
+QObject* SettingsView::appModel() const { return &model_; }
+
 SettingsView::SettingsView(AppModel& model, QObject* parent) : QObject(parent), model_(model) {
     connect(&model_.list(), &ListState::settingsTabChanged, this, &SettingsView::currentChanged);
 }

@@ -60,6 +60,8 @@ class SettingsView : public QObject {
     Q_PROPERTY(int tabBarHeight READ tabBarHeight CONSTANT)
     Q_PROPERTY(int tabWidth READ tabWidth CONSTANT)
     Q_PROPERTY(int margin READ margin CONSTANT)
+    // The model, for the sections of other areas that take it as an object.
+    Q_PROPERTY(QObject* appModel READ appModel CONSTANT)
 
   public:
     explicit SettingsView(AppModel& model, QObject* parent = nullptr);
@@ -87,6 +89,7 @@ class SettingsView : public QObject {
     bool shown() const { return shown_; }
     // The model the pages read and change.
     AppModel& model() const { return model_; }
+    QObject* appModel() const;
 
   signals:
     void currentChanged();

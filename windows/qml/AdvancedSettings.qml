@@ -2,9 +2,9 @@ import QtQuick
 import QtQuick.Controls.Basic as C
 import Brenvix
 
-// The Advanced tab: the Developer group with the Google client and the
-// user's own keys and tokens. The typed keys live in `keys`; each masked
-// field only draws them.
+// The Advanced tab: the chat's Antigravity switch, the Developer group with
+// the Google client and the user's own keys and tokens. The typed keys live
+// in `keys`; each masked field only draws them.
 Item {
     id: root
     required property SettingsView view
@@ -52,6 +52,12 @@ Item {
             id: form
             width: parent.width
             spacing: root.keys.gap
+
+            // Whether chat may run Antigravity.
+            ChatAgentsAdvancedSection {
+                width: form.width
+                appModel: root.view.appModel
+            }
 
             // The service's reading of Gmail, behind "BrenvixServerReading".
             ServerReadingGroup {

@@ -1,0 +1,1 @@
+#include "chat/ChatLook.h"

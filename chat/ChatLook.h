@@ -1,0 +1,143 @@
+#pragma once
+
+// The chat views' layout numbers and text sizes, in points, for QML.
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+namespace brx::chat {
+
+class ChatLook : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    // Text sizes.
+    Q_PROPERTY(double titleSize READ titleSize CONSTANT)
+    Q_PROPERTY(double smallSize READ smallSize CONSTANT)
+    Q_PROPERTY(double bodySize READ bodySize CONSTANT)
+    Q_PROPERTY(double headingSize READ headingSize CONSTANT)
+    Q_PROPERTY(double chipSize READ chipSize CONSTANT)
+    Q_PROPERTY(double glyphSize READ glyphSize CONSTANT)
+    // The pane.
+    Q_PROPERTY(int headerLeading READ headerLeading CONSTANT)
+    Q_PROPERTY(int headerTrailing READ headerTrailing CONSTANT)
+    Q_PROPERTY(int headerVertical READ headerVertical CONSTANT)
+    Q_PROPERTY(int fullSide READ fullSide CONSTANT)
+    Q_PROPERTY(int compactSide READ compactSide CONSTANT)
+    Q_PROPERTY(int emptyPadding READ emptyPadding CONSTANT)
+    Q_PROPERTY(int transcriptSide READ transcriptSide CONSTANT)
+    Q_PROPERTY(int transcriptVertical READ transcriptVertical CONSTANT)
+    Q_PROPERTY(int compactTranscriptVertical READ compactTranscriptVertical CONSTANT)
+    Q_PROPERTY(int rowSpacing READ rowSpacing CONSTANT)
+    Q_PROPERTY(int compactLeast READ compactLeast CONSTANT)
+    Q_PROPERTY(int boxPadding READ boxPadding CONSTANT)
+    Q_PROPERTY(int compactBoxTop READ compactBoxTop CONSTANT)
+    // Bubbles and answers.
+    Q_PROPERTY(int bubbleRadius READ bubbleRadius CONSTANT)
+    Q_PROPERTY(int bubbleSide READ bubbleSide CONSTANT)
+    Q_PROPERTY(int bubbleVertical READ bubbleVertical CONSTANT)
+    Q_PROPERTY(int mineInset READ mineInset CONSTANT)
+    Q_PROPERTY(int answerInset READ answerInset CONSTANT)
+    Q_PROPERTY(double mineOpacity READ mineOpacity CONSTANT)
+    Q_PROPERTY(double answerOpacity READ answerOpacity CONSTANT)
+    // Chips.
+    Q_PROPERTY(int chipSide READ chipSide CONSTANT)
+    Q_PROPERTY(int chipVertical READ chipVertical CONSTANT)
+    Q_PROPERTY(int chipLogo READ chipLogo CONSTANT)
+    Q_PROPERTY(double chipWash READ chipWash CONSTANT)
+    Q_PROPERTY(double chipHoverWash READ chipHoverWash CONSTANT)
+    Q_PROPERTY(int suggestionSide READ suggestionSide CONSTANT)
+    Q_PROPERTY(int suggestionVertical READ suggestionVertical CONSTANT)
+    // The box.
+    Q_PROPERTY(int boxRadius READ boxRadius CONSTANT)
+    Q_PROPERTY(int boxLeading READ boxLeading CONSTANT)
+    Q_PROPERTY(int boxTrailing READ boxTrailing CONSTANT)
+    Q_PROPERTY(int boxVertical READ boxVertical CONSTANT)
+    Q_PROPERTY(double boxWash READ boxWash CONSTANT)
+    Q_PROPERTY(double boxFocusWash READ boxFocusWash CONSTANT)
+    Q_PROPERTY(int boxLines READ boxLines CONSTANT)
+    Q_PROPERTY(int roundButton READ roundButton CONSTANT)
+    // The picker.
+    Q_PROPERTY(int pickerWidth READ pickerWidth CONSTANT)
+    Q_PROPERTY(int pickerRowPadding READ pickerRowPadding CONSTANT)
+    Q_PROPERTY(int pickerLogo READ pickerLogo CONSTANT)
+    Q_PROPERTY(int pickerRadius READ pickerRadius CONSTANT)
+    // The agreement card.
+    Q_PROPERTY(int cardPadding READ cardPadding CONSTANT)
+    Q_PROPERTY(int cardRadius READ cardRadius CONSTANT)
+    Q_PROPERTY(double cardWash READ cardWash CONSTANT)
+    // The waiting dots.
+    Q_PROPERTY(int dot READ dot CONSTANT)
+    Q_PROPERTY(int dotsHeight READ dotsHeight CONSTANT)
+    Q_PROPERTY(double dotLit READ dotLit CONSTANT)
+    Q_PROPERTY(double dotDim READ dotDim CONSTANT)
+    Q_PROPERTY(int dotStepMs READ dotStepMs CONSTANT)
+
+  public:
+    using QObject::QObject;
+
+    // Text sizes.
+    static double titleSize() { return 13.5; }
+    static double smallSize() { return 12; }
+    static double bodySize() { return 13; }
+    static double headingSize() { return 15; }
+    static double chipSize() { return 11.5; }
+    static double glyphSize() { return 10; }
+    // The pane.
+    static int headerLeading() { return 16; }
+    static int headerTrailing() { return 10; }
+    static int headerVertical() { return 9; }
+    static int fullSide() { return 14; }
+    static int compactSide() { return 2; }
+    static int emptyPadding() { return 16; }
+    static int transcriptSide() { return 16; }
+    static int transcriptVertical() { return 14; }
+    static int compactTranscriptVertical() { return 4; }
+    static int rowSpacing() { return 12; }
+    static int compactLeast() { return 48; }
+    static int boxPadding() { return 12; }
+    static int compactBoxTop() { return 8; }
+    // Bubbles and answers.
+    static int bubbleRadius() { return 14; }
+    static int bubbleSide() { return 12; }
+    static int bubbleVertical() { return 7; }
+    static int mineInset() { return 40; }
+    static int answerInset() { return 24; }
+    static double mineOpacity() { return 0.16; }
+    static double answerOpacity() { return 0.12; }
+    // Chips.
+    static int chipSide() { return 8; }
+    static int chipVertical() { return 4; }
+    static int chipLogo() { return 11; }
+    static double chipWash() { return 0.10; }
+    static double chipHoverWash() { return 0.16; }
+    static int suggestionSide() { return 10; }
+    static int suggestionVertical() { return 5; }
+    // The box.
+    static int boxRadius() { return 12; }
+    static int boxLeading() { return 12; }
+    static int boxTrailing() { return 5; }
+    static int boxVertical() { return 4; }
+    static double boxWash() { return 0.07; }
+    static double boxFocusWash() { return 0.10; }
+    static int boxLines() { return 6; }
+    static int roundButton() { return 26; }
+    // The picker.
+    static int pickerWidth() { return 300; }
+    static int pickerRowPadding() { return 10; }
+    static int pickerLogo() { return 18; }
+    static int pickerRadius() { return 9; }
+    // The agreement card.
+    static int cardPadding() { return 12; }
+    static int cardRadius() { return 12; }
+    static double cardWash() { return 0.08; }
+    // The waiting dots.
+    static int dot() { return 6; }
+    static int dotsHeight() { return 16; }
+    static double dotLit() { return 0.7; }
+    static double dotDim() { return 0.3; }
+    static int dotStepMs() { return 400; }
+
+};
+
+} // namespace brx::chat

@@ -1,0 +1,97 @@
+import QtQuick
+import QtQuick.Controls.Basic as C
+import Brenvix
+
+// An answer: its text (or the dots while nothing is written yet) in a
+// bubble at the leading edge, the waiting line while it is written, the
+// items it cites as chips and the failure line.
+Column {
+    id: root
+
+    property ChatPaneModel pane
+    property var blocks: []
+    property bool dots
+    property string waiting
+    property var chips: []
+    property bool errorShown
+    property string errorSymbol
+    property bool errorSoft
+    property string errorSentence
+    property string errorButton
+    property string errorHelp
+    property int errorAction
+
+    readonly property real room: width - ChatLook.answerInset
+    spacing: 6
+
+    Rectangle {
+        id: bubble
+        visible: root.blocks.length > 0 || root.dots
+        width: root.blocks.length > 0 ? root.room : dotsRow.implicitWidth + 2 * ChatLook.bubbleSide
+        height: (root.blocks.length > 0 ? answer.implicitHeight : dotsRow.implicitHeight) + 2 * ChatLook.bubbleVertical
+        radius: ChatLook.bubbleRadius
+        color: Qt.rgba(Paper.inkSoft.r, Paper.inkSoft.g, Paper.inkSoft.b, ChatLook.answerOpacity)
+        ChatAnswerText {
+            id: answer
+            visible: root.blocks.length > 0
+            x: ChatLook.bubbleSide
+            y: ChatLook.bubbleVertical
+            width: parent.width - 2 * ChatLook.bubbleSide
+            blocks: root.blocks
+            pane: root.pane
+        }
+        ChatTypingDots {
+            id: dotsRow
+            spokenName: root.pane ? root.pane.dotsName : ""
+            visible: root.blocks.length === 0 && root.dots
+            x: ChatLook.bubbleSide
+            y: ChatLook.bubbleVertical
+        }
+    }
+    Row {
+        visible: root.waiting !== ""
+        spacing: 6
+        Accessible.role: Accessible.StaticText
+        Accessible.name: root.waiting
+        C.BusyIndicator {
+            width: 14
+            height: 14
+            anchors.verticalCenter: parent.verticalCenter
+            running: parent.visible && !Appearance.reduceMotion
+        }
+        Text {
+            width: Math.min(implicitWidth, root.room - 20)
+            text: root.waiting
+            textFormat: Text.PlainText
+            elide: Text.ElideMiddle
+            maximumLineCount: 1
+            color: Paper.inkSoft
+            font.pointSize: Math.max(11, ChatLook.smallSize * Theme.pointScale)
+            Accessible.ignored: true
+        }
+    }
+    Flow {
+        visible: root.chips.length > 0
+        width: root.room
+        spacing: 5
+        Repeater {
+            model: root.chips
+            delegate: CitationChip {
+                required property var modelData
+                chip: modelData
+                pane: root.pane
+            }
+        }
+    }
+    ChatErrorLine {
+        visible: root.errorShown
+        width: root.room
+        pane: root.pane
+        symbol: root.errorSymbol
+        soft: root.errorSoft
+        sentence: root.errorSentence
+        button: root.errorButton
+        help: root.errorHelp
+        action: root.errorAction
+    }
+}

@@ -1,0 +1,165 @@
+// The chat pane drawn in a window: an answer, a cited item's title and a
+// person's name holding an image tag and a file link make no request and
+// leave no file link to click, and the views load without a QML warning.
+
+#include "chat/ChatHub.h"
+#include "chat/ChatHubSessions.h"
+#include "chat/ChatLibrary.h"
+#include "chat/ChatPaneModel.h"
+#include "chat/ChatSession.h"
+#include "chat/CitationChip.h"
+#include "context/ContextIndexState.h"
+#include "model/AgentsState.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "tests/support/ModelEnv.h"
+#include "tests/support/SealedFolderHome.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlNetworkAccessManagerFactory>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QUuid>
+#include <atomic>
+#include <gtest/gtest.h>
+
+namespace brx::chat_pane_view_test {
+
+using namespace brx::chat;
+
+std::atomic<int> requests{0};
+
+// Counts every request the engine's views make, and lets none through.
+class CountingAccess final : public QNetworkAccessManager {
+  protected:
+    QNetworkReply* createRequest(Operation op, const QNetworkRequest& request, QIODevice* data) override {
+        ++requests;
+        return QNetworkAccessManager::createRequest(op, QNetworkRequest(QUrl()), data);
+    }
+};
+class CountingFactory final : public QQmlNetworkAccessManagerFactory {
+  public:
+    QNetworkAccessManager* create(QObject* parent) override {
+        auto* access = new CountingAccess;
+        access->setParent(parent);
+        return access;
+    }
+};
+
+const char* kImage = "<img src=\"http://127.0.0.1:9/seen.png\">";
+
+ChatMessage said(ChatMessage::Role role, QString text) {
+    ChatMessage m;
+    m.role = role;
+    m.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    m.text = std::move(text);
+    return m;
+}
+
+// The texts drawn as markup (styled or rich), and every text.
+void collectTexts(QQuickItem* item, QStringList& marked, QStringList& all) {
+    if (!item) return;
+    if (item->inherits("QQuickText") || item->inherits("QQuickTextEdit")) {
+        const QString text = item->property("text").toString();
+        all << text;
+        if (item->property("textFormat").toInt() != 0) marked << text; // not plain
+    }
+    for (QQuickItem* child : item->childItems()) collectTexts(child, marked, all);
+}
+
+class ChatPaneView : public test::SealedFolderHome {
+  protected:
+    void SetUp() override {
+        setUpSealedFolder([](const QString& folder) { return folder + QStringLiteral("/chats.json"); });
+        model = std::make_unique<AppModel>(test::modelEnv(folder_));
+        auto index = std::make_shared<ContextIndexState>();
+        index->gateOverride = true;
+        model->agents().contextIndex = index;
+        model->core().mutatePrefs([](Preferences& p) {
+            p.demoMode = false;
+            p.contextSearch = true;
+            p.dataSharingAgreedAt = Timestamp(1000);
+            p.dataSharingVersion = 9;
+        });
+        ChatHub& hub = model->agents().chats();
+        hub.agentsCheckedAt = model->env().clock->now();
+        hub.agentChoice = ChatAgentChoice{ChatAgent::claudeCode, ChatAgent::claudeCode, false};
+        hub.itemTitle = [](const QString&) -> QCoro::Task<std::optional<QString>> {
+            co_return QStringLiteral("Budget ") + QString::fromLatin1(kImage);
+        };
+    }
+    void TearDown() override {
+        model.reset();
+        ChatLibrary::flushWrites().waitForFinished();
+        SealedFolderHome::TearDown();
+    }
+    std::unique_ptr<AppModel> model;
+};
+
+TEST_F(ChatPaneView, OutsideMarkupFetchesNothingAndOpensNoFile) {
+    const ChatScope scope = ChatScope::ofPerson("ann@northwind.example");
+    ChatThread thread = newChatThread(scope, ChatAgent::claudeCode, model->env().clock->now());
+    ChatMessage answer = said(ChatMessage::Role::assistant,
+                              QStringLiteral("Look ") + QString::fromLatin1(kImage) +
+                                  QStringLiteral(" and [x](file:///etc/passwd) and [site](https://example.com)"));
+    answer.citedItemKeys = {QStringLiteral("gmail:me@acme.example:t1")};
+    thread.messages = {said(ChatMessage::Role::user, QStringLiteral("What ") + QString::fromLatin1(kImage)), answer};
+    auto session = makeChatSession(*model, thread);
+    model->agents().chats().sessions[scope] = session;
+
+    ChatPaneModel pane(*model, scope, ChatPaneModel::Presentation::full);
+    ChatPaneNames names = chatPaneNames(*model);
+    names.person = [](const QString& id) -> std::optional<Person> {
+        Person p;
+        p.name = QStringLiteral("Ann ") + QString::fromLatin1(kImage);
+        p.email = id;
+        return p;
+    };
+    pane.setNames(names);
+
+    requests = 0;
+    QQmlEngine engine;
+    CountingFactory factory;
+    engine.setNetworkAccessManagerFactory(&factory);
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QList<QQmlError> warnings;
+    QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& w) { warnings += w; });
+    QQmlComponent component(&engine);
+    component.setData(R"(import QtQuick
+import Brenvix
+Window {
+    id: window
+    required property var pane
+    width: 420; height: 640; visible: true
+    ChatPane { anchors.fill: parent; pane: window.pane }
+})",
+                      QUrl(QStringLiteral("qrc:/test/ChatPane.qml")));
+    std::unique_ptr<QObject> made(
+        component.createWithInitialProperties({{QStringLiteral("pane"), QVariant::fromValue(&pane)}}));
+    ASSERT_TRUE(made) << component.errorString().toStdString();
+    auto* window = qobject_cast<QQuickWindow*>(made.get());
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    for (int i = 0; i < 20; ++i) QTest::qWait(5);
+
+    EXPECT_EQ(requests.load(), 0);
+    QStringList marked, all;
+    collectTexts(window->contentItem(), marked, all);
+    for (const QString& text : marked) {
+        EXPECT_FALSE(text.contains("file:")) << text.toStdString();
+        EXPECT_FALSE(text.contains("<img")) << text.toStdString();
+    }
+    // The answer's web link is the one link drawn.
+    EXPECT_TRUE(marked.join(" ").contains("<a href=\"https://example.com\">")) << marked.join(" | ").toStdString();
+    // The chip's title and the person's name show their tags as text.
+    EXPECT_TRUE(all.contains(citationLabel(QStringLiteral("Budget ") + QString::fromLatin1(kImage))))
+        << all.join(" | ").toStdString();
+    EXPECT_TRUE(all.join(" ").contains(QStringLiteral("Ask about Ann ") + QString::fromLatin1(kImage)));
+    for (const QQmlError& w : warnings) ADD_FAILURE() << w.toString().toStdString();
+}
+
+} // namespace brx::chat_pane_view_test
