@@ -1,4 +1,5 @@
 #include "day/GamePlanFeed.h"
+#include "day/PlanHeadline.h"
 
 #include "ai/DraftingBlocks.h"
 #include "day/DayReview.h"
@@ -183,12 +184,6 @@ QVariantMap day::gamePlanFeedLayout() {
         {QStringLiteral("purpleLight"), planRowLayout().value(QStringLiteral("purpleLight"))},
         {QStringLiteral("purpleDark"), planRowLayout().value(QStringLiteral("purpleDark"))},
     };
-}
-
-void day::askPlanHeadline(AppModel& model, const std::vector<GamePlan::Section>& sections, const QString& headline) {
-    (void)model;
-    (void)sections;
-    (void)headline;
 }
 
 day::GamePlanFeedModel::GamePlanFeedModel(AppModel& model, GamePlan plan, QObject* parent)

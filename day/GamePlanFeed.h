@@ -84,10 +84,6 @@ std::optional<Url> meetingJoinLink(const Meeting& meeting, Timestamp now);
 // The feed's sizes and spacings.
 QVariantMap gamePlanFeedLayout();
 
-// Still missing: the AI wording of the plan's headline; until it comes the
-// feed asks for nothing and the headline stands as the plan words it.
-void askPlanHeadline(AppModel& model, const std::vector<GamePlan::Section>& sections, const QString& headline);
-
 // The feed for QML. The panel makes one per feed it shows and hands it each
 // new plan; the feed's state lives here and starts afresh with a new model.
 class GamePlanFeedModel : public QObject {
@@ -103,7 +99,8 @@ class GamePlanFeedModel : public QObject {
   public:
     GamePlanFeedModel(AppModel& model, GamePlan plan, QObject* parent = nullptr);
 
-    // Shows `plan` from now on; a new headline is asked to be worded.
+    // Shows `plan` from now on; a new headline is asked to be worded
+    // (day/PlanHeadline.h).
     void setPlan(GamePlan plan);
 
     QVariantList sections() const { return sectionMaps_; }
