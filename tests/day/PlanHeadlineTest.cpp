@@ -7,6 +7,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/SyncState.h"
 #include "tests/support/Async.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -147,6 +148,7 @@ TEST(PlanHeadline, NothingIsAskedOrMarkedBehindAClosedGate) {
         {"demo mode", [](HeadlineWorld& w) { w.model.core().mutatePrefs([](Preferences& p) { p.demoMode = true; }); }},
         {"no consent",
          [](HeadlineWorld& w) { w.model.core().mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt.reset(); }); }},
+        {"the AI paused", [](HeadlineWorld& w) { w.model.sync().draftsPausedUntil = Timestamp{1e12}; }},
         {"no drafter", [](HeadlineWorld& w) { w.drafter.model.reset(); }},
         {"no sections", [](HeadlineWorld& w) { w.sections.clear(); }},
     };
