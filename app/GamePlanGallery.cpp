@@ -12,7 +12,14 @@
 #include "day/PlanAskBar.h"
 #include "day/PlanRow.h"
 #include "model/AppModel.h"
+#include "model/Activity.h"
 #include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/FixRecords.h"
+#include "model/ListState.h"
+#include "model/PromiseRef.h"
+
+#include <string_view>
 
 namespace gameplangallery {
 
@@ -190,6 +197,80 @@ ComponentCase feedReviewCase() {
             {}, galleryQml(kFeedQml)};
 }
 
+const char* kHeadFeedQml = R"(Rectangle {
+    id: root
+    property GamePlanFeedModel feed
+    color: Theme.windowPaper
+    width: 480
+    height: f.implicitHeight + 24
+    GamePlanFeed { id: f; x: 12; y: 12; width: 456; feed: root.feed; showsHeadline: true }
+})";
+
+// A short morning plan of two sections over the cards of Priya and Lea.
+GamePlan shortPlan(brx::AppModel& model, brx::Timestamp now) {
+    GamePlan plan;
+    plan.headline = QStringLiteral("Two things before Design review");
+    plan.sections = {planSection("due", GamePlan::Tone::due, "Due today",
+                                 {galleryDayCard(QStringLiteral("d:a"), LoopKind::reply, LoopSource::gmail,
+                                                 "Mock-ups for the new onboarding", "Priya Raman", now - 26 * 3600)}),
+                     planSection("later", GamePlan::Tone::later, "Can wait", laterCards(now))};
+    listPlanCards(model, plan);
+    return plan;
+}
+
+ComponentCase headCase(const char* state) {
+    return {QStringLiteral("GamePlan"), QString::fromLatin1(state), {},
+            [state = QString::fromLatin1(state)](QObject& owner) {
+                const brx::Timestamp now = galleryDayAt(8, 30);
+                brx::AppModel* model = galleryDayModel(owner, now);
+                GamePlan plan = shortPlan(*model, now);
+                std::vector<Loop> loops = model->core().loops();
+                if (state == u"notes") {
+                    // A promise that slipped past its day: the due note.
+                    Loop promise = galleryDayCard(QStringLiteral("p:deck"), LoopKind::promise, LoopSource::gmail,
+                                                  "Send Priya the deck", "Priya Raman", now - 30 * 3600);
+                    brx::PromiseRef ref;
+                    ref.dueDate = now - 14 * 3600;
+                    promise.promise = ref;
+                    loops.push_back(promise);
+                    model->core().setLoops(loops);
+                } else if (state == u"startedFixes") {
+                    model->day().setPlanStartedAt(now - 12 * 3600);
+                    std::vector<brx::Activity> log;
+                    const char* agents[] = {"Cursor", "Codex", "Cursor"};
+                    for (int i = 0; i < 3; ++i) {
+                        Loop fixCard = galleryDayCard(QStringLiteral("fix:%1").arg(i), LoopKind::promise,
+                                                      LoopSource::added, "Fix the export crash", "Ana Lima",
+                                                      now - 10 * 3600);
+                        brx::PromiseRef ref;
+                        brx::CloudRun run;
+                        run.agentName = QString::fromLatin1(agents[i]);
+                        run.startedAt = now - (9 - i) * 3600;
+                        if (i == 0)
+                            run.readyAt = now - 3600;
+                        ref.cloudRun = run;
+                        fixCard.promise = ref;
+                        loops.push_back(fixCard);
+                        brx::Activity a;
+                        a.id = QStringLiteral("a:%1").arg(i);
+                        a.at = run.startedAt;
+                        a.kind = brx::Activity::Kind::fixStarted;
+                        a.text = run.agentName + QStringLiteral(" \u00B7 started on its own");
+                        a.card = fixCard;
+                        log.push_back(a);
+                    }
+                    model->core().setLoops(loops);
+                    model->list().setActivity(log);
+                } else {
+                    model->day().setPlanHeadlines(
+                        {{plan.headline, QStringLiteral("Start with Priya's mock-ups, then clear what can wait.")}});
+                }
+                auto* feed = new brx::day::GamePlanFeedModel(*model, plan, &owner);
+                return QVariantMap{{QStringLiteral("feed"), QVariant::fromValue(feed)}};
+            },
+            {}, galleryQml(state == std::string_view("headline") ? kHeadFeedQml : kFeedQml)};
+}
+
 const char* kAskBarQml = R"(Rectangle {
     id: root
     property PlanAskBarModel bar
@@ -211,7 +292,8 @@ ComponentCase askBarCase(const char* state, bool asBuilt) {
 }
 
 const GalleryCases gamePlanCases{[] {
-    return std::vector<ComponentCase>{planRowCase(), feedMorningCase(), feedReviewCase(),
+    return std::vector<ComponentCase>{planRowCase(),        feedMorningCase(),           feedReviewCase(),
+                                      headCase("notes"),    headCase("startedFixes"),    headCase("headline"),
                                       askBarCase("default", true), askBarCase("ready", false)};
 }};
 

@@ -1,4 +1,7 @@
 #include "day/GamePlanFeed.h"
+#include "day/PlanHeadline.h"
+#include "day/PlanNotes.h"
+#include "day/StartedFixes.h"
 
 #include "ai/DraftingBlocks.h"
 #include "day/DayReview.h"
@@ -9,6 +12,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/ListState.h"
 #include "model/records/FirstName.h"
 #include "model/records/NeedsYou.h"
 #include "model/records/PersonFirstName.h"
@@ -180,15 +184,31 @@ QVariantMap day::gamePlanFeedLayout() {
         {QStringLiteral("dividerHeight"), 0.5},
         {QStringLiteral("toggleSpacing"), 6},
         {QStringLiteral("chevronSize"), 9},
+        {QStringLiteral("headSpacing"), 6},
+        {QStringLiteral("noteSymbolWidth"), 18},
+        {QStringLiteral("headlineSize"), 15},
         {QStringLiteral("purpleLight"), planRowLayout().value(QStringLiteral("purpleLight"))},
         {QStringLiteral("purpleDark"), planRowLayout().value(QStringLiteral("purpleDark"))},
     };
 }
 
-void day::askPlanHeadline(AppModel& model, const std::vector<GamePlan::Section>& sections, const QString& headline) {
-    (void)model;
-    (void)sections;
-    (void)headline;
+day::FeedHeadParts day::feedHeadParts(AppModel& model, const GamePlan& plan) {
+    FeedHeadParts head;
+    head.headline = planHeadline(model, plan.headline);
+    for (const PlanNote& note : planNotes(model))
+        head.notes.push_back(QVariantMap{{QStringLiteral("text"), note.text}, {QStringLiteral("symbol"), note.symbol}});
+    if (const std::optional<StartedFixes> fixes = startedFixes(model)) {
+        head.startedFixes = startedFixesText(*fixes);
+        const std::size_t open = startedFixCardIDs(model).size();
+        if (open == 1) {
+            head.startedFixesButton = QStringLiteral("Open");
+            head.startedFixesHelp = QStringLiteral("Opens the fix that is still open");
+        } else if (open > 1) {
+            head.startedFixesButton = QStringLiteral("Go through them");
+            head.startedFixesHelp = QStringLiteral("Brings up the %1 open fixes one by one").arg(open);
+        }
+    }
+    return head;
 }
 
 day::GamePlanFeedModel::GamePlanFeedModel(AppModel& model, GamePlan plan, QObject* parent)
@@ -202,6 +222,9 @@ day::GamePlanFeedModel::GamePlanFeedModel(AppModel& model, GamePlan plan, QObjec
     connect(&core, &CoreState::nowMinuteChanged, this, again);
     connect(&core, &CoreState::focusedLoopIDChanged, this, again);
     connect(&core, &CoreState::editingLoopIDChanged, this, again);
+    connect(&model_.day(), &DayState::planHeadlinesChanged, this, again);
+    connect(&model_.day(), &DayState::planStartedAtChanged, this, again);
+    connect(&model_.list(), &ListState::activityChanged, this, again);
     askPlanHeadline(model_, plan_.sections, plan_.headline);
     refresh();
 }
@@ -216,8 +239,10 @@ void day::GamePlanFeedModel::setPlan(GamePlan plan) {
 
 void day::GamePlanFeedModel::refresh() {
     GamePlanFeedParts parts = gamePlanFeedParts(model_, plan_, state_);
-    if (parts == parts_)
+    FeedHeadParts head = feedHeadParts(model_, plan_);
+    if (parts == parts_ && head == head_)
         return;
+    head_ = std::move(head);
     parts_ = std::move(parts);
     sectionMaps_.clear();
     for (const FeedSection& s : parts_.sections)
@@ -238,6 +263,8 @@ void day::GamePlanFeedModel::showAllLater() {
     state_.showAllLater = true;
     refresh();
 }
+
+void day::GamePlanFeedModel::showStartedFixes() { showStartedFixCards(model_); }
 
 void day::GamePlanFeedModel::toggleWaiting() {
     state_.showsWaiting = !state_.showsWaiting;

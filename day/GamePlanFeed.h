@@ -62,6 +62,20 @@ struct FeedSection {
     friend bool operator==(const FeedSection&, const FeedSection&) = default;
 };
 
+// What the feed says beside its sections: the plan's headline (as the AI
+// worded it, when it did), the plan's notes, and the fixes started on their
+// own with the way to bring up the open ones.
+struct FeedHeadParts {
+    QString headline{};
+    QVariantList notes{}; // each {text, symbol}
+    QString startedFixes{}; // empty without started fixes
+    QString startedFixesButton{}; // empty without an open card to bring up
+    QString startedFixesHelp{};
+    friend bool operator==(const FeedHeadParts&, const FeedHeadParts&) = default;
+};
+
+FeedHeadParts feedHeadParts(AppModel& model, const GamePlan& plan);
+
 struct GamePlanFeedParts {
     bool review = false; // the day is over and there is a review to show
     std::vector<FeedSection> sections{};
@@ -84,10 +98,6 @@ std::optional<Url> meetingJoinLink(const Meeting& meeting, Timestamp now);
 // The feed's sizes and spacings.
 QVariantMap gamePlanFeedLayout();
 
-// Still missing: the AI wording of the plan's headline; until it comes the
-// feed asks for nothing and the headline stands as the plan words it.
-void askPlanHeadline(AppModel& model, const std::vector<GamePlan::Section>& sections, const QString& headline);
-
 // The feed for QML. The panel makes one per feed it shows and hands it each
 // new plan; the feed's state lives here and starts afresh with a new model.
 class GamePlanFeedModel : public QObject {
@@ -99,11 +109,17 @@ class GamePlanFeedModel : public QObject {
     Q_PROPERTY(bool reviewVisible READ reviewVisible NOTIFY changed)
     Q_PROPERTY(brx::day::DayReviewCardModel* review READ review CONSTANT)
     Q_PROPERTY(QVariantMap layout READ layout CONSTANT)
+    Q_PROPERTY(QString headline READ headline NOTIFY changed)
+    Q_PROPERTY(QVariantList notes READ notes NOTIFY changed)
+    Q_PROPERTY(QString startedFixes READ startedFixes NOTIFY changed)
+    Q_PROPERTY(QString startedFixesButton READ startedFixesButton NOTIFY changed)
+    Q_PROPERTY(QString startedFixesHelp READ startedFixesHelp NOTIFY changed)
 
   public:
     GamePlanFeedModel(AppModel& model, GamePlan plan, QObject* parent = nullptr);
 
-    // Shows `plan` from now on; a new headline is asked to be worded.
+    // Shows `plan` from now on; a new headline is asked to be worded
+    // (day/PlanHeadline.h).
     void setPlan(GamePlan plan);
 
     QVariantList sections() const { return sectionMaps_; }
@@ -113,7 +129,15 @@ class GamePlanFeedModel : public QObject {
     const GamePlanFeedParts& parts() const { return parts_; }
     FeedState state() const { return state_; }
 
+    QString headline() const { return head_.headline; }
+    QVariantList notes() const { return head_.notes; }
+    QString startedFixes() const { return head_.startedFixes; }
+    QString startedFixesButton() const { return head_.startedFixesButton; }
+    QString startedFixesHelp() const { return head_.startedFixesHelp; }
+
     Q_INVOKABLE void showAllLater();
+    // Brings up the open started fixes: the one card, or a deck of them.
+    Q_INVOKABLE void showStartedFixes();
     Q_INVOKABLE void toggleWaiting();
     Q_INVOKABLE void leaveForTomorrow();
     Q_INVOKABLE void join(const QString& meetingID);
@@ -133,6 +157,7 @@ class GamePlanFeedModel : public QObject {
     DayReviewCardModel* review_;
     SoonOnce refreshSoon_{this, [this] { refresh(); }};
     GamePlanFeedParts parts_;
+    FeedHeadParts head_;
     QVariantList sectionMaps_;
 };
 

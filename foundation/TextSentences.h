@@ -2,7 +2,7 @@
 
 // A text's sentences, as the user's locale breaks them.
 
-#include <QString>
+#include <QStringList>
 #include <QStringView>
 
 namespace brx {

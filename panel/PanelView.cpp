@@ -5,6 +5,7 @@
 #include "day/AllClearDays.h"
 #include "day/DayTexts.h"
 #include "day/GamePlan.h"
+#include "day/PlanHeadline.h"
 #include "foundation/Observation.h"
 #include "panel/GlanceDay.h"
 #include "itempanel/ItemMenu.h"
@@ -43,9 +44,6 @@ namespace {
 list::HeaderWords glassHeaderWords(AppModel& model) { return {day::greeting(model), day::statusLine(model)}; }
 
 
-// The plan's headline as the header shows it. Still missing: the plan's
-// own rewording; until it comes the headline stands as it is.
-QString planHeadline(const QString& headline) { return headline; }
 
 // A page other than the shortcuts sheet covers the list.
 bool otherPageOpen(const AppModel& model) {
@@ -157,7 +155,7 @@ list::HeaderWords list::headerWords(AppModel& model, const PanelViewState& place
     if (place.twoPanes || seaAround)
         words.subtitle = inputs.plan ? inputs.plan->glance : day::gamePlan(model).glance;
     else if (inputs.planHasList && inputs.plan)
-        words.subtitle = planHeadline(inputs.plan->headline);
+        words.subtitle = day::planHeadline(model, inputs.plan->headline);
     else
         words.subtitle = day::statusLine(model);
     return words;

@@ -12,6 +12,8 @@ Item {
 
     required property GamePlanFeedModel feed
     property bool glassSea: false
+    // The host's header shows the headline; a feed on its own shows it here.
+    property bool showsHeadline: false
     // Tomorrow's first thing at the foot of the review, made by the host.
     property Component firstThing: null
     readonly property var size: feed.layout
@@ -33,6 +35,81 @@ Item {
         id: stack
         width: root.width
         spacing: root.size.spacing
+
+        // The plan's headline, its notes and the fixes started on their own.
+        Column {
+            id: head
+            readonly property bool any: root.showsHeadline || root.feed.notes.length > 0 || root.feed.startedFixes !== ""
+            visible: any
+            width: stack.width
+            spacing: root.size.headSpacing
+
+            Text {
+                objectName: "feedHeadline"
+                visible: root.showsHeadline && text !== ""
+                width: head.width
+                text: root.feed.headline
+                textFormat: Text.PlainText
+                wrapMode: Text.WordWrap
+                color: Theme.primary
+                font.pointSize: root.size.headlineSize * Theme.pointScale
+                font.weight: Font.DemiBold
+            }
+            Repeater {
+                model: root.feed.notes
+                delegate: Row {
+                    required property var modelData
+                    width: head.width
+                    spacing: root.size.headerSpacing
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: modelData.text
+                    Text {
+                        width: root.size.noteSymbolWidth
+                        horizontalAlignment: Text.AlignHCenter
+                        text: Kit.glyph(modelData.symbol)
+                        textFormat: Text.PlainText
+                        color: Theme.inkSecondary
+                        font.pointSize: Theme.captionSize * Theme.pointScale
+                    }
+                    Text {
+                        width: parent.width - root.size.noteSymbolWidth - parent.spacing
+                        text: modelData.text
+                        textFormat: Text.PlainText
+                        wrapMode: Text.WordWrap
+                        color: Theme.inkSecondary
+                        font.pointSize: Theme.captionSize * Theme.pointScale
+                    }
+                }
+            }
+            Item {
+                objectName: "feedStartedFixes"
+                visible: root.feed.startedFixes !== ""
+                width: head.width
+                implicitHeight: Math.max(fixesLine.implicitHeight, fixesButton.visible ? fixesButton.implicitHeight : 0)
+                height: visible ? implicitHeight : 0
+                Text {
+                    id: fixesLine
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: parent.width - (fixesButton.visible ? fixesButton.width + root.size.headerSpacing : 0)
+                    text: root.feed.startedFixes
+                    textFormat: Text.PlainText
+                    wrapMode: Text.WordWrap
+                    color: Theme.inkSecondary
+                    font.pointSize: Theme.captionSize * Theme.pointScale
+                }
+                QuietButton {
+                    id: fixesButton
+                    objectName: "feedStartedFixesButton"
+                    visible: root.feed.startedFixesButton !== ""
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    tint: Paper.sea
+                    text: root.feed.startedFixesButton
+                    help: root.feed.startedFixesHelp
+                    onClicked: root.feed.showStartedFixes()
+                }
+            }
+        }
 
         DayReviewCard {
             width: stack.width

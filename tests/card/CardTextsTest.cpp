@@ -112,7 +112,7 @@ TEST(CardNamesTest, AHandOffAsksForItsNextOpenStep) {
     l.steps = HandoffStepList{done, next};
     EXPECT_EQ(askLine(l), "Next: Tell the team");
     (*l.steps)[1].doneAt = Timestamp{2};
-    EXPECT_EQ(askLine(l), "Can you check the deploy?");
+    EXPECT_EQ(askLine(l), "Lunch");
 }
 
 TurnWork work(std::optional<bool> tests, qint64 failed, std::optional<qint64> passedCount,

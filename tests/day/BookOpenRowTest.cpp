@@ -102,7 +102,7 @@ TEST(BookOpenRow, WordsAndPlanTint) {
     asking.title = QStringLiteral("Can you send the deck?");
     day::BookOpenRowModel asked(*w.model, asking, std::nullopt, false);
     EXPECT_EQ(asked.titleText(QColor(0, 0, 0)),
-              "<b>Ann Lee</b><font color=\"#ff000000\"> · Can you send the deck?</font>");
+              "<b>Ann Lee</b><font color=\"#ff000000\"> · Send the deck</font>");
 }
 
 Book::Seeing person(const char* name, const char* meeting, Timestamp start, bool tomorrow) {

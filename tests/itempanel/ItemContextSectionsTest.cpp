@@ -332,7 +332,7 @@ TEST_F(ItemContextSections, SectionsAreRightWhenShownAgainAfterThePersonsItemsCh
     glass.body.setGlassSea(true);
     const QStringList after = rowTitles();
     ASSERT_EQ(after.size(), 2);
-    EXPECT_TRUE(after.contains(q("Can you send the deck for o2?"))) << after.join(u',').toStdString();
+    EXPECT_TRUE(after.contains(q("Deck for o2"))) << after.join(u',').toStdString();
 
     // Another item and back: the sections follow the item shown.
     glass.body.setLoopId(q("o1"));

@@ -103,7 +103,7 @@ TEST_F(PanelTop, MessageSlotFollowsSourceKindAndLook) {
         {"linear", Loop::Source::linear, Loop::Kind::reply, withMessage("Still open."), false, K::text,
          "Show the whole email"},
         {"slack title that says more than the ask", Loop::Source::slack, Loop::Kind::reply,
-         [](Loop& l) { l.title = q("Can Ana Lima review the deck?"); }, false, K::text, "Show the whole message"},
+         [](Loop& l) { l.title = q("Can you review the deck? The client wants it today."); }, false, K::text, "Show the whole message"},
         {"slack title that is the ask", Loop::Source::slack, Loop::Kind::reply, {}, false, K::none, ""},
         {"slack title that is the ask, with another gist", Loop::Source::slack, Loop::Kind::reply,
          withGist("Ana needs the deck reviewed"), false, K::gist, ""},
@@ -259,8 +259,8 @@ TEST_F(PanelTop, PullRequestLineIsOnTheMessageAndTurnsCoralWhenChecksFail) {
 }
 
 TEST_F(PanelTop, TitleIsTheGistElseTheAskWithoutThePerson) {
-    show(Loop::Source::gmail, Loop::Kind::reply, [](Loop& l) { l.title = q("Lunch with Ana Lima"); });
-    EXPECT_EQ(str(list::headlineTitle(*body.loop())), "Lunch");
+    show(Loop::Source::gmail, Loop::Kind::reply, [](Loop& l) { l.title = q("Catch up with Ana Lima"); });
+    EXPECT_EQ(str(list::headlineTitle(*body.loop())), "Catch up");
     show(Loop::Source::gmail, Loop::Kind::reply, withGist("Ana asks about lunch"));
     EXPECT_EQ(str(list::headlineTitle(*body.loop())), "Ana asks about lunch");
 }

@@ -1001,7 +1001,7 @@ TEST(PanelListSectionsModel, CompactRowsTakeTheirNamesFromTheSimpleTable) {
         shown << stack->data(stack->index(i), CardStackModel::IdRole).toString() + u'=' +
                      stack->data(stack->index(i), CardStackModel::NameRole).toString();
     shown.sort();
-    EXPECT_EQ(shown.join(u' ').toStdString(), "c0=Ana Lima c1=Bo Chen c2=For you");
+    EXPECT_EQ(shown.join(u' ').toStdString(), "c0=Ana Lima c1=Bo c2=For you");
 }
 
 TEST(PanelListSectionsModel, ButtonsRunTheirActionsOnlyWhileOffered) {

@@ -111,7 +111,7 @@ TEST_F(ItemContextTest, SlackTitleStandsInForAMissingMessageUnlessItIsTheAskLine
     slack.title = q("Deck review");
     EXPECT_EQ(itemSource(model, slack), std::nullopt) << "the title is already the panel's ask line";
 
-    slack.title = q("Ann Lee asked about the deck");
+    slack.title = q("Ann Lee asked about the deck. She needs it today.");
     const std::optional<ItemSource> source = itemSource(model, slack);
     ASSERT_TRUE(source);
     EXPECT_EQ(source->message, slack.title);
@@ -386,18 +386,18 @@ TEST_F(ItemContextTest, PastActivityRowsOpenTheirItemOrThreadAndLoseReplyPrefixe
              a.card = open;
              a.gmail = gmail;
          },
-         q("Can you send the deck for open?"),
+         q("Deck for open"),
          [](const Activity&) { return std::optional(PanelTouch::openItem(q("open"))); }},
         {"card gone, Gmail",
          [&](Activity& a) {
              a.card = gone;
              a.gmail = gmail;
          },
-         q("Could you check the old thing?"),
+         q("Old thing"),
          [](const Activity& a) { return std::optional(PanelTouch::openThread(QUuid::fromString(a.id))); }},
         {"no card, Slack", [&](Activity& a) { a.slack = slack; }, q("Budget"),
          [](const Activity& a) { return std::optional(PanelTouch::openThread(QUuid::fromString(a.id))); }},
-        {"card gone, no reference", [&](Activity& a) { a.card = gone; }, q("Could you check the old thing?"),
+        {"card gone, no reference", [&](Activity& a) { a.card = gone; }, q("Old thing"),
          [](const Activity&) { return std::optional<PanelTouch>(); }},
         {"Re: Fwd:", [](Activity& a) { a.title = q("Re: Fwd: Budget"); }, q("Budget"),
          [](const Activity&) { return std::optional<PanelTouch>(); }},

@@ -29,9 +29,10 @@ Loop withMessage(Loop l, const char* message) {
     return l;
 }
 
-// A Claude Code item in the folder "brenvix" whose message asks something.
+// A Claude Code item in the folder "brenvix" whose message asks something
+// and whose title asks nothing of its own.
 Loop agentItem(std::vector<const char*> questions = {}, const char* why = "brenvix") {
-    Loop l = withMessage(item("Pick a database", "Claude", Loop::Kind::question, Loop::Source::claudeCode),
+    Loop l = withMessage(item("Quick question", "Claude", Loop::Kind::question, Loop::Source::claudeCode),
                          "Done with the schema. Should I use Postgres?");
     l.why = q(why);
     if (!questions.empty()) {
@@ -55,13 +56,14 @@ TEST(NotificationText, LoopTextNamesWhoThenWhatOnceWhenTheySayTheSame) {
         Loop loop;
         const char* text;
     } cases[] = {
-        {item("Send the deck", "Ann Lee"), "Ann Lee · Send the deck"},
+        {item("Send the deck", "Ann Lee"), "Ann · Send the deck"},
         {item("Budget", "Budget"), "Budget"},
         {forMe, "For you · Water the plants"},
-        // The asked sentence of the message, without the person's name.
-        {withMessage(item("Deck", "Ann Lee"), "Hi Ann. Could you send Ann's deck?"),
-         "Ann Lee · Could you send deck?"},
-        {item("Catch up with Ann", "Ann Lee"), "Ann Lee · Catch up"},
+        // The asked sentence of the message when the title asks nothing, its
+        // possessive left as written.
+        {withMessage(item("Quick question", "Ann Lee"), "Hi Ann. Could you send Ann's deck?"),
+         "Ann · Send Ann's deck"},
+        {item("Catch up with Ann", "Ann Lee"), "Ann · Catch up"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(str(Notifier::loopText(c.loop)), c.text);
@@ -101,10 +103,10 @@ TEST(NotificationText, AgentAskAndWaitingTextsFollowTheLook) {
         const char* title;
         const char* body;
     } cases[] = {
-        {Look::full, 0, "Pick a database", "Claude Code in brenvix"},
-        {Look::classic, 0, "Pick a database", "Claude Code in brenvix"},
+        {Look::full, 0, "Quick question", "Claude Code in brenvix"},
+        {Look::classic, 0, "Quick question", "Claude Code in brenvix"},
         {Look::simple, 0, "Claude · Should I use Postgres?", "Has a question in brenvix"},
-        {Look::full, 1, "Pick a database", "Claude Code in brenvix"},
+        {Look::full, 1, "Quick question", "Claude Code in brenvix"},
         {Look::full, 2, "Claude Code is waiting", "brenvix"},
         {Look::simple, 1, "Should I use Postgres?", "Claude Code in brenvix"},
         {Look::simple, 2, "Claude · Should I use Postgres?", "Waiting for your next prompt"},
