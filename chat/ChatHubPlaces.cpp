@@ -124,7 +124,7 @@ QString ChatPlacesModel::sheetCloseHelp() const { return chatPaneFrame(ChatPlace
 QString ChatPlacesModel::besideCloseHelp() const { return chatPaneFrame(ChatPlace::todayBeside).closeHelp; }
 QString ChatPlacesModel::overItemCloseHelp() const { return chatPaneFrame(ChatPlace::todayOverItem).closeHelp; }
 
-QVariantMap ChatPlacesModel::looks() const {
+QVariantMap chatPlaceLooks() {
     return {
         {QStringLiteral("sheetMinWidth"), 340},     {QStringLiteral("sheetWidth"), 460},
         {QStringLiteral("sheetMaxWidth"), 560},     {QStringLiteral("sheetMinHeight"), 380},
@@ -198,7 +198,13 @@ MeetingCornerLayout MeetingChatCornerModel::layout() const {
     return meetingCornerLayout(width_, height_, insets_, barWidth_);
 }
 
-bool MeetingChatCornerModel::open() const { return !hidden_ && data::contextSearchAllowed(model_); }
+bool MeetingChatCornerModel::open() const { return paneReady_ && !hidden_ && data::contextSearchAllowed(model_); }
+
+void MeetingChatCornerModel::setPaneReady(bool ready) {
+    if (ready == paneReady_) return;
+    paneReady_ = ready;
+    emit changed();
+}
 
 QString MeetingChatCornerModel::form() const {
     switch (layout().form) {
@@ -224,6 +230,7 @@ QString MeetingChatCornerModel::label() const {
 }
 QString MeetingChatCornerModel::help() const { return meetingCornerTexts(aboutEverything()).help; }
 QString MeetingChatCornerModel::closeHelp() const { return chatPaneFrame(ChatPlace::meetingPanel).closeHelp; }
+QString MeetingChatCornerModel::sheetCloseHelp() const { return chatPaneFrame(ChatPlace::sheet).closeHelp; }
 
 QString MeetingChatCornerModel::scopeTitle() const {
     return meeting_ ? chatScopeTitle(model_, scope(), {}) : meetingCornerTexts(true).label;
@@ -255,7 +262,13 @@ std::optional<ChatScope> PersonChatSectionModel::scope() const {
     return person_ ? std::optional(ChatScope::ofPerson(person_->key())) : std::nullopt;
 }
 
-bool PersonChatSectionModel::shown() const { return person_ && data::contextSearchAllowed(model_); }
+bool PersonChatSectionModel::shown() const { return paneReady_ && person_ && data::contextSearchAllowed(model_); }
+
+void PersonChatSectionModel::setPaneReady(bool ready) {
+    if (ready == paneReady_) return;
+    paneReady_ = ready;
+    emit changed();
+}
 QString PersonChatSectionModel::heading() const { return person_ ? personChatHeading(*person_) : QString(); }
 QString PersonChatSectionModel::scopeTitle() const { return person_ ? person_->name : QString(); }
 

@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTimeZone>
+#include <QVariantMap>
 #include <optional>
 #include <vector>
 
@@ -81,6 +82,9 @@ struct MeetingCornerTexts {
 };
 MeetingCornerTexts meetingCornerTexts(bool aboutEverything);
 
+// The places' sizes, radii, shadows and paddings, for the views.
+QVariantMap chatPlaceLooks();
+
 // The person section's heading: "Ask about " and the company's name, else
 // the first name to greet the person by.
 QString personChatHeading(const Person& person);
@@ -126,7 +130,7 @@ class ChatPlacesModel : public QObject {
     QString besideCloseHelp() const;
     QString overItemCloseHelp() const;
     // The places' sizes, radii, shadows and paddings.
-    QVariantMap looks() const;
+    QVariantMap looks() const { return chatPlaceLooks(); }
 
     Q_INVOKABLE double besideHeight(double offered) const { return todayChatBesideHeight(offered); }
     // The bar opens the chat over the item; its close and escape collapse it.
@@ -163,7 +167,9 @@ class MeetingChatCornerModel : public QObject {
     Q_PROPERTY(QString label READ label NOTIFY changed)
     Q_PROPERTY(QString help READ help NOTIFY changed)
     Q_PROPERTY(QString closeHelp READ closeHelp CONSTANT)
+    Q_PROPERTY(QString sheetCloseHelp READ sheetCloseHelp CONSTANT)
     Q_PROPERTY(QString scopeTitle READ scopeTitle NOTIFY changed)
+    Q_PROPERTY(QVariantMap looks READ looks CONSTANT)
 
   public:
     MeetingChatCornerModel(AppModel& model, QObject* parent = nullptr);
@@ -193,17 +199,24 @@ class MeetingChatCornerModel : public QObject {
     QString label() const;
     QString help() const;
     QString closeHelp() const;
+    QString sheetCloseHelp() const;
     QString scopeTitle() const;
+    QVariantMap looks() const { return chatPlaceLooks(); }
 
     // The button opens the chat in the corner when it fits, else as a sheet;
     // the panel's close and escape collapse it.
     Q_INVOKABLE void press();
     Q_INVOKABLE void collapse();
 
+    // Whether the chat pane this place shows is there to show; a host
+    // whose pane is still missing shows nothing of the place.
+    void setPaneReady(bool ready);
+
   signals:
     void changed();
 
   private:
+    bool paneReady_ = true;
     MeetingCornerLayout layout() const;
     bool open() const;
     AppModel& model_;
@@ -233,10 +246,15 @@ class PersonChatSectionModel : public QObject {
     QString scopeTitle() const;
     double compactHeight() const { return chatPaneFrame(ChatPlace::person).compactHeight; }
 
+    // Whether the chat pane this place shows is there to show; a host
+    // whose pane is still missing shows nothing of the place.
+    void setPaneReady(bool ready);
+
   signals:
     void changed();
 
   private:
+    bool paneReady_ = true;
     AppModel& model_;
     std::optional<Person> person_;
 };

@@ -9,6 +9,8 @@ import Brenvix
 Column {
     id: root
 
+    readonly property Item windowContent: Window.contentItem
+
     required property var index
 
     visible: index.shown
@@ -110,7 +112,7 @@ Column {
 
     C.Dialog {
         id: confirm
-        parent: C.Overlay.overlay
+        parent: root.windowContent ? root.windowContent : root
         anchors.centerIn: parent
         width: Math.min(420, parent ? parent.width - 32 : 420)
         modal: true

@@ -8,14 +8,15 @@ import Brenvix
 C.Popup {
     id: root
 
-    required property var places
+    required property var looks
+    property string closeHelp
     property string scopeTitle
     signal closeAsked()
 
-    readonly property var looks: places.looks
     modal: true
     closePolicy: C.Popup.CloseOnEscape
-    anchors.centerIn: C.Overlay.overlay
+    // Centred on its parent, which the place sets to the window's content.
+    anchors.centerIn: parent
     padding: 0
     width: Math.max(looks.sheetMinWidth, Math.min(looks.sheetWidth, looks.sheetMaxWidth,
                                                   parent ? parent.width - 32 : looks.sheetWidth))
@@ -30,7 +31,7 @@ C.Popup {
             height: root.height
             scopeTitle: root.scopeTitle
             closes: true
-            closeHelp: root.places.sheetCloseHelp
+            closeHelp: root.closeHelp
             onCloseAsked: root.close()
         }
     }

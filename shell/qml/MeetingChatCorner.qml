@@ -9,8 +9,9 @@ import Brenvix
 Item {
     id: root
 
+    readonly property Item windowContent: Window.contentItem
+
     required property var corner
-    required property var places
     property real leftInset: 0
     property real topInset: 0
     property real rightInset: 0
@@ -122,7 +123,9 @@ Item {
     }
 
     ChatSheet {
-        places: root.places
+        parent: root.windowContent ? root.windowContent : root
+        looks: root.corner.looks
+        closeHelp: root.corner.sheetCloseHelp
         scopeTitle: root.corner.scopeTitle
         visible: root.corner.sheet
         onCloseAsked: root.corner.sheet = false

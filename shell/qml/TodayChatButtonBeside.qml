@@ -6,6 +6,8 @@ import Brenvix
 Row {
     id: root
 
+    readonly property Item windowContent: Window.contentItem
+
     required property var places
     property bool shown: true
     default property alias control: held.data
@@ -25,7 +27,9 @@ Row {
         onClicked: root.places.todaySheet = true
     }
     ChatSheet {
-        places: root.places
+        parent: root.windowContent ? root.windowContent : root
+        looks: root.places.looks
+        closeHelp: root.places.sheetCloseHelp
         scopeTitle: root.places.todayScopeTitle
         visible: root.places.todaySheet
         onCloseAsked: root.places.todaySheet = false
