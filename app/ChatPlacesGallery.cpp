@@ -4,12 +4,13 @@
 // meeting corner in its three forms. Each place shows the slot where the
 // chat pane goes.
 
-#include "app/GalleryDay.h"
+#include "app/GalleryStillClock.h"
 #include "app/KitGallery.h"
 
 #include "chat/ChatHub.h"
 #include "chat/ChatHubPlaces.h"
 #include "chat/ChatLibrary.h"
+#include "context/ContextIndexState.h"
 #include "day/BookChatIndex.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
@@ -21,15 +22,29 @@ using brx::ChatScope;
 using brx::ChatThread;
 using brx::Timestamp;
 
-// A day at 11:20 whose context search is allowed.
+// A model on the still clock (whose time the saved chats' ages are read
+// against) with context search allowed.
 brx::AppModel* chatDay(QObject& owner) {
-    brx::AppModel* model = galleryDayModel(owner, galleryDayAt(11, 20));
+    // Held by the picture's view model (see `heldBy`) once that is made.
+    brx::AppModel* model = newStillModel();
+    model->setParent(&owner);
+    model->core().savingStopped = true;
     model->core().mutatePrefs([](brx::Preferences& p) {
         p.contextSearch = true;
         p.dataSharingAgreedAt = Timestamp{1};
         p.dataSharingVersion = 1000;
     });
+    // Chat stays on, so that the saved chats are not cleared.
+    auto index = std::make_shared<brx::ContextIndexState>();
+    index->gateOverride = true;
+    model->agents().contextIndex = index;
     return model;
+}
+
+// The model goes after the view made on it, as its child.
+QObject* heldBy(QObject* view, brx::AppModel* model) {
+    model->setParent(view);
+    return view;
 }
 
 void save(brx::AppModel& model, const ChatScope& scope, const char* title, double hoursAgo) {
@@ -48,7 +63,7 @@ QVariantMap placesFixture(QObject& owner, bool saved) {
         save(*model, brx::chat::todayScope(model->core().exactNow, QTimeZone::systemTimeZone()),
              "What do I owe Priya before the board meeting?", 1);
     auto* places = new brx::chat::ChatPlacesModel(*model, &owner);
-    return QVariantMap{{QStringLiteral("places"), QVariant::fromValue(static_cast<QObject*>(places))}};
+    return QVariantMap{{QStringLiteral("places"), QVariant::fromValue(heldBy(places, model))}};
 }
 
 const char* kSheetQml = R"(Item {
@@ -92,7 +107,7 @@ QVariantMap bookFixture(QObject& owner, bool three) {
     }
     auto* index = new brx::day::BookChatIndexModel(*model, [] {}, &owner);
     index->setSelected(three);
-    return QVariantMap{{QStringLiteral("index"), QVariant::fromValue(static_cast<QObject*>(index))}};
+    return QVariantMap{{QStringLiteral("index"), QVariant::fromValue(heldBy(index, model))}};
 }
 
 const char* kBookQml = R"(Item {
@@ -111,7 +126,7 @@ QVariantMap personFixture(QObject& owner) {
     priya.name = QStringLiteral("Priya Raman");
     priya.email = QStringLiteral("priya@firm.example");
     section->setPerson(priya);
-    return QVariantMap{{QStringLiteral("section"), QVariant::fromValue(static_cast<QObject*>(section))}};
+    return QVariantMap{{QStringLiteral("section"), QVariant::fromValue(heldBy(section, model))}};
 }
 
 const char* kPersonQml = R"(Item {
@@ -129,7 +144,7 @@ QVariantMap cornerFixture(QObject& owner, double bar, bool open) {
     corner->setMeeting(QStringLiteral("gm1"));
     corner->setBarWidth(bar);
     if (open) model->agents().chats().setPlaceOpen(model->agents().chats().meetingExpanded, true);
-    return QVariantMap{{QStringLiteral("corner"), QVariant::fromValue(static_cast<QObject*>(corner))}};
+    return QVariantMap{{QStringLiteral("corner"), QVariant::fromValue(heldBy(corner, model))}};
 }
 
 const char* kCornerQml = R"(Item {

@@ -30,6 +30,7 @@ Column {
             required property bool deletes
 
             width: root.width
+            implicitHeight: implicitContentHeight + topPadding + bottomPadding
             hoverEnabled: true
             leftPadding: inset ? 22 : 12
             rightPadding: 12
