@@ -3,10 +3,12 @@
 // The places a chat opens from: the chat sheet, the chat about today beside
 // the beach, over the item and behind the square button, the chat section
 // of a person's page and the corner of a meeting page (the day book's index
-// of chats is the book's, day/BookChatIndex.h). What each place shows, its texts and its layout numbers are
-// worked out here; whether a place is open is held in the hub, so that it
-// outlives the views; the views only draw. The chat pane itself is the
-// pane's own; a place hands it the scope and the frame of the table below.
+// of chats is the book's, day/BookChatIndex.h). What each place shows, its
+// texts and its layout numbers are worked out here; whether a place is open
+// is held in the hub, so that it outlives the views; the views only draw.
+// The chat pane itself is the pane's own: a place lays the slot
+// (shell/qml/ChatPaneSlot.qml) where it goes, with the scope and the frame
+// of chatPaneFrame.
 
 #include "chat/ChatThread.h"
 #include "foundation/Timestamp.h"

@@ -8,12 +8,9 @@
 #include "chat/ChatHub.h"
 #include "chat/ChatLibrary.h"
 #include "chat/ChatThreadList.h"
-#include "context/ContextIndexState.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
-#include "model/CoreState.h"
-#include "tests/support/ModelEnv.h"
-#include "tests/support/SealedFolderHome.h"
+#include "tests/support/ChatModelHome.h"
 
 #include <QDateTime>
 #include <QSignalSpy>
@@ -142,30 +139,7 @@ TEST(ChatPaneFrames, EachPlaceFramesThePaneAsItsTableSays) {
 }
 
 // The places' models on a model whose chat is allowed.
-class ChatPlaceModels : public test::SealedFolderHome {
-  protected:
-    void SetUp() override {
-        setUpSealedFolder([](const QString& folder) { return folder + QStringLiteral("/chats.json"); });
-        model = std::make_unique<AppModel>(test::modelEnv(folder_));
-        index = std::make_shared<ContextIndexState>();
-        index->gateOverride = true;
-        model->agents().contextIndex = index;
-    }
-    void allowContextSearch(bool allowed) {
-        model->core().mutatePrefs([allowed](Preferences& p) {
-            p.contextSearch = allowed;
-            p.dataSharingAgreedAt = Timestamp{1};
-            p.dataSharingVersion = 1000;
-        });
-    }
-    void TearDown() override {
-        model.reset();
-        ChatLibrary::flushWrites().waitForFinished();
-        SealedFolderHome::TearDown();
-    }
-    std::unique_ptr<AppModel> model;
-    std::shared_ptr<ContextIndexState> index;
-};
+using ChatPlaceModels = test::ChatModelHome;
 
 TEST_F(ChatPlaceModels, TheTodayPlacesWriteTheHubOncePerChangeAndClearingTheChatsClosesThem) {
     ChatPlacesModel places(*model);

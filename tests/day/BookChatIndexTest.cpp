@@ -8,12 +8,10 @@
 #include "chat/ChatHub.h"
 #include "chat/ChatHubSessions.h"
 #include "chat/ChatLibrary.h"
-#include "context/ContextIndexState.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
-#include "tests/support/ModelEnv.h"
-#include "tests/support/SealedFolderHome.h"
+#include "tests/support/ChatModelHome.h"
 
 #include <gtest/gtest.h>
 
@@ -69,20 +67,8 @@ TEST(BookChatIndexCards, TheConfirmationNamesTheChatInThisSystemsWords) {
               (QStringList{"Budget with Noor \u00B7 Noor Haddad", "Untitled chat \u00B7 Today", "Offsite \u00B7 Everything"}));
 }
 
-class BookChatIndexOnModel : public test::SealedFolderHome {
+class BookChatIndexOnModel : public test::ChatModelHome {
   protected:
-    void SetUp() override {
-        setUpSealedFolder([](const QString& folder) { return folder + QStringLiteral("/chats.json"); });
-        model = std::make_unique<AppModel>(test::modelEnv(folder_));
-        index = std::make_shared<ContextIndexState>();
-        index->gateOverride = true;
-        model->agents().contextIndex = index;
-    }
-    void TearDown() override {
-        model.reset();
-        chat::ChatLibrary::flushWrites().waitForFinished();
-        SealedFolderHome::TearDown();
-    }
     ChatThread saved(const ChatScope& scope, const QString& title, double hoursAgo) {
         ChatThread thread =
             chat::newChatThread(scope, ChatAgent::claudeCode, model->core().exactNow - hoursAgo * 3600);
@@ -93,8 +79,6 @@ class BookChatIndexOnModel : public test::SealedFolderHome {
         model->agents().chats().library().save(thread);
         return thread;
     }
-    std::unique_ptr<AppModel> model;
-    std::shared_ptr<ContextIndexState> index;
 };
 
 TEST_F(BookChatIndexOnModel, APersonsChatOpenedFromTheIndexCarriesOnAndANewChatReturnsToEverything) {
