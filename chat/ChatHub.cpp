@@ -22,6 +22,12 @@ void ChatHub::bumpGeneration() {
     emit generationChanged();
 }
 
+void ChatHub::setPlaceOpen(bool& flag, bool open) {
+    if (flag == open) return;
+    flag = open;
+    emit placesChanged();
+}
+
 void ChatHub::closePlaces() {
     const bool open = todayExpanded || todaySheet || meetingExpanded || meetingSheet ||
                       !(bookScope == ChatScope::everything());

@@ -71,6 +71,9 @@ class ChatHub : public QObject {
     bool meetingExpanded = false;
     bool meetingSheet = false;
     ChatScope bookScope;
+    // Opens or closes one place (one of the flags above); tells the views
+    // only when it changed.
+    void setPlaceOpen(bool& flag, bool open);
     // Closes every chat place; tells the views only when something was open.
     void closePlaces();
 

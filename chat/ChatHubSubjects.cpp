@@ -1,6 +1,7 @@
 #include "chat/ChatHubSubjects.h"
 
 #include "chat/ChatHub.h"
+#include "chat/ChatHubSessions.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -141,6 +142,18 @@ ChatSubject chatSubject(AppModel& model, const ChatScope& scope) {
     case ChatScope::Kind::everything: break;
     }
     return chatSubject(scope, std::nullopt, std::nullopt);
+}
+
+QString chatScopeTitle(AppModel& model, const ChatScope& scope, const std::function<QString(Timestamp)>& dayLabel) {
+    const auto personName = [&model](const QString& id) -> std::optional<QString> {
+        const std::optional<Person> person = chatPerson(model, id);
+        return person ? std::optional(person->name) : std::nullopt;
+    };
+    const auto meetingTitle = [&model](const QString& id) -> std::optional<QString> {
+        const std::optional<ChatMeetingDetails> meeting = heldChatMeeting(model, id);
+        return meeting ? std::optional(meeting->title) : std::nullopt;
+    };
+    return chatScopeTitle(scope, dayLabel, personName, meetingTitle);
 }
 
 } // namespace brx::chat

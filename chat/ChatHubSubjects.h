@@ -14,6 +14,7 @@
 #include "model/records/Person.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
 #include <vector>
@@ -77,5 +78,10 @@ std::optional<Person> chatPerson(const AppModel& model, const QString& id);
 ChatSubject chatSubject(const ChatScope& scope, const std::optional<Person>& person,
                         const std::optional<ChatMeetingDetails>& meeting);
 ChatSubject chatSubject(AppModel& model, const ChatScope& scope);
+
+// What a scope is called, as the model knows it: the day's label through
+// `dayLabel`, the person's name (else the id), the meeting's title (else "A
+// meeting"), or "Everything".
+QString chatScopeTitle(AppModel& model, const ChatScope& scope, const std::function<QString(Timestamp)>& dayLabel);
 
 } // namespace brx::chat

@@ -1,4 +1,7 @@
 #include "people/PersonPage.h"
+
+#include "chat/ChatHubPlaces.h"
+#include "ui/Built.h"
 #include "model/OwnAddresses.h"
 
 #include "ai/DraftingBlocks.h"
@@ -177,7 +180,10 @@ std::vector<Activity> latelyEntries(const std::vector<Activity>& recent,
 
 PersonPageModel::PersonPageModel(AppModel& model, meetings::MeetingStore& store, QObject* parent)
     : QObject(parent), model_(model), store_(store),
-      files_(new PersonFiles(model, PersonFiles::Reload::emptiesFiles, this)), blocks_(new PageBlocks(this)) {
+      files_(new PersonFiles(model, PersonFiles::Reload::emptiesFiles, this)), blocks_(new PageBlocks(this)),
+      chat_(new chat::PersonChatSectionModel(model, this)) {
+    // Until the chat pane is built, the section stays out.
+    static_cast<chat::PersonChatSectionModel*>(chat_)->setPaneReady(!shell::notBuiltYet(shell::Unbuilt::todayChat));
     auto again = [this] { refresh(); };
     list::onContextChange(model_, this, again);
     connect(&model_.list(), &ListState::activityChanged, this, again);
@@ -191,6 +197,7 @@ void PersonPageModel::setPerson(const std::optional<Person>& person) {
     const bool another = (person ? person->key() : QString()) != (person_ ? person_->key() : QString());
     const bool renamed = person != person_;
     person_ = person;
+    static_cast<chat::PersonChatSectionModel*>(chat_)->setPerson(person);
     if (another) {
         together_.clear();
         ++togetherRun_;
@@ -270,8 +277,8 @@ void PersonPageModel::refresh(bool force) {
                                 ahead.size() == 1 ? QStringLiteral("Next meeting") : QStringLiteral("Coming up"),
                                 std::move(rows));
         }
-        // Still missing: the chat block with the person and meeting prep;
-        // until they come the page leaves them out.
+        // Still missing: the meeting prep; until it comes the page leaves
+        // it out. The chat with the person follows the blocks.
         const std::vector<Loop> youOwe = with.youOwe();
         const std::vector<Loop> promised = with.theyPromised();
         const std::vector<Loop> waits = with.plainWaits();

@@ -101,6 +101,8 @@ class PersonPageModel : public QObject {
     Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
     // The same blocks as the view draws them, kept in place as they change.
     Q_PROPERTY(brx::people::PageBlocks* blocks READ blocks CONSTANT)
+    // The chat about the person (chat/ChatHubPlaces.h).
+    Q_PROPERTY(QObject* chat READ chat CONSTANT)
     Q_PROPERTY(QString keyHint READ keyHint CONSTANT)
     Q_PROPERTY(bool showsKeyHint READ showsKeyHint NOTIFY changed)
 
@@ -147,6 +149,7 @@ class PersonPageModel : public QObject {
     QString moreItemText() const;
     QString moreItemSymbol() const { return priority() ? QStringLiteral("star.slash") : QStringLiteral("star"); }
     QVariantList sections() const { return sections_; }
+    QObject* chat() const { return chat_; }
     PageBlocks* blocks() const { return blocks_; }
     static QString keyHint();
     bool showsKeyHint() const { return showsKeyHint_; }
@@ -218,6 +221,7 @@ class PersonPageModel : public QObject {
     int askingTogether_ = 0;
     QPointer<QObject> contextMenu_;
     PageBlocks* blocks_ = nullptr;
+    QObject* chat_ = nullptr;
     // The measures of an item row's title and context, for fittingPart.
     struct RowFonts {
         QFont base;

@@ -14,6 +14,7 @@
 #include "panel/PanelView.h"
 #include "todo/TodoWindow.h"
 #include "meetings/MeetingStore.h"
+#include "chat/ChatHubPlaces.h"
 #include "chat/ChatHubSubjects.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
@@ -63,6 +64,7 @@ MainWindowState::MainWindowState(AppModel& model, QObject* parent)
       lastFocus_(model.core().focusedLoopID()), lastPress_(model.list().menu().pressAsked) {
     windowSky_ = new WindowSkyView(model, this);
     chat::readRecordedMeetingsFrom(model.agents().chats(), *meetingStore_, this);
+    chatPlaces_ = new chat::ChatPlacesModel(model, this);
     connect(&model_.core(), &CoreState::focusedLoopIDChanged, this, &MainWindowState::focusMoved);
     connect(&model_.list(), &ListState::menuChanged, this, &MainWindowState::menuChanged);
     connect(&model_.list(), &ListState::historyOpenChanged, this, &MainWindowState::historyChanged);

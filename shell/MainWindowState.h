@@ -156,6 +156,7 @@ class MainWindowState : public QObject {
     Q_PROPERTY(QString panePersonName READ panePersonName NOTIFY changed)
     // The page of the person the pane shows.
     Q_PROPERTY(brx::people::PersonPageModel* personPage READ personPage CONSTANT)
+    Q_PROPERTY(QObject* chatPlaces READ chatPlaces CONSTANT)
     // The book's page while the pane shows the book; null otherwise.
     Q_PROPERTY(brx::day::BookPageBesideModel* bookPage READ bookPage NOTIFY changed)
     // The sidebar of homes and the page of the chosen one.
@@ -267,6 +268,8 @@ class MainWindowState : public QObject {
     SignInHandoffPrompt* signInPrompt() const { return signInPrompt_; }
     ItemPanelModel* itemBody() const { return itemBody_; }
     people::PersonPageModel* personPage() const { return personPage_; }
+    // The chat places of this window (chat/ChatHubPlaces.h).
+    QObject* chatPlaces() const { return chatPlaces_; }
     MeetingPeoplePanelView* meetingPeople() const { return meetingPeople_; }
     day::BookPageBesideModel* bookPage() const { return bookPage_; }
     windows::ProductHomesView* homes() const { return homes_; }
@@ -318,6 +321,7 @@ class MainWindowState : public QObject {
     WindowSkyView* windowSky_ = nullptr;
     std::unique_ptr<meetings::MeetingStore> meetingStore_;
     people::PersonPageModel* personPage_;
+    QObject* chatPlaces_ = nullptr;
     MeetingPeoplePanelView* meetingPeople_;
     day::BookPageBesideModel* bookPage_ = nullptr;
     windows::ProductHomesView* homes_;

@@ -15,7 +15,6 @@ QString placeholderTitle(const QString& view) {
         {QStringLiteral("SimpleItemBody"), QStringLiteral("Draft and actions")},
         {QStringLiteral("BookPageBeside"), QStringLiteral("Zozazo")},
         {QStringLiteral("GlassBeachWindow"), QStringLiteral("Beach")},
-        {QStringLiteral("TodayChatBeside"), QStringLiteral("Ask about today")},
         {QStringLiteral("LoopCard"), QStringLiteral("Card")},
     };
     const auto it = titles.find(view);

@@ -245,7 +245,8 @@ Item {
         GlassBeachWindow {
             view: root.view
             TodayChatBeside {
-                anchors.centerIn: parent
+                anchors.fill: parent
+                places: root.view.chatPlaces
                 visible: root.view.chatOverBeach
             }
         }

@@ -1,9 +1,26 @@
 import QtQuick
 import Brenvix
 
-// Placeholder of the today chat place overlaid on the glass beach.
-ViewPlaceholder {
-    view: "TodayChatBeside"
-    implicitWidth: 280
-    implicitHeight: 56
+// The chat about today as a tall glass pane along the side it is laid in,
+// its height worked out from the height it is given.
+Item {
+    id: root
+
+    required property var places
+    readonly property var looks: places.looks
+
+    visible: places.todayShown
+    GlassPane {
+        x: root.looks.besideLeading
+        y: root.looks.besideTop
+        width: root.width - root.looks.besideLeading - root.looks.besideTrailing
+        height: root.places.besideHeight(root.height)
+        visible: height > 0
+        ChatPaneSlot {
+            width: parent.width
+            height: parent.height
+            scopeTitle: root.places.todayScopeTitle
+            closeHelp: root.places.besideCloseHelp
+        }
+    }
 }

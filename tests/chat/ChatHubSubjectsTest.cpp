@@ -9,7 +9,6 @@
 #include "chat/ChatHubSamples.h"
 #include "chat/ChatHubSessions.h"
 #include "chat/ChatLibrary.h"
-#include "context/ContextIndexState.h"
 #include "meetings/MeetingStore.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
@@ -18,8 +17,7 @@
 #include "model/ListState.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeClock.h"
-#include "tests/support/ModelEnv.h"
-#include "tests/support/SealedFolderHome.h"
+#include "tests/support/ChatModelHome.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -144,14 +142,10 @@ class CountingSource : public meetings::MeetingRecordSource {
     std::vector<MeetingRecord> records_;
 };
 
-class ModelChatSubjects : public test::SealedFolderHome {
+class ModelChatSubjects : public test::ChatModelHome {
   protected:
     void SetUp() override {
-        setUpSealedFolder([](const QString& folder) { return folder + QStringLiteral("/chats.json"); });
-        model = std::make_unique<AppModel>(test::modelEnv(folder_));
-        index = std::make_shared<ContextIndexState>();
-        index->gateOverride = true;
-        model->agents().contextIndex = index;
+        ChatModelHome::SetUp();
         MeetingRecord recorded;
         recorded.id = "rec-1";
         recorded.title = "Design review";
@@ -167,10 +161,8 @@ class ModelChatSubjects : public test::SealedFolderHome {
         readRecordedMeetingsFrom(model->agents().chats(), *store, &owner);
     }
     void TearDown() override {
-        model.reset();
+        ChatModelHome::TearDown();
         store.reset();
-        ChatLibrary::flushWrites().waitForFinished();
-        SealedFolderHome::TearDown();
     }
     void settle() {
         auto* clock = dynamic_cast<test::FakeClock*>(model->env().clock);
@@ -180,8 +172,6 @@ class ModelChatSubjects : public test::SealedFolderHome {
         }
     }
     QObject owner;
-    std::unique_ptr<AppModel> model;
-    std::shared_ptr<ContextIndexState> index;
     CountingSource* source = nullptr;
     std::unique_ptr<meetings::MeetingStore> store;
 };

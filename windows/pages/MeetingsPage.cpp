@@ -1,5 +1,8 @@
 #include "windows/pages/MeetingsPage.h"
 
+#include "chat/ChatHubPlaces.h"
+#include "ui/Built.h"
+
 #include "windows/pages/MeetingNotesPane.h"
 
 #include "google/EventTimes.h"
@@ -50,7 +53,17 @@ MeetingsPageState::MeetingsPageState(AppModel& model, meetings::MeetingStore& st
             emit row->changed();
         emit ticked();
     });
+    auto* corner = new chat::MeetingChatCornerModel(model, this);
+    chatCorner_ = corner;
+    // Until the chat pane is built, the corner stays out.
+    corner->setPaneReady(!shell::notBuiltYet(shell::Unbuilt::todayChat));
+    const auto follow = [this, corner] {
+        corner->setMeeting(chatScope());
+        corner->setHidden(showsLive());
+    };
+    connect(this, &MeetingsPageState::changed, corner, follow);
     recompute();
+    follow();
 }
 
 MeetingsPageState::~MeetingsPageState() {

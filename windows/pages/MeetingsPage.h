@@ -103,6 +103,9 @@ class MeetingsPageState : public QObject {
     // The pane of the recording and of the write-up, while they show.
     Q_PROPERTY(brx::windows::NotebookLiveView* livePane READ livePane NOTIFY changed)
     Q_PROPERTY(brx::windows::NotebookWritingView* writingPane READ writingPane NOTIFY changed)
+    // The chat corner over the page (chat/ChatHubPlaces.h), about the opened
+    // meeting or the meetings in general.
+    Q_PROPERTY(QObject* chatCorner READ chatCorner CONSTANT)
 
   public:
     // The speech setup comes from `dictation`, the process's own by default.
@@ -159,6 +162,7 @@ class MeetingsPageState : public QObject {
     // The chat's scope: the opened coming-up meeting or stored record; none
     // means everything.
     std::optional<QString> chatScope() const;
+    QObject* chatCorner() const { return chatCorner_; }
     // The detail shows the recording (and the chat stays out of its way).
     bool showsLive() const;
     // The notes preview default is on; notes on: and the setting too.
@@ -213,6 +217,7 @@ class MeetingsPageState : public QObject {
     void ticked();
 
   private:
+    QObject* chatCorner_ = nullptr;
     void recompute();
     void takeRecords(std::vector<MeetingRecord> records);
     void takeRequests();

@@ -455,4 +455,10 @@ Item {
             }
         }
     }
+
+    MeetingChatCorner {
+        anchors.fill: parent
+        z: 10
+        corner: root.page.chatCorner
+    }
 }

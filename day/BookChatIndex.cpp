@@ -1,0 +1,195 @@
+#include "day/BookChatIndex.h"
+
+#include "chat/ChatHub.h"
+#include "chat/ChatHubSessions.h"
+#include "chat/ChatHubSubjects.h"
+#include "data/ContextSearch.h"
+#include "day/BookPages.h"
+#include "model/AgentsState.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/records/CalendarDayNumber.h"
+
+namespace brx::day {
+
+std::vector<BookChatCard> bookChatIndexCards(const std::vector<ChatThreadRow>& rows, bool selected,
+                                             const std::optional<QString>& shownThreadID) {
+    const auto shown = [&](const ChatThreadRow& row) { return shownThreadID && row.id == *shownThreadID; };
+    BookChatCard chat;
+    chat.title = QStringLiteral("Chat");
+    chat.line = selected || rows.empty() ? QStringLiteral("Ask about anything") : rows.front().title;
+    if (!rows.empty()) chat.trailing = QString::number(rows.size());
+    // Selected while the page shows a new chat not saved yet.
+    chat.selected = selected && std::none_of(rows.begin(), rows.end(), shown);
+    chat.help = selected ? QStringLiteral("Start a new chat about everything")
+                         : QStringLiteral("Ask about your mail, meetings and people");
+    std::vector<BookChatCard> cards{chat};
+    if (!selected) return cards;
+    for (const ChatThreadRow& row : rows) {
+        BookChatCard card;
+        card.id = row.id;
+        card.title = row.title;
+        card.line = row.scope;
+        card.trailing = row.when;
+        card.selected = shown(row);
+        card.inset = true;
+        card.help = QStringLiteral("Carry on with this chat");
+        card.deletes = true;
+        cards.push_back(std::move(card));
+    }
+    return cards;
+}
+
+bool chatCardStartsNewChat(bool selectedWhenPressed) { return selectedWhenPressed; }
+
+QString deleteChatTitle(const QString& title) {
+    return QStringLiteral("Delete \u201C") + (title.isEmpty() ? QStringLiteral("this chat") : title) +
+           QStringLiteral("\u201D?");
+}
+
+QString deleteChatMessage() {
+    return QStringLiteral("The chat goes from this computer. The mail and notes it found stay where they are.");
+}
+
+QStringList pastChatItems(const std::vector<ChatThreadRow>& rows) {
+    QStringList items;
+    for (const ChatThreadRow& row : rows) items << row.title + QStringLiteral(" \u00B7 ") + row.scope;
+    return items;
+}
+
+std::vector<ChatThreadRow> bookChatRows(AppModel& model) {
+    const Timestamp now = model.core().exactNow;
+    const auto dayLabel = [now](Timestamp day) { return dayBook::dayName(day, now, Calendar::current()); };
+    return chat::chatThreadRows(
+        model.agents().chats(), now, QTimeZone::systemTimeZone(),
+        [&](const ChatScope& scope) { return chat::chatScopeTitle(model, scope, dayLabel); }, dayLabel);
+}
+
+void startNewBookChat(AppModel& model) {
+    ChatHub& hub = model.agents().chats();
+    if (!(hub.bookScope == ChatScope::everything())) {
+        hub.bookScope = ChatScope::everything();
+        emit hub.placesChanged();
+    }
+    chat::startNewChat(model, ChatScope::everything());
+}
+
+// ---- BookChatIndexModel
+
+BookChatIndexModel::BookChatIndexModel(AppModel& model, std::function<void()> open, QObject* parent)
+    : QAbstractListModel(parent), model_(model), open_(std::move(open)) {
+    ChatHub& hub = model.agents().chats();
+    connect(&hub, &ChatHub::generationChanged, this, &BookChatIndexModel::refresh);
+    connect(&hub, &ChatHub::placesChanged, this, &BookChatIndexModel::refresh);
+    connect(&hub.library(), &chat::ChatLibrary::threadsChanged, this, &BookChatIndexModel::refresh);
+    connect(&model.core(), &CoreState::prefsChanged, this, &BookChatIndexModel::shownChanged);
+    refresh();
+}
+
+int BookChatIndexModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(cards_.size());
+}
+
+QVariant BookChatIndexModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= int(cards_.size())) return {};
+    const BookChatCard& card = cards_[std::size_t(index.row())];
+    switch (role) {
+    case TitleRole: return card.title;
+    case LineRole: return card.line;
+    case TrailingRole: return card.trailing;
+    case SelectedRole: return card.selected;
+    case InsetRole: return card.inset;
+    case HelpRole: return card.help;
+    case DeletesRole: return card.deletes;
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> BookChatIndexModel::roleNames() const {
+    return {{TitleRole, "title"}, {LineRole, "line"},   {TrailingRole, "trailing"}, {SelectedRole, "selected"},
+            {InsetRole, "inset"}, {HelpRole, "help"}, {DeletesRole, "deletes"}};
+}
+
+void BookChatIndexModel::setSelected(bool selected) {
+    if (selected == selected_) return;
+    selected_ = selected;
+    emit selectedChanged();
+    refresh();
+}
+
+bool BookChatIndexModel::shown() const { return data::contextSearchAllowed(model_); }
+QString BookChatIndexModel::pagesHeading() const { return QStringLiteral("Pages"); }
+QString BookChatIndexModel::moreHelp() const { return QStringLiteral("More"); }
+QString BookChatIndexModel::deleteItem() const { return QStringLiteral("Delete\u2026"); }
+QString BookChatIndexModel::deletingTitle() const { return deleting_ ? deleteChatTitle(deleting_->title) : QString(); }
+QString BookChatIndexModel::deleteMessage() const { return deleteChatMessage(); }
+QString BookChatIndexModel::deleteAction() const { return QStringLiteral("Delete"); }
+QString BookChatIndexModel::cancelAction() const { return QStringLiteral("Cancel"); }
+
+void BookChatIndexModel::refresh() {
+    rows_ = bookChatRows(model_);
+    std::optional<QString> shown;
+    if (selected_) {
+        ChatHub& hub = model_.agents().chats();
+        if (const std::shared_ptr<chat::ChatSession> session = chat::chatSession(model_, hub.bookScope))
+            shown = session->thread().id;
+    }
+    std::vector<BookChatCard> cards = bookChatIndexCards(rows_, selected_, shown);
+    if (cards == cards_) return;
+    // The first card stays; the saved chats' cards come and go by id.
+    const int before = int(cards_.size());
+    const int after = int(cards.size());
+    if (before > 1) {
+        beginRemoveRows({}, 1, before - 1);
+        cards_.resize(1);
+        endRemoveRows();
+    }
+    if (cards_.empty()) {
+        beginInsertRows({}, 0, 0);
+        cards_.push_back(cards.front());
+        endInsertRows();
+    } else if (!(cards_.front() == cards.front())) {
+        cards_.front() = cards.front();
+        emit dataChanged(index(0), index(0));
+    }
+    if (after > 1) {
+        beginInsertRows({}, 1, after - 1);
+        cards_.insert(cards_.end(), cards.begin() + 1, cards.end());
+        endInsertRows();
+    }
+}
+
+void BookChatIndexModel::press(int row) {
+    if (row < 0 || row >= int(cards_.size())) return;
+    if (row == 0) {
+        const bool wasSelected = selected_;
+        if (open_) open_();
+        if (chatCardStartsNewChat(wasSelected)) startNewBookChat(model_);
+        return;
+    }
+    chat::openChatThread(model_.agents().chats(), cards_[std::size_t(row)].id);
+}
+
+void BookChatIndexModel::askDelete(int row) {
+    if (row < 1 || row >= int(cards_.size())) return;
+    const QString& id = cards_[std::size_t(row)].id;
+    for (const ChatThreadRow& r : rows_)
+        if (r.id == id) deleting_ = r;
+    emit deletingChanged();
+}
+
+void BookChatIndexModel::confirmDelete() {
+    if (deleting_) {
+        const QString id = deleting_->id;
+        deleting_.reset();
+        chat::deleteChatThread(model_.agents().chats(), id);
+    }
+    emit deletingChanged();
+}
+
+void BookChatIndexModel::dismissDelete() {
+    deleting_.reset();
+    emit deletingChanged();
+}
+
+} // namespace brx::day

@@ -1,0 +1,34 @@
+import QtQuick
+import Brenvix
+
+// The chat about a person (or a company) on the person's page: a small
+// heading and the compact chat pane. Nothing shows while context search is
+// off.
+Column {
+    id: root
+
+    required property var section
+
+    visible: section.shown
+    spacing: 6
+    Text {
+        text: root.section.heading
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        width: root.width
+        color: Paper.inkSoft
+        font: Theme.glassFont(12, Font.DemiBold, -1, Theme.typeSize)
+    }
+    Rectangle {
+        width: root.width
+        height: root.section.compactHeight + 20
+        radius: 12
+        color: Qt.alpha(Paper.ink, 0.05)
+        ChatPaneSlot {
+            anchors.fill: parent
+            anchors.margins: 10
+            full: false
+            scopeTitle: root.section.scopeTitle
+        }
+    }
+}
