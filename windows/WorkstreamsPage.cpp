@@ -105,6 +105,7 @@ void addArea(AppModel& model, std::vector<PageRow>& rows, const WorkstreamMap& m
     head.title = area.name;
     if (mine > 0) head.detail = counted(qint64(mine), "%1 yours");
     head.coral = true;
+    head.gapAbove = !rows.empty();
     rows.push_back(head);
     for (size_t i = 0; i < shown.size(); ++i) {
         const WorkstreamMap::Stream& s = *shown[i].stream;
@@ -247,6 +248,7 @@ QVariantMap PageRow::toMap() const {
             {QStringLiteral("cardTop"), cardTop},
             {QStringLiteral("cardBottom"), cardBottom},
             {QStringLiteral("areaEnd"), areaEnd},
+            {QStringLiteral("gapAbove"), gapAbove},
             {QStringLiteral("planRow"), planRow}};
 }
 

@@ -97,6 +97,7 @@ struct PageRow {
     bool cardTop = false;   // the first row of its card
     bool cardBottom = false; // the last row of its card
     bool areaEnd = false;   // the last row of its area card
+    bool gapAbove = false;  // an area's heading under the area before it
     QVariantMap planRow;    // an item's plan row
     friend bool operator==(const PageRow&, const PageRow&) = default;
     QVariantMap toMap() const;

@@ -431,11 +431,26 @@ Window {
     ASSERT_TRUE(window.window) << window.error;
     page.toggleFold(t("ws:pilot"));
     QCoreApplication::processEvents();
+    // The rename dialog takes its keys: typed text goes to the page, Return
+    // renames, Escape closes without a change.
     page.openStreamMenu(t("ws:pilot"));
     page.choose(page.menuEntries()[0].choice);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(page.renameOpen());
-    page.cancelRename();
+    ASSERT_TRUE(test::spinUntil([&] { return window.window->activeFocusItem() &&
+                                             window.window->activeFocusItem()->inherits("QQuickTextInput"); }));
+    QTest::keyClick(window.window, Qt::Key_End);
+    QTest::keyClick(window.window, 's');
+    EXPECT_EQ(page.renameText(), t("Pilots"));
+    QTest::keyClick(window.window, Qt::Key_Return);
+    EXPECT_FALSE(page.renameOpen());
+    EXPECT_EQ(w.model->list().workstreamMap()->streamByID(t("ws:pilot"))->name, t("Pilots"));
+    page.openStreamMenu(t("ws:pilot"));
+    page.choose(page.menuEntries()[0].choice);
+    ASSERT_TRUE(test::spinUntil([&] { return window.window->activeFocusItem() &&
+                                             window.window->activeFocusItem()->inherits("QQuickTextInput"); }));
+    QTest::keyClick(window.window, 'x');
+    QTest::keyClick(window.window, Qt::Key_Escape);
+    EXPECT_FALSE(page.renameOpen());
+    EXPECT_EQ(w.model->list().workstreamMap()->streamByID(t("ws:pilot"))->name, t("Pilots"));
     page.openStream(t("ws:pilot"));
     QCoreApplication::processEvents();
     page.groupAgain();

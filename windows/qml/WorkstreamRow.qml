@@ -29,10 +29,11 @@ Item {
         return Qt.rgba(Theme.inkSecondary.r, Theme.inkSecondary.g, Theme.inkSecondary.b, size.quietOpacity)
     }
 
-    implicitHeight: content.implicitHeight + bottomGap + topGap
-    // An area's heading stands apart from the card before it.
-    readonly property real topGap: row.kind === "area" || row.kind === "group" || row.kind === "unsureHead"
-                                   ? size.areaHeadGap : 0
+    implicitHeight: content.implicitHeight + bottomGap + topGap + headGap
+    readonly property real topGap: row.gapAbove ? size.areaGap
+                                 : row.kind === "group" || row.kind === "unsureHead" ? size.areaHeadGap : 0
+    // An area's heading stands above its card.
+    readonly property real headGap: row.kind === "area" ? size.areaHeadGap : 0
 
     // The area card's stretch behind an area's rows.
     Item {

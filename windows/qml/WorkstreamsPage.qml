@@ -255,6 +255,7 @@ Item {
         anchors.centerIn: parent
         width: root.size.dialogWidth
         modal: true
+        focus: true
         visible: root.page.renameOpen
         title: root.words.renameTitle
         closePolicy: C.Popup.CloseOnEscape
@@ -273,6 +274,7 @@ Item {
             font.weight: Font.DemiBold
         }
         contentItem: C.TextField {
+            focus: true
             text: root.page.renameText
             placeholderText: root.words.renamePlaceholder
             color: Theme.primary
@@ -302,6 +304,7 @@ Item {
         anchors.centerIn: parent
         width: root.size.dialogWidth
         modal: true
+        focus: true
         visible: root.page.newOpen
         title: root.words.newTitle
         closePolicy: C.Popup.CloseOnEscape
@@ -331,6 +334,7 @@ Item {
             }
             C.TextField {
                 width: parent.width
+                focus: true
                 text: root.page.newName
                 placeholderText: root.words.newNamePlaceholder
                 color: Theme.primary
