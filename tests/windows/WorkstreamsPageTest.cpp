@@ -155,6 +155,46 @@ TEST(WorkstreamsPage, TheIntroCountsTheWorkstreamsAndOnceDismissedStaysAway) {
     EXPECT_EQ(w.defaults.boolValue(t(ws::kIntroSeenKey)), true);
 }
 
+TEST(WorkstreamsPage, NeedsYouNowShowsTheFirstFourAgentTurnsOrDueItems) {
+    PageWorld w;
+    const Timestamp now = w.model->core().exactNow;
+    std::vector<Loop> items;
+    Loop handoff = you("handoff", "H");
+    handoff.source = Loop::Source::claudeCode;
+    handoff.kind = Loop::Kind::handoff;
+    items.push_back(handoff);
+    items.push_back(you("plain", "P"));
+    for (int i = 0; i < 2; ++i) {
+        Loop due = you(qPrintable(t("due") + QString::number(i)), qPrintable(t("D") + QString::number(i)));
+        due.kind = Loop::Kind::promise;
+        PromiseRef p;
+        p.dueDate = now - 86400;
+        due.promise = p;
+        items.push_back(due);
+    }
+    for (int i = 0; i < 6; ++i) {
+        Loop agent = you(qPrintable(t("agent") + QString::number(i)), qPrintable(t("A") + QString::number(i)));
+        agent.source = Loop::Source::codex;
+        agent.kind = Loop::Kind::question;
+        agent.counterpart = t("Codex");
+        items.push_back(agent);
+    }
+    w.model->core().setLoops(items);
+    w.model->list().setWorkstreamMap(acmeMap());
+    // The chips follow the order of the items to group, whatever it is.
+    std::vector<QString> qualifying;
+    for (const Loop& l : ws::workstreamItems(*w.model))
+        if (l.id != t("handoff") && l.id != t("plain")) qualifying.push_back(l.id);
+    ASSERT_EQ(qualifying.size(), 8u);
+    w.model->core().setFocusedLoopID(qualifying[1]);
+    ws::WorkstreamsPageState page(*w.model);
+    ASSERT_EQ(page.chipRows().size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(page.chipRows()[i].id, qualifying[i]);
+        EXPECT_EQ(page.chipRows()[i].focused, i == 1);
+    }
+}
+
 TEST(WorkstreamsPage, AreasShowTheirWorkstreamsWithItems) {
     PageWorld w;
     w.grouped();

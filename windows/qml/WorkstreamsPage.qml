@@ -29,8 +29,9 @@ Item {
         C.BusyIndicator {
             visible: root.page.busySpinning
             running: visible && root.visible
-            width: root.size.spinner
-            height: root.size.spinner
+            implicitWidth: root.size.spinner
+            implicitHeight: root.size.spinner
+            padding: 0
             anchors.verticalCenter: parent.verticalCenter
         }
         Text {
