@@ -32,6 +32,7 @@ Item {
             implicitWidth: root.size.spinner
             implicitHeight: root.size.spinner
             padding: 0
+            palette.dark: Theme.inkSecondary
             anchors.verticalCenter: parent.verticalCenter
         }
         Text {
