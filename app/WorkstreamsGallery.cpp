@@ -1,5 +1,5 @@
 // The gallery's pictures of the workstreams page: the busy row while the
-// first map is being made, the grouped page with its intro, chips and an
+// first map is being made, the page with nothing open, the grouped page with its intro, chips and an
 // unfolded card, an opened workstream, the unsure group below the areas,
 // and the rename dialog.
 
@@ -91,6 +91,8 @@ const GalleryCases workstreamsCases{[] {
     return std::vector<ComponentCase>{
         // The first map is being made: the busy row alone.
         pageCase("busy", [](brx::AppModel& m) { m.list().setWorkstreamsBusy(true); }, [](WorkstreamsPageState&) {}),
+        // Nothing open and nothing asked: no endless spinner.
+        pageCase("empty", [](brx::AppModel& m) { m.core().setLoops({}); }, [](WorkstreamsPageState&) {}),
         pageCase("intro", grouped, [](WorkstreamsPageState& p) { p.toggleFold(t("ws:csv")); }),
         pageCase("zoomed", grouped,
                  [](WorkstreamsPageState& p) {
