@@ -296,6 +296,9 @@ struct AppWiring {
     // The ask page the panel shows in its main area (capture/AskView.h),
     // owned by `parent`; `inWindow` while the panel is the main window.
     std::function<QObject*(AppModel&, bool inWindow, QObject* parent)> askPage;
+    // The workstreams page that stands for the panel's list
+    // (windows/WorkstreamsPage.h), owned by `parent`.
+    std::function<QObject*(AppModel&, QObject* parent)> workstreamsPage;
     // The quick add of the to-do window's field: for a line quick add takes,
     // the add to run, which gives what the field confirms ("Added", or the
     // quick add's own words; empty when it did not run); nothing for a line

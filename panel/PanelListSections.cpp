@@ -1,5 +1,7 @@
 #include "panel/PanelListSections.h"
 
+#include "model/AppWiring.h"
+
 #include "panel/MeetingCard.h"
 
 #include "data/DataSharing.h"
@@ -701,6 +703,19 @@ void PanelListSectionsModel::rebuild() {
     }
     feedWasShown_ = feedShown && inputs_.plan;
 
+    // The workstreams page, while it stands for the list; each time it comes
+    // it is a new page (nothing opened or unfolded), which brings the map up
+    // to date.
+    const bool workstreamsShown = std::ranges::any_of(
+        fresh, [](const list::ListSection& s) { return s.part == list::ListPart::workstreams; });
+    if (workstreamsShown && !workstreamsWereShown_ && appWiring().workstreamsPage) {
+        if (workstreamsPage_)
+            workstreamsPage_->deleteLater();
+        workstreamsPage_ = appWiring().workstreamsPage(model_, this);
+        emit workstreamsPageChanged();
+    }
+    workstreamsWereShown_ = workstreamsShown;
+
     // The day plan card follows the model only while its part shows, and is
     // brought up to date before its part comes back.
     dayPlanCard_->setDrawn(std::ranges::any_of(
@@ -765,8 +780,9 @@ QString delegateOf(ListPart part) {
     case ListPart::yourDay: return QStringLiteral("toggle");
     case ListPart::checkedLine:
     case ListPart::stillWaiting: return QStringLiteral("line");
-    // Still missing: the views of these parts (the workstreams feed and
-    // sharing the clear day); each takes no room until its view is built.
+    case ListPart::workstreams: return QStringLiteral("workstreams");
+    // Still missing: the view of sharing the clear day; it takes no room
+    // until its view is built.
     default: return QStringLiteral("placeholder");
     }
 }

@@ -178,6 +178,9 @@ class PanelListSectionsModel : public FollowingRows<list::ListSection> {
     // The game plan's feed, made anew (nothing shown in full, the waits
     // closed) each time it comes to stand for the list; null before that.
     Q_PROPERTY(brx::day::GamePlanFeedModel* gamePlanFeed READ gamePlanFeed NOTIFY gamePlanFeedChanged)
+    // The workstreams page, made anew each time it comes to stand for the
+    // list; null before that.
+    Q_PROPERTY(QObject* workstreamsPage READ workstreamsPage NOTIFY workstreamsPageChanged)
 
   public:
     enum Role {
@@ -230,6 +233,7 @@ class PanelListSectionsModel : public FollowingRows<list::ListSection> {
     DayPlanCardView* dayPlanCard() const { return dayPlanCard_; }
     day::PlanAskBarModel* planAskBar() const { return planAskBar_; }
     day::GamePlanFeedModel* gamePlanFeed() const { return gamePlanFeed_; }
+    QObject* workstreamsPage() const { return workstreamsPage_; }
 
     // Taken by value: a caller done with its inputs moves them in.
     void setInputs(list::PanelListInputs inputs);
@@ -262,6 +266,7 @@ class PanelListSectionsModel : public FollowingRows<list::ListSection> {
     void rowWanted(const QString& id);
     void lookChanged();
     void gamePlanFeedChanged();
+    void workstreamsPageChanged();
 
   private:
     void rebuild();
@@ -287,6 +292,8 @@ class PanelListSectionsModel : public FollowingRows<list::ListSection> {
     day::PlanAskBarModel* planAskBar_;
     day::GamePlanFeedModel* gamePlanFeed_ = nullptr;
     bool feedWasShown_ = false;
+    QObject* workstreamsPage_ = nullptr;
+    bool workstreamsWereShown_ = false;
     std::function<void()> openSettings_;
     std::shared_ptr<ChangeHandler> tracking_;
     bool rebuildQueued_ = false;

@@ -24,6 +24,7 @@
 #include "list/ActOnFocused.h"
 #include "list/CloseLoop.h"
 #include "windows/ShowItem.h"
+#include "windows/WorkstreamsPage.h"
 #include "shell/MeetingEquipment.h"
 #include "people/PeopleBook.h"
 #include "people/PersonLedger.h"
@@ -492,6 +493,9 @@ AppWiring shell::composedAppWiring() {
         auto* ask = new capture::AskViewModel(model, parent);
         ask->setInWindow(inWindow);
         return ask;
+    };
+    w.workstreamsPage = [](AppModel& model, QObject* parent) -> QObject* {
+        return new workstreams::WorkstreamsPageState(model, parent);
     };
     w.todoQuickAdd = [](AppModel& model, const QString& line) -> AppWiring::QuickAddRun {
         std::optional<capture::PaletteItem::Command> command = capture::quickAddReturnCommand(model, line);

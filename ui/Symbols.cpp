@@ -90,6 +90,7 @@ QString symbolGlyph(const QString& name) {
         {QStringLiteral("rectangle.on.rectangle"), QStringLiteral("❐")},
         {QStringLiteral("macwindow"), QStringLiteral("❐")},
         {QStringLiteral("rectangle.stack"), QStringLiteral("❐")},
+        {QStringLiteral("square.stack.3d.up"), QStringLiteral("❐")},
         {QStringLiteral("folder"), QStringLiteral("▭")},
         {QStringLiteral("photo"), QStringLiteral("▣")},
         {QStringLiteral("paperclip"), QStringLiteral("⌇")},

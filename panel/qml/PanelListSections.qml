@@ -51,6 +51,7 @@ Column {
                            : model.delegate === "line" ? line
                            : model.delegate === "meeting" ? meeting
                            : model.delegate === "bookOffer" ? bookOffer
+                           : model.delegate === "workstreams" ? workstreams
                            : placeholder
             onLoaded: {
                 item.row = model
@@ -252,6 +253,22 @@ Column {
                 y: parent.row ? parent.row.topPadding : 0
                 anchors.horizontalCenter: parent.horizontalCenter
                 offer: root.sections.bookOffer
+            }
+        }
+    }
+    // The workstreams page stands for the list.
+    Component {
+        id: workstreams
+        Item {
+            property var row
+            property Item list
+            implicitHeight: (page.item ? page.item.implicitHeight : 0) + (row ? row.topPadding : 0)
+            Loader {
+                id: page
+                y: parent.row ? parent.row.topPadding : 0
+                width: parent.width
+                active: root.sections.workstreamsPage !== null
+                sourceComponent: WorkstreamsPage { page: root.sections.workstreamsPage }
             }
         }
     }
