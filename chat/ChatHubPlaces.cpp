@@ -29,14 +29,14 @@ double todayChatBesideHeight(double offered) {
     return std::max(room, 0.0);
 }
 
-ChatPaneFrame chatPaneFrame(ChatPlace place) {
+ChatPaneFrame chatPaneFrame(ChatPaneSpot place) {
     switch (place) {
-    case ChatPlace::sheet: return {true, true, QStringLiteral("Close the chat (esc)"), true, false, 340};
-    case ChatPlace::todayBeside: return {true, false, QStringLiteral("Close the chat"), false, false, 340};
-    case ChatPlace::todayOverItem: return {true, true, QStringLiteral("Back to the item (esc)"), true, false, 340};
-    case ChatPlace::book: return {true, false, QStringLiteral("Close the chat"), false, true, 340};
-    case ChatPlace::person: return {false, false, QStringLiteral("Close the chat"), false, false, 340};
-    case ChatPlace::meetingPanel: return {true, true, QStringLiteral("Close the chat (esc)"), true, false, 340};
+    case ChatPaneSpot::sheet: return {true, true, QStringLiteral("Close the chat (esc)"), true, false, 340};
+    case ChatPaneSpot::todayBeside: return {true, false, QStringLiteral("Close the chat"), false, false, 340};
+    case ChatPaneSpot::todayOverItem: return {true, true, QStringLiteral("Back to the item (esc)"), true, false, 340};
+    case ChatPaneSpot::book: return {true, false, QStringLiteral("Close the chat"), false, true, 340};
+    case ChatPaneSpot::person: return {false, false, QStringLiteral("Close the chat"), false, false, 340};
+    case ChatPaneSpot::meetingPanel: return {true, true, QStringLiteral("Close the chat (esc)"), true, false, 340};
     }
     return {};
 }
@@ -120,9 +120,9 @@ TodayChatBarTexts ChatPlacesModel::bar() const {
 }
 
 QString ChatPlacesModel::squareHelp() const { return QStringLiteral("Ask about today"); }
-QString ChatPlacesModel::sheetCloseHelp() const { return chatPaneFrame(ChatPlace::sheet).closeHelp; }
-QString ChatPlacesModel::besideCloseHelp() const { return chatPaneFrame(ChatPlace::todayBeside).closeHelp; }
-QString ChatPlacesModel::overItemCloseHelp() const { return chatPaneFrame(ChatPlace::todayOverItem).closeHelp; }
+QString ChatPlacesModel::sheetCloseHelp() const { return chatPaneFrame(ChatPaneSpot::sheet).closeHelp; }
+QString ChatPlacesModel::besideCloseHelp() const { return chatPaneFrame(ChatPaneSpot::todayBeside).closeHelp; }
+QString ChatPlacesModel::overItemCloseHelp() const { return chatPaneFrame(ChatPaneSpot::todayOverItem).closeHelp; }
 
 QVariantMap chatPlaceLooks() {
     return {
@@ -229,8 +229,8 @@ QString MeetingChatCornerModel::label() const {
     return layout().form == MeetingCornerForm::labelled ? meetingCornerTexts(aboutEverything()).label : QString();
 }
 QString MeetingChatCornerModel::help() const { return meetingCornerTexts(aboutEverything()).help; }
-QString MeetingChatCornerModel::closeHelp() const { return chatPaneFrame(ChatPlace::meetingPanel).closeHelp; }
-QString MeetingChatCornerModel::sheetCloseHelp() const { return chatPaneFrame(ChatPlace::sheet).closeHelp; }
+QString MeetingChatCornerModel::closeHelp() const { return chatPaneFrame(ChatPaneSpot::meetingPanel).closeHelp; }
+QString MeetingChatCornerModel::sheetCloseHelp() const { return chatPaneFrame(ChatPaneSpot::sheet).closeHelp; }
 
 QString MeetingChatCornerModel::scopeTitle() const {
     return meeting_ ? chatScopeTitle(model_, scope(), {}) : meetingCornerTexts(true).label;

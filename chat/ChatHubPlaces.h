@@ -51,8 +51,8 @@ struct ChatPaneFrame {
     double compactHeight = 340;
     friend bool operator==(const ChatPaneFrame&, const ChatPaneFrame&) = default;
 };
-enum class ChatPlace { sheet, todayBeside, todayOverItem, book, person, meetingPanel };
-ChatPaneFrame chatPaneFrame(ChatPlace place);
+enum class ChatPaneSpot { sheet, todayBeside, todayOverItem, book, person, meetingPanel };
+ChatPaneFrame chatPaneFrame(ChatPaneSpot place);
 
 // The bar under the item: its label, the title it carries on (none for an
 // empty one), its help tip and accessibility label.
@@ -246,7 +246,7 @@ class PersonChatSectionModel : public QObject {
     bool shown() const;
     QString heading() const;
     QString scopeTitle() const;
-    double compactHeight() const { return chatPaneFrame(ChatPlace::person).compactHeight; }
+    double compactHeight() const { return chatPaneFrame(ChatPaneSpot::person).compactHeight; }
 
     // Whether the chat pane this place shows is there to show; a host
     // whose pane is still missing shows nothing of the place.

@@ -128,14 +128,14 @@ TEST(TodayScope, ItIsTheLocalStartOfTheDayAndMovesAtMidnight) {
 }
 
 TEST(ChatPaneFrames, EachPlaceFramesThePaneAsItsTableSays) {
-    EXPECT_EQ(chatPaneFrame(ChatPlace::sheet), (ChatPaneFrame{true, true, "Close the chat (esc)", true, false, 340}));
-    EXPECT_EQ(chatPaneFrame(ChatPlace::todayBeside), (ChatPaneFrame{true, false, "Close the chat", false, false, 340}));
-    EXPECT_EQ(chatPaneFrame(ChatPlace::todayOverItem),
+    EXPECT_EQ(chatPaneFrame(ChatPaneSpot::sheet), (ChatPaneFrame{true, true, "Close the chat (esc)", true, false, 340}));
+    EXPECT_EQ(chatPaneFrame(ChatPaneSpot::todayBeside), (ChatPaneFrame{true, false, "Close the chat", false, false, 340}));
+    EXPECT_EQ(chatPaneFrame(ChatPaneSpot::todayOverItem),
               (ChatPaneFrame{true, true, "Back to the item (esc)", true, false, 340}));
-    EXPECT_EQ(chatPaneFrame(ChatPlace::person), (ChatPaneFrame{false, false, "Close the chat", false, false, 340}));
-    EXPECT_EQ(chatPaneFrame(ChatPlace::meetingPanel),
+    EXPECT_EQ(chatPaneFrame(ChatPaneSpot::person), (ChatPaneFrame{false, false, "Close the chat", false, false, 340}));
+    EXPECT_EQ(chatPaneFrame(ChatPaneSpot::meetingPanel),
               (ChatPaneFrame{true, true, "Close the chat (esc)", true, false, 340}));
-    EXPECT_TRUE(chatPaneFrame(ChatPlace::book).newChatFromBook);
+    EXPECT_TRUE(chatPaneFrame(ChatPaneSpot::book).newChatFromBook);
 }
 
 // The places' models on a model whose chat is allowed.

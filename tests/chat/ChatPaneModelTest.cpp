@@ -181,7 +181,9 @@ TEST_F(ChatPaneOverDemo, NewChatEmptiesTheDraftAndUsesThePlacesOwnWhenGiven) {
     settle();
     ChatSession* before = pane.session();
     int own = 0;
-    pane.setPlace({.startNew = [&] { ++own; }});
+    ChatPlace place;
+    place.startNew = [&] { ++own; };
+    pane.setPlace(place);
     pane.setDraft("draft");
     pane.startNew();
     EXPECT_EQ(own, 1);
@@ -198,7 +200,9 @@ TEST_F(ChatPaneOverDemo, NewChatEmptiesTheDraftAndUsesThePlacesOwnWhenGiven) {
 TEST_F(ChatPaneOverDemo, EscapeInAnEmptyBoxLeavesAndWithTextPassesOn) {
     ChatPaneModel pane(*model, ChatScope::everything(), Presentation::compact);
     int left = 0;
-    pane.setPlace({.leave = [&] { ++left; }});
+    ChatPlace place;
+    place.leave = [&] { ++left; };
+    pane.setPlace(place);
     QSignalSpy release(&pane, &ChatPaneModel::releaseComposer);
     pane.setDraft("x");
     EXPECT_FALSE(pane.keyPressed(Qt::Key_Escape, Qt::NoModifier));

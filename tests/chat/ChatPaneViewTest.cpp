@@ -36,7 +36,7 @@ std::atomic<int> requests{0};
 // Counts every request the engine's views make, and lets none through.
 class CountingAccess final : public QNetworkAccessManager {
   protected:
-    QNetworkReply* createRequest(Operation op, const QNetworkRequest& request, QIODevice* data) override {
+    QNetworkReply* createRequest(Operation op, const QNetworkRequest&, QIODevice* data) override {
         ++requests;
         return QNetworkAccessManager::createRequest(op, QNetworkRequest(QUrl()), data);
     }
