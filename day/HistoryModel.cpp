@@ -1,5 +1,6 @@
 #include "day/HistoryModel.h"
 
+#include "day/HistoryRule.h"
 #include "data/HistoryUndo.h"
 #include "foundation/Text.h"
 #include "foundation/ZonedDateText.h"
@@ -43,8 +44,7 @@ QVariantList actionsOf(const day::HistoryRowInfo& row, bool copied) {
         out.push_back(QVariantMap{{QStringLiteral("action"), QString::fromLatin1(kActionNames[int(a.id)])},
                                   {QStringLiteral("label"), isCopy && copied ? QStringLiteral("Copied") : a.label},
                                   {QStringLiteral("tint"), a.tint},
-                                  {QStringLiteral("toolTip"), a.offBecause.isEmpty() ? a.toolTip : a.offBecause},
-                                  {QStringLiteral("enabled"), a.offBecause.isEmpty()},
+                                  {QStringLiteral("toolTip"), a.toolTip},
                                   {QStringLiteral("secondGroup"), a.secondGroup}});
     }
     return out;
@@ -211,7 +211,7 @@ void day::HistoryModel::act(const QString& id, const QString& action) {
     const Activity copy = *entry;
     const HistoryRowInfo row = historyRow(copy, expanded_ == id, historyRowFacts(*model_, copy));
     const auto offered = std::find_if(row.actions.begin(), row.actions.end(),
-                                      [&](const HistoryAction& a) { return a.id == *which && a.offBecause.isEmpty(); });
+                                      [&](const HistoryAction& a) { return a.id == *which; });
     if (offered == row.actions.end())
         return;
     switch (*which) {
@@ -229,7 +229,7 @@ void day::HistoryModel::act(const QString& id, const QString& action) {
             if (const std::optional<Person> person = copy.card->person())
                 openPerson_(*person);
         return;
-    case HistoryAction::Id::removeRule: return;
+    case HistoryAction::Id::removeRule: removeAllowedRule(*model_, copy); return;
     }
     for (std::size_t i = 0; i < shown_.size(); ++i)
         if (shown_[i].id == id)

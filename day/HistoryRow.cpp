@@ -114,11 +114,7 @@ day::HistoryRowInfo day::historyRow(const Activity& entry, bool expanded, const 
         row.actions.push_back({A::removeRule, QStringLiteral("Remove the rule"), tint,
                                QStringLiteral("Take ") + entry.allowedRule->rule +
                                    QStringLiteral(" back out of the project's .claude/settings.local.json, so Claude "
-                                                  "Code asks again"),
-                               false,
-                               // Still missing: taking the rule back out of the
-                               // agent's settings file.
-                               QStringLiteral("Taking a rule back out of the project's settings isn't built yet")});
+                                                  "Code asks again")});
     if (facts.canBringBack)
         row.actions.push_back(
             {A::bringBack, QStringLiteral("Bring back"), tint, QStringLiteral("Put this back in your list, at the front")});

@@ -44,9 +44,6 @@ struct HistoryAction {
     QString toolTip;
     // On a line of its own when the first line has no room.
     bool secondGroup = false;
-    // Empty while the action can be taken; else why it cannot, shown on the
-    // disabled button.
-    QString offBecause = {};
 };
 
 // The icon of a row: the avatar of `name` with `symbol` in place of the

@@ -188,7 +188,6 @@ Item {
                             text: modelData.label
                             tint: root.tintOf(modelData.tint)
                             help: modelData.toolTip
-                            enabled: modelData.enabled
                             onClicked: root.history.act(root.row.entryId, modelData.action)
                         }
                     }

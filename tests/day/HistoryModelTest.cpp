@@ -11,8 +11,12 @@
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -128,7 +132,7 @@ TEST(HistoryList, BringBackFromARowAndClose) {
     EXPECT_FALSE(model.list().historyOpen());
 }
 
-TEST(HistoryList, IconsCopyAndTheRuleThatCannotBeTakenBackYet) {
+TEST(HistoryList, IconsAndCopy) {
     AppModel model(test::modelEnv());
     model.core().exactNow = kNoon;
     Activity replied = entry("r", Kind::replied, "Ann", kNoon - 50);
@@ -169,13 +173,59 @@ TEST(HistoryList, IconsCopyAndTheRuleThatCannotBeTakenBackYet) {
     EXPECT_EQ(action(2, "copy").value("label").toString(), QStringLiteral("Copied"));
     model.list().setActivity(model.list().activity()); // redrawn, still copied
     EXPECT_EQ(action(2, "copy").value("label").toString(), QStringLiteral("Copied"));
+}
 
-    const QVariantMap rule = action(0, "removeRule");
-    ASSERT_FALSE(rule.isEmpty());
-    EXPECT_FALSE(rule.value("enabled").toBool());
-    EXPECT_FALSE(rule.value("toolTip").toString().isEmpty()) << "says why it is off";
-    history.act(QStringLiteral("a"), QStringLiteral("removeRule"));
-    EXPECT_EQ(model.list().activity().back().allowedRule->removed, std::nullopt);
+TEST(HistoryList, RemovingAnAllowedRuleTellsHowItWent) {
+    QTemporaryDir dir;
+    const QString project = dir.path() + QStringLiteral("/shop");
+    const QString settings = project + QStringLiteral("/.claude/settings.local.json");
+    struct Row {
+        const char* name;
+        QByteArray file; // empty: no file
+        QString toast;
+        bool attention;
+        bool removed;
+        QByteArray after;
+    };
+    const Row rows[] = {
+        {"taken out", R"j({"permissions":{"allow":["Bash(ls)","Read"]}})j",
+         "Removed Bash(ls) from shop. Claude Code asks again.", false, true, R"j({"permissions":{"allow":["Read"]}})j"},
+        {"already gone", {}, "Bash(ls) isn't in shop's settings any more.", false, true, {}},
+        {"the file is no JSON", "{notjson", "Couldn't change shop's .claude/settings.local.json: ", true, false,
+         "{notjson"},
+    };
+    for (const Row& row : rows) {
+        QFile::remove(settings);
+        if (!row.file.isEmpty()) {
+            QDir().mkpath(QFileInfo(settings).path());
+            QFile f(settings);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(row.file);
+        }
+        AppModel model(test::modelEnv());
+        model.core().exactNow = kNoon;
+        Activity allowed = entry("a", Kind::allowed, "", kNoon - 30);
+        allowed.source = LoopSource::claudeCode;
+        allowed.text = QStringLiteral("ls");
+        allowed.allowedRule = Activity::AllowedRule{QStringLiteral("Bash(ls)"), project, {}};
+        model.list().setActivity({allowed});
+        day::HistoryModel history(model);
+        history.toggle(QStringLiteral("a"));
+        history.act(QStringLiteral("a"), QStringLiteral("removeRule"));
+        ASSERT_TRUE(model.core().toast()) << row.name;
+        EXPECT_TRUE(model.core().toast()->text.startsWith(row.toast)) << row.name << ": "
+                                                                      << model.core().toast()->text.toStdString();
+        EXPECT_EQ(model.core().toast()->needsAttention, row.attention) << row.name;
+        EXPECT_EQ(model.list().activity()[0].allowedRule->removed.value_or(false), row.removed) << row.name;
+        QFile f(settings);
+        EXPECT_EQ(f.open(QIODevice::ReadOnly) ? f.readAll().simplified().replace(" ", "") : QByteArray(), row.after)
+            << row.name;
+        // Once taken back, the rule is offered no more.
+        bool offered = false;
+        for (const QVariant& a : history.data(history.index(0), day::HistoryModel::actions).toList())
+            offered = offered || a.toMap().value("action").toString() == QStringLiteral("removeRule");
+        EXPECT_EQ(offered, !row.removed) << row.name;
+    }
 }
 
 TEST(HistoryList, ANewEntryIsInsertedNotAReset) {
