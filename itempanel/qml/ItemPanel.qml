@@ -152,6 +152,15 @@ Item {
                         width: column.width
                         sourceComponent: ReplyComposer { view: root.panel.composer }
                     }
+                    // 5: the notes to the fix's reporters.
+                    Kept {
+                        wanted: root.panel.showsInHandNotes
+                        width: column.width
+                        sourceComponent: InHandNotes {
+                            width: column.width
+                            view: root.panel.inHandNotes
+                        }
+                    }
                     // 6, 7: the calendar hold and the move being offered,
                     // each coming in with a fade.
                     Kept {
