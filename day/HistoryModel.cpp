@@ -137,22 +137,46 @@ double day::HistoryModel::listHeight(double contentHeight, bool inWindow) {
 }
 
 void day::HistoryModel::refilter(bool logChanged) {
+    // The search texts are worked out once per entry and log: each sentence
+    // is formatted (times of day among them) only when the log changes.
+    if (logChanged)
+        searchTexts_.clear();
     std::vector<Activity> fresh;
     if (model_) {
         const TextList words = searchWords(query_);
         const std::vector<Activity>& log = model_->list().activity();
         // The log is kept oldest first; History reads newest first.
-        for (auto it = log.rbegin(); it != log.rend(); ++it)
-            if (words.empty() || it->matches(words))
-                fresh.push_back(*it);
+        for (auto it = log.rbegin(); it != log.rend(); ++it) {
+            if (!words.empty()) {
+                auto text = searchTexts_.constFind(it->id);
+                if (text == searchTexts_.cend())
+                    text = searchTexts_.insert(it->id, it->searchText());
+                if (!std::all_of(words.begin(), words.end(), [&](const QString& w) { return text->contains(w); }))
+                    continue;
+            }
+            fresh.push_back(*it);
+        }
     }
-    // Both lists keep the log's order: walk them together, taking out the
-    // rows that went and putting in those that came, so that the view keeps
-    // its place.
     QSet<QString> freshIDs;
     freshIDs.reserve(qsizetype(fresh.size()));
     for (const Activity& a : fresh)
         freshIDs.insert(a.id);
+    // Rows that go or come one by one keep the view where it is; a search
+    // that changes most of the list starts it afresh, which is far quicker
+    // than hundreds of single moves.
+    const auto stays = std::count_if(shown_.begin(), shown_.end(),
+                                     [&](const Activity& a) { return freshIDs.contains(a.id); });
+    const auto moves = (qsizetype(shown_.size()) - stays) + (qsizetype(fresh.size()) - stays);
+    constexpr qsizetype kMostSingleMoves = 64;
+    if (moves > kMostSingleMoves) {
+        beginResetModel();
+        shown_ = std::move(fresh);
+        endResetModel();
+        emit filtered();
+        return;
+    }
+    // Both lists keep the log's order: walk them together, taking out the
+    // rows that went and putting in those that came.
     std::size_t at = 0;
     std::size_t next = 0;
     while (at < shown_.size() || next < fresh.size()) {
@@ -174,7 +198,7 @@ void day::HistoryModel::refilter(bool logChanged) {
         }
     }
     // An entry changed in place (a rule taken back, a copy forgotten) and
-    // the headings of the days around an insertion are drawn again.
+    // the headings of the days around a change are drawn again.
     if (logChanged)
         shown_ = std::move(fresh);
     if (!shown_.empty())

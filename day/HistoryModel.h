@@ -10,6 +10,7 @@
 #include "model/Activity.h"
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QPointer>
 #include <QSet>
 #include <QString>
@@ -87,8 +88,8 @@ class HistoryModel : public QAbstractListModel {
     void filtered();
 
   private:
-    // Filters the log again: rows that went and came are signalled as such
-    // while the log is the same, the whole list is reset when it changed.
+    // Filters the log again: rows that went and came are signalled as such,
+    // unless most of the list changes, when it is reset.
     void refilter(bool logChanged);
     const Activity* find(const QString& id) const;
 
@@ -96,6 +97,8 @@ class HistoryModel : public QAbstractListModel {
     std::function<void(const Person&)> openPerson_;
     // The rows whose "Copy" was used: they read "Copied" from then on.
     QSet<QString> copied_;
+    // Each shown entry's search text by id, for the log as it is.
+    QHash<QString, QString> searchTexts_;
     QString query_;
     std::optional<QString> expanded_;
     std::vector<Activity> shown_;
