@@ -124,6 +124,7 @@ Item {
                         sourceComponent: HandOffPicker {
                             width: column.width
                             view: root.panel.handOffPicker
+                            trailing: Component { ItemAgentChoices { view: root.panel.handOffRows } }
                         }
                     }
                     Kept {
