@@ -1,6 +1,7 @@
 #include "day/HistoryModel.h"
 
 #include "day/HistoryRule.h"
+#include "data/Focus.h"
 #include "data/HistoryUndo.h"
 #include "foundation/Text.h"
 #include "foundation/ZonedDateText.h"
@@ -258,6 +259,39 @@ void day::HistoryModel::act(const QString& id, const QString& action) {
     for (std::size_t i = 0; i < shown_.size(); ++i)
         if (shown_[i].id == id)
             emit dataChanged(index(int(i)), index(int(i)), {actions});
+}
+
+QObject* day::HistoryModel::menuFor(const QString& id) {
+    const Activity* entry = find(id);
+    if (!entry || !model_)
+        return nullptr;
+    if (menu_)
+        menu_->deleteLater();
+    const Activity copy = *entry;
+    const HistoryRowFacts facts = historyRowFacts(*model_, copy);
+    const Loop* listed = copy.card && facts.onList ? model_->findLoop(copy.card->id) : nullptr;
+    if (listed) {
+        const QString loopID = listed->id;
+        menu_ = new ItemContextMenu(*model_, *listed, [model = model_, loopID] {
+            if (model)
+                list::focusLoop(*model, loopID);
+        }, this);
+        return menu_;
+    }
+    const bool open = expanded_ == id;
+    const std::vector<RowMenuEntry> entries = historyMenuEntries(historyRow(copy, open, facts), open);
+    menu_ = new HistoryRowMenu(menuEntriesForView(entries), [this, id, copy](int action) {
+        using M = HistoryMenuActions;
+        switch (action) {
+        case M::toggle: toggle(id); break;
+        case M::bringBack: act(id, QStringLiteral("bringBack")); break;
+        case M::openOriginal: act(id, QStringLiteral("openOriginal")); break;
+        case M::openPerson: act(id, QStringLiteral("openPerson")); break;
+        case M::copy: copyTextToClipboard(historyMenuCopyText(copy)); break;
+        default: break;
+        }
+    }, this);
+    return menu_;
 }
 
 bool day::HistoryModel::close() {

@@ -33,6 +33,25 @@ namespace brx::day {
 // to 6 days back, else the short weekday, month and day.
 QString historyDayHeading(Timestamp day, Timestamp now, const Calendar& calendar = Calendar::current());
 
+// The right-click menu of one History row: its entries, and a choice handed
+// back by number.
+class HistoryRowMenu : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by History for one row")
+    Q_PROPERTY(QVariantList entries READ entries CONSTANT)
+
+  public:
+    HistoryRowMenu(QVariantList entries, std::function<void(int)> choose, QObject* parent)
+        : QObject(parent), entries_(std::move(entries)), choose_(std::move(choose)) {}
+    QVariantList entries() const { return entries_; }
+    Q_INVOKABLE void choose(int action) { choose_(action); }
+
+  private:
+    QVariantList entries_;
+    std::function<void(int)> choose_;
+};
+
 class HistoryModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -75,6 +94,10 @@ class HistoryModel : public QAbstractListModel {
     // A row's action by its name ("bringBack", "openOriginal", "copy",
     // "openPerson"); one not offered for the entry does nothing.
     Q_INVOKABLE void act(const QString& id, const QString& action);
+    // The right-click menu of the row `id`, made afresh (the one made before
+    // goes): the item's own menu while it is on the list again, whose Open
+    // shows it in the list; else the row's menu. Null for no such row.
+    Q_INVOKABLE QObject* menuFor(const QString& id);
     // Closes History (Close, and Escape in the search field); true: handled.
     Q_INVOKABLE bool close();
 
@@ -97,6 +120,7 @@ class HistoryModel : public QAbstractListModel {
     std::function<void(const Person&)> openPerson_;
     // The rows whose "Copy" was used: they read "Copied" from then on.
     QSet<QString> copied_;
+    QPointer<QObject> menu_;
     // Each shown entry's search text by id, for the log as it is.
     QHash<QString, QString> searchTexts_;
     QString query_;

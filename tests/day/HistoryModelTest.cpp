@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -173,6 +175,66 @@ TEST(HistoryList, IconsAndCopy) {
     EXPECT_EQ(action(2, "copy").value("label").toString(), QStringLiteral("Copied"));
     model.list().setActivity(model.list().activity()); // redrawn, still copied
     EXPECT_EQ(action(2, "copy").value("label").toString(), QStringLiteral("Copied"));
+}
+
+TEST(HistoryList, TheRowMenuOffersWhatTheRowDoesAndCopiesItsLines) {
+    AppModel model(test::modelEnv());
+    model.core().exactNow = kNoon;
+    Activity replied = entry("r", Kind::replied, "Ann", kNoon - 50);
+    replied.text = QStringLiteral("See you at noon");
+    replied.gmail = GmailRef{};
+    replied.gmail->threadId = QStringLiteral("t1");
+    Activity unsent = entry("u", Kind::nudged, "Bo", kNoon - 45);
+    Loop card = test::loop(QStringLiteral("card"));
+    card.counterpart = QStringLiteral("Ann Lee");
+    card.counterpartEmail = QStringLiteral("ann@acme.com");
+    card.status = Loop::Status::done;
+    card.closedAt = kNoon - 40;
+    Activity done = entry("d", Kind::markedDone, "Ann Lee", kNoon - 40);
+    done.card = card;
+    model.core().setLoops({card});
+    model.list().setActivity({replied, unsent, done});
+    day::HistoryModel history(model);
+
+    const auto titles = [&](const char* id) {
+        QStringList out;
+        auto* menu = qobject_cast<day::HistoryRowMenu*>(history.menuFor(QString::fromLatin1(id)));
+        if (!menu)
+            return QStringList{QStringLiteral("<no row menu>")};
+        for (const QVariant& e : menu->entries())
+            out << (e.toMap().value("kind").toString() == QLatin1String("divider") ? QStringLiteral("--")
+                                                                                    : e.toMap().value("title").toString());
+        return out;
+    };
+    EXPECT_EQ(titles("r"), (QStringList{"Show the details", "--", "Open in Gmail", "Copy"}));
+    history.toggle(QStringLiteral("d"));
+    EXPECT_EQ(titles("d"), (QStringList{"Hide the details", "Bring back", "--", "Everything with Ann", "Copy"}));
+
+    struct Row {
+        const char* id;
+        QString copied;
+    };
+    const Row rows[] = {
+        {"r", QStringLiteral("See you at noon")}, // what was sent
+        {"u", QStringLiteral("Nudged Bo")},       // nothing sent: the sentence
+        {"d", QStringLiteral("Done with Ann Lee\nLunch?")},
+    };
+    for (const Row& row : rows) {
+        auto* menu = qobject_cast<day::HistoryRowMenu*>(history.menuFor(QString::fromLatin1(row.id)));
+        ASSERT_TRUE(menu) << row.id;
+        menu->choose(day::HistoryMenuActions::copy);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), row.copied) << row.id;
+    }
+    const QVariantList actions = history.data(history.index(2), day::HistoryModel::actions).toList();
+    for (const QVariant& a : actions)
+        EXPECT_NE(a.toMap().value("label").toString(), QStringLiteral("Copied")) << "the menu's copy leaves the label";
+
+    // Back on the list, the item's own menu shows.
+    auto* back = qobject_cast<day::HistoryRowMenu*>(history.menuFor(QStringLiteral("d")));
+    ASSERT_TRUE(back);
+    back->choose(day::HistoryMenuActions::bringBack);
+    EXPECT_EQ(model.findLoop(QStringLiteral("card"))->status, Loop::Status::open);
+    EXPECT_TRUE(qobject_cast<ItemContextMenu*>(history.menuFor(QStringLiteral("d"))));
 }
 
 TEST(HistoryList, RemovingAnAllowedRuleTellsHowItWent) {
