@@ -52,20 +52,24 @@ struct HistoryBench {
     QQmlEngine engine;
 };
 
+// The window over `history`, once its first frame showed.
+bench::MadeWindow showHistory(HistoryBench& bench, day::HistoryModel& history) {
+    return bench::makeWindow(bench.engine, kHistoryQml, QStringLiteral("file:///history.qml"),
+                             {{QStringLiteral("history"), QVariant::fromValue(&history)}});
+}
+
 void BM_HistoryOpensToItsFirstFrame(benchmark::State& state) {
     HistoryBench bench;
     {
         // The engine loads the view's types once, untimed.
         day::HistoryModel warm(bench.model);
-        bench::makeWindow(bench.engine, kHistoryQml, QStringLiteral("file:///history.qml"),
-                          {{QStringLiteral("history"), QVariant::fromValue(&warm)}});
+        showHistory(bench, warm);
     }
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
         day::HistoryModel history(bench.model);
-        bench::MadeWindow shown = bench::makeWindow(bench.engine, kHistoryQml, QStringLiteral("file:///history.qml"),
-                                                    {{QStringLiteral("history"), QVariant::fromValue(&history)}});
+        bench::MadeWindow shown = showHistory(bench, history);
         if (!shown.window) {
             state.SkipWithError("the window did not show");
             return;
@@ -78,8 +82,7 @@ BENCHMARK(BM_HistoryOpensToItsFirstFrame)->UseManualTime()->Unit(benchmark::kMil
 void BM_HistoryKeystrokeToItsFrame(benchmark::State& state) {
     HistoryBench bench;
     day::HistoryModel history(bench.model);
-    bench::MadeWindow shown = bench::makeWindow(bench.engine, kHistoryQml, QStringLiteral("file:///history.qml"),
-                                                {{QStringLiteral("history"), QVariant::fromValue(&history)}});
+    bench::MadeWindow shown = showHistory(bench, history);
     if (!shown.window) {
         state.SkipWithError("the window did not show");
         return;
