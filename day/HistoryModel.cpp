@@ -1,5 +1,7 @@
 #include "day/HistoryModel.h"
 
+#include "day/HistoryRule.h"
+#include "data/Focus.h"
 #include "data/HistoryUndo.h"
 #include "foundation/Text.h"
 #include "foundation/ZonedDateText.h"
@@ -43,8 +45,7 @@ QVariantList actionsOf(const day::HistoryRowInfo& row, bool copied) {
         out.push_back(QVariantMap{{QStringLiteral("action"), QString::fromLatin1(kActionNames[int(a.id)])},
                                   {QStringLiteral("label"), isCopy && copied ? QStringLiteral("Copied") : a.label},
                                   {QStringLiteral("tint"), a.tint},
-                                  {QStringLiteral("toolTip"), a.offBecause.isEmpty() ? a.toolTip : a.offBecause},
-                                  {QStringLiteral("enabled"), a.offBecause.isEmpty()},
+                                  {QStringLiteral("toolTip"), a.toolTip},
                                   {QStringLiteral("secondGroup"), a.secondGroup}});
     }
     return out;
@@ -137,22 +138,46 @@ double day::HistoryModel::listHeight(double contentHeight, bool inWindow) {
 }
 
 void day::HistoryModel::refilter(bool logChanged) {
+    // The search texts are worked out once per entry and log: each sentence
+    // is formatted (times of day among them) only when the log changes.
+    if (logChanged)
+        searchTexts_.clear();
     std::vector<Activity> fresh;
     if (model_) {
         const TextList words = searchWords(query_);
         const std::vector<Activity>& log = model_->list().activity();
         // The log is kept oldest first; History reads newest first.
-        for (auto it = log.rbegin(); it != log.rend(); ++it)
-            if (words.empty() || it->matches(words))
-                fresh.push_back(*it);
+        for (auto it = log.rbegin(); it != log.rend(); ++it) {
+            if (!words.empty()) {
+                auto text = searchTexts_.constFind(it->id);
+                if (text == searchTexts_.cend())
+                    text = searchTexts_.insert(it->id, it->searchText());
+                if (!std::all_of(words.begin(), words.end(), [&](const QString& w) { return text->contains(w); }))
+                    continue;
+            }
+            fresh.push_back(*it);
+        }
     }
-    // Both lists keep the log's order: walk them together, taking out the
-    // rows that went and putting in those that came, so that the view keeps
-    // its place.
     QSet<QString> freshIDs;
     freshIDs.reserve(qsizetype(fresh.size()));
     for (const Activity& a : fresh)
         freshIDs.insert(a.id);
+    // Rows that go or come one by one keep the view where it is; a search
+    // that changes most of the list starts it afresh, which is far quicker
+    // than hundreds of single moves.
+    const auto stays = std::count_if(shown_.begin(), shown_.end(),
+                                     [&](const Activity& a) { return freshIDs.contains(a.id); });
+    const auto moves = (qsizetype(shown_.size()) - stays) + (qsizetype(fresh.size()) - stays);
+    constexpr qsizetype kMostSingleMoves = 64;
+    if (moves > kMostSingleMoves) {
+        beginResetModel();
+        shown_ = std::move(fresh);
+        endResetModel();
+        emit filtered();
+        return;
+    }
+    // Both lists keep the log's order: walk them together, taking out the
+    // rows that went and putting in those that came.
     std::size_t at = 0;
     std::size_t next = 0;
     while (at < shown_.size() || next < fresh.size()) {
@@ -174,7 +199,7 @@ void day::HistoryModel::refilter(bool logChanged) {
         }
     }
     // An entry changed in place (a rule taken back, a copy forgotten) and
-    // the headings of the days around an insertion are drawn again.
+    // the headings of the days around a change are drawn again.
     if (logChanged)
         shown_ = std::move(fresh);
     if (!shown_.empty())
@@ -211,7 +236,7 @@ void day::HistoryModel::act(const QString& id, const QString& action) {
     const Activity copy = *entry;
     const HistoryRowInfo row = historyRow(copy, expanded_ == id, historyRowFacts(*model_, copy));
     const auto offered = std::find_if(row.actions.begin(), row.actions.end(),
-                                      [&](const HistoryAction& a) { return a.id == *which && a.offBecause.isEmpty(); });
+                                      [&](const HistoryAction& a) { return a.id == *which; });
     if (offered == row.actions.end())
         return;
     switch (*which) {
@@ -229,11 +254,44 @@ void day::HistoryModel::act(const QString& id, const QString& action) {
             if (const std::optional<Person> person = copy.card->person())
                 openPerson_(*person);
         return;
-    case HistoryAction::Id::removeRule: return;
+    case HistoryAction::Id::removeRule: removeAllowedRule(*model_, copy); return;
     }
     for (std::size_t i = 0; i < shown_.size(); ++i)
         if (shown_[i].id == id)
             emit dataChanged(index(int(i)), index(int(i)), {actions});
+}
+
+QObject* day::HistoryModel::menuFor(const QString& id) {
+    const Activity* entry = find(id);
+    if (!entry || !model_)
+        return nullptr;
+    if (menu_)
+        menu_->deleteLater();
+    const Activity copy = *entry;
+    const HistoryRowFacts facts = historyRowFacts(*model_, copy);
+    const Loop* listed = copy.card && facts.onList ? model_->findLoop(copy.card->id) : nullptr;
+    if (listed) {
+        const QString loopID = listed->id;
+        menu_ = new ItemContextMenu(*model_, *listed, [model = model_, loopID] {
+            if (model)
+                list::focusLoop(*model, loopID);
+        }, this);
+        return menu_;
+    }
+    const bool open = expanded_ == id;
+    const std::vector<RowMenuEntry> entries = historyMenuEntries(historyRow(copy, open, facts), open);
+    menu_ = new HistoryRowMenu(menuEntriesForView(entries), [this, id, copy](int action) {
+        using M = HistoryMenuActions;
+        switch (action) {
+        case M::toggle: toggle(id); break;
+        case M::bringBack: act(id, QStringLiteral("bringBack")); break;
+        case M::openOriginal: act(id, QStringLiteral("openOriginal")); break;
+        case M::openPerson: act(id, QStringLiteral("openPerson")); break;
+        case M::copy: copyTextToClipboard(historyMenuCopyText(copy)); break;
+        default: break;
+        }
+    }, this);
+    return menu_;
 }
 
 bool day::HistoryModel::close() {

@@ -10,6 +10,7 @@
 #include "model/Activity.h"
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QPointer>
 #include <QSet>
 #include <QString>
@@ -31,6 +32,25 @@ namespace brx::day {
 // (also for a day that cannot be counted), "Yesterday", the weekday for 2
 // to 6 days back, else the short weekday, month and day.
 QString historyDayHeading(Timestamp day, Timestamp now, const Calendar& calendar = Calendar::current());
+
+// The right-click menu of one History row: its entries, and a choice handed
+// back by number.
+class HistoryRowMenu : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by History for one row")
+    Q_PROPERTY(QVariantList entries READ entries CONSTANT)
+
+  public:
+    HistoryRowMenu(QVariantList entries, std::function<void(int)> choose, QObject* parent)
+        : QObject(parent), entries_(std::move(entries)), choose_(std::move(choose)) {}
+    QVariantList entries() const { return entries_; }
+    Q_INVOKABLE void choose(int action) { choose_(action); }
+
+  private:
+    QVariantList entries_;
+    std::function<void(int)> choose_;
+};
 
 class HistoryModel : public QAbstractListModel {
     Q_OBJECT
@@ -74,6 +94,10 @@ class HistoryModel : public QAbstractListModel {
     // A row's action by its name ("bringBack", "openOriginal", "copy",
     // "openPerson"); one not offered for the entry does nothing.
     Q_INVOKABLE void act(const QString& id, const QString& action);
+    // The right-click menu of the row `id`, made afresh (the one made before
+    // goes): the item's own menu while it is on the list again, whose Open
+    // shows it in the list; else the row's menu. Null for no such row.
+    Q_INVOKABLE QObject* menuFor(const QString& id);
     // Closes History (Close, and Escape in the search field); true: handled.
     Q_INVOKABLE bool close();
 
@@ -87,8 +111,8 @@ class HistoryModel : public QAbstractListModel {
     void filtered();
 
   private:
-    // Filters the log again: rows that went and came are signalled as such
-    // while the log is the same, the whole list is reset when it changed.
+    // Filters the log again: rows that went and came are signalled as such,
+    // unless most of the list changes, when it is reset.
     void refilter(bool logChanged);
     const Activity* find(const QString& id) const;
 
@@ -96,6 +120,9 @@ class HistoryModel : public QAbstractListModel {
     std::function<void(const Person&)> openPerson_;
     // The rows whose "Copy" was used: they read "Copied" from then on.
     QSet<QString> copied_;
+    QPointer<QObject> menu_;
+    // Each shown entry's search text by id, for the log as it is.
+    QHash<QString, QString> searchTexts_;
     QString query_;
     std::optional<QString> expanded_;
     std::vector<Activity> shown_;

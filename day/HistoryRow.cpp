@@ -114,11 +114,7 @@ day::HistoryRowInfo day::historyRow(const Activity& entry, bool expanded, const 
         row.actions.push_back({A::removeRule, QStringLiteral("Remove the rule"), tint,
                                QStringLiteral("Take ") + entry.allowedRule->rule +
                                    QStringLiteral(" back out of the project's .claude/settings.local.json, so Claude "
-                                                  "Code asks again"),
-                               false,
-                               // Still missing: taking the rule back out of the
-                               // agent's settings file.
-                               QStringLiteral("Taking a rule back out of the project's settings isn't built yet")});
+                                                  "Code asks again")});
     if (facts.canBringBack)
         row.actions.push_back(
             {A::bringBack, QStringLiteral("Bring back"), tint, QStringLiteral("Put this back in your list, at the front")});
@@ -143,6 +139,37 @@ day::HistoryRowInfo day::historyRow(const Activity& entry, bool expanded, const 
                                            : QStringLiteral("Show the details");
     row.accessibilityHint = expanded ? QStringLiteral("Hides the details") : QStringLiteral("Shows the details");
     return row;
+}
+
+std::vector<RowMenuEntry> day::historyMenuEntries(const HistoryRowInfo& row, bool expanded) {
+    using M = HistoryMenuActions;
+    std::vector<RowMenuEntry> entries{
+        RowMenuEntry::item(expanded ? QStringLiteral("Hide the details") : QStringLiteral("Show the details"), M::toggle)};
+    const auto offered = [&](HistoryAction::Id id) -> const HistoryAction* {
+        for (const HistoryAction& a : row.actions)
+            if (a.id == id)
+                return &a;
+        return nullptr;
+    };
+    if (offered(HistoryAction::Id::bringBack))
+        entries.push_back(RowMenuEntry::item(QStringLiteral("Bring back"), M::bringBack));
+    entries.push_back(RowMenuEntry::divider());
+    if (const HistoryAction* open = offered(HistoryAction::Id::openOriginal))
+        entries.push_back(RowMenuEntry::item(open->label, M::openOriginal));
+    if (const HistoryAction* person = offered(HistoryAction::Id::openPerson))
+        entries.push_back(RowMenuEntry::item(person->label, M::openPerson));
+    entries.push_back(RowMenuEntry::item(QStringLiteral("Copy"), M::copy));
+    return entries;
+}
+
+QString day::historyMenuCopyText(const Activity& entry) {
+    if (isSentKind(entry.kind))
+        return entry.text.value_or(entry.sentence());
+    QStringList parts;
+    for (const QString& part : {entry.sentence(), entry.title})
+        if (!part.isEmpty())
+            parts << part;
+    return parts.join(QLatin1Char('\n'));
 }
 
 } // namespace brx

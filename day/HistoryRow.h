@@ -7,6 +7,7 @@
 #include "model/Activity.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/Person.h"
+#include "ui/RowMenus.h"
 
 #include <QString>
 #include <optional>
@@ -44,9 +45,6 @@ struct HistoryAction {
     QString toolTip;
     // On a line of its own when the first line has no room.
     bool secondGroup = false;
-    // Empty while the action can be taken; else why it cannot, shown on the
-    // disabled button.
-    QString offBecause = {};
 };
 
 // The icon of a row: the avatar of `name` with `symbol` in place of the
@@ -76,6 +74,17 @@ struct HistoryRowInfo {
 // The row of `entry`, open or closed, by what `facts` say of its item.
 HistoryRowInfo historyRow(const Activity& entry, bool expanded, const HistoryRowFacts& facts,
                           const Calendar& calendar = Calendar::current());
+
+// The right-click menu of a row whose item is not on the list: "Show the
+// details" (or "Hide the details"), "Bring back" when it can be, a divider,
+// the open action, "Everything with " and the person, and "Copy".
+struct HistoryMenuActions {
+    enum : int { toggle = 0, bringBack = 1, openOriginal = 2, openPerson = 3, copy = 4 };
+};
+std::vector<RowMenuEntry> historyMenuEntries(const HistoryRowInfo& row, bool expanded);
+// What the menu's "Copy" puts on the clipboard: what was sent (its sentence
+// without a text), else the sentence and the title, leaving out an empty one.
+QString historyMenuCopyText(const Activity& entry);
 
 // The name a row's person action shows: a company's name, else the first
 // name (the address as fallback).

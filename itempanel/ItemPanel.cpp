@@ -23,7 +23,7 @@
 #include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
-#include "trackers/FixCards.h"
+#include "sending/InHandNotes.h"
 #include "triage/InviteClash.h"
 #include "itempanel/ItemBody.h"
 
@@ -51,7 +51,7 @@ ItemPanelSlots itemPanelSlots(const windows::ItemBody& body, const Loop& card, c
     else if (note)
         shown.action = ActionSlot::handOff;
     shown.recipients = !note;
-    shown.inHandNotes = !note && !trackers::reportersToTell(card).empty();
+    shown.inHandNotes = !note && !sending::inHandReporters(card).empty();
     shown.holdPreview = day.holdPreview() && day.holdPreview()->loopID == card.id;
     shown.movePreview = day.moveOffer() && day.moveOffer()->loopID == card.id;
     shown.steps = (card.kind == Loop::Kind::promise || card.kind == Loop::Kind::handoff) && card.steps.has_value();
@@ -96,7 +96,8 @@ ItemPanelModel::ItemPanelModel(AppModel& model, QObject* parent)
       holdPreview_(new CalendarPreviewView(model, CalendarPreviewView::Hold, QString(), this)),
       movePreview_(new CalendarPreviewView(model, CalendarPreviewView::Move, QString(), this)),
       handOffPicker_(new HandOffPickerView(model, QString(), true, this)),
-      handOffNote_(new HandOffNoteView(model, QString(), this)) {
+      handOffNote_(new HandOffNoteView(model, QString(), this)),
+      inHandNotes_(new InHandNotesView(model, QString(), this)) {
     connect(body_, &windows::ItemBody::changed, this, &ItemPanelModel::refresh);
     // The send notice names what to look at in the reply as it is typed.
     connect(body_, &windows::ItemBody::draftChanged, this, [this] {
@@ -109,6 +110,7 @@ ItemPanelModel::ItemPanelModel(AppModel& model, QObject* parent)
         movePreview_->setLoopId(body_->loopId());
         handOffPicker_->setLoopId(body_->loopId());
         handOffNote_->setLoopId(body_->loopId());
+        inHandNotes_->setLoopId(body_->loopId());
     });
     connect(body_, &windows::ItemBody::motionAsked, this, [this] {
         // Later opens with the motion: its picker is there before the panel
@@ -135,7 +137,8 @@ ItemPanelModel::~ItemPanelModel() {
     body_->saveTypedDraft();
     for (QObject* view : std::initializer_list<QObject*>{headline_, message_, keyFacts_, handOffRows_, actionRow_,
                                                          composer_, recipients_, context_, thenTray_,
-                                                         holdPreview_, movePreview_, handOffPicker_, handOffNote_})
+                                                         holdPreview_, movePreview_, handOffPicker_, handOffNote_,
+                                                         inHandNotes_})
         delete view;
 }
 

@@ -34,6 +34,8 @@ class HandOffPickerView;
 Q_MOC_INCLUDE("sending/HandOffPicker.h")
 class HandOffNoteView;
 Q_MOC_INCLUDE("sending/HandOffNoteView.h")
+class InHandNotesView;
+Q_MOC_INCLUDE("sending/InHandNotes.h")
 class ItemContextSectionsView;
 Q_MOC_INCLUDE("itempanel/ItemContextSections.h")
 class KeyFactsView;
@@ -165,6 +167,9 @@ class ItemPanelModel : public QObject {
     // The hand-off picker and the hand-off note, in the reply's place.
     Q_PROPERTY(brx::HandOffPickerView* handOffPicker READ handOffPicker CONSTANT)
     Q_PROPERTY(brx::HandOffNoteView* handOffNote READ handOffNote CONSTANT)
+    // The notes to a fix card's reporters, under the reply.
+    Q_PROPERTY(bool showsInHandNotes READ showsInHandNotes NOTIFY changed)
+    Q_PROPERTY(brx::InHandNotesView* inHandNotes READ inHandNotes CONSTANT)
     Q_PROPERTY(brx::PanelActionRowView* actionRow READ actionRow CONSTANT)
     Q_PROPERTY(brx::ReplyComposerView* composer READ composer CONSTANT)
     Q_PROPERTY(brx::PanelRecipientsView* recipients READ recipients CONSTANT)
@@ -215,6 +220,7 @@ class ItemPanelModel : public QObject {
     static QString writingText() { return QStringLiteral("Writing a draft\u2026"); }
     QString actionSlot() const;
     bool showsRecipients() const { return shown_.recipients; }
+    bool showsInHandNotes() const { return shown_.inHandNotes; }
     bool showsCluster() const { return shown_.cluster; }
     QString clusterLabel() const { return clusterLabel_; }
     double fadeHeight() const;
@@ -230,6 +236,7 @@ class ItemPanelModel : public QObject {
     HandOffRowsView* handOffRows() const { return handOffRows_; }
     HandOffPickerView* handOffPicker() const { return handOffPicker_; }
     HandOffNoteView* handOffNote() const { return handOffNote_; }
+    InHandNotesView* inHandNotes() const { return inHandNotes_; }
     PanelActionRowView* actionRow() const { return actionRow_; }
     ReplyComposerView* composer() const { return composer_; }
     PanelRecipientsView* recipients() const { return recipients_; }
@@ -301,6 +308,7 @@ class ItemPanelModel : public QObject {
     CalendarPreviewView* movePreview_;
     HandOffPickerView* handOffPicker_;
     HandOffNoteView* handOffNote_;
+    InHandNotesView* inHandNotes_;
     bool hasItem_ = false;
     list::ItemPanelSlots shown_;
     QString clusterLabel_;

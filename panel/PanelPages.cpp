@@ -302,8 +302,7 @@ QString PanelPagesModel::transition() const {
     return QStringLiteral("none");
 }
 
-// Still missing: history outside the glass look and the deck walk; until
-// they come each of those places shows its title.
+// Still missing: the deck walk; until it comes its place shows its title.
 QString PanelPagesModel::pageTitle() const {
     using A = list::PanelMainArea;
     switch (choice_.area) {

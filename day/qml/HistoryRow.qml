@@ -21,6 +21,12 @@ Item {
 
     function tintOf(token) { return token === "paperAliasColorA" ? Paper.sea : undefined }
 
+    // The row's menu, made on a right click.
+    Component {
+        id: rowMenu
+        RowMenu { onClosed: destroy() }
+    }
+
     SectionLabel {
         id: heading
         visible: root.row.firstOfDay
@@ -42,6 +48,14 @@ Item {
 
         HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
         TapHandler { onTapped: root.history.toggle(root.row.entryId) }
+        TapHandler {
+            acceptedButtons: Qt.RightButton
+            onTapped: {
+                const menu = root.history.menuFor(root.row.entryId)
+                if (menu)
+                    rowMenu.createObject(root, { menu: menu }).popup()
+            }
+        }
         KitToolTip { shown: hover.hovered && !actionsRow.hovered; text: root.row.toolTip }
 
         Column {
@@ -188,7 +202,6 @@ Item {
                             text: modelData.label
                             tint: root.tintOf(modelData.tint)
                             help: modelData.toolTip
-                            enabled: modelData.enabled
                             onClicked: root.history.act(root.row.entryId, modelData.action)
                         }
                     }

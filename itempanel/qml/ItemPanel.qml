@@ -124,6 +124,7 @@ Item {
                         sourceComponent: HandOffPicker {
                             width: column.width
                             view: root.panel.handOffPicker
+                            trailing: Component { ItemAgentChoices { view: root.panel.handOffRows } }
                         }
                     }
                     Kept {
@@ -151,6 +152,15 @@ Item {
                         wanted: root.panel.replySlot === "composer" && root.panel.composer.shown
                         width: column.width
                         sourceComponent: ReplyComposer { view: root.panel.composer }
+                    }
+                    // 5: the notes to the fix's reporters.
+                    Kept {
+                        wanted: root.panel.showsInHandNotes
+                        width: column.width
+                        sourceComponent: InHandNotes {
+                            width: column.width
+                            view: root.panel.inHandNotes
+                        }
                     }
                     // 6, 7: the calendar hold and the move being offered,
                     // each coming in with a fade.

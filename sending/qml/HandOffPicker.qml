@@ -2,11 +2,15 @@ import QtQuick
 import Brenvix
 
 // The "Hand it to" picker of an item, in the list or in the item panel: the
-// header with Cancel (Escape too), then one chip per person to hand it to.
+// header with Cancel (Escape too), then one chip per person to hand it to
+// and what the caller adds after them.
 Item {
     id: root
 
     property HandOffPickerView view
+    // Drawn after the person chips, in their flow: the coding agents the
+    // item can go to, when the caller offers them.
+    property Component trailing: null
 
     visible: root.view !== null && root.view.shown
     implicitHeight: visible ? column.implicitHeight + 2 * root.view.padding : 0
@@ -60,6 +64,10 @@ Item {
                     help: modelData.help
                     onClicked: root.view.choose(index)
                 }
+            }
+            Loader {
+                active: root.trailing !== null
+                sourceComponent: root.trailing
             }
         }
     }

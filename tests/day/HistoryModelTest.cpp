@@ -11,8 +11,14 @@
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -128,7 +134,7 @@ TEST(HistoryList, BringBackFromARowAndClose) {
     EXPECT_FALSE(model.list().historyOpen());
 }
 
-TEST(HistoryList, IconsCopyAndTheRuleThatCannotBeTakenBackYet) {
+TEST(HistoryList, IconsAndCopy) {
     AppModel model(test::modelEnv());
     model.core().exactNow = kNoon;
     Activity replied = entry("r", Kind::replied, "Ann", kNoon - 50);
@@ -169,13 +175,119 @@ TEST(HistoryList, IconsCopyAndTheRuleThatCannotBeTakenBackYet) {
     EXPECT_EQ(action(2, "copy").value("label").toString(), QStringLiteral("Copied"));
     model.list().setActivity(model.list().activity()); // redrawn, still copied
     EXPECT_EQ(action(2, "copy").value("label").toString(), QStringLiteral("Copied"));
+}
 
-    const QVariantMap rule = action(0, "removeRule");
-    ASSERT_FALSE(rule.isEmpty());
-    EXPECT_FALSE(rule.value("enabled").toBool());
-    EXPECT_FALSE(rule.value("toolTip").toString().isEmpty()) << "says why it is off";
-    history.act(QStringLiteral("a"), QStringLiteral("removeRule"));
-    EXPECT_EQ(model.list().activity().back().allowedRule->removed, std::nullopt);
+TEST(HistoryList, TheRowMenuOffersWhatTheRowDoesAndCopiesItsLines) {
+    AppModel model(test::modelEnv());
+    model.core().exactNow = kNoon;
+    Activity replied = entry("r", Kind::replied, "Ann", kNoon - 50);
+    replied.text = QStringLiteral("See you at noon");
+    replied.gmail = GmailRef{};
+    replied.gmail->threadId = QStringLiteral("t1");
+    Activity unsent = entry("u", Kind::nudged, "Bo", kNoon - 45);
+    Loop card = test::loop(QStringLiteral("card"));
+    card.counterpart = QStringLiteral("Ann Lee");
+    card.counterpartEmail = QStringLiteral("ann@acme.com");
+    card.status = Loop::Status::done;
+    card.closedAt = kNoon - 40;
+    Activity done = entry("d", Kind::markedDone, "Ann Lee", kNoon - 40);
+    done.card = card;
+    model.core().setLoops({card});
+    model.list().setActivity({replied, unsent, done});
+    day::HistoryModel history(model);
+
+    const auto titles = [&](const char* id) {
+        QStringList out;
+        auto* menu = qobject_cast<day::HistoryRowMenu*>(history.menuFor(QString::fromLatin1(id)));
+        if (!menu)
+            return QStringList{QStringLiteral("<no row menu>")};
+        for (const QVariant& e : menu->entries())
+            out << (e.toMap().value("kind").toString() == QLatin1String("divider") ? QStringLiteral("--")
+                                                                                    : e.toMap().value("title").toString());
+        return out;
+    };
+    EXPECT_EQ(titles("r"), (QStringList{"Show the details", "--", "Open in Gmail", "Copy"}));
+    history.toggle(QStringLiteral("d"));
+    EXPECT_EQ(titles("d"), (QStringList{"Hide the details", "Bring back", "--", "Everything with Ann", "Copy"}));
+
+    struct Row {
+        const char* id;
+        QString copied;
+    };
+    const Row rows[] = {
+        {"r", QStringLiteral("See you at noon")}, // what was sent
+        {"u", QStringLiteral("Nudged Bo")},       // nothing sent: the sentence
+        {"d", QStringLiteral("Done with Ann Lee\nLunch?")},
+    };
+    for (const Row& row : rows) {
+        auto* menu = qobject_cast<day::HistoryRowMenu*>(history.menuFor(QString::fromLatin1(row.id)));
+        ASSERT_TRUE(menu) << row.id;
+        menu->choose(day::HistoryMenuActions::copy);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), row.copied) << row.id;
+    }
+    const QVariantList actions = history.data(history.index(2), day::HistoryModel::actions).toList();
+    for (const QVariant& a : actions)
+        EXPECT_NE(a.toMap().value("label").toString(), QStringLiteral("Copied")) << "the menu's copy leaves the label";
+
+    // Back on the list, the item's own menu shows.
+    auto* back = qobject_cast<day::HistoryRowMenu*>(history.menuFor(QStringLiteral("d")));
+    ASSERT_TRUE(back);
+    back->choose(day::HistoryMenuActions::bringBack);
+    EXPECT_EQ(model.findLoop(QStringLiteral("card"))->status, Loop::Status::open);
+    EXPECT_TRUE(qobject_cast<ItemContextMenu*>(history.menuFor(QStringLiteral("d"))));
+}
+
+TEST(HistoryList, RemovingAnAllowedRuleTellsHowItWent) {
+    QTemporaryDir dir;
+    const QString project = dir.path() + QStringLiteral("/shop");
+    const QString settings = project + QStringLiteral("/.claude/settings.local.json");
+    struct Row {
+        const char* name;
+        QByteArray file; // empty: no file
+        QString toast;
+        bool attention;
+        bool removed;
+        QByteArray after;
+    };
+    const Row rows[] = {
+        {"taken out", R"j({"permissions":{"allow":["Bash(ls)","Read"]}})j",
+         "Removed Bash(ls) from shop. Claude Code asks again.", false, true, R"j({"permissions":{"allow":["Read"]}})j"},
+        {"already gone", {}, "Bash(ls) isn't in shop's settings any more.", false, true, {}},
+        {"the file is no JSON", "{notjson", "Couldn't change shop's .claude/settings.local.json: ", true, false,
+         "{notjson"},
+    };
+    for (const Row& row : rows) {
+        QFile::remove(settings);
+        if (!row.file.isEmpty()) {
+            QDir().mkpath(QFileInfo(settings).path());
+            QFile f(settings);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(row.file);
+        }
+        AppModel model(test::modelEnv());
+        model.core().exactNow = kNoon;
+        Activity allowed = entry("a", Kind::allowed, "", kNoon - 30);
+        allowed.source = LoopSource::claudeCode;
+        allowed.text = QStringLiteral("ls");
+        allowed.allowedRule = Activity::AllowedRule{QStringLiteral("Bash(ls)"), project, {}};
+        model.list().setActivity({allowed});
+        day::HistoryModel history(model);
+        history.toggle(QStringLiteral("a"));
+        history.act(QStringLiteral("a"), QStringLiteral("removeRule"));
+        ASSERT_TRUE(model.core().toast()) << row.name;
+        EXPECT_TRUE(model.core().toast()->text.startsWith(row.toast)) << row.name << ": "
+                                                                      << model.core().toast()->text.toStdString();
+        EXPECT_EQ(model.core().toast()->needsAttention, row.attention) << row.name;
+        EXPECT_EQ(model.list().activity()[0].allowedRule->removed.value_or(false), row.removed) << row.name;
+        QFile f(settings);
+        EXPECT_EQ(f.open(QIODevice::ReadOnly) ? f.readAll().simplified().replace(" ", "") : QByteArray(), row.after)
+            << row.name;
+        // Once taken back, the rule is offered no more.
+        bool offered = false;
+        for (const QVariant& a : history.data(history.index(0), day::HistoryModel::actions).toList())
+            offered = offered || a.toMap().value("action").toString() == QStringLiteral("removeRule");
+        EXPECT_EQ(offered, !row.removed) << row.name;
+    }
 }
 
 TEST(HistoryList, ANewEntryIsInsertedNotAReset) {

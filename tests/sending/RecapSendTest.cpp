@@ -8,6 +8,7 @@
 #include "slack/SlackClient.h"
 #include "tests/sending/SendingWorld.h"
 #include "tests/support/GooglePaths.h"
+#include "tests/support/LoopFixtures.h"
 #include "tests/support/Text.h"
 
 #include <QJsonObject>

@@ -102,12 +102,15 @@ TEST_F(HistoryWindow, CtrlYOpensItSearchesBringsBackAndEscapeCloses) {
     ASSERT_EQ(history()->rowCount(), 1);
     EXPECT_EQ(history()->shown()[0].id, QStringLiteral("done"));
 
-    // The row opens at a click and offers to bring its item back.
+    // The row opens at a click and offers to bring its item back; a frame
+    // drawn first lays the rows and buttons out where a user sees them.
+    window->grabWindow();
     QQuickItem* row = rowOf(QStringLiteral("done"));
     ASSERT_TRUE(row);
     QTest::mouseClick(window, Qt::LeftButton, {}, row->mapToScene(QPointF(row->width() / 2, row->height() - 8)).toPoint());
     test::settleWindow();
     ASSERT_EQ(history()->expandedID(), QStringLiteral("done"));
+    window->grabWindow();
     QQuickItem* bringBack = named(QStringLiteral("historyAction_bringBack"));
     ASSERT_TRUE(bringBack);
     QTest::mouseClick(window, Qt::LeftButton, {},

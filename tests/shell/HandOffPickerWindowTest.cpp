@@ -1,0 +1,78 @@
+// The hand-off picker in the real item panel: after the people to hand the
+// item to come the coding agents that can take it, and a press on one hands
+// the item over and closes the picker.
+#include "shell/WindowRegistry.h"
+
+#include "itempanel/ItemPanel.h"
+#include "model/AgentsState.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/SourcesState.h"
+#include "shell/MainWindowState.h"
+#include "state/Preferences.h"
+#include "tests/shell/OpenMainWindow.h"
+#include "tests/support/ActingModel.h"
+#include "tests/support/LoopFixtures.h"
+#include "itempanel/ItemBody.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+const QString kPickerReply = QStringLiteral("gmail:1");
+
+class HandOffPickerWindow : public test::MainWindowTest {
+  protected:
+    void SetUp() override {
+        test::useFullLook(model);
+        Loop reply = test::gmailReply(kPickerReply, QStringLiteral("Can you look at the export bug?"));
+        reply.rank = 0.9;
+        reply.title = QStringLiteral("Fix the export bug");
+        model.sources().setGoogleAccounts({test::googleAccount(QStringLiteral("me@acme.com"))});
+        model.addLoop(reply);
+        model.markPlanStarted();
+        model.core().mutatePrefs([](Preferences& p) {
+            p.agentsHeardFrom = {QStringLiteral("claudeCode")};
+            p.agentFolders = {QStringLiteral("/home/ana/app")};
+        });
+        model.agents().claudeLinkHandler = true;
+        model.agents().agentCommands = TextList{};
+        model.agents().openClaudeLink = [this](const Url&) { return ++opened, true; };
+        model.core().setFocusedLoopID(kPickerReply);
+        ASSERT_TRUE(open());
+        ASSERT_EQ(state->itemBody()->loopId(), kPickerReply);
+    }
+    static QQuickItem* find(QQuickItem* in, const QString& name) {
+        for (QQuickItem* child : in->childItems()) {
+            if (!child->isVisible())
+                continue;
+            if (child->objectName() == name)
+                return child;
+            if (QQuickItem* found = find(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+    int opened = 0;
+};
+
+TEST_F(HandOffPickerWindow, TheAgentsComeAfterThePeopleAndOneTakesTheItem) {
+    model.day().setHandingOff(kPickerReply);
+    test::settleWindow();
+    window->grabWindow(); // the flow lays its chips out for the frame
+    ASSERT_TRUE(find(window->contentItem(), QStringLiteral("handOffCancel"))) << "the picker shows";
+    QQuickItem* agent = find(window->contentItem(), QStringLiteral("agentChoice0"));
+    ASSERT_TRUE(agent) << "Claude Code is offered beside the people";
+    QTest::mouseClick(window, Qt::LeftButton, {}, agent->mapToScene(QPointF(agent->width() / 2, agent->height() / 2)).toPoint());
+    test::settleWindow();
+    EXPECT_EQ(opened, 1);
+    EXPECT_FALSE(model.day().handingOff()) << "the picker closes";
+}
+
+} // namespace
+} // namespace brx
