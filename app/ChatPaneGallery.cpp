@@ -183,7 +183,7 @@ QVariantMap streaming(PaneHolder& holder) {
     // The turn's end never comes: only the first few words.
     while (lines.size() > 4) lines.removeLast();
     environment.makeProcess = [lines] {
-        return std::make_shared<brx::chat::ReplayChatProcess>(brx::chat::ReplayChatProcess::Script{lines, std::nullopt, 0});
+        return std::make_shared<brx::chat::ReplayChatProcess>(brx::chat::ReplayChatProcess::Script{lines, std::nullopt, 0, std::nullopt});
     };
     ChatThread thread = brx::chat::newChatThread(scope, ChatAgent::claudeCode, chatNow());
     auto session = std::make_shared<brx::chat::ChatSession>(thread, QString(), environment, [](const ChatThread&) {});

@@ -423,7 +423,9 @@ TEST(WorkstreamsPage, CardTexts) {
         Loop l = you("p1", "T1");
         l.counterpart = t("Ana Lima");
         row.set(l);
-        if (*row.status) EXPECT_EQ(ws::statusLine(*w.model, map, {l}, row.ball), t(row.status));
+        if (*row.status) {
+            EXPECT_EQ(ws::statusLine(*w.model, map, {l}, row.ball), t(row.status));
+        }
         EXPECT_EQ(ws::askLine(*w.model, l), t(row.ask));
     }
 }
