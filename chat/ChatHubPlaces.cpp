@@ -3,10 +3,12 @@
 #include "chat/ChatHub.h"
 #include "chat/ChatHubSubjects.h"
 #include "chat/ChatLibrary.h"
+#include "chat/ChatPaneModel.h"
 #include "data/ContextSearch.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "ui/ShowMainWindow.h"
 
 #include <QDateTime>
 #include <QVariantMap>
@@ -39,6 +41,48 @@ ChatPaneFrame chatPaneFrame(ChatPaneSpot place) {
     case ChatPaneSpot::meetingPanel: return {true, true, QStringLiteral("Close the chat (esc)"), true, false, 340};
     }
     return {};
+}
+
+std::optional<ChatPaneSpot> chatPaneSpotNamed(const QString& name) {
+    static const std::pair<const char*, ChatPaneSpot> names[] = {
+        {"sheet", ChatPaneSpot::sheet},   {"todayBeside", ChatPaneSpot::todayBeside},
+        {"todayOverItem", ChatPaneSpot::todayOverItem}, {"book", ChatPaneSpot::book},
+        {"person", ChatPaneSpot::person}, {"meetingPanel", ChatPaneSpot::meetingPanel}};
+    for (const auto& [word, spot] : names)
+        if (name == QLatin1String(word)) return spot;
+    return std::nullopt;
+}
+
+ChatPaneModel* PlacePanes::pane(AppModel& model, ChatPaneSpot spot, const ChatScope& scope, QObject* owner) {
+    for (auto& [at, made] : panes_)
+        if (at == spot && made) {
+            made->setScope(scope);
+            return made;
+        }
+    const ChatPaneFrame frame = chatPaneFrame(spot);
+    auto* made = new ChatPaneModel(model, scope,
+                                   frame.full ? ChatPaneModel::Presentation::full
+                                              : ChatPaneModel::Presentation::compact,
+                                   owner);
+    if (!frame.full) made->setCompactHeight(frame.compactHeight);
+    made->setNames(chatPaneNames(model));
+    ChatPlace place;
+    QPointer<ChatPaneModel> weak(made);
+    if (frame.closes) {
+        place.close = [weak] { if (weak) emit weak->closeAsked(); };
+        place.closeHelp = frame.closeHelp;
+    }
+    if (frame.leavesOnEscape) place.leave = [weak] { if (weak) emit weak->closeAsked(); };
+    place.openSettings = [] { openKeptWindow(QString::fromLatin1(shell::kSettingsWindow)); };
+    made->setPlace(std::move(place));
+    std::erase_if(panes_, [](const auto& entry) { return !entry.second; });
+    panes_.emplace_back(spot, made);
+    return made;
+}
+
+void PlacePanes::rescope(const ChatScope& scope) {
+    for (auto& [at, made] : panes_)
+        if (made) made->setScope(scope);
 }
 
 TodayChatBarTexts todayChatBar(const std::optional<QString>& continuedTitle) {
@@ -90,6 +134,10 @@ ChatPlacesModel::ChatPlacesModel(AppModel& model, QObject* parent)
     connect(hub_, &ChatHub::generationChanged, this, &ChatPlacesModel::changed);
     connect(&model.core(), &CoreState::shownNowChanged, this, &ChatPlacesModel::changed);
     connect(&model.core(), &CoreState::prefsChanged, this, &ChatPlacesModel::changed);
+    // Past midnight the today panes move to the new day; the book's follows
+    // the day the book shows.
+    connect(&model.core(), &CoreState::shownNowChanged, this, &ChatPlacesModel::followScopes);
+    connect(hub_, &ChatHub::placesChanged, this, &ChatPlacesModel::followScopes);
 }
 
 bool ChatPlacesModel::todayShown() const { return showsTodayPlaces(data::contextSearchAllowed(model_), pageBeside_); }
@@ -107,6 +155,19 @@ void ChatPlacesModel::setPageBeside(bool beside) {
 }
 
 QString ChatPlacesModel::todayScopeTitle() const { return QStringLiteral("Today"); }
+
+ChatPaneModel* ChatPlacesModel::pane(const QString& spot) {
+    const std::optional<ChatPaneSpot> at = chatPaneSpotNamed(spot);
+    if (!at) return nullptr;
+    if (*at == ChatPaneSpot::book)
+        return book_.pane(model_, *at, hub_ ? hub_->bookScope : ChatScope::everything(), this);
+    return today_.pane(model_, *at, todayScope(model_.core().exactNow, QTimeZone::systemTimeZone()), this);
+}
+
+void ChatPlacesModel::followScopes() {
+    today_.rescope(todayScope(model_.core().exactNow, QTimeZone::systemTimeZone()));
+    if (hub_) book_.rescope(hub_->bookScope);
+}
 
 TodayChatBarTexts ChatPlacesModel::bar() const {
     // Read after the observed clock, so that the bar follows it past midnight.
@@ -161,7 +222,13 @@ MeetingChatCornerModel::MeetingChatCornerModel(AppModel& model, QObject* parent)
 void MeetingChatCornerModel::setMeeting(const std::optional<QString>& id) {
     if (id == meeting_) return;
     meeting_ = id;
+    panes_.rescope(scope());
     emit changed();
+}
+
+ChatPaneModel* MeetingChatCornerModel::pane(const QString& spot) {
+    const std::optional<ChatPaneSpot> at = chatPaneSpotNamed(spot);
+    return at ? panes_.pane(model_, *at, scope(), this) : nullptr;
 }
 
 ChatScope MeetingChatCornerModel::scope() const {
@@ -198,13 +265,7 @@ MeetingCornerLayout MeetingChatCornerModel::layout() const {
     return meetingCornerLayout(width_, height_, insets_, barWidth_);
 }
 
-bool MeetingChatCornerModel::open() const { return paneReady_ && !hidden_ && data::contextSearchAllowed(model_); }
-
-void MeetingChatCornerModel::setPaneReady(bool ready) {
-    if (ready == paneReady_) return;
-    paneReady_ = ready;
-    emit changed();
-}
+bool MeetingChatCornerModel::open() const { return !hidden_ && data::contextSearchAllowed(model_); }
 
 QString MeetingChatCornerModel::form() const {
     switch (layout().form) {
@@ -255,20 +316,21 @@ PersonChatSectionModel::PersonChatSectionModel(AppModel& model, QObject* parent)
 void PersonChatSectionModel::setPerson(const std::optional<Person>& person) {
     if (person == person_) return;
     person_ = person;
+    if (const std::optional<ChatScope> at = scope()) panes_.rescope(*at);
     emit changed();
+}
+
+ChatPaneModel* PersonChatSectionModel::pane() {
+    const std::optional<ChatScope> at = scope();
+    return at ? panes_.pane(model_, ChatPaneSpot::person, *at, this) : nullptr;
 }
 
 std::optional<ChatScope> PersonChatSectionModel::scope() const {
     return person_ ? std::optional(ChatScope::ofPerson(person_->key())) : std::nullopt;
 }
 
-bool PersonChatSectionModel::shown() const { return paneReady_ && person_ && data::contextSearchAllowed(model_); }
+bool PersonChatSectionModel::shown() const { return person_ && data::contextSearchAllowed(model_); }
 
-void PersonChatSectionModel::setPaneReady(bool ready) {
-    if (ready == paneReady_) return;
-    paneReady_ = ready;
-    emit changed();
-}
 QString PersonChatSectionModel::heading() const { return person_ ? personChatHeading(*person_) : QString(); }
 QString PersonChatSectionModel::scopeTitle() const { return person_ ? person_->name : QString(); }
 

@@ -53,6 +53,22 @@ struct ChatPaneFrame {
 };
 enum class ChatPaneSpot { sheet, todayBeside, todayOverItem, book, person, meetingPanel };
 ChatPaneFrame chatPaneFrame(ChatPaneSpot place);
+// The spot a view names ("sheet", "todayBeside", …); none for another word.
+std::optional<ChatPaneSpot> chatPaneSpotNamed(const QString& name);
+
+class ChatPaneModel;
+
+// The chat panes a place shows, one per spot, made on first need with the
+// spot's frame (full or compact, its close, Escape in an empty box) and
+// moved to the place's scope when that changes; the owner holds them.
+class PlacePanes {
+  public:
+    ChatPaneModel* pane(AppModel& model, ChatPaneSpot spot, const ChatScope& scope, QObject* owner);
+    void rescope(const ChatScope& scope);
+
+  private:
+    std::vector<std::pair<ChatPaneSpot, QPointer<ChatPaneModel>>> panes_;
+};
 
 // The bar under the item: its label, the title it carries on (none for an
 // empty one), its help tip and accessibility label.
@@ -138,15 +154,21 @@ class ChatPlacesModel : public QObject {
     // The bar opens the chat over the item; its close and escape collapse it.
     Q_INVOKABLE void openToday();
     Q_INVOKABLE void collapseToday();
+    // The pane of the today scope at `spot` ("sheet", "todayBeside",
+    // "todayOverItem"; "book" for the day book's scope).
+    Q_INVOKABLE brx::chat::ChatPaneModel* pane(const QString& spot);
 
   signals:
     void changed();
 
   private:
     TodayChatBarTexts bar() const;
+    void followScopes();
     AppModel& model_;
     QPointer<ChatHub> hub_;
     bool pageBeside_ = false;
+    PlacePanes today_;
+    PlacePanes book_;
 };
 
 // The corner of a meeting page: its form in the area it is given, the chat
@@ -209,16 +231,15 @@ class MeetingChatCornerModel : public QObject {
     // the panel's close and escape collapse it.
     Q_INVOKABLE void press();
     Q_INVOKABLE void collapse();
+    // The pane of the corner's scope at `spot` ("meetingPanel" or "sheet").
+    Q_INVOKABLE brx::chat::ChatPaneModel* pane(const QString& spot);
 
-    // Whether the chat pane this place shows is there to show; a host
-    // whose pane is still missing shows nothing of the place.
-    void setPaneReady(bool ready);
 
   signals:
     void changed();
 
   private:
-    bool paneReady_ = true;
+    PlacePanes panes_;
     MeetingCornerLayout layout() const;
     bool open() const;
     AppModel& model_;
@@ -247,18 +268,17 @@ class PersonChatSectionModel : public QObject {
     QString heading() const;
     QString scopeTitle() const;
     double compactHeight() const { return chatPaneFrame(ChatPaneSpot::person).compactHeight; }
+    // The compact pane of the person's scope; none without a person.
+    Q_INVOKABLE brx::chat::ChatPaneModel* pane();
 
-    // Whether the chat pane this place shows is there to show; a host
-    // whose pane is still missing shows nothing of the place.
-    void setPaneReady(bool ready);
 
   signals:
     void changed();
 
   private:
-    bool paneReady_ = true;
     AppModel& model_;
     std::optional<Person> person_;
+    PlacePanes panes_;
 };
 
 } // namespace brx::chat

@@ -225,6 +225,9 @@ class ChatPaneModel : public QObject {
     void focusComposer();
     // The box gives the focus up (Escape in an empty box).
     void releaseComposer();
+    // The place's close, or Escape in an empty box where that leaves the
+    // place: the view hosting the pane closes it.
+    void closeAsked();
     // An answer ended while the box had the focus as it started.
     void answerEnded();
     // The transcript goes to its end if it follows the newest text.

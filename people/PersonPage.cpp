@@ -1,7 +1,6 @@
 #include "people/PersonPage.h"
 
 #include "chat/ChatHubPlaces.h"
-#include "ui/Built.h"
 #include "model/OwnAddresses.h"
 
 #include "ai/DraftingBlocks.h"
@@ -182,8 +181,6 @@ PersonPageModel::PersonPageModel(AppModel& model, meetings::MeetingStore& store,
     : QObject(parent), model_(model), store_(store),
       files_(new PersonFiles(model, PersonFiles::Reload::emptiesFiles, this)), blocks_(new PageBlocks(this)),
       chat_(new chat::PersonChatSectionModel(model, this)) {
-    // Until the chat pane is built, the section stays out.
-    static_cast<chat::PersonChatSectionModel*>(chat_)->setPaneReady(!shell::notBuiltYet(shell::Unbuilt::todayChat));
     auto again = [this] { refresh(); };
     list::onContextChange(model_, this, again);
     connect(&model_.list(), &ListState::activityChanged, this, again);

@@ -154,7 +154,7 @@ void MainWindowState::recompute() {
                                       .readingFirstInbox = !model_.sources().googleAccounts().empty() &&
                                                            model_.sources().readingFirstInbox(),
                                       .hasShells = !closed.empty()});
-            chatOverBeach_ = data::contextSearchAllowed(model_) && !notBuiltYet(Unbuilt::todayChat);
+            chatOverBeach_ = data::contextSearchAllowed(model_);
             beachHint_ = glassBeachHint({.person = model_.list().personOpen(),
                                          .demoMode = model_.core().prefs().demoMode,
                                          .connected = !list::connectedSourceNames(model_).empty(),

@@ -28,6 +28,7 @@ Column {
             anchors.fill: parent
             anchors.margins: 10
             full: false
+            pane: root.section.shown ? root.section.pane() : null
             scopeTitle: root.section.scopeTitle
         }
     }

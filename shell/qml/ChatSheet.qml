@@ -11,6 +11,8 @@ C.Popup {
     required property var looks
     property string closeHelp
     property string scopeTitle
+    // The pane of the place that presents the sheet.
+    property ChatPaneModel pane: null
     signal closeAsked()
 
     modal: true
@@ -29,6 +31,7 @@ C.Popup {
         ChatPaneSlot {
             width: root.width
             height: root.height
+            pane: root.pane
             scopeTitle: root.scopeTitle
             closes: true
             closeHelp: root.closeHelp

@@ -115,6 +115,7 @@ Item {
         }
         ChatPaneSlot {
             anchors.fill: parent
+            pane: root.corner.pane("meetingPanel")
             scopeTitle: root.corner.scopeTitle
             closes: true
             closeHelp: root.corner.closeHelp
@@ -127,6 +128,7 @@ Item {
         looks: root.corner.looks
         closeHelp: root.corner.sheetCloseHelp
         scopeTitle: root.corner.scopeTitle
+        pane: root.corner.pane("sheet")
         visible: root.corner.sheet
         onCloseAsked: root.corner.sheet = false
     }

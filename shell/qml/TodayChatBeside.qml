@@ -19,6 +19,7 @@ Item {
         ChatPaneSlot {
             width: parent.width
             height: parent.height
+            pane: root.places.pane("todayBeside")
             scopeTitle: root.places.todayScopeTitle
             closeHelp: root.places.besideCloseHelp
         }

@@ -31,6 +31,7 @@ Row {
         looks: root.places.looks
         closeHelp: root.places.sheetCloseHelp
         scopeTitle: root.places.todayScopeTitle
+        pane: root.places.pane("sheet")
         visible: root.places.todaySheet
         onCloseAsked: root.places.todaySheet = false
     }

@@ -39,6 +39,7 @@ Item {
                 ChatPaneSlot {
                     width: over.width
                     height: over.height
+                    pane: root.places.pane("todayOverItem")
                     scopeTitle: root.places.todayScopeTitle
                     closes: true
                     closeHelp: root.places.overItemCloseHelp

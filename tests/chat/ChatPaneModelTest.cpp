@@ -14,6 +14,7 @@
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/SealedFolderHome.h"
 
@@ -49,6 +50,11 @@ class ChatPaneOverDemo : public test::SealedFolderHome {
                               {ChatAgent::codex, ChatAgentReadiness::ready}};
         hub.agentsCheckedAt = model->env().clock->now();
         hub.agentChoice = ChatAgentChoice{ChatAgent::claudeCode, ChatAgent::claudeCode, false};
+        // The demo answers from the user's own list: one reply owed.
+        Loop owed = test::loop("m1");
+        owed.title = "Budget for the offsite";
+        owed.counterpart = "Ann Lee";
+        model->core().setLoops({owed});
     }
     void TearDown() override {
         model.reset();

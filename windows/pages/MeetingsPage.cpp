@@ -1,7 +1,6 @@
 #include "windows/pages/MeetingsPage.h"
 
 #include "chat/ChatHubPlaces.h"
-#include "ui/Built.h"
 
 #include "windows/pages/MeetingNotesPane.h"
 
@@ -55,8 +54,6 @@ MeetingsPageState::MeetingsPageState(AppModel& model, meetings::MeetingStore& st
     });
     auto* corner = new chat::MeetingChatCornerModel(model, this);
     chatCorner_ = corner;
-    // Until the chat pane is built, the corner stays out.
-    corner->setPaneReady(!shell::notBuiltYet(shell::Unbuilt::todayChat));
     const auto follow = [this, corner] {
         corner->setMeeting(chatScope());
         corner->setHidden(showsLive());
