@@ -19,12 +19,17 @@ Item {
     Accessible.role: Accessible.Pane
     Accessible.name: scopeTitle
 
-    ChatPane {
-        id: chat
-        visible: root.pane !== null
-        pane: root.pane
+    // Made while the place is on screen only: a closed corner or sheet
+    // holds no pane's items (the pane's draft and thread live in C++).
+    Loader {
+        active: root.pane !== null && root.visible
         width: root.width
-        height: root.full ? root.height : implicitHeight
+        height: root.full ? root.height : (item ? item.implicitHeight : 0)
+        sourceComponent: ChatPane {
+            pane: root.pane
+            width: root.width
+            height: root.full ? root.height : implicitHeight
+        }
     }
     Connections {
         target: root.pane
