@@ -4,7 +4,12 @@
 #include "service/GraphMergeSlackText.h"
 
 #include "foundation/TextCharacters.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
 #include "model/Loop.h"
+
+#include "tests/support/Async.h"
+#include "tests/support/ModelEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +84,100 @@ TEST(SlackCardText, PlaceholderTitle) {
     l.slack = std::nullopt;
     service::placeholderSlackTitle(l);
     EXPECT_EQ(l.title, QStringLiteral("A message in Slack"));
+}
+
+Loop sharedSlackCard(int n, const QString& channel = QStringLiteral("C1")) {
+    Loop l = textedSlackCard();
+    l.id = QStringLiteral("slack:%1").arg(n);
+    l.title = QString();
+    l.preview = std::nullopt;
+    l.slack->channel = channel;
+    l.slack->ts = QStringLiteral("%1.0001").arg(n);
+    return l;
+}
+
+// Answers every look-up at once: the text "text of <ts>", a message without
+// text for the ts in `empty`, a failure for those in `failing`; counts the
+// questions.
+struct FakeSlackTexts {
+    QStringList asked;
+    QStringList empty;
+    QStringList failing;
+    service::SlackTextLookup lookup() {
+        return [this](QString channel, QString ts, std::optional<QString>) -> QCoro::Task<SharedSlackText> {
+            asked << channel + QLatin1Char(':') + ts;
+            if (failing.contains(ts))
+                co_return SharedSlackText{true, std::nullopt};
+            if (empty.contains(ts))
+                co_return SharedSlackText{false, std::nullopt};
+            co_return SharedSlackText{false, QStringLiteral("text of \u200B") + ts};
+        };
+    }
+};
+
+TEST(SharedSlackText, TwentyLookUpsAPassTheRestOnTheNext) {
+    AppModel model{test::modelEnv()};
+    std::vector<Loop> cards;
+    for (int n = 1; n <= 25; ++n)
+        cards.push_back(sharedSlackCard(n));
+    model.core().setLoops(cards);
+    RecentIDs read(service::kSlackTextsRemembered);
+    FakeSlackTexts slack;
+
+    test::finish(service::fillSharedSlackText(&model, read, slack.lookup()));
+    EXPECT_EQ(slack.asked.size(), 20);
+    EXPECT_EQ(model.core().loops()[0].title, QStringLiteral("text of 1.0001")) << "invisible characters removed";
+    EXPECT_EQ(model.core().loops()[0].preview, QStringLiteral("text of 1.0001"));
+    EXPECT_FALSE(model.core().loops()[24].preview);
+
+    test::finish(service::fillSharedSlackText(&model, read, slack.lookup()));
+    EXPECT_EQ(slack.asked.size(), 25);
+    EXPECT_EQ(slack.asked.last(), QStringLiteral("C1:25.0001"));
+    test::finish(service::fillSharedSlackText(&model, read, slack.lookup()));
+    EXPECT_EQ(slack.asked.size(), 25) << "every card has its text";
+}
+
+TEST(SharedSlackText, WhatEachAnswerLeaves) {
+    AppModel model{test::modelEnv()};
+    Loop titled = sharedSlackCard(2);
+    titled.title = QStringLiteral("Kept title");
+    Loop done = sharedSlackCard(5);
+    done.status = LoopStatus::done;
+    model.core().setLoops({sharedSlackCard(1), titled, sharedSlackCard(3), sharedSlackCard(4, QStringLiteral("C1/../x")),
+                           done});
+    RecentIDs read(service::kSlackTextsRemembered);
+    FakeSlackTexts slack;
+    slack.empty = {QStringLiteral("1.0001"), QStringLiteral("2.0001")};
+    slack.failing = {QStringLiteral("3.0001")};
+
+    test::finish(service::fillSharedSlackText(&model, read, slack.lookup()));
+    const std::vector<Loop>& after = model.core().loops();
+    EXPECT_EQ(after[0].title, QStringLiteral("A message in #design")) << "no text, untitled: the placeholder";
+    EXPECT_EQ(after[1].title, QStringLiteral("Kept title")) << "no text, titled: unchanged";
+    EXPECT_EQ(after[2].title, QString()) << "failed: untouched";
+    EXPECT_EQ(after[3].title, QStringLiteral("A message in #design")) << "a channel not of Slack's form";
+    EXPECT_EQ(slack.asked, QStringList({"C1:1.0001", "C1:2.0001", "C1:3.0001"}));
+    EXPECT_TRUE(read.contains(QStringLiteral("C1:1.0001")));
+    EXPECT_TRUE(read.contains(QStringLiteral("C1:2.0001")));
+    EXPECT_FALSE(read.contains(QStringLiteral("C1:3.0001")));
+
+    slack.failing.clear();
+    test::finish(service::fillSharedSlackText(&model, read, slack.lookup()));
+    EXPECT_EQ(slack.asked.size(), 4) << "only the failed one is asked again";
+    EXPECT_EQ(model.core().loops()[2].title, QStringLiteral("text of 3.0001"));
+}
+
+TEST(SharedSlackText, WithoutATokenOnlyPlaceholders) {
+    AppModel model{test::modelEnv()};
+    Loop titled = sharedSlackCard(2);
+    titled.title = QStringLiteral("Kept title");
+    model.core().setLoops({sharedSlackCard(1), titled});
+    RecentIDs read(service::kSlackTextsRemembered);
+    test::finish(service::fillSharedSlackText(&model, read, std::nullopt));
+    EXPECT_EQ(model.core().loops()[0].title, QStringLiteral("A message in #design"));
+    EXPECT_EQ(model.core().loops()[1].title, QStringLiteral("Kept title"));
+    EXPECT_FALSE(model.core().loops()[0].preview);
+    EXPECT_EQ(read.count(), 0);
 }
 
 } // namespace
