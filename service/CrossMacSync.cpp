@@ -164,8 +164,9 @@ QCoro::Task<void> service::refreshSourceLeases(AppModel& model, bool force) {
     co_await handle.finished();
 }
 
-// Still missing: reading from Slack the text of the shared list's Slack
-// cards that lack it, once per message.
+// Still missing: the look-up of a message's text through the Slack client
+// and the model's memory of the messages already looked up; handed those,
+// fillSharedSlackText (service/GraphMergeSlackText.h) does the pass.
 QCoro::Task<void> service::readSharedSlackText(AppModel&) { co_return; }
 
 void service::restartGraphSync(AppModel& model) {
