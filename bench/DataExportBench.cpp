@@ -1,23 +1,30 @@
 // The export of a user's records at a large size: 5,000 cards and 10,000
 // history entries built and encoded on the main thread (the whole export
-// runs there, so its time is the time the window waits).
+// runs there, so its time is the time the window waits). The layout step
+// alone is measured twice on the same compact text: our indenter, and a
+// read into QJsonDocument written back indented, which it replaced.
 
 #include "service/YourData.h"
 
 #include "bench/QtBenchMain.h"
+#include "foundation/CodecDates.h"
+#include "foundation/JsonPretty.h"
+#include "foundation/JsonWriter.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "service/YourDataExport.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 
+#include <QJsonDocument>
 #include <benchmark/benchmark.h>
 
 namespace brx {
 namespace {
 
-void BM_ExportOf5000CardsAnd10000Entries(benchmark::State& state) {
-    AppModel model(test::modelEnv());
+// 5,000 of the user's cards and 10,000 history entries.
+void fill(AppModel& model) {
     std::vector<Loop> loops;
     for (int i = 0; i < 5000; ++i) {
         Loop l = test::fullLoop(i);
@@ -35,6 +42,11 @@ void BM_ExportOf5000CardsAnd10000Entries(benchmark::State& state) {
         history.push_back(std::move(a));
     }
     model.list().setActivity(std::move(history));
+}
+
+void BM_ExportOf5000CardsAnd10000Entries(benchmark::State& state) {
+    AppModel model(test::modelEnv());
+    fill(model);
     qint64 bytes = 0;
     for (auto _ : state) {
         const std::expected<QByteArray, QString> out = data::exportData(model);
@@ -44,6 +56,31 @@ void BM_ExportOf5000CardsAnd10000Entries(benchmark::State& state) {
     state.counters["fileMB"] = double(bytes) / 1e6;
 }
 BENCHMARK(BM_ExportOf5000CardsAnd10000Entries)->Unit(benchmark::kMillisecond);
+
+QByteArray compactExport() {
+    AppModel model(test::modelEnv());
+    fill(model);
+    JsonWriter w;
+    const codec::DatesAsText dates;
+    jsonWrite(w, data::makeDataExport(model));
+    return w.takeText();
+}
+
+void BM_IndentExportText(benchmark::State& state) {
+    const QByteArray compact = compactExport();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(indentedJson(compact));
+    state.counters["textMB"] = double(compact.size()) / 1e6;
+}
+BENCHMARK(BM_IndentExportText)->Unit(benchmark::kMillisecond);
+
+void BM_IndentExportTextThroughQtDocument(benchmark::State& state) {
+    const QByteArray compact = compactExport();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(QJsonDocument::fromJson(compact).toJson(QJsonDocument::Indented));
+    state.counters["textMB"] = double(compact.size()) / 1e6;
+}
+BENCHMARK(BM_IndentExportTextThroughQtDocument)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace brx

@@ -4,6 +4,7 @@
 #include "foundation/JsonWriter.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace brx {
 
@@ -156,22 +157,42 @@ QString formatISO8601Date(Timestamp t) {
         .arg(ms, 3, 10, QChar(u'0'));
 }
 
-std::optional<QString> formatISO8601Seconds(Timestamp t) {
+namespace {
+
+constexpr qsizetype kSecondsTextLength = 20; // 2025-03-04T09:15:30Z
+
+void putDigits(char* at, int value, int digits) {
+    for (int i = digits - 1; i >= 0; --i, value /= 10)
+        at[i] = char('0' + value % 10);
+}
+
+// Fills `text` with formatISO8601Seconds's form of `t`; false when it has none.
+bool secondsText(Timestamp t, char (&text)[kSecondsTextLength]) {
     if (!std::isfinite(t.seconds) || std::fabs(t.seconds) > 9e12)
-        return std::nullopt;
+        return false;
     const qint64 unixSeconds = qint64(std::floor(t.seconds)) + kUnixOffsetSeconds;
     const qint64 days = floorDiv(unixSeconds, 86400);
     const int secs = int(unixSeconds - days * 86400);
     const CivilDate date = civilFromDays(days);
     if (date.year < 0 || date.year > 9999)
+        return false;
+    std::memcpy(text, "0000-00-00T00:00:00Z", size_t(kSecondsTextLength));
+    putDigits(text, int(date.year), 4);
+    putDigits(text + 5, int(date.month), 2);
+    putDigits(text + 8, int(date.day), 2);
+    putDigits(text + 11, secs / 3600, 2);
+    putDigits(text + 14, secs / 60 % 60, 2);
+    putDigits(text + 17, secs % 60, 2);
+    return true;
+}
+
+} // namespace
+
+std::optional<QString> formatISO8601Seconds(Timestamp t) {
+    char text[kSecondsTextLength];
+    if (!secondsText(t, text))
         return std::nullopt;
-    return QStringLiteral("%1-%2-%3T%4:%5:%6Z")
-        .arg(date.year, 4, 10, QChar(u'0'))
-        .arg(date.month, 2, 10, QChar(u'0'))
-        .arg(date.day, 2, 10, QChar(u'0'))
-        .arg(secs / 3600, 2, 10, QChar(u'0'))
-        .arg(secs / 60 % 60, 2, 10, QChar(u'0'))
-        .arg(secs % 60, 2, 10, QChar(u'0'));
+    return QString::fromLatin1(text, kSecondsTextLength);
 }
 
 namespace codec {
@@ -185,8 +206,9 @@ void writeDate(JsonWriter& w, Timestamp t) {
         w.number(t.seconds);
         return;
     }
-    if (const std::optional<QString> text = formatISO8601Seconds(t)) {
-        w.string(*text);
+    char text[kSecondsTextLength];
+    if (secondsText(t, text)) {
+        w.latin1String(text, kSecondsTextLength);
         return;
     }
     w.fail(QStringLiteral("a date outside the years 0000 to 9999"));

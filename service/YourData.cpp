@@ -2,6 +2,7 @@
 
 #include "data/UsageReporter.h"
 #include "foundation/CodecImpl.h"
+#include "foundation/JsonPretty.h"
 #include "foundation/Keychain.h"
 #include "model/AboutYouFile.h"
 #include "model/AppModel.h"
@@ -17,8 +18,6 @@
 
 #include <QDateTime>
 #include <QFileDevice>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QPointer>
 #include <QSaveFile>
 #include <QTimeZone>
@@ -66,13 +65,12 @@ std::expected<QByteArray, QString> data::encodeDataExport(const DataExport& reco
     }
     if (w.failed())
         return std::unexpected(w.error());
-    // Read back into Qt's document, whose objects keep their keys sorted at
-    // every depth, and written indented; it leaves "/" unescaped.
-    QJsonParseError parsed;
-    const QJsonDocument document = QJsonDocument::fromJson(w.takeText(), &parsed);
-    if (parsed.error != QJsonParseError::NoError)
-        return std::unexpected(parsed.errorString());
-    return document.toJson(QJsonDocument::Indented);
+    // Indented with the keys of every object sorted at every depth; "/"
+    // stays as the writer left it.
+    QByteArray text = indentedJson(w.takeText());
+    if (text.isEmpty())
+        return std::unexpected(QStringLiteral("the export's text is not whole"));
+    return text;
 }
 
 std::expected<QByteArray, QString> data::exportData(const AppModel& model) {

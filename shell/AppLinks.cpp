@@ -50,6 +50,9 @@ std::optional<AppLink> parseAppLink(const QString& text, QString* why) {
         while (encoded.startsWith(u'/')) encoded.remove(0, 1);
         while (encoded.endsWith(u'/')) encoded.chop(1);
         if (encoded.isEmpty()) return refuse(why, QStringLiteral("a card link without an id"));
+        // The id is one segment, its own slashes encoded: "card/a/b" could
+        // name "a/b" or "b" under "a".
+        if (encoded.contains(u'/')) return refuse(why, QStringLiteral("a card link of more than one segment"));
         const std::optional<QString> id = decodedPath(encoded);
         if (!id) return refuse(why, QStringLiteral("a card id with bad percent-encoding"));
         for (QChar c : *id)

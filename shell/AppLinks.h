@@ -29,7 +29,8 @@ struct AppLink {
 
 // Reads `text` as a link of the scheme. None, with the reason in `why`, when
 // it is too long, not a well-formed URL, of another scheme, or a card link
-// whose id is empty, badly percent-encoded, not UTF-8, holds control
+// whose id is empty, more than one path segment (slashes of the id are
+// percent-encoded), badly percent-encoded, not UTF-8, holds control
 // characters or a "." or ".." segment.
 std::optional<AppLink> parseAppLink(const QString& text, QString* why = nullptr);
 

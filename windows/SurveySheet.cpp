@@ -5,6 +5,9 @@
 #include "model/ListState.h"
 #include "ui/Symbols.h"
 
+#include <QEasingCurve>
+#include <QTimer>
+
 namespace brx::windows {
 
 SurveySheet::SurveySheet(AppModel& model, QObject* parent) : QObject(parent), model_(model) {}
@@ -89,23 +92,49 @@ void SurveySheet::send() {
 
 void SurveySheet::dismiss() { data::dismissSurvey(model_); }
 
-SurveyHostView::SurveyHostView(AppModel& model, QObject* parent) : QObject(parent), model_(model) {
+SurveyHostView::SurveyHostView(AppModel& model, QObject* parent)
+    : QObject(parent), model_(model), leaving_(new QTimer(this)) {
+    leaving_->setSingleShot(true);
+    connect(leaving_, &QTimer::timeout, this, &SurveyHostView::letGo);
     connect(&model.list(), &ListState::surveyShownChanged, this, &SurveyHostView::follow);
     follow();
 }
 
-bool SurveyHostView::shown() const { return sheet_ != nullptr; }
+void SurveyHostView::setReduceMotion(bool on) {
+    if (reduceMotion_ == on)
+        return;
+    reduceMotion_ = on;
+    emit changed();
+}
+
+// A spring of 0.7 s that barely overshoots, as a settling curve of that
+// length; under reduced motion an ease in and out of 0.2 s.
+int SurveyHostView::moveMs() const { return reduceMotion_ ? 200 : 700; }
+
+int SurveyHostView::moveEasing() const { return reduceMotion_ ? QEasingCurve::InOutQuad : QEasingCurve::OutCubic; }
 
 void SurveyHostView::follow() {
     const bool up = model_.list().surveyShown();
-    if (up == (sheet_ != nullptr))
+    if (up == shown_)
         return;
+    shown_ = up;
     if (up) {
+        // Each time up, a fresh sheet: a leaving one goes at once.
+        leaving_->stop();
+        if (sheet_)
+            sheet_->deleteLater();
         sheet_ = new SurveySheet(model_, this);
     } else {
-        sheet_->deleteLater();
-        sheet_ = nullptr;
+        leaving_->start(moveMs());
     }
+    emit changed();
+}
+
+void SurveyHostView::letGo() {
+    if (shown_ || !sheet_)
+        return;
+    sheet_->deleteLater();
+    sheet_ = nullptr;
     emit changed();
 }
 

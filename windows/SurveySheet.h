@@ -13,6 +13,8 @@
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
+class QTimer;
+
 namespace brx {
 class AppModel;
 } // namespace brx
@@ -98,27 +100,55 @@ class SurveySheet : public QObject {
 
 // The survey's host over the main window: the sheet while the survey is up,
 // a fresh one each time it comes up.
+// The host over the main window: the sheet at the top, centred, while the
+// survey is up. It comes in and leaves with a fade and a slide from the
+// window's bottom edge, or a fade alone under reduced motion; a leaving
+// sheet is kept until it is out of sight, then its answers go with it.
+//
+// For QML:
+//   SurveyHost { host: <SurveyHostView> }   (it sets reduceMotion)
 class SurveyHostView : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the main window")
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
+    // The sheet on screen, also while it leaves; null once it has gone.
     Q_PROPERTY(brx::windows::SurveySheet* sheet READ sheet NOTIFY changed)
+    Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY changed)
+    // Whether the sheet slides (besides fading), how long it moves and with
+    // which QEasingCurve::Type.
+    Q_PROPERTY(bool slides READ slides NOTIFY changed)
+    Q_PROPERTY(int moveMs READ moveMs NOTIFY changed)
+    Q_PROPERTY(int moveEasing READ moveEasing NOTIFY changed)
+    // The sheet's distance from the top and the least from either side.
+    Q_PROPERTY(int top READ top CONSTANT)
+    Q_PROPERTY(int sideMargin READ sideMargin CONSTANT)
 
   public:
     explicit SurveyHostView(AppModel& model, QObject* parent = nullptr);
 
-    bool shown() const;
+    bool shown() const { return shown_; }
     SurveySheet* sheet() const { return sheet_; }
+    bool reduceMotion() const { return reduceMotion_; }
+    void setReduceMotion(bool on);
+    bool slides() const { return !reduceMotion_; }
+    int moveMs() const;
+    int moveEasing() const;
+    int top() const { return 70; }
+    int sideMargin() const { return 16; }
 
   signals:
     void changed();
 
   private:
     void follow();
+    void letGo();
 
     AppModel& model_;
     SurveySheet* sheet_ = nullptr;
+    bool shown_ = false;
+    bool reduceMotion_ = false;
+    QTimer* leaving_;
 };
 
 } // namespace brx::windows

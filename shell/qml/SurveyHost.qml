@@ -2,20 +2,30 @@ import QtQuick
 import Brenvix
 
 // The survey's host over the main window's glass look: the sheet while the
-// survey is up, at the top and centred, fading in and out. Only the sheet
-// takes clicks.
+// survey is up, at the top and centred, coming in and leaving with a fade
+// and a slide from the bottom edge (a fade alone under reduced motion).
+// Only the sheet takes clicks.
 Item {
     id: root
     required property SurveyHostView host
 
+    Binding {
+        target: root.host
+        property: "reduceMotion"
+        value: Appearance.reduceMotion
+    }
+
     Loader {
         id: sheet
-        active: root.host.shown
-        width: Math.min(implicitWidth, root.width - 2 * 16)
+        active: root.host.sheet !== null
+        width: Math.min(implicitWidth, root.width - 2 * root.host.sideMargin)
         anchors.horizontalCenter: parent.horizontalCenter
-        y: 70
-        opacity: root.host.shown ? 1 : 0
-        Behavior on opacity { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
+        // Placed out of sight below before it comes in, so that it slides up.
+        y: root.host.shown || !root.host.slides ? root.host.top : root.height
+        opacity: root.host.shown && status === Loader.Ready ? 1 : 0
+        visible: opacity > 0
+        Behavior on opacity { NumberAnimation { duration: root.host.moveMs; easing.type: root.host.moveEasing } }
+        Behavior on y { NumberAnimation { duration: root.host.moveMs; easing.type: root.host.moveEasing } }
         sourceComponent: SurveySheetView {
             sheet: root.host.sheet
         }

@@ -6,10 +6,12 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/records/WidgetSnapshot.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace brx {
@@ -59,11 +61,28 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkCase{"brenvix://card/%FF%FE", std::nullopt},
                       LinkCase{"brenvix://card/a%0Ab", std::nullopt},
                       LinkCase{"brenvix://card/a b", std::nullopt},
+                      LinkCase{"brenvix://card/a/b", std::nullopt},
+                      LinkCase{"brenvix://card//a%2Fb/c", std::nullopt},
                       LinkCase{"BRENVIX://open", std::nullopt},
                       LinkCase{"https://brenvix.example/card/x", std::nullopt},
                       LinkCase{"file:///etc/passwd", std::nullopt},
                       LinkCase{"--help", std::nullopt},
                       LinkCase{"", std::nullopt}));
+
+// A row's link from the widget, as the desktop hands it over, names the
+// card it was made for.
+TEST(AppLinks, TheWidgetsCardLinksReadBackAsTheirCards) {
+    for (const char* id : {"abc", "a/b", "gmail:18c x", "slack:C01:1700000000.123456", "caf\u00e9", "a'b!$&()*+,;=@c",
+                           "50%", "a?b#c", "~me.name_-", "/lead", "trail/", "\u4e2d\U0001F600"}) {
+        const QString card = QString::fromUtf8(id);
+        const QString link = QUrl(WidgetSnapshot::link(card)).toString(QUrl::FullyEncoded);
+        QString why;
+        const std::optional<AppLink> read = parseAppLink(link, &why);
+        ASSERT_TRUE(read) << link.toStdString() << " " << why.toStdString();
+        EXPECT_EQ(read->kind, AppLink::Kind::card) << link.toStdString();
+        EXPECT_EQ(read->cardId, card) << link.toStdString();
+    }
+}
 
 TEST(AppLinks, AnOversizeLinkIsRefused) {
     const QString longest = QStringLiteral("brenvix://card/") + QString(shell::kAppLinkMaxLength - 15, u'x');

@@ -1,15 +1,18 @@
 // The consent sheet's layouts and what each button does to the agreement,
 // and the survey sheet's answers: what Send needs, how choices change, and a
-// fresh sheet each time the survey comes up.
+// fresh sheet each time the survey comes up, kept while it leaves.
 
 #include "data/DataSharing.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "tests/support/Async.h"
 #include "tests/support/ModelEnv.h"
 #include "windows/DataSharingSheet.h"
 #include "windows/SurveySheet.h"
 
+#include <QEasingCurve>
+#include <QPointer>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -133,6 +136,58 @@ TEST(SurveyHost, MakesAFreshSheetEachTimeTheSurveyComesUp) {
     model.list().setSurveyShown(true);
     ASSERT_TRUE(host.sheet());
     EXPECT_EQ(host.sheet()->feeling(), QString());
+}
+
+TEST(SurveyHost, SlidesInAndOutUnlessMotionIsReduced) {
+    const struct {
+        bool reduceMotion;
+        bool slides;
+        int moveMs;
+        int easing;
+    } rows[] = {
+        {false, true, 700, QEasingCurve::OutCubic},
+        {true, false, 200, QEasingCurve::InOutQuad},
+    };
+    AppModel model(test::modelEnv());
+    windows::SurveyHostView host(model);
+    for (const auto& r : rows) {
+        host.setReduceMotion(r.reduceMotion);
+        EXPECT_EQ(host.slides(), r.slides) << r.reduceMotion;
+        EXPECT_EQ(host.moveMs(), r.moveMs) << r.reduceMotion;
+        EXPECT_EQ(host.moveEasing(), r.easing) << r.reduceMotion;
+    }
+}
+
+// The sheet stays on screen with its answers while it leaves, and goes when
+// it is out of sight; coming up again meanwhile gives a fresh one at once.
+TEST(SurveyHost, KeepsALeavingSheetUntilItIsOutOfSight) {
+    for (const bool reduceMotion : {false, true}) {
+        SCOPED_TRACE(reduceMotion);
+        AppModel model(test::modelEnv());
+        windows::SurveyHostView host(model);
+        host.setReduceMotion(reduceMotion);
+        model.list().setSurveyShown(true);
+        QPointer<windows::SurveySheet> first = host.sheet();
+        ASSERT_TRUE(first);
+        first->chooseFeeling(QStringLiteral("Not disappointed"));
+        first->dismiss();
+        EXPECT_FALSE(host.shown());
+        ASSERT_EQ(host.sheet(), first.data());
+        EXPECT_EQ(host.sheet()->feeling(), QStringLiteral("Not disappointed"));
+
+        model.list().setSurveyShown(true);
+        EXPECT_TRUE(host.shown());
+        ASSERT_TRUE(host.sheet());
+        EXPECT_NE(host.sheet(), first.data());
+        EXPECT_EQ(host.sheet()->feeling(), QString());
+        EXPECT_TRUE(test::spinUntil([&] { return first.isNull(); }, 100));
+
+        QPointer<windows::SurveySheet> second = host.sheet();
+        model.list().setSurveyShown(false);
+        QTest::qWait(host.moveMs() / 2);
+        EXPECT_TRUE(second) << "gone before it was out of sight";
+        EXPECT_TRUE(test::spinUntil([&] { return second.isNull() && !host.sheet(); }, host.moveMs() + 500));
+    }
 }
 
 } // namespace
