@@ -346,8 +346,9 @@ void runMergeRows(const std::vector<MergeRow>& rows,
         const CardMerge m = merge(incoming, local);
         const std::string outcome = m.kept() ? "keep" : m.taken() ? "take" : "hold";
         ASSERT_EQ(outcome, row.outcome) << row.name;
-        if (const CardMerge::Keep* k = m.kept())
+        if (const CardMerge::Keep* k = m.kept()) {
             EXPECT_EQ(k->resend, row.resend) << row.name;
+        }
         if (const CardMerge::Take* t = m.taken()) {
             EXPECT_EQ(t->resend, row.resend) << row.name;
             if (row.expect)
