@@ -322,7 +322,17 @@ void PersonChatSectionModel::setPerson(const std::optional<Person>& person) {
 
 ChatPaneModel* PersonChatSectionModel::pane() {
     const std::optional<ChatScope> at = scope();
-    return at ? panes_.pane(model_, ChatPaneSpot::person, *at, this) : nullptr;
+    if (!at) return nullptr;
+    ChatPaneModel* made = panes_.pane(model_, ChatPaneSpot::person, *at, this);
+    // The page's own person names the chat, known to the book or not.
+    ChatPaneNames names = chatPaneNames(model_);
+    const std::optional<Person> shown = person_;
+    names.person = [known = names.person, shown](const QString& id) -> std::optional<Person> {
+        if (shown && shown->key() == id) return shown;
+        return known ? known(id) : std::nullopt;
+    };
+    made->setNames(std::move(names));
+    return made;
 }
 
 std::optional<ChatScope> PersonChatSectionModel::scope() const {

@@ -2,6 +2,7 @@
 
 #include "chat/ChatAgentChoice.h"
 #include "chat/ChatHub.h"
+#include "chat/ChatHubSubjects.h"
 #include "chat/ChatHubSessions.h"
 #include "chat/ChatSession.h"
 #include "chat/ChatSuggestions.h"
@@ -62,6 +63,12 @@ ChatPaneNames chatPaneNames(AppModel& model) {
         if (!weak) return std::nullopt;
         for (const Person& person : list::knownPeople(*weak))
             if (person.key() == id) return person;
+        return std::nullopt;
+    };
+    names.meetingTitle = [weak](const QString& id) -> std::optional<QString> {
+        if (!weak) return std::nullopt;
+        if (const std::optional<ChatMeetingDetails> meeting = heldChatMeeting(*weak, id))
+            if (!meeting->title.trimmed().isEmpty()) return meeting->title;
         return std::nullopt;
     };
     return names;

@@ -47,7 +47,8 @@ struct ChatPaneNames {
     std::function<std::optional<QString>(const QString& id)> meetingTitle;
 };
 // The model's names: "Today", "Yesterday" or the weekday and date; the
-// known person of that key; no meeting titles.
+// known person of that key; the meeting's title as the calendar or the last
+// look-up of the recorded meetings has it.
 ChatPaneNames chatPaneNames(AppModel& model);
 
 // The scope's name after "About " and in the new-chat tooltip: "everything",
