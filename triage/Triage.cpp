@@ -80,6 +80,25 @@ bool isOwnServiceError(const RequestError& error) {
     return api && api->kind == APIError::Kind::http && api->service == kOwnService;
 }
 
+// The probability a one-question ask answered, telling the triage's hooks
+// how it went: a sign-out of our own service, the service unavailable, or an
+// answer.
+std::optional<double> answeredProbability(const Triage& self,
+                                          const std::expected<DecisionsClient::Outcome, RequestError>& outcome,
+                                          const char* name) {
+    if (!outcome) {
+        if (isHttpError(outcome.error(), kOwnService, 401) && self.brenvixSignedOut)
+            self.brenvixSignedOut();
+        if (Triage::isServiceUnavailable(outcome.error()) && self.unavailable)
+            self.unavailable(outcome.error());
+        return std::nullopt;
+    }
+    const std::optional<double> probability = probabilityOf(outcome->answers, name);
+    if (probability && self.answered)
+        self.answered();
+    return probability;
+}
+
 } // namespace
 
 RequestError Triage::SortingDown::error() {
@@ -447,17 +466,7 @@ QCoro::Task<std::optional<double>> Triage::userOwnsStep(HttpClient& http, Granol
     std::vector<DecisionsClient::Question> asked{stepQuestion()};
     const auto outcome = co_await self.decisions->ask(http, stepPrompt(step, meeting, address, userName, self.about),
                                                       std::move(asked));
-    if (!outcome) {
-        if (isHttpError(outcome.error(), kOwnService, 401) && self.brenvixSignedOut)
-            self.brenvixSignedOut();
-        if (isServiceUnavailable(outcome.error()) && self.unavailable)
-            self.unavailable(outcome.error());
-        co_return std::nullopt;
-    }
-    const std::optional<double> owns = probabilityOf(outcome->answers, "user_owns_step");
-    if (owns && self.answered)
-        self.answered();
-    co_return owns;
+    co_return answeredProbability(self, outcome, "user_owns_step");
 }
 
 QCoro::Task<std::optional<double>> Triage::sameTask(HttpClient& http, QString input) const {
@@ -468,17 +477,7 @@ QCoro::Task<std::optional<double>> Triage::sameTask(HttpClient& http, QString in
     QCoro::Task<std::expected<DecisionsClient::Outcome, RequestError>> asking =
         self.decisions->ask(http, std::move(input), std::move(asked));
     const auto outcome = co_await std::move(asking);
-    if (!outcome) {
-        if (isHttpError(outcome.error(), kOwnService, 401) && self.brenvixSignedOut)
-            self.brenvixSignedOut();
-        if (isServiceUnavailable(outcome.error()) && self.unavailable)
-            self.unavailable(outcome.error());
-        co_return std::nullopt;
-    }
-    const std::optional<double> same = probabilityOf(outcome->answers, "same_task");
-    if (same && self.answered)
-        self.answered();
-    co_return same;
+    co_return answeredProbability(self, outcome, "same_task");
 }
 
 } // namespace brx
