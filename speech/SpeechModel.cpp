@@ -220,6 +220,14 @@ QCoro::Task<std::expected<void, ModelDownloadProblem>> downloadModel(HttpClient&
     if (!result->isSuccess())
         co_return dropPart(
             problem(Kind::badServerResponse, QStringLiteral("the server answered %1").arg(result->status)));
+    // An answer that ends before the length it gave was cut on the way, even
+    // when the network layer lets it end as if whole.
+    bool lengthGiven = false;
+    const qint64 announced = result->header("Content-Length").trimmed().toLongLong(&lengthGiven);
+    if (lengthGiven && *written < announced)
+        co_return dropPart(problem(Kind::transport, QStringLiteral("the connection ended after %1 of %2 bytes")
+                                                        .arg(*written)
+                                                        .arg(announced)));
     if (*written != download.size)
         co_return dropPart(problem(
             Kind::notTheRightFile,
