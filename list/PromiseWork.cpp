@@ -20,10 +20,6 @@ namespace brx {
 
 namespace {
 
-bool isCodingAgentSource(LoopSource source) {
-    return source == LoopSource::claudeCode || source == LoopSource::codex || source == LoopSource::cursor;
-}
-
 // The coding agent that goes by the source's name; none for other sources.
 std::optional<CodingAgent> codingAgentOf(LoopSource source) {
     switch (source) {
@@ -48,7 +44,7 @@ LoopSource actorSourceOf(CodingAgent agent) {
 // session in front of the user.
 bool sessionWaitsOnUser(const AppModel& model, const QString& sessionId) {
     for (const Loop& other : model.core().loops())
-        if (other.status == LoopStatus::open && isCodingAgentSource(other.source) &&
+        if (other.status == LoopStatus::open && isCodingAgent(other.source) &&
             other.kind != LoopKind::waiting && other.kind != LoopKind::handoff && other.agent &&
             other.agent->sessionId == sessionId)
             return true;

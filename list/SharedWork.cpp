@@ -51,10 +51,6 @@ std::optional<QString> projectOf(const QString& folder) {
 
 } // namespace
 
-bool work::hasAgentWork(const Loop& loop) {
-    return loop.agentRun || (loop.promise && (loop.promise->agentSession || loop.promise->workAgent));
-}
-
 std::optional<CardWork::Run> work::sharedRun(const AppModel& model, const Loop& loop) {
     const std::optional<PromiseWork> promiseWork = currentWork(model, loop);
     if (!promiseWork)

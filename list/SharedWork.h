@@ -24,10 +24,6 @@ constexpr double kUpdatedAtStepSeconds = 120;
 // A running log last updated longer ago than this is stale.
 constexpr double kStaleAfterSeconds = 900;
 
-// The item has an agent run of its own, or its promise has an agent session
-// or a working agent.
-bool hasAgentWork(const Loop& loop);
-
 // The work to share for the item: none for a done or sample item or one a
 // coding agent raised; the item's own work when it came from elsewhere and
 // is still live (or the item has no agent work here); else a fresh record.

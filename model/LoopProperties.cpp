@@ -5,6 +5,7 @@
 #include "model/CodeRefs.h"
 #include "model/EmailAddress.h"
 #include "model/Loop.h"
+#include "model/PromiseRef.h"
 #include "model/records/TitleVoice.h"
 
 #include <QStringList>
@@ -135,6 +136,10 @@ QString sourceDisplayName(LoopSource source) {
 
 bool isCodingAgent(LoopSource source) {
     return source == LoopSource::claudeCode || source == LoopSource::codex || source == LoopSource::cursor;
+}
+
+bool hasAgentWork(const Loop& loop) {
+    return loop.agentRun || (loop.promise && (loop.promise->agentSession || loop.promise->workAgent));
 }
 
 QString Loop::sourceLabel() const {

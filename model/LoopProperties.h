@@ -12,11 +12,17 @@
 
 namespace brx {
 
+struct Loop;
+
 // The product name of a source ("Gmail", "Claude Code", "Brenvix" for added).
 QString sourceDisplayName(LoopSource source);
 
 // True for the local coding agents: Claude Code, Codex and Cursor.
 bool isCodingAgent(LoopSource source);
+
+// The entry has agent work of this computer's own: an agent run, or a
+// promise with an agent session or a working agent.
+bool hasAgentWork(const Loop& loop);
 
 // True when the text is present and not empty after trimming.
 bool hasNonBlankText(const std::optional<QString>& text);

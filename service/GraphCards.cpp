@@ -4,6 +4,7 @@
 #include "model/AppModel.h"
 #include "service/GraphWiring.h"
 #include "model/CoreState.h"
+#include "model/LoopProperties.h"
 #include "model/SyncState.h"
 
 #include <algorithm>
@@ -22,10 +23,6 @@ bool anySlotAhead(const Loop& card, Timestamp now) {
         return offered && std::any_of(offered->begin(), offered->end(), [now](const DateInterval& s) { return s.start > now; });
     };
     return ahead(card.offeredSlots) || ahead(card.offeredEarlier);
-}
-
-bool isCodingAgent(LoopSource source) {
-    return source == LoopSource::claudeCode || source == LoopSource::codex || source == LoopSource::cursor;
 }
 
 // Still missing: the work a card shares across computers; until it is built

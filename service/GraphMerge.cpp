@@ -2,6 +2,7 @@
 
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/LoopProperties.h"
 #include "model/SyncState.h"
 #include "service/AccountKey.h"
 #include "service/GraphCards.h"
@@ -79,12 +80,6 @@ std::optional<Timestamp> workStamp(const Box<CardWork>& work) {
     if (work->run)
         return work->run->since;
     return std::nullopt;
-}
-
-// This computer's own agent work on the card: an agent run, or a promise
-// with an agent session or a working agent.
-bool agentWorksHere(const Loop& card) {
-    return card.agentRun || (card.promise && (card.promise->agentSession || card.promise->workAgent));
 }
 
 std::optional<QString> pushedDigest(const AppModel& model, const Loop& card) {
@@ -346,7 +341,7 @@ bool service::applyCardWork(AppModel& model, const Loop& pulled, std::size_t pos
     const Loop local = loops[position];
     const bool fromService = device == QLatin1String(kServiceDevice) && hasRun(pulled.work);
     if (!fromService) {
-        if (agentWorksHere(local))
+        if (hasAgentWork(local))
             return false;
         if (local.workFromServer.value_or(false) && hasRun(local.work) && !hasRun(pulled.work))
             return false;
