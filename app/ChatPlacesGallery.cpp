@@ -76,7 +76,7 @@ const char* kSheetQml = R"(Item {
         looks: root.places.looks
         closeHelp: root.places.sheetCloseHelp
         scopeTitle: root.places.todayScopeTitle
-        pane: root.places.pane("sheet")
+        place: root.places
         visible: true
     }
 })";

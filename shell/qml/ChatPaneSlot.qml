@@ -9,7 +9,14 @@ import Brenvix
 Item {
     id: root
 
-    property ChatPaneModel pane: null
+    // The place's model and the spot of its pane ("sheet", …): the pane is
+    // asked of it the first time the slot is on screen, so that a place
+    // never opened makes no chat session. A place may give `pane` itself.
+    property QtObject place: null
+    property string spot
+    property bool seen: visible
+    onVisibleChanged: if (visible) seen = true
+    property ChatPaneModel pane: place && spot !== "" && seen ? place.pane(spot) : null
     property string scopeTitle
     property bool full: true
     property bool closes: false

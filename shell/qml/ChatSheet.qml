@@ -11,8 +11,8 @@ C.Popup {
     required property var looks
     property string closeHelp
     property string scopeTitle
-    // The pane of the place that presents the sheet.
-    property ChatPaneModel pane: null
+    // The place that presents the sheet, whose pane it shows at "sheet".
+    property QtObject place: null
     signal closeAsked()
 
     modal: true
@@ -31,7 +31,8 @@ C.Popup {
         ChatPaneSlot {
             width: root.width
             height: root.height
-            pane: root.pane
+            place: root.place
+            spot: "sheet"
             scopeTitle: root.scopeTitle
             closes: true
             closeHelp: root.closeHelp

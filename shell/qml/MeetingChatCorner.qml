@@ -115,7 +115,8 @@ Item {
         }
         ChatPaneSlot {
             anchors.fill: parent
-            pane: root.corner.pane("meetingPanel")
+            place: root.corner
+            spot: "meetingPanel"
             scopeTitle: root.corner.scopeTitle
             closes: true
             closeHelp: root.corner.closeHelp
@@ -128,7 +129,7 @@ Item {
         looks: root.corner.looks
         closeHelp: root.corner.sheetCloseHelp
         scopeTitle: root.corner.scopeTitle
-        pane: root.corner.pane("sheet")
+        place: root.corner
         visible: root.corner.sheet
         onCloseAsked: root.corner.sheet = false
     }

@@ -19,7 +19,8 @@ Item {
         ChatPaneSlot {
             width: parent.width
             height: parent.height
-            pane: root.places.pane("todayBeside")
+            place: root.places
+            spot: "todayBeside"
             scopeTitle: root.places.todayScopeTitle
             closeHelp: root.places.besideCloseHelp
         }

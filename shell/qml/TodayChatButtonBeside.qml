@@ -31,7 +31,7 @@ Row {
         looks: root.places.looks
         closeHelp: root.places.sheetCloseHelp
         scopeTitle: root.places.todayScopeTitle
-        pane: root.places.pane("sheet")
+        place: root.places
         visible: root.places.todaySheet
         onCloseAsked: root.places.todaySheet = false
     }

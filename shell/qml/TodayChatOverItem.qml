@@ -39,7 +39,8 @@ Item {
                 ChatPaneSlot {
                     width: over.width
                     height: over.height
-                    pane: root.places.pane("todayOverItem")
+                    place: root.places
+                    spot: "todayOverItem"
                     scopeTitle: root.places.todayScopeTitle
                     closes: true
                     closeHelp: root.places.overItemCloseHelp
