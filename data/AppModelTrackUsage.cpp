@@ -6,9 +6,14 @@
 #include "model/ListState.h"
 #include "platform/UserDefaults.h"
 
+#include <QLoggingCategory>
 #include <QPointer>
 
 namespace brx {
+
+namespace {
+Q_LOGGING_CATEGORY(lcUsage, "brenvix.usage")
+} // namespace
 
 // The state is made before the model's surroundings are set: until
 // construction reaches the reporter's step, events have no key to go with.
@@ -43,6 +48,14 @@ QString data::connectFailedReason(const RequestError& error) {
 void data::trackUsage(AppModel& model, const QString& name, UsageProperties properties) {
     if (!model.core().prefs().shareUsage)
         return;
+    // What the user was told leaves the machine is names and counts, never
+    // a name of theirs: an event whose fixed text is something else stays
+    // here (the line names the key, never the text).
+    if (const std::optional<QString> off = UsageEvent::offVocabulary(properties)) {
+        qCWarning(lcUsage, "Brenvix: usage event %s not sent: its \"%s\" is not one of its fixed texts",
+                  qPrintable(name), qPrintable(*off));
+        return;
+    }
     if (const std::shared_ptr<UsageReporter>& usage = model.list().usage)
         usage->track(name, properties);
     model.usageTracked.push_back(TrackedUsage{name, std::move(properties)});

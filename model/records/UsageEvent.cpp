@@ -2,6 +2,8 @@
 
 #include "model/Loop.h"
 
+#include <algorithm>
+
 namespace brx {
 
 UsageProperties UsageEvent::cardProperties(const Loop& loop) {
@@ -86,6 +88,38 @@ QString UsageEvent::dismissReason(qint64 code) {
                                     QStringLiteral("fewer_from"), QStringLiteral("never_from"),
                                     QStringLiteral("sweep")};
     return code >= 0 && code < 5 ? names[code] : names[0];
+}
+
+const std::vector<QString>& UsageEvent::vocabularyOf(const QString& key) {
+    static const std::vector<QString> services = {
+        QStringLiteral("google"),      QStringLiteral("slack"), QStringLiteral("github"),
+        QStringLiteral("linear"),      QStringLiteral("granola"), QStringLiteral("reminders"),
+        QStringLiteral("claude_code"), QStringLiteral("codex"), QStringLiteral("cursor"),
+        QStringLiteral("app")};
+    // The built-in connectors by their recipe ids (connectors/Recipe.cpp).
+    static const std::vector<QString> apps = {QStringLiteral("todoist"), QStringLiteral("custom")};
+    static const std::vector<QString> places = {QStringLiteral("email"), QStringLiteral("chat"),
+                                                QStringLiteral("agent"), QStringLiteral("other")};
+    static const std::vector<QString> free;
+    if (key == u"service")
+        return services;
+    if (key == u"app")
+        return apps;
+    if (key == u"place")
+        return places;
+    return free;
+}
+
+std::optional<QString> UsageEvent::offVocabulary(const UsageProperties& properties) {
+    for (const auto& [key, value] : properties) {
+        const std::vector<QString>& fixed = vocabularyOf(key);
+        if (fixed.empty())
+            continue;
+        const QString* text = std::get_if<QString>(&value);
+        if (!text || std::find(fixed.begin(), fixed.end(), *text) == fixed.end())
+            return key;
+    }
+    return std::nullopt;
 }
 
 } // namespace brx

@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -48,6 +49,17 @@ struct UsageEvent {
     // "not_mine", "fewer_from", "never_from", "sweep"; another code is
     // "not_for_me".
     static QString dismissReason(qint64 code);
+
+    // The fixed texts of the properties whose free text could name someone
+    // or something of the user's (a connector the user added by its address,
+    // the window dictated into): "service" (the connection events'
+    // services), "app" (a built-in connector's id, or "custom" for one the
+    // user added) and "place" (the kind of app: "email", "chat", "agent",
+    // "other"). Empty for a key whose text is not fixed here.
+    static const std::vector<QString>& vocabularyOf(const QString& key);
+    // The first property whose value is text outside its key's fixed texts
+    // (a number or a flag under such a key is refused too), or none.
+    static std::optional<QString> offVocabulary(const UsageProperties& properties);
 };
 BRX_ENUM(UsageEvent::Surface, "panel", "window")
 

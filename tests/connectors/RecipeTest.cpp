@@ -4,11 +4,13 @@
 
 #include "connectors/Recipe.h"
 #include "foundation/Iso8601.h"
+#include "model/records/UsageEvent.h"
 
 #include "tests/support/ScopedTimeZone.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace brx::recipe_test {
@@ -163,6 +165,14 @@ TEST(Recipe, TheBuiltInTodoService) {
     ASSERT_TRUE(r.search);
     EXPECT_EQ(r.search->name, QStringLiteral("find-tasks"));
     EXPECT_EQ(r.searchKey, QStringLiteral("searchText"));
+}
+
+// A connection event names a built-in connector by its id: each one is a
+// fixed text the usage events let through.
+TEST(Recipe, EveryBuiltInIdIsAFixedUsageText) {
+    const std::vector<QString>& apps = UsageEvent::vocabularyOf(QStringLiteral("app"));
+    for (const ConnectorRecipe& r : ConnectorRecipe::all())
+        EXPECT_NE(std::find(apps.begin(), apps.end(), r.id), apps.end()) << r.id.toStdString();
 }
 
 } // namespace brx::recipe_test

@@ -4,6 +4,7 @@
 
 #include "data/CardReports.h"
 #include "data/ListOpened.h"
+#include "data/TrackUsage.h"
 #include "data/UsageReporter.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -204,6 +205,37 @@ TEST_F(CardEvents, NothingIsReportedWhileTheUserSharesNoUsage) {
     EXPECT_TRUE(model.usageTracked.empty());
     EXPECT_TRUE(model.list().usage->pending().empty());
     EXPECT_FALSE(model.list().usage->hasMilestone(QStringLiteral("first_card")));
+}
+
+// The properties that could carry a name take only their fixed texts: an
+// event with anything else under those keys is not queued at all, while
+// keys without fixed texts pass as they are.
+TEST_F(CardEvents, NamesNeverGoOutUnderTheFixedTextKeys) {
+    keyedReporter();
+    struct Row {
+        const char* name;
+        UsageProperties properties;
+        std::optional<const char*> refused;
+    };
+    const Row rows[] = {
+        {"account_connected", {{"service", QStringLiteral("app")}, {"app", QStringLiteral("todoist")}}, {}},
+        {"account_connected", {{"service", QStringLiteral("app")}, {"app", QStringLiteral("custom")}}, {}},
+        {"account_connected", {{"service", QStringLiteral("app")}, {"app", QStringLiteral("Acme CRM")}}, "app"},
+        {"account_connect_failed", {{"service", QStringLiteral("Ana's server")}}, "service"},
+        {"dictated", {{"place", QStringLiteral("chat")}, {"hands_free", true}}, {}},
+        {"dictated", {{"place", QStringLiteral("Notes to Ana Lee")}}, "place"},
+        {"dictated", {{"place", qint64(3)}}, "place"},
+        {"app_updated", {{"from", QStringLiteral("1.2.3")}}, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::optional<QString> off = UsageEvent::offVocabulary(row.properties);
+        EXPECT_EQ(off, row.refused ? std::optional(QString::fromLatin1(*row.refused)) : std::nullopt);
+        const std::size_t before = model.list().usage->pending().size();
+        data::trackUsage(model, QString::fromLatin1(row.name), row.properties);
+        EXPECT_EQ(model.list().usage->pending().size(), before + (row.refused ? 0 : 1));
+        EXPECT_EQ(model.usageTracked.size(), model.list().usage->pending().size());
+    }
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "speech/TranscriptCleanup.h"
 
+#include "model/records/UsageEvent.h"
+
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace brx::speech {
@@ -127,8 +130,11 @@ TEST(PlaceKind, NamesTheKindOfApplication) {
         {QStringLiteral("Code"), "agent"},
         {QStringLiteral("firefox"), "other"},
     };
-    for (const Case& c : cases)
+    const std::vector<QString>& places = UsageEvent::vocabularyOf(QStringLiteral("place"));
+    for (const Case& c : cases) {
         EXPECT_EQ(placeKind(c.app), QString::fromUtf8(c.place)) << c.app.value_or(QStringLiteral("<none>")).toStdString();
+        EXPECT_NE(std::find(places.begin(), places.end(), placeKind(c.app)), places.end());
+    }
 }
 
 } // namespace
