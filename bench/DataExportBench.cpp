@@ -1,8 +1,9 @@
 // The export of a user's records at a large size: 5,000 cards and 10,000
-// history entries built and encoded on the main thread (the whole export
-// runs there, so its time is the time the window waits). The layout step
-// alone is measured twice on the same compact text: our indenter, and a
-// read into QJsonDocument written back indented, which it replaced.
+// history entries. The main thread only copies the records (the time the
+// window waits); the export's worker encodes and writes them (the time the
+// user waits for "Saved to …"), measured whole through a file. The layout
+// step alone is measured twice on the same compact text: our indenter, and
+// a read into QJsonDocument written back indented, which it replaced.
 
 #include "service/YourData.h"
 
@@ -17,7 +18,11 @@
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 namespace brx {
@@ -56,6 +61,42 @@ void BM_ExportOf5000CardsAnd10000Entries(benchmark::State& state) {
     state.counters["fileMB"] = double(bytes) / 1e6;
 }
 BENCHMARK(BM_ExportOf5000CardsAnd10000Entries)->Unit(benchmark::kMillisecond);
+
+void BM_ExportCopyOnTheMainThread(benchmark::State& state) {
+    AppModel model(test::modelEnv());
+    fill(model);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(data::makeDataExport(model));
+}
+BENCHMARK(BM_ExportCopyOnTheMainThread)->Unit(benchmark::kMillisecond);
+
+// The whole save as the user waits for it, and the longest the main thread
+// could not run meanwhile: the copy made at the press, or the longest gap
+// between the turns of a timer firing as often as it can.
+void BM_SaveExportThroughItsWorker(benchmark::State& state) {
+    AppModel model(test::modelEnv());
+    fill(model);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("export.json"));
+    double longestBlockMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer since;
+        QTimer ticks;
+        ticks.setInterval(0);
+        QObject::connect(&ticks, &QTimer::timeout, [&] {
+            longestBlockMs = std::max(longestBlockMs, double(since.nsecsElapsed()) / 1e6);
+            since.restart();
+        });
+        since.start();
+        QCoro::Task<std::optional<QString>> saving = data::saveExport(model, path);
+        ticks.start();
+        const std::optional<QString> failed = QCoro::waitFor(std::move(saving));
+        if (failed)
+            state.SkipWithError(qPrintable(*failed));
+    }
+    state.counters["mainBlockedMs"] = longestBlockMs;
+}
+BENCHMARK(BM_SaveExportThroughItsWorker)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 QByteArray compactExport() {
     AppModel model(test::modelEnv());

@@ -4,6 +4,7 @@
 #include "foundation/CodecImpl.h"
 #include "foundation/JsonPretty.h"
 #include "foundation/Keychain.h"
+#include "foundation/OnWorker.h"
 #include "model/AboutYouFile.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -20,6 +21,7 @@
 #include <QFileDevice>
 #include <QPointer>
 #include <QSaveFile>
+#include <QThreadPool>
 #include <QTimeZone>
 #include <algorithm>
 #include <cmath>
@@ -92,6 +94,37 @@ std::optional<QString> data::writeExport(const QString& path, const QByteArray& 
     if (!file.commit())
         return file.errorString();
     return std::nullopt;
+}
+
+namespace {
+
+// The export's own worker: one export is encoded and written at a time,
+// and the process waits for one under way as it ends.
+QThreadPool& exportWorker() {
+    static QThreadPool pool;
+    static const bool once = [] {
+        pool.setMaxThreadCount(1);
+        pool.setObjectName(QStringLiteral("export"));
+        return true;
+    }();
+    (void)once;
+    return pool;
+}
+
+} // namespace
+
+QCoro::Task<std::optional<QString>> data::saveExport(const AppModel& model, QString path) {
+    // The copy shares its texts with the model's records (Qt's texts and
+    // lists are shared read-only across threads); the worker only reads it.
+    auto record = std::make_shared<const DataExport>(makeDataExport(model));
+    std::function<std::optional<QString>()> work = [record, path = std::move(path)]() -> std::optional<QString> {
+        const std::expected<QByteArray, QString> bytes = encodeDataExport(*record);
+        if (!bytes)
+            return bytes.error();
+        return writeExport(path, *bytes);
+    };
+    QCoro::Task<std::optional<QString>> saving = onWorker(std::move(work), &exportWorker());
+    co_return co_await std::move(saving);
 }
 
 QCoro::Task<std::optional<QString>> data::deleteAllData(AppModel& model, LocalEraser eraseLocal) {

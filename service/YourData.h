@@ -32,6 +32,12 @@ std::expected<QByteArray, QString> exportData(const AppModel& model);
 // the umask; the reason when it failed (nothing is left half-written).
 std::optional<QString> writeExport(const QString& path, const QByteArray& bytes);
 
+// Saves the user's data to `path`: the records are copied at once, on the
+// calling (main) thread; the export's own worker thread encodes and writes
+// them, so the window never waits on a large export. None when it was
+// saved, else why not (the encoder's or the file's reason; no file is left).
+QCoro::Task<std::optional<QString>> saveExport(const AppModel& model, QString path);
+
 // Takes this computer's data and secrets away; what could not be removed.
 using LocalEraser = std::function<TextList()>;
 

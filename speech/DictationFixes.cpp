@@ -6,7 +6,7 @@
 #include "platform/Accessibility.h"
 #include "platform/FrontmostWindow.h"
 #include "speech/DictationPanel.h"
-#include "speech/OnWorker.h"
+#include "foundation/OnWorker.h"
 #include "state/Preferences.h"
 
 #include <QLoggingCategory>

@@ -15,7 +15,7 @@
 #include "speech/DictationFixes.h"
 #include "speech/DictationKeyWatch.h"
 #include "speech/DictationPanel.h"
-#include "speech/OnWorker.h"
+#include "foundation/OnWorker.h"
 #include "speech/Parakeet.h"
 #include "speech/SpeechWording.h"
 #include "state/Preferences.h"

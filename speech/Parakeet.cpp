@@ -1,6 +1,6 @@
 #include "speech/Parakeet.h"
 
-#include "speech/OnWorker.h"
+#include "foundation/OnWorker.h"
 #include "speech/SpeechPieces.h"
 #include "speech/SpeechStream.h"
 

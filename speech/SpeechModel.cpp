@@ -4,7 +4,7 @@
 #include "foundation/AppFolder.h"
 #include "foundation/HttpStreaming.h"
 #include "platform/AtomicFile.h"
-#include "speech/OnWorker.h"
+#include "foundation/OnWorker.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -167,7 +167,7 @@ QCoro::Task<SpeechStreamResult> SpeechStream::finish(std::vector<float> recordin
         if (!*done)
             stop->raise();
     });
-    // The result travels beside a future without a value (see OnWorker.h).
+    // The result travels beside a future without a value (see foundation/OnWorker.h).
     auto result = std::make_shared<std::optional<SpeechStreamResult>>();
     auto promise = std::make_shared<QPromise<void>>();
     QFuture<void> ready = promise->future();

@@ -559,6 +559,8 @@ void windows::AccountSettingsPage::setShareUsage(bool on) {
 }
 
 QString windows::AccountSettingsPage::exportCaption() const {
+    if (exporting_)
+        return QStringLiteral("Saving…");
     return exportNote_.value_or(
         QStringLiteral("Your cards, history, and what Brenvix learned, as one file. Never your keys or sign-ins."));
 }
@@ -582,6 +584,8 @@ QString windows::AccountSettingsPage::proposedExportName() const {
 }
 
 void windows::AccountSettingsPage::chooseExport() {
+    if (exporting_)
+        return;
     QPointer<AccountSettingsPage> self(this);
     askSavePath(proposedExportName(), [self](const QString& path) {
         if (self)
@@ -590,10 +594,20 @@ void windows::AccountSettingsPage::chooseExport() {
 }
 
 void windows::AccountSettingsPage::exportTo(const QString& path) {
-    if (path.isEmpty())
+    if (path.isEmpty() || exporting_)
         return;
-    const std::expected<QByteArray, QString> bytes = data::exportData(model_);
-    const std::optional<QString> failed = bytes ? data::writeExport(path, *bytes) : std::optional(bytes.error());
+    handOff(saveExportTo(path), "exporting the data");
+}
+
+QCoro::Task<> windows::AccountSettingsPage::saveExportTo(QString path) {
+    QPointer<AccountSettingsPage> self(this);
+    exporting_ = true;
+    emit changed();
+    QCoro::Task<std::optional<QString>> saving = data::saveExport(model_, path);
+    const std::optional<QString> failed = co_await std::move(saving);
+    if (!self)
+        co_return;
+    exporting_ = false;
     exportNote_ = failed ? QStringLiteral("Couldn't save it: ") + *failed
                          : QStringLiteral("Saved to ") + QFileInfo(path).fileName() + QStringLiteral(".");
     emit changed();

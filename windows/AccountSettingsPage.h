@@ -97,6 +97,7 @@ class AccountSettingsPage : public QObject {
     Q_PROPERTY(QString exportCaption READ exportCaption NOTIFY changed)
     Q_PROPERTY(QString exportButton READ exportButton CONSTANT)
     Q_PROPERTY(QString exportHelp READ exportHelp CONSTANT)
+    Q_PROPERTY(bool exporting READ exporting NOTIFY changed)
     Q_PROPERTY(QString deleteTitle READ deleteTitle CONSTANT)
     Q_PROPERTY(QString deleteCaption READ deleteCaption NOTIFY changed)
     Q_PROPERTY(QString deleteButton READ deleteButton CONSTANT)
@@ -188,6 +189,8 @@ class AccountSettingsPage : public QObject {
     QString exportCaption() const;
     QString exportButton() const { return QStringLiteral("Export…"); }
     QString exportHelp() const;
+    // An export is being written: the button waits for it.
+    bool exporting() const { return exporting_; }
     QString deleteTitle() const { return QStringLiteral("Delete all Brenvix data"); }
     QString deleteCaption() const;
     QString deleteButton() const { return QStringLiteral("Delete…"); }
@@ -260,8 +263,9 @@ class AccountSettingsPage : public QObject {
     // "Export…": asks where to save (without a nested event loop), then
     // exports there.
     Q_INVOKABLE void chooseExport();
-    // The export to `path` once chosen; an empty path (the dialog was
-    // cancelled) changes nothing.
+    // The export to `path` once chosen, written on the export's worker;
+    // an empty path (the dialog was cancelled), or a press while one is
+    // being written, changes nothing. `exportNote` says how it went.
     void exportTo(const QString& path);
     // The name the save dialog proposes now.
     QString proposedExportName() const;
@@ -321,6 +325,7 @@ class AccountSettingsPage : public QObject {
     QCoro::Task<> connectRecipe(QString id);
     QCoro::Task<> addTyped(QString typed);
     QCoro::Task<> deleteAll();
+    QCoro::Task<> saveExportTo(QString path);
     void openServicePage(const QString& path);
 
     AppModel& model_;
@@ -342,6 +347,7 @@ class AccountSettingsPage : public QObject {
     bool deletingAll_ = false;
     std::optional<QString> deleteProblem_;
     std::optional<QString> exportNote_;
+    bool exporting_ = false;
     std::optional<QString> addingConnector_;
     std::optional<QString> addingKnown_;
     TextSet connectingRecipes_;

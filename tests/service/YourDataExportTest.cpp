@@ -12,6 +12,7 @@
 #include "model/SourcesState.h"
 #include "service/YourData.h"
 #include "service/YourDataExport.h"
+#include "tests/support/Async.h"
 #include "tests/support/Files.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -189,6 +190,29 @@ TEST(YourDataExport, AValueWithoutJsonFormFailsAndWritesNothing) {
         ASSERT_FALSE(bytes.has_value()) << c.what;
         EXPECT_TRUE(bytes.error().contains(QLatin1StringView(c.reason))) << c.what << ": " << bytes.error().toStdString();
     }
+}
+
+// Saving copies the records when it is asked and writes them on the
+// export's worker: the file holds the bytes of that moment, whatever the
+// model does meanwhile, owner-only; a value without JSON form leaves no file.
+TEST(YourDataExport, SavedFromTheMomentItWasAskedOwnerOnly) {
+    QTemporaryDir dir;
+    ExportWorld w;
+    const std::expected<QByteArray, QString> expected = data::exportData(w.model);
+    ASSERT_TRUE(expected.has_value());
+    const QString path = dir.filePath(QStringLiteral("out.json"));
+    QCoro::Task<std::optional<QString>> saving = data::saveExport(w.model, path);
+    w.model.core().mutateLoops([](std::vector<Loop>& loops) { loops[0].title = QStringLiteral("Changed later"); });
+    EXPECT_EQ(test::finish(std::move(saving)), std::nullopt);
+    EXPECT_EQ(test::contents(path), *expected);
+    EXPECT_EQ(test::fileMode(path) & 0777, 0600u);
+
+    w.model.core().mutateLoops([](std::vector<Loop>& loops) { loops[0].rank = std::nan(""); });
+    const QString spoilt = dir.filePath(QStringLiteral("nan.json"));
+    const std::optional<QString> failed = test::finish(data::saveExport(w.model, spoilt));
+    ASSERT_TRUE(failed);
+    EXPECT_TRUE(failed->contains(u"not a finite number")) << failed->toStdString();
+    EXPECT_FALSE(QFile::exists(spoilt));
 }
 
 // The moments of the export's text form: floored to the second, in UTC,

@@ -347,8 +347,21 @@ TEST(AccountsPageFlows, TheExport) {
     EXPECT_EQ(page.exportCaption(), before);
     EXPECT_FALSE(page.exportNote());
 
+    // Written on the export's worker: the page says so meanwhile, and a
+    // second press does not ask again.
     chosen = dir.filePath(QStringLiteral("mine.json"));
+    int asked = 0;
+    page.askSavePath = [&](const QString&, std::function<void(const QString&)> done) {
+        ++asked;
+        done(chosen);
+    };
     page.chooseExport();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(page.exporting());
+    EXPECT_EQ(page.exportCaption(), u"Saving…");
+    page.chooseExport();
+    EXPECT_EQ(asked, 1);
+    ASSERT_TRUE(test::spinUntil([&] { return !page.exporting(); }));
     EXPECT_EQ(page.exportCaption(), u"Saved to mine.json.");
     EXPECT_EQ(test::fileMode(chosen) & 0777, 0600u);
     EXPECT_TRUE(test::contents(chosen).contains("\"cards\""));
@@ -356,6 +369,7 @@ TEST(AccountsPageFlows, TheExport) {
     test::put(dir.filePath(QStringLiteral("plain")), "x");
     chosen = dir.filePath(QStringLiteral("plain/inside.json"));
     page.chooseExport();
+    ASSERT_TRUE(test::spinUntil([&] { return !page.exporting(); }));
     EXPECT_TRUE(page.exportCaption().startsWith(u"Couldn't save it: ")) << page.exportCaption().toStdString();
     EXPECT_FALSE(QFile::exists(chosen));
 }

@@ -60,6 +60,7 @@ Column {
             tint: Theme.inkSecondary
             text: root.page.exportButton
             help: root.page.exportHelp
+            enabled: !root.page.exporting
             onClicked: root.page.chooseExport()
         }
     }
