@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -120,6 +121,7 @@ widget::WidgetProgram::WidgetProgram(QQmlEngine& engine, WidgetOptions options, 
     if (!options_.now)
         options_.now = [] { return Timestamp::now(); };
     const WindowSettings kept = readWindowSettings(options_.settingsPath);
+    settingsMade_ = !options_.settingsPath.isEmpty() && QFileInfo::exists(options_.settingsPath);
     family_ = options_.family.value_or(kept.family);
     position_ = kept.position;
     if (!options_.preview) {
@@ -222,7 +224,16 @@ void widget::WidgetProgram::chooseFamily(const QString& name) {
 
 void widget::WidgetProgram::saveSettings() {
     saveTimer_.stop();
-    writeWindowSettings(options_.settingsPath, {family_, position_});
+    if (options_.settingsPath.isEmpty())
+        return;
+    // Gone since it was made: all of Brenvix's data was deleted, and the
+    // window's size or place is no reason to write it (or its folder) again.
+    if (settingsMade_ && !QFileInfo::exists(options_.settingsPath)) {
+        options_.settingsPath.clear();
+        return;
+    }
+    if (writeWindowSettings(options_.settingsPath, {family_, position_}))
+        settingsMade_ = true;
 }
 
 } // namespace brx

@@ -6,7 +6,8 @@
 // entry's reload time has come, draws the entry in its size (chosen from the
 // window's right-click menu and kept, with the window's place, in a small
 // settings file of its own), and opens the app's links. It never writes the
-// data folder.
+// data folder, and never brings back a settings file that was taken away
+// (everything of Brenvix's deleted while it runs).
 
 #include "foundation/Timestamp.h"
 #include "widget/UpNextLines.h"
@@ -50,6 +51,7 @@ QByteArray desktopEntry(const QString& program, bool atLogin);
 struct WidgetOptions {
     QString dataFolder = {};                // where widget.json is
     QString settingsPath = {};              // empty: sizes and places are not kept
+                                            // (nor once a file there has gone)
     std::optional<Family> family = {};      // given on the command line: wins over the settings
     bool preview = false;                   // the example, never the file
     std::function<Timestamp()> now = {};    // the wall clock
@@ -90,6 +92,9 @@ private:
     WidgetOptions options_;
     Family family_ = Family::medium;
     std::optional<QPoint> position_;
+    // The settings file is there, made at the first start or by this
+    // program: from then on its going is for good.
+    bool settingsMade_ = false;
     std::unique_ptr<SnapshotWatch> watch_;
     std::unique_ptr<QQuickWindow> window_;
     std::unique_ptr<QQuickItem> root_;

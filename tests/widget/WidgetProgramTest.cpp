@@ -10,6 +10,7 @@
 #include "widget/WidgetProgram.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -155,6 +156,29 @@ TEST(WidgetProgram, KeepsTheSizeChosen) {
     EXPECT_EQ(again.family(), Family::small);
     widget::WidgetProgram given(engine, {.dataFolder = folder.path(), .settingsPath = settings, .family = Family::large});
     EXPECT_EQ(given.family(), Family::large) << "the command line wins";
+}
+
+// Everything of Brenvix's deleted while the widget runs takes its settings
+// and their folder: a later change of size, a move, or the close, writes
+// neither again.
+TEST(WidgetProgram, WritesNoSettingsOnceTheyWereDeleted) {
+    QTemporaryDir folder;
+    const QString config = folder.filePath(QStringLiteral("config/Brenvix"));
+    const QString settings = config + QStringLiteral("/widget-window.json");
+    ASSERT_TRUE(widget::writeWindowSettings(settings, {})) << "the first start's";
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    {
+        widget::WidgetProgram program(engine, {.dataFolder = folder.path(), .settingsPath = settings});
+        ASSERT_TRUE(program.show());
+        program.setFamily(Family::small);
+        EXPECT_EQ(widget::readWindowSettings(settings).family, Family::small);
+        ASSERT_TRUE(QDir(config).removeRecursively());
+        program.setFamily(Family::large);
+        program.window()->setPosition(QPoint(40, 60));
+        EXPECT_FALSE(QFileInfo::exists(config));
+    }
+    EXPECT_FALSE(QFileInfo::exists(config)) << "not even as it closes";
 }
 
 } // namespace
