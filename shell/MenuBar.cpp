@@ -33,9 +33,13 @@ std::optional<QString> notBuilt(MenuCommand command) {
 
 QVariantMap entryOf(MenuCommand command) {
     const std::optional<KeyboardShortcut> shortcut = menuCommandShortcut(command);
+    // History's key is the list's History button's, which the window
+    // answers already: a second one for the same key would leave both
+    // ambiguous, and neither would run. The entry only shows it.
+    const bool keyOfItsOwn = shortcut && command != MenuCommand::history;
     return {{QStringLiteral("tag"), int(command)},
             {QStringLiteral("separator"), false},
-            {QStringLiteral("sequence"), shortcut ? shortcut->sequence() : QString()},
+            {QStringLiteral("sequence"), keyOfItsOwn ? shortcut->sequence() : QString()},
             {QStringLiteral("shortcutText"), shortcut ? shortcut->glyphs().join(QLatin1Char('+')) : QString()},
             // A plain letter: quiet while the user types.
             {QStringLiteral("plain"), shortcut && shortcut->modifiers == 0},

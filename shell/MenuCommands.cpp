@@ -13,6 +13,7 @@
 #include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/records/Person.h"
+#include "panel/PanelFooter.h"
 #include "people/OpenPerson.h"
 #include "data/Focus.h"
 #include "sending/SendLoop.h"
@@ -61,6 +62,8 @@ const std::vector<CommandRow>& commandRows() {
         {MenuCommand::voice, MenuOf::go, "Voice typing", S::of(u'6', S::command)},
         {MenuCommand::agents, MenuOf::go, "Agents", S::of(u'7', S::command)},
         {MenuCommand::here, MenuOf::go, "Heads-up", S::of(u'8', S::command)},
+        // Outside the glass look, where the days before are not Zozazo's.
+        {MenuCommand::history, MenuOf::go, "History", S::of(u'y', S::command)},
     };
     return rows;
 }
@@ -162,7 +165,7 @@ void everythingWith(AppModel& model, const Loop& loop) {
 } // namespace
 
 std::optional<MenuCommand> menuCommandOf(int tag) {
-    if (tag < 0 || tag > int(MenuCommand::here))
+    if (tag < 0 || tag > int(MenuCommand::history))
         return std::nullopt;
     return MenuCommand(tag);
 }
@@ -217,8 +220,9 @@ std::vector<std::optional<MenuCommand>> menuEntries(MenuOf menu) {
     case MenuOf::item:
         return {C::send, C::edit, line, C::done, C::later, C::putAway, line, C::openOriginal, C::everything};
     case MenuOf::go:
-        return {C::today, C::people, C::book,  line, C::inbox,        C::meetings, C::voice, C::agents,
-                C::here,  line,      C::ask,   C::find, line,         C::doneForToday, line, C::oneList};
+        return {C::today, C::people, C::book, C::history, line, C::inbox, C::meetings, C::voice,
+                C::agents, C::here,  line,    C::ask,     C::find, line,    C::doneForToday, line,
+                C::oneList};
     case MenuOf::application:
         return {C::checkForUpdates};
     }
@@ -284,6 +288,9 @@ QString offReason(MenuCommand command, const MenuInput& in) {
         return QStringLiteral("Updates come through the system's package manager");
     case MenuCommand::oneList:
         return QStringLiteral("Only in the glass look");
+    case MenuCommand::history:
+        return in.glassLook ? QStringLiteral("In the glass look, the days before are in Zozazo")
+                            : QStringLiteral("Works in the main window");
     case MenuCommand::inbox:
     case MenuCommand::meetings:
     case MenuCommand::voice:
@@ -356,6 +363,11 @@ MenuItemState validatedMenuCommand(MenuCommand command, const MenuInput& in) {
     case MenuCommand::doneForToday:
         state.enabled = listWindow && !in.doneForTodayShown;
         break;
+    case MenuCommand::history:
+        if (in.historyOpen)
+            state.title = QStringLiteral("Close History");
+        state.enabled = !in.glassLook && in.windowKey;
+        break;
     case MenuCommand::checkForUpdates:
         state.enabled = in.canCheckForUpdates;
         break;
@@ -406,6 +418,7 @@ MenuInput shell::menuInput(AppModel& model) {
     in.doneForTodayShown = model.day().doneForTodayShown();
     in.canCheckForUpdates = AppUpdater::shared().canCheckForUpdates();
     in.oneList = model.core().prefs().oneList;
+    in.historyOpen = model.list().historyOpen();
     if (const std::optional<Loop> item = menuItemInFocus(model)) {
         in.itemInFocus = true;
         in.sendTitle = sendTitle(model, *item);
@@ -481,6 +494,9 @@ void shell::runMenuCommand(AppModel& model, MenuCommand command) {
         return;
     case MenuCommand::oneList:
         toggleOneList(model);
+        return;
+    case MenuCommand::history:
+        list::toggleHistory(model);
         return;
     case MenuCommand::inbox:
     case MenuCommand::meetings:

@@ -46,6 +46,7 @@ enum class MenuCommand {
     voice = 17,
     agents = 18,
     here = 19,
+    history = 20,
 };
 
 // The command of a tag; none for a number that is no command.
@@ -61,7 +62,7 @@ MenuOf menuOf(MenuCommand command);
 QString menuTitle(MenuOf menu);
 // The fixed title of a command, or the default of a changing one.
 QString menuCommandTitle(MenuCommand command);
-// The shortcut of a command: Ctrl with Return, 1 … 8, K or F; the plain
+// The shortcut of a command: Ctrl with Return, 1 … 8, K, F or Y; the plain
 // letters e, d, s and x for Edit draft, Done, Later… and Not for me; none for
 // the rest.
 std::optional<KeyboardShortcut> menuCommandShortcut(MenuCommand command);
@@ -84,6 +85,7 @@ struct MenuInput {
     bool canCheckForUpdates = false;
     // The setting oneList.
     bool oneList = false;
+    bool historyOpen = false;
 
     // What is known of the item in focus; `itemInFocus` false leaves the rest
     // unread.

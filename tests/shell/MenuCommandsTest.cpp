@@ -45,6 +45,7 @@ TEST(MenuCommandsTest, EveryCommandHasItsMenuTitleAndShortcut) {
         {C::voice, MenuOf::go, "Voice typing", "Ctrl+6"},
         {C::agents, MenuOf::go, "Agents", "Ctrl+7"},
         {C::here, MenuOf::go, "Heads-up", "Ctrl+8"},
+        {C::history, MenuOf::go, "History", "Ctrl+Y"},
     };
     ASSERT_EQ(allMenuCommands().size(), std::size(rows));
     for (int tag = 0; tag < int(std::size(rows)); ++tag) {
@@ -56,7 +57,7 @@ TEST(MenuCommandsTest, EveryCommandHasItsMenuTitleAndShortcut) {
         EXPECT_EQ(shortcut ? shortcut->sequence() : QString(), QString::fromUtf8(row.shortcut)) << tag;
     }
     EXPECT_EQ(menuCommandOf(-1), std::nullopt);
-    EXPECT_EQ(menuCommandOf(20), std::nullopt);
+    EXPECT_EQ(menuCommandOf(21), std::nullopt);
     EXPECT_EQ(menuCommandListKey(C::putAway), ListKey::of(ListKey::Kind::putAway));
     EXPECT_EQ(menuCommandListKey(C::send), std::nullopt);
 }
@@ -67,9 +68,9 @@ TEST(MenuCommandsTest, MenusHoldTheirItemsInOrder) {
                                                                          C::putAway, line, C::openOriginal,
                                                                          C::everything}));
     EXPECT_EQ(menuEntries(MenuOf::go),
-              (std::vector<std::optional<C>>{C::today, C::people, C::book, line, C::inbox, C::meetings, C::voice,
-                                             C::agents, C::here, line, C::ask, C::find, line, C::doneForToday, line,
-                                             C::oneList}));
+              (std::vector<std::optional<C>>{C::today, C::people, C::book, C::history, line, C::inbox,
+                                             C::meetings, C::voice, C::agents, C::here, line, C::ask, C::find,
+                                             line, C::doneForToday, line, C::oneList}));
 }
 
 // The states of every command for a few windows: the title, whether it is
@@ -116,7 +117,7 @@ TEST(MenuCommandsTest, ValidationTitlesEnablesAndChecksEveryCommand) {
     noKeys.personLabel.reset();
 
     const ValidationCase cases[] = {
-        {"outside the glass look every Go item is off",
+        {"outside the glass look every Go item but History is off",
          classic,
          {{C::send, "Send or approve|off"}, {C::edit, "Edit draft|off"}, {C::done, "Done|off"},
           {C::later, "Later\u2026|off"}, {C::putAway, "Not for me|off"},
@@ -125,7 +126,7 @@ TEST(MenuCommandsTest, ValidationTitlesEnablesAndChecksEveryCommand) {
           {C::ask, "Ask Brenvix|off"}, {C::find, "Find|off"}, {C::doneForToday, "Done for Today\u2026|off"},
           {C::checkForUpdates, "Check for Updates\u2026|off"}, {C::oneList, "One-List Window|off"},
           {C::inbox, "Email|off"}, {C::meetings, "Meeting notes|off"}, {C::voice, "Voice typing|off"},
-          {C::agents, "Agents|off"}, {C::here, "Heads-up|off"}}},
+          {C::agents, "Agents|off"}, {C::here, "Heads-up|off"}, {C::history, "History|on"}}},
         {"glass look, window active, no item panel",
          glassNoItem,
          {{C::send, "Send or approve|off"}, {C::edit, "Edit draft|off"}, {C::done, "Done|off"},
@@ -135,7 +136,7 @@ TEST(MenuCommandsTest, ValidationTitlesEnablesAndChecksEveryCommand) {
           {C::find, "Find|on"}, {C::doneForToday, "Done for Today\u2026|on"},
           {C::checkForUpdates, "Check for Updates\u2026|off"}, {C::oneList, "One-List Window|on+check"},
           {C::inbox, "Email|off"}, {C::meetings, "Meeting notes|off"}, {C::voice, "Voice typing|off"},
-          {C::agents, "Agents|off"}, {C::here, "Heads-up|off"}}},
+          {C::agents, "Agents|off"}, {C::here, "Heads-up|off"}, {C::history, "History|off"}}},
         {"an item in focus",
          focused(),
          {{C::send, "Send to Ana|on"}, {C::edit, "Edit draft|on"}, {C::done, "Mark done|on"},
@@ -189,6 +190,8 @@ TEST(MenuCommandsTest, ACommandThatIsOffSaysWhyAndOneThatIsOnSaysNothing) {
         {"the plan is due", planDue, C::done, "Start your day first"},
         {"the list takes no keys", noKeys, C::later, "Click the list first: its keys are elsewhere"},
         {"a narrow window", narrow, C::inbox, "Make the window wider to show the sidebar"},
+        {"the glass look", focused(), C::history, "In the glass look, the days before are in Zozazo"},
+        {"outside the glass look", classic, C::history, "Works in the main window"},
     };
     for (const auto& c : cases) {
         const MenuItemState state = validateMenuCommand(c.command, c.input);
@@ -238,6 +241,22 @@ TEST_F(MenuModel, FindSearchesAnOpenBookElseOpensAsk) {
     shell::findFromMenu(model);
     EXPECT_EQ(model.list().menu().findAsked, 1);
     EXPECT_TRUE(model.list().paletteOpen());
+}
+
+// Outside the glass look the Go menu's History opens History over the list
+// (closing Ask on the way), then is titled to close it again.
+TEST_F(MenuModel, HistoryOutsideTheGlassLookOpensAndCloses) {
+    model.core().mutatePrefs([](Preferences& p) { p.glassSea = false; });
+    model.list().mutateMenu([](MenuState& m) { m.windowKey = true; });
+    model.list().setPaletteOpen(true);
+    ASSERT_TRUE(validateMenuCommand(C::history, shell::menuInput(model)).enabled);
+    shell::runMenuCommand(model, C::history);
+    EXPECT_TRUE(model.list().historyOpen());
+    EXPECT_FALSE(model.list().paletteOpen());
+    const MenuItemState open = validateMenuCommand(C::history, shell::menuInput(model));
+    EXPECT_EQ(stateText(open), QStringLiteral("Close History|on"));
+    shell::runMenuCommand(model, C::history);
+    EXPECT_FALSE(model.list().historyOpen());
 }
 
 TEST_F(MenuModel, PagesAndOneList) {
