@@ -11,6 +11,8 @@
 #include "panel/PanelPages.h"
 #include "panel/PanelView.h"
 #include "shell/MainWindowState.h"
+#include "shell/MenuBar.h"
+#include "shell/MenuCommands.h"
 #include "tests/shell/OpenMainWindow.h"
 #include "tests/support/LoopFixtures.h"
 
@@ -124,6 +126,25 @@ TEST_F(HistoryWindow, CtrlYOpensItSearchesBringsBackAndEscapeCloses) {
     test::settleWindow();
     EXPECT_FALSE(model.list().historyOpen());
     EXPECT_EQ(state->listPanel()->pages()->page(), "list");
+}
+
+// The Go menu's History, as the window reports itself to the menus in the
+// plain look: on, it opens History over the list, and is then titled to
+// close it.
+TEST_F(HistoryWindow, TheGoMenusHistoryOpensAndClosesIt) {
+    MenuBar& menus = MenuBar::shared();
+    const int tag = int(MenuCommand::history);
+    menus.refresh();
+    ASSERT_TRUE(menus.enabled(tag)) << menus.reason(tag).toStdString();
+    EXPECT_TRUE(menus.trigger(tag));
+    test::settleWindow();
+    EXPECT_TRUE(model.list().historyOpen());
+    EXPECT_EQ(state->listPanel()->pages()->page(), "history");
+    menus.refresh();
+    EXPECT_EQ(menus.title(tag), QStringLiteral("Close History"));
+    EXPECT_TRUE(menus.trigger(tag));
+    test::settleWindow();
+    EXPECT_FALSE(model.list().historyOpen());
 }
 
 } // namespace
