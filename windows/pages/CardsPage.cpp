@@ -1,6 +1,7 @@
 #include "windows/pages/CardsPage.h"
 
 #include "agents/AgentsAtWork.h"
+#include "card/ItemReasons.h"
 #include "day/BookEntries.h"
 
 #include "list/NextSteps.h"
@@ -20,12 +21,10 @@
 #include "model/records/Moment.h"
 #include "model/records/MorningLead.h"
 #include "model/records/ShortLabels.h"
-#include "day/StanceLines.h"
 #include "ui/Symbols.h"
 #include "windows/pages/PageBlocks.h"
 #include "windows/pages/ProductHomes.h"
 
-#include <QFileInfo>
 #include <QUrl>
 #include <QVariantMap>
 #include <algorithm>
@@ -239,15 +238,11 @@ PageRowData pageItemRow(const AppModel& model, const Loop& loop, Timestamp now) 
     row.logo = logoAsset(loop);
     row.symbol = loop.kindSymbol();
     row.name = kindLabel(loop, shownCounterpart(loop, model.namesByAddress()));
-    if (loop.isCodingAgentTurn() && loop.agent && !loop.agent->cwd.isEmpty())
-        row.place = QStringLiteral("in ") + QFileInfo(loop.agent->cwd).fileName();
-    // What is on its way shows no reason and no stance.
-    if (loop.status != LoopStatus::sending) {
-        row.reason = day::reasonLine(model, loop);
-        const DraftStanceRow stance = draftStanceRow(loop);
-        if (stance.shown)
-            row.stance = stance.stance.text;
-    }
+    const list::PageLines lines = list::pageLines(model, loop);
+    row.place = lines.agentWork.value_or(QString());
+    row.reason = lines.reason.value_or(QString());
+    if (lines.stance)
+        row.stance = lines.stance->text;
     row.age = shortAgo(loop.receivedAt, now);
     return row;
 }
