@@ -2,6 +2,7 @@
 
 #include "agents/AgentsAtWork.h"
 #include "card/ItemReasons.h"
+#include "people/OpenPerson.h"
 #include "day/BookEntries.h"
 
 #include "list/NextSteps.h"
@@ -226,8 +227,9 @@ std::vector<PageRowData> pointerSampleRows(ProductHome home) {
 
 CardsPageView::CardsPageView(AppModel& model, ProductHome home, QObject* parent)
     : QObject(parent), model_(model), home_(home), look_(new PageLookView(model, this)),
-      recentEntries_(new day::BookEntriesModel(this)) {
+      recentEntries_(new day::BookEntriesModel(model, this)) {
     openLink = [&model](const QString& address) { model.openWebLink(QUrl(address)); };
+    recentEntries_->setOpenPerson([&model](const Person& person) { brx::openPerson(model, person); });
     recompute();
 }
 
