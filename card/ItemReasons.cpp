@@ -12,6 +12,7 @@
 #include "sending/OpenInSource.h"
 #include "triage/LongThreads.h"
 
+#include <QFileInfo>
 #include <QHash>
 
 #include <utility>
@@ -171,8 +172,10 @@ std::optional<QString> panelReasonLine(const AppModel& model, const Loop& loop, 
 
 PageLines pageLines(const AppModel& model, const Loop& loop) {
     PageLines lines;
-    // Still missing: the line of a coding agent's work on its turn; until
-    // it comes a turn shows none.
+    // A coding agent's turn names the folder its agent works in.
+    if (loop.isCodingAgentTurn() && loop.agent)
+        if (const QString folder = QFileInfo(loop.agent->cwd).fileName(); !folder.isEmpty())
+            lines.agentWork = QStringLiteral("in ") + folder;
     if (loop.status == Loop::Status::sending)
         return lines;
     lines.reason = reasonLine(model, loop);

@@ -45,9 +45,9 @@ std::optional<QString> panelReasonLine(const AppModel& model, const Loop& loop, 
 std::optional<QString> panelReasonLine(const AppModel& model, const Loop& loop, const std::vector<ReasonChip>& chips,
                                        const std::optional<QString>& askLine, const std::optional<QString>& otherLine);
 
-// What the main window's pages show about an item beside its title: the
-// line of an agent's work on it, its reason line and the stance of its
-// reply (neither while it is being sent).
+// What the main window's pages show about an item beside its title: for a
+// coding agent's turn the folder its agent works in ("in api"), the item's
+// reason line and the stance of its reply (neither while it is being sent).
 struct PageLines {
     std::optional<QString> agentWork;
     std::optional<QString> reason;

@@ -41,7 +41,7 @@ void followSlot(day::BookEntriesModel& entries, const std::optional<QString>& wa
         return;
     const QVariantList rows = entries.rows();
     if (std::any_of(rows.begin(), rows.end(),
-                    [&](const QVariant& row) { return row.toMap().value(QStringLiteral("id")).toString() == *wanted; }))
+                    [&](const QVariant& row) { return row.toMap().value(QStringLiteral("entryId")).toString() == *wanted; }))
         entries.toggle(*wanted);
 }
 
@@ -148,7 +148,7 @@ QVariantMap day::bookBesideLayout() {
 day::BookTodayBesideModel::BookTodayBesideModel(AppModel& model, std::shared_ptr<std::optional<QString>> expanded,
                                                 QObject* parent)
     : QObject(parent), model_(model), expanded_(std::move(expanded)),
-      leftOut_(new triage::LeftOutLineModel(model, this)), entries_(new BookEntriesModel(this)),
+      leftOut_(new triage::LeftOutLineModel(model, this)), entries_(new BookEntriesModel(model, this)),
       firstThing_(new TomorrowFirstThingModel(model, this)), seeing_(new BookSeeingListModel(this)) {
     if (!expanded_)
         expanded_ = std::make_shared<std::optional<QString>>();
@@ -249,7 +249,7 @@ void day::BookTodayBesideModel::refresh() {
                         {QStringLiteral("id"), item.id},
                         {QStringLiteral("line"), item.line},
                         {QStringLiteral("detail"), hasDetail ? item.detail : QString()},
-                        {QStringLiteral("time"), entryMoment(item.closedAt, false, calendar)},
+                        {QStringLiteral("time"), entryMoment(item.closedAt, item.closedAt, false, calendar)},
                     });
                 }
                 if (shown.closedRows.isEmpty())
@@ -293,7 +293,7 @@ void day::BookTodayBesideModel::refresh() {
 
 day::BookDayBesideModel::BookDayBesideModel(AppModel& model, Timestamp day,
                                             std::shared_ptr<std::optional<QString>> expanded, QObject* parent)
-    : QObject(parent), model_(model), day_(day), expanded_(std::move(expanded)), entries_(new BookEntriesModel(this)) {
+    : QObject(parent), model_(model), day_(day), expanded_(std::move(expanded)), entries_(new BookEntriesModel(model, this)) {
     if (!expanded_)
         expanded_ = std::make_shared<std::optional<QString>>();
     writeSlotOnPress(this, entries_, following_, expanded_);

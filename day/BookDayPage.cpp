@@ -37,7 +37,7 @@ QVariantMap pageLayout() {
 } // namespace
 
 day::BookDayModel::BookDayModel(AppModel& model, Timestamp day, QObject* parent)
-    : QObject(parent), model_(model), day_(day), entries_(std::make_unique<BookEntriesModel>()) {
+    : QObject(parent), model_(model), day_(day), entries_(std::make_unique<BookEntriesModel>(model, nullptr)) {
     refresh();
 }
 

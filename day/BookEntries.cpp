@@ -1,6 +1,13 @@
 #include "day/BookEntries.h"
 
+#include "day/DayLabels.h"
+#include "day/HistoryModel.h"
+#include "day/HistoryRow.h"
 #include "foundation/ZonedDateText.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/records/Person.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -14,11 +21,10 @@ std::optional<QString> day::toggledEntry(const std::optional<QString>& expanded,
     return pressed;
 }
 
-QString day::entryMoment(Timestamp at, bool showsDay, const Calendar& calendar) {
-    const QLocale locale;
-    if (!showsDay)
-        return timeOfDayText(at, locale, calendar.timeZone);
-    return zonedSkeletonText(at, QStringLiteral("MMMdjmm"), locale, calendar.timeZone);
+QString day::entryMoment(Timestamp at, Timestamp now, bool showsDay, const Calendar& calendar) {
+    if (showsDay)
+        return windows::dayTimeLabel(at, now, calendar);
+    return timeOfDayText(at, QLocale(), calendar.timeZone);
 }
 
 // How far beyond the view's sight rows are made, above and below, so that a
@@ -27,6 +33,14 @@ constexpr qreal kBeyondSight = 120;
 constexpr qreal kRowSpacing = 2;
 
 day::BookEntriesModel::BookEntriesModel(QObject* parent) : QAbstractListModel(parent) {}
+
+day::BookEntriesModel::BookEntriesModel(AppModel& model, QObject* parent)
+    : QAbstractListModel(parent), model_(&model) {
+    // Whether an entry's item can come back, or is listed now, follows the
+    // list and the log.
+    connect(&model.core(), &CoreState::loopsChanged, this, &BookEntriesModel::redrawSight);
+    connect(&model.list(), &ListState::activityChanged, this, &BookEntriesModel::redrawSight);
+}
 
 void day::BookEntriesModel::setEntries(std::vector<Activity> entries, bool showsDay, const Calendar& calendar) {
     const bool sameRows = showsDay == showsDay_ && entries.size() == entries_.size() &&
@@ -40,6 +54,11 @@ void day::BookEntriesModel::setEntries(std::vector<Activity> entries, bool shows
     findExpanded();
     if (expandedAt_ < 0)
         expanded_.reset();
+    // An entry's row draws as before while it stays; what it says may have
+    // changed, so each is measured again as it draws.
+    if (!sameRows)
+        drawn_.clear();
+    relayout();
     if (!sameRows) {
         // The part in sight is placed again below, from none.
         first_ = end_ = 0;
@@ -49,63 +68,86 @@ void day::BookEntriesModel::setEntries(std::vector<Activity> entries, bool shows
     emit changed();
 }
 
-QVariantMap day::entryRow(const Activity& entry, bool expanded, bool highlighted, bool showsDay,
-                          const Calendar& calendar) {
-    QStringList detail;
-    if (expanded)
-        for (const QString& part : {entry.title, entry.text.value_or(QString()), entry.place.value_or(QString())})
-            if (!part.isEmpty())
-                detail.push_back(part);
-    return QVariantMap{{QStringLiteral("id"), entry.id},
-                       {QStringLiteral("line"), entry.sentence()},
-                       {QStringLiteral("moment"), entryMoment(entry.at, showsDay, calendar)},
-                       {QStringLiteral("expanded"), expanded},
-                       {QStringLiteral("highlighted"), highlighted},
-                       {QStringLiteral("detail"), detail.join(u'\n')}};
+QVariantMap day::entryRow(const AppModel* model, const Activity& entry, bool expanded, bool highlighted,
+                          bool showsDay, const Calendar& calendar, bool copied, bool opensPeople) {
+    const HistoryRowFacts facts = model ? historyRowFacts(*model, entry) : HistoryRowFacts{};
+    HistoryRowInfo row = historyRow(entry, expanded, facts, calendar);
+    if (!model || !opensPeople)
+        std::erase_if(row.actions, [](const HistoryAction& a) { return a.id == HistoryAction::Id::openPerson; });
+    const Timestamp now = model ? model->core().exactNow : entry.at;
+    return historyRowRoles(entry, row, expanded, highlighted, entryMoment(entry.at, now, showsDay, calendar), copied);
+}
+
+QVariantMap day::blankEntryRow() { return historyRowRoles(Activity{}, HistoryRowInfo{}, false, false, {}, false); }
+
+QVariantMap day::BookEntriesModel::rowOf(int at) const {
+    const Activity& entry = entries_[size_t(at)];
+    return entryRow(model_, entry, at == expandedAt_, false, showsDay_, calendar_, copied_.contains(entry.id),
+                    bool(openPerson_));
 }
 
 QVariantList day::BookEntriesModel::rows() const {
     QVariantList rows;
     rows.reserve(qsizetype(entries_.size()));
-    for (const Activity& entry : entries_)
-        rows.push_back(entryRow(entry, expanded_ == entry.id, false, showsDay_, calendar_));
+    for (int i = 0; i < int(entries_.size()); ++i)
+        rows.push_back(rowOf(i));
     return rows;
 }
 
-QString day::BookEntriesModel::expandedDetail() const {
-    if (expandedAt_ < 0)
-        return {};
-    return entryRow(entries_[size_t(expandedAt_)], true, false, showsDay_, calendar_).value(QStringLiteral("detail")).toString();
-}
-
 QVariantMap day::BookEntriesModel::layout() {
-    return {
-        {QStringLiteral("rowSpacing"), kRowSpacing},
-        // The rows reach this far into the margin on each side.
-        {QStringLiteral("outset"), 8},
-        {QStringLiteral("padY"), 4},
-        {QStringLiteral("gap"), 8},
-        {QStringLiteral("lineSize"), 13},
-        {QStringLiteral("momentSize"), 11},
-        {QStringLiteral("radius"), 6},
-    };
+    QVariantMap layout = HistoryModel::layout();
+    layout.insert(QStringLiteral("rowSpacing"), kRowSpacing);
+    // The rows reach this far into the margin on each side.
+    layout.insert(QStringLiteral("outset"), 8);
+    return layout;
 }
 
 void day::BookEntriesModel::setExpanded(const std::optional<QString>& id) {
     if (expanded_ == id)
         return;
+    // The rows that open and close draw at new heights.
+    if (expanded_)
+        drawn_.remove(*expanded_);
+    if (id)
+        drawn_.remove(*id);
     expanded_ = id;
     findExpanded();
+    relayout();
     placeSight();
     emit changed();
 }
 
 void day::BookEntriesModel::toggle(const QString& id) {
-    expanded_ = toggledEntry(expanded_, id);
-    findExpanded();
-    placeSight();
-    emit changed();
+    setExpanded(toggledEntry(expanded_, id));
     emit toggled();
+}
+
+void day::BookEntriesModel::act(const QString& id, const QString& action) {
+    const auto at = std::find_if(entries_.begin(), entries_.end(), [&](const Activity& e) { return e.id == id; });
+    if (at == entries_.end() || !model_)
+        return;
+    const Activity entry = *at;
+    const bool copiedNow = actOnHistoryEntry(*model_, entry, expanded_ == id, action, openPerson_);
+    if (copiedNow)
+        copied_.insert(id);
+    redrawSight();
+}
+
+QObject* day::BookEntriesModel::menuFor(const QString& id) {
+    const auto at = std::find_if(entries_.begin(), entries_.end(), [&](const Activity& e) { return e.id == id; });
+    if (at == entries_.end() || !model_)
+        return nullptr;
+    if (menu_)
+        menu_->deleteLater();
+    menu_ = historyEntryMenu(
+        *model_, *at, expanded_ == id, [this, id] { toggle(id); },
+        [this, id](const QString& action) { act(id, action); }, this);
+    return menu_;
+}
+
+void day::BookEntriesModel::redrawSight() {
+    if (end_ > first_)
+        emit dataChanged(index(0), index(end_ - first_ - 1), {Role::row});
 }
 
 void day::BookEntriesModel::findExpanded() {
@@ -115,27 +157,55 @@ void day::BookEntriesModel::findExpanded() {
     expandedAt_ = at == entries_.end() ? -1 : int(at - entries_.begin());
 }
 
-qreal day::BookEntriesModel::topOf(int entry) const {
-    return entry * (rowHeight_ + kRowSpacing) + (expandedAt_ >= 0 && entry > expandedAt_ ? detailHeight_ : 0);
+void day::BookEntriesModel::relayout() {
+    tops_.resize(entries_.size());
+    qreal y = 0;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        tops_[i] = y;
+        y += heightOf(int(i)) + kRowSpacing;
+    }
+    height_ = entries_.empty() ? 0 : y - kRowSpacing;
 }
 
+qreal day::BookEntriesModel::topOf(int entry) const { return tops_[size_t(entry)]; }
+
 qreal day::BookEntriesModel::heightOf(int entry) const {
+    if (const auto it = drawn_.constFind(entries_[size_t(entry)].id); it != drawn_.cend())
+        return *it;
     return rowHeight_ + (entry == expandedAt_ ? detailHeight_ : 0);
 }
 
-qreal day::BookEntriesModel::height() const {
-    if (entries_.empty())
-        return 0;
-    const int last = int(entries_.size()) - 1;
-    return topOf(last) + heightOf(last);
-}
+qreal day::BookEntriesModel::height() const { return height_; }
 
 void day::BookEntriesModel::setMeasures(qreal rowHeight, qreal detailHeight) {
     if (rowHeight == rowHeight_ && detailHeight == detailHeight_)
         return;
     rowHeight_ = rowHeight;
     detailHeight_ = detailHeight;
+    relayout();
     placeSight();
+}
+
+void day::BookEntriesModel::setRowHeight(const QString& id, qreal height) {
+    if (!(height > 0))
+        return;
+    const auto it = drawn_.constFind(id);
+    if (it != drawn_.cend() && *it == height)
+        return;
+    if (std::none_of(entries_.begin(), entries_.end(), [&](const Activity& e) { return e.id == id; }))
+        return;
+    drawn_.insert(id, height);
+    relayout();
+    emit placed();
+    // The rows in sight are placed anew once the view has drawn what it is
+    // drawing: a row tells its height while the view makes it.
+    if (!placeSoon_) {
+        placeSoon_ = true;
+        QMetaObject::invokeMethod(this, [this] {
+            placeSoon_ = false;
+            placeSight();
+        }, Qt::QueuedConnection);
+    }
 }
 
 void day::BookEntriesModel::setSight(qreal top, qreal bottom) {
@@ -213,9 +283,8 @@ QVariant day::BookEntriesModel::data(const QModelIndex& index, int role) const {
     const int at = first_ + index.row();
     if (!index.isValid() || index.row() < 0 || at >= end_)
         return {};
-    const Activity& entry = entries_[size_t(at)];
     switch (role) {
-    case Role::row: return entryRow(entry, at == expandedAt_, false, showsDay_, calendar_);
+    case Role::row: return rowOf(at);
     case Role::top: return topOf(at);
     case Role::rowHeight: return heightOf(at);
     default: break;

@@ -57,7 +57,7 @@ std::optional<QString> day::movedHighlight(const std::vector<QString>& results,
 
 day::BookIndexState::BookIndexState(AppModel& model, QObject* parent)
     : QObject(parent), model_(model), findAsked_(model.list().menu().findAsked),
-      deckRunning_(model.list().deck().has_value()), results_(new BookResultsModel(this)) {
+      deckRunning_(model.list().deck().has_value()), results_(new BookResultsModel(model, [this](const QString& id) { toggle(id); }, this)) {
     connect(&model_.list(), &ListState::menuChanged, this, [this] {
         const qint64 asked = model_.list().menu().findAsked;
         if (asked != findAsked_) {
@@ -122,7 +122,7 @@ QVariantList day::BookIndexState::groups() const {
     for (size_t g = 0; g < found.size(); ++g) {
         QVariantList rows;
         for (const Activity& entry : found[g].second)
-            rows.push_back(entryRow(entry, expanded_ == entry.id, highlighted_ == entry.id, false, calendar));
+            rows.push_back(entryRow(&model_, entry, expanded_ == entry.id, highlighted_ == entry.id, false, calendar));
         out.push_back(QVariantMap{{QStringLiteral("heading"), results_->heading(g)},
                                   {QStringLiteral("first"), g == 0},
                                   {QStringLiteral("rows"), rows}});

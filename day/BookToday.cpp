@@ -86,7 +86,7 @@ std::optional<day::ShowMore> day::showMore(qsizetype count, bool showsAll) {
 day::BookTodayModel::BookTodayModel(AppModel& model, QObject* parent)
     : QObject(parent), model_(model), leftOut_(std::make_unique<triage::LeftOutLineModel>(model)),
       picker_(std::make_unique<TomorrowFirstThingModel>(model)), seeing_(std::make_unique<BookSeeingListModel>()),
-      entries_(std::make_unique<BookEntriesModel>()) {
+      entries_(std::make_unique<BookEntriesModel>(model, nullptr)) {
     refresh();
 }
 

@@ -5,6 +5,7 @@
 #include "data/ContextSearch.h"
 #include "day/BookDayPage.h"
 #include "day/BookEntries.h"
+#include "day/HistoryModel.h"
 #include "day/BookOffer.h"
 #include "day/BookPages.h"
 #include "day/BookToday.h"
@@ -69,7 +70,7 @@ std::optional<QString> day::movedHighlight(const std::vector<Activity>& results,
 }
 
 day::BookViewState::BookViewState(AppModel& model, QObject* parent)
-    : QObject(parent), model_(model), resultRows_(new BookResultsModel(this)),
+    : QObject(parent), model_(model), resultRows_(new BookResultsModel(model, [this](const QString& id) { toggleEntry(id); }, this)),
       findAsked_(model.list().menu().findAsked), deckOpen_(model.list().deck().has_value()) {
     ListState& list = model.list();
     CoreState& core = model.core();
@@ -355,7 +356,46 @@ int day::BookViewState::highlightedRow() const {
     return highlighted_ ? resultRows_->rowOf(*highlighted_) : -1;
 }
 
-day::BookResultsModel::BookResultsModel(QObject* parent) : QAbstractListModel(parent) {}
+day::BookResultsModel::BookResultsModel(AppModel& model, std::function<void(const QString&)> toggle, QObject* parent)
+    : QAbstractListModel(parent), model_(&model), toggle_(std::move(toggle)) {}
+
+QVariantMap day::BookResultsModel::layout() { return BookEntriesModel::layout(); }
+
+const Activity* day::BookResultsModel::find(const QString& id) const {
+    for (const auto& group : found_)
+        for (const Activity& entry : group.second)
+            if (entry.id == id)
+                return &entry;
+    return nullptr;
+}
+
+void day::BookResultsModel::toggle(const QString& id) {
+    if (toggle_)
+        toggle_(id);
+}
+
+void day::BookResultsModel::act(const QString& id, const QString& action) {
+    const Activity* found = find(id);
+    if (!found || !model_)
+        return;
+    const Activity entry = *found;
+    // Everything with a person is not offered in the results.
+    if (actOnHistoryEntry(*model_, entry, expanded_ == id, action, {}))
+        copied_.insert(id);
+    touch(id);
+}
+
+QObject* day::BookResultsModel::menuFor(const QString& id) {
+    const Activity* found = find(id);
+    if (!found || !model_)
+        return nullptr;
+    if (menu_)
+        menu_->deleteLater();
+    menu_ = historyEntryMenu(
+        *model_, *found, expanded_ == id, [this, id] { toggle(id); },
+        [this, id](const QString& action) { act(id, action); }, this);
+    return menu_;
+}
 
 void day::BookResultsModel::setFound(std::vector<std::pair<Timestamp, std::vector<Activity>>> found, Timestamp now,
                                      const Calendar& calendar) {
@@ -421,9 +461,10 @@ QVariant day::BookResultsModel::data(const QModelIndex& index, int role) const {
     case Role::first: return row.group == 0;
     case Role::entry: {
         if (row.entry < 0)
-            return QVariantMap();
+            return blankEntryRow();
         const Activity& entry = group.second[size_t(row.entry)];
-        return entryRow(entry, expanded_ == entry.id, highlighted_ == entry.id, false, calendar_);
+        return entryRow(model_, entry, expanded_ == entry.id, highlighted_ == entry.id, false, calendar_,
+                        copied_.contains(entry.id));
     }
     default: break;
     }

@@ -15,10 +15,12 @@
 #include <QAbstractListModel>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -54,9 +56,19 @@ class BookResultsModel : public QAbstractListModel {
     QML_ELEMENT
     QML_UNCREATABLE("made by the book")
 
+    // HistoryRow's numbers, as the day book's lists use them.
+    Q_PROPERTY(QVariantMap layout READ layout CONSTANT)
+
   public:
     enum Role { kind = Qt::UserRole + 1, title, first, entry };
-    explicit BookResultsModel(QObject* parent = nullptr);
+    // `toggle` opens or closes an entry for the list's owner.
+    BookResultsModel(AppModel& model, std::function<void(const QString&)> toggle, QObject* parent);
+    static QVariantMap layout();
+
+    // What a row's presses ask, as History's rows ask them.
+    Q_INVOKABLE void toggle(const QString& id);
+    Q_INVOKABLE void act(const QString& id, const QString& action);
+    Q_INVOKABLE QObject* menuFor(const QString& id);
 
     // The groups found, with the day's name read at `now`.
     void setFound(std::vector<std::pair<Timestamp, std::vector<Activity>>> found, Timestamp now,
@@ -79,7 +91,12 @@ class BookResultsModel : public QAbstractListModel {
         int entry = -1; // -1: the day's heading
     };
     void touch(const std::optional<QString>& id);
+    const Activity* find(const QString& id) const;
 
+    QPointer<AppModel> model_;
+    std::function<void(const QString&)> toggle_;
+    QSet<QString> copied_;
+    QPointer<QObject> menu_;
     std::vector<std::pair<Timestamp, std::vector<Activity>>> found_;
     std::vector<Row> rows_;
     Timestamp now_;

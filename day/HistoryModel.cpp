@@ -74,6 +74,78 @@ QString day::historyDayHeading(Timestamp day, Timestamp now, const Calendar& cal
     return zonedSkeletonText(day, QStringLiteral("EEEMMMd"), locale, calendar.timeZone);
 }
 
+QVariantMap day::historyRowRoles(const Activity& entry, const HistoryRowInfo& row, bool expanded, bool highlighted,
+                                 const QString& moment, bool copied) {
+    return {{QStringLiteral("entryId"), entry.id},
+            {QStringLiteral("index"), 0},
+            {QStringLiteral("heading"), QString()},
+            {QStringLiteral("firstOfDay"), false},
+            {QStringLiteral("sentence"), row.sentence},
+            {QStringLiteral("detailLine"), row.detailLine.value_or(QString())},
+            {QStringLiteral("detailIsCommand"), row.detailIsCommand},
+            {QStringLiteral("moment"), moment},
+            {QStringLiteral("expanded"), expanded},
+            {QStringLiteral("highlighted"), highlighted},
+            {QStringLiteral("statusLine"), row.statusLine},
+            {QStringLiteral("details"), detailsOf(row)},
+            {QStringLiteral("actions"), actionsOf(row, copied)},
+            {QStringLiteral("toolTip"), row.toolTip},
+            {QStringLiteral("icon"), QVariantMap{{QStringLiteral("name"), row.icon.name},
+                                                 {QStringLiteral("symbol"), row.icon.symbol},
+                                                 {QStringLiteral("badge"), row.icon.badge}}},
+            {QStringLiteral("accessibilityHint"), row.accessibilityHint}};
+}
+
+bool day::actOnHistoryEntry(AppModel& model, const Activity& entry, bool expanded, const QString& action,
+                            const std::function<void(const Person&)>& openPerson) {
+    const std::optional<HistoryAction::Id> which = actionNamed(action);
+    if (!which)
+        return false;
+    const HistoryRowInfo row = historyRow(entry, expanded, historyRowFacts(model, entry));
+    if (std::none_of(row.actions.begin(), row.actions.end(), [&](const HistoryAction& a) { return a.id == *which; }))
+        return false;
+    switch (*which) {
+    case HistoryAction::Id::bringBack: data::bringBack(model, entry); return false;
+    case HistoryAction::Id::openOriginal:
+        sending::openOriginal(model, entry.slack, entry.gmail ? std::optional(entry.gmail->threadId) : std::nullopt,
+                              entry.gmail ? entry.gmail->account : std::nullopt);
+        return false;
+    case HistoryAction::Id::copy: copyTextToClipboard(entry.text.value_or(QString())); return true;
+    case HistoryAction::Id::openPerson:
+        if (openPerson && entry.card)
+            if (const std::optional<Person> person = entry.card->person())
+                openPerson(*person);
+        return false;
+    case HistoryAction::Id::removeRule: removeAllowedRule(model, entry); return false;
+    }
+    return false;
+}
+
+QObject* day::historyEntryMenu(AppModel& model, const Activity& entry, bool expanded, std::function<void()> toggle,
+                               std::function<void(const QString& action)> act, QObject* parent) {
+    const HistoryRowFacts facts = historyRowFacts(model, entry);
+    if (const Loop* listed = entry.card && facts.onList ? model.findLoop(entry.card->id) : nullptr) {
+        const QString loopID = listed->id;
+        return new ItemContextMenu(model, *listed, [owner = QPointer<AppModel>(&model), loopID] {
+            if (owner)
+                list::focusLoop(*owner, loopID);
+        }, parent);
+    }
+    const std::vector<RowMenuEntry> entries = historyMenuEntries(historyRow(entry, expanded, facts), expanded);
+    return new HistoryRowMenu(menuEntriesForView(entries), [toggle = std::move(toggle), act = std::move(act),
+                                                            copyText = historyMenuCopyText(entry)](int action) {
+        using M = HistoryMenuActions;
+        switch (action) {
+        case M::toggle: toggle(); break;
+        case M::bringBack: act(QStringLiteral("bringBack")); break;
+        case M::openOriginal: act(QStringLiteral("openOriginal")); break;
+        case M::openPerson: act(QStringLiteral("openPerson")); break;
+        case M::copy: copyTextToClipboard(copyText); break;
+        default: break;
+        }
+    }, parent);
+}
+
 day::HistoryModel::HistoryModel(AppModel& model, QObject* parent) : QAbstractListModel(parent), model_(&model) {
     connect(&model.list(), &ListState::activityChanged, this, [this] { refilter(true); });
     refilter(true);
@@ -230,32 +302,19 @@ void day::HistoryModel::bringBack(const QString& id) {
 
 void day::HistoryModel::act(const QString& id, const QString& action) {
     const Activity* entry = find(id);
-    const std::optional<HistoryAction::Id> which = actionNamed(action);
-    if (!entry || !which || !model_)
+    if (!entry || !model_)
         return;
     const Activity copy = *entry;
-    const HistoryRowInfo row = historyRow(copy, expanded_ == id, historyRowFacts(*model_, copy));
-    const auto offered = std::find_if(row.actions.begin(), row.actions.end(),
-                                      [&](const HistoryAction& a) { return a.id == *which; });
-    if (offered == row.actions.end())
+    const bool copiedNow = actOnHistoryEntry(*model_, copy, expanded_ == id, action, openPerson_);
+    if (action == QLatin1String("bringBack")) {
+        // What can still be done on every row changes with the list.
+        if (!shown_.empty())
+            emit dataChanged(index(0), index(int(shown_.size()) - 1));
         return;
-    switch (*which) {
-    case HistoryAction::Id::bringBack: bringBack(id); return;
-    case HistoryAction::Id::openOriginal:
-        sending::openOriginal(*model_, copy.slack, copy.gmail ? std::optional(copy.gmail->threadId) : std::nullopt,
-                              copy.gmail ? copy.gmail->account : std::nullopt);
-        return;
-    case HistoryAction::Id::copy:
-        copyTextToClipboard(copy.text.value_or(QString()));
-        copied_.insert(id);
-        break;
-    case HistoryAction::Id::openPerson:
-        if (openPerson_ && copy.card)
-            if (const std::optional<Person> person = copy.card->person())
-                openPerson_(*person);
-        return;
-    case HistoryAction::Id::removeRule: removeAllowedRule(*model_, copy); return;
     }
+    if (!copiedNow)
+        return;
+    copied_.insert(id);
     for (std::size_t i = 0; i < shown_.size(); ++i)
         if (shown_[i].id == id)
             emit dataChanged(index(int(i)), index(int(i)), {actions});
@@ -267,30 +326,9 @@ QObject* day::HistoryModel::menuFor(const QString& id) {
         return nullptr;
     if (menu_)
         menu_->deleteLater();
-    const Activity copy = *entry;
-    const HistoryRowFacts facts = historyRowFacts(*model_, copy);
-    const Loop* listed = copy.card && facts.onList ? model_->findLoop(copy.card->id) : nullptr;
-    if (listed) {
-        const QString loopID = listed->id;
-        menu_ = new ItemContextMenu(*model_, *listed, [model = model_, loopID] {
-            if (model)
-                list::focusLoop(*model, loopID);
-        }, this);
-        return menu_;
-    }
-    const bool open = expanded_ == id;
-    const std::vector<RowMenuEntry> entries = historyMenuEntries(historyRow(copy, open, facts), open);
-    menu_ = new HistoryRowMenu(menuEntriesForView(entries), [this, id, copy](int action) {
-        using M = HistoryMenuActions;
-        switch (action) {
-        case M::toggle: toggle(id); break;
-        case M::bringBack: act(id, QStringLiteral("bringBack")); break;
-        case M::openOriginal: act(id, QStringLiteral("openOriginal")); break;
-        case M::openPerson: act(id, QStringLiteral("openPerson")); break;
-        case M::copy: copyTextToClipboard(historyMenuCopyText(copy)); break;
-        default: break;
-        }
-    }, this);
+    menu_ = historyEntryMenu(
+        *model_, *entry, expanded_ == id, [this, id] { toggle(id); },
+        [this, id](const QString& action) { act(id, action); }, this);
     return menu_;
 }
 

@@ -52,6 +52,27 @@ class HistoryRowMenu : public QObject {
     std::function<void(int)> choose_;
 };
 
+// One row as HistoryRow draws it, for a list that hands its rows as one
+// map each (the day book): {entryId, index, heading, firstOfDay, sentence,
+// detailLine, detailIsCommand, moment, expanded, highlighted, statusLine,
+// details, actions, toolTip, icon, accessibilityHint}, "Copy" reading
+// "Copied" once `copied`.
+QVariantMap historyRowRoles(const Activity& entry, const HistoryRowInfo& row, bool expanded, bool highlighted,
+                            const QString& moment, bool copied);
+
+// Runs the row action named `action` ("removeRule", "bringBack",
+// "openOriginal", "copy", "openPerson") on `entry` when its row offers it;
+// one not offered does nothing. True when the copy was made.
+bool actOnHistoryEntry(AppModel& model, const Activity& entry, bool expanded, const QString& action,
+                       const std::function<void(const Person&)>& openPerson);
+
+// The right-click menu of the row of `entry`, owned by `parent`: the item's
+// own menu while it is on the list again, whose Open shows it in the list;
+// else the row's menu, whose choices call `toggle` and `act` (by action
+// name) or copy.
+QObject* historyEntryMenu(AppModel& model, const Activity& entry, bool expanded, std::function<void()> toggle,
+                          std::function<void(const QString& action)> act, QObject* parent);
+
 class HistoryModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT

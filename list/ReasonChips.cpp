@@ -13,6 +13,7 @@
 #include "model/Loop.h"
 #include "model/LoopProperties.h"
 #include "model/RelationshipWeights.h"
+#include "model/TurnSummary.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/DeadlinePhrases.h"
 #include "model/records/DueDates.h"
@@ -24,6 +25,7 @@
 #include "speech/SpeechWording.h"
 #include "trackers/FixCards.h"
 #include "trackers/FixNotes.h"
+#include "trackers/KnownReporters.h"
 #include "trackers/LinearSync.h"
 #include "triage/AskCount.h"
 #include "triage/Reminder.h"
@@ -95,14 +97,15 @@ bool asksAQuestion(const QString& text) {
     return false;
 }
 
-// The chips of an agent turn's summary rows. Still missing: the summary
-// rows of the turn's work; until they come a turn reports nothing, which the
-// waiting recipe shows as waiting for the next step.
-std::vector<ReasonChip> turnChips(const std::optional<TurnWork>&) { return {}; }
-
-// The note about a customer fix starting on its own. Still missing: the
-// fix auto-start's note for a card; until then there is none.
-std::optional<QString> fixAutoStartNote(const AppModel&, const Loop&) { return std::nullopt; }
+// The chips of an agent turn's summary: a failure to look at in dusk, the
+// others plain.
+std::vector<ReasonChip> turnChips(const std::optional<TurnWork>& work) {
+    std::vector<ReasonChip> chips;
+    if (work)
+        for (TurnEntry& entry : turnSummary(*work))
+            chips.push_back(entry.failure ? dusk(std::move(entry.text)) : plain(std::move(entry.text)));
+    return chips;
+}
 
 // The link of a customer fix's work: its pull request, else the page of its
 // cloud run to open one from.
@@ -133,7 +136,7 @@ std::vector<ReasonChip> replyChips(const Loop& loop, const AppModel& model, std:
         chips.push_back(sea(QStringLiteral("New to you")));
     if (trackers::isCustomerReport(loop) && loop.judgment && loop.judgment->report)
         chips.push_back(dusk(customerReportLabel(*loop.judgment->report)));
-    if (const std::optional<QString> note = fixAutoStartNote(model, loop))
+    if (const std::optional<QString> note = trackers::autoStartSenderNote(model, loop))
         chips.push_back(dusk(*note));
     if (loop.askedBy && loop.askedByWords)
         if (const std::optional<QString> words = askByWords(model, loop))

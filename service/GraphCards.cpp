@@ -4,7 +4,6 @@
 #include "model/AppModel.h"
 #include "service/GraphWiring.h"
 #include "model/CoreState.h"
-#include "model/LoopProperties.h"
 #include "model/SyncState.h"
 
 #include <algorithm>
@@ -25,13 +24,11 @@ bool anySlotAhead(const Loop& card, Timestamp now) {
     return ahead(card.offeredSlots) || ahead(card.offeredEarlier);
 }
 
-// Still missing: the work a card shares across computers; until it is built
-// the card's work travels as the card holds it, never for a done card, a
-// sample or a coding agent's card.
-Box<CardWork> sharedWork(const Loop& card) {
-    if (card.status == LoopStatus::done || card.isDemo || isCodingAgent(card.source))
-        return {};
-    return card.work;
+// The agent work that travels with a card, as the list's agents share it;
+// none while no reader is wired.
+Box<CardWork> sharedWork(const AppModel& model, const Loop& card) {
+    const auto& shared = service::graphWiring().sharedWork;
+    return shared ? Box<CardWork>(shared(model, card)) : Box<CardWork>();
 }
 
 } // namespace
@@ -128,7 +125,7 @@ Loop service::sharedCard(const AppModel& model, const Loop& card, Timestamp now)
         t.gist.reset();
         t.todoTitle.reset();
     }
-    t.work = sharedWork(card);
+    t.work = sharedWork(model, card);
     return t;
 }
 

@@ -6,6 +6,7 @@
 
 #include "foundation/Codec.h"
 #include "foundation/Timestamp.h"
+#include "model/records/CardWork.h"
 #include "model/records/GraphFact.h"
 
 #include <QByteArray>
@@ -26,6 +27,8 @@ struct GraphWiring {
     // The others to tell that a fix card carries to the user's other
     // computers, for the service account `accountID`.
     std::function<std::optional<TextList>(const Loop&, const QString& accountID)> sharedOthersToTell;
+    // The agent work a card carries beyond this computer.
+    std::function<std::optional<CardWork>(const AppModel&, const Loop&)> sharedWork;
     // The about-me text the graph may carry (none unless the user shares it).
     std::function<std::optional<QString>(const AppModel&)> sharedAboutYou;
     // The body of the fix settings' fact while the graph sends it.

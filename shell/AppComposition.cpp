@@ -57,6 +57,7 @@
 #include "itempanel/ItemMenu.h"
 #include "list/PanelDispatch.h"
 #include "list/PromiseWork.h"
+#include "list/SharedWork.h"
 #include "panel/SourceHealthLine.h"
 #include "data/ActivityLog.h"
 #include "google/MailReads.h"
@@ -310,6 +311,7 @@ AppWiring shell::composedAppWiring() {
     graph.sharedOthersToTell = [](const Loop& card, const QString& accountID) {
         return trackers::othersToTellForSync(card, accountID);
     };
+    graph.sharedWork = work::sharedWork;
     graph.sharedAboutYou = [](const AppModel& model) { return people::sharedAboutYou(model); };
     graph.graphFixesFact = [](const AppModel& model, Timestamp now) -> std::optional<QByteArray> {
         if (!agents::sendsFixesFact(model))

@@ -1,8 +1,8 @@
 import QtQuick
 import Brenvix
 
-// The activity entries of a page: one row each, 2 points apart; a press
-// opens an entry (closing the one open before) or closes it. Only the rows
+// The activity entries of a page: one History row each, 2 points apart; a
+// press opens an entry (closing the one open before) or closes it. Only the rows
 // within sight of the scroll view the list stands in are made: the list
 // tells its model what of it is in sight, and places the rows it gets at
 // their tops.
@@ -37,15 +37,12 @@ Item {
     }
     onSightChanged: entries.setSight(sight.x, sight.y)
 
-    // A collapsed row's height, and the open entry's detail's (measured here
-    // so that the rows below it are placed while it is out of sight).
-    readonly property real rowHeight: lineMeasure.implicitHeight + 2 * size.padY
-    readonly property real detailHeight: entries.expandedDetail === "" ? 0 : detailMeasure.implicitHeight
-    onRowHeightChanged: entries.setMeasures(rowHeight, detailHeight)
-    onDetailHeightChanged: entries.setMeasures(rowHeight, detailHeight)
+    // The height of a row not drawn yet: a sentence and a second line.
+    readonly property real rowHeight: 2 * lineMeasure.implicitHeight + 2 * size.rowPadY
+    onRowHeightChanged: entries.setMeasures(rowHeight, 0)
     // A list handed another model tells it too.
     function tellModel() {
-        entries.setMeasures(rowHeight, detailHeight)
+        entries.setMeasures(rowHeight, 0)
         entries.setSight(sight.x, sight.y)
     }
     onEntriesChanged: tellModel()
@@ -58,30 +55,28 @@ Item {
         visible: false
         text: "Hg"
         textFormat: Text.PlainText
-        font.pointSize: root.size.lineSize * Theme.pointScale
-    }
-    Text {
-        id: detailMeasure
-        visible: false
-        width: root.width
-        text: root.entries.expandedDetail
-        textFormat: Text.PlainText
-        wrapMode: Text.Wrap
-        font.pointSize: root.size.momentSize * Theme.pointScale
+        font.pointSize: root.size.sentenceSize * Theme.pointScale
     }
 
     Repeater {
         model: root.entries
-        delegate: BookEntryRow {
+        delegate: Item {
+            id: slot
             required property var row
             required property real rowTop
-            required property real rowHeight
-            entry: row
+            x: -root.size.outset
             y: rowTop
-            height: rowHeight
-            size: root.size
             width: root.width + 2 * root.size.outset
-            onToggled: (id) => root.entries.toggle(id)
+            height: entry.implicitHeight
+            HistoryRow {
+                id: entry
+                width: slot.width
+                row: slot.row
+                history: root.entries
+                // The list places the rows below by the height this one drew at.
+                onImplicitHeightChanged: root.entries.setRowHeight(slot.row.entryId, implicitHeight)
+                Component.onCompleted: root.entries.setRowHeight(slot.row.entryId, implicitHeight)
+            }
         }
     }
 }

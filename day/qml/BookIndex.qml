@@ -235,7 +235,7 @@ Item {
                 width: results.width
                 implicitHeight: kind === "heading"
                                 ? heading.implicitHeight + heading.y + root.size.headingBelow
-                                : row.implicitHeight
+                                : entryRow.implicitHeight
                 height: implicitHeight
                 BookHeading {
                     id: heading
@@ -245,17 +245,14 @@ Item {
                     size: root.size.pieces
                     title: result.title
                 }
-                BookEntryRow {
-                    id: row
+                HistoryRow {
+                    id: entryRow
                     visible: result.kind === "entry"
-                    // The row's wash fills the pane's width, its words held in by
-                    // the row's outset.
+                    // The row's wash fills the pane's width.
                     x: 0
                     width: parent.width
-                    entry: result.kind === "entry" ? result.entry
-                                                   : ({ id: "", line: "", moment: "", expanded: false, highlighted: false, detail: "" })
-                    size: root.size.entries
-                    onToggled: (id) => root.book.toggle(id)
+                    row: result.entry
+                    history: root.book.results
                 }
             }
             footer: Text {

@@ -147,7 +147,7 @@ Item {
                 required property var entry
                 width: resultList.width
                 implicitHeight: kind === "heading" ? heading.implicitHeight + heading.y + root.size.groupBelow
-                                                   : row.implicitHeight
+                                                   : entryRow.implicitHeight
                 height: implicitHeight
                 BookHeading {
                     id: heading
@@ -157,15 +157,14 @@ Item {
                     size: root.book.pieces
                     title: result.title
                 }
-                BookEntryRow {
-                    id: row
+                HistoryRow {
+                    id: entryRow
                     visible: result.kind === "entry"
                     // The row's wash reaches into the list's margin.
                     x: root.size.resultsPad - root.book.entryLayout.outset
                     width: parent.width - 2 * x
-                    entry: result.kind === "entry" ? result.entry : ({ id: "", line: "", moment: "", expanded: false, highlighted: false, detail: "" })
-                    size: root.book.entryLayout
-                    onToggled: (id) => root.book.toggleEntry(id)
+                    row: result.entry
+                    history: root.book.results
                 }
             }
             footer: Item {

@@ -7,9 +7,11 @@ import Brenvix
 Item {
     id: root
 
-    // The entry's row of HistoryModel (its roles).
+    // The entry's row: HistoryModel's roles, or the day book's row.
     required property var row
-    required property HistoryModel history
+    // What the row's presses go to (HistoryModel or BookEntriesModel):
+    // toggle, act, menuFor and the layout.
+    required property var history
     readonly property var size: history.layout
 
     objectName: "historyRow"
@@ -44,7 +46,8 @@ Item {
         width: root.width
         implicitHeight: body.implicitHeight + 2 * root.size.rowPadY
         radius: root.size.rowRadius
-        color: root.row.expanded ? Theme.raisedFill : hover.hovered ? Theme.subtleFill : "transparent"
+        color: root.row.expanded ? Theme.raisedFill
+               : hover.hovered || root.row.highlighted === true ? Theme.subtleFill : "transparent"
 
         HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
         TapHandler { onTapped: root.history.toggle(root.row.entryId) }
@@ -69,6 +72,7 @@ Item {
                 width: body.width
                 spacing: root.size.rowSpacingX
                 Item {
+                    objectName: "historyIcon"
                     width: root.size.iconSize
                     height: root.size.iconSize
                     Avatar {

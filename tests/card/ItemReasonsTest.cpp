@@ -202,6 +202,28 @@ TEST_F(ItemReasonsTest, ReasonLineOnlyUnderAnOpenItemThePanelsAlways) {
     }
 }
 
+TEST_F(ItemReasonsTest, APageNamesTheFolderOfAnAgentsTurnOnly) {
+    const struct {
+        const char* name;
+        Loop::Source source;
+        Loop::Kind kind;
+        QString cwd;
+        std::optional<QString> place;
+    } rows[] = {
+        {"a turn in its folder", Loop::Source::codex, Loop::Kind::waiting, q("/home/ana/api"), q("in api")},
+        {"the root names no folder", Loop::Source::claudeCode, Loop::Kind::question, q("/"), std::nullopt},
+        {"no folder at all", Loop::Source::cursor, Loop::Kind::waiting, q(""), std::nullopt},
+        {"a hand-off is no turn", Loop::Source::claudeCode, Loop::Kind::handoff, q("/w/api"), std::nullopt},
+        {"a mail is no turn", Loop::Source::gmail, Loop::Kind::reply, q("/w/api"), std::nullopt},
+    };
+    for (const auto& row : rows) {
+        Loop l = test::loop(q("i"), row.kind, row.source);
+        l.agent = AgentRef{};
+        l.agent->cwd = row.cwd;
+        EXPECT_EQ(list::pageLines(model, l).agentWork, row.place) << row.name;
+    }
+}
+
 TEST(MeetingNotesShown, CitationsGoAndDashesBecomeBullets) {
     const struct {
         const char* name;

@@ -1,8 +1,12 @@
 // The day book's entry list: one entry open at a time, an open entry that
-// leaves the list closes, and the moment a row is labelled with.
+// leaves the list closes, each row as History draws it, and the moment a
+// row is labelled with.
 
 #include "day/BookEntries.h"
+#include "model/AppModel.h"
+#include "model/ListState.h"
 
+#include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
@@ -52,9 +56,15 @@ TEST(BookEntries, OneEntryOpenAtATime) {
         list.toggle(QString::fromLatin1(step.press));
         EXPECT_EQ(expandedRows(list), step.expanded) << step.press;
     }
-    // The open entry shows its title and text.
-    EXPECT_EQ(list.rows().front().toMap().value("detail").toString(), "Budget\nSent the numbers");
-    EXPECT_EQ(list.rows().back().toMap().value("detail").toString(), QString());
+    // The open entry says what it was about and when, as History does.
+    const QVariantMap open = list.rows().front().toMap();
+    EXPECT_EQ(open.value("detailLine").toString(), "Budget");
+    const QVariantList details = open.value("details").toList();
+    ASSERT_EQ(details.size(), 1);
+    EXPECT_EQ(details.front().toMap().value("text").toString(), "Sent the numbers");
+    EXPECT_FALSE(open.value("statusLine").toString().isEmpty());
+    EXPECT_EQ(open.value("toolTip").toString(), "Hide the details");
+    EXPECT_EQ(list.rows().back().toMap().value("toolTip").toString(), "Show the details");
 
     // An open entry that leaves the list closes; one that stays stays open.
     list.setEntries({entry("a", on(15, 4), "Budget")}, false, Calendar::current());
@@ -95,7 +105,7 @@ TEST(BookEntries, OnlyTheRowsInSightAreMade) {
         ASSERT_EQ(list.rowCount(), c.end - c.first) << c.top;
         if (c.end > c.first) {
             const QModelIndex first = list.index(0);
-            EXPECT_EQ(list.data(first, day::BookEntriesModel::row).toMap().value("id").toString(),
+            EXPECT_EQ(list.data(first, day::BookEntriesModel::row).toMap().value("entryId").toString(),
                       QStringLiteral("e%1").arg(c.first));
             EXPECT_EQ(list.data(first, day::BookEntriesModel::top).toDouble(), c.first * 22.0);
         }
@@ -120,7 +130,6 @@ TEST(BookEntries, OnlyTheRowsInSightAreMade) {
     // An open entry's detail pushes the rows below it down, in sight or not.
     list.toggle(QStringLiteral("e12"));
     list.setMeasures(20, 50);
-    EXPECT_EQ(list.expandedDetail(), "Budget\nSent the numbers");
     EXPECT_EQ(list.height(), 100 * 20 + 99 * 2 + 50);
     const auto topOf = [&](int entry) {
         return list.data(list.index(entry - list.firstInSight()), day::BookEntriesModel::top).toDouble();
@@ -130,6 +139,45 @@ TEST(BookEntries, OnlyTheRowsInSightAreMade) {
     EXPECT_EQ(topOf(13), 13 * 22.0 + 50);
     list.setSight(2000, 2200);
     EXPECT_EQ(list.firstInSight(), 83) << "(2000 - 120 - 50) / 22, the detail counted above";
+
+    // A row drawn taller than expected moves the rows below it; a height
+    // for no entry, or none at all, changes nothing.
+    list.setRowHeight(QStringLiteral("e3"), 45);
+    list.setRowHeight(QStringLiteral("gone"), 300);
+    list.setRowHeight(QStringLiteral("e4"), 0);
+    EXPECT_EQ(list.height(), 100 * 20 + 99 * 2 + 50 + 25);
+    list.setSight(0, 200);
+    EXPECT_EQ(topOf(4), 4 * 22.0 + 25);
+    // Closing the open entry forgets what it drew at open.
+    list.setRowHeight(QStringLiteral("e12"), 90);
+    list.toggle(QStringLiteral("e12"));
+    EXPECT_EQ(list.height(), 100 * 20 + 99 * 2 + 25);
+}
+
+TEST(BookEntries, ARowOffersWhatHistoryOffersAndCopies) {
+    const test::ScopedTimeZone zone("UTC");
+    AppModel model{test::modelEnv()};
+    const Timestamp now = on(17, 0);
+    test::setNow(model, now);
+    Activity replied = entry("r", on(15, 4), "Lunch?");
+    replied.kind = Activity::Kind::replied;
+    replied.counterpart = QStringLiteral("Ann");
+    replied.text = QStringLiteral("See you at noon");
+    model.list().setActivity({replied});
+    day::BookEntriesModel list(model, nullptr);
+    list.setEntries({replied}, true, Calendar::current());
+    list.toggle(QStringLiteral("r"));
+    const auto copyLabel = [&] {
+        for (const QVariant& a : list.rows().front().toMap().value("actions").toList())
+            if (a.toMap().value("action") == QStringLiteral("copy"))
+                return a.toMap().value("label").toString();
+        return QString();
+    };
+    EXPECT_EQ(list.rows().front().toMap().value("sentence").toString(), replied.sentence());
+    EXPECT_EQ(copyLabel(), "Copy");
+    list.act(QStringLiteral("r"), QStringLiteral("copy"));
+    EXPECT_EQ(copyLabel(), "Copied");
+    EXPECT_EQ(list.rows().front().toMap().value("moment").toString(), day::entryMoment(replied.at, now, true, Calendar::current()));
 }
 
 TEST(BookEntries, MomentsWithAndWithoutTheDay) {
@@ -138,17 +186,20 @@ TEST(BookEntries, MomentsWithAndWithoutTheDay) {
     struct Case {
         QLocale locale;
         bool showsDay;
+        double daysLater;
         const char* text;
     };
     const Case cases[] = {
-        {QLocale(QLocale::English, QLocale::UnitedStates), false, "3:04\u202FPM"},
-        {QLocale(QLocale::English, QLocale::UnitedStates), true, "Jun 12, 3:04\u202FPM"},
-        {QLocale(QLocale::German, QLocale::Germany), false, "15:04"},
-        {QLocale(QLocale::German, QLocale::Germany), true, "12. Juni, 15:04"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), false, 0, "3:04\u202FPM"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), true, 0, "Today 3:04\u202FPM"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), true, 1, "Yesterday 3:04\u202FPM"},
+        {QLocale(QLocale::German, QLocale::Germany), false, 3, "15:04"},
     };
     for (const Case& c : cases) {
         const test::ScopedLocale locale(c.locale);
-        EXPECT_EQ(day::entryMoment(on(15, 4), c.showsDay, calendar), QString::fromUtf8(c.text)) << c.text;
+        EXPECT_EQ(day::entryMoment(on(15, 4), on(17, 0) + c.daysLater * 86400, c.showsDay, calendar),
+                  QString::fromUtf8(c.text))
+            << c.text;
     }
 }
 

@@ -257,7 +257,8 @@ QStringList drawnRows(QQuickItem* list) {
     std::sort(rows.begin(), rows.end(), [](QQuickItem* a, QQuickItem* b) { return a->y() < b->y(); });
     QStringList drawn;
     const std::function<QString(QQuickItem*)> firstText = [&](QQuickItem* item) -> QString {
-        if (!item->isVisible())
+        // A History row's icon draws letters too: its sentence is what it says.
+        if (!item->isVisible() || item->objectName() == u"historyIcon")
             return {};
         if (QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String("QQuickText")) &&
             !item->property("text").toString().isEmpty())
@@ -278,7 +279,7 @@ QStringList expectedRows(const day::BookIndexState& index) {
     for (const QVariant& group : index.groups()) {
         rows << group.toMap().value("heading").toString();
         for (const QVariant& row : group.toMap().value("rows").toList())
-            rows << row.toMap().value("line").toString();
+            rows << row.toMap().value("sentence").toString();
     }
     return rows;
 }

@@ -243,7 +243,7 @@ TEST(BookPageBeside, ALongDayMakesTheRowsInSight) {
         while (!items.empty()) {
             QQuickItem* item = items.back();
             items.pop_back();
-            if (item->objectName() == u"bookEntryRow")
+            if (item->objectName() == u"historyRow")
                 made.push_back(item);
             for (QQuickItem* child : item->childItems())
                 items.push_back(child);
@@ -253,7 +253,7 @@ TEST(BookPageBeside, ALongDayMakesTheRowsInSight) {
     const auto ids = [&] {
         QStringList in;
         for (QQuickItem* row : rows())
-            in << row->property("entry").toMap().value("id").toString();
+            in << row->property("row").toMap().value("entryId").toString();
         return in;
     };
     const auto inWindow = [&] {

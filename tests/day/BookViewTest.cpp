@@ -132,8 +132,8 @@ TEST(BookView, SearchGroupsByDayNewestFirst) {
     EXPECT_EQ(view.resultCount(), 3);
     EXPECT_EQ(at(0, R::title).toString(), "Yesterday");
     EXPECT_TRUE(at(0, R::first).toBool());
-    EXPECT_EQ(at(1, R::entry).toMap().value("id").toString(), "y1");
-    EXPECT_EQ(at(2, R::entry).toMap().value("id").toString(), "y2");
+    EXPECT_EQ(at(1, R::entry).toMap().value("entryId").toString(), "y1");
+    EXPECT_EQ(at(2, R::entry).toMap().value("entryId").toString(), "y2");
     EXPECT_EQ(at(3, R::kind).toString(), "heading");
     EXPECT_EQ(at(3, R::title).toString(), "Monday");
     EXPECT_FALSE(at(3, R::first).toBool());

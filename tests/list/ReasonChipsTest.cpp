@@ -341,6 +341,29 @@ TEST_F(ReasonChips, OneFixturePerBranch) {
          {{q("Waiting for your next step"), '-'}}},
         {"waiting without an agent", [] { return item(K::waiting, S::claudeCode); }, std::nullopt,
          {{q("Waiting for your next step"), '-'}}},
+        {"waiting after a turn: the failing tests in dusk, the rest plain",
+         [] {
+             Loop l = item(K::waiting, S::claudeCode);
+             l.agent = AgentRef{};
+             TurnWork work;
+             work.files = {q("src/a.ts"), q("src/b.ts")};
+             work.tests = false;
+             work.testsFailed = 2;
+             work.failed = 2;
+             l.agent->work = work;
+             return l;
+         },
+         std::nullopt,
+         {{q("2 tests failed"), 'd'}, {q("Changed src/a.ts and 1 more"), '-'}, {q("1 command failed"), '-'}}},
+        {"waiting after a turn with nothing to report",
+         [] {
+             Loop l = item(K::waiting, S::codex);
+             l.agent = AgentRef{};
+             l.agent->work = TurnWork{};
+             return l;
+         },
+         std::nullopt,
+         {{q("Waiting for your next step"), '-'}}},
         {"a fix ready for review, its customers and due words",
          [] {
              Loop l = item(K::promise);

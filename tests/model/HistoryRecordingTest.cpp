@@ -225,8 +225,8 @@ TEST_F(HistoryRecording, TheLogKeepsNinetyDaysAndTheNewestFiveThousand) {
     data::recordActivity(*model, Kind::markedDone, longOne);
     const Activity& kept = model->list().activity().back();
     ASSERT_TRUE(kept.card);
-    EXPECT_LE(kept.card->message->size(), 2001);
-    EXPECT_LE(kept.card->preview->size(), 2001);
+    EXPECT_EQ(*kept.card->message, QString(2000, u'm') + QStringLiteral("…"));
+    EXPECT_EQ(*kept.card->preview, QString(2000, u'p') + QStringLiteral("…"));
 }
 
 TEST_F(HistoryRecording, RemovingIdsSavesEvenWhenNoneMatched) {

@@ -114,6 +114,45 @@ TEST(GraphCards, TheGistTravelsOnlyForOpenCardsUnderVersionFive) {
     }
 }
 
+TEST(GraphCards, ThePushedCardCarriesTheWorkTheAgentsShare) {
+    AppModel model{test::modelEnv()};
+    CardWork::Run run;
+    run.agent = QStringLiteral("codex");
+    run.state = CardWork::State::running;
+    run.startedAt = kTrimmedAt - 600;
+    run.since = kTrimmedAt - 300;
+    CardWork::Row line;
+    line.id = QStringLiteral("reply");
+    line.title = QStringLiteral("Reply");
+    line.state = CardWork::Row::State::offer;
+    CardWork withRun;
+    withRun.v = 1;
+    withRun.run = run;
+    CardWork linesOnly;
+    linesOnly.v = 1;
+    linesOnly.then = CardWork::RowList{line};
+    struct Row {
+        const char* name;
+        LoopStatus status;
+        CardWork work;
+        bool travels;
+    };
+    const Row rows[] = {
+        {"a run of the card's own travels as it stands", LoopStatus::open, withRun, true},
+        {"stored lines without a run and nothing to share here: no work", LoopStatus::open, linesOnly, false},
+        {"a done card carries none", LoopStatus::done, withRun, false},
+    };
+    for (const Row& row : rows) {
+        Loop l = graphCard(row.status);
+        l.work = row.work;
+        const Loop t = service::sharedCard(model, l, kTrimmedAt);
+        EXPECT_EQ(t.work.has_value(), row.travels) << row.name;
+        if (row.travels) {
+            EXPECT_EQ(*t.work, row.work) << row.name;
+        }
+    }
+}
+
 TEST(GraphCards, APulledCardComesInWithoutSendState) {
     Loop pulled = graphCard(LoopStatus::sending);
     pulled.rsvp = RSVP::accepted;

@@ -15,6 +15,7 @@
 #include "state/Preferences.h"
 #include "card/PromiseNotes.h"
 #include "card/PromiseRow.h"
+#include "list/ReasonChips.h"
 #include "trackers/AutoStartSettings.h"
 #include "trackers/CursorClient.h"
 #include "trackers/KnownReporters.h"
@@ -26,6 +27,8 @@
 #include "tests/support/FakeMailbox.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace brx {
 namespace {
@@ -126,8 +129,13 @@ TEST(FixOnItsOwn, AReportWhoseSenderIsNotConfirmedStartsNothingAndSaysWhy) {
     EXPECT_FALSE(w.card(QStringLiteral("fix:t-r2")));
     EXPECT_EQ(w.issuesFiled(), 0);
     EXPECT_TRUE(w.cursor.agents().empty());
-    EXPECT_EQ(trackers::autoStartSenderNote(*w.model, *report),
-              QStringLiteral("Couldn't confirm this came from dana@acme.com"));
+    const QString note = QStringLiteral("Couldn't confirm this came from dana@acme.com");
+    EXPECT_EQ(trackers::autoStartSenderNote(*w.model, *report), note);
+    // The card says so among its reasons, in dusk.
+    const std::vector<list::ReasonChip> chips = list::loopReasonChips(*report, *w.model, std::nullopt);
+    EXPECT_TRUE(std::any_of(chips.begin(), chips.end(), [&](const list::ReasonChip& chip) {
+        return chip.text == note && chip.tint == list::duskTint();
+    }));
 }
 
 } // namespace fix_on_its_own

@@ -1,6 +1,8 @@
 #include "windows/pages/CardsPage.h"
 
 #include "agents/AgentsAtWork.h"
+#include "card/ItemReasons.h"
+#include "people/OpenPerson.h"
 #include "day/BookEntries.h"
 
 #include "list/NextSteps.h"
@@ -20,12 +22,10 @@
 #include "model/records/Moment.h"
 #include "model/records/MorningLead.h"
 #include "model/records/ShortLabels.h"
-#include "day/StanceLines.h"
 #include "ui/Symbols.h"
 #include "windows/pages/PageBlocks.h"
 #include "windows/pages/ProductHomes.h"
 
-#include <QFileInfo>
 #include <QUrl>
 #include <QVariantMap>
 #include <algorithm>
@@ -227,8 +227,9 @@ std::vector<PageRowData> pointerSampleRows(ProductHome home) {
 
 CardsPageView::CardsPageView(AppModel& model, ProductHome home, QObject* parent)
     : QObject(parent), model_(model), home_(home), look_(new PageLookView(model, this)),
-      recentEntries_(new day::BookEntriesModel(this)) {
+      recentEntries_(new day::BookEntriesModel(model, this)) {
     openLink = [&model](const QString& address) { model.openWebLink(QUrl(address)); };
+    recentEntries_->setOpenPerson([&model](const Person& person) { brx::openPerson(model, person); });
     recompute();
 }
 
@@ -239,15 +240,11 @@ PageRowData pageItemRow(const AppModel& model, const Loop& loop, Timestamp now) 
     row.logo = logoAsset(loop);
     row.symbol = loop.kindSymbol();
     row.name = kindLabel(loop, shownCounterpart(loop, model.namesByAddress()));
-    if (loop.isCodingAgentTurn() && loop.agent && !loop.agent->cwd.isEmpty())
-        row.place = QStringLiteral("in ") + QFileInfo(loop.agent->cwd).fileName();
-    // What is on its way shows no reason and no stance.
-    if (loop.status != LoopStatus::sending) {
-        row.reason = day::reasonLine(model, loop);
-        const DraftStanceRow stance = draftStanceRow(loop);
-        if (stance.shown)
-            row.stance = stance.stance.text;
-    }
+    const list::PageLines lines = list::pageLines(model, loop);
+    row.place = lines.agentWork.value_or(QString());
+    row.reason = lines.reason.value_or(QString());
+    if (lines.stance)
+        row.stance = lines.stance->text;
     row.age = shortAgo(loop.receivedAt, now);
     return row;
 }
