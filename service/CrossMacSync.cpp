@@ -190,8 +190,14 @@ void service::syncNow(AppModel& model) {
     QPointer<AppModel> alive(&model);
     handOff(
         [](QPointer<AppModel> m) -> QCoro::Task<> {
-            if (m) co_await service::pullGraph(*m);
-            if (m) co_await service::pushGraph(*m);
+            if (m) {
+                QCoro::Task<void> pull = service::pullGraph(*m);
+                co_await std::move(pull);
+            }
+            if (m) {
+                QCoro::Task<void> push = service::pushGraph(*m);
+                co_await std::move(push);
+            }
         }(alive),
         "graph sync");
 }

@@ -3,6 +3,7 @@
 // two computers kept in step through one fake service.
 
 #include "service/CrossMacSync.h"
+#include "platform/UserDefaults.h"
 #include "service/GraphPullApply.h"
 
 #include "model/CoreState.h"
@@ -25,6 +26,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -203,10 +205,10 @@ TEST(GraphPull, TheFirstSharedPullChecksWhatThePushedStillHolds) {
     c.pull();
     EXPECT_EQ(c.model.sync().graph.pushed, (GraphTextMap{{"interaction|kept", "3"}, {"preference|mine", "4"}}));
     EXPECT_EQ(c.model.sync().graph.checkedWhole, true);
-    EXPECT_EQ(c.model.sync().graph.cursor, 2);
+    EXPECT_EQ(c.model.sync().graph.cursor, 3) << "the service's 2 is behind the cursor held";
     c.advance(60);
     c.pull();
-    EXPECT_EQ(pullSinces(c.w.server), (std::vector<qint64>{0, 2}));
+    EXPECT_EQ(pullSinces(c.w.server), (std::vector<qint64>{0, 3}));
 
     PulledBefore own;
     FakeGraphService ownService(own.w.server);
@@ -443,6 +445,7 @@ TEST_F(GraphApply, NewCards) {
     Loop quick = syncCard("quick:1");
     quick.source = LoopSource::added;
     quick.gmail.reset();
+    quick.receivedAt = at;
     Loop oldest = syncCard("oldest");
     oldest.receivedAt = start - 172800;
     Loop older = syncCard("older");
@@ -500,9 +503,12 @@ TEST_F(GraphApply, TheBodyMemo) {
 // on the other within one cycle each, work in progress stays, and nothing
 // echoes.
 TEST(GraphTwoComputers, OneListKeptInStep) {
-    SignedInComputer one;
+    QTemporaryDir folder;
+    UserDefaults oneDefaults(folder.filePath(QStringLiteral("one.json")));
+    UserDefaults twoDefaults(folder.filePath(QStringLiteral("two.json")));
+    SignedInComputer one({}, nullptr, &oneDefaults);
     FakeGraphService service(one.w.server);
-    SignedInComputer two;
+    SignedInComputer two({}, nullptr, &twoDefaults);
     two.model.sources().brenvixServer = one.model.sources().brenvixServer;
     ASSERT_NE(service::graphDevice(one.model), service::graphDevice(two.model));
     one.shareTheList();
@@ -524,6 +530,7 @@ TEST(GraphTwoComputers, OneListKeptInStep) {
     one.model.core().mutateLoops([&](std::vector<Loop>& loops) {
         loops[0].status = LoopStatus::done;
         loops[0].closedAt = one.model.core().exactNow;
+        loops[2].snoozedUntil = one.model.core().exactNow + 86400;
     });
     two.model.core().mutateLoops([&](std::vector<Loop>& loops) {
         loops[1].draft = QStringLiteral("See you Friday");
@@ -538,6 +545,7 @@ TEST(GraphTwoComputers, OneListKeptInStep) {
     EXPECT_EQ(two.model.core().loops()[0].status, LoopStatus::done);
     EXPECT_EQ(one.model.core().loops()[1].draft, QStringLiteral("See you Friday"));
     EXPECT_EQ(two.model.core().loops()[2].draft, QStringLiteral("Half-typed"));
+    EXPECT_FALSE(two.model.core().loops()[2].snoozedUntil) << "a card being typed into is left alone";
 
     bothAdvance();
     cycle(two);
