@@ -1,10 +1,10 @@
 // The graph sync's two halves: the pull of what the user's other computers
 // wrote (the whole download of a computer without a cursor, else the pages
 // since the cursor, or from the beginning while this computer is not in
-// step) and the push of what changed here. One runs at a time: a second caller waits for
-// the one under way. Each starts at most once a minute (a pull sooner when
-// an account was connected since the last), and neither throws: a failure
-// is noted and starts the back-off.
+// step) and the push of what changed here. One runs at a time: a second
+// caller waits for the one under way. Each starts at most once a minute (a
+// pull sooner when an account was connected since the last), and neither
+// throws: a failure is noted and starts the back-off.
 
 #include "service/CrossMacSync.h"
 
@@ -43,13 +43,13 @@ constexpr double kGraphSyncEvery = 60;
 const QString kDraftPrefix = QStringLiteral("draft|");
 const QString kCardPrefix = QStringLiteral("loop|");
 const QString kEndingPrefix = QStringLiteral("interaction|");
+const QString kAboutNoteKey = QStringLiteral("person|about:note");
 
 // The facts of every page of one pull, and the last page's cursor.
 struct PulledPages {
     std::vector<GraphFact> facts;
     qint64 next = 0;
 };
-const QString kAboutNoteKey = QStringLiteral("person|about:note");
 
 // The graph sync under way per model (main thread only). An entry whose
 // model went (a run dropped with its model) counts as none, so a new model

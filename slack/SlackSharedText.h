@@ -7,7 +7,7 @@
 
 #include <QString>
 #include <optional>
-#include <qcoro/qcorotask.h>
+#include <QCoro/QCoroTask>
 
 namespace brx {
 class AppModel;
