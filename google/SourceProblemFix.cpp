@@ -12,7 +12,7 @@ namespace brx {
 
 void ui::fixSourceProblem(const ErrorSource& source, AppModel& model, const std::function<void()>& openSettings) {
     if (source.kind == ErrorSource::Kind::cloudSync) {
-        service::restartGraphSync(model);
+        service::syncNow(model);
         return;
     }
     QString text;

@@ -13,6 +13,7 @@
 #include "model/records/ConnectionCredential.h"
 #include "model/records/Interaction.h"
 #include "model/records/PeopleBook.h"
+#include "model/records/SharedSlackText.h"
 #include "model/records/Person.h"
 #include "model/records/TrackedUsage.h"
 
@@ -254,6 +255,12 @@ struct AppWiring {
     // new ones, for the card's person when there is one (triage/KnownAddress.h).
     std::function<AgentDraft(const AppModel&, AgentDraft, const std::optional<Person>& cardPerson)>
         preferKnownAddresses;
+    // The text of one Slack message (channel, ts, the thread of a reply) as
+    // plain text, for a shared Slack card that came without it
+    // (slack/SlackSharedText.h).
+    std::function<QCoro::Task<SharedSlackText>(AppModel&, QString channel, QString ts,
+                                               std::optional<QString> replyThread)>
+        sharedSlackText;
     // The user's own Slack channels read once into the day state's channel
     // choices, when none are kept yet (slack/SlackChannelChoices.h).
     std::function<QCoro::Task<>(QPointer<AppModel>)> loadSlackChannelChoices;

@@ -18,6 +18,7 @@
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/Moment.h"
 #include "sending/CardActions.h"
+#include "service/CrossMacSync.h"
 #include "day/UndoLast.h"
 #include "ui/AppUpdater.h"
 #include "day/WindDown.h"
@@ -41,14 +42,8 @@ QString footerKeyNote(const KeyboardShortcut& key) { return QStringLiteral(" (")
 // The key that acts on a card that needs a look first: the send key.
 QString footerLookFirstKey() { return footerKeyName(menuKeyShortcut(MenuKey::send)); }
 
-// The line that names a sync problem or a clock that runs ahead. Still
-// missing: the simple window's own sync problem line; until it comes, the
-// problem's reason, or that the clock runs ahead.
-QString footerSyncProblemLine(const AppModel& model) {
-    if (const std::optional<SyncProblem>& problem = model.sync().syncProblem())
-        return problem->reason;
-    return QStringLiteral("This computer's clock is ahead");
-}
+// The line that names a sync problem or a clock that runs ahead.
+QString footerSyncProblemLine(const AppModel& model) { return service::syncStatusLine(model).value_or(QString()); }
 
 } // namespace
 

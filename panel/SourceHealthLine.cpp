@@ -35,16 +35,6 @@ std::optional<SourceProblemSummary> list::sourceProblemSummary(const AppModel& m
     return brx::sourceProblemSummary(model, [](const QString& reason) { return list::problemFix(reason); });
 }
 
-std::optional<QString> list::syncProblemText(const AppModel& model) {
-    if (const std::optional<SyncProblem>& problem = model.sync().syncProblem())
-        return sourceFailureLine(sourceTitle(model, {ErrorSource::Kind::cloudSync, {}}), problem->since,
-                                 model.core().exactNow);
-    if (model.sync().macClockAhead())
-        return QStringLiteral("This computer's clock is off, so changes aren't syncing. Set the time "
-                              "automatically in your desktop's date and time settings.");
-    return std::nullopt;
-}
-
 list::SourceHealthLineModel::SourceHealthLineModel(AppModel& model, QObject* parent)
     : QObject(parent), model_(model) {
     fixSource = [this](const ErrorSource& source) { ui::fixSourceProblem(source, model_, &list::openSettingsWindow); };
@@ -84,7 +74,7 @@ void list::SourceHealthLineModel::fix() {
 
 list::SyncProblemLineModel::SyncProblemLineModel(AppModel& model, QObject* parent)
     : QObject(parent), model_(model) {
-    syncNow = [this] { service::restartGraphSync(model_); };
+    syncNow = [this] { service::syncNow(model_); };
     const auto again = [this] { refreshSoon_.ask(); };
     connect(&model_.core(), &CoreState::nowMinuteChanged, this, again);
     connect(&model_.sync(), &SyncState::syncProblemChanged, this, again);
@@ -93,7 +83,7 @@ list::SyncProblemLineModel::SyncProblemLineModel(AppModel& model, QObject* paren
 }
 
 void list::SyncProblemLineModel::refresh() {
-    const std::optional<QString> text = syncProblemText(model_);
+    const std::optional<QString> text = service::syncStatusLine(model_);
     const std::optional<SyncProblem>& problem = model_.sync().syncProblem();
     const QString newText = text.value_or(QString());
     const QString newHelp = problem ? problem->reason : newText;

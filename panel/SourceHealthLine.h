@@ -37,11 +37,6 @@ SourceHealthLineTexts sourceHealthLineTexts(const std::optional<SourceProblemSum
 // The summary of the model's failing sources, with the list's fix labels.
 std::optional<SourceProblemSummary> sourceProblemSummary(const AppModel& model);
 
-// Why sync with the phone is broken: "Not syncing with your iPhone since …"
-// while a sync problem is set, the clock message while this computer's clock
-// runs ahead, else none.
-std::optional<QString> syncProblemText(const AppModel& model);
-
 class SourceHealthLineModel : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -18,6 +18,9 @@
 #include "service/BrenvixServer.h"
 #include "service/ServiceSession.h"
 #include "model/records/SlackIdentity.h"
+#include "model/AppWiring.h"
+#include "model/records/Moment.h"
+#include "service/GraphMergeSlackText.h"
 
 #include <QPointer>
 #include <QScopeGuard>
@@ -164,22 +167,48 @@ QCoro::Task<void> service::refreshSourceLeases(AppModel& model, bool force) {
     co_await handle.finished();
 }
 
-// Still missing: the look-up of a message's text through the Slack client
-// and the model's memory of the messages already looked up; handed those,
-// fillSharedSlackText (service/GraphMergeSlackText.h) does the pass.
-QCoro::Task<void> service::readSharedSlackText(AppModel&) { co_return; }
+QCoro::Task<void> service::readSharedSlackText(AppModel& model) {
+    std::optional<SlackTextLookup> lookup;
+    const auto& wired = appWiring().sharedSlackText;
+    if (wired && list::slackUserToken(model)) {
+        QPointer<AppModel> alive(&model);
+        lookup = [alive, wired](QString channel, QString ts, std::optional<QString> thread) -> QCoro::Task<SharedSlackText> {
+            if (!alive)
+                co_return SharedSlackText{true, std::nullopt};
+            QCoro::Task<SharedSlackText> asked = wired(*alive, std::move(channel), std::move(ts), std::move(thread));
+            co_return co_await std::move(asked);
+        };
+    }
+    QCoro::Task<void> pass = fillSharedSlackText(QPointer<AppModel>(&model), model.sources().slackTextRead, std::move(lookup));
+    co_await std::move(pass);
+}
 
-void service::restartGraphSync(AppModel& model) {
+void service::syncNow(AppModel& model) {
     model.sync().graphOffUntil = std::nullopt;
     model.sync().graphSyncedAt = std::nullopt;
     model.sync().graphPulledAt = std::nullopt;
     QPointer<AppModel> alive(&model);
     handOff(
         [](QPointer<AppModel> m) -> QCoro::Task<> {
-            if (m) co_await service::pullGraph(*m);
-            if (m) co_await service::pushGraph(*m);
+            if (m) {
+                QCoro::Task<void> pull = service::pullGraph(*m);
+                co_await std::move(pull);
+            }
+            if (m) {
+                QCoro::Task<void> push = service::pushGraph(*m);
+                co_await std::move(push);
+            }
         }(alive),
         "graph sync");
+}
+
+std::optional<QString> service::syncStatusLine(const AppModel& model) {
+    if (const std::optional<SyncProblem>& problem = model.sync().syncProblem())
+        return sourceFailureLine(QStringLiteral("Sync with your iPhone"), problem->since, model.core().exactNow);
+    if (model.sync().macClockAhead())
+        return QStringLiteral("Your computer's clock is off, so changes aren't syncing. Set the time automatically "
+                              "in Settings.");
+    return std::nullopt;
 }
 
 bool service::serviceHoldsLease(const AppModel& model, const QString& key) {

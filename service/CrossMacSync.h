@@ -47,12 +47,22 @@ QCoro::Task<void> refreshSourceLeases(AppModel& model, bool force);
 std::map<QString, BrenvixServer::SourceLease>
 withServerReadLeases(std::map<QString, BrenvixServer::SourceLease> leases, const std::vector<QString>& serverReads,
                      const TextList& addresses, Timestamp expiresAt);
+// Reads what the user's other computers wrote since the cursor (the whole
+// graph first on a computer without one) and applies it in one step.
 QCoro::Task<void> pullGraph(AppModel& model);
+// Completes the shared Slack cards that came without their message's text,
+// looking them up in Slack with the stored token (placeholder titles
+// without one).
 QCoro::Task<void> readSharedSlackText(AppModel& model);
 QCoro::Task<void> pushGraph(AppModel& model);
 // Starts the graph sync afresh: clears its pause and its last push and pull
-// times, then runs a sync (a pull, then a push) at once in a main-thread
-// task of its own.
-void restartGraphSync(AppModel& model);
+// times, then runs a pull and then a push at once in a main-thread task of
+// its own (each waits for a pull or push under way rather than overlapping
+// it). The failure count stays, so a failure again pauses longer.
+void syncNow(AppModel& model);
+// The line the source health shows for graph sync: "Not syncing with your
+// iPhone since " and when it stopped while a sync problem is set, else the
+// clock sentence while this computer's clock runs ahead, else none.
+std::optional<QString> syncStatusLine(const AppModel& model);
 
 } // namespace brx::service

@@ -1,12 +1,14 @@
 // The graph sync's two halves: the pull of what the user's other computers
-// wrote (here the whole download of a computer without a cursor) and the
-// push of what changed here. One runs at a time: a second caller waits for
-// the one under way. Each starts at most once a minute (a pull sooner when
-// an account was connected since the last), and neither throws: a failure
-// is noted and starts the back-off.
+// wrote (the whole download of a computer without a cursor, else the pages
+// since the cursor, or from the beginning while this computer is not in
+// step) and the push of what changed here. One runs at a time: a second
+// caller waits for the one under way. Each starts at most once a minute (a
+// pull sooner when an account was connected since the last), and neither
+// throws: a failure is noted and starts the back-off.
 
 #include "service/CrossMacSync.h"
 
+#include "data/DataSharing.h"
 #include "foundation/TaskHandle.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -19,6 +21,7 @@
 #include "service/GraphFactBodies.h"
 #include "service/GraphFacts.h"
 #include "service/GraphKeys.h"
+#include "service/GraphPullApply.h"
 #include "service/GraphReadMarks.h"
 #include "service/GraphSyncGate.h"
 #include "service/GraphWiring.h"
@@ -38,7 +41,15 @@ namespace {
 constexpr double kGraphSyncEvery = 60;
 
 const QString kDraftPrefix = QStringLiteral("draft|");
+const QString kCardPrefix = QStringLiteral("loop|");
+const QString kEndingPrefix = QStringLiteral("interaction|");
 const QString kAboutNoteKey = QStringLiteral("person|about:note");
+
+// The facts of every page of one pull, and the last page's cursor.
+struct PulledPages {
+    std::vector<GraphFact> facts;
+    qint64 next = 0;
+};
 
 // The graph sync under way per model (main thread only). An entry whose
 // model went (a run dropped with its model) counts as none, so a new model
@@ -265,6 +276,41 @@ QCoro::Task<void> pushChanges(QPointer<AppModel> self) {
     service::noteGraphSyncWorked(*self);
 }
 
+RequestError pullFailure(const QString& why) {
+    return RequestError(APIError::of(APIError::Kind::badResponse, QStringLiteral("The graph pull stopped: ") + why));
+}
+
+// Every page from `since` on, until one says no more follows; an error of
+// any page, or a cursor that does not move on, fails the whole read.
+QCoro::Task<BrenvixServer::Result<PulledPages>> readPages(QPointer<AppModel> self, BrenvixServer client,
+                                                          QString token, qint64 since) {
+    HttpClient& http = service::serviceHttp(*self);
+    PulledPages out;
+    for (qint64 pages = 1;; ++pages) {
+        QCoro::Task<BrenvixServer::Result<BrenvixServer::GraphPage>> asked = client.graphPage(http, since, token);
+        BrenvixServer::Result<BrenvixServer::GraphPage> page = co_await std::move(asked);
+        if (!self)
+            co_return BrenvixServer::Result<PulledPages>(std::unexpected(pullFailure(QStringLiteral("the app closed"))));
+        if (!page)
+            co_return BrenvixServer::Result<PulledPages>(std::unexpected(std::move(page.error())));
+        out.facts.insert(out.facts.end(), std::make_move_iterator(page->facts.begin()),
+                         std::make_move_iterator(page->facts.end()));
+        if (!page->more) {
+            out.next = page->next;
+            co_return BrenvixServer::Result<PulledPages>(std::move(out));
+        }
+        if (page->next <= since)
+            co_return BrenvixServer::Result<PulledPages>(std::unexpected(
+                pullFailure(QStringLiteral("the service sent cursor %1 again after %2").arg(page->next).arg(since))));
+        if (pages >= service::kWholeGraphPages || out.facts.size() > service::kWholeGraphFacts)
+            co_return BrenvixServer::Result<PulledPages>(
+                std::unexpected(pullFailure(QStringLiteral("more than %1 pages or %2 facts")
+                                                .arg(service::kWholeGraphPages)
+                                                .arg(service::kWholeGraphFacts))));
+        since = page->next;
+    }
+}
+
 // The pull's work between taking and giving back its turn.
 QCoro::Task<void> pullChanges(QPointer<AppModel> self) {
     const std::optional<QString> token = service::graphSyncSession(*self);
@@ -288,8 +334,44 @@ QCoro::Task<void> pullChanges(QPointer<AppModel> self) {
         service::noteGraphSyncWorked(*self);
         co_return;
     }
-    // Still missing: the pull of what changed since the cursor, and its
-    // merge into the list.
+    // The sync gate lets consent at version 2 through; reading what changed
+    // since the cursor needs version 3.
+    if (!data::dataSharingAgreed(*self) || self->core().prefs().dataSharingVersion.value_or(0) < 3)
+        co_return;
+    const bool shared = service::sharesListWithService(*self);
+    const bool inStep = covered && sync.graph.keepsInStep.value_or(false);
+    const bool fromCursor =
+        inStep && (!shared || (sync.graph.readsInTurn.value_or(false) && sync.graph.checkedWhole.value_or(false)));
+    const qint64 held = *sync.graph.cursor;
+    const bool whole = !fromCursor;
+    QCoro::Task<BrenvixServer::Result<PulledPages>> reading =
+        readPages(self, self->sources().brenvixServer, *token, whole ? 0 : held);
+    BrenvixServer::Result<PulledPages> pages = co_await std::move(reading);
+    if (!self)
+        co_return;
+    if (!pages) {
+        failGraphSync(*self, pages.error());
+        co_return;
+    }
+    service::takePulledFacts(*self, pages->facts, whole);
+    GraphSyncState& graph = self->sync().graph;
+    if (whole && shared) {
+        // Cards and endings the service no longer holds count as not pushed.
+        std::set<QString> pulledKeys;
+        for (const GraphFact& fact : pages->facts)
+            pulledKeys.insert(service::factKey(fact));
+        std::erase_if(graph.pushed, [&](const auto& entry) {
+            const QString& key = entry.first;
+            return (key.startsWith(kCardPrefix) || key.startsWith(kEndingPrefix)) && !pulledKeys.contains(key);
+        });
+        graph.checkedWhole = true;
+    }
+    graph.cursor = std::max(pages->next, graph.cursor.value_or(held));
+    graph.keepsInStep = true;
+    graph.cardAccounts = sortedAccounts(accounts);
+    graph.readsInTurn = shared ? std::optional<bool>(true) : std::nullopt;
+    self->scheduleSave();
+    service::noteGraphSyncWorked(*self);
 }
 
 // Runs `work` once no other graph sync of the model runs, holding the turn

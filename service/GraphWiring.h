@@ -18,6 +18,7 @@
 namespace brx {
 class AppModel;
 struct Loop;
+struct RecapRef;
 struct WritingMemory;
 } // namespace brx
 
@@ -40,6 +41,11 @@ struct GraphWiring {
     std::function<void(AppModel&, const std::vector<GraphFact>&)> noteCalendarFacts;
     // Writes the writing memory to its file.
     std::function<void(const AppModel&, const WritingMemory&)> saveWriting;
+    // Lets go of the calendar hold of a card that closed elsewhere; whether
+    // a hold was let go (one that has begun stays).
+    std::function<bool(AppModel&, const Loop&)> takeOffHold;
+    // The title of a recap card for its recap.
+    std::function<QString(const RecapRef&)> recapTitle;
 };
 
 // The readers in use (main thread).

@@ -21,6 +21,7 @@
 #include "data/DataSharingConsent.h"
 #include "data/TrackUsage.h"
 #include "capture/Repeats.h"
+#include "meetings/RecapRecipients.h"
 #include "list/ActOnFocused.h"
 #include "list/CloseLoop.h"
 #include "windows/ShowItem.h"
@@ -64,6 +65,7 @@
 #include "model/records/EmailPromise.h"
 #include "google/PromiseAccount.h"
 #include "day/AgentsFinished.h"
+#include "day/CalendarHolds.h"
 #include "day/CalendarFacts.h"
 #include "day/CalendarPlan.h"
 #include "day/GamePlan.h"
@@ -100,6 +102,7 @@
 #include "slack/AgentRelay.h"
 #include "slack/SlackChannelChoices.h"
 #include "slack/SlackConnection.h"
+#include "slack/SlackSharedText.h"
 #include "trackers/LinearCards.h"
 #include "trackers/OthersToTell.h"
 #include "agents/FixesFact.h"
@@ -321,6 +324,8 @@ AppWiring shell::composedAppWiring() {
     graph.calendarPushFacts = day::calendarPushFacts;
     graph.noteCalendarFacts = day::noteCalendarFacts;
     graph.saveWriting = ai::saveWriting;
+    graph.takeOffHold = [](AppModel& model, const Loop& card) { return day::releaseHoldOnClose(model, card).has_value(); };
+    graph.recapTitle = meetings::recapTitle;
     w.usesHostedAI = [](const AppModel& model) { return service::hostedAISessionToken(model).has_value(); };
     w.registerHotKeys = registerHotKeys;
     w.connectNotifier = connectNotifier;
@@ -436,6 +441,7 @@ AppWiring shell::composedAppWiring() {
     w.loopForCardTag = triage::loopForAgentWork;
     w.preferKnownAddresses = triage::applyKnownAddresses;
     w.loadSlackChannelChoices = slack::loadSlackChannelChoices;
+    w.sharedSlackText = slack::sharedSlackText;
     w.agentListText = [](AppModel& model, const std::optional<QString>& person, bool owed, bool waiting) {
         return list::agentListText(model, person,
                                    owed && waiting ? MCPListKind::all

@@ -14,8 +14,6 @@ namespace brx {
 // `body`: the fact's content, null for a retired fact; `deleted`: true for a
 // retired fact, absent for a live one; `updatedAt` and `device`: when and by
 // which computer it was pushed.
-//
-// Still missing: the pull of what changed since the cursor (GraphSync.cpp).
 struct GraphFact {
 #define BRX_GRAPHFACT_FIELDS(F)                                                                              \
     F(QString, kind)                                                                                         \

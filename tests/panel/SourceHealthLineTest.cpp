@@ -3,6 +3,7 @@
 
 #include "foundation/Keychain.h"
 #include "panel/SourceHealthLine.h"
+#include "service/CrossMacSync.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/SourcesState.h"
@@ -107,9 +108,9 @@ TEST_F(Lines, SyncProblemLineWordsAndHelp) {
     EXPECT_FALSE(line.shown());
 
     model.sync().setMacClockAhead(true);
-    EXPECT_EQ(list::syncProblemText(model),
-              QStringLiteral("This computer's clock is off, so changes aren't syncing. Set the time automatically "
-                             "in your desktop's date and time settings."));
+    EXPECT_EQ(service::syncStatusLine(model),
+              QStringLiteral("Your computer's clock is off, so changes aren't syncing. Set the time automatically "
+                             "in Settings."));
 
     model.sync().setSyncProblem(SyncProblem{at(7, 5), QStringLiteral("<b>503</b> from the service")});
     list::SyncProblemLineModel broken(model);
@@ -119,6 +120,31 @@ TEST_F(Lines, SyncProblemLineWordsAndHelp) {
     broken.syncNow = [&] { ++syncs; };
     broken.retry();
     EXPECT_EQ(syncs, 1);
+}
+
+// The sync status line: a problem names when it began (with the weekday
+// when not today) and stands before the clock sentence.
+TEST_F(Lines, SyncStatusLine) {
+    struct Row {
+        const char* name;
+        std::optional<Timestamp> problemSince;
+        bool clockAhead;
+        std::optional<QString> line;
+    };
+    const QString clock = QStringLiteral("Your computer's clock is off, so changes aren't syncing. Set the time "
+                                         "automatically in Settings.");
+    const Row rows[] = {
+        {"nothing wrong", std::nullopt, false, std::nullopt},
+        {"the clock ahead", std::nullopt, true, clock},
+        {"since today", at(9, 5), true, QStringLiteral("Not syncing with your iPhone since 9:05\u202FAM")},
+        {"since yesterday", at(9, 5) - 86400, false, QStringLiteral("Not syncing with your iPhone since Tue 9:05\u202FAM")},
+    };
+    for (const Row& row : rows) {
+        model.sync().setMacClockAhead(row.clockAhead);
+        model.sync().setSyncProblem(row.problemSince ? std::optional<SyncProblem>(SyncProblem{*row.problemSince, {}})
+                                                     : std::nullopt);
+        EXPECT_EQ(service::syncStatusLine(model), row.line) << row.name;
+    }
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "service/ServiceSession.h"
 
 #include "tests/support/Async.h"
+#include "tests/support/GraphWorld.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/SealedSecrets.h"
 #include "tests/support/ServedModel.h"
@@ -32,104 +33,10 @@ namespace {
 
 using test::FakeHttpServer;
 
-const QString kGraphEndpoint = QStringLiteral("/brenvix/api/graph");
-
-// The service's graph: facts kept by kind and id, numbered as they come; a
-// page gives what came after its cursor. Each route can be replaced.
-struct FakeGraphService {
-    explicit FakeGraphService(FakeHttpServer& server) : server(server) {
-        server.on("POST", kGraphEndpoint, [this](const FakeHttpServer::Request& r) {
-            for (const QJsonValue& v : r.json().value("facts").toArray())
-                keep(v.toObject());
-            return FakeHttpServer::Reply::json(200, R"({"rejected":0})");
-        });
-        server.on("GET", kGraphEndpoint, [this](const FakeHttpServer::Request& r) {
-            const qint64 since = r.query.queryItemValue(QStringLiteral("since")).toLongLong();
-            QJsonArray page;
-            for (const Held& h : held)
-                if (h.seq > since)
-                    page.append(h.fact);
-            QJsonObject answer{{"facts", page}, {"next", qint64(std::max<qint64>(since, seq))}, {"more", false}};
-            return FakeHttpServer::Reply::json(200, QJsonDocument(answer).toJson(QJsonDocument::Compact));
-        });
-        server.on("DELETE", kGraphEndpoint, [](const FakeHttpServer::Request&) { return FakeHttpServer::Reply::json(200, "{}"); });
-    }
-    void keep(const QJsonObject& fact) {
-        std::erase_if(held, [&](const Held& h) {
-            return h.fact.value("kind") == fact.value("kind") && h.fact.value("id") == fact.value("id");
-        });
-        held.push_back({fact, ++seq});
-    }
-    int count(const char* method) const {
-        int n = 0;
-        for (const auto& r : server.requests())
-            if (r.path == kGraphEndpoint && r.method == method)
-                ++n;
-        return n;
-    }
-    // The facts of every push, in order.
-    std::vector<QJsonObject> pushed() const {
-        std::vector<QJsonObject> out;
-        for (const auto& r : server.requests())
-            if (r.path == kGraphEndpoint && r.method == "POST")
-                for (const QJsonValue& v : r.json().value("facts").toArray())
-                    out.push_back(v.toObject());
-        return out;
-    }
-
-    struct Held {
-        QJsonObject fact;
-        qint64 seq;
-    };
-    FakeHttpServer& server;
-    std::vector<Held> held;
-    qint64 seq = 0;
-};
-
-Loop syncCard(const char* id, LoopStatus status = LoopStatus::open) {
-    Loop l;
-    l.id = QString::fromLatin1(id);
-    l.source = LoopSource::gmail;
-    l.status = status;
-    l.title = QStringLiteral("Lunch on Friday?");
-    GmailRef ref;
-    ref.account = QStringLiteral("me@x.com");
-    ref.messageId = QStringLiteral("msg-") + l.id;
-    l.gmail = ref;
-    return l;
-}
-
-// A computer signed in to the service, graph sync allowed, with the Google
-// account me@x.com.
-// The secrets are kept in `store` when one is given (a restart keeps them).
-struct SignedInComputer {
-    test::FakeSecretStore ownStore;
-    test::ServedModel w;
-    AppModel& model = *w.model;
-    const Timestamp start = w.world.clock.now();
-    explicit SignedInComputer(QString folder = {}, test::FakeSecretStore* store = nullptr)
-        : w(store ? store : &ownStore, std::move(folder)) {
-        model.saveSecret(QStringLiteral("TOKEN"), Keychain::brenvixSession);
-        model.core().mutatePrefs([](Preferences& p) {
-            p.demoMode = false;
-            p.dataSharingAgreedAt = Timestamp{1};
-            p.dataSharingVersion = 3;
-        });
-        model.sources().setGoogleAccounts({test::googleAccount(QStringLiteral("me@x.com"))});
-        test::setNow(model, start);
-    }
-    void advance(double seconds) {
-        w.world.clock.advance(seconds);
-        test::setNow(model, w.world.clock.now());
-    }
-    void push() { test::finish(service::pushGraph(model)); }
-    void pull() { test::finish(service::pullGraph(model)); }
-    void shareTheList() {
-        service::saveBrenvixRenewal(model, BrenvixSession::Renewal{QStringLiteral("R"), start + 86400,
-                                                                   QStringLiteral("acc"), {}});
-        model.core().mutatePrefs([](Preferences& p) { p.dataSharingVersion = 4; });
-    }
-};
+using test::FakeGraphService;
+using test::SignedInComputer;
+using test::kGraphEndpoint;
+using test::syncCard;
 
 struct GraphSync : ::testing::Test, SignedInComputer {
     FakeGraphService service{w.server};
@@ -359,7 +266,7 @@ TEST_F(GraphSync, SyncNowWhileAPushWaits) {
     });
     auto first = service::pushGraph(model);
     ASSERT_TRUE(test::spinUntil([&] { return deletes == 1; }));
-    service::restartGraphSync(model);
+    service::syncNow(model);
     QTest::qWait(50); // the sync now goes as far as it may
     EXPECT_EQ(deletes, 1);
     w.world.clock.advance(31); // the stalled request runs out

@@ -5,11 +5,12 @@
 
 namespace brx::test {
 
-ServedModel::ServedModel(SecretStore* secrets, QString folder) : world(std::move(folder)) {
+ServedModel::ServedModel(SecretStore* secrets, QString folder, UserDefaults* defaults) : world(std::move(folder)) {
     AppModel::Env env = world.env();
     env.endpoints = Endpoints::under(server.baseUrl());
     env.http = &http;
     env.secrets = secrets;
+    env.defaults = defaults;
     model = std::make_unique<AppModel>(env);
     model->core().exactNow = world.clock.now();
 }

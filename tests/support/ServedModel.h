@@ -2,7 +2,8 @@
 
 // A model on a fake clock whose outside services (Google, Slack, the model
 // APIs and the system's own service) are one fake server on 127.0.0.1; its
-// secrets in `secrets` when given, its data in `folder` when given.
+// secrets in `secrets` when given, its data in `folder` when given, its user
+// defaults in `defaults` when given.
 
 #include "foundation/HttpClient.h"
 #include "model/AppModel.h"
@@ -16,7 +17,7 @@
 namespace brx::test {
 
 struct ServedModel {
-    explicit ServedModel(SecretStore* secrets = nullptr, QString folder = {});
+    explicit ServedModel(SecretStore* secrets = nullptr, QString folder = {}, UserDefaults* defaults = nullptr);
 
     // Gives (true) or takes back (false) the consent to share data with the
     // AI services.

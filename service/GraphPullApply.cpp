@@ -1,0 +1,198 @@
+#include "service/GraphPullApply.h"
+
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/Interactions.h"
+#include "model/ListState.h"
+#include "model/PillHold.h"
+#include "model/SourcesState.h"
+#include "model/SyncState.h"
+#include "model/records/GoogleAccount.h"
+#include "model/records/GraphOneList.h"
+#include "model/records/Interaction.h"
+#include "model/records/WritingMemory.h"
+#include "service/CrossMacSync.h"
+#include "service/GraphDevice.h"
+#include "service/GraphFactBodies.h"
+#include "service/GraphFacts.h"
+#include "service/GraphKeys.h"
+#include "service/GraphPulled.h"
+#include "service/GraphReadMarks.h"
+#include "service/GraphScans.h"
+#include "service/GraphWiring.h"
+#include "foundation/Text.h"
+
+namespace brx {
+
+namespace {
+
+// Records under `key` the digest of `record` as this computer encodes it (the
+// body its push would send); removes the entry when it has no body.
+template <class T> void recordDigest(AppModel& model, const QString& key, const std::optional<T>& record) {
+    std::optional<GraphBodies::Body> body = record ? service::factBody(*record) : std::nullopt;
+    if (body)
+        model.sync().graph.pushed[key] = body->digest;
+    else
+        model.sync().graph.pushed.erase(key);
+}
+
+class Application {
+  public:
+    Application(AppModel& model, bool whole) : model_(model) {
+        pass_.whole = whole;
+        const Timestamp now = model.core().exactNow;
+        std::vector<std::pair<QString, QString>> pairs;
+        for (service::OfferedFact& f : service::graphFacts(model, now))
+            pairs.emplace_back(service::factKey(f.fact), std::move(f.digest));
+        pass_.local = service::digestsByKey(pairs);
+        pass_.positions = service::positionByID(service::cardPositions(model.core().loops()));
+        for (const Interaction& ending : model.list().interactions()) {
+            pass_.endingIDs.insert(service::endingID(ending));
+            Timestamp& last = pass_.lastClosings.try_emplace(ending.loopID, ending.closedAt).first->second;
+            if (ending.closedAt > last)
+                last = ending.closedAt;
+        }
+        pass_.accountKeys = service::ownAccountKeys(model);
+        for (const GoogleAccount& account : model.sources().googleAccounts())
+            if (account.email)
+                pass_.googleAddresses.insert(lowercased(*account.email));
+        pass_.shared = service::sharesListWithService(model);
+        device_ = service::graphDevice(model);
+    }
+
+    void run(const std::vector<GraphFact>& facts) {
+        if (pass_.shared)
+            service::applyReadMarks(model_, service::factsFromOtherMacs(model_, facts));
+        if (const auto& note = service::graphWiring().noteCalendarFacts)
+            note(model_, facts);
+        for (const std::vector<GraphFact>& part : {service::factsOtherThanDrafts(facts), service::draftFacts(facts)})
+            for (const GraphFact& fact : part)
+                take(fact);
+        if (!pass_.newEndings.empty()) {
+            std::vector<Interaction> all = model_.list().interactions();
+            all.insert(all.end(), std::make_move_iterator(pass_.newEndings.begin()),
+                       std::make_move_iterator(pass_.newEndings.end()));
+            list::storeInteractions(model_, std::move(all));
+        }
+        if (pass_.changed)
+            model_.scheduleSave();
+    }
+
+  private:
+    void take(const GraphFact& fact) {
+        if (fact.device == device_ || fact.deleted.value_or(false))
+            return;
+        const QStringView kind = fact.kind;
+        if (kind == u"loop")
+            service::takePulledCard(model_, pass_, fact);
+        else if (kind == u"interaction")
+            takeEnding(fact);
+        else if (kind == u"writing")
+            takeWriting(fact);
+        // "person" facts are left: of them only saved meeting-prep steps would
+        // be taken, and nothing keeps those here; the about-me note never is.
+        else if (kind == u"scan") {
+            if (pass_.shared)
+                service::applyScanFact(model_, fact);
+        } else if (kind == u"draft")
+            takeDraft(fact);
+        else if (kind == u"preference")
+            takePreference(fact);
+    }
+
+    void takeEnding(const GraphFact& fact) {
+        if (pass_.endingIDs.contains(fact.id))
+            return;
+        std::optional<Interaction> ending = service::decodeFactBody<Interaction>(fact);
+        if (!ending)
+            return;
+        pass_.endingIDs.insert(fact.id);
+        recordDigest(model_, service::factKey(fact), ending);
+        pass_.newEndings.push_back(std::move(*ending));
+    }
+
+    void takeWriting(const GraphFact& fact) {
+        const QString key = service::factKey(fact);
+        if (pass_.whole || service::hasUnpushedChange(model_, key, pass_.local))
+            return;
+        std::optional<WritingMemory> pulled = service::decodeFactBody<WritingMemory>(fact);
+        if (!pulled)
+            return;
+        WritingMemory merged = model_.list().writing();
+        merged.emailRules = std::move(pulled->emailRules);
+        merged.slackRules = std::move(pulled->slackRules);
+        merged.taught = std::move(pulled->taught);
+        merged.removedRules = std::move(pulled->removedRules);
+        merged.learnedAt = std::move(pulled->learnedAt);
+        model_.list().setWriting(merged);
+        if (const auto& save = service::graphWiring().saveWriting)
+            save(model_, merged);
+        merged.edits.clear();
+        recordDigest(model_, key, std::optional<WritingMemory>(std::move(merged)));
+    }
+
+    void takeDraft(const GraphFact& fact) {
+        if (!pass_.shared)
+            return;
+        const auto at = pass_.positions.find(fact.id);
+        if (at == pass_.positions.end() || std::size_t(at->second) >= model_.core().loops().size())
+            return;
+        const std::size_t position = std::size_t(at->second);
+        switch (service::takeDraftFact(model_, fact, position)) {
+        case service::DraftTaken::card:
+            recordDigest(model_, service::factKey(fact), draftFactOf(model_.core().loops()[position]));
+            pass_.changed = true;
+            break;
+        case service::DraftTaken::parkedCopy:
+            pass_.changed = true;
+            break;
+        case service::DraftTaken::nothing:
+            break;
+        }
+    }
+
+    void takePreference(const GraphFact& fact) {
+        const QString key = service::factKey(fact);
+        if (pass_.whole || service::hasUnpushedChange(model_, key, pass_.local))
+            return;
+        const std::optional<SyncedPreferences> synced = service::preferencesFromFact(fact);
+        if (!synced)
+            return;
+        Preferences candidate = model_.core().prefs();
+        applySyncedPreferences(candidate, *synced);
+        if (!(candidate == model_.core().prefs())) {
+            model_.core().setPrefs(std::move(candidate));
+            model_.savePrefs();
+        }
+        if (!synced->morningSummary && model_.core().prefs().morningSummaryChoice)
+            model_.sync().graph.pushed.erase(key);
+        else
+            recordDigest(model_, key, std::optional<SyncedPreferences>(service::syncedPreferences(model_)));
+    }
+
+    AppModel& model_;
+    service::PulledFactsPass pass_;
+    QString device_;
+};
+
+} // namespace
+
+void service::applyPulledFacts(AppModel& model, const std::vector<GraphFact>& facts, bool whole) {
+    Application(model, whole).run(facts);
+}
+
+void service::takePulledFacts(AppModel& model, const std::vector<GraphFact>& facts, bool whole) {
+    const std::vector<Loop> loops = model.core().loops();
+    const std::vector<Interaction> endings = model.list().interactions();
+    {
+        const PillHold hold(model);
+        applyPulledFacts(model, facts, whole);
+    }
+    if (!(loops == model.core().loops()) || !(endings == model.list().interactions())) {
+        GraphBodies& memo = model.sync().graphBodies;
+        memo.cards.clear();
+        memo.endings.clear();
+    }
+}
+
+} // namespace brx

@@ -1,0 +1,68 @@
+#pragma once
+
+// Writing what the user's other computers recorded in the graph into this
+// computer's model: cards, endings, the writing rules, the settings kept in
+// step, drafts, scan states, read marks and calendar ids. Fact by fact the
+// pulled version or this computer's wins, and the pushed digests are kept so
+// that what came from the service is not sent back while a local version
+// that must win goes out with the next push.
+
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/Loop.h"
+#include "model/records/GraphFact.h"
+
+#include <vector>
+
+namespace brx {
+class AppModel;
+struct Interaction;
+} // namespace brx
+
+namespace brx::service {
+
+// The working values one application of pulled facts shares between its
+// fact kinds.
+struct PulledFactsPass {
+    // True when the pull read the graph from its beginning.
+    bool whole = false;
+    // Whether the list is shared, asked once at the start.
+    bool shared = false;
+    // Fact key to digest of what this computer would push now.
+    TextMap<QString> local;
+    // Card id to its first place in the list.
+    TextMap<qint64> positions;
+    // The graph ids of the endings held here, and of those taken so far.
+    TextSet endingIDs;
+    // The account keys whose sources this computer reads itself.
+    TextSet accountKeys;
+    // Card id to the latest closing of its endings held here.
+    TextMap<Timestamp> lastClosings;
+    // The connected Google addresses, lower case.
+    TextSet googleAddresses;
+    // Endings taken from this pull.
+    std::vector<Interaction> newEndings;
+    // A card, a parked copy or a draft changed: the state file is saved.
+    bool changed = false;
+};
+
+// Applies every fact of one pull, in the service's order, drafts last so
+// that their cards are in place. Facts written here, deleted facts, unknown
+// kinds and bodies that do not read are skipped; nothing fails.
+void applyPulledFacts(AppModel& model, const std::vector<GraphFact>& facts, bool whole);
+
+// applyPulledFacts with the pill's refresh held for the whole of it (one
+// refresh at the end), and the card and ending body memo emptied when the
+// cards or the endings changed.
+void takePulledFacts(AppModel& model, const std::vector<GraphFact>& facts, bool whole);
+
+// The card step for one pulled "loop" fact that passed the device and
+// deletion tests (service/GraphPulledCards.cpp).
+void takePulledCard(AppModel& model, PulledFactsPass& pass, const GraphFact& fact);
+
+// Whether a local snooze until `date` outlasts the pulled card's: it lies
+// after `now` and after the pulled card's snooze (the distant past when it
+// has none).
+bool laterLocalSnooze(Timestamp date, const Loop& pulled, Timestamp now);
+
+} // namespace brx::service
