@@ -1,6 +1,7 @@
 // The gallery's pictures of the chat places: the sheet, the bar under the
 // item carrying on today's chat, the chat beside the beach, the day book's
-// index of chats with none and with three, the person section, and the
+// index of chats with none and with three, the book's chat page in its own
+// column, the person section, and the
 // meeting corner in its three forms. Each place shows the slot where the
 // chat pane goes.
 
@@ -120,6 +121,25 @@ const char* kBookQml = R"(Item {
     BookChatIndex { x: 8; y: 8; width: 324; index: root.index }
 })";
 
+// The chat page in the book's own column, with the three saved chats in its
+// menu.
+QVariantMap narrowFixture(QObject& owner) {
+    brx::AppModel* model = chatDay(owner);
+    save(*model, ChatScope::ofPerson(QStringLiteral("priya@firm.example")), "Priya's board deck", 1);
+    save(*model, ChatScope::everything(), "Offsite dates and who's coming", 30);
+    auto* narrow = new brx::day::BookChatNarrowModel(*model, [] {}, &owner);
+    return QVariantMap{{QStringLiteral("chat"), QVariant::fromValue(heldBy(narrow, model))}};
+}
+
+const char* kNarrowQml = R"(Item {
+    id: root
+    property var chat
+    width: 392
+    height: 560
+    Rectangle { anchors.fill: parent; color: Paper.panelOpaqueSurface }
+    BookChatNarrow { y: 8; width: parent.width; height: parent.height - 8; chat: root.chat }
+})";
+
 QVariantMap personFixture(QObject& owner) {
     brx::AppModel* model = chatDay(owner);
     auto* section = new brx::chat::PersonChatSectionModel(*model, &owner);
@@ -179,6 +199,8 @@ const GalleryCases chatPlacesCases{[] {
                      [](QObject& owner) { return bookFixture(owner, false); }, {}, galleryQml(kBookQml)});
     cases.push_back({QStringLiteral("BookChatIndex"), QStringLiteral("three"), {},
                      [](QObject& owner) { return bookFixture(owner, true); }, {}, galleryQml(kBookQml)});
+    cases.push_back({QStringLiteral("BookChatNarrow"), QStringLiteral("pastChats"), {}, narrowFixture, {},
+                     galleryQml(kNarrowQml)});
     cases.push_back({QStringLiteral("PersonChatSection"), QStringLiteral("person"), {}, personFixture, {},
                      galleryQml(kPersonQml)});
     // The corner with no bar (labelled), with a bar leaving it 60 on either

@@ -1,6 +1,7 @@
 #include "chat/ChatHubPlaces.h"
 
 #include "chat/ChatHub.h"
+#include "chat/ChatHubSessions.h"
 #include "chat/ChatHubSubjects.h"
 #include "chat/ChatLibrary.h"
 #include "chat/ChatPaneModel.h"
@@ -73,6 +74,8 @@ ChatPaneModel* PlacePanes::pane(AppModel& model, ChatPaneSpot spot, const ChatSc
         place.closeHelp = frame.closeHelp;
     }
     if (frame.leavesOnEscape) place.leave = [weak] { if (weak) emit weak->closeAsked(); };
+    if (frame.newChatFromBook)
+        place.startNew = [app = QPointer<AppModel>(&model)] { if (app) startNewBookChat(*app); };
     place.openSettings = [] { openKeptWindow(QString::fromLatin1(shell::kSettingsWindow)); };
     made->setPlace(std::move(place));
     std::erase_if(panes_, [](const auto& entry) { return !entry.second; });
@@ -83,6 +86,15 @@ ChatPaneModel* PlacePanes::pane(AppModel& model, ChatPaneSpot spot, const ChatSc
 void PlacePanes::rescope(const ChatScope& scope) {
     for (auto& [at, made] : panes_)
         if (made) made->setScope(scope);
+}
+
+void startNewBookChat(AppModel& model) {
+    ChatHub& hub = model.agents().chats();
+    if (!(hub.bookScope == ChatScope::everything())) {
+        hub.bookScope = ChatScope::everything();
+        emit hub.placesChanged();
+    }
+    startNewChat(model, ChatScope::everything());
 }
 
 TodayChatBarTexts todayChatBar(const std::optional<QString>& continuedTitle) {
@@ -135,7 +147,7 @@ ChatPlacesModel::ChatPlacesModel(AppModel& model, QObject* parent)
     connect(&model.core(), &CoreState::shownNowChanged, this, &ChatPlacesModel::changed);
     connect(&model.core(), &CoreState::prefsChanged, this, &ChatPlacesModel::changed);
     // Past midnight the today panes move to the new day; the book's follows
-    // the day the book shows.
+    // the hub's book scope.
     connect(&model.core(), &CoreState::shownNowChanged, this, &ChatPlacesModel::followScopes);
     connect(hub_, &ChatHub::placesChanged, this, &ChatPlacesModel::followScopes);
 }

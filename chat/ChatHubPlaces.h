@@ -103,6 +103,10 @@ MeetingCornerTexts meetingCornerTexts(bool aboutEverything);
 // The places' sizes, radii, shadows and paddings, for the views.
 QVariantMap chatPlaceLooks();
 
+// Starting a new chat from the day book: the book's scope back to
+// everything, and a new chat about everything.
+void startNewBookChat(AppModel& model);
+
 // The person section's heading: "Ask about " and the company's name, else
 // the first name to greet the person by.
 QString personChatHeading(const Person& person);

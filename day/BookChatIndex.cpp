@@ -1,8 +1,10 @@
 #include "day/BookChatIndex.h"
 
 #include "chat/ChatHub.h"
+#include "chat/ChatHubPlaces.h"
 #include "chat/ChatHubSessions.h"
 #include "chat/ChatHubSubjects.h"
+#include "chat/ChatLibrary.h"
 #include "data/ContextSearch.h"
 #include "day/BookPages.h"
 #include "model/AgentsState.h"
@@ -63,15 +65,6 @@ std::vector<ChatThreadRow> bookChatRows(AppModel& model) {
     return chat::chatThreadRows(
         model.agents().chats(), now, QTimeZone::systemTimeZone(),
         [&](const ChatScope& scope) { return chat::chatScopeTitle(model, scope, dayLabel); }, dayLabel);
-}
-
-void startNewBookChat(AppModel& model) {
-    ChatHub& hub = model.agents().chats();
-    if (!(hub.bookScope == ChatScope::everything())) {
-        hub.bookScope = ChatScope::everything();
-        emit hub.placesChanged();
-    }
-    chat::startNewChat(model, ChatScope::everything());
 }
 
 // ---- BookChatIndexModel
@@ -164,7 +157,7 @@ void BookChatIndexModel::press(int row) {
     if (row == 0) {
         const bool wasSelected = selected_;
         if (open_) open_();
-        if (chatCardStartsNewChat(wasSelected)) startNewBookChat(model_);
+        if (chatCardStartsNewChat(wasSelected)) chat::startNewBookChat(model_);
         return;
     }
     chat::openChatThread(model_.agents().chats(), cards_[std::size_t(row)].id);
@@ -190,6 +183,47 @@ void BookChatIndexModel::confirmDelete() {
 void BookChatIndexModel::dismissDelete() {
     deleting_.reset();
     emit deletingChanged();
+}
+
+// ---- BookChatNarrowModel
+
+BookChatNarrowModel::BookChatNarrowModel(AppModel& model, std::function<void()> back, QObject* parent)
+    : QObject(parent), model_(model), back_(std::move(back)), places_(new chat::ChatPlacesModel(model, this)) {
+    ChatHub& hub = model.agents().chats();
+    connect(&hub, &ChatHub::generationChanged, this, &BookChatNarrowModel::refresh);
+    connect(&hub.library(), &chat::ChatLibrary::threadsChanged, this, &BookChatNarrowModel::refresh);
+    refresh();
+}
+
+QObject* BookChatNarrowModel::chatPlaces() const { return places_; }
+
+QVariantMap BookChatNarrowModel::layout() {
+    return {
+        {QStringLiteral("spacing"), 6},       {QStringLiteral("barSpacing"), 8},
+        {QStringLiteral("barPadX"), 12},      {QStringLiteral("backSpacing"), 4},
+        {QStringLiteral("backSymbol"), 10},   {QStringLiteral("paneRadius"), 12},
+        {QStringLiteral("paneWash"), 0.05},   {QStringLiteral("panePadX"), 8},
+        {QStringLiteral("panePadBottom"), 8},
+    };
+}
+
+void BookChatNarrowModel::back() {
+    if (back_) back_();
+}
+
+void BookChatNarrowModel::openPast(int row) {
+    if (row < 0 || row >= int(rows_.size())) return;
+    chat::openChatThread(model_.agents().chats(), rows_[std::size_t(row)].id);
+}
+
+void BookChatNarrowModel::refresh() {
+    rows_ = bookChatRows(model_);
+    // The menu shows a single "&" of a doubled one.
+    QStringList items = pastChatItems(rows_);
+    for (QString& item : items) item.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    if (items == pastItems_) return;
+    pastItems_ = std::move(items);
+    emit pastChatsChanged();
 }
 
 } // namespace brx::day

@@ -11,6 +11,7 @@
 #include <QAbstractListModel>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -106,11 +107,51 @@ class BookChatIndexModel : public QAbstractListModel {
     std::optional<ChatThreadRow> deleting_;
 };
 
+// The chat page in the day book's own column: the way back to the book's
+// pages, the menu of earlier chats and, under them, the pane of the hub's
+// book scope (the places' "book" spot).
+class BookChatNarrowModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString backLabel READ backLabel CONSTANT)
+    Q_PROPERTY(QString backHelp READ backHelp CONSTANT)
+    Q_PROPERTY(QString pastLabel READ pastLabel CONSTANT)
+    Q_PROPERTY(QString pastHelp READ pastHelp CONSTANT)
+    // "title · scope" per saved chat, newest first, each "&" doubled for
+    // the menu; the menu shows only while there is one.
+    Q_PROPERTY(QStringList pastChats READ pastChats NOTIFY pastChatsChanged)
+    Q_PROPERTY(QObject* chatPlaces READ chatPlaces CONSTANT)
+    Q_PROPERTY(QVariantMap layout READ layout CONSTANT)
+
+  public:
+    // `back` turns the book away from its chat page.
+    BookChatNarrowModel(AppModel& model, std::function<void()> back, QObject* parent = nullptr);
+
+    static QString backLabel() { return QStringLiteral("Pages"); }
+    static QString backHelp() { return QStringLiteral("Back to Zozazo's pages"); }
+    static QString pastLabel() { return QStringLiteral("Past chats"); }
+    static QString pastHelp() { return QStringLiteral("Carry on with an earlier chat"); }
+    QStringList pastChats() const { return pastItems_; }
+    QObject* chatPlaces() const;
+    static QVariantMap layout();
+
+    Q_INVOKABLE void back();
+    // Carries on with the earlier chat at `row` of the menu.
+    Q_INVOKABLE void openPast(int row);
+    void refresh();
+
+  signals:
+    void pastChatsChanged();
+
+  private:
+    AppModel& model_;
+    std::function<void()> back_;
+    std::vector<ChatThreadRow> rows_;
+    QStringList pastItems_;
+    QObject* places_;
+};
+
 // The model's saved chats as rows, newest first, their scopes named as the
 // model knows them.
 std::vector<ChatThreadRow> bookChatRows(AppModel& model);
-// Starting a new chat from the book: the book's scope back to everything,
-// and a new chat about everything.
-void startNewBookChat(AppModel& model);
 
 } // namespace brx::day

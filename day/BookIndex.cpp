@@ -1,6 +1,7 @@
 #include "day/BookIndex.h"
 
 #include "data/ContextSearch.h"
+#include "day/BookChatIndex.h"
 #include "day/BookEntries.h"
 #include "day/BookPageBeside.h"
 #include "day/BookPages.h"
@@ -57,7 +58,10 @@ std::optional<QString> day::movedHighlight(const std::vector<QString>& results,
 
 day::BookIndexState::BookIndexState(AppModel& model, QObject* parent)
     : QObject(parent), model_(model), findAsked_(model.list().menu().findAsked),
-      deckRunning_(model.list().deck().has_value()), results_(new BookResultsModel(model, [this](const QString& id) { toggle(id); }, this)) {
+      deckRunning_(model.list().deck().has_value()),
+      results_(new BookResultsModel(model, [this](const QString& id) { toggle(id); }, this)),
+      chat_(new BookChatIndexModel(
+          model, [this] { turnBook(model_, Book::Page::of(Book::Page::Kind::chat)); }, this)) {
     connect(&model_.list(), &ListState::menuChanged, this, [this] {
         const qint64 asked = model_.list().menu().findAsked;
         if (asked != findAsked_) {
@@ -112,6 +116,8 @@ QVariantMap day::BookIndexState::layout() {
 }
 
 QObject* day::BookIndexState::results() const { return results_; }
+
+QObject* day::BookIndexState::chat() const { return chat_; }
 
 int day::BookIndexState::highlightedRow() const { return highlighted_ ? results_->rowOf(*highlighted_) : -1; }
 
@@ -233,11 +239,9 @@ void day::BookIndexState::refresh() {
 
 void day::BookIndexState::refreshCards() {
     std::vector<Book::IndexRow> rows;
-    bool chat = false;
     cardsTracking_ = withTracking(
         [&] {
             (void)model_.core().nowMinute();
-            chat = data::contextSearchAllowed(model_);
             rows = bookIndexRows(model_);
         },
         [this] { cardsSoon_.ask(); });
@@ -253,8 +257,6 @@ void day::BookIndexState::refreshCards() {
                                         {QStringLiteral("help"), QStringLiteral("Turn to ") + title}});
         cardPages_.push_back(page);
     };
-    if (chat)
-        addCard(Book::Page::of(Book::Page::Kind::chat), QStringLiteral("Chat"), QString(), QString(), QString());
     for (const Book::IndexRow& row : rows)
         addCard(row.page, row.title, row.line, row.badge.value_or(QString()), bookIndexMark(row.mark, row.number));
     if (cardRows_ != before)
@@ -268,6 +270,7 @@ void day::BookIndexState::refreshPage() {
 }
 
 void day::BookIndexState::markSelected() {
+    chat_->setSelected(current_.kind == Book::Page::Kind::chat);
     const auto at = std::find(cardPages_.begin(), cardPages_.end(), current_);
     selectedCard_ = at == cardPages_.end() ? -1 : int(at - cardPages_.begin());
     emit changed();

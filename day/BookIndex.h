@@ -1,17 +1,17 @@
 #pragma once
 
 // The day book's index in the panel while the book's page stands beside
-// the list in the main window: a search field over one card per page (the
-// chat first while context search is allowed), or, while the field holds
+// the list in the main window: a search field over the index of chats
+// (while context search is allowed, day/BookChatIndex.h) and one card per
+// page of the book, or, while the field holds
 // more than blanks, the matching entries grouped by day. The state of the
 // pane (what is typed, the entry opened out, the entry the keys are on, the
 // field's focus) lives here; the pane turns the book through the model's
 // turned-to page, which the page beside the list follows. BookIndex in
 // day/qml draws it.
 //
-// Still missing: the chat's own index card and the history's own row; until
-// they come the chat shows as a card with its title and a result as the
-// book's entry row.
+// Still missing: the history's own row; until it comes a result shows as
+// the book's entry row.
 
 #include "foundation/Observation.h"
 #include "foundation/SoonOnce.h"
@@ -57,6 +57,7 @@ std::optional<QString> movedHighlight(const std::vector<QString>& results, const
                                       int step);
 
 class BookResultsModel;
+class BookChatIndexModel;
 
 class BookIndexState : public QObject {
     Q_OBJECT
@@ -67,7 +68,10 @@ class BookIndexState : public QObject {
     Q_PROPERTY(bool fieldFocused READ fieldFocused NOTIFY focusChanged)
     Q_PROPERTY(QString prompt READ prompt CONSTANT)
     Q_PROPERTY(QString clearHelp READ clearHelp CONSTANT)
-    // Each {key, title, line, badge, mark, help}; a turn leaves them be.
+    // The chat's index over the book's pages (BookChatIndexModel).
+    Q_PROPERTY(QObject* chat READ chat CONSTANT)
+    // Each {key, title, line, badge, mark, help}, the book's own pages; a
+    // turn leaves them be.
     Q_PROPERTY(QVariantList cards READ cards NOTIFY cardsChanged)
     // The index of the selected card, -1 for none.
     Q_PROPERTY(int selectedCard READ selectedCard NOTIFY changed)
@@ -90,6 +94,8 @@ class BookIndexState : public QObject {
     static QString prompt() { return QStringLiteral("Search Zozazo"); }
     static QString clearHelp() { return QStringLiteral("Clear the search"); }
     QVariantList cards() const { return cardRows_; }
+    QObject* chat() const;
+    BookChatIndexModel* chatIndex() const { return chat_; }
     int selectedCard() const { return selectedCard_; }
     QObject* results() const;
     int highlightedRow() const;
@@ -155,6 +161,7 @@ class BookIndexState : public QObject {
     QVariantList cardRows_;
     int selectedCard_ = -1;
     BookResultsModel* results_;
+    BookChatIndexModel* chat_;
     dayBook::SearchTexts searchTexts_;
 };
 

@@ -1,5 +1,7 @@
 #include "day/BookPageBeside.h"
 
+#include "chat/ChatHubPlaces.h"
+
 #include "day/AllClearDays.h"
 #include "day/BookPages.h"
 #include "day/DayBookPages.h"
@@ -62,8 +64,9 @@ QString day::besidePageDateLine(const Book::Page& page, Timestamp now, const Cal
         return zonedSkeletonText(start, QStringLiteral("MMMd"), locale, calendar.timeZone) +
                QStringLiteral(" \u2013 ") + zonedSkeletonText(now, QStringLiteral("MMMd"), locale, calendar.timeZone);
     }
-    case Kind::today:
     case Kind::chat:
+        return QStringLiteral("From your mail, calendar, Slack and notes");
+    case Kind::today:
         break;
     }
     return zonedSkeletonText(now, QStringLiteral("MMMMd"), locale, calendar.timeZone);
@@ -154,11 +157,13 @@ bool day::saveSharePicture(const ShareCardContent& content, const QString& path,
 
 day::BookPageBesideModel::BookPageBesideModel(AppModel& model, QObject* parent)
     : QObject(parent), model_(model), expanded_(std::make_shared<std::optional<QString>>()),
-      week_(new WeekReviewCardModel(model, this)) {
+      week_(new WeekReviewCardModel(model, this)), chatPlaces_(new chat::ChatPlacesModel(model, this)) {
     refresh();
 }
 
 day::BookPageBesideModel::~BookPageBesideModel() = default;
+
+QObject* day::BookPageBesideModel::chatPlaces() const { return chatPlaces_; }
 
 QString day::BookPageBesideModel::kind() const { return enumText(page_.kind); }
 
@@ -180,6 +185,8 @@ QVariantMap day::BookPageBesideModel::layout() {
         {QStringLiteral("contentPadX"), 32},
         {QStringLiteral("contentPadY"), 26},
         {QStringLiteral("weekSpacing"), 18},
+        {QStringLiteral("chatPadX"), 12},
+        {QStringLiteral("chatPadBottom"), 12},
         {QStringLiteral("beside"), bookBesideLayout()},
     };
 }

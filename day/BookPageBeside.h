@@ -11,10 +11,11 @@
 // Linux has no share service: "Share…" saves the clear day's picture as a
 // PNG file (0600) where the user picks in a save dialog.
 //
-// Still missing: the chat page's own pane (the chat page shows nothing
-// under the book's header-less page until the chat views come), and the
-// share card's horizon scene (the picture is its words on a plain light
-// card).
+// The chat page is the chat about the hub's book scope under the heading
+// "Chat"; its new chat is the book's (a new chat about everything).
+//
+// Still missing: the share card's horizon scene (the picture is its words
+// on a plain light card).
 
 #include "day/BookBeside.h"
 #include "day/BookDayPage.h"
@@ -39,6 +40,10 @@
 namespace brx {
 class AppModel;
 } // namespace brx
+
+namespace brx::chat {
+class ChatPlacesModel;
+} // namespace brx::chat
 
 namespace brx::day {
 
@@ -108,6 +113,9 @@ class BookPageBesideModel : public QObject {
     // The turn's motion, read as the turn is made: 200 ms, or 150 ms of
     // ease under reduce motion.
     Q_PROPERTY(int turnDuration READ turnDuration NOTIFY turned)
+    // The chat page's places (chat/ChatHubPlaces.h): its pane is the one
+    // at the "book" spot.
+    Q_PROPERTY(QObject* chatPlaces READ chatPlaces CONSTANT)
     Q_PROPERTY(QVariantMap layout READ layout CONSTANT)
 
   public:
@@ -135,6 +143,7 @@ class BookPageBesideModel : public QObject {
     static QString weekQuiet() { return QStringLiteral("The week's page fills in as the week goes."); }
     BookMorningModel* morning() const { return morning_.get(); }
     int turnDuration() const { return turnDuration_; }
+    QObject* chatPlaces() const;
     static QVariantMap layout();
     const Book::Page& page() const { return page_; }
     const std::optional<QString>& expandedID() const { return *expanded_; }
@@ -171,6 +180,7 @@ class BookPageBesideModel : public QObject {
     std::unique_ptr<BookTodayBesideModel> today_;
     std::unique_ptr<BookDayBesideModel> day_;
     WeekReviewCardModel* week_;
+    chat::ChatPlacesModel* chatPlaces_;
     bool hasWeek_ = false;
     QString weekPill_;
     std::unique_ptr<BookMorningModel> morning_;

@@ -3,6 +3,7 @@
 #include "day/BookView.h"
 
 #include "data/ContextSearch.h"
+#include "day/BookChatIndex.h"
 #include "day/BookDayPage.h"
 #include "day/BookEntries.h"
 #include "day/HistoryModel.h"
@@ -72,6 +73,7 @@ std::optional<QString> day::movedHighlight(const std::vector<Activity>& results,
 day::BookViewState::BookViewState(AppModel& model, QObject* parent)
     : QObject(parent), model_(model), resultRows_(new BookResultsModel(model, [this](const QString& id) { toggleEntry(id); }, this)),
       findAsked_(model.list().menu().findAsked), deckOpen_(model.list().deck().has_value()) {
+    chat_ = new BookChatNarrowModel(model, [this] { turnToDefault(); }, this);
     ListState& list = model.list();
     CoreState& core = model.core();
     connect(&list, &ListState::activityChanged, this, &BookViewState::refresh);

@@ -124,6 +124,9 @@ class BookViewState : public QObject {
     Q_PROPERTY(QString earlierHelp READ earlierHelp NOTIFY headerChanged)
     Q_PROPERTY(QString laterHelp READ laterHelp NOTIFY headerChanged)
     Q_PROPERTY(bool showsChatButton READ showsChatButton NOTIFY headerChanged)
+    // The chat page (BookChatNarrowModel); its way back turns to the
+    // default page.
+    Q_PROPERTY(QObject* chat READ chat CONSTANT)
     // The results (BookResultsModel), and how many entries they hold.
     Q_PROPERTY(QObject* results READ resultsModel CONSTANT)
     Q_PROPERTY(int resultCount READ resultCount NOTIFY resultsChanged)
@@ -146,6 +149,7 @@ class BookViewState : public QObject {
     bool fieldFocused() const { return fieldFocused_; }
     void setFieldFocused(bool focused);
     bool searching() const;
+    QObject* chat() const { return chat_; }
 
     const std::optional<Book::Page>& turnedTo() const { return turnedTo_; }
     const std::optional<QString>& expandedID() const { return expanded_; }
@@ -227,6 +231,7 @@ class BookViewState : public QObject {
     std::vector<Activity> results_;
     dayBook::SearchTexts searchTexts_;
     BookResultsModel* resultRows_ = nullptr;
+    QObject* chat_ = nullptr;
     qint64 findAsked_ = 0;
     bool deckOpen_ = false;
 };

@@ -1,4 +1,5 @@
 #include "panel/PanelView.h"
+#include "chat/ChatHubPlaces.h"
 #include "data/ListSource.h"
 
 #include "data/ListOpened.h"
@@ -216,7 +217,8 @@ PanelViewModel::PanelViewModel(AppModel& model, bool inWindow, QObject* parent)
       pages_(new PanelPagesModel(model, *state_, this)), area_(new PanelListAreaModel(model, *state_, this)),
       sections_(new PanelListSectionsModel(model, *state_, this)),
       notices_(new ListNoticesModel(model, *state_, this)), footer_(new PanelFooterModel(model, *state_, this)),
-      tabs_(new GlassTabsModel(model, this)), header_(new HorizonHeaderModel(model, this)),
+      tabs_(new GlassTabsModel(model, this)), chatPlaces_(new chat::ChatPlacesModel(model, this)),
+      header_(new HorizonHeaderModel(model, this)),
       announcer_(new ToastAnnouncer(
           model, [&model](const Toast& toast) { return toastSpokenText(toast, model); }, this)) {
     // The state takes its first values when the panel takes its place, and
@@ -235,12 +237,15 @@ PanelViewModel::PanelViewModel(AppModel& model, bool inWindow, QObject* parent)
 
 PanelViewModel::~PanelViewModel() = default;
 
+QObject* PanelViewModel::chatPlaces() const { return chatPlaces_; }
+
 void PanelViewModel::recomputeSoon() { recomputeSoon_.ask(); }
 
 void PanelViewModel::recompute() {
     bool pageOpen = false;
     bool otherPage = false;
     HorizonHeaderModel::Given headerGiven;
+    bool pageBeside = false;
     tracking_ = withTracking(
         [&] {
             menuGlass_ = list::menuGlass(model_, *state_);
@@ -253,8 +258,10 @@ void PanelViewModel::recompute() {
             pageOpen = list::pageIsOpen(model_);
             otherPage = otherPageOpen(model_);
             headerGiven = panelHeaderGiven(model_, *state_, inputs_, words_);
+            pageBeside = list::glassPageBeside(model_);
         },
         [this] { recomputeSoon(); });
+    chatPlaces_->setPageBeside(pageBeside);
     header_->give(std::move(headerGiven));
     pages_->setInputs(inputs_);
     area_->setInputs(inputs_);

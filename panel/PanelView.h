@@ -49,6 +49,10 @@ class UserDefaults;
 class WindowButtonModel;
 Q_MOC_INCLUDE("panel/WindowButton.h")
 
+namespace chat {
+class ChatPlacesModel;
+} // namespace chat
+
 namespace list {
 
 // The tray's drop-down in one of the newer looks: not in the window, and
@@ -153,6 +157,11 @@ class PanelViewModel : public QObject {
     Q_PROPERTY(brx::ListNoticesModel* notices READ notices CONSTANT)
     Q_PROPERTY(brx::PanelFooterModel* footer READ footer CONSTANT)
     Q_PROPERTY(brx::GlassTabsModel* tabs READ tabs CONSTANT)
+    // The chat places of the tabs' square button (chat/ChatHubPlaces.h),
+    // and whether the button stands beside the tabs: in the window while no
+    // item pane stands beside the list.
+    Q_PROPERTY(QObject* chatPlaces READ chatPlaces CONSTANT)
+    Q_PROPERTY(bool tabsChat READ tabsChat NOTIFY changed)
     // Reads each new notice aloud while the panel's window is the active one.
     Q_PROPERTY(brx::ToastAnnouncer* announcer READ announcer CONSTANT)
     // Raised each time the list is to take the keyboard.
@@ -220,6 +229,8 @@ class PanelViewModel : public QObject {
     ListNoticesModel* notices() const { return notices_; }
     PanelFooterModel* footer() const { return footer_; }
     GlassTabsModel* tabs() const { return tabs_; }
+    QObject* chatPlaces() const;
+    bool tabsChat() const { return state_->inWindow && !state_->detailBeside; }
     ToastAnnouncer* announcer() const { return announcer_; }
     int focusAsked() const { return focusAsked_; }
 
@@ -257,6 +268,7 @@ class PanelViewModel : public QObject {
     ListNoticesModel* notices_;
     PanelFooterModel* footer_;
     GlassTabsModel* tabs_;
+    chat::ChatPlacesModel* chatPlaces_;
     HorizonHeaderModel* header_;
     ToastAnnouncer* announcer_;
     WindowButtonModel* windowButton_ = nullptr;

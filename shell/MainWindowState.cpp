@@ -124,6 +124,7 @@ void MainWindowState::recompute() {
     recomputeQueued_ = false;
     const bool wasChrome = oneListChrome();
     const QString identity = pane_.identity();
+    bool pageBeside = false;
     tracking_ = withTracking(
         [&] {
             const Preferences& prefs = model_.core().prefs();
@@ -155,6 +156,7 @@ void MainWindowState::recompute() {
                                                            model_.sources().readingFirstInbox(),
                                       .hasShells = !closed.empty()});
             chatOverBeach_ = data::contextSearchAllowed(model_);
+            pageBeside = list::glassPageBeside(model_);
             beachHint_ = glassBeachHint({.person = model_.list().personOpen(),
                                          .demoMode = model_.core().prefs().demoMode,
                                          .connected = !list::connectedSourceNames(model_).empty(),
@@ -169,6 +171,8 @@ void MainWindowState::recompute() {
                      layout_.glass && sidePaneFor(model_, std::nullopt).shows == SidePaneShows::glassBeach;
         },
         [this] { recomputeSoon(); });
+    // The today places go while a page shows beside the glass view.
+    static_cast<chat::ChatPlacesModel*>(chatPlaces_)->setPageBeside(pageBeside);
 
     // The source filter goes when the one-list chrome goes, and when People
     // (in the glass look) or History opens.

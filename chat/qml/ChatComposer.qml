@@ -53,6 +53,7 @@ Rectangle {
         }
         C.TextArea {
             id: field
+            objectName: "chatComposerField"
             width: row.width - (picker.visible ? picker.width + row.spacing : 0)
                    - (newChat.visible ? newChat.width + row.spacing : 0) - ChatLook.roundButton - row.spacing
             anchors.bottom: parent.bottom
@@ -92,6 +93,7 @@ Rectangle {
         }
         T.AbstractButton {
             id: action
+            objectName: "chatComposerAction"
             readonly property bool stopping: root.pane !== null && root.pane.running
             readonly property bool filled: !stopping && root.pane !== null && root.pane.canSend
             anchors.bottom: parent.bottom

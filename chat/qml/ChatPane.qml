@@ -203,7 +203,10 @@ Item {
                     id: question
                     visible: message.mine
                     width: parent.width
-                    text: message.text
+                    // An answer's row leaves its raw text alone: laid out
+                    // here unseen it would cost each streamed piece a new
+                    // layout of the whole answer.
+                    text: message.mine ? message.text : ""
                     spokenPrefix: root.pane ? root.pane.userSpokenPrefix : ""
                 }
                 ChatAnswer {

@@ -6,6 +6,7 @@ import Brenvix
 // capsule; a press opens the item (or copies its id, as the pane says).
 T.AbstractButton {
     id: root
+    objectName: "citationChip"
 
     required property var chip
     property ChatPaneModel pane

@@ -107,7 +107,8 @@ Item {
             }
         }
 
-        // The index: one card per page.
+        // The index: the chat's cards over the heading "Pages", then one
+        // card per page of the book.
         ListView {
             id: cards
             objectName: "bookIndexCards"
@@ -120,6 +121,15 @@ Item {
             spacing: root.size.cardSpacing
             boundsBehavior: contentHeight > height ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
             footer: Item { height: root.size.cardsBelow }
+            header: Item {
+                width: cards.width
+                height: chatIndex.visible ? chatIndex.implicitHeight : 0
+                BookChatIndex {
+                    id: chatIndex
+                    width: parent.width
+                    index: root.book.chat
+                }
+            }
             model: root.book.cards
             currentIndex: root.book.selectedCard
             highlightFollowsCurrentItem: false

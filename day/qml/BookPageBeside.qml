@@ -4,7 +4,7 @@ import Brenvix
 // The day book's page beside the index: the page's name and date line, the
 // pills to its neighbours and, on a clear today, "Share…"; under them the
 // page's own pane in a scroll view that starts at the top of each page. The
-// chat page has no header.
+// chat page holds the chat about the book's scope under its heading.
 Item {
     id: root
     // The page (BookPageBesideModel); null while the book is not shown.
@@ -14,7 +14,7 @@ Item {
 
     Item {
         id: header
-        visible: root.ready && root.page.kind !== "chat"
+        visible: root.ready
         x: root.ready ? root.size.headerLeading : 0
         y: root.ready ? root.size.headerPadTop : 0
         width: root.width - 2 * x
@@ -113,6 +113,20 @@ Item {
                 : root.page.kind === "week" ? weekPane
                 : root.page.kind === "morning" && root.page.morning ? morningPane : null
         }
+    }
+
+    // The chat page: made only while it is turned to.
+    ChatPaneSlot {
+        id: chat
+        visible: root.ready && root.page.kind === "chat"
+        anchors.fill: parent
+        anchors.topMargin: header.y + header.height + (root.ready ? root.size.headerPadBottom : 0)
+        anchors.leftMargin: root.ready ? root.size.chatPadX : 0
+        anchors.rightMargin: root.ready ? root.size.chatPadX : 0
+        anchors.bottomMargin: root.ready ? root.size.chatPadBottom : 0
+        place: root.ready ? root.page.chatPlaces : null
+        spot: "book"
+        scopeTitle: root.ready ? root.page.title : ""
     }
 
     Component {

@@ -186,15 +186,14 @@ Item {
             }
         }
 
-        // The chat page (its narrow view is still to come): its name.
-        Text {
-            visible: !root.book.searching && root.book.pageKind === "chat"
-            anchors.centerIn: parent
-            text: root.book.pageName
-            textFormat: Text.PlainText
-            color: Paper.ink
-            font: Theme.glassFont(root.size.titleType, Font.DemiBold, -1, Theme.typeSize)
-            Accessible.role: Accessible.Heading
+        // The chat page: made only while it is turned to.
+        Loader {
+            active: !root.book.searching && root.book.pageKind === "chat"
+            visible: active
+            anchors.fill: parent
+            sourceComponent: BookChatNarrow {
+                chat: root.book.chat
+            }
         }
 
         // The page with its header.

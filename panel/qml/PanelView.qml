@@ -94,14 +94,22 @@ FocusScope {
             id: topRow
             width: parent.width
             height: root.panel.topRow === "glassTabs" ? tabBar.implicitHeight + 2 * root.panel.tabs.margin : 0
-            GlassTabs {
-                id: tabBar
+            // The tabs, with the square button beside them that asks about
+            // today in a sheet.
+            TodayChatButtonBeside {
                 visible: root.panel.topRow === "glassTabs"
                 x: root.panel.tabs.margin
                 y: root.panel.tabs.margin
                 width: parent.width - 2 * root.panel.tabs.margin
-                height: implicitHeight
-                tabs: root.panel.tabs
+                height: tabBar.implicitHeight
+                places: root.panel.chatPlaces
+                shown: visible && root.panel.tabsChat
+                GlassTabs {
+                    id: tabBar
+                    width: parent.width
+                    height: implicitHeight
+                    tabs: root.panel.tabs
+                }
             }
         }
 

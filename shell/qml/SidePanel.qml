@@ -84,25 +84,31 @@ Item {
                 Item {
                     width: parent.width
                     height: parent.height - 108
-                    Rectangle {
-                        id: glassPane
+                    // The card, with the bar under it that opens the chat
+                    // about today over it.
+                    TodayChatOverItem {
                         anchors.fill: parent
                         anchors.topMargin: 20
                         anchors.leftMargin: 4
                         anchors.bottomMargin: 10
                         anchors.rightMargin: 8
-                        radius: 22
-                        color: Paper.panelSurface
-                        border.color: Theme.hairline
-                        clip: true
-                        SimpleItemBody {
+                        places: root.view.chatPlaces
+                        Rectangle {
+                            id: glassPane
                             anchors.fill: parent
-                            body: root.view.itemBody
-                            panel: true
-                            bare: true
-                            backdrop: Paper.panelSurface
-                            onRefocusList: root.view.refocusList()
-                            onShowShortcuts: root.view.showShortcuts()
+                            radius: 22
+                            color: Paper.panelSurface
+                            border.color: Theme.hairline
+                            clip: true
+                            SimpleItemBody {
+                                anchors.fill: parent
+                                body: root.view.itemBody
+                                panel: true
+                                bare: true
+                                backdrop: Paper.panelSurface
+                                onRefocusList: root.view.refocusList()
+                                onShowShortcuts: root.view.showShortcuts()
+                            }
                         }
                     }
                 }

@@ -2,8 +2,8 @@ import QtQuick
 import Brenvix
 
 // A control with the square chat button beside it, which presents the chat
-// about today as a sheet.
-Row {
+// about today as a sheet. The control takes the width the button leaves.
+Item {
     id: root
 
     readonly property Item windowContent: Window.contentItem
@@ -11,17 +11,20 @@ Row {
     required property var places
     property bool shown: true
     default property alias control: held.data
+    readonly property bool buttonShown: shown && places.todayShown
 
-    spacing: places.looks.besideSpacing
+    implicitHeight: Math.max(held.childrenRect.height, buttonShown ? square.implicitHeight : 0)
     Item {
         id: held
-        anchors.verticalCenter: parent.verticalCenter
-        width: childrenRect.width
-        height: childrenRect.height
+        width: root.width - (root.buttonShown ? square.width + root.places.looks.besideSpacing : 0)
+        height: root.height
     }
     ChatSquareButton {
+        id: square
+        objectName: "todayChatSquare"
+        anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
-        visible: root.shown && root.places.todayShown
+        visible: root.buttonShown
         looks: root.places.looks
         help: root.places.squareHelp
         onClicked: root.places.todaySheet = true

@@ -3,57 +3,63 @@ import Brenvix
 
 // The item of the glass Today view with the chat about today: a bar under
 // it while the chat is closed, the chat laid over the item while it is
-// open. Both go while context search is off or a page shows beside.
+// open. Both go while context search is off or a page shows beside. The
+// item takes the room the bar leaves; the chat takes the item's size.
 Item {
     id: root
 
     required property var places
     default property alias item: content.data
     readonly property var looks: places.looks
+    readonly property bool barShown: places.todayShown && !places.todayOpen
 
-    implicitWidth: content.childrenRect.width
-    implicitHeight: column.implicitHeight
+    // The bar's room under the item moves with the bar, not with the size
+    // the item is given.
+    property real barRoom: barShown ? looks.barHeight + looks.overItemSpacing : 0
+    Behavior on barRoom {
+        NumberAnimation { duration: Appearance.reduceMotion ? 150 : 300; easing.type: Appearance.reduceMotion ? Easing.InOutQuad : Easing.OutCubic }
+    }
 
-    Column {
-        id: column
+    Item {
+        id: held
         width: root.width
-        spacing: root.looks.overItemSpacing
+        height: Math.max(0, root.height - root.barRoom)
         Item {
-            width: parent.width
-            height: content.height
-            Item {
-                id: content
-                width: parent.width
-                height: childrenRect.height
-            }
-            GlassPane {
-                id: over
-                anchors.fill: parent
-                z: 1
-                opacity: root.places.todayOpen ? 1 : 0
-                visible: opacity > 0
-                scale: root.places.todayOpen || Appearance.reduceMotion ? 1 : root.looks.overItemScale
-                transformOrigin: Item.Bottom
-                Behavior on opacity { NumberAnimation { duration: Appearance.reduceMotion ? 150 : 300; easing.type: Appearance.reduceMotion ? Easing.InOutQuad : Easing.OutCubic } }
-                Behavior on scale { NumberAnimation { duration: 300; easing.type: Easing.OutCubic } }
-                ChatPaneSlot {
-                    width: over.width
-                    height: over.height
-                    place: root.places
-                    spot: "todayOverItem"
-                    scopeTitle: root.places.todayScopeTitle
-                    closes: true
-                    closeHelp: root.places.overItemCloseHelp
-                    onCloseAsked: root.places.collapseToday()
-                }
-            }
-        }
-        TodayChatBar {
-            width: parent.width
-            places: root.places
-            opacity: root.places.todayShown && !root.places.todayOpen ? 1 : 0
-            visible: opacity > 0
+            id: content
+            anchors.fill: parent
+            opacity: root.places.todayOpen ? 0 : 1
             Behavior on opacity { NumberAnimation { duration: Appearance.reduceMotion ? 150 : 300 } }
         }
+        GlassPane {
+            id: over
+            objectName: "todayChatOverItem"
+            anchors.fill: parent
+            z: 1
+            opacity: root.places.todayOpen ? 1 : 0
+            visible: opacity > 0
+            scale: root.places.todayOpen || Appearance.reduceMotion ? 1 : root.looks.overItemScale
+            transformOrigin: Item.Bottom
+            Behavior on opacity { NumberAnimation { duration: Appearance.reduceMotion ? 150 : 300; easing.type: Appearance.reduceMotion ? Easing.InOutQuad : Easing.OutCubic } }
+            Behavior on scale { NumberAnimation { duration: 300; easing.type: Easing.OutCubic } }
+            ChatPaneSlot {
+                width: over.width
+                height: over.height
+                place: root.places
+                spot: "todayOverItem"
+                scopeTitle: root.places.todayScopeTitle
+                closes: true
+                closeHelp: root.places.overItemCloseHelp
+                onCloseAsked: root.places.collapseToday()
+            }
+        }
+    }
+    TodayChatBar {
+        objectName: "todayChatBar"
+        anchors.bottom: parent.bottom
+        width: parent.width
+        places: root.places
+        opacity: root.barShown ? 1 : 0
+        visible: opacity > 0
+        Behavior on opacity { NumberAnimation { duration: Appearance.reduceMotion ? 150 : 300 } }
     }
 }

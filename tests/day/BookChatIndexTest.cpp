@@ -1,13 +1,15 @@
 // The day book's index of chats: the "Chat" card and the saved chats'
 // cards for each state of the book, the press rule of the "Chat" card, the
-// deletion's confirmation, and the model's index carrying on a saved chat
-// and starting a new one.
+// deletion's confirmation, the model's index carrying on a saved chat and
+// starting a new one, and the narrow page's menu of earlier chats.
 
 #include "day/BookChatIndex.h"
 
 #include "chat/ChatHub.h"
+#include "chat/ChatHubPlaces.h"
 #include "chat/ChatHubSessions.h"
 #include "chat/ChatLibrary.h"
+#include "chat/ChatPaneModel.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -129,6 +131,29 @@ TEST_F(BookChatIndexOnModel, ADeletionWaitsForItsConfirmationAndAClearedRowDelet
     // Confirming again with nothing waiting only closes.
     book.confirmDelete();
     EXPECT_EQ(book.rowCount(), 1);
+}
+
+TEST_F(BookChatIndexOnModel, TheNarrowPagesMenuCarriesOnAnEarlierChatInItsPane) {
+    int back = 0;
+    BookChatNarrowModel narrow(*model, [&] { ++back; });
+    EXPECT_TRUE(narrow.pastChats().isEmpty());
+    auto* places = qobject_cast<chat::ChatPlacesModel*>(narrow.chatPlaces());
+    ASSERT_TRUE(places);
+    chat::ChatPaneModel* pane = places->pane(QStringLiteral("book"));
+    ASSERT_TRUE(pane);
+    EXPECT_EQ(pane->scope(), ChatScope::everything());
+
+    saved(ChatScope::everything(), "Offsite", 2);
+    saved(ChatScope::ofPerson("dana@acme.io"), "R&D with Dana", 1);
+    ASSERT_EQ(narrow.pastChats(), (QStringList{"R&&D with Dana \u00B7 dana@acme.io", "Offsite \u00B7 Everything"}));
+    narrow.openPast(0);
+    EXPECT_EQ(model->agents().chats().bookScope, ChatScope::ofPerson("dana@acme.io"));
+    EXPECT_EQ(pane->scope(), ChatScope::ofPerson("dana@acme.io"));
+    // A row the menu no longer has changes nothing.
+    narrow.openPast(2);
+    EXPECT_EQ(model->agents().chats().bookScope, ChatScope::ofPerson("dana@acme.io"));
+    narrow.back();
+    EXPECT_EQ(back, 1);
 }
 
 } // namespace brx::book_chat_index_test

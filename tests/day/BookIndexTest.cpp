@@ -7,6 +7,7 @@
 // rows following each keystroke). A Friday,
 // New York time, US English.
 
+#include "day/BookChatIndex.h"
 #include "day/BookIndex.h"
 
 #include "day/BookPageBeside.h"
@@ -139,14 +140,26 @@ TEST(BookIndex, TwoEscapesCloseABookWithASearch) {
 TEST(BookIndex, TheWalkWithTheChatPage) {
     IndexWorld world(/*chat=*/true);
     day::BookIndexState index(world.m());
+    // The chat stands over the book's own pages in its own index, not as
+    // one of their cards.
     const QVariantList cards = index.cards();
     ASSERT_FALSE(cards.isEmpty());
-    EXPECT_EQ(cards.front().toMap().value("title").toString(), "Chat");
-    EXPECT_EQ(index.selectedCard(), 1);
+    EXPECT_NE(cards.front().toMap().value("title").toString(), "Chat");
+    EXPECT_EQ(index.selectedCard(), 0);
+    EXPECT_FALSE(index.chatIndex()->selected());
     index.handleKey(Qt::Key_Up, QString());
     EXPECT_EQ(world.shown(), P::of(K::chat));
     index.refresh();
-    EXPECT_EQ(index.selectedCard(), 0);
+    EXPECT_EQ(index.selectedCard(), -1);
+    EXPECT_TRUE(index.chatIndex()->selected());
+    // Its "Chat" card turns the book to the chat page.
+    index.handleKey(Qt::Key_Down, QString());
+    index.refresh();
+    ASSERT_FALSE(index.chatIndex()->selected());
+    index.chatIndex()->press(0);
+    EXPECT_EQ(world.shown(), P::of(K::chat));
+    index.refresh();
+    EXPECT_TRUE(index.chatIndex()->selected());
     index.handleKey(Qt::Key_Down, QString());
     EXPECT_EQ(world.shown(), P::of(K::today));
     // The oldest page: down does nothing.

@@ -67,7 +67,7 @@ TEST(BookPageBeside, TitlesDateLinesAndNames) {
         {us, P::of(K::morning), "This morning", "Friday, June 13", "This morning"},
         // The locale's week: Sunday in the US, Monday in Germany.
         {us, P::of(K::week), "Your week", "Jun 8 \u2013 Jun 13", "Your week"},
-        {us, P::of(K::chat), "Chat", "June 13", "Chat"},
+        {us, P::of(K::chat), "Chat", "From your mail, calendar, Slack and notes", "Chat"},
         {de, P::of(K::today), "Freitag", "13. Juni", "Today"},
         {de, P::onDay(dayStart(-3)), "Dienstag", "10. Juni", "Dienstag"},
         {de, P::of(K::week), "Your week", "9. Juni \u2013 13. Juni", "Your week"},
