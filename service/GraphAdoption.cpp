@@ -241,7 +241,7 @@ class service::WholeGraphAdoption::Work {
         // The fact's form as this computer builds it: the rules without edits.
         WritingMemory asPushed = *pulled;
         asPushed.edits.clear();
-        markPushed(fact, digestOfRecord(asPushed));
+        markPushed(fact, digestOfBody(service::writingBody(asPushed)));
     }
 
     void takePreference(const GraphFact& fact) {
@@ -250,7 +250,7 @@ class service::WholeGraphAdoption::Work {
             model_.core().mutatePrefs([&](Preferences& p) { applySyncedPreferences(p, *synced); });
             model_.savePrefs();
         }
-        markPushed(fact, synced ? digestOfRecord(*synced) : digestOfValue(fact.body));
+        markPushed(fact, synced ? digestOfBody(service::preferencesBody(*synced)) : digestOfValue(fact.body));
     }
 
     void takeDrafts() {
