@@ -2,7 +2,8 @@
 // cards with a title, a reason, a counterpart and a Gmail reference) and
 // 2,000 endings: the first build, which encodes every body, and a build with
 // nothing changed, which reuses them. Budgets: 300 ms and 20 ms. Then a
-// fresh computer adopting a whole graph of 5,000 card facts: 200 ms.
+// fresh computer adopting a whole graph of 5,000 card facts: 200 ms of work
+// in all, none of its slices (the main thread's longest stop) over 16 ms.
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
@@ -16,6 +17,9 @@
 #include "bench/QtBenchMain.h"
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
 
 namespace brx {
 namespace {
@@ -103,14 +107,26 @@ void BM_AdoptWholeGraph(benchmark::State& state) {
                 facts.push_back(std::move(f.fact));
     }
     std::size_t restored = 0;
+    double slowest = 0;
+    double last = 0;
+    std::size_t slices = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto fresh = std::make_unique<test::ServedModelWithSecrets>();
         AppModel& model = *fresh->model;
         test::setNow(model, kNow);
         model.sources().setGoogleAccounts({test::googleAccount(QStringLiteral("me@acme.example"))});
+        service::WholeGraphAdoption adoption(model, facts, 1);
         state.ResumeTiming();
-        service::adoptWholeGraph(model, facts, 1);
+        for (bool done = false; !done;) {
+            const auto begun = std::chrono::steady_clock::now();
+            done = adoption.step();
+            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - begun;
+            slowest = std::max(slowest, took.count());
+            if (done)
+                last = std::max(last, took.count());
+            ++slices;
+        }
         state.PauseTiming();
         restored = model.core().loops().size();
         fresh.reset();
@@ -118,6 +134,9 @@ void BM_AdoptWholeGraph(benchmark::State& state) {
     }
     state.counters["facts"] = double(facts.size());
     state.counters["restored"] = double(restored);
+    state.counters["slowestSliceMs"] = slowest;
+    state.counters["lastSliceMs"] = last;
+    state.counters["slicesPerRun"] = benchmark::Counter(double(slices), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_AdoptWholeGraph)->Unit(benchmark::kMillisecond);
 

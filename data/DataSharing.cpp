@@ -19,8 +19,7 @@ constexpr double kAskAgainAfter = 7 * 86400;
 } // namespace
 
 // The settings the graph pushes carry the agreed version (`agreedPolicy`,
-// 1 for an agreement without one: service::syncedPreferences). Still
-// missing: the graph push that sends them.
+// 1 for an agreement without one: service::syncedPreferences).
 void data::agreeToDataSharing(AppModel& model) {
     const Preferences& prefs = model.core().prefs();
     const bool wasWithdrawn = prefs.dataSharingWithdrawnAt.has_value();

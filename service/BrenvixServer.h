@@ -65,7 +65,7 @@ public:
     };
 
     // The Slack lease of one workspace while the list is not shared: `holder`
-    // is "another Mac" when the service names none.
+    // is "another computer" when the service names none.
     struct SlackLease {
         bool mine = false;
         QString holder;

@@ -17,11 +17,12 @@ namespace brx::service {
 // Sync with the service and across Macs (service/CrossMacSync.cpp).
 // True when the one list is shared through the service.
 bool sharesListWithService(const AppModel& model);
-// True unless the list is shared and another Mac holds an unexpired lease
-// of `sourceKey` ("google:" + address, "github", "linear", "granola").
+// True unless the list is shared and another computer holds an unexpired
+// lease of `sourceKey` ("google:" + address, "github", "linear", "granola").
 bool mayReadSource(const AppModel& model, const QString& sourceKey);
 // None when this computer may read `sourceKey`; else the name of the
-// computer whose lease holds it, or "another Mac" when the lease names none.
+// computer whose lease holds it, or "another computer" when the lease names
+// none.
 std::optional<QString> leaseHolderName(const AppModel& model, const QString& sourceKey);
 // Whether the service holds the lease `key` ("google:<address>",
 // "slack:<team>", "linear"): the list is shared, and the lease is the

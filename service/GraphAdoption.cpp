@@ -25,6 +25,8 @@
 #include "service/GraphWiring.h"
 #include "service/ServiceSession.h"
 
+#include <QCoro/QCoroTimer>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <unordered_set>
 
@@ -48,14 +50,18 @@ QString digestOfValue(const JSONValue& value) {
     return service::bodyDigest(bytes ? QByteArrayView(*bytes) : QByteArrayView());
 }
 
-template <class T> QString digestOfRecord(const T& record) {
-    std::optional<JSONValue> value = service::jsonValueOf(record);
+QString digestOfBody(const std::optional<JSONValue>& value) {
     return value ? digestOfValue(*value) : service::bodyDigest(QByteArrayView());
 }
 
-class Adoption {
+template <class T> QString digestOfRecord(const T& record) { return digestOfBody(service::jsonValueOf(record)); }
+
+} // namespace
+
+class service::WholeGraphAdoption::Work {
   public:
-    Adoption(AppModel& model, const std::vector<GraphFact>& facts) : model_(model), facts_(facts) {
+    Work(AppModel& model, std::vector<GraphFact> facts, qint64 next, std::chrono::nanoseconds slice)
+        : model_(model), facts_(std::move(facts)), next_(next), slice_(slice) {
         const std::vector<Loop>& loops = model.core().loops();
         fresh_ = model.list().interactions().empty() &&
                  std::none_of(loops.begin(), loops.end(), [](const Loop& l) { return !l.isDemo; });
@@ -70,16 +76,49 @@ class Adoption {
                 googleAddresses_.insert(lowercased(*account.email));
     }
 
-    bool run(qint64 next) {
-        if (shared_)
-            service::applyReadMarks(model_, facts_);
-        if (const auto& note = service::graphWiring().noteCalendarFacts)
-            note(model_, facts_);
-        for (const GraphFact& fact : facts_) {
-            if (fact.deleted.value_or(false))
-                continue;
-            take(fact);
+    bool fresh() const { return fresh_; }
+
+    bool step() {
+        if (done_)
+            return true;
+        QElapsedTimer spent;
+        spent.start();
+        if (!begun_) {
+            begun_ = true;
+            if (shared_)
+                service::applyReadMarks(model_, facts_);
+            if (const auto& note = service::graphWiring().noteCalendarFacts)
+                note(model_, facts_);
         }
+        // The facts are read in slices; what they restore goes in at the end.
+        while (taken_ < facts_.size()) {
+            const GraphFact& fact = facts_[taken_++];
+            if (!fact.deleted.value_or(false))
+                take(fact);
+            if (std::chrono::nanoseconds(spent.nsecsElapsed()) >= slice_)
+                return false;
+        }
+        finish();
+        done_ = true;
+        return true;
+    }
+
+  private:
+    void finish() {
+        const PillHold hold(model_);
+        // What came to be held here while the facts were read stays as it
+        // is, and does not count as pushed.
+        GraphTextMap& pushed = model_.sync().graph.pushed;
+        IDSet nowHeld;
+        for (const Loop& l : model_.core().loops())
+            nowHeld.insert(l.id);
+        std::erase_if(restored_, [&](const Loop& card) {
+            if (!nowHeld.contains(card.id))
+                return false;
+            openCount_ -= card.status == LoopStatus::open;
+            pushed.erase(service::factKey(QStringLiteral("loop"), card.id));
+            return true;
+        });
         if (!restored_.empty())
             model_.core().mutateLoops([&](std::vector<Loop>& loops) {
                 loops.insert(loops.end(), std::make_move_iterator(restored_.begin()),
@@ -93,15 +132,27 @@ class Adoption {
             graph.checkedWhole = true;
         }
         if (!newEndings_.empty()) {
+            IDSet endedHere;
+            for (const Interaction& ending : model_.list().interactions())
+                endedHere.insert(service::endingID(ending));
+            std::erase_if(newEndings_, [&](const NewEnding& ending) {
+                if (!endedHere.contains(ending.id))
+                    return false;
+                pushed.erase(service::factKey(QStringLiteral("interaction"), ending.id));
+                return true;
+            });
+        }
+        if (!newEndings_.empty()) {
             std::vector<Interaction> all = model_.list().interactions();
-            all.insert(all.end(), newEndings_.begin(), newEndings_.end());
+            all.reserve(all.size() + newEndings_.size());
+            for (NewEnding& ending : newEndings_)
+                all.push_back(std::move(ending.ending));
             list::storeInteractions(model_, std::move(all));
         }
         if (fresh_ && (openCount_ > 0 || !newEndings_.empty()))
             model_.showToast(Toast::plain(service::welcomeBackText(openCount_), model_.core().exactNow));
-        graph.cursor = next;
+        graph.cursor = next_;
         model_.scheduleSave();
-        return fresh_;
     }
 
   private:
@@ -166,7 +217,7 @@ class Adoption {
             return;
         heldEndings_.insert(fact.id);
         markPushed(fact, digestOfRecord(*ending));
-        newEndings_.push_back(std::move(*ending));
+        newEndings_.push_back({fact.id, std::move(*ending)});
     }
 
     void takeWriting(const GraphFact& fact) {
@@ -190,7 +241,7 @@ class Adoption {
         // The fact's form as this computer builds it: the rules without edits.
         WritingMemory asPushed = *pulled;
         asPushed.edits.clear();
-        markPushed(fact, digestOfRecord(asPushed));
+        markPushed(fact, digestOfBody(service::writingBody(asPushed)));
     }
 
     void takePreference(const GraphFact& fact) {
@@ -199,7 +250,7 @@ class Adoption {
             model_.core().mutatePrefs([&](Preferences& p) { applySyncedPreferences(p, *synced); });
             model_.savePrefs();
         }
-        markPushed(fact, synced ? digestOfRecord(*synced) : digestOfValue(fact.body));
+        markPushed(fact, synced ? digestOfBody(service::preferencesBody(*synced)) : digestOfValue(fact.body));
     }
 
     void takeDrafts() {
@@ -225,7 +276,12 @@ class Adoption {
     }
 
     AppModel& model_;
-    const std::vector<GraphFact>& facts_;
+    const std::vector<GraphFact> facts_;
+    const qint64 next_;
+    const std::chrono::nanoseconds slice_;
+    std::size_t taken_ = 0;
+    bool begun_ = false;
+    bool done_ = false;
     bool fresh_ = false;
     bool shared_ = false;
     TextSet mine_;
@@ -234,10 +290,22 @@ class Adoption {
     IDSet googleAddresses_;
     qint64 openCount_ = 0;
     std::vector<Loop> restored_;
-    std::vector<Interaction> newEndings_;
+    struct NewEnding {
+        QString id;
+        Interaction ending;
+    };
+    std::vector<NewEnding> newEndings_;
 };
 
-} // namespace
+service::WholeGraphAdoption::WholeGraphAdoption(AppModel& model, std::vector<GraphFact> facts, qint64 next,
+                                                std::chrono::nanoseconds slice)
+    : work_(std::make_unique<Work>(model, std::move(facts), next, slice)) {}
+
+service::WholeGraphAdoption::~WholeGraphAdoption() = default;
+
+bool service::WholeGraphAdoption::step() { return work_->step(); }
+
+bool service::WholeGraphAdoption::fresh() const { return work_->fresh(); }
 
 QString service::welcomeBackText(qint64 openCards) {
     QString text = QStringLiteral("Welcome back. Your list came over from your Brenvix account");
@@ -249,7 +317,10 @@ QString service::welcomeBackText(qint64 openCards) {
 }
 
 bool service::adoptWholeGraph(AppModel& model, const std::vector<GraphFact>& facts, qint64 next) {
-    return Adoption(model, facts).run(next);
+    WholeGraphAdoption adoption(model, facts, next);
+    while (!adoption.step()) {
+    }
+    return adoption.fresh();
 }
 
 QCoro::Task<BrenvixServer::Result<bool>> service::pullWholeGraph(AppModel& model, BrenvixServer client,
@@ -279,11 +350,14 @@ QCoro::Task<BrenvixServer::Result<bool>> service::pullWholeGraph(AppModel& model
                 wholePullFailure(QStringLiteral("more than %1 pages or %2 facts").arg(kWholeGraphPages).arg(kWholeGraphFacts))));
         since = page->next;
     }
-    bool fresh = false;
-    {
-        const PillHold hold(*self);
-        fresh = adoptWholeGraph(*self, facts, since);
+    WholeGraphAdoption adoption(*self, std::move(facts), since);
+    while (!adoption.step()) {
+        QCoro::Task<> turn = QCoro::sleepFor(std::chrono::milliseconds(0));
+        co_await std::move(turn);
+        if (!self)
+            co_return BrenvixServer::Result<bool>(std::unexpected(wholePullFailure(QStringLiteral("the app closed"))));
     }
+    const bool fresh = adoption.fresh();
     GraphBodies& memo = self->sync().graphBodies;
     memo.cards.clear();
     memo.endings.clear();

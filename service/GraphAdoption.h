@@ -9,6 +9,8 @@
 
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <chrono>
+#include <memory>
 #include <vector>
 
 namespace brx {
@@ -23,17 +25,48 @@ namespace brx::service {
 inline constexpr qint64 kWholeGraphPages = 2000;
 inline constexpr std::size_t kWholeGraphFacts = 500000;
 
-// Downloads every page from the start and adopts them in one main-thread
-// step, the pill's refresh held meanwhile; the card and ending body memo is
-// emptied. Gives whether this computer was fresh. A failed page, or a
+// Downloads every page from the start and adopts them a slice at a time,
+// letting the event loop run between slices; the card and ending body memo
+// is emptied. Gives whether this computer was fresh. A failed page, or a
 // download out of bounds, adopts nothing and fails.
 QCoro::Task<BrenvixServer::Result<bool>> pullWholeGraph(AppModel& model, BrenvixServer client, QString token);
 
-// Adopts the whole graph `facts` with its last cursor `next`, and gives
-// whether this computer was fresh (no cards but samples, no endings). Every
+// The longest a slice of an adoption reads facts before it lets the event
+// loop run.
+inline constexpr std::chrono::milliseconds kAdoptionSlice{8};
+
+// The adoption of the whole graph `facts` with its last cursor `next`. A
+// computer is fresh when it holds no cards but samples and no endings. Every
 // fact taken, or accepted as the service's, counts as pushed with the digest
 // of this computer's own encoding of what it read, so the first push sends
 // none of them back.
+//
+// Each step reads facts for about `slice` (at least one fact); the last puts
+// what was read in place in one change of the list (the pill's refresh held
+// meanwhile), leaving out cards and endings this computer came to hold in
+// the meantime.
+// The model must outlive the steps taken; the adoption may be dropped
+// unfinished, having changed only bookkeeping.
+class WholeGraphAdoption {
+  public:
+    WholeGraphAdoption(AppModel& model, std::vector<GraphFact> facts, qint64 next,
+                       std::chrono::nanoseconds slice = kAdoptionSlice);
+    ~WholeGraphAdoption();
+    WholeGraphAdoption(const WholeGraphAdoption&) = delete;
+    WholeGraphAdoption& operator=(const WholeGraphAdoption&) = delete;
+
+    // Does the next slice; true once the adoption is complete.
+    bool step();
+    // Whether the computer was fresh when the adoption began.
+    bool fresh() const;
+
+    class Work;
+
+  private:
+    std::unique_ptr<Work> work_;
+};
+
+// The whole adoption in one go; gives whether this computer was fresh.
 bool adoptWholeGraph(AppModel& model, const std::vector<GraphFact>& facts, qint64 next);
 
 // The welcome notice of a computer that restored `openCards` open cards.

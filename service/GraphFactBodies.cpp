@@ -1,12 +1,18 @@
 #include "service/GraphFactBodies.h"
 
 #include "foundation/Text.h"
+#include "model/records/GraphPreferences.h"
+#include "model/records/WritingMemory.h"
 
 #include <openssl/evp.h>
 
 namespace brx {
 
 std::expected<QByteArray, EncodeError> service::canonicalJson(const JSONValue& value) { return encodeJson(value); }
+
+std::optional<JSONValue> service::preferencesBody(const SyncedPreferences& synced) { return jsonValueOf(synced); }
+
+std::optional<JSONValue> service::writingBody(const WritingMemory& writing) { return jsonValueOf(writing); }
 
 QString service::bodyDigest(QByteArrayView bytes) {
     unsigned char hash[EVP_MAX_MD_SIZE];

@@ -16,6 +16,11 @@
 #include <utility>
 #include <vector>
 
+namespace brx {
+struct SyncedPreferences;
+struct WritingMemory;
+} // namespace brx
+
 namespace brx::service {
 
 // The one canonical encoding: compact, object keys in ascending order, dates
@@ -33,6 +38,11 @@ template <class T> std::optional<JSONValue> jsonValueOf(const T& record) {
         return std::nullopt;
     return std::move(*value);
 }
+
+// The synced settings and the writing rules as fact bodies; none when they
+// cannot be encoded.
+std::optional<JSONValue> preferencesBody(const SyncedPreferences& synced);
+std::optional<JSONValue> writingBody(const WritingMemory& writing);
 
 // 16 lower-case hexadecimal characters: the first 8 bytes of the SHA-256 of
 // `bytes`.

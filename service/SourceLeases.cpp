@@ -2,6 +2,8 @@
 
 #include "service/BrenvixServer.h"
 
+#include "foundation/LinuxWording.h"
+
 #include <cmath>
 
 namespace brx {
@@ -96,7 +98,8 @@ BrenvixServer::slackLease(HttpClient& http, QString teamId, bool active, QString
     SlackLease lease;
     lease.mine = *mine->asBool();
     const JSONValue* holder = answer->find(QStringLiteral("holder"));
-    lease.holder = holder && holder->asString() ? *holder->asString() : QStringLiteral("another Mac");
+    lease.holder =
+        holder && holder->asString() ? *holder->asString() : inLinuxWords(QStringLiteral("another Mac"));
     co_return Result<SlackLease>(std::move(lease));
 }
 

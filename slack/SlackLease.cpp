@@ -1,5 +1,6 @@
 #include "slack/SlackLease.h"
 
+#include "foundation/LinuxWording.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -147,7 +148,8 @@ void slack::stopSlackSocket(AppModel& model) {
 }
 
 QString slack::slackHeldElsewhereStatus(const AppModel& model) {
-    return QStringLiteral("Connected on ") + model.sources().slackHeldBy().value_or(QStringLiteral("another Mac"));
+    return QStringLiteral("Connected on ") +
+           model.sources().slackHeldBy().value_or(inLinuxWords(QStringLiteral("another Mac")));
 }
 
 } // namespace brx

@@ -31,7 +31,7 @@ QCoro::Task<bool> holdsSlackLease(AppModel& model, QString teamId);
 void endSlackConnection(AppModel& model);
 // Stops the connection on this computer and says who holds Slack.
 void stopSlackSocket(AppModel& model);
-// "Connected on " and the holder's name, or "another Mac" when none is known.
+// "Connected on " and the holder's name, or "another computer" when none is known.
 QString slackHeldElsewhereStatus(const AppModel& model);
 
 } // namespace brx::slack

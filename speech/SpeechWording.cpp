@@ -1,31 +1,12 @@
 #include "speech/SpeechWording.h"
 
-#include <array>
+#include "foundation/LinuxWording.h"
+
 #include <utility>
 
 namespace brx::speech {
 
-namespace {
-
-// Longest phrases first, so that a shorter one never splits a longer one.
-constexpr std::array<std::pair<const char16_t*, const char16_t*>, 8> kLinuxWords{{
-    {u"in System Settings", u"in Settings"},
-    {u"System Settings", u"Settings"},
-    {u"a 700 MB speech model", u"the English speech model"},
-    {u"700 MB", u"the English speech model"},
-    {u"on this Mac", u"on this computer"},
-    {u"this Mac", u"this computer"},
-    {u"in Terminal", u"in a terminal"},
-    {u"your iPhone", u"your phone"},
-}};
-
-} // namespace
-
-QString inLinuxWords(QString text) {
-    for (const auto& [mac, here] : kLinuxWords)
-        text.replace(QString::fromUtf16(mac), QString::fromUtf16(here));
-    return text;
-}
+QString inLinuxWords(QString text) { return brx::inLinuxWords(std::move(text)); }
 
 QString speechModelMissingNote() {
     return QStringLiteral("Install the pocketsphinx-en-us package to use speech on this computer.");

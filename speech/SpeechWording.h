@@ -3,8 +3,8 @@
 // The words that speech's texts use on this system: the places and sizes the
 // texts were first written with name another system's ("this Mac",
 // "System Settings", a 700 MB download), and here become the Linux words of
-// one table. The note shown when no speech model is in place says how to get
-// one here.
+// the one table (foundation/LinuxWording.h). The note shown when no speech
+// model is in place says how to get one here.
 
 #include <QString>
 

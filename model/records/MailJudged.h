@@ -1,7 +1,7 @@
 #pragma once
 
-// How one mail message was judged, kept in step with the user's other Macs
-// through the service.
+// How one mail message was judged, as this computer tells the service and
+// the service tells what it judged itself.
 
 #include "foundation/Codec.h"
 #include "foundation/Enum.h"
@@ -14,8 +14,12 @@ namespace brx {
 // `needsReply` and `bar`: the needs-reply score and the bar it was held
 // against; `byRules`: judged by the triage rules rather than the model.
 //
-// The mail reading records a judgement per message, pushed with its read
-// mark. Still missing: taking in the judgments pulled from the graph.
+// While the list is shared, the mail reading records a judgement per message
+// (at most 1,000 waiting); the push sends each as the body of the message's
+// read mark and forgets them once the service took every mark. Pulled read
+// marks carry another computer's judgement only for the service: what the
+// service itself judged comes back in its comparison of readings
+// (service/ServerDifference.h).
 struct MailJudged {
     enum class Outcome { card, noReply, bulk, answered, filtered, muted, elsewhere };
 

@@ -46,6 +46,8 @@ TEST(SyncedPreferencesCodec, RequiredKeysAndTheMorningSummary) {
     SyncedPreferences broken = syncedPreferencesOf(prefs);
     broken.triageThreshold = std::numeric_limits<double>::quiet_NaN();
     EXPECT_FALSE(service::jsonValueOf(broken));
+    EXPECT_FALSE(service::preferencesBody(broken));
+    EXPECT_EQ(service::preferencesBody(syncedPreferencesOf(prefs)), service::jsonValueOf(syncedPreferencesOf(prefs)));
 }
 
 TEST(SyncedPreferencesCodec, PulledValuesWriteAsTheirFieldSays) {

@@ -26,6 +26,7 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTest>
+#include <chrono>
 #include <gtest/gtest.h>
 
 namespace brx {
@@ -386,6 +387,42 @@ TEST_F(Adoption, AUsedComputerTakesOnlyWhatCannotOverwrite) {
     EXPECT_FALSE(model.sync().graph.pushed.contains(QStringLiteral("loop|theirs")));
     EXPECT_FALSE(model.core().toast());
     EXPECT_FALSE(model.sync().graph.readsInTurn);
+}
+
+// An adoption read a fact at a time, other work running between the
+// slices: the list changes once, at the end, and a card or an ending that
+// came here meanwhile is neither doubled nor counted as pushed.
+TEST_F(Adoption, ASlicedAdoptionLeavesWhatCameMeanwhile) {
+    Interaction ending;
+    ending.loopID = QStringLiteral("x");
+    ending.closedAt = start - 60;
+    const QString endingID = service::endingID(ending);
+    const std::vector<GraphFact> facts = {cardFact(syncCard("a")), cardFact(syncCard("b")), cardFact(syncCard("c")),
+                                          fact("interaction", endingID, *service::jsonValueOf(ending))};
+    service::WholeGraphAdoption adoption(model, facts, 9, std::chrono::nanoseconds(0));
+    EXPECT_FALSE(adoption.step());
+    EXPECT_FALSE(adoption.step());
+    EXPECT_TRUE(model.core().loops().empty());
+    model.core().setLoops({syncCard("c")});
+    model.list().setInteractions({ending});
+    int steps = 0;
+    while (!adoption.step())
+        ++steps;
+    EXPECT_EQ(steps, 2); // the third card and the ending; the last step puts them in
+    EXPECT_TRUE(adoption.fresh());
+    std::vector<QString> ids;
+    for (const Loop& l : model.core().loops())
+        ids.push_back(l.id);
+    EXPECT_EQ(ids, (std::vector<QString>{"c", "a", "b"}));
+    EXPECT_EQ(model.list().interactions().size(), 1u);
+    const GraphSyncState& graph = model.sync().graph;
+    EXPECT_EQ(graph.cursor, 9);
+    EXPECT_TRUE(graph.pushed.contains(QStringLiteral("loop|a")));
+    EXPECT_FALSE(graph.pushed.contains(QStringLiteral("loop|c")));
+    EXPECT_FALSE(graph.pushed.contains(QStringLiteral("interaction|") + endingID));
+    ASSERT_TRUE(model.core().toast());
+    EXPECT_EQ(model.core().toast()->text,
+              "Welcome back. Your list came over from your Brenvix account, with 2 open cards.");
 }
 
 // A body that carries a key this computer does not know is recorded as this

@@ -99,7 +99,7 @@ TEST(Leases, ServerReadsAndTheSlackLease) {
         std::optional<BrenvixServer::SlackLease> lease;
     };
     const Row rows[] = {
-        {R"({"mine":false})", BrenvixServer::SlackLease{false, QStringLiteral("another Mac")}},
+        {R"({"mine":false})", BrenvixServer::SlackLease{false, QStringLiteral("another computer")}},
         {R"({"mine":true,"holder":"Desk"})", BrenvixServer::SlackLease{true, QStringLiteral("Desk")}},
         {R"({"mine":"true"})", std::nullopt},
     };

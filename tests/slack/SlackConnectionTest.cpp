@@ -179,7 +179,7 @@ TEST_F(SlackConnection, TheLeaseDecidesWhetherTheSocketOpens) {
         {"no service: every computer runs it", false, false, nullptr, true, "Connected"},
         {"held by a named computer", true, false, R"({"mine":false,"holder":"Work Mac"})", false,
          "Connected on Work Mac"},
-        {"held by an unnamed one", true, false, R"({"mine":false})", false, "Connected on another Mac"},
+        {"held by an unnamed one", true, false, R"({"mine":false})", false, "Connected on another computer"},
         {"mine", true, false, R"({"mine":true})", true, "Connected"},
         {"already leased: not asked again", true, true, R"({"mine":false})", true, "Connected"},
     };

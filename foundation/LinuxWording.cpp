@@ -1,0 +1,32 @@
+#include "foundation/LinuxWording.h"
+
+#include <array>
+#include <utility>
+
+namespace brx {
+
+namespace {
+
+// Longest phrases first, so that a shorter one never splits a longer one.
+constexpr std::array<std::pair<const char16_t*, const char16_t*>, 10> kLinuxWords{{
+    {u"in System Settings", u"in Settings"},
+    {u"System Settings", u"Settings"},
+    {u"a 700 MB speech model", u"the English speech model"},
+    {u"700 MB", u"the English speech model"},
+    {u"on this Mac", u"on this computer"},
+    {u"this Mac", u"this computer"},
+    {u"another Mac", u"another computer"},
+    {u"other Macs", u"other computers"},
+    {u"in Terminal", u"in a terminal"},
+    {u"your iPhone", u"your phone"},
+}};
+
+} // namespace
+
+QString inLinuxWords(QString text) {
+    for (const auto& [mac, here] : kLinuxWords)
+        text.replace(QString::fromUtf16(mac), QString::fromUtf16(here));
+    return text;
+}
+
+} // namespace brx

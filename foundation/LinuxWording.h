@@ -1,0 +1,14 @@
+#pragma once
+
+// The one table of the words that name this system's places: texts first
+// written for another system name its places ("this Mac", "System Settings",
+// "another Mac"), and are shown here in the Linux words of the table.
+
+#include <QString>
+
+namespace brx {
+
+// `text` with every phrase of the table in its Linux words.
+QString inLinuxWords(QString text);
+
+} // namespace brx
