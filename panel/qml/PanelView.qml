@@ -88,12 +88,24 @@ FocusScope {
             panel: root.panel
         }
 
-        // Still missing: the one-list window's source chips; until they
-        // come that row takes no room.
+        // The one-list window's source chips, or the glass tabs; nothing
+        // in the tray.
         Item {
             id: topRow
+            readonly property bool chips: root.panel.topRow === "sourceChips" && root.panel.sourceChips !== null
             width: parent.width
-            height: root.panel.topRow === "glassTabs" ? tabBar.implicitHeight + 2 * root.panel.tabs.margin : 0
+            height: root.panel.topRow === "glassTabs" ? tabBar.implicitHeight + 2 * root.panel.tabs.margin
+                  : chips ? chipsRow.implicitHeight + root.panel.chipsTopPadding : 0
+            Loader {
+                id: chipsRow
+                active: topRow.chips
+                x: root.panel.chipsSidePadding
+                y: root.panel.chipsTopPadding
+                width: parent.width - 2 * root.panel.chipsSidePadding
+                sourceComponent: SourceChips {
+                    chips: root.panel.sourceChips
+                }
+            }
             GlassTabs {
                 id: tabBar
                 visible: root.panel.topRow === "glassTabs"

@@ -6,6 +6,10 @@
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/records/Moment.h"
+#include "people/OpenPerson.h"
+#include "ui/Appearance.h"
+#include "ui/Symbols.h"
+#include "windows/OneListViews.h"
 #include "windows/pages/ProductHomes.h"
 
 namespace brx::windows {
@@ -27,6 +31,7 @@ PageLook pageLook(const AppModel& model) {
 
 PageLookView::PageLookView(AppModel& model, QObject* parent) : QObject(parent), model_(model) {
     openSettings = [] { list::openSettingsWindow(); };
+    connect(&Appearance::shared(), &Appearance::changed, this, [this] { recompute(); });
     recompute();
 }
 
@@ -34,16 +39,25 @@ PageLookView::~PageLookView() = default;
 
 void PageLookView::recompute() {
     PageLook look;
-    tracking_ = withTracking([&] { look = pageLook(model_); }, [this] { recomputeSoon_.ask(); });
-    if (look == look_)
+    Timestamp minute;
+    tracking_ = withTracking(
+        [&] {
+            look = pageLook(model_);
+            minute = model_.core().nowMinute();
+        },
+        [this] { recomputeSoon_.ask(); });
+    const SkyChipInks inks = skyChipInks(minute);
+    if (look == look_ && inks.capsule == backPill_ && inks.selected == backInk_)
         return;
     look_ = look;
+    backPill_ = inks.capsule;
+    backInk_ = inks.selected;
     emit changed();
 }
 
-// Still missing: the back button's own return to the list, which also
-// closes what lies over it; until then it shows the Today home.
-void PageLookView::backToToday() { showHome(model_, ProductHome::today); }
+QString PageLookView::backGlyph() { return symbolGlyph(QStringLiteral("chevron.left")); }
+
+void PageLookView::backToToday() { shell::returnToHome(model_); }
 
 void PageLookView::openSettingsTab(const QString& tab) {
     model_.list().setSettingsTab(tab);
