@@ -138,6 +138,7 @@ class PanelViewModel : public QObject {
     Q_PROPERTY(QObject* sourceChips READ sourceChips NOTIFY changed)
     Q_PROPERTY(double chipsSidePadding READ chipsSidePadding CONSTANT)
     Q_PROPERTY(double chipsTopPadding READ chipsTopPadding CONSTANT)
+    Q_PROPERTY(double chipsHeight READ chipsHeight CONSTANT)
     Q_PROPERTY(double frameWidth READ frameWidth NOTIFY changed)
     Q_PROPERTY(double minimumWidth READ minimumWidth NOTIFY changed)
     Q_PROPERTY(double minimumHeight READ minimumHeight NOTIFY changed)
@@ -208,6 +209,8 @@ class PanelViewModel : public QObject {
     void setSourceChips(QObject* chips);
     static double chipsSidePadding() { return 8; }
     static double chipsTopPadding() { return 10; }
+    // A chip's height (windows/OneListViews.h).
+    static double chipsHeight() { return 28; }
     list::TopRow topRow() const { return topRow_; }
     QString topRowName() const;
     const list::PanelFrame& frame() const { return frame_; }

@@ -15,6 +15,7 @@
 #include "state/Preferences.h"
 #include "ui/Appearance.h"
 #include "ui/MenuKey.h"
+#include "ui/Paper.h"
 #include "ui/PaperColors.h"
 #include "ui/PaperSky.h"
 #include "ui/Sky.h"
@@ -27,6 +28,9 @@ namespace brx::windows {
 namespace {
 
 using Id = SidebarPlace::Id;
+
+// The chosen chip's capsule: the soft ink at this opacity.
+constexpr double kCapsuleOpacity = 0.16;
 
 // What lies beside the glass view: 0 nothing, 1 People or a person, 2 History.
 constexpr int kPeopleBeside = 1;
@@ -303,17 +307,16 @@ void SourceChipsModel::recompute() {
         return;
     }
     std::vector<SourceChip> chips;
-    Timestamp minute;
-    tracking_ = withTracking(
-        [&] {
-            chips = sourceChips(model_);
-            minute = model_.core().nowMinute();
-        },
-        [this] { recomputeSoon_.ask(); });
-    const SkyChipInks inks = skyChipInks(minute);
-    const QColor selectedInk = inks.selected;
-    const QColor ink = inks.other;
-    const QColor capsule = inks.capsule;
+    tracking_ = withTracking([&] { chips = sourceChips(model_); }, [this] { recomputeSoon_.ask(); });
+    // The row stands on the window's sky, where the sea's own tints read
+    // too faintly: the paper's inks, and a soft capsule behind the chosen
+    // chip.
+    const Appearance& appearance = Appearance::shared();
+    const Paper::Look look{.dark = appearance.dark(), .highContrast = appearance.highContrast()};
+    const QColor selectedInk = toQColor(Paper::resolve(Paper::Role::ink, look));
+    const QColor ink = toQColor(Paper::resolve(Paper::Role::inkSoft, look));
+    QColor capsule = ink;
+    capsule.setAlphaF(float(kCapsuleOpacity));
     if (chips == chips_ && selectedInk == selectedInk_ && ink == ink_ && capsule == capsule_)
         return;
     chips_ = std::move(chips);

@@ -219,7 +219,7 @@ class SourceChipsModel : public QObject {
     // Set by the view while it is made: the chips are worked out only then.
     Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY changed)
     Q_PROPERTY(QString accessibleName READ accessibleName CONSTANT)
-    // The sky's colours: a selected chip's ink and capsule, another chip's ink.
+    // A selected chip's ink and capsule, another chip's ink.
     Q_PROPERTY(QColor selectedInk READ selectedInk NOTIFY changed)
     Q_PROPERTY(QColor ink READ ink NOTIFY changed)
     Q_PROPERTY(QColor capsule READ capsule NOTIFY changed)
@@ -257,7 +257,8 @@ class SourceChipsModel : public QObject {
     static double labelSpacing() { return 6; }
     static double symbolSize() { return 11; }
     static double textSize() { return 12; }
-    static double countOpacity() { return 0.7; }
+    // Full: at 70 % the count reads too faintly on the sky.
+    static double countOpacity() { return 1; }
     static double sidePadding() { return 8; }
     static double topPadding() { return 10; }
     static double dash() { return 3; }

@@ -92,16 +92,20 @@ FocusScope {
         // in the tray.
         Item {
             id: topRow
-            readonly property bool chips: root.panel.topRow === "sourceChips" && root.panel.sourceChips !== null
+            // Read once here, so that the list column's height, which the
+            // panel is told of, does not come back into this row's own.
+            readonly property string shows: root.panel.topRow
+            readonly property bool chips: shows === "sourceChips" && root.panel.sourceChips !== null
             width: parent.width
-            height: root.panel.topRow === "glassTabs" ? tabBar.implicitHeight + 2 * root.panel.tabs.margin
-                  : chips ? chipsRow.implicitHeight + root.panel.chipsTopPadding : 0
+            height: shows === "glassTabs" ? tabBar.implicitHeight + 2 * root.panel.tabs.margin
+                  : chips ? root.panel.chipsHeight + root.panel.chipsTopPadding : 0
             Loader {
                 id: chipsRow
                 active: topRow.chips
                 x: root.panel.chipsSidePadding
                 y: root.panel.chipsTopPadding
                 width: parent.width - 2 * root.panel.chipsSidePadding
+                height: root.panel.chipsHeight
                 sourceComponent: SourceChips {
                     chips: root.panel.sourceChips
                 }
@@ -118,10 +122,16 @@ FocusScope {
         }
 
         PanelColumn {
+            id: column
             width: parent.width
             height: stack.height - header.height - topRow.height
             panel: root.panel
-            onHeightChanged: root.panel.setColumnHeight(height)
+            // Told once the layout has settled: the panel's change would
+            // otherwise come back into the row above while it still moves.
+            onHeightChanged: Qt.callLater(root.tellColumnHeight)
+            Component.onCompleted: root.panel.setColumnHeight(height)
         }
     }
+
+    function tellColumnHeight() { root.panel.setColumnHeight(column.height) }
 }

@@ -78,7 +78,6 @@ Item {
             anchors.rightMargin: root.sidebar.rowInset
             anchors.verticalCenter: parent.verticalCenter
             visible: !root.compact && text.length > 0
-            width: visible ? implicitWidth : 0
             text: row.entry.badge
             textFormat: Text.PlainText
             // Under high contrast the soft ink reads too faint on the
