@@ -17,9 +17,6 @@
 #include "ui/MenuKey.h"
 #include "ui/Paper.h"
 #include "ui/PaperColors.h"
-#include "ui/PaperSky.h"
-#include "ui/Sky.h"
-#include "ui/SkyPhase.h"
 #include "ui/Symbols.h"
 #include "windows/pages/ProductHomes.h"
 
@@ -99,14 +96,6 @@ void openListSource(AppModel& model, std::optional<ListSource> source) {
 void setUpListSource(AppModel& model, ListSource source) {
     if (const std::optional<ProductHome> home = homeOf(source))
         showHome(model, *home);
-}
-
-SkyChipInks skyChipInks(Timestamp minute) {
-    const Sky::Place place = Sky::place();
-    const SkyPhase phase = skyPhaseAt(minute, place.latitude, place.longitude);
-    const Appearance& look = Appearance::shared();
-    const Paper::HeaderInk sea = Paper::seaGradient(look.dark(), look.highContrast(), phase);
-    return {toQColor(sea.strong), toQColor(sea.soft), toQColor(Paper::waterline(look.dark(), look.highContrast(), phase))};
 }
 
 QString placeKey(int place) {

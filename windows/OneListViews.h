@@ -8,7 +8,6 @@
 // (windows/qml/OneListSidebar.qml, SourceChips.qml) only draw and call back.
 
 #include "foundation/SoonOnce.h"
-#include "foundation/Timestamp.h"
 #include "model/records/ListSource.h"
 
 #include <QColor>
@@ -39,18 +38,6 @@ void setUpListSource(AppModel& model, ListSource source);
 // The key of a chip's place: Ctrl+Alt and the place's digit up to 9; none
 // beyond.
 QString placeKey(int place);
-
-// The sky's inks for chips and pills drawn on it at the minute `minute`,
-// in the desktop's look now: a chosen chip's ink (the sea's top stop), the
-// ink of the others (its bottom stop), and the capsule or pill behind
-// (the waterline).
-struct SkyChipInks {
-    QColor selected;
-    QColor other;
-    QColor capsule;
-    friend bool operator==(const SkyChipInks&, const SkyChipInks&) = default;
-};
-SkyChipInks skyChipInks(Timestamp minute);
 
 // One place of the sidebar as drawn.
 struct SidebarPlace {

@@ -9,10 +9,18 @@
 #include "people/OpenPerson.h"
 #include "ui/Appearance.h"
 #include "ui/Symbols.h"
-#include "windows/OneListViews.h"
+#include "ui/Paper.h"
+#include "ui/PaperColors.h"
 #include "windows/pages/ProductHomes.h"
 
 namespace brx::windows {
+
+namespace {
+
+// The back pill's wash: the soft ink at this opacity.
+constexpr double kBackPillOpacity = 0.14;
+
+} // namespace
 
 PageLook pageLook(bool glassSea, bool oneListSetting) {
     PageLook look;
@@ -39,19 +47,19 @@ PageLookView::~PageLookView() = default;
 
 void PageLookView::recompute() {
     PageLook look;
-    Timestamp minute;
-    tracking_ = withTracking(
-        [&] {
-            look = pageLook(model_);
-            minute = model_.core().nowMinute();
-        },
-        [this] { recomputeSoon_.ask(); });
-    const SkyChipInks inks = skyChipInks(minute);
-    if (look == look_ && inks.capsule == backPill_ && inks.selected == backInk_)
+    tracking_ = withTracking([&] { look = pageLook(model_); }, [this] { recomputeSoon_.ask(); });
+    // The pages stand on paper, where the sky's pill tints read too
+    // faintly: the paper's ink on a soft wash of it.
+    const Appearance& appearance = Appearance::shared();
+    const Paper::Look paper{.dark = appearance.dark(), .highContrast = appearance.highContrast()};
+    const QColor ink = toQColor(Paper::resolve(Paper::Role::ink, paper));
+    QColor pill = toQColor(Paper::resolve(Paper::Role::inkSoft, paper));
+    pill.setAlphaF(float(kBackPillOpacity));
+    if (look == look_ && pill == backPill_ && ink == backInk_)
         return;
     look_ = look;
-    backPill_ = inks.capsule;
-    backInk_ = inks.selected;
+    backPill_ = pill;
+    backInk_ = ink;
     emit changed();
 }
 
