@@ -92,9 +92,14 @@ FocusScope {
         // in the tray.
         Item {
             id: topRow
-            // Read once here, so that the list column's height, which the
-            // panel is told of, does not come back into this row's own.
-            readonly property string shows: root.panel.topRow
+            // Taken once the change has settled: the list column's height,
+            // which the panel is told of, would otherwise come back into
+            // this row's own while it changes.
+            property string shows
+            Binding on shows {
+                value: root.panel.topRow
+                delayed: true
+            }
             readonly property bool chips: shows === "sourceChips" && root.panel.sourceChips !== null
             width: parent.width
             height: shows === "glassTabs" ? tabBar.implicitHeight + 2 * root.panel.tabs.margin
@@ -122,16 +127,10 @@ FocusScope {
         }
 
         PanelColumn {
-            id: column
             width: parent.width
             height: stack.height - header.height - topRow.height
             panel: root.panel
-            // Told once the layout has settled: the panel's change would
-            // otherwise come back into the row above while it still moves.
-            onHeightChanged: Qt.callLater(root.tellColumnHeight)
-            Component.onCompleted: root.panel.setColumnHeight(height)
+            onHeightChanged: root.panel.setColumnHeight(height)
         }
     }
-
-    function tellColumnHeight() { root.panel.setColumnHeight(column.height) }
 }
