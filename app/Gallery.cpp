@@ -130,6 +130,12 @@ void demoFocused(brx::AppModel& model) {
         model.core().setFocusedLoopID(shown.front().id);
 }
 
+// The sample day in the one-list look.
+void oneListDemo(brx::AppModel& model) {
+    sampleDayAt(model);
+    model.core().mutatePrefs([](brx::Preferences& p) { p.oneList = true; });
+}
+
 // Items in the paper look, the first one open.
 void paperFocused(brx::AppModel& model) {
     withItems(model);
@@ -477,6 +483,8 @@ int main(int argc, char** argv) {
         {QStringLiteral("Main"), QStringLiteral("demo-compact-900"), QStringLiteral("main"), demo, 900},
         {QStringLiteral("Main"), QStringLiteral("demo-wide-1240"), QStringLiteral("main"), demo, 1240},
         {QStringLiteral("Main"), QStringLiteral("demo-open-1240"), QStringLiteral("main"), demoFocused, 1240},
+        {QStringLiteral("Main"), QStringLiteral("one-list-1240"), QStringLiteral("main"), oneListDemo, 1240},
+        {QStringLiteral("Main"), QStringLiteral("one-list-900"), QStringLiteral("main"), oneListDemo, 900},
         {QStringLiteral("Main"), QStringLiteral("paper-daycolumn-860"), QStringLiteral("main"), paperFocused, 860},
         {QStringLiteral("Main"), QStringLiteral("paper-open-1240"), QStringLiteral("main"), paperFocused, 1240},
         {QStringLiteral("Welcome"), QStringLiteral("welcome"), QStringLiteral("welcome"), welcomeAt(0)},

@@ -1,6 +1,7 @@
 // Decoding Gmail messages as the inbox read gets them: the JSON resource of
 // the "full" format with a multipart/alternative body in base64url, about
 // 20 KB each, into EmailMessage values (body, rich body, addresses, preview).
+#include "foundation/HtmlMailText.h"
 #include "google/MessageDecoding.h"
 #include "google/RawMessage.h"
 
@@ -82,6 +83,22 @@ void BM_DecodeThousandGmailMessages(benchmark::State& state) {
     state.counters["KB per message"] = double(bytes) / 1000.0 / 1024.0;
 }
 BENCHMARK(BM_DecodeThousandGmailMessages)->Unit(benchmark::kMillisecond);
+
+// A megabyte of one opener that never closes ("<!--", "<!", "<a "), read as
+// both texts of an HTML body.
+void BM_HtmlMailTextOfCraftedMegabyte(benchmark::State& state) {
+    const char16_t* openers[] = {u"<!--", u"<!", u"<a "};
+    const QString unit = QString::fromUtf16(openers[state.range(0)]);
+    QString html;
+    while (html.size() < 1'000'000)
+        html += unit;
+    for (auto _ : state) {
+        HtmlMailText text = htmlMailText(html);
+        benchmark::DoNotOptimize(text);
+    }
+    state.SetLabel(unit.toStdString());
+}
+BENCHMARK(BM_HtmlMailTextOfCraftedMegabyte)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace brx

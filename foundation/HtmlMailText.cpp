@@ -230,6 +230,13 @@ bool isWebOrMailAddress(const QString& href) {
     return startsWithLower(u"http://") || startsWithLower(u"https://") || startsWithLower(u"mailto:");
 }
 
+bool hasControlOrBreak(QStringView href) {
+    return std::ranges::any_of(href, [](QChar c) {
+        const char16_t u = c.unicode();
+        return u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029;
+    });
+}
+
 // What a tag does to the texts.
 enum class TagKind { none, lineBreak, paragraph, line, listItem, cell, link };
 
@@ -349,7 +356,9 @@ private:
             return;
         const Link link = std::move(links_.back());
         links_.pop_back();
-        if (!markdown_ || !link.href || !isWebOrMailAddress(*link.href))
+        // An address holding a control character or a line break is no
+        // address to offer: the words stay plain.
+        if (!markdown_ || !link.href || !isWebOrMailAddress(*link.href) || hasControlOrBreak(*link.href))
             return;
         if (text_.size() < link.start)
             return;

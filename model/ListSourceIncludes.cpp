@@ -24,4 +24,28 @@ bool listSourceIncludes(ListSource source, const Loop& item) {
     return false;
 }
 
+QString listSourceTitle(ListSource source) {
+    switch (source) {
+    case ListSource::email: return QStringLiteral("Email");
+    case ListSource::meetings: return QStringLiteral("Meetings");
+    case ListSource::agents: return QStringLiteral("Agents");
+    case ListSource::slack: return QStringLiteral("Slack");
+    case ListSource::linear: return QStringLiteral("Linear");
+    case ListSource::github: return QStringLiteral("GitHub");
+    }
+    return {};
+}
+
+QString listSourceSymbol(ListSource source) {
+    switch (source) {
+    case ListSource::email: return QStringLiteral("envelope");
+    case ListSource::meetings: return QStringLiteral("calendar");
+    case ListSource::agents: return QStringLiteral("chevron.left.forwardslash.chevron.right");
+    case ListSource::slack: return QStringLiteral("number");
+    case ListSource::linear: return QStringLiteral("circle.lefthalf.filled");
+    case ListSource::github: return QStringLiteral("arrow.triangle.branch");
+    }
+    return {};
+}
+
 } // namespace brx

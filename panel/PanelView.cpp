@@ -66,20 +66,6 @@ bool list::menuGlassSea(const AppModel& model, const PanelViewState& place) {
     return menuGlass(model, place) && place.glassSea;
 }
 
-bool list::inListSource(const Loop& loop, ListSource source) {
-    using S = Loop::Source;
-    const bool notes = loop.id.contains(QLatin1String("notes-"));
-    switch (source) {
-    case ListSource::email: return loop.source == S::gmail && !notes;
-    case ListSource::meetings: return loop.source == S::granola || loop.source == S::calendar || notes;
-    case ListSource::agents: return loop.source == S::claudeCode || loop.source == S::codex || loop.source == S::cursor;
-    case ListSource::slack: return loop.source == S::slack;
-    case ListSource::linear: return loop.source == S::linear;
-    case ListSource::github: return loop.source == S::github;
-    }
-    return false;
-}
-
 list::PanelListInputs list::computeListInputs(AppModel& model, const PanelViewState& place) {
     const Preferences& prefs = model.core().prefs();
     const bool glass = usesGlassSea(model);
@@ -101,22 +87,18 @@ list::PanelListInputs list::computeListInputs(AppModel& model, const PanelViewSt
 
     if (glass && !inMenuGlass) {
         in.groupsOn = true;
-        const std::optional<ListSource> source = model.list().listSource();
-        const bool test = oneListHere && prefs.oneList && source;
         // Copies of their own, so that the model keeps none for a change of
-        // the list to drop.
+        // the list to drop. In the one-list window only the chosen source's
+        // cards, and no group left empty by it.
         for (const list::PromiseGroupPointers& group : list::promiseGroupPointers(model)) {
             if (!oneListHere) {
                 in.groups.push_back({group.direction, list::copiesOf(group.loops)});
                 continue;
             }
-            std::vector<Loop> passing;
-            for (const Loop* l : group.loops)
-                if (!test || inListSource(*l, *source))
-                    passing.push_back(*l);
+            std::vector<Loop> passing = data::loopsInChosenSource(model, list::copiesOf(group.loops));
             if (passing.empty())
                 continue;
-            in.groups.push_back({group.direction, data::loopsInChosenSource(model, passing)});
+            in.groups.push_back({group.direction, std::move(passing)});
         }
         const auto owed = std::ranges::find(in.groups, PromiseLens::Direction::owedToYou, &PromiseLens::Group::direction);
         if (owed != in.groups.end())
@@ -338,6 +320,13 @@ void PanelViewModel::openMainWindow() { showMainWindow(); }
 void PanelViewModel::askFocus() {
     ++focusAsked_;
     emit focusAskedChanged();
+}
+
+void PanelViewModel::setSourceChips(QObject* chips) {
+    if (sourceChips_ == chips)
+        return;
+    sourceChips_ = chips;
+    emit changed();
 }
 
 QString PanelViewModel::topRowName() const {

@@ -64,11 +64,6 @@ bool menuGlassSea(const AppModel& model, const PanelViewState& place);
 // The glass window shows one of its pages beside the list.
 bool glassPageBeside(const AppModel& model);
 
-// Whether `loop` belongs to the list source `source` (the one-list window's
-// chips): mail is Gmail without "notes-" in its id; meetings are Granola or
-// the calendar, or any id with "notes-"; agents are the three coding agents.
-bool inListSource(const Loop& loop, ListSource source);
-
 // The inputs of the list for the panel at `place`, worked out afresh.
 PanelListInputs computeListInputs(AppModel& model, const PanelViewState& place);
 
@@ -141,6 +136,13 @@ class PanelViewModel : public QObject {
     Q_PROPERTY(brx::WindowButtonModel* windowButtonModel READ windowButtonModel CONSTANT)
     Q_PROPERTY(bool sky READ sky NOTIFY changed)
     Q_PROPERTY(QString topRow READ topRowName NOTIFY changed)
+    // The source chips of the one-list window's top row, handed in by the
+    // window that draws them (null in the tray), and their room: padding at
+    // the sides and on top.
+    Q_PROPERTY(QObject* sourceChips READ sourceChips NOTIFY changed)
+    Q_PROPERTY(double chipsSidePadding READ chipsSidePadding CONSTANT)
+    Q_PROPERTY(double chipsTopPadding READ chipsTopPadding CONSTANT)
+    Q_PROPERTY(double chipsHeight READ chipsHeight CONSTANT)
     Q_PROPERTY(double frameWidth READ frameWidth NOTIFY changed)
     Q_PROPERTY(double minimumWidth READ minimumWidth NOTIFY changed)
     Q_PROPERTY(double minimumHeight READ minimumHeight NOTIFY changed)
@@ -212,6 +214,12 @@ class PanelViewModel : public QObject {
     bool windowButton() const { return !state_->inWindow && !menuGlass_; }
     WindowButtonModel* windowButtonModel() const { return windowButton_; }
     bool sky() const { return menuGlassSea_; }
+    QObject* sourceChips() const { return sourceChips_; }
+    void setSourceChips(QObject* chips);
+    static double chipsSidePadding() { return 8; }
+    static double chipsTopPadding() { return 10; }
+    // A chip's height (windows/OneListViews.h).
+    static double chipsHeight() { return 28; }
     list::TopRow topRow() const { return topRow_; }
     QString topRowName() const;
     const list::PanelFrame& frame() const { return frame_; }
@@ -285,6 +293,7 @@ class PanelViewModel : public QObject {
     bool menuGlassSea_ = false;
     list::HeaderWords words_;
     list::TopRow topRow_ = list::TopRow::none;
+    QObject* sourceChips_ = nullptr;
     list::PanelFrame frame_;
     std::vector<list::ColumnMember> members_;
     bool pageWasOpen_ = false;

@@ -35,6 +35,7 @@
 #include "itempanel/ItemBody.h"
 #include "windows/SimpleWindow.h"
 #include "windows/pages/ProductHomesView.h"
+#include "windows/OneListViews.h"
 
 namespace brx::shell {
 
@@ -61,6 +62,7 @@ MainWindowState::MainWindowState(AppModel& model, QObject* parent)
       personPage_(new people::PersonPageModel(model, *meetingStore_, this)),
       meetingPeople_(new MeetingPeoplePanelView(model, this)),
       homes_(new windows::ProductHomesView(model, meetingStore_.get(), this)),
+      places_(new windows::OneListSidebarModel(model, this)), sourceChips_(new windows::SourceChipsModel(model, this)),
       lastFocus_(model.core().focusedLoopID()), lastPress_(model.list().menu().pressAsked) {
     windowSky_ = new WindowSkyView(model, this);
     chat::readRecordedMeetingsFrom(model.agents().chats(), *meetingStore_, this);
@@ -69,6 +71,7 @@ MainWindowState::MainWindowState(AppModel& model, QObject* parent)
     connect(&model_.list(), &ListState::menuChanged, this, &MainWindowState::menuChanged);
     connect(&model_.list(), &ListState::historyOpenChanged, this, &MainWindowState::historyChanged);
     connect(itemBody_, &ItemPanelModel::refocusListAsked, this, &MainWindowState::refocusList);
+    listPanel_->setSourceChips(sourceChips_);
     listPanel_->setKeyHandler([this](int key, const QString& text, int modifiers) {
         return listKeyPressed(key, text, modifiers);
     });

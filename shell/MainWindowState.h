@@ -59,11 +59,14 @@ class BookPageBesideModel;
 } // namespace day
 Q_MOC_INCLUDE("day/BookPageBeside.h")
 namespace windows {
+class OneListSidebarModel;
+class SourceChipsModel;
 class ProductHomesView;
 class SimpleWindowModel;
 class SurveyHostView;
 } // namespace windows
 Q_MOC_INCLUDE("windows/pages/ProductHomesView.h")
+Q_MOC_INCLUDE("windows/OneListViews.h")
 Q_MOC_INCLUDE("windows/SurveySheet.h")
 Q_MOC_INCLUDE("windows/SimpleWindow.h")
 
@@ -161,6 +164,10 @@ class MainWindowState : public QObject {
     Q_PROPERTY(brx::day::BookPageBesideModel* bookPage READ bookPage NOTIFY changed)
     // The sidebar of homes and the page of the chosen one.
     Q_PROPERTY(brx::windows::ProductHomesView* homes READ homes CONSTANT)
+    // The one-list look's sidebar of places, and the source chips it hands
+    // to the list panel.
+    Q_PROPERTY(brx::windows::OneListSidebarModel* places READ places CONSTANT)
+    Q_PROPERTY(brx::windows::SourceChipsModel* sourceChips READ sourceChips CONSTANT)
     Q_PROPERTY(QString paneMeetingTitle READ paneMeetingTitle NOTIFY changed)
     // The people of the meeting the pane shows.
     Q_PROPERTY(brx::MeetingPeoplePanelView* meetingPeople READ meetingPeople CONSTANT)
@@ -273,6 +280,8 @@ class MainWindowState : public QObject {
     MeetingPeoplePanelView* meetingPeople() const { return meetingPeople_; }
     day::BookPageBesideModel* bookPage() const { return bookPage_; }
     windows::ProductHomesView* homes() const { return homes_; }
+    windows::OneListSidebarModel* places() const { return places_; }
+    windows::SourceChipsModel* sourceChips() const { return sourceChips_; }
     ItemSkyHeaderView* skyHeader() const { return skyHeader_; }
     WindowSkyView* windowSky() const { return windowSky_; }
     list::TodoWindowModel* todoWindow() const { return todoWindow_; }
@@ -325,6 +334,8 @@ class MainWindowState : public QObject {
     MeetingPeoplePanelView* meetingPeople_;
     day::BookPageBesideModel* bookPage_ = nullptr;
     windows::ProductHomesView* homes_;
+    windows::OneListSidebarModel* places_;
+    windows::SourceChipsModel* sourceChips_;
     std::shared_ptr<ChangeHandler> tracking_;
     bool recomputeQueued_ = false;
 

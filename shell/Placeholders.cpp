@@ -7,7 +7,6 @@ namespace brx::shell {
 QString placeholderTitle(const QString& view) {
     static const std::map<QString, QString> titles{
         {QStringLiteral("SimpleWindow"), QStringLiteral("Simple look")},
-        {QStringLiteral("OneListSidebar"), QStringLiteral("Sources")},
         {QStringLiteral("ProductSidebar"), QStringLiteral("Homes")},
         {QStringLiteral("DayColumn"), QStringLiteral("Your day")},
         {QStringLiteral("ProductPage"), QStringLiteral("Page")},

@@ -134,6 +134,10 @@ QString symbolGlyph(const QString& name) {
         {QStringLiteral("stop.circle"), QStringLiteral("⊙")},
         {QStringLiteral("square.and.pencil"), QStringLiteral("✎")},
         {QStringLiteral("arrow.up"), QStringLiteral("↑")},
+        // The one-list window's sources and places.
+        {QStringLiteral("circle.lefthalf.filled"), QStringLiteral("◐")},
+        {QStringLiteral("arrow.triangle.branch"), QStringLiteral("⑂")},
+        {QStringLiteral("book.closed"), QStringLiteral("▤")},
     };
     return glyphs.value(name, QStringLiteral("•"));
 }

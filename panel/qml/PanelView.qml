@@ -88,12 +88,33 @@ FocusScope {
             panel: root.panel
         }
 
-        // Still missing: the one-list window's source chips; until they
-        // come that row takes no room.
+        // The one-list window's source chips, or the glass tabs; nothing
+        // in the tray.
         Item {
             id: topRow
+            // Taken once the change has settled: the list column's height,
+            // which the panel is told of, would otherwise come back into
+            // this row's own while it changes.
+            property string shows
+            Binding on shows {
+                value: root.panel.topRow
+                delayed: true
+            }
+            readonly property bool chips: shows === "sourceChips" && root.panel.sourceChips !== null
             width: parent.width
-            height: root.panel.topRow === "glassTabs" ? tabBar.implicitHeight + 2 * root.panel.tabs.margin : 0
+            height: shows === "glassTabs" ? tabBar.implicitHeight + 2 * root.panel.tabs.margin
+                  : chips ? root.panel.chipsHeight + root.panel.chipsTopPadding : 0
+            Loader {
+                id: chipsRow
+                active: topRow.chips
+                x: root.panel.chipsSidePadding
+                y: root.panel.chipsTopPadding
+                width: parent.width - 2 * root.panel.chipsSidePadding
+                height: root.panel.chipsHeight
+                sourceComponent: SourceChips {
+                    chips: root.panel.sourceChips
+                }
+            }
             // The tabs, with the square button beside them that asks about
             // today in a sheet.
             TodayChatButtonBeside {

@@ -206,6 +206,7 @@ Window {
             Component {
                 id: oneListSidebar
                 OneListSidebar {
+                    sidebar: root.view.places
                     compact: root.view.sidebarCompact
                 }
             }

@@ -2,6 +2,7 @@
 
 #include "tests/support/Text.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 namespace brx {
@@ -28,6 +29,9 @@ TEST(HtmlMailText, PlainAndMarkdownHalves) {
          u"[Go](HTTPS://X.com) [Ann](MailTo:a@x.com) F"},
         {u"<a href=\"https\u00e9://x.com\">G</a>", u"G", nullptr},
         {u"<a href=\"#top\">Top</a> <a href=\"javascript:x\">Run</a>", u"Top Run", nullptr},
+        // An address with a line break or another control character in it
+        // is not written as a link.
+        {u"<a href=\"https://x.com/&#10;y\">Go</a> <a href=\"https://x.com/\ty\">Tab</a>", u"Go Tab", nullptr},
         {u"<a href=\"https://x.com\">two<br>lines</a>", u"two\nlines", nullptr},
         {u"a * b _c_ [d] ~e~ `f` \\", u"a * b _c_ [d] ~e~ `f` \\", u"a \\* b \\_c\\_ \\[d\\] \\~e\\~ \\`f\\` \\\\"},
         {u"<table><tr><td>A</td><td>B</td></tr></table>", u"A B", nullptr},
@@ -56,13 +60,22 @@ TEST(HtmlMailText, EscapeMarkdown) {
     EXPECT_EQ(str(escapeMarkdown(u"*a* (b) #c")), "\\*a\\* (b) #c");
 }
 
-// A text full of "<" without a ">" stays quick.
-TEST(HtmlMailText, UnclosedTagsAreLinear) {
-    QString html;
-    for (int i = 0; i < 200000; ++i)
-        html += QStringLiteral("<a<!--");
-    const HtmlMailText t = htmlMailText(html);
-    EXPECT_EQ(t.plain.size(), html.size());
+// A text full of "<" without a ">" stays quick: a megabyte of each opener
+// that never closes is read in one pass, every "<" kept as text. (Rescanning
+// to the end for each would take hours; the bound is loose for loaded
+// machines.)
+TEST(HtmlMailText, UnclosedOpenersAreLinear) {
+    for (const char16_t* opener : {u"<!--", u"<!", u"<a ", u"<a<!--"}) {
+        QString html;
+        const QString unit = QString::fromUtf16(opener);
+        while (html.size() < 1'000'000)
+            html += unit;
+        QElapsedTimer timer;
+        timer.start();
+        const HtmlMailText t = htmlMailText(html);
+        EXPECT_LT(timer.elapsed(), 2000) << str(unit);
+        EXPECT_EQ(t.plain.size(), unit == u"<a " ? html.size() - 1 : html.size()) << str(unit);
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "panel/PanelView.h"
 
 #include "panel/GlanceDay.h"
+#include "model/ListSourceIncludes.h"
 
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -76,10 +77,15 @@ TEST(PanelListSource, EachSourceKeepsItsOwnLoops) {
         {S::linear, "linear:1", ListSource::linear, true},
         {S::github, "github:1", ListSource::github, true},
         {S::github, "github:1", ListSource::linear, false},
+        {S::slack, "slack:notes-2", ListSource::slack, true},
+        {S::slack, "slack:notes-2", ListSource::meetings, true},
+        {S::added, "added:1", ListSource::email, false},
+        {S::added, "added:1", ListSource::meetings, false},
+        {S::gmail, "gmail:Notes-1", ListSource::email, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
-        EXPECT_EQ(list::inListSource(test::loop(QString::fromLatin1(c.id), Loop::Kind::reply, c.source), c.chosen),
+        EXPECT_EQ(listSourceIncludes(c.chosen, test::loop(QString::fromLatin1(c.id), Loop::Kind::reply, c.source)),
                   c.kept);
     }
 }

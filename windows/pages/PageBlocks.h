@@ -104,6 +104,23 @@ class PageLookView : public QObject {
     Q_PROPERTY(double moreFrame READ moreFrame CONSTANT)
     Q_PROPERTY(QString moreLabel READ moreLabel CONSTANT)
     Q_PROPERTY(QString backLabel READ backLabel CONSTANT)
+    // The way back to Today: its symbol, spoken name (compact form), tool
+    // tip and key; the pill's colour and ink on the sky, its opacity while
+    // pressed and hovered; the compact circle's side and symbol size, the
+    // wide pill's height, inset and gap.
+    Q_PROPERTY(QString backGlyph READ backGlyph CONSTANT)
+    Q_PROPERTY(QString backAccessibleName READ backAccessibleName CONSTANT)
+    Q_PROPERTY(QString backToolTip READ backToolTip CONSTANT)
+    Q_PROPERTY(QString backKey READ backKey CONSTANT)
+    Q_PROPERTY(QColor backPill READ backPill NOTIFY changed)
+    Q_PROPERTY(QColor backInk READ backInk NOTIFY changed)
+    Q_PROPERTY(double backPressedOpacity READ backPressedOpacity CONSTANT)
+    Q_PROPERTY(double backHoverOpacity READ backHoverOpacity CONSTANT)
+    Q_PROPERTY(double backCircle READ backCircle CONSTANT)
+    Q_PROPERTY(double backSymbolSize READ backSymbolSize CONSTANT)
+    Q_PROPERTY(double backPillHeight READ backPillHeight CONSTANT)
+    Q_PROPERTY(double backPillInset READ backPillInset CONSTANT)
+    Q_PROPERTY(double backLabelGap READ backLabelGap CONSTANT)
 
   public:
     explicit PageLookView(AppModel& model, QObject* parent = nullptr);
@@ -149,8 +166,23 @@ class PageLookView : public QObject {
     static double moreFrame() { return 18; }
     static QString moreLabel() { return QStringLiteral("More"); }
     static QString backLabel() { return QStringLiteral("Today"); }
+    static QString backGlyph();
+    static QString backAccessibleName() { return QStringLiteral("Back to Today"); }
+    static QString backToolTip() { return QStringLiteral("Back to Today (Esc)"); }
+    static QString backKey() { return QStringLiteral("Escape"); }
+    QColor backPill() const { return backPill_; }
+    QColor backInk() const { return backInk_; }
+    static double backPressedOpacity() { return 0.7; }
+    static double backHoverOpacity() { return 0.9; }
+    static double backCircle() { return 34; }
+    static double backSymbolSize() { return 14; }
+    static double backPillHeight() { return 30; }
+    static double backPillInset() { return 12; }
+    static double backLabelGap() { return 5; }
 
-    // The compact back button of the one-list look: back to Today.
+    // The back button of the one-list look: back to the Today list, with
+    // what lay over it (the ask palette, History, the shortcuts, People and
+    // a person's page) closed.
     Q_INVOKABLE void backToToday();
     // A pointer's button: the Settings window on the tab `tab`, the tab set
     // before the window is asked for.
@@ -167,6 +199,8 @@ class PageLookView : public QObject {
 
     AppModel& model_;
     PageLook look_;
+    QColor backPill_;
+    QColor backInk_;
     std::shared_ptr<ChangeHandler> tracking_;
     SoonOnce recomputeSoon_{this, [this] { recompute(); }};
 };
