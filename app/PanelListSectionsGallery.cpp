@@ -14,6 +14,8 @@
 #include "panel/PanelViewState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/records/CalendarDayNumber.h"
 #include "model/ListState.h"
 #include "model/SourcesState.h"
 #include "model/records/GoogleAccount.h"
@@ -98,6 +100,8 @@ struct Setup {
     // The data-sharing agreement's version, for an agreement at an earlier
     // one (whose notice is then due).
     std::optional<qint64> agreedAt = std::nullopt;
+    // Days back from today on which the list ended clear.
+    std::vector<int> clearDaysBack = {};
 };
 
 QVariantMap make(QObject& owner, const Setup& s) {
@@ -114,6 +118,10 @@ QVariantMap make(QObject& owner, const Setup& s) {
     }
     model.core().setPrefs(prefs);
     model.list().setJustUpdatedTo(s.justUpdatedTo);
+    std::vector<qint64> clearDays;
+    for (const int back : s.clearDaysBack)
+        clearDays.push_back(brx::Calendar::current().dayNumber(at(s.hour)) - back);
+    model.day().setBrenvixDays(clearDays);
     if (s.reading) {
         brx::GoogleAccount account;
         account.email = QStringLiteral("sam@northwind.example");
@@ -208,6 +216,7 @@ const GalleryCases panelListSectionsCases{[] {
     cases.push_back(listCase("PanelListSections", "empty-setup", 220, {.demo = false}));
     cases.push_back(listCase("PanelListSections", "empty-reading", 160, {.reading = true}));
     cases.push_back(listCase("PanelListSections", "end-of-day", 200, {.hour = 19}));
+    cases.push_back(listCase("ClearCelebration", "lately", 220, {.hour = 19, .clearDaysBack = {1, 2, 3}}));
     cases.push_back(listCase("PanelListSections", "calm", 160, {}));
     return cases;
 }};

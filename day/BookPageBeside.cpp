@@ -14,9 +14,16 @@
 #include "model/records/LocalTime.h"
 #include "model/records/NeedsYou.h"
 #include "platform/AtomicFile.h"
+#include "ui/HorizonScene.h"
 #include "ui/Theme.h"
 
 #include <QBuffer>
+#include <QClipboard>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QLinearGradient>
+#include <QPainterPath>
+#include <QStringList>
 #include <QFont>
 #include <QLocale>
 #include <QPainter>
@@ -113,31 +120,108 @@ std::optional<day::ShareCardContent> day::shareCardContent(AppModel& model) {
     return content;
 }
 
+namespace {
+
+// The app's mark in `frame`: a sun rising over two lines of water.
+void drawShareMark(QPainter& p, const QRectF& frame, const QColor& colour) {
+    const double w = frame.width(), h = frame.height();
+    p.save();
+    p.translate(frame.topLeft());
+    QPainterPath sun;
+    sun.moveTo(0.18 * w, 0.62 * h);
+    sun.arcTo(QRectF(0.18 * w, 0.30 * h, 0.64 * w, 0.64 * h), 180, -180);
+    sun.closeSubpath();
+    p.fillPath(sun, colour);
+    QPen water(colour, std::max(1.0, 0.09 * h));
+    water.setCapStyle(Qt::RoundCap);
+    p.setPen(water);
+    p.drawLine(QPointF(0.06 * w, 0.74 * h), QPointF(0.94 * w, 0.74 * h));
+    p.drawLine(QPointF(0.26 * w, 0.9 * h), QPointF(0.74 * w, 0.9 * h));
+    p.restore();
+}
+
+QFont shareFont(int size, QFont::Weight weight) {
+    QFont font;
+    font.setPixelSize(size);
+    font.setWeight(weight);
+    return font;
+}
+
+} // namespace
+
 QImage day::sharePicture(const ShareCardContent& content) {
-    // 1200 by 675 points at scale 2.
+    // 1200 by 675 points at scale 2, always in the light look.
     QImage image(2400, 1350, QImage::Format_ARGB32_Premultiplied);
-    image.fill(QColor(0xF4, 0xF1, 0xEA));
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setPen(QColor(0x1F, 0x2A, 0x33));
-    QFont heading;
-    heading.setPixelSize(150);
-    heading.setWeight(QFont::DemiBold);
-    painter.setFont(heading);
-    painter.drawText(QRect(160, 360, 2080, 220), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("You're clear"));
-    QFont line;
-    line.setPixelSize(72);
-    painter.setFont(line);
-    painter.setPen(QColor(0x4A, 0x57, 0x60));
-    int y = 640;
-    for (const std::optional<QString>& text : {std::optional<QString>(content.clear), content.closed, content.streak}) {
-        if (!text)
-            continue;
-        painter.drawText(QRect(160, y, 2080, 110), Qt::AlignLeft | Qt::AlignVCenter, *text);
-        y += 120;
+    if (image.isNull())
+        return {};
+    image.fill(Qt::black);
+    QPainter p(&image);
+    if (!p.isActive())
+        return {};
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.scale(2, 2);
+    const double W = 1200, H = 675;
+    p.setClipRect(QRectF(0, 0, W, H));
+
+    // The horizon at sunrise, laid out half as wide again and cut at the
+    // right; a shade from the bottom up to the middle.
+    HorizonSceneDrawing scene;
+    scene.setSunRise(0.3);
+    scene.draw(p, QSizeF(1800, H));
+    QLinearGradient shade(0, H, 0, H / 2);
+    shade.setColorAt(0, QColor::fromRgbF(0, 0, 0, 0.35f));
+    shade.setColorAt(1, Qt::transparent);
+    p.fillRect(QRectF(0, H / 2, W, H / 2), shade);
+
+    // The words, from the bottom-left corner up, 64 points in.
+    const QFont title = shareFont(84, QFont::Bold), line = shareFont(34, QFont::Medium),
+                pill = shareFont(26, QFont::DemiBold);
+    double bottom = H - 64;
+    const double left = 64;
+    if (content.streak) {
+        const QString text = QStringLiteral("\u2248 ") + *content.streak;
+        const QFontMetricsF metrics(pill);
+        const QRectF capsule(left, bottom - (metrics.height() + 16), metrics.horizontalAdvance(text) + 36,
+                             metrics.height() + 16);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor::fromRgbF(1, 1, 1, 0.18f));
+        p.drawRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
+        p.setFont(pill);
+        p.setPen(Qt::white);
+        p.drawText(capsule, Qt::AlignCenter, text);
+        bottom = capsule.top() - 6 - 14;
     }
-    painter.end();
+    QStringList parts{content.clear};
+    if (content.closed)
+        parts << *content.closed;
+    {
+        const QFontMetricsF metrics(line);
+        p.setFont(line);
+        p.setPen(QColor::fromRgbF(1, 1, 1, 0.9f));
+        const QRectF at(left, bottom - metrics.height(), W - 2 * left, metrics.height());
+        p.drawText(at, Qt::AlignLeft | Qt::AlignVCenter, parts.join(QStringLiteral(" \u00B7 ")));
+        bottom = at.top() - 14;
+    }
+    {
+        const QFontMetricsF metrics(title);
+        p.setFont(title);
+        p.setPen(Qt::white);
+        p.drawText(QRectF(left, bottom - metrics.height(), W - 2 * left, metrics.height()),
+                   Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("You're clear"));
+    }
+
+    // The brand in the top-right corner, 56 points in.
+    const QFont brand = shareFont(28, QFont::DemiBold);
+    const QString name = QStringLiteral("Brenvix");
+    const double nameWidth = QFontMetricsF(brand).horizontalAdvance(name);
+    const double rowLeft = W - 56 - nameWidth - 10 - 34;
+    const QColor ink = QColor::fromRgbF(1, 1, 1, 0.9f);
+    drawShareMark(p, QRectF(rowLeft, 56, 34, 34), ink);
+    p.setFont(brand);
+    p.setPen(ink);
+    p.drawText(QRectF(rowLeft + 44, 56, nameWidth + 2, 34), Qt::AlignLeft | Qt::AlignVCenter, name);
+    p.end();
     return image;
 }
 
@@ -145,12 +229,25 @@ bool day::saveSharePicture(const ShareCardContent& content, const QString& path,
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!sharePicture(content).save(&buffer, "PNG")) {
+    const QImage picture = sharePicture(content);
+    if (picture.isNull() || !picture.save(&buffer, "PNG") || bytes.isEmpty()) {
         if (error)
-            *error = QStringLiteral("The picture could not be drawn.");
+            *error = QStringLiteral("Couldn't make the picture");
         return false;
     }
     return writeFileAtomically(path, bytes, QFile::ReadOwner | QFile::WriteOwner, error);
+}
+
+bool day::copySharePicture(const ShareCardContent& content, QString* error) {
+    const QImage picture = sharePicture(content);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (picture.isNull() || !clipboard) {
+        if (error)
+            *error = QStringLiteral("Couldn't make the picture");
+        return false;
+    }
+    clipboard->setImage(picture);
+    return true;
 }
 
 // ---- The pane.

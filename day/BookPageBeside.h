@@ -76,13 +76,19 @@ struct ShareCardContent {
 };
 std::optional<ShareCardContent> shareCardContent(AppModel& model);
 
-// The clear day's picture, 2400 by 1350 pixels in the light look: "You're
-// clear" and the content's lines; no names of people or items.
+// The clear day's picture, 1200 by 675 points at scale 2 (2400 by 1350
+// pixels) in the light look: the horizon at sunrise, "You're clear", the
+// time and the count, the streak's capsule and the brand; no names of
+// people or items. A null image when it cannot be drawn.
 QImage sharePicture(const ShareCardContent& content);
 
 // Saves the picture as a PNG at `path`, readable by the user alone (0600).
-// False, with `error`, when it cannot be written.
+// False, with `error` ("Couldn't make the picture" when it cannot be drawn
+// or encoded, and then nothing is written), when it fails.
 bool saveSharePicture(const ShareCardContent& content, const QString& path, QString* error = nullptr);
+// Puts the picture on the clipboard; false, with `error`, when it cannot be
+// drawn.
+bool copySharePicture(const ShareCardContent& content, QString* error = nullptr);
 
 // The page pane for QML.
 class BookPageBesideModel : public QObject {

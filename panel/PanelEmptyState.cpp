@@ -2,14 +2,15 @@
 
 #include "model/AppModel.h"
 #include "model/ListState.h"
+#include "day/BookPages.h"
 
 namespace brx {
 
 namespace {
 
 // Still missing: the state cards' own views (the logo, "Try with sample
-// data", the notification check of the reading state, the streak pill);
-// until they are built each state shows its title and its line.
+// data", the notification check of the reading state); until they are
+// built those states show their title and their line.
 list::ListSection setupState() {
     list::ListSection s = list::listPart(list::ListPart::setupState);
     s.title = QStringLiteral("Nothing connected yet");
@@ -54,6 +55,8 @@ list::ListSection celebration(const list::PanelListFacts& facts, const PanelView
     else if (!state.glassSea)
         s.detail = QStringLiteral("Nothing is open. Enjoy the quiet.");
     s.faint = facts.clearMoment.value_or(QString());
+    if (facts.streak >= 2)
+        s.pill = day::dayBook::brenvixStreakLine(facts.streak);
     return s;
 }
 

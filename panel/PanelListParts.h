@@ -60,7 +60,7 @@ struct PanelListFacts {
     QSet<QString> foldLeads;
     bool simpleLookHasChoice = false; // a card is focused and it is not the shown one
     QHash<QString, QString> simpleRowNames; // the compact list's names by card id
-    qint64 streak = 0;              // clear days in a row
+    qint64 streak = 0;              // clear days among the last five work days
     std::optional<QString> clearMoment;
 };
 
@@ -139,6 +139,7 @@ struct ListSection {
     QString button; // the title of a part's button
     QString help;   // a button's help text
     QString symbol;
+    QString pill;   // a state's capsule (the clear days of late)
     qint64 count = -1; // a heading's count; none below 0
     double topPadding = 0;
     bool enabled = true;

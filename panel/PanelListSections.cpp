@@ -12,6 +12,7 @@
 #include "day/FoldLabel.h"
 #include "day/GamePlanFeed.h"
 #include "day/PlanAskBar.h"
+#include "day/AllClearDays.h"
 #include "day/BookOffer.h"
 #include "day/RestOfTodayStrip.h"
 #include "day/TomorrowFirstThing.h"
@@ -35,6 +36,7 @@
 #include "model/records/NeedsYou.h"
 #include "model/records/PrepItems.h"
 #include "model/records/TeamInbox.h"
+#include "ui/Shells.h"
 #include "sending/PutAway.h"
 #include "sending/RestForTomorrow.h"
 #include "sending/StopWaiting.h"
@@ -149,7 +151,9 @@ list::PanelListFacts list::panelListFacts(AppModel& model, bool simpleRows) {
             f.simpleRowNames.insert(id, name);
     // The two reviews and the rest of today are read from their models by
     // the list's model.
-    // Still missing: the streak and the clear moment: neither shows.
+    // The clear state's pill and its extra line.
+    f.streak = day::brenvixStreak(model);
+    f.clearMoment = ui::clearLine(model);
     return f;
 }
 
@@ -620,7 +624,9 @@ QVariantMap PanelListSectionsModel::metrics() {
             // The plan ask bar under the list: its padding at the sides and
             // below, and its widest.
             {QStringLiteral("askBarSide"), 12},   {QStringLiteral("askBarBelow"), 8},
-            {QStringLiteral("askBarWidest"), 600}};
+            {QStringLiteral("askBarWidest"), 600},
+            // The clear state's pill.
+            {QStringLiteral("pill"), day::bookPiecesLayout()}};
 }
 
 void PanelListSectionsModel::setInputs(list::PanelListInputs inputs) {
@@ -832,6 +838,7 @@ QVariant PanelListSectionsModel::data(const QModelIndex& index, int role) const 
     case TurnedRole: return s.turned;
     case AccessibleNameRole: return s.accessibleName;
     case AccessibleHintRole: return s.accessibleHint;
+    case PillRole: return s.pill;
     default: return {};
     }
 }
@@ -860,7 +867,8 @@ QHash<int, QByteArray> PanelListSectionsModel::roleNames() const {
             {LookRole, "look"},
             {TurnedRole, "turned"},
             {AccessibleNameRole, "accessibleName"},
-            {AccessibleHintRole, "accessibleHint"}};
+            {AccessibleHintRole, "accessibleHint"},
+            {PillRole, "pill"}};
 }
 
 void PanelListSectionsModel::rowChanged(int row) { emit dataChanged(index(row), index(row)); }

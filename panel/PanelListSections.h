@@ -208,6 +208,7 @@ class PanelListSectionsModel : public FollowingRows<list::ListSection> {
         TurnedRole,
         AccessibleNameRole,
         AccessibleHintRole,
+        PillRole,
     };
 
     PanelListSectionsModel(AppModel& model, PanelViewState& state, QObject* parent = nullptr);

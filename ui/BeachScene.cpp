@@ -54,8 +54,8 @@ void castleBlock(QPainter& p, QRectF r, bool battlements, const QColor& light, c
 }
 
 void drawCastle(QPainter& p, int closedToday, bool clear, bool night, double t, const SandColors& sand) {
-    const QColor wet = sceneColor(sand.wet);
-    const QColor light = sceneColor(mixOkLab(sand.dry, {1, 1, 1}, night ? 0.12 : 0.28));
+    const QColor wet = sceneColor(sand.band);
+    const QColor light = sceneColor(mixOkLab(sand.fill, {1, 1, 1}, night ? 0.12 : 0.28));
     const int stage = castleStage(closedToday);
     p.setPen(Qt::NoPen);
     if (stage == 0) {
@@ -88,7 +88,7 @@ void drawCastle(QPainter& p, int closedToday, bool clear, bool night, double t, 
         door.lineTo(-2.4, -1);
         door.lineTo(2.4, -1);
         door.closeSubpath();
-        p.setBrush(sceneColor(sand.wet, 0.9));
+        p.setBrush(sceneColor(sand.band, 0.9));
         p.drawPath(door);
         p.setBrush(sceneColor({0.98, 0.84, 0.8}));
         p.drawEllipse(QRectF(-1.6, -18, 3.2, 2.6));
@@ -239,8 +239,8 @@ void SandpiperBeach::clickAt(QPointF point) {
         for (std::size_t k = 0; k < shown.size(); ++k)
             if (shown[k].id == *saying_) {
                 const ShellSpot& spot = kShellSpots[k];
-                const QRectF frame = sayingFrame(shown[k].saying(), QPointF(sayingCentreX(W, spot.x), spot.y * B - 30),
-                                                 std::min(W - 16, 240.0));
+                const QRectF frame = shellSayingFrame(shown[k], QPointF(sayingCentreX(W, spot.x), spot.y * B - 30),
+                                                      std::min(W - 16, 240.0));
                 if (frame.contains(point)) {
                     saying_.reset();
                     sayingTimer_.stop();
@@ -251,7 +251,7 @@ void SandpiperBeach::clickAt(QPointF point) {
     }
     for (std::size_t k = 0; k < shown.size(); ++k) {
         const QPointF centre(kShellSpots[k].x * W, kShellSpots[k].y * B);
-        if (QLineF(centre, point).length() <= kShellReach * 1.4) {
+        if (shellHitFrame(centre).contains(point)) {
             saying_ = shown[k].id;
             sayingTimer_.start();
             update();
@@ -306,27 +306,24 @@ void SandpiperBeach::draw(QPainter& p, QSizeF size) const {
         p.fillRect(whole, water);
         glints();
     } else {
-        p.fillRect(whole, sceneColor(sand.dry));
+        p.fillRect(whole, sceneColor(sand.fill));
     }
 
     if (above_ != Above::sand) {
-        QPainterPath beach = shorelinePath(whole, yw, 0.8);
-        beach.lineTo(W, H + 1);
-        beach.lineTo(0, H + 1);
-        beach.closeSubpath();
-        p.fillPath(beach, sceneColor(sand.dry));
+        const QPainterPath beach = shorelineRegion(whole, yw);
+        p.fillPath(beach, sceneColor(sand.fill));
         QLinearGradient wet(0, yw, 0, yw + 0.22 * B);
-        wet.setColorAt(0, sceneColor(sand.wet));
-        wet.setColorAt(1, sceneColor(sand.dry));
+        wet.setColorAt(0, sceneColor(sand.band));
+        wet.setColorAt(1, sceneColor(sand.fill));
         p.fillPath(beach, wet);
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(white(night ? 0.35 : 0.8), 1.2));
-        p.drawPath(shorelinePath(whole, yw, 0.8));
+        p.drawPath(shoreWave(whole, yw, 0.8));
         p.setPen(QPen(white(night ? 0.1 : 0.3), 0.8));
-        p.drawPath(shorelinePath(whole, yw + 5, 1.9));
+        p.drawPath(shoreWave(whole, yw + 5, 1.9));
     }
 
-    p.setPen(QPen(sceneColor(sand.wet, 0.9), 0.9, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(sceneColor(sand.band, 0.9), 0.9, Qt::SolidLine, Qt::RoundCap));
     const double c = std::cos(0.6), s = std::sin(0.6);
     for (const Footprint& f : sandpiperFootprints(clear_, t)) {
         const QPointF at(f.x * W, f.y * B);
@@ -351,19 +348,19 @@ void SandpiperBeach::draw(QPainter& p, QSizeF size) const {
         const std::vector<Shell> shown = beachShells(shells_);
         for (std::size_t k = 0; k < shown.size(); ++k) {
             const ShellSpot& spot = kShellSpots[k];
-            drawShell(p, shown[k].kind, QPointF(spot.x * W, spot.y * B), 1.4, spot.turn, night);
+            drawShellView(p, shown[k].kind, QPointF(spot.x * W, spot.y * B), spot.turn, night);
         }
         for (std::size_t k = 0; k < shown.size(); ++k)
             if (saying_ && shown[k].id == *saying_) {
                 const ShellSpot& spot = kShellSpots[k];
-                const QString text = shown[k].saying();
-                drawSaying(p, text,
-                           sayingFrame(text, QPointF(sayingCentreX(W, spot.x), spot.y * B - 30), std::min(W - 16, 240.0)),
-                           dark());
+                drawShellSaying(p, shown[k],
+                                shellSayingFrame(shown[k], QPointF(sayingCentreX(W, spot.x), spot.y * B - 30),
+                                                 std::min(W - 16, 240.0)),
+                                dark());
             }
     }
     if (season_)
-        drawSeasonVisitor(p, *season_, QPointF(0.12 * W, 0.8 * B), 1.4, night);
+        drawSeasonVisitor(p, *season_, QPointF(0.12 * W, 0.8 * B + 8), night);
 }
 
 } // namespace brx

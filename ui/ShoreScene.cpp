@@ -6,6 +6,8 @@
 #include "ui/PaperSky.h"
 #include "ui/Sky.h"
 #include "ui/SkyLife.h"
+#include "ui/ShoreSceneBeach.h"
+#include "ui/ShoreSceneSea.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -46,12 +48,6 @@ double lerp(double a, double b, double t) { return a + (b - a) * t; }
 // After a delay, an ease-in over 0.5 s from 0 to 1.
 double fadeIn(double t, double delay) { return easeIn(std::clamp((t - delay) / 0.5, 0.0, 1.0)); }
 
-QFont noteFont(bool title) {
-    QFont font;
-    font.setPixelSize(title ? 13 : 12);
-    font.setBold(title);
-    return font;
-}
 
 } // namespace
 
@@ -116,8 +112,13 @@ QRectF veskNoteFrame(double width, double horizon, double height) {
     return QRectF(centre.x() - w / 2, centre.y() - height / 2, w, height);
 }
 
-VeskScene::VeskScene(QQuickItem* parent) : SceneItem(30, parent), motion_(kVeskMotionEnd), dip_(kDipLength) {
+VeskScene::VeskScene(QQuickItem* parent)
+    : SceneItem(30, parent), motion_(kVeskMotionEnd), dip_(kDipLength), visit_(0) {
     dip_.showAt(kDipLength);
+    setAcceptHoverEvents(true);
+    sayingTimer_.setSingleShot(true);
+    sayingTimer_.setInterval(kSayingMilliseconds);
+    connect(&sayingTimer_, &QTimer::timeout, this, [this] { hideSaying(); });
 }
 
 VeskScene::~VeskScene() = default;
@@ -186,6 +187,7 @@ void VeskScene::setSurprise(int surprise) {
     if (s == surprise_)
         return;
     surprise_ = s;
+    startVisit();
     emit sceneChanged();
 }
 
@@ -221,8 +223,28 @@ void VeskScene::componentComplete() {
 
 void VeskScene::appeared() {
     motion_.restart();
+    startVisit();
     follow();
 }
+
+void VeskScene::startVisit() {
+    // A visit plays once from its start; under reduced motion it is over at
+    // once and nothing is drawn.
+    if (surprise_ && !reduceMotion()) {
+        visit_.setEnd(visitorTimes(*surprise_).run);
+        visit_.restart();
+    } else {
+        visit_.setEnd(0);
+        visit_.showAt(0);
+    }
+    follow();
+}
+
+bool VeskScene::running() const {
+    return motion_.running() || dip_.running() || visit_.running() || !touches_.empty();
+}
+
+bool VeskScene::visiting() const { return surprise_ && visit_.time(continuousNow()) < visit_.end(); }
 
 void VeskScene::itemChange(ItemChange change, const ItemChangeData& data) {
     SceneItem::itemChange(change, data);
@@ -231,6 +253,7 @@ void VeskScene::itemChange(ItemChange change, const ItemChangeData& data) {
             appeared();
         } else {
             closeNote();
+            hideSaying();
             motion_.showAt(0);
             follow();
         }
@@ -242,6 +265,7 @@ void VeskScene::follow() {
     const double now = continuousNow();
     motion_.update(awake(), now);
     dip_.update(awake(), now);
+    visit_.update(awake(), now);
     showRunning(was);
 }
 
@@ -249,6 +273,8 @@ void VeskScene::frame() {
     const double now = continuousNow();
     motion_.finish(now);
     dip_.finish(now);
+    visit_.finish(now);
+    touches_.expire(now);
 }
 
 DayPhase VeskScene::phase() const { return dayPhase(moment(), latitude(), longitude()); }
@@ -270,24 +296,138 @@ std::optional<QPointF> VeskScene::bottleCentre(QSizeF size) const {
     return QPointF(18, h + 0.42 * (size.height() - h) + 13);
 }
 
+Beach VeskScene::beach(QSizeF size) const {
+    const double W = size.width(), H = size.height();
+    const DayPhase dayPhase = phase();
+    const double h = H * horizonAt_, shoreY = h + 0.42 * (H - h);
+    const VeskMotion m = veskMotion(motionTime(), reduceMotion(), startsOut_);
+    const VeskLight light = veskLight(moment(), latitude(), longitude(), W, h, dark(), dayPhase);
+    const std::vector<Paper::RGBA> sky = Paper::skyGradient(moment(), dark(), latitude(), longitude());
+    Beach b;
+    b.shells = shells_;
+    b.shore = lerp(H + 4, shoreY, m.shore);
+    b.shoreOut = shoreY;
+    b.phase = dayPhase;
+    b.dark = dark();
+    b.skyLight = sky.empty() ? Paper::RGBA{1, 1, 1} : sky.back();
+    b.glintX = light.x;
+    b.glint = light.color;
+    b.shine = showsSun_ ? light.brightness : 0;
+    b.keepLeading = bottle_ && readsBottles_ ? 34 : 0;
+    b.keepTrailing = season_ ? 40 : 0;
+    return b;
+}
+
+double VeskScene::shoreAt(double t, QSizeF size) const {
+    const double H = size.height(), h = H * horizonAt_;
+    return lerp(H + 4, h + 0.42 * (H - h), veskMotion(t, reduceMotion(), startsOut_).shore);
+}
+
+double VeskScene::shellShown(const ShellPlace& place, double t, QSizeF size) const {
+    if (!shellUncovered(place, shoreAt(t, size)))
+        return 0;
+    if (shellUncovered(place, shoreAt(0, size)))
+        return 1; // uncovered from the start
+    // The water goes out steadily: find when it passed the shell.
+    double lo = 0, hi = t;
+    for (int k = 0; k < 24; ++k) {
+        const double mid = (lo + hi) / 2;
+        (shellUncovered(place, shoreAt(mid, size)) ? hi : lo) = mid;
+    }
+    const double u = std::clamp((t - hi) / kShellFade, 0.0, 1.0);
+    return 1 - (1 - u) * (1 - u); // an ease out
+}
+
+double VeskScene::bottleRock() const {
+    if (reduceMotion())
+        return -4;
+    return -4 + 8 * swayProgress(motionTime() - (startsOut_ ? 0 : 0.6), 1.1, 5);
+}
+
+QRectF VeskScene::waterRect(QSizeF size) const {
+    const double H = size.height(), h = H * horizonAt_;
+    const double bottom = shells_.empty() ? H : shoreAt(motionTime(), size);
+    return QRectF(0, h, size.width(), std::max(0.0, bottom - h));
+}
+
+void VeskScene::showSaying(const QString& id) {
+    saying_ = id;
+    sayingTimer_.start();
+    update();
+}
+
+void VeskScene::showVisitAt(double t) {
+    visit_.showAt(t);
+    follow();
+}
+
+void VeskScene::showNote() {
+    reading_ = bottle_;
+    update();
+}
+
+void VeskScene::hideSaying() {
+    sayingTimer_.stop();
+    if (!saying_)
+        return;
+    saying_.reset();
+    update();
+}
+
 void VeskScene::tapAt(QPointF point) {
     if (reading_) {
         closeNote();
         return;
     }
     if (const std::optional<QPointF> bottle = bottleCentre(size());
-        bottle && QLineF(*bottle, point).length() <= 12 &&
+        bottle &&
+        QRectF(bottle->x() - kBottleCanvas.width() / 2, bottle->y() - kBottleCanvas.height() / 2,
+               kBottleCanvas.width(), kBottleCanvas.height())
+            .contains(point) &&
         veskMotion(motionTime(), reduceMotion(), startsOut_).bottle >= 1) {
         reading_ = bottle_;
         update();
         return;
+    }
+    if (!shells_.empty() && showsShells_) {
+        const Beach sand = beach(size());
+        if (saying_) {
+            if (const std::optional<BeachSaying> open = beachSaying(sand, size(), *saying_);
+                open && shellSayingFrame(sand.shells[open->index], open->centre, open->maxWidth).contains(point)) {
+                hideSaying();
+                return;
+            }
+        }
+        const std::vector<ShellPlace> places = shellPlaces(sand, size());
+        for (std::size_t i = places.size(); i-- > 0;) {
+            if (shellUncovered(places[i], sand.shore) && shellHitFrame(places[i].at).contains(point)) {
+                showSaying(sand.shells[i].id);
+                return;
+            }
+        }
     }
     if (const std::optional<QPointF> sun = sunCore(size());
         sun && !reduceMotion() && QLineF(*sun, point).length() <= kSunCore / 2) {
         ++dips_;
         dip_.restart();
         follow();
+        return;
     }
+    const bool was = running();
+    if (touches_.click(point, continuousNow(), waterRect(size()), reduceMotion() || !awake()))
+        showRunning(was);
+}
+
+void VeskScene::hoverAt(QPointF point) {
+    const bool was = running();
+    if (touches_.hover(point, continuousNow(), waterRect(size()), phase() == DayPhase::night,
+                       reduceMotion() || !awake()))
+        showRunning(was);
+}
+
+void VeskScene::hoverMoveEvent(QHoverEvent* event) {
+    hoverAt(event->position());
+    SceneItem::hoverMoveEvent(event);
 }
 
 void VeskScene::closeNote() {
@@ -382,77 +522,45 @@ void VeskScene::draw(QPainter& p, QSizeF size) const {
         p.drawRoundedRect(QRectF(cx - r.length / 2, cy - 0.7, r.length, 1.4), 0.7, 0.7);
     }
     p.fillRect(QRectF(0, h, W, 0.75), whiteAt(dark() || night ? 0.14 : 0.45));
-    (void)bottom; // the sea visitors and the water's touches reach down to here
+
+    // 6. A sea creature's visit and 7. the touches of the water.
+    if (surprise_ && !reduceMotion()) {
+        const double nowSeconds = continuousNow();
+        drawSeaVisitor(p, {*surprise_, h, bottom, light.x, dayPhase, dark()}, visit_.time(nowSeconds), W);
+    }
+    touches_.draw(p, continuousNow(), night);
 
     // 8. The beach.
     if (!shells_.empty()) {
-        const double shore = lerp(H + 4, shoreY, m.shore);
-        const SandColors sand = sandColors(dayPhase, dark());
-        QPainterPath beach = shorelinePath(QRectF(0, 0, W, H), shore, 0.8);
-        beach.lineTo(W, H + 1);
-        beach.lineTo(0, H + 1);
-        beach.closeSubpath();
-        p.fillPath(beach, sceneColor(sand.dry));
-        QLinearGradient wet(0, shore, 0, shore + 0.3 * (H - shoreY));
-        wet.setColorAt(0, sceneColor(sand.wet));
-        wet.setColorAt(1, sceneColor(sand.dry));
-        p.fillPath(beach, wet);
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(whiteAt(night || dark() ? 0.35 : 0.8), 1.2));
-        p.drawPath(shorelinePath(QRectF(0, 0, W, H), shore, 0.8));
-        // The light's gleam on the wet sand.
-        p.setPen(Qt::NoPen);
-        p.setBrush(sceneColor(light.color, 0.35 * light.brightness));
-        p.drawRoundedRect(QRectF(light.x - 14, shore + 4, 28, 1.6), 0.8, 0.8);
+        const Beach sand = beach(size);
+        drawBeachSand(p, sand, size);
         if (showsShells_) {
-            const double lead = bottle_ ? 34 : 0, trail = season_ ? 40 : 0;
-            const double from = lead + 16, to = W - trail - 16;
-            const double sandDepth = H - shore;
-            for (std::size_t k = 0; k < shells_.size(); ++k) {
-                const double u = shells_.size() == 1 ? 0.5 : double(k) / double(shells_.size() - 1);
-                const double x = from + (to - from) * u;
-                const double y = shore + sandDepth * (k % 2 == 0 ? 0.5 : 0.7);
-                drawShell(p, shells_[k].kind, QPointF(x, y), 1.2, double(int(k * 37 % 80) - 40), night);
-            }
+            const std::vector<ShellPlace> places = shellPlaces(sand, size);
+            const double t = motionTime();
+            drawBeachShells(p, sand, size, [&](std::size_t i) { return shellShown(places[i], t, size); });
             if (season_) {
-                const QPointF centre(W - 20, H - (*season_ == Season::winter ? 16 : 12));
+                p.save();
                 p.setOpacity(m.visitor);
-                drawSeasonVisitor(p, *season_, centre + QPointF(0, 8), 1, night || dark() || dayPhase == DayPhase::dusk);
-                p.setOpacity(1);
+                drawSeasonVisitor(p, *season_, QPointF(W - 20, H - (*season_ == Season::winter ? 8 : 4)),
+                                  night || dark() || dayPhase == DayPhase::dusk);
+                p.restore();
             }
             if (const std::optional<QPointF> at = bottleCentre(size)) {
                 p.save();
                 p.setOpacity(m.bottle);
-                p.translate(*at);
-                p.rotate(-25);
-                p.setPen(QPen(sceneColor({0.2, 0.35, 0.3}, 0.6), 0.6));
-                p.setBrush(sceneColor({0.55, 0.78, 0.68}, night || dark() ? 0.6 : 0.85));
-                p.drawRoundedRect(QRectF(-6, -3, 10, 6), 2.5, 2.5);
-                p.drawRect(QRectF(4, -1.3, 3.2, 2.6));
-                p.setBrush(sceneColor({0.96, 0.92, 0.8}));
-                p.drawRect(QRectF(-3.5, -1.5, 5, 3));
+                drawBottleOnSand(p, *at, bottleRock(), night);
                 p.restore();
             }
+            if (saying_)
+                drawBeachSaying(p, sand, size, *saying_, 1);
         }
     }
 
     // 9. The note of the bottle being read.
     if (reading_) {
         const double width = std::min(W - 24, 300.0);
-        const QFontMetricsF titleMetrics(noteFont(true)), noteMetrics(noteFont(false));
-        const QRectF noteText = noteMetrics.boundingRect(QRectF(0, 0, width - 24, 1000), Qt::TextWordWrap, reading_->note);
-        const double height = 12 + titleMetrics.height() + 6 + noteText.height() + 12;
-        const QRectF frame = veskNoteFrame(W, h, height);
-        p.setPen(QPen(sceneColor(Paper::resolve(Paper::Role::rule, {.dark = dark()})), 0.8));
-        p.setBrush(sceneColor(Paper::resolve(Paper::Role::card, {.dark = dark()}), 0.97));
-        p.drawRoundedRect(frame, 12, 12);
-        p.setPen(sceneColor(Paper::resolve(Paper::Role::ink, {.dark = dark()})));
-        p.setFont(noteFont(true));
-        p.drawText(QRectF(frame.left() + 12, frame.top() + 12, width - 24, titleMetrics.height()), Qt::AlignLeft,
-                   reading_->title);
-        p.setFont(noteFont(false));
-        p.drawText(QRectF(frame.left() + 12, frame.top() + 18 + titleMetrics.height(), width - 24, noteText.height()),
-                   Qt::TextWordWrap, reading_->note);
+        const QRectF measured = bottleNoteFrame(*reading_, QPointF(), width);
+        drawBottleNote(p, *reading_, veskNoteFrame(W, h, measured.height()), dark());
     }
 }
 

@@ -5,21 +5,25 @@
 // the sea under a thin horizon line with the light's glints and a few ripple
 // lines, and, when items were closed today, the beach with a shell for each,
 // a seasonal visitor and a bottle with a note. Tapping the sun makes it dip;
-// tapping the bottle opens its note. The sun and moon move only with `now`;
-// on coming on screen the sun settles, the glints and ripples sway for about
-// 17 s and the water goes out, all as functions of the time since, played
-// only while the window is in use and not at all under reduced motion.
-// Drawn with QPainter, so frames render offscreen as well.
-//
-// Still missing: the glass surfaces' sea visitors and the ripples under a
-// touch of the water; until they are built the sea shows neither.
+// tapping the bottle opens its note; tapping a shell opens its bubble for
+// 4 s; tapping the water spreads rings, and at night the pointer leaves
+// glows on it. A surprise's creature surfaces once after the scene comes on
+// screen. The sun and moon move only with `now`; on coming on screen the
+// sun settles, the glints and ripples sway for about 17 s and the water goes
+// out, uncovering the shells one by one, all as functions of the time since,
+// played only while the window is in use and not at all under reduced
+// motion. Drawn with QPainter, so frames render offscreen as well.
 
 #include "ui/DayPhase.h"
 #include "foundation/Timestamp.h"
 #include "model/records/Bottle.h"
 #include "ui/Paper.h"
 #include "ui/SceneMotion.h"
+#include "ui/ShoreSceneBeach.h"
 #include "ui/SceneItem.h"
+#include "ui/ShoreSceneSea.h"
+
+#include <QTimer>
 
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -107,7 +111,9 @@ class VeskScene : public SceneItem {
     void setStartsOut(bool out);
 
     QString label() const { return veskSceneLabel(shells_, showsShells_); }
-    bool running() const override { return motion_.running() || dip_.running(); }
+    bool running() const override;
+    // A surprise's creature is on its visit (not yet over).
+    bool visiting() const;
     // The time of the motion drawn now.
     double motionTime() const;
     // Shows the motion at `t`, idle (for pictures of a moment).
@@ -117,9 +123,23 @@ class VeskScene : public SceneItem {
     void appeared();
     std::optional<Bottle> reading() const { return reading_; }
     int dips() const { return dips_; }
-    // A tap at `point`: the sun dips, the bottle opens its note, the note
-    // closes.
+    // A tap at `point`: the note closes, the bottle opens its note, a
+    // bubble closes, a shell opens its bubble, the sun dips, or the water
+    // rings.
     void tapAt(QPointF point);
+    // The pointer over the scene: glows on the water at night.
+    void hoverAt(QPointF point);
+    // The shell whose bubble is open.
+    std::optional<QString> saying() const { return saying_; }
+    Q_INVOKABLE void showSaying(const QString& id);
+    void hideSaying();
+    // Shows the surprise's visit at `t` seconds, idle, and the bottle's note
+    // open (for pictures of a moment).
+    Q_INVOKABLE void showVisitAt(double t);
+    Q_INVOKABLE void showNote();
+    const WaterTouches& touches() const { return touches_; }
+    // The beach drawn now for a size.
+    Beach beach(QSizeF size) const;
 
     void draw(QPainter& painter, QSizeF size) const override;
 
@@ -131,6 +151,7 @@ class VeskScene : public SceneItem {
     void componentComplete() override;
     void itemChange(ItemChange change, const ItemChangeData& data) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void hoverMoveEvent(QHoverEvent* event) override;
     void follow() override;
     void frame() override;
 
@@ -140,6 +161,12 @@ class VeskScene : public SceneItem {
     // The sun's core centre, when it is drawn.
     std::optional<QPointF> sunCore(QSizeF size) const;
     std::optional<QPointF> bottleCentre(QSizeF size) const;
+    void startVisit();
+    double shoreAt(double t, QSizeF size) const;
+    // A shell's opacity at motion time `t`: fading in once the water passed it.
+    double shellShown(const ShellPlace& place, double t, QSizeF size) const;
+    double bottleRock() const;
+    QRectF waterRect(QSizeF size) const;
 
     std::optional<std::vector<Paper::RGBA>> sky_;
     bool showsSun_ = true;
@@ -151,8 +178,12 @@ class VeskScene : public SceneItem {
     bool startsOut_ = true;
     SceneRun motion_;
     SceneRun dip_;
+    SceneRun visit_;
+    WaterTouches touches_;
     int dips_ = 0;
     std::optional<Bottle> reading_;
+    std::optional<QString> saying_;
+    QTimer sayingTimer_;
 };
 
 } // namespace brx

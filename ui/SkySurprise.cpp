@@ -4,8 +4,9 @@
 #include "ui/SkyLife.h"
 
 #include <QDateTime>
-#include <QRandomGenerator>
 #include <cmath>
+#include <memory>
+#include <random>
 
 namespace brx {
 
@@ -59,8 +60,23 @@ std::optional<Surprise> pickSurprise(const SurpriseDraw& draw, double x, Surpris
     return picked;
 }
 
+RandomSource systemRandomSource() {
+    auto engine = std::make_shared<std::mt19937_64>(std::random_device{}());
+    return [engine] {
+        const double x = std::uniform_real_distribution<double>(0.0, 1.0)(*engine);
+        return std::min(x, std::nextafter(1.0, 0.0)); // the distribution may round up to 1
+    };
+}
+
+std::optional<Surprise> pickSurprise(const SurpriseDraw& draw, UserDefaults* defaults, const RandomSource& random,
+                                     SurpriseMemory& memory, const Calendar& calendar) {
+    const double x = random();
+    return pickSurprise(draw, x, memory, defaults, calendar);
+}
+
 std::optional<Surprise> pickSurprise(const SurpriseDraw& draw, UserDefaults* defaults) {
-    return pickSurprise(draw, QRandomGenerator::global()->generateDouble(), SurpriseMemory::shared(), defaults);
+    static const RandomSource source = systemRandomSource();
+    return pickSurprise(draw, defaults, source);
 }
 
 std::optional<Season> seasonAt(Timestamp date, const Calendar& calendar) {

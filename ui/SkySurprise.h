@@ -37,7 +37,16 @@ struct SurpriseDraw {
 // today's day number under its key (nothing is kept without defaults).
 std::optional<Surprise> pickSurprise(const SurpriseDraw& draw, double x, SurpriseMemory& memory,
                                      UserDefaults* defaults, const Calendar& calendar = Calendar::current());
-// The same with a fresh random number.
+// Uniform numbers in [0, 1): the system's source is a std::mt19937_64
+// seeded from std::random_device; tests script their own.
+using RandomSource = std::function<double()>;
+RandomSource systemRandomSource();
+// The same with a number drawn from `random` (always drawn, even when the
+// moment gives nothing).
+std::optional<Surprise> pickSurprise(const SurpriseDraw& draw, UserDefaults* defaults, const RandomSource& random,
+                                     SurpriseMemory& memory = SurpriseMemory::shared(),
+                                     const Calendar& calendar = Calendar::current());
+// The same with the system's source.
 std::optional<Surprise> pickSurprise(const SurpriseDraw& draw, UserDefaults* defaults);
 
 // Halloween on 31 October, winter all December, else none.

@@ -1,13 +1,12 @@
 #pragma once
 
-// A small moment the cleared-list scene can show: a title and a short note.
+// A message in a bottle on the beach of the all-clear scenes: its id (as
+// "day30" or "done100"), the note's title and its text.
 
 #include "foundation/Codec.h"
 
 namespace brx {
 
-// Still missing: the cleared-list scene picks its moments and shows them;
-// until it is built no moment is ever picked.
 struct Bottle {
 #define BRX_BOTTLE_FIELDS(F) F(QString, id) F(QString, title) F(QString, note)
     BRX_FIELDS(BRX_BOTTLE_FIELDS)

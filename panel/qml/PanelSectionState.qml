@@ -1,8 +1,8 @@
 import QtQuick
 import Brenvix
 
-// A state of the empty list: a title, its line, a faint extra line and an
-// optional button, centred.
+// A state of the empty list: a title, its line, a faint extra line, the
+// clear days' pill and an optional button, centred.
 Item {
     id: root
     property var row
@@ -45,6 +45,18 @@ Item {
             textFormat: Text.PlainText
             color: Theme.inkSecondary
             font.pointSize: Theme.captionSize * Theme.pointScale
+        }
+        Item {
+            visible: root.row ? root.row.pill !== "" : false
+            width: parent.width
+            height: visible ? pill.implicitHeight + 4 : 0
+            BrenvixPill {
+                id: pill
+                y: 4
+                anchors.horizontalCenter: parent.horizontalCenter
+                size: root.list ? root.list.sections.metrics.pill : ({})
+                text: root.row ? root.row.pill : ""
+            }
         }
         Item {
             visible: root.row ? root.row.button !== "" : false

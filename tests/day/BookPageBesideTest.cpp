@@ -180,6 +180,23 @@ TEST(BookPageBeside, AClearDaySavesItsPictureAsAPrivatePng) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     const QImage saved(path, "PNG");
     EXPECT_EQ(saved.size(), QSize(2400, 1350));
+
+    // The streak's capsule sits under the time only when there is a streak;
+    // a place that cannot hold a file (under a file) fails and says why.
+    const auto capsuleArea = [](const QImage& image) {
+        qint64 sum = 0;
+        for (int y = 1350 - 2 * 64 - 40; y < 1350 - 2 * 64; ++y)
+            for (int x = 2 * 64 + 20; x < 2 * 64 + 200; ++x)
+                sum += qGray(image.pixel(x, y));
+        return sum;
+    };
+    day::ShareCardContent streak = *content;
+    streak.streak = QStringLiteral("Brenvix 3 of the last 5 work days");
+    EXPECT_GT(capsuleArea(day::sharePicture(streak)), capsuleArea(day::sharePicture(*content)));
+    QString error;
+    EXPECT_FALSE(day::saveSharePicture(*content, dir.filePath(QStringLiteral("day.png/inside.png")), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("day.png/inside.png"))));
 }
 
 // The pane in a window of its own.

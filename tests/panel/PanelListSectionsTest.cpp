@@ -273,6 +273,41 @@ TEST(PanelEmptyState, StatesInOrder) {
         expectParts(c, [](Scene& s) { return list::emptyListParts(s.facts, s.state, s.in); });
 }
 
+TEST(PanelEmptyState, TheCelebrationsLinesAndItsPillByTheLook) {
+    struct Case {
+        bool glass;
+        bool later;
+        qint64 streak;
+        const char* detail;
+        const char* pill;
+    };
+    const Case cases[] = {
+        {false, false, 5, "Nothing is open. Enjoy the quiet.", "Brenvix the last 5 work days"},
+        {true, false, 3, "", "Brenvix 3 of the last 5 work days"},
+        {true, true, 1, "Everything open has a plan.", ""},
+        {false, true, -2, "Everything open has a plan.", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.streak);
+        PanelListFacts facts;
+        facts.dayOver = true;
+        facts.streak = c.streak;
+        facts.clearMoment = QStringLiteral("Clear at 3:10 PM");
+        PanelViewState state;
+        state.glassSea = c.glass;
+        PanelListInputs in;
+        if (c.later)
+            in.followUps = cards(1);
+        const auto parts = list::emptyListParts(facts, state, in);
+        const ListSection* card = find(parts, list::ListPart::celebration);
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->title, QStringLiteral("You're clear"));
+        EXPECT_EQ(card->detail, q(c.detail));
+        EXPECT_EQ(card->faint, QStringLiteral("Clear at 3:10 PM"));
+        EXPECT_EQ(card->pill, q(c.pill));
+    }
+}
+
 TEST(PanelEmptyState, TheDayIsOverByOverrideOrTime) {
     AppModel model;
     const QDateTime evening(QDate(2026, 6, 10), QTime(19, 0));

@@ -286,7 +286,7 @@ TEST_F(BeachRuns, TheSleepingBirdIsDrawnWhereItsPoseSays) {
     QPainter painter(&image);
     b->draw(painter, image.size());
     painter.end();
-    const QColor sand = sceneColor(sandColors(DayPhase::day, false).dry);
+    const QColor sand = sceneColor(sandColors(DayPhase::day, false).fill);
     // Asleep at (0.5, 0.8) of the band (0.82 of the height): its body just above.
     const QPoint body(200, int(0.8 * 0.82 * 200) - 4);
     EXPECT_NE(image.pixelColor(body).rgb(), sand.rgb());

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace brx::skyhaze_test {
 namespace {
@@ -206,6 +207,25 @@ TEST_F(SkySurprises, QuietAfterOneAndRareOnesRest) {
     EXPECT_EQ(pick(0.05, true), Surprise::dolphin);
     now = now + 23 * 86400;
     EXPECT_EQ(pick(0.01, true), Surprise::whale);
+}
+
+TEST_F(SkySurprises, ARollDrawsFromItsSourceEveryTimeEvenWhenQuiet) {
+    std::vector<double> script{0.1, 0.1, 0.3};
+    int drawn = 0;
+    const RandomSource scripted = [&] { return script[std::size_t(drawn++)]; };
+    const auto roll = [&](Timestamp at) {
+        return pickSurprise({at, DayPhase::day, true, false}, &defaults, scripted, memory, calendar);
+    };
+    EXPECT_EQ(roll(now), Surprise::fish);
+    EXPECT_EQ(roll(now + 10), std::nullopt); // quiet, yet a number was drawn
+    EXPECT_EQ(drawn, 2);
+    EXPECT_EQ(roll(now + 40), Surprise::birds);
+    // The system's source stays within [0, 1).
+    const RandomSource system = systemRandomSource();
+    for (int k = 0; k < 1000; ++k) {
+        const double x = system();
+        ASSERT_TRUE(x >= 0 && x < 1) << x;
+    }
 }
 
 TEST(SkySeasons, HalloweenAndDecember) {
