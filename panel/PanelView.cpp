@@ -8,6 +8,7 @@
 #include "day/PlanHeadline.h"
 #include "foundation/Observation.h"
 #include "panel/GlanceDay.h"
+#include "panel/GlassGlance.h"
 #include "itempanel/ItemMenu.h"
 #include "panel/PanelListArea.h"
 #include "panel/PanelListSections.h"
@@ -37,13 +38,11 @@ namespace brx {
 
 namespace {
 
-// ---- Services of areas still to come, each with the least answer.
-
-// The glass look's header words. Still missing: the glass look's own words
-// of the day; until they come it greets and says where the day stands.
-list::HeaderWords glassHeaderWords(AppModel& model) { return {day::greeting(model), day::statusLine(model)}; }
-
-
+// The glass look's header words: the glance's two lines of the day.
+list::HeaderWords glassHeaderWords(AppModel& model) {
+    auto [headline, detail] = list::glanceLines(model);
+    return {std::move(headline), std::move(detail)};
+}
 
 // A page other than the shortcuts sheet covers the list.
 bool otherPageOpen(const AppModel& model) {
@@ -54,7 +53,7 @@ bool otherPageOpen(const AppModel& model) {
 
 } // namespace
 
-bool list::glassPageBeside(const AppModel& model) { return glassBesidePage(model) != 0; }
+bool list::glassPageBeside(const AppModel& model) { return glassBesidePage(model) != GlassTab::today; }
 
 bool list::menuGlass(const AppModel& model, const PanelViewState& place) {
     const Preferences& prefs = model.core().prefs();
@@ -134,9 +133,9 @@ list::HeaderWords list::headerWords(AppModel& model, const PanelViewState& place
     const bool glass = usesGlassSea(model);
     const bool seaAround = menuGlassSea(model, place);
     if (place.twoPanes && place.glassSea) {
-        const int page = glassBesidePage(model);
-        if (page != 0 && place.detailBeside)
-            return {page == 1 ? QStringLiteral("People") : QStringLiteral("Zozazo"), QString()};
+        const GlassTab page = glassBesidePage(model);
+        if (page != GlassTab::today && place.detailBeside)
+            return {page == GlassTab::people ? QStringLiteral("People") : QStringLiteral("Zozazo"), QString()};
         return glassHeaderWords(model);
     }
     if (seaAround && glass)
@@ -166,7 +165,7 @@ list::TopRow list::topRow(const AppModel& model, const PanelViewState& place) {
         return TopRow::none;
     if (!place.oneListChrome)
         return TopRow::glassTabs;
-    return glassBesidePage(model) == 0 ? TopRow::sourceChips : TopRow::none;
+    return glassBesidePage(model) == GlassTab::today ? TopRow::sourceChips : TopRow::none;
 }
 
 list::PanelFrame list::panelFrame(const AppModel& model, const PanelViewState& place) {
@@ -216,7 +215,8 @@ PanelViewModel::PanelViewModel(AppModel& model, bool inWindow, QObject* parent)
       pages_(new PanelPagesModel(model, *state_, this)), area_(new PanelListAreaModel(model, *state_, this)),
       sections_(new PanelListSectionsModel(model, *state_, this)),
       notices_(new ListNoticesModel(model, *state_, this)), footer_(new PanelFooterModel(model, *state_, this)),
-      tabs_(new GlassTabsModel(model, this)), header_(new HorizonHeaderModel(model, this)),
+      tabs_(new GlassTabsModel(model, this)),
+      glanceTools_(new GlassGlanceToolsModel(model, [] { showMainWindow(); }, this)), header_(new HorizonHeaderModel(model, this)),
       announcer_(new ToastAnnouncer(
           model, [&model](const Toast& toast) { return toastSpokenText(toast, model); }, this)) {
     // The state takes its first values when the panel takes its place, and

@@ -38,6 +38,7 @@ Q_MOC_INCLUDE("panel/ListNoticesView.h")
 class PanelFooterModel;
 Q_MOC_INCLUDE("panel/PanelFooter.h")
 class GlassTabsModel;
+class GlassGlanceToolsModel;
 Q_MOC_INCLUDE("panel/GlassTabs.h")
 class HorizonHeaderModel;
 Q_MOC_INCLUDE("ui/HorizonHeader.h")
@@ -153,6 +154,8 @@ class PanelViewModel : public QObject {
     Q_PROPERTY(brx::ListNoticesModel* notices READ notices CONSTANT)
     Q_PROPERTY(brx::PanelFooterModel* footer READ footer CONSTANT)
     Q_PROPERTY(brx::GlassTabsModel* tabs READ tabs CONSTANT)
+    // The glance's search and History buttons and its list menu.
+    Q_PROPERTY(brx::GlassGlanceToolsModel* glanceTools READ glanceTools CONSTANT)
     // Reads each new notice aloud while the panel's window is the active one.
     Q_PROPERTY(brx::ToastAnnouncer* announcer READ announcer CONSTANT)
     // Raised each time the list is to take the keyboard.
@@ -220,6 +223,7 @@ class PanelViewModel : public QObject {
     ListNoticesModel* notices() const { return notices_; }
     PanelFooterModel* footer() const { return footer_; }
     GlassTabsModel* tabs() const { return tabs_; }
+    GlassGlanceToolsModel* glanceTools() const { return glanceTools_; }
     ToastAnnouncer* announcer() const { return announcer_; }
     int focusAsked() const { return focusAsked_; }
 
@@ -257,6 +261,7 @@ class PanelViewModel : public QObject {
     ListNoticesModel* notices_;
     PanelFooterModel* footer_;
     GlassTabsModel* tabs_;
+    GlassGlanceToolsModel* glanceTools_;
     HorizonHeaderModel* header_;
     ToastAnnouncer* announcer_;
     WindowButtonModel* windowButton_ = nullptr;
