@@ -88,6 +88,12 @@ Window {
                 id: glassSky
                 GlassSeaSky {
                     beach: root.view.beach
+                    vesk: root.view.seaVesk
+                    seaShown: root.view.seaShown
+                    clear: root.view.beachClear
+                    closedToday: root.view.beachClosedToday
+                    shells: root.view.beachShells
+                    now: root.view.listPanel.header.now
                 }
             }
             Component {
