@@ -322,6 +322,52 @@ void SkyLightModel::setBand(double band) {
     emit inputsChanged();
 }
 
+void SkyLightModel::setHorizon(double horizon) {
+    if (horizon == horizon_)
+        return;
+    horizon_ = horizon;
+    emit inputsChanged();
+}
+
+void SkyLightModel::setMorning(bool morning) {
+    if (morning == morning_)
+        return;
+    morning_ = morning;
+    emit inputsChanged();
+    maybeRise();
+}
+
+void SkyLightModel::setReduceMotion(bool reduceMotion) {
+    if (reduceMotion == reduceMotion_)
+        return;
+    reduceMotion_ = reduceMotion;
+    emit inputsChanged();
+}
+
+double SkyLightModel::riseDrop() const {
+    if (!placing_.sun)
+        return 0;
+    return band_.value_or(horizon_) - placing_.at.y() + 30;
+}
+
+void SkyLightModel::appeared() { maybeRise(); }
+
+void SkyLightModel::sunTapped() {
+    if (reduceMotion_ || !placing_.sun)
+        return;
+    ++dips_;
+    emit dipsChanged();
+}
+
+void SkyLightModel::maybeRise() {
+    if (!morning_ || reduceMotion_ || !placing_.sun)
+        return;
+    if (phase_ != DayPhase::dawn && phase_ != DayPhase::day)
+        return;
+    ++rises_;
+    emit risesChanged();
+}
+
 void SkyLightModel::setPlace(const Sky::Place& place) {
     if (place == place_)
         return;

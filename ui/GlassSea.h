@@ -189,6 +189,25 @@ class SkyLightModel : public QObject {
     Q_PROPERTY(double height READ height WRITE setHeight NOTIFY inputsChanged)
     // Below 0 for none (over the beach).
     Q_PROPERTY(double band READ band WRITE setBand NOTIFY inputsChanged)
+    // The waterline's y, which the sun rises from over the beach.
+    Q_PROPERTY(double horizon READ horizon WRITE setHorizon NOTIFY inputsChanged)
+    // The morning's plan is due: the sun rises when it shows and when the
+    // morning comes, unless motion is reduced.
+    Q_PROPERTY(bool morning READ morning WRITE setMorning NOTIFY inputsChanged)
+    Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY inputsChanged)
+    // Raised once per rise and per dip (a tap on the sun) to play.
+    Q_PROPERTY(int rises READ rises NOTIFY risesChanged)
+    Q_PROPERTY(int dips READ dips NOTIFY dipsChanged)
+    // How far below its place the rising sun starts, and the rise's and the
+    // dip's times (ms) and depth.
+    Q_PROPERTY(double riseDrop READ riseDrop NOTIFY changed)
+    Q_PROPERTY(int riseHold READ riseHold CONSTANT)
+    Q_PROPERTY(int riseSettle READ riseSettle CONSTANT)
+    Q_PROPERTY(double dipDepth READ dipDepth CONSTANT)
+    Q_PROPERTY(int dipDown READ dipDown CONSTANT)
+    Q_PROPERTY(int dipBack READ dipBack CONSTANT)
+    // The circle around the sun's centre that takes a tap.
+    Q_PROPERTY(double sunHit READ sunHit CONSTANT)
     Q_PROPERTY(bool sunShown READ sunShown NOTIFY changed)
     Q_PROPERTY(bool moonShown READ moonShown NOTIFY changed)
     Q_PROPERTY(double x READ x NOTIFY changed)
@@ -219,8 +238,29 @@ class SkyLightModel : public QObject {
     void setHeight(double height);
     double band() const { return band_.value_or(-1); }
     void setBand(double band);
+    double horizon() const { return horizon_; }
+    void setHorizon(double horizon);
+    bool morning() const { return morning_; }
+    void setMorning(bool morning);
+    bool reduceMotion() const { return reduceMotion_; }
+    void setReduceMotion(bool reduceMotion);
     // The place (the user's from the time zone unless set).
     void setPlace(const Sky::Place& place);
+
+    int rises() const { return rises_; }
+    int dips() const { return dips_; }
+    double riseDrop() const;
+    static int riseHold() { return 250; }
+    static int riseSettle() { return 1800; }
+    static double dipDepth() { return 7; }
+    static int dipDown() { return 220; }
+    static int dipBack() { return 700; }
+    static double sunHit() { return 92 - 2 * 30; }
+
+    // The scene came on screen: the sun may rise.
+    Q_INVOKABLE void appeared();
+    // A tap on the sun dips it, unless motion is reduced.
+    Q_INVOKABLE void sunTapped();
 
     bool sunShown() const { return placing_.sun; }
     bool moonShown() const { return placing_.moon; }
@@ -240,14 +280,24 @@ class SkyLightModel : public QObject {
   signals:
     void inputsChanged();
     void changed();
+    void risesChanged();
+    void dipsChanged();
 
   private:
     void refresh();
+    // Rises by day or at dawn while the morning's plan is due and motion
+    // is allowed.
+    void maybeRise();
 
     QDateTime now_;
     bool dark_ = false;
     QSizeF size_;
     std::optional<double> band_;
+    double horizon_ = 0;
+    bool morning_ = false;
+    bool reduceMotion_ = false;
+    int rises_ = 0;
+    int dips_ = 0;
     Sky::Place place_;
     SkyLightPlacing placing_;
     DayPhase phase_ = DayPhase::day;

@@ -90,6 +90,7 @@ Window {
                     beach: root.view.beach
                     vesk: root.view.seaVesk
                     seaShown: root.view.seaShown
+                    morning: root.view.planDue
                     clear: root.view.beachClear
                     closedToday: root.view.beachClosedToday
                     shells: root.view.beachShells

@@ -137,6 +137,48 @@ TEST(GlassSea, PolarDayAndNightPlaceTheLightAtFiniteSpots) {
     EXPECT_NEAR(*lightFraction(day.sunrise + 60 * 60, home, berlin), 3600 / (day.sunset - day.sunrise), 1e-9);
 }
 
+TEST(GlassSea, SunRisesWithTheMorningAndDipsOnATapUnlessMotionIsReduced) {
+    const QTimeZone berlin("Europe/Berlin");
+    const auto at = [&](int hour) { return QDateTime(QDate(2024, 6, 12), QTime(hour, 0), berlin); };
+    struct Case {
+        const char* name;
+        int hour;
+        bool reduceMotion;
+        int rises; // after showing and the morning coming
+        int dips;  // after a tap
+    };
+    const Case cases[] = {
+        {"by day", 10, false, 2, 1},
+        {"with reduced motion", 10, true, 0, 0},
+        {"at night", 1, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SkyLightModel light;
+        light.setPlace({52.5, 13.4});
+        light.setNow(at(c.hour));
+        light.setWidth(1240);
+        light.setHeight(800);
+        light.setBand(108);
+        light.setReduceMotion(c.reduceMotion);
+        light.appeared(); // the plan is not due yet
+        EXPECT_EQ(light.rises(), 0);
+        light.setMorning(true);
+        light.appeared();
+        EXPECT_EQ(light.rises(), c.rises);
+        light.sunTapped();
+        EXPECT_EQ(light.dips(), c.dips);
+    }
+    SkyLightModel light;
+    light.setPlace({52.5, 13.4});
+    light.setNow(at(13));
+    light.setWidth(1240);
+    light.setHeight(800);
+    light.setBand(108);
+    ASSERT_TRUE(light.sunShown());
+    EXPECT_NEAR(light.riseDrop(), 108 - light.y() + 30, 1e-9);
+}
+
 TEST(GlassSea, DrawsFramesOnlyWhileItMoves) {
     test::FakeClock clock;
     GlassSea sea;

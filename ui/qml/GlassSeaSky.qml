@@ -7,8 +7,7 @@ import Brenvix
 // height, then resting), the sun or moon over it and, with `beach` on, the
 // beach in place of the sea. Draws only; hidden from accessibility.
 // Still missing: the surprises (birds in the sky life, a fish, dolphin or
-// whale visiting the sea), the touches on the water, and the sun's dip on
-// a tap and its rise with the morning's plan.
+// whale visiting the sea) and the touches on the water.
 Item {
     id: root
     property bool beach: false
@@ -16,6 +15,8 @@ Item {
     // The sea's height (0 to 1) and whether it shows (Today's home).
     property real vesk: 0
     property bool seaShown: true
+    // The morning's plan is due: the sun rises.
+    property bool morning: false
     // The beach's inputs: the list clear, the things closed today, the shells.
     property bool clear: false
     property int closedToday: 0
@@ -25,7 +26,7 @@ Item {
     readonly property bool awake: root.WindowWatch.inUse && !Appearance.reduceMotion
 
     Accessible.ignored: true
-    enabled: false
+    Component.onCompleted: light.appeared()
 
     SkyColors {
         id: sky
@@ -38,6 +39,9 @@ Item {
         width: root.width
         height: root.height
         band: root.beach ? -1 : 108
+        horizon: root.beach ? 0.42 * root.height : root.height * 0.86
+        morning: root.morning
+        reduceMotion: Appearance.reduceMotion
     }
     Lively {
         id: lively
@@ -113,6 +117,45 @@ Item {
         y: light.y - height / 2
         width: light.haloSize
         height: light.haloSize
+        transform: [
+            Translate { id: rise },
+            Translate { id: dip }
+        ]
+        SequentialAnimation {
+            id: sunrise
+            PropertyAction { target: rise; property: "y"; value: light.riseDrop }
+            PauseAnimation { duration: light.riseHold }
+            NumberAnimation {
+                target: rise; property: "y"; to: 0
+                duration: light.riseSettle; easing.type: Easing.OutCubic
+            }
+        }
+        SequentialAnimation {
+            id: sunDip
+            PropertyAction { target: dip; property: "y"; value: 0 }
+            NumberAnimation {
+                target: dip; property: "y"; to: light.dipDepth
+                duration: light.dipDown; easing.type: Easing.InOutCubic
+            }
+            NumberAnimation {
+                target: dip; property: "y"; to: 0
+                duration: light.dipBack; easing.type: Easing.OutBack
+            }
+        }
+        Connections {
+            target: light
+            function onRisesChanged() { sunrise.restart() }
+            function onDipsChanged() { sunDip.restart() }
+        }
+        TapHandler {
+            // Only within the halo's circle less 30 all round.
+            onTapped: (eventPoint) => {
+                const dx = eventPoint.position.x - light.haloSize / 2
+                const dy = eventPoint.position.y - light.haloSize / 2
+                if (Math.hypot(dx, dy) <= light.sunHit / 2)
+                    light.sunTapped()
+            }
+        }
         Shape {
             anchors.fill: parent
             ShapePath {
