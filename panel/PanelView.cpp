@@ -321,6 +321,16 @@ void PanelViewModel::appeared() {
 }
 
 bool PanelViewModel::keyPressed(int key, const QString& text, int modifiers) {
+    // The glance's two buttons have their keys: Ctrl+K asks, Ctrl+Y opens
+    // History, each in the window.
+    const int mods = modifiers & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (menuGlassSea_ && mods == Qt::ControlModifier && (key == Qt::Key_K || key == Qt::Key_Y)) {
+        if (key == Qt::Key_K)
+            glanceTools_->search();
+        else
+            glanceTools_->history();
+        return true;
+    }
     return keys_ && keys_(key, text, modifiers);
 }
 
