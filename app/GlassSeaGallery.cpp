@@ -76,7 +76,7 @@ ComponentCase glanceCase(const char* state, int cards) {
 ComponentCase seaCase(const char* state, double vesk, int hour) {
     const QDateTime at = QDateTime::fromSecsSinceEpoch(qint64(on(hour).unixSeconds()), QTimeZone::systemTimeZone());
     return {QStringLiteral("GlassSea"), QString::fromLatin1(state), {}, nullptr, {},
-            galleryQml(QStringLiteral(R"(Item {
+            galleryQml(R"(Item {
     width: 620; height: 400
     GlassSeaSky {
         anchors.fill: parent
@@ -84,8 +84,8 @@ ComponentCase seaCase(const char* state, double vesk, int hour) {
         now: new Date(%2)
     }
 })")
-                           .arg(vesk)
-                           .arg(at.toMSecsSinceEpoch()))};
+                .arg(vesk)
+                .arg(at.toMSecsSinceEpoch())};
 }
 
 const GalleryCases glassSeaCases{[] {
