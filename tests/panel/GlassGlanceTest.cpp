@@ -111,6 +111,7 @@ TEST_F(GlassGlance, SeaHeightFollowsOpenAndClosedToday) {
     closed.status = Loop::Status::done;
     closed.closedAt = test::local(test::kWednesday, 9, 0);
     closed.resolution = QStringLiteral("Sent");
+    model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; }); // samples only in demo mode
     model.core().setLoops({card("r1"), card("r2"), card("r3"), closed});
     EXPECT_DOUBLE_EQ(list::glassVesk(model), 0.725);
     model.core().setLoops({closed});
