@@ -40,7 +40,7 @@ const char* kBesideQml = R"(Item {
     property date now
     width: 560
     height: 420
-    GlassSeaSky { anchors.fill: parent; vesk: 0.5; now: root.now }
+    GlassSeaScene { anchors.fill: parent; vesk: 0.5; now: root.now }
     ProductSheet {
         id: sheet
         anchors.fill: parent
@@ -86,7 +86,7 @@ const char* kPillsQml = R"(Item {
     property date now
     width: 360
     height: 96
-    GlassSeaSky { anchors.fill: parent; now: root.now }
+    GlassSeaScene { anchors.fill: parent; now: root.now }
     Row {
         x: 24
         y: 30

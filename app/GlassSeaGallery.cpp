@@ -78,7 +78,7 @@ ComponentCase seaCase(const char* state, double vesk, int hour) {
     return {QStringLiteral("GlassSea"), QString::fromLatin1(state), {}, nullptr, {},
             galleryQml(R"(Item {
     width: 620; height: 400
-    GlassSeaSky {
+    GlassSeaScene {
         anchors.fill: parent
         vesk: %1
         now: new Date(%2)

@@ -88,13 +88,6 @@ Window {
                 id: glassSky
                 GlassSeaSky {
                     beach: root.view.beach
-                    vesk: root.view.seaVesk
-                    seaShown: root.view.seaShown
-                    morning: root.view.planDue
-                    clear: root.view.beachClear
-                    closedToday: root.view.beachClosedToday
-                    shells: root.view.beachShells
-                    now: root.view.listPanel.header.now
                 }
             }
             Component {

@@ -13,7 +13,6 @@ Item {
         anchors.fill: parent
         beach: root.todo ? root.todo.beach : false
         welcoming: false
-        now: root.todo ? root.todo.moment : new Date()
     }
 
     // The list pane's glass, which the list's edge fades reach into where

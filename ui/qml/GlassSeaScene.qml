@@ -6,7 +6,9 @@ import Brenvix
 // `vesk` (moving for 10 s after it comes on screen and after each change of
 // height, then resting), the sun or moon over it and, with `beach` on, the
 // beach in place of the sea. Draws only; hidden from accessibility.
-// Still missing: the surprises (birds in the sky life, a fish, dolphin or
+// Still missing: its place behind the windows' content (the main window,
+// the to-do window and onboarding still show shell/qml/GlassSeaSky.qml,
+// whose texts are laid for its pale wash); the surprises (birds in the sky life, a fish, dolphin or
 // whale visiting the sea) and the touches on the water.
 Item {
     id: root
