@@ -8,8 +8,9 @@ import Brenvix
 // beach in place of the sea. Draws only; hidden from accessibility.
 // Still missing: its place behind the windows' content (the main window,
 // the to-do window and onboarding still show shell/qml/GlassSeaSky.qml,
-// whose texts are laid for its pale wash); the surprises (birds in the sky life, a fish, dolphin or
-// whale visiting the sea) and the touches on the water.
+// whose texts are laid for its pale wash); the surprises (birds in the
+// sky life, a fish, dolphin or whale visiting the sea) and the touches on
+// the water.
 Item {
     id: root
     property bool beach: false
