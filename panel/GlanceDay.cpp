@@ -64,7 +64,7 @@ PromiseLens::Day glanceDay(AppModel& model, const std::vector<Loop>& cards) {
         }
         if (isOverdue(model, card))
             ++day.late;
-        if (promiseDirection(model, card) == PromiseLens::Direction::youOwe)
+        if (lensDirection(model, card) == PromiseLens::Direction::youOwe)
             ++day.owed;
         if (!card.isCodingAgentTurn() && day::leadsTheMorningOn(model, card, today, calendar))
             ++day.mattersToday;

@@ -12,39 +12,39 @@
 
 namespace brx {
 
-int list::glassBesidePage(const AppModel& model) {
+list::GlassTab list::glassBesidePage(const AppModel& model) {
     const ListState& list = model.list();
     if ((list.peopleOpen() && usesGlassSea(model)) || list.personOpen().has_value())
-        return 1;
+        return GlassTab::people;
     if (list.historyOpen())
-        return 2;
-    return 0;
+        return GlassTab::book;
+    return GlassTab::today;
 }
 
-std::array<list::GlassTab, 3> list::tabs(AppModel& model) {
+std::array<list::GlassTabEntry, 3> list::tabs(AppModel& model) {
     const ListState& list = model.list();
-    const int page = glassBesidePage(model);
+    const GlassTab page = glassBesidePage(model);
     const int needsYou = int(model.needsYouPointers().size());
     const int people = int(model.peopleEntries().size());
     const auto counted = [](const QString& title, int count) { return title + QStringLiteral(", ") + QString::number(count); };
 
-    GlassTab today{.title = QStringLiteral("Today"),
+    GlassTabEntry today{.title = QStringLiteral("Today"),
                    .count = needsYou,
-                   .selected = page == 0,
+                   .selected = page == GlassTab::today,
                    .help = QStringLiteral("Today: what needs you (Ctrl+1)")};
     today.accessibleLabel = counted(today.title, needsYou);
 
     const bool closesPeople = list.peopleOpen() && usesGlassSea(model) && !list.personOpen().has_value();
-    GlassTab peopleTab{.title = QStringLiteral("People"),
+    GlassTabEntry peopleTab{.title = QStringLiteral("People"),
                        .count = people,
-                       .selected = page == 1,
+                       .selected = page == GlassTab::people,
                        .help = closesPeople ? QStringLiteral("Close People: back to Today (Ctrl+1)")
                                             : QStringLiteral("People: everyone you have something open with (Ctrl+2)"),
                        .shortcut = QStringLiteral("Ctrl+P")};
     peopleTab.accessibleLabel = counted(peopleTab.title, people);
 
-    GlassTab history{.title = QStringLiteral("Zozazo"),
-                     .selected = page == 2,
+    GlassTabEntry history{.title = QStringLiteral("Zozazo"),
+                     .selected = page == GlassTab::book,
                      .help = list.historyOpen() ? QStringLiteral("Close Zozazo: back to Today (Ctrl+1)")
                                                 : QStringLiteral("Zozazo: today and the days before (Ctrl+3)"),
                      .accessibleLabel = QStringLiteral("Zozazo"),
@@ -56,7 +56,6 @@ void list::chooseGlassTab(AppModel& model, int index) {
     switch (index) {
     case 0:
         shell::returnToHome(model);
-        closePeople(model);
         break;
     case 1: togglePeople(model); break;
     case 2: toggleHistory(model); break;
@@ -72,7 +71,7 @@ GlassTabsModel::GlassTabsModel(AppModel& model, QObject* parent) : QObject(paren
 GlassTabsModel::~GlassTabsModel() = default;
 
 void GlassTabsModel::refresh() {
-    std::array<list::GlassTab, 3> next{};
+    std::array<list::GlassTabEntry, 3> next{};
     tracking_ = withTracking([&] { next = list::tabs(model_); }, [this] { refreshSoon_.ask(); });
     if (next == tabs_)
         return;
@@ -82,7 +81,7 @@ void GlassTabsModel::refresh() {
 
 QVariantList GlassTabsModel::tabMaps() const {
     QVariantList maps;
-    for (const list::GlassTab& tab : tabs_)
+    for (const list::GlassTabEntry& tab : tabs_)
         maps.append(QVariantMap{{QStringLiteral("title"), tab.title},
                                 {QStringLiteral("count"), tab.count.value_or(0) >= 1 ? QString::number(*tab.count) : QString()},
                                 {QStringLiteral("selected"), tab.selected},

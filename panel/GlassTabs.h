@@ -23,22 +23,28 @@ class ChangeHandler;
 
 namespace list {
 
-// The page the glass window shows beside the list: 1 People (open in the
-// glass look, or a person page), 2 Zozazo, else 0.
-int glassBesidePage(const AppModel& model);
+// The glass look's pages, in the order of the tabs: nothing beside the
+// glass view (the home), People or a person page, History's book.
+enum class GlassTab { today, people, book };
 
-struct GlassTab {
+// The page the glass window shows beside the list: People when it is open
+// in the glass look or a person page is open (in any look), the book while
+// History is open, else today.
+GlassTab glassBesidePage(const AppModel& model);
+
+// One tab of the bar: its words, its count and whether it is chosen.
+struct GlassTabEntry {
     QString title = {};
     std::optional<int> count = {}; // none for Zozazo; drawn only from 1
     bool selected = false;
     QString help = {};
     QString accessibleLabel = {};
     QString shortcut = {}; // the tab's own key, if any
-    friend bool operator==(const GlassTab&, const GlassTab&) = default;
+    friend bool operator==(const GlassTabEntry&, const GlassTabEntry&) = default;
 };
 
 // The three tabs, left to right.
-std::array<GlassTab, 3> tabs(AppModel& model);
+std::array<GlassTabEntry, 3> tabs(AppModel& model);
 // What a click on the tab at `index` does.
 void chooseGlassTab(AppModel& model, int index);
 
@@ -69,7 +75,7 @@ class GlassTabsModel : public QObject {
     explicit GlassTabsModel(AppModel& model, QObject* parent = nullptr);
     ~GlassTabsModel() override;
 
-    const std::array<list::GlassTab, 3>& current() const { return tabs_; }
+    const std::array<list::GlassTabEntry, 3>& current() const { return tabs_; }
     QVariantList tabMaps() const;
     int selected() const;
     QString accessibleName() const { return QStringLiteral("Brenvix"); }
@@ -94,7 +100,7 @@ class GlassTabsModel : public QObject {
     void refresh();
 
     AppModel& model_;
-    std::array<list::GlassTab, 3> tabs_{};
+    std::array<list::GlassTabEntry, 3> tabs_{};
     std::shared_ptr<ChangeHandler> tracking_;
     SoonOnce refreshSoon_{this, [this] { refresh(); }};
 };

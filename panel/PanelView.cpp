@@ -9,6 +9,7 @@
 #include "day/PlanHeadline.h"
 #include "foundation/Observation.h"
 #include "panel/GlanceDay.h"
+#include "panel/GlassGlance.h"
 #include "itempanel/ItemMenu.h"
 #include "panel/PanelListArea.h"
 #include "panel/PanelListSections.h"
@@ -38,13 +39,11 @@ namespace brx {
 
 namespace {
 
-// ---- Services of areas still to come, each with the least answer.
-
-// The glass look's header words. Still missing: the glass look's own words
-// of the day; until they come it greets and says where the day stands.
-list::HeaderWords glassHeaderWords(AppModel& model) { return {day::greeting(model), day::statusLine(model)}; }
-
-
+// The glass look's header words: the glance's two lines of the day.
+list::HeaderWords glassHeaderWords(AppModel& model) {
+    auto [headline, detail] = list::glanceLines(model);
+    return {std::move(headline), std::move(detail)};
+}
 
 // A page other than the shortcuts sheet covers the list.
 bool otherPageOpen(const AppModel& model) {
@@ -55,7 +54,7 @@ bool otherPageOpen(const AppModel& model) {
 
 } // namespace
 
-bool list::glassPageBeside(const AppModel& model) { return glassBesidePage(model) != 0; }
+bool list::glassPageBeside(const AppModel& model) { return glassBesidePage(model) != GlassTab::today; }
 
 bool list::menuGlass(const AppModel& model, const PanelViewState& place) {
     const Preferences& prefs = model.core().prefs();
@@ -117,9 +116,9 @@ list::HeaderWords list::headerWords(AppModel& model, const PanelViewState& place
     const bool glass = usesGlassSea(model);
     const bool seaAround = menuGlassSea(model, place);
     if (place.twoPanes && place.glassSea) {
-        const int page = glassBesidePage(model);
-        if (page != 0 && place.detailBeside)
-            return {page == 1 ? QStringLiteral("People") : QStringLiteral("Zozazo"), QString()};
+        const GlassTab page = glassBesidePage(model);
+        if (page != GlassTab::today && place.detailBeside)
+            return {page == GlassTab::people ? QStringLiteral("People") : QStringLiteral("Zozazo"), QString()};
         return glassHeaderWords(model);
     }
     if (seaAround && glass)
@@ -149,7 +148,7 @@ list::TopRow list::topRow(const AppModel& model, const PanelViewState& place) {
         return TopRow::none;
     if (!place.oneListChrome)
         return TopRow::glassTabs;
-    return glassBesidePage(model) == 0 ? TopRow::sourceChips : TopRow::none;
+    return glassBesidePage(model) == GlassTab::today ? TopRow::sourceChips : TopRow::none;
 }
 
 list::PanelFrame list::panelFrame(const AppModel& model, const PanelViewState& place) {
@@ -200,6 +199,7 @@ PanelViewModel::PanelViewModel(AppModel& model, bool inWindow, QObject* parent)
       sections_(new PanelListSectionsModel(model, *state_, this)),
       notices_(new ListNoticesModel(model, *state_, this)), footer_(new PanelFooterModel(model, *state_, this)),
       tabs_(new GlassTabsModel(model, this)), chatPlaces_(new chat::ChatPlacesModel(model, this)),
+      glanceTools_(new GlassGlanceToolsModel(model, [] { showMainWindow(); }, this)),
       header_(new HorizonHeaderModel(model, this)),
       announcer_(new ToastAnnouncer(
           model, [&model](const Toast& toast) { return toastSpokenText(toast, model); }, this)) {
@@ -310,6 +310,16 @@ void PanelViewModel::appeared() {
 }
 
 bool PanelViewModel::keyPressed(int key, const QString& text, int modifiers) {
+    // The glance's two buttons have their keys: Ctrl+K asks, Ctrl+Y opens
+    // History, each in the window.
+    const int mods = modifiers & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (menuGlassSea_ && mods == Qt::ControlModifier && (key == Qt::Key_K || key == Qt::Key_Y)) {
+        if (key == Qt::Key_K)
+            glanceTools_->search();
+        else
+            glanceTools_->history();
+        return true;
+    }
     return keys_ && keys_(key, text, modifiers);
 }
 

@@ -38,6 +38,7 @@ Q_MOC_INCLUDE("panel/ListNoticesView.h")
 class PanelFooterModel;
 Q_MOC_INCLUDE("panel/PanelFooter.h")
 class GlassTabsModel;
+class GlassGlanceToolsModel;
 Q_MOC_INCLUDE("panel/GlassTabs.h")
 class HorizonHeaderModel;
 Q_MOC_INCLUDE("ui/HorizonHeader.h")
@@ -164,6 +165,8 @@ class PanelViewModel : public QObject {
     // item pane stands beside the list.
     Q_PROPERTY(QObject* chatPlaces READ chatPlaces CONSTANT)
     Q_PROPERTY(bool tabsChat READ tabsChat NOTIFY changed)
+    // The glance's search and History buttons and its list menu.
+    Q_PROPERTY(brx::GlassGlanceToolsModel* glanceTools READ glanceTools CONSTANT)
     // Reads each new notice aloud while the panel's window is the active one.
     Q_PROPERTY(brx::ToastAnnouncer* announcer READ announcer CONSTANT)
     // Raised each time the list is to take the keyboard.
@@ -239,6 +242,7 @@ class PanelViewModel : public QObject {
     GlassTabsModel* tabs() const { return tabs_; }
     QObject* chatPlaces() const;
     bool tabsChat() const { return state_->inWindow && !state_->detailBeside; }
+    GlassGlanceToolsModel* glanceTools() const { return glanceTools_; }
     ToastAnnouncer* announcer() const { return announcer_; }
     int focusAsked() const { return focusAsked_; }
 
@@ -277,6 +281,7 @@ class PanelViewModel : public QObject {
     PanelFooterModel* footer_;
     GlassTabsModel* tabs_;
     chat::ChatPlacesModel* chatPlaces_;
+    GlassGlanceToolsModel* glanceTools_;
     HorizonHeaderModel* header_;
     ToastAnnouncer* announcer_;
     WindowButtonModel* windowButton_ = nullptr;

@@ -79,7 +79,17 @@ void returnToHome(AppModel& model) {
     list.setPaletteOpen(false);
     list.setHistoryOpen(false);
     list.setShortcutsOpen(false);
+    closePeople(model);
+}
+
+void closeAllOverlays(AppModel& model) {
+    ListState& list = model.list();
+    list.setHistoryOpen(false);
+    list.setPaletteOpen(false);
+    list.setPeopleOpen(false);
     list.setPersonOpen(std::nullopt);
+    list.setShortcutsOpen(false);
+    list.setSimpleSettingsOpen(false);
 }
 
 void togglePalette(AppModel& model) {

@@ -32,14 +32,17 @@ void openPageItem(AppModel& model, const Loop& loop);
 namespace shell {
 
 // The page operations of the menu commands and the windows' keys.
-// Today's home with the palette, History, the shortcuts and the person page
-// closed.
+// Today's home with the palette, History, the shortcuts, People and the
+// person page closed (the person page as its back button closes it).
 void returnToHome(AppModel& model);
 void openPeople(AppModel& model);
 void openRewind(AppModel& model);
 // Today's home with the palette flipped, and History, People, the compact
 // settings and the person page closed.
 void togglePalette(AppModel& model);
+// Closes History, the command palette, People and the person page, the
+// shortcuts sheet and the simple settings panel.
+void closeAllOverlays(AppModel& model);
 
 } // namespace shell
 

@@ -11,6 +11,7 @@
 #include "model/records/Moment.h"
 #include "model/records/NeedsYou.h"
 #include "data/Focus.h"
+#include "panel/GlassGlance.h"
 #include "panel/PanelView.h"
 #include "todo/TodoWindow.h"
 #include "meetings/MeetingStore.h"
@@ -171,7 +172,13 @@ void MainWindowState::recompute() {
             // The glass sky draws its beach when nothing would stand in the
             // pane: what the pane shows without a held send is the beach.
             beach_ = layout_.detailBeside && layout_.showsToday && !model_.day().doneForTodayShown() &&
-                     layout_.glass && sidePaneFor(model_, std::nullopt).shows == SidePaneShows::glassBeach;
+                     layout_.glass && sidePaneFor(model_, std::nullopt).shows == SidePaneShows::glassBeach &&
+                     list::seaShowsBeach(model_);
+            if (layout_.glass) {
+                seaVesk_ = list::glassVesk(model_);
+                seaShown_ = model_.list().productHome() == ProductHome::today;
+                planDue_ = model_.isPlanDue();
+            }
         },
         [this] { recomputeSoon(); });
     // The today places go while a page shows beside the glass view.

@@ -128,6 +128,11 @@ class MainWindowState : public QObject {
     // The glass sky draws its beach.
     Q_PROPERTY(bool beach READ beach NOTIFY changed)
     Q_PROPERTY(bool listIsClearNow READ listIsClearNow NOTIFY changed)
+    // The glass sea's height (0 to 0.9), whether it shows (on Today's home
+    // only) and whether the morning's plan is due (the sun rises then).
+    Q_PROPERTY(double seaVesk READ seaVesk NOTIFY changed)
+    Q_PROPERTY(bool seaShown READ seaShown NOTIFY changed)
+    Q_PROPERTY(bool planDue READ planDue NOTIFY changed)
 
     // The item panel handed to the list panel.
     Q_PROPERTY(bool itemPanel READ itemPanel NOTIFY changed)
@@ -229,6 +234,9 @@ class MainWindowState : public QObject {
     double paperTop() const { return paperTopInset(listIsClearNow_); }
     bool beach() const { return beach_; }
     bool listIsClearNow() const { return listIsClearNow_; }
+    double seaVesk() const { return seaVesk_; }
+    bool seaShown() const { return seaShown_; }
+    bool planDue() const { return planDue_; }
 
     bool itemPanel() const { return layout_.itemPanel; }
     bool holdsSend() const { return heldItem_.has_value(); }
@@ -351,6 +359,9 @@ class MainWindowState : public QObject {
     MainLayout layout_;
     bool beach_ = false;
     bool listIsClearNow_ = false;
+    double seaVesk_ = 0;
+    bool seaShown_ = true;
+    bool planDue_ = false;
     bool peopleWasOpen_ = false;
     bool historyWasOpen_ = false;
 

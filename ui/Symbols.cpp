@@ -18,6 +18,8 @@ QString symbolGlyph(const QString& name) {
         {QStringLiteral("exclamationmark.triangle.fill"), QStringLiteral("⚠")},
         {QStringLiteral("ellipsis"), QStringLiteral("⋯")},
         {QStringLiteral("xmark"), QStringLiteral("✕")},
+        {QStringLiteral("xmark.circle.fill"), QStringLiteral("⊗")},
+        {QStringLiteral("book"), QStringLiteral("◫")},
         {QStringLiteral("plus"), QStringLiteral("+")},
         {QStringLiteral("plus.circle"), QStringLiteral("⊕")},
         {QStringLiteral("plus.circle.fill"), QStringLiteral("⊕")},

@@ -34,7 +34,7 @@ QString PromiseLens::title(Direction direction) {
     return {};
 }
 
-PromiseLens::Direction promiseDirection(const AppModel& model, const Loop& loop) {
+PromiseLens::Direction lensDirection(const AppModel& model, const Loop& loop) {
     using Direction = PromiseLens::Direction;
     if (loop.isCodingAgentTurn())
         return Direction::handedOff;
@@ -62,7 +62,7 @@ std::vector<PointerGroup> pointerGroups(const std::vector<const Loop*>& first, c
             if (seen.contains(loop->id))
                 continue;
             seen.insert(loop->id);
-            switch (promiseDirection(model, *loop)) {
+            switch (lensDirection(model, *loop)) {
             case Direction::youOwe: owe.loops.push_back(loop); break;
             case Direction::handedOff: handed.loops.push_back(loop); break;
             case Direction::owedToYou: owed.loops.push_back(loop); break;

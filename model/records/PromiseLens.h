@@ -45,7 +45,7 @@ struct PromiseLens {
     };
 
     // The cards of `first` and then `second`, each id once (its first
-    // occurrence wins), grouped by promiseDirection: one group per direction
+    // occurrence wins), grouped by lensDirection: one group per direction
     // that has cards, in the order youOwe, handedOff, owedToYou, except that
     // handedOff comes first when it holds an approval or a question.
     static std::vector<Group> groups(const std::vector<Loop>& first, const std::vector<Loop>& second,
@@ -61,7 +61,7 @@ BRX_ENUM(PromiseLens::Direction, "youOwe", "owedToYou", "handedOff")
 // A coding agent's turn and a card that asks the user something are handed
 // off, a follow-up or a wait is owed to the user, and every other card is one
 // the user owes (unless a coding agent works on its promise).
-PromiseLens::Direction promiseDirection(const AppModel& model, const Loop& loop);
+PromiseLens::Direction lensDirection(const AppModel& model, const Loop& loop);
 
 // 0 to 10 as a capitalised English word ("Three"), any other number in
 // digits ("11", "-1").

@@ -71,10 +71,11 @@ FocusScope {
         visible: !root.panel.inWindow
         color: Paper.panelOpaqueSurface
     }
-    // Still missing: the glass glance sky behind the menu-glass panel.
-    Item {
+    // The glance's sky behind the menu-glass panel.
+    Loader {
         anchors.fill: parent
-        visible: root.panel.sky
+        active: root.panel.sky
+        sourceComponent: GlassGlanceSky { now: root.panel.header.now }
     }
 
     Column {
@@ -86,6 +87,14 @@ FocusScope {
             id: header
             width: parent.width
             panel: root.panel
+
+            // The glance's controls in the header's top-trailing corner.
+            Loader {
+                active: root.panel.sky
+                x: parent.width - width - root.panel.tabs.margin
+                y: root.panel.tabs.margin
+                sourceComponent: GlassGlanceTools { tools: root.panel.glanceTools }
+            }
         }
 
         // The one-list window's source chips, or the glass tabs; nothing

@@ -121,7 +121,7 @@ TEST_F(PromiseLensCards, DirectionOfEachCard) {
         {card("agent's hand-off", K::handoff, S::cursor), Direction::youOwe},
     };
     for (const auto& [loop, direction] : rows)
-        EXPECT_EQ(promiseDirection(model, loop), direction) << loop.id.toStdString();
+        EXPECT_EQ(lensDirection(model, loop), direction) << loop.id.toStdString();
 }
 
 TEST_F(PromiseLensCards, TitlesAndIds) {

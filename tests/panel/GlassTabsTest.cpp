@@ -154,13 +154,13 @@ TEST_F(GlassTabs, ClicksOpenAndCloseThePages) {
     // People alone: closed, Today selected.
     list::chooseGlassTab(model, 1);
     EXPECT_FALSE(list.peopleOpen());
-    EXPECT_EQ(list::glassBesidePage(model), 0);
+    EXPECT_EQ(list::glassBesidePage(model), list::GlassTab::today);
     // Zozazo, then People: Zozazo closes and People opens.
     list::chooseGlassTab(model, 2);
-    EXPECT_EQ(list::glassBesidePage(model), 2);
+    EXPECT_EQ(list::glassBesidePage(model), list::GlassTab::book);
     list::chooseGlassTab(model, 1);
     EXPECT_FALSE(list.historyOpen());
-    EXPECT_EQ(list::glassBesidePage(model), 1);
+    EXPECT_EQ(list::glassBesidePage(model), list::GlassTab::people);
     // Today closes it all.
     list.setPersonOpen(ana());
     list.setPaletteOpen(true);
@@ -168,11 +168,11 @@ TEST_F(GlassTabs, ClicksOpenAndCloseThePages) {
     EXPECT_FALSE(list.peopleOpen());
     EXPECT_FALSE(list.personOpen().has_value());
     EXPECT_FALSE(list.paletteOpen());
-    EXPECT_EQ(list::glassBesidePage(model), 0);
+    EXPECT_EQ(list::glassBesidePage(model), list::GlassTab::today);
     // People open outside the glass look is no page beside the list.
     list.setPeopleOpen(true);
     model.core().mutatePrefs([](Preferences& p) { p.glassSea = false; });
-    EXPECT_EQ(list::glassBesidePage(model), 0);
+    EXPECT_EQ(list::glassBesidePage(model), list::GlassTab::today);
 }
 
 } // namespace glass_tabs_test

@@ -380,6 +380,24 @@ TEST_F(PanelRoot, TheModelWritesTheListsKeysInTheWindowAndALookWhenTheWindowIsLe
 
 // The panel reads each new notice aloud, but only while its window is the
 // active one.
+TEST_F(PanelRoot, InTheGlanceCtrlKAndCtrlYCloseWhatIsOpenAndOpenTheirOwnPage) {
+    prefs([](Preferences& p) { p.glassSea = true; });
+    PanelViewModel tray(model, false);
+    tray.setGlassSea(true);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(tray.sky());
+    model.list().setHistoryOpen(true);
+    EXPECT_TRUE(tray.keyPressed(Qt::Key_K, QStringLiteral("k"), Qt::ControlModifier));
+    EXPECT_TRUE(model.list().paletteOpen());
+    EXPECT_FALSE(model.list().historyOpen());
+    EXPECT_TRUE(tray.keyPressed(Qt::Key_Y, QStringLiteral("y"), Qt::ControlModifier));
+    EXPECT_TRUE(model.list().historyOpen());
+    EXPECT_FALSE(model.list().paletteOpen());
+    // Without the glance's sky the keys are the list's.
+    PanelViewModel inWindow(model, true);
+    EXPECT_FALSE(inWindow.sky());
+}
+
 TEST_F(PanelRoot, ThePanelReadsNewNoticesAloudWhileItsWindowIsInFront) {
     PanelViewModel panel(model, true);
     ToastAnnouncer& announcer = *panel.announcer();

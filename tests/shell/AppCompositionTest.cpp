@@ -91,8 +91,8 @@ TEST(AppComposition, APromiseAnAgentWorksOnIsHandedOff) {
     Loop started = test::loop(QStringLiteral("started"), Loop::Kind::promise);
     started.workStartedAt = model.core().exactNow - 60;
     model.core().setLoops({idle, started});
-    EXPECT_EQ(promiseDirection(model, idle), PromiseLens::Direction::youOwe);
-    EXPECT_EQ(promiseDirection(model, started), PromiseLens::Direction::handedOff);
+    EXPECT_EQ(lensDirection(model, idle), PromiseLens::Direction::youOwe);
+    EXPECT_EQ(lensDirection(model, started), PromiseLens::Direction::handedOff);
     setAppWiring(before);
 }
 

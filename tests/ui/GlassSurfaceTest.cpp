@@ -1,4 +1,5 @@
 #include "ui/GlassSurface.h"
+#include "ui/PaperColors.h"
 
 #include <QImage>
 #include <QPainter>

@@ -11,6 +11,8 @@
 #include "ui/Symbols.h"
 #include "ui/Paper.h"
 #include "ui/PaperColors.h"
+#include "ui/PaperSky.h"
+#include "ui/Sky.h"
 #include "windows/pages/ProductHomes.h"
 
 namespace brx::windows {
@@ -34,13 +36,40 @@ PageLook pageLook(bool glassSea, bool oneListSetting) {
 }
 
 PageLook pageLook(const AppModel& model) {
-    return pageLook(list::usesGlassSea(model), model.core().prefs().oneList);
+    PageLook look = pageLook(list::usesGlassSea(model), model.core().prefs().oneList);
+    look.glass = list::usesGlassSea(model);
+    if (look.glass) {
+        const Sky::Place place = Sky::place();
+        look.phase = skyPhaseAt(model.core().shownNow().flooredToMinute(), place.latitude, place.longitude);
+    }
+    return look;
 }
 
 PageLookView::PageLookView(AppModel& model, QObject* parent) : QObject(parent), model_(model) {
     openSettings = [] { list::openSettingsWindow(); };
-    connect(&Appearance::shared(), &Appearance::changed, this, [this] { recompute(); });
+    // The look's own colours and whether it is glass follow the desktop's
+    // appearance even where the page's look stays the same.
+    connect(&Appearance::shared(), &Appearance::changed, this, [this] {
+        recompute();
+        emit changed();
+    });
     recompute();
+}
+
+QColor PageLookView::headerInk() const {
+    const AppearanceSettings& s = Appearance::shared().settings();
+    if (!look_.glass)
+        return toQColor(Paper::resolve(Paper::Role::ink, {.dark = s.dark,
+                                                          .reduceTransparency = s.reduceTransparency,
+                                                          .highContrast = s.highContrast}));
+    return toQColor(Paper::seaGradient(s.dark, s.highContrast, look_.phase).strong);
+}
+
+QColor PageLookView::pill() const {
+    if (!look_.glass)
+        return Qt::transparent;
+    const AppearanceSettings& s = Appearance::shared().settings();
+    return toQColor(Paper::waterline(s.dark, s.highContrast, look_.phase));
 }
 
 PageLookView::~PageLookView() = default;

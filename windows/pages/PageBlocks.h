@@ -11,6 +11,7 @@
 // look, where a note can show beside the title.
 
 #include "foundation/SoonOnce.h"
+#include "ui/SkyPhase.h"
 
 #include <QColor>
 #include <QObject>
@@ -35,10 +36,15 @@ struct PageLook {
     bool showsNote = true;
     // A sheet's title may wrap only in the plain look.
     bool titleWraps = true;
+    // The glass look: the header lies straight on the sky (in the ink of
+    // the sky's phase) over a glass pane that holds the page.
+    bool glass = false;
+    SkyPhase phase = SkyPhase::morning;
     friend bool operator==(const PageLook&, const PageLook&) = default;
 };
 PageLook pageLook(bool glassSea, bool oneListSetting);
-// The look the model asks for now.
+// The look the model asks for now, with the sky's phase at the model's
+// minute clock for the user's place.
 PageLook pageLook(const AppModel& model);
 
 // A door status: the words under a page's title, and whether what the page
@@ -121,6 +127,12 @@ class PageLookView : public QObject {
     Q_PROPERTY(double backPillHeight READ backPillHeight CONSTANT)
     Q_PROPERTY(double backPillInset READ backPillInset CONSTANT)
     Q_PROPERTY(double backLabelGap READ backLabelGap CONSTANT)
+    // The glass look's frame, and the ink and sky-pill colour of what lies
+    // straight on the sky (the ink of the look's paper, and no pill, off
+    // the glass look).
+    Q_PROPERTY(bool glass READ glass NOTIFY changed)
+    Q_PROPERTY(QColor headerInk READ headerInk NOTIFY changed)
+    Q_PROPERTY(QColor pill READ pill NOTIFY changed)
 
   public:
     explicit PageLookView(AppModel& model, QObject* parent = nullptr);
@@ -133,6 +145,9 @@ class PageLookView : public QObject {
     bool showsStatus() const { return look_.showsStatus; }
     bool showsNote() const { return look_.showsNote; }
     bool titleWraps() const { return look_.titleWraps; }
+    bool glass() const { return look_.glass; }
+    QColor headerInk() const;
+    QColor pill() const;
 
     static double titleSize() { return 28; }
     static double headerSpacing() { return 10; }

@@ -1,0 +1,102 @@
+// The gallery's pictures of the glass look's glance (the tray's panel over
+// its sky, with and without the menu of actions on the whole list) and of
+// the glass sea at rest: empty, half and high water by day, and at night.
+
+#include "app/GalleryWhy.h"
+#include "app/KitGallery.h"
+
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/records/CalendarDayNumber.h"
+#include "panel/PanelView.h"
+#include "state/Preferences.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+
+namespace glassseagallery {
+
+using brx::Loop;
+
+// Wednesday 12 June 2024 at `hour` in the machine's zone.
+brx::Timestamp on(int hour) {
+    return brx::Timestamp::fromUnixSeconds(
+        double(QDateTime(QDate(2024, 6, 12), QTime(hour, 0), QTimeZone::systemTimeZone()).toSecsSinceEpoch()));
+}
+
+Loop reply(const char* id, const char* name, const char* address, const char* title, int hoursAgo) {
+    Loop l;
+    l.id = QString::fromLatin1(id);
+    l.status = Loop::Status::open;
+    l.source = Loop::Source::gmail;
+    l.kind = Loop::Kind::reply;
+    l.counterpart = QString::fromUtf8(name);
+    l.counterpartEmail = QString::fromUtf8(address);
+    l.why = galleryMailWhy(l.counterpart, *l.counterpartEmail);
+    l.title = QString::fromUtf8(title);
+    l.receivedAt = on(10) - hoursAgo * 3600;
+    l.askedBy = l.receivedAt;
+    return l;
+}
+
+// The tray's panel in the glass look over `cards` of the three below.
+ComponentCase glanceCase(const char* state, int cards) {
+    return {QStringLiteral("GlassGlance"), QString::fromLatin1(state), {},
+            [cards](QObject& owner) {
+                auto* model = new brx::AppModel(&owner);
+                const brx::Timestamp now = on(10);
+                model->core().exactNow = now;
+                model->core().setShownNow(now);
+                model->core().mutatePrefs([](brx::Preferences& p) {
+                    p.glassSea = true;
+                    p.demoMode = true;
+                });
+                model->day().setPlanStartedDay(brx::Calendar::current().dayNumber(now));
+                std::vector<Loop> loops{
+                    reply("gallery:1", "Dana Whitfield", "dana@acme.com", "Re: Budget for the spring launch", 2),
+                    reply("gallery:2", "Bo Lind", "bo@lind.se", "Invoice 2291", 5),
+                    reply("gallery:3", "Ana Souza", "ana@acme.com", "Offsite dates", 20)};
+                loops.resize(std::size_t(cards));
+                model->core().setLoops(loops);
+                auto* panel = new brx::PanelViewModel(*model, false, &owner);
+                panel->setGlassSea(true);
+                return QVariantMap{{QStringLiteral("panel"), QVariant::fromValue(panel)}};
+            },
+            QSize(424, 392), galleryQml(R"(Item {
+    id: root
+    property var panel
+    width: 392; height: 360
+    PanelView { anchors.fill: parent; panel: root.panel }
+})")};
+}
+
+// The sea at rest at `vesk` at `hour`, under the sky of that hour.
+ComponentCase seaCase(const char* state, double vesk, int hour) {
+    const QDateTime at = QDateTime::fromSecsSinceEpoch(qint64(on(hour).unixSeconds()), QTimeZone::systemTimeZone());
+    return {QStringLiteral("GlassSea"), QString::fromLatin1(state), {}, nullptr, {},
+            galleryQml(R"(Item {
+    width: 620; height: 400
+    GlassSeaScene {
+        anchors.fill: parent
+        vesk: %1
+        now: new Date(%2)
+    }
+})")
+                .arg(vesk)
+                .arg(at.toMSecsSinceEpoch())};
+}
+
+const GalleryCases glassSeaCases{[] {
+    return std::vector<ComponentCase>{
+        glanceCase("menu", 3),
+        glanceCase("plain", 1),
+        seaCase("empty", 0, 11),
+        seaCase("half", 0.55, 15),
+        seaCase("high", 0.9, 9),
+        seaCase("night", 0.5, 23),
+    };
+}};
+
+} // namespace glassseagallery

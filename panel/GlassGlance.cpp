@@ -1,0 +1,225 @@
+#include "panel/GlassGlance.h"
+
+#include "day/AllClearDays.h"
+#include "day/Deck.h"
+#include "foundation/Observation.h"
+#include "foundation/Text.h"
+#include "meetings/OpenMeeting.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
+#include "model/records/FirstName.h"
+#include "model/records/Moment.h"
+#include "model/records/NeedsYou.h"
+#include "panel/GlanceDay.h"
+#include "people/OpenPerson.h"
+#include "people/PeopleBeside.h"
+#include "sending/PutAway.h"
+#include "sending/RestForTomorrow.h"
+#include "sending/StopWaiting.h"
+#include "state/Preferences.h"
+#include "triage/QuietDay.h"
+
+#include <QVariantMap>
+#include <algorithm>
+
+namespace brx::list {
+
+namespace {
+
+std::vector<Loop> openOf(const std::vector<Loop>& cards) {
+    std::vector<Loop> open;
+    for (const Loop& card : cards)
+        if (card.status == LoopStatus::open)
+            open.push_back(card);
+    return open;
+}
+
+// The working day has ended and nothing needs the user.
+bool dayDoneAndClear(AppModel& model) { return dayHasWoundDown(model) && model.needsYouPointers().empty(); }
+
+} // namespace
+
+std::vector<GlanceListAction> glanceListActions(AppModel& model) {
+    using Kind = GlanceListAction::Kind;
+    std::vector<GlanceListAction> actions;
+    const Preferences& prefs = model.core().prefs();
+    if (!prefs.classicLook && !model.isPlanDue() && model.needsYouPointers().size() >= 2)
+        actions.push_back({Kind::goThrough});
+    if (dayHasWoundDown(model) && sending::editingLoopIsListed(model))
+        actions.push_back({Kind::leaveForTomorrow});
+    if (const qint64 n = sending::setAsideCount(model); n >= 2)
+        actions.push_back({Kind::dismissAll, n});
+    if (dayDoneAndClear(model))
+        return actions;
+    if (const qint64 n = qint64(followUpsNeedingYou(model).size()); n >= 2)
+        actions.push_back({Kind::stopWaitingOnAll, n});
+    return actions;
+}
+
+QString glanceActionTitle(const GlanceListAction& action) {
+    switch (action.kind) {
+    case GlanceListAction::Kind::goThrough: return QStringLiteral("Go through them");
+    case GlanceListAction::Kind::leaveForTomorrow: return QStringLiteral("Leave for tomorrow");
+    case GlanceListAction::Kind::dismissAll: return QStringLiteral("Not for me: all ") + QString::number(action.count);
+    case GlanceListAction::Kind::stopWaitingOnAll:
+        return QStringLiteral("Stop waiting on all ") + QString::number(action.count);
+    }
+    return {};
+}
+
+QString glanceActionHelp(const GlanceListAction& action) {
+    switch (action.kind) {
+    case GlanceListAction::Kind::goThrough:
+        return QStringLiteral("One card at a time: Return does it, L puts it off to tomorrow, S skips");
+    case GlanceListAction::Kind::leaveForTomorrow:
+        return QStringLiteral("Everything left (but coding agents) comes back with tomorrow's plan, with Undo");
+    case GlanceListAction::Kind::dismissAll:
+        return QStringLiteral("Put away everything in the list, waiting on included, with Undo. Agents waiting for "
+                              "an answer stay.");
+    case GlanceListAction::Kind::stopWaitingOnAll:
+        return QStringLiteral("Close every follow-up you're waiting on, with Undo");
+    }
+    return {};
+}
+
+void performGlanceListAction(AppModel& model, const GlanceListAction& action) {
+    switch (action.kind) {
+    case GlanceListAction::Kind::goThrough: day::startDeck(model, false); return;
+    case GlanceListAction::Kind::leaveForTomorrow: sending::leaveForTomorrow(model); return;
+    case GlanceListAction::Kind::dismissAll: sending::dismissEverything(model); return;
+    case GlanceListAction::Kind::stopWaitingOnAll: sending::stopWaitingOnAll(model); return;
+    }
+}
+
+QString glanceDetailWithAgents(const std::vector<GamePlan::Section>& sections, const QString& glance,
+                               const std::vector<GamePlan::GlancePart>& parts, const PromiseLens::Day& day) {
+    if (day.brenvix || day.agentsAsking <= 0)
+        return glance;
+    qsizetype inAgents = 0;
+    for (const GamePlan::Section& section : sections)
+        if (section.tone == GamePlan::Tone::agents) {
+            inAgents = qsizetype(section.loops.size());
+            break;
+        }
+    const qsizetype more = inAgents - day.agentsAsking;
+    std::vector<QString> texts;
+    for (const GamePlan::GlancePart& part : parts) {
+        if (part.tone != GamePlan::Tone::agents)
+            texts.push_back(part.text);
+        else if (more == 1)
+            texts.push_back(QStringLiteral("1 more agent waiting"));
+        else if (more > 1)
+            texts.push_back(QString::number(more) + QStringLiteral(" more agents waiting"));
+    }
+    return GamePlan::glanceLine(texts);
+}
+
+std::pair<QString, QString> glanceLines(AppModel& model) {
+    const std::vector<Loop> needsYou = model.needsYouInOrder();
+    const PromiseLens::Day day = glanceDay(model, needsYou);
+    const QString headline = PromiseLens::dayHeadline(day);
+    const bool demo = model.core().prefs().demoMode;
+    const bool connected = demo || !connectedSourceNames(model).empty();
+    if (!connected && needsYou.empty())
+        return {headline, QStringLiteral("Then Brenvix shows what needs you")};
+    const bool reading = !model.sources().googleAccounts().empty() && model.sources().readingFirstInbox();
+    if (needsYou.empty() && !reading && !dayHasWoundDown(model))
+        return {headline, triage::quietDayLine(model).value_or(QString())};
+    const GamePlan plan = day::gamePlan(model);
+    return {headline, glanceDetailWithAgents(plan.sections, plan.glance, plan.glanceParts, day)};
+}
+
+double glassVesk(bool brenvix, qsizetype open, qsizetype closedToday) {
+    if (brenvix || open <= 0)
+        return 0;
+    return 0.2 + 0.7 * double(open) / double(open + std::max<qsizetype>(0, closedToday));
+}
+
+double glassVesk(AppModel& model) {
+    if (day::isBrenvixNow(model))
+        return 0;
+    const std::vector<Loop> open = openOf(model.needsYouInOrder());
+    if (open.empty())
+        return 0;
+    return glassVesk(false, qsizetype(open.size()), qsizetype(closedToday(model).size()));
+}
+
+bool seaShowsBeach(AppModel& model) {
+    if (const std::optional<QString> focused = model.core().focusedLoopID()) {
+        const std::vector<const Loop*> shown = model.shownLoops();
+        if (std::ranges::any_of(shown, [&](const Loop* loop) { return loop->id == *focused; }))
+            return false;
+    }
+    if (usesGlassSea(model) && (model.list().historyOpen() || people::personBeside(model)))
+        return false;
+    const Preferences& prefs = model.core().prefs();
+    if (prefs.gamePlan && !prefs.classicLook && meetings::openMeeting(model))
+        return false;
+    return true;
+}
+
+QString glassWaitLine(const Loop& card) {
+    const QString verb = card.kind == LoopKind::reminder   ? QStringLiteral("bring up with")
+                         : card.kind == LoopKind::followUp ? QStringLiteral("waiting on")
+                                                           : QStringLiteral("you owe");
+    return verb + u' ' + firstName(card.counterpart) + QStringLiteral(": ") + lowercaseFirstLetter(card.displayTitle());
+}
+
+QString glassMeetingLine(Timestamp start, Timestamp now, const std::optional<Loop>& card) {
+    const QString when = upperFirst(GamePlan::meetingWhen(start, now));
+    if (!card)
+        return when;
+    return when + QStringLiteral(" · ") + glassWaitLine(*card);
+}
+
+} // namespace brx::list
+
+namespace brx {
+
+GlassGlanceToolsModel::GlassGlanceToolsModel(AppModel& model, std::function<void()> openInWindow, QObject* parent)
+    : QObject(parent), model_(model), openInWindow_(std::move(openInWindow)) {
+    refresh();
+}
+
+GlassGlanceToolsModel::~GlassGlanceToolsModel() = default;
+
+void GlassGlanceToolsModel::refresh() {
+    std::vector<list::GlanceListAction> next;
+    tracking_ = withTracking([&] { next = list::glanceListActions(model_); }, [this] { refreshSoon_.ask(); });
+    if (next == actions_)
+        return;
+    actions_ = std::move(next);
+    emit changed();
+}
+
+QVariantList GlassGlanceToolsModel::actionMaps() const {
+    QVariantList maps;
+    for (const list::GlanceListAction& action : actions_)
+        maps.append(QVariantMap{{QStringLiteral("title"), list::glanceActionTitle(action)},
+                                {QStringLiteral("help"), list::glanceActionHelp(action)}});
+    return maps;
+}
+
+void GlassGlanceToolsModel::search() {
+    shell::closeAllOverlays(model_);
+    model_.list().setPaletteOpen(true);
+    if (openInWindow_)
+        openInWindow_();
+}
+
+void GlassGlanceToolsModel::history() {
+    shell::closeAllOverlays(model_);
+    model_.list().setHistoryOpen(true);
+    if (openInWindow_)
+        openInWindow_();
+}
+
+void GlassGlanceToolsModel::choose(int index) {
+    if (index < 0 || index >= int(actions_.size()))
+        return;
+    list::performGlanceListAction(model_, actions_[std::size_t(index)]);
+}
+
+} // namespace brx

@@ -1,0 +1,54 @@
+import QtQuick
+import Brenvix
+
+// The glance's controls, side by side on a capsule of glass that keeps
+// them readable over any sky: search, History and, while the list offers
+// one, the menu of actions on the whole list.
+Item {
+    id: root
+    required property GlassGlanceToolsModel tools
+
+    implicitWidth: row.implicitWidth
+    implicitHeight: row.implicitHeight
+    width: implicitWidth
+    height: implicitHeight
+
+    GlassSurface {
+        anchors.fill: parent
+        kind: GlassSurface.Card
+        radius: height / 2
+    }
+    Row {
+        id: row
+        spacing: root.tools.spacing
+
+        IconButton {
+            symbol: "magnifyingglass"
+            help: root.tools.searchHelp
+            glassSea: true
+            onClicked: root.tools.search()
+        }
+        IconButton {
+            symbol: "book"
+            help: root.tools.historyHelp
+            glassSea: true
+            onClicked: root.tools.history()
+        }
+        IconButton {
+            id: more
+            visible: root.tools.menuShown
+            symbol: "ellipsis"
+            help: root.tools.menuHelp
+            glassSea: true
+            onClicked: menu.openUnder(more, PopUpMenus.Right)
+        }
+        PopUpMenu {
+            id: menu
+            choices: root.tools.actions.map((action, index) => ({
+                title: action.title,
+                help: action.help,
+                run: () => root.tools.choose(index)
+            }))
+        }
+    }
+}

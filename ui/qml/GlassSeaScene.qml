@@ -1,0 +1,205 @@
+import QtQuick
+import QtQuick.Shapes
+import Brenvix
+
+// The sky and sea behind the glass look: the sky of the hour, the sea at
+// `vesk` (moving for 10 s after it comes on screen and after each change of
+// height, then resting), the sun or moon over it and, with `beach` on, the
+// beach in place of the sea. Draws only; hidden from accessibility.
+// Still missing: its place behind the windows' content (the main window,
+// the to-do window and onboarding still show shell/qml/GlassSeaSky.qml,
+// whose texts are laid for its pale wash); the surprises (birds in the
+// sky life, a fish, dolphin or whale visiting the sea) and the touches on
+// the water.
+Item {
+    id: root
+    property bool beach: false
+    property bool welcoming: false
+    // The sea's height (0 to 1) and whether it shows (Today's home).
+    property real vesk: 0
+    property bool seaShown: true
+    // The morning's plan is due: the sun rises.
+    property bool morning: false
+    // The beach's inputs: the list clear, the things closed today, the shells.
+    property bool clear: false
+    property int closedToday: 0
+    property var shells: []
+    property date now: new Date()
+
+    readonly property bool awake: root.WindowWatch.inUse && !Appearance.reduceMotion
+
+    Accessible.ignored: true
+    Component.onCompleted: light.appeared()
+
+    SkyColors {
+        id: sky
+        moment: root.now
+    }
+    SkyLightModel {
+        id: light
+        now: root.now
+        dark: Appearance.dark
+        width: root.width
+        height: root.height
+        band: root.beach ? -1 : 108
+        horizon: root.beach ? 0.42 * root.height : root.height * 0.86
+        morning: root.morning
+        reduceMotion: Appearance.reduceMotion
+    }
+    Lively {
+        id: lively
+        inUse: root.WindowWatch.inUse
+        reduceMotion: Appearance.reduceMotion
+        length: 10
+        trigger: root.vesk
+    }
+
+    SkyGradient {
+        anchors.fill: parent
+        sky: sky
+    }
+
+    Loader {
+        anchors.fill: parent
+        active: root.beach
+        opacity: root.beach ? 1 : 0
+        Behavior on opacity {
+            enabled: !Appearance.reduceMotion
+            NumberAnimation { duration: 350; easing.type: Easing.InOutQuad }
+        }
+        sourceComponent: Column {
+            Item {
+                width: parent.width
+                height: 0.42 * root.height
+            }
+            BeachScene {
+                width: parent.width
+                height: 0.58 * root.height
+                clear: !root.welcoming && root.clear
+                closedToday: root.closedToday
+                shells: root.shells
+                glassSea: true
+            }
+        }
+    }
+
+    GlassSea {
+        anchors.fill: parent
+        visible: !root.beach && opacity > 0
+        vesk: root.vesk
+        moving: lively.lively && root.awake
+        horizon: sky.gradient.length > 0 ? sky.gradient[sky.gradient.length - 1] : "#4f74b0"
+        night: sky.phase === 3
+        lightAt: light.lightAt
+        opacity: root.seaShown ? 1 : 0
+        Behavior on opacity {
+            NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+        }
+    }
+
+    GlassSkyHaze {
+        width: parent.width
+        height: parent.height
+        now: root.now
+        skyHeight: root.height
+    }
+    SkyLife {
+        width: parent.width
+        height: 0.5 * root.height
+        now: root.now
+        phase: light.dayPhase
+        dark: Appearance.dark
+        reduceMotion: Appearance.reduceMotion
+        inUse: root.WindowWatch.inUse
+    }
+
+    // The sun by day.
+    Item {
+        visible: light.sunShown
+        x: light.x - width / 2
+        y: light.y - height / 2
+        width: light.haloSize
+        height: light.haloSize
+        transform: [
+            Translate { id: rise },
+            Translate { id: dip }
+        ]
+        SequentialAnimation {
+            id: sunrise
+            PropertyAction { target: rise; property: "y"; value: light.riseDrop }
+            PauseAnimation { duration: light.riseHold }
+            NumberAnimation {
+                target: rise; property: "y"; to: 0
+                duration: light.riseSettle; easing.type: Easing.OutCubic
+            }
+        }
+        SequentialAnimation {
+            id: sunDip
+            PropertyAction { target: dip; property: "y"; value: 0 }
+            NumberAnimation {
+                target: dip; property: "y"; to: light.dipDepth
+                duration: light.dipDown; easing.type: Easing.InOutCubic
+            }
+            NumberAnimation {
+                target: dip; property: "y"; to: 0
+                duration: light.dipBack; easing.type: Easing.OutBack
+            }
+        }
+        Connections {
+            target: light
+            function onRisesChanged() { sunrise.restart() }
+            function onDipsChanged() { sunDip.restart() }
+        }
+        TapHandler {
+            // Only within the halo's circle less 30 all round.
+            onTapped: (eventPoint) => {
+                const dx = eventPoint.position.x - light.haloSize / 2
+                const dy = eventPoint.position.y - light.haloSize / 2
+                if (Math.hypot(dx, dy) <= light.sunHit / 2)
+                    light.sunTapped()
+            }
+        }
+        Shape {
+            anchors.fill: parent
+            ShapePath {
+                strokeWidth: -1
+                fillGradient: RadialGradient {
+                    centerX: light.haloSize / 2
+                    centerY: light.haloSize / 2
+                    centerRadius: light.haloSize / 2
+                    focalX: centerX
+                    focalY: centerY
+                    focalRadius: 4
+                    GradientStop { position: 0; color: Qt.rgba(light.glow.r, light.glow.g, light.glow.b, 0.85) }
+                    GradientStop { position: 1; color: Qt.rgba(light.glow.r, light.glow.g, light.glow.b, 0) }
+                }
+                PathAngleArc {
+                    centerX: light.haloSize / 2
+                    centerY: light.haloSize / 2
+                    radiusX: light.haloSize / 2
+                    radiusY: light.haloSize / 2
+                    startAngle: 0
+                    sweepAngle: 360
+                }
+            }
+        }
+        Rectangle {
+            anchors.centerIn: parent
+            width: light.discSize
+            height: light.discSize
+            radius: width / 2
+            color: light.disc
+        }
+    }
+    // The moon at night, while it is up.
+    MoonView {
+        visible: light.moonShown
+        x: light.x - width / 2
+        y: light.y - height / 2
+        width: light.moonSize
+        height: light.moonSize
+        size: light.moonSize
+        phase: light.moonPhase
+        southern: light.southern
+    }
+}

@@ -1,0 +1,67 @@
+import QtQuick
+import QtQuick.Controls.Basic as C
+import Brenvix
+
+// A button over the sky: its words on a capsule of the sky's waterline
+// colour (`pill`, given by the page or window it lies on), fainter while
+// pressed or hovered and faded while disabled. The words take the
+// surrounding ink (`ink`). Never wraps or stretches.
+Item {
+    id: root
+    property string text
+    property string help
+    property string accessibleName: text
+    property color pill: "transparent"
+    property color ink: Paper.ink
+    signal clicked()
+
+    implicitWidth: label.implicitWidth + 2 * GlassKit.pillPadX
+    implicitHeight: label.implicitHeight + 2 * GlassKit.pillPadY
+    width: implicitWidth
+    height: implicitHeight
+    opacity: GlassKit.pillOpacity(root.enabled)
+
+    Accessible.role: Accessible.Button
+    Accessible.name: root.accessibleName
+    Accessible.description: root.help
+    Accessible.onPressAction: root.clicked()
+    activeFocusOnTab: true
+    Keys.onSpacePressed: root.clicked()
+    Keys.onReturnPressed: root.clicked()
+
+    Rectangle {
+        anchors.fill: parent
+        radius: height / 2
+        color: root.pill
+        opacity: GlassKit.pillFillOpacity(tap.pressed, hover.hovered)
+    }
+    Rectangle {
+        anchors.fill: parent
+        anchors.margins: -2
+        radius: height / 2
+        visible: root.activeFocus
+        color: "transparent"
+        border.width: 2
+        border.color: Paper.sea
+    }
+    Text {
+        id: label
+        anchors.centerIn: parent
+        text: root.text
+        textFormat: Text.PlainText
+        maximumLineCount: 1
+        color: root.ink
+        font: Theme.glassFont(GlassKit.pillType, Font.Medium, -1, Theme.typeSize)
+    }
+    HoverHandler {
+        id: hover
+        cursorShape: Qt.PointingHandCursor
+    }
+    TapHandler {
+        id: tap
+        onTapped: root.clicked()
+    }
+    C.ToolTip.visible: root.help !== "" && hover.hovered
+    C.ToolTip.text: root.help
+    C.ToolTip.delay: 700
+}
