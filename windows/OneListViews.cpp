@@ -29,10 +29,6 @@ using Id = SidebarPlace::Id;
 // The chosen chip's capsule: the soft ink at this opacity.
 constexpr double kCapsuleOpacity = 0.16;
 
-// What lies beside the glass view: 0 nothing, 1 People or a person, 2 History.
-constexpr int kPeopleBeside = 1;
-constexpr int kHistoryBeside = 2;
-
 const char* placeKeyText(Id id) {
     switch (id) {
     case Id::today: return "today";
@@ -106,20 +102,20 @@ QString placeKey(int place) {
 
 std::vector<SidebarPlace> sidebarPlaces(AppModel& model, bool compact) {
     const ProductHome home = model.list().productHome();
-    const int beside = list::glassBesidePage(model);
+    const list::GlassTab beside = list::glassBesidePage(model);
     const bool onToday = home == ProductHome::today;
     const Preferences& prefs = model.core().prefs();
     const auto count = [](qsizetype n) { return n > 0 ? QString::number(n) : QString(); };
 
     std::vector<SidebarPlace> places{
         {Id::today, QStringLiteral("sun.max"), QStringLiteral("Today"), count(qsizetype(model.needsYou().size())),
-         beside == 0 && onToday, {}, {}, {}},
+         beside == list::GlassTab::today && onToday, {}, {}, {}},
         {Id::people, QStringLiteral("person.2"), QStringLiteral("People"),
-         count(qsizetype(people::peopleInOrder(people::peopleRows(model)).size())), beside == kPeopleBeside && onToday,
+         count(qsizetype(people::peopleInOrder(people::peopleRows(model)).size())), beside == list::GlassTab::people && onToday,
          {}, {}, commandKey('p')},
         {Id::meetings, QStringLiteral("calendar"), QStringLiteral("Meetings"),
          count(data::needsYouCount(model, ListSource::meetings)), home == ProductHome::meetings, {}, {}, {}},
-        {Id::zozazo, QStringLiteral("book.closed"), QStringLiteral("Zozazo"), {}, beside == kHistoryBeside && onToday,
+        {Id::zozazo, QStringLiteral("book.closed"), QStringLiteral("Zozazo"), {}, beside == list::GlassTab::book && onToday,
          {}, {}, commandKey('y')},
         {Id::voice, QStringLiteral("mic"), QStringLiteral("Voice typing"),
          prefs.dictation ? QStringLiteral("On") : QString(), home == ProductHome::voice, {}, {}, {}},
@@ -140,13 +136,13 @@ void choosePlace(AppModel& model, SidebarPlace::Id place) {
     case Id::today: shell::returnToHome(model); return;
     case Id::people:
         toToday(model);
-        if (list::glassBesidePage(model) != kPeopleBeside)
+        if (list::glassBesidePage(model) != list::GlassTab::people)
             shell::openPeople(model);
         return;
     case Id::meetings: showHome(model, ProductHome::meetings); return;
     case Id::zozazo:
         toToday(model);
-        if (list::glassBesidePage(model) != kHistoryBeside)
+        if (list::glassBesidePage(model) != list::GlassTab::book)
             list::toggleHistory(model);
         return;
     case Id::voice: showHome(model, ProductHome::voice); return;
