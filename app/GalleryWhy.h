@@ -67,3 +67,20 @@ inline QString galleryInvitationWhy(brx::Timestamp start, brx::Timestamp now) {
 inline QString galleryAgentWhy(const QString& folder) { return QFileInfo(folder).fileName(); }
 
 // Recaps and reminders carry no why line.
+
+// An open reply card for a judged mail from `name`, received at `received`.
+inline brx::Loop galleryMailReply(const char* id, const char* name, const char* address, const char* title,
+                                  brx::Timestamp received) {
+    brx::Loop l;
+    l.id = QString::fromLatin1(id);
+    l.status = brx::Loop::Status::open;
+    l.source = brx::Loop::Source::gmail;
+    l.kind = brx::Loop::Kind::reply;
+    l.counterpart = QString::fromUtf8(name);
+    l.counterpartEmail = QString::fromUtf8(address);
+    l.why = galleryMailWhy(l.counterpart, *l.counterpartEmail);
+    l.title = QString::fromUtf8(title);
+    l.receivedAt = received;
+    l.askedBy = l.receivedAt;
+    return l;
+}

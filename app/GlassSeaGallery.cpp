@@ -27,18 +27,7 @@ brx::Timestamp on(int hour) {
 }
 
 Loop reply(const char* id, const char* name, const char* address, const char* title, int hoursAgo) {
-    Loop l;
-    l.id = QString::fromLatin1(id);
-    l.status = Loop::Status::open;
-    l.source = Loop::Source::gmail;
-    l.kind = Loop::Kind::reply;
-    l.counterpart = QString::fromUtf8(name);
-    l.counterpartEmail = QString::fromUtf8(address);
-    l.why = galleryMailWhy(l.counterpart, *l.counterpartEmail);
-    l.title = QString::fromUtf8(title);
-    l.receivedAt = on(10) - hoursAgo * 3600;
-    l.askedBy = l.receivedAt;
-    return l;
+    return galleryMailReply(id, name, address, title, on(10) - hoursAgo * 3600);
 }
 
 // The tray's panel in the glass look over `cards` of the three below.

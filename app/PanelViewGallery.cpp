@@ -31,18 +31,7 @@ brx::Timestamp morning(int hour = 10) {
 }
 
 Loop reply(const char* id, const char* name, const char* address, const char* title, int hoursAgo) {
-    Loop l;
-    l.id = QString::fromLatin1(id);
-    l.status = Loop::Status::open;
-    l.source = Loop::Source::gmail;
-    l.kind = Loop::Kind::reply;
-    l.counterpart = QString::fromUtf8(name);
-    l.counterpartEmail = QString::fromUtf8(address);
-    l.why = galleryMailWhy(l.counterpart, *l.counterpartEmail);
-    l.title = QString::fromUtf8(title);
-    l.receivedAt = morning() - hoursAgo * 3600;
-    l.askedBy = l.receivedAt;
-    return l;
+    return galleryMailReply(id, name, address, title, morning() - hoursAgo * 3600);
 }
 
 struct Setting {
