@@ -158,7 +158,8 @@ TEST_F(SleepOnSessionBusTest, TheSleepComingSavesOnceThenLetsTheLockGoAndWakingT
     EXPECT_EQ(QFileInfo(saved).lastModified(), first) << "waking saves nothing";
 
     finish(context::stopIndexRun(*model_, false));
-    EXPECT_TRUE(logind_.released(1));
+    // The bus's own copy of the lock may outlive the run's for a moment.
+    EXPECT_TRUE(test::spinUntil([&] { return logind_.released(1); }));
     index_->watch->cancel();
 }
 
