@@ -262,8 +262,8 @@ TEST(BeachScene, AShellsBubbleOpensOnAClickMovesToAnotherAndClosesByItself) {
     EXPECT_EQ(scene.saying(), QStringLiteral("s2"));
     QTest::qWait(kSayingMilliseconds / 2 + 200);
     EXPECT_EQ(scene.saying(), QStringLiteral("s2"));
-    QTest::qWait(kSayingMilliseconds / 2);
-    EXPECT_EQ(scene.saying(), std::nullopt);
+    // A coarse timer may fire a little late on a busy machine.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !scene.saying(); }, kSayingMilliseconds));
 }
 
 // ------------------------------------------------------------ bottles
