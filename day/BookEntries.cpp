@@ -137,12 +137,7 @@ QObject* day::BookEntriesModel::menuFor(const QString& id) {
     const auto at = std::find_if(entries_.begin(), entries_.end(), [&](const Activity& e) { return e.id == id; });
     if (at == entries_.end() || !model_)
         return nullptr;
-    if (menu_)
-        menu_->deleteLater();
-    menu_ = historyEntryMenu(
-        *model_, *at, expanded_ == id, [this, id] { toggle(id); },
-        [this, id](const QString& action) { act(id, action); }, this);
-    return menu_;
+    return historyRowMenu(*this, menu_, *model_, *at, expanded_ == id, id);
 }
 
 void day::BookEntriesModel::redrawSight() {

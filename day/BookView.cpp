@@ -391,12 +391,7 @@ QObject* day::BookResultsModel::menuFor(const QString& id) {
     const Activity* found = find(id);
     if (!found || !model_)
         return nullptr;
-    if (menu_)
-        menu_->deleteLater();
-    menu_ = historyEntryMenu(
-        *model_, *found, expanded_ == id, [this, id] { toggle(id); },
-        [this, id](const QString& action) { act(id, action); }, this);
-    return menu_;
+    return historyRowMenu(*this, menu_, *model_, *found, expanded_ == id, id);
 }
 
 void day::BookResultsModel::setFound(std::vector<std::pair<Timestamp, std::vector<Activity>>> found, Timestamp now,

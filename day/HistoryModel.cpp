@@ -324,12 +324,7 @@ QObject* day::HistoryModel::menuFor(const QString& id) {
     const Activity* entry = find(id);
     if (!entry || !model_)
         return nullptr;
-    if (menu_)
-        menu_->deleteLater();
-    menu_ = historyEntryMenu(
-        *model_, *entry, expanded_ == id, [this, id] { toggle(id); },
-        [this, id](const QString& action) { act(id, action); }, this);
-    return menu_;
+    return historyRowMenu(*this, menu_, *model_, *entry, expanded_ == id, id);
 }
 
 bool day::HistoryModel::close() {

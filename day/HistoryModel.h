@@ -73,6 +73,20 @@ bool actOnHistoryEntry(AppModel& model, const Activity& entry, bool expanded, co
 QObject* historyEntryMenu(AppModel& model, const Activity& entry, bool expanded, std::function<void()> toggle,
                           std::function<void(const QString& action)> act, QObject* parent);
 
+// The right-click menu of the row `id` of `rows` (a list of History rows
+// with `toggle(id)` and `act(id, action)`), put in `menu` in place of the
+// one it held, which goes.
+template <class Rows>
+QObject* historyRowMenu(Rows& rows, QPointer<QObject>& menu, AppModel& model, const Activity& entry, bool expanded,
+                        const QString& id) {
+    if (menu)
+        menu->deleteLater();
+    menu = historyEntryMenu(
+        model, entry, expanded, [&rows, id] { rows.toggle(id); },
+        [&rows, id](const QString& action) { rows.act(id, action); }, &rows);
+    return menu;
+}
+
 class HistoryModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
