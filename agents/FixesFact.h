@@ -4,9 +4,6 @@
 // fact ("preference", id "fixes") that the graph sync sends to the service:
 // where fixes are filed, which agent or Linear agent user takes them, how
 // many may start a day and which started in the last seven days.
-//
-// Still missing: the graph push that sends it; until it exists nothing reads
-// the fact.
 
 #include "foundation/Timestamp.h"
 
