@@ -5,6 +5,7 @@
 #include "chat/CitationChip.h"
 #include "ui/InlineMarkdown.h"
 
+#include <QJSEngine>
 #include <QVariantMap>
 #include <algorithm>
 
@@ -95,6 +96,18 @@ AnswerOffers answerOffers(const ChatThread& thread, std::size_t row, std::option
 
 ChatTranscript::ChatTranscript(QObject* parent) : QAbstractListModel(parent) {}
 
+void ChatTranscript::removeFrom(std::size_t from) {
+    if (from >= rows_.size()) return;
+    beginRemoveRows({}, int(from), int(rows_.size()) - 1);
+    std::vector<ChatAnswerBlocks*> gone;
+    for (std::size_t i = from; i < rows_.size(); ++i)
+        if (rows_[i].answer) gone.push_back(rows_[i].answer);
+    rows_.resize(from);
+    endRemoveRows();
+    // A removed row's delegate may still hold its list until it goes.
+    for (ChatAnswerBlocks* answer : gone) answer->deleteLater();
+}
+
 int ChatTranscript::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
 
 QHash<int, QByteArray> ChatTranscript::roleNames() const {
@@ -110,7 +123,8 @@ QHash<int, QByteArray> ChatTranscript::roleNames() const {
             {errorSentenceRole, "errorSentence"},
             {errorButtonRole, "errorButton"},
             {errorHelpRole, "errorHelp"},
-            {errorActionRole, "errorAction"}};
+            {errorActionRole, "errorAction"},
+            {answerRole, "answer"}};
 }
 
 QVariant ChatTranscript::data(const QModelIndex& index, int role) const {
@@ -131,6 +145,7 @@ QVariant ChatTranscript::data(const QModelIndex& index, int role) const {
     case errorButtonRole: return row.error ? row.error->buttonTitle : QString();
     case errorHelpRole: return row.error ? row.error->buttonHelp : QString();
     case errorActionRole: return row.error ? int(row.error->action) : 0;
+    case answerRole: return QVariant::fromValue(static_cast<QObject*>(row.answer));
     default: return {};
     }
 }
@@ -177,15 +192,19 @@ void ChatTranscript::sync(const ChatThread& thread, bool running, std::optional<
     // starts the rows again.
     std::size_t same = 0;
     while (same < rows_.size() && same < count && rows_[same].message.id == thread.messages[same].id) ++same;
-    if (same < rows_.size()) {
-        beginRemoveRows({}, int(same), int(rows_.size()) - 1);
-        rows_.resize(same);
-        endRemoveRows();
-    }
+    removeFrom(same);
     const auto fill = [&](Row& row, const ChatMessage& message, std::size_t index, bool textChanged) {
         row.message = message;
-        if (textChanged && message.role == ChatMessage::Role::assistant)
-            row.blocks = answerBlocks(message.text, row.parsed, row.blocks);
+        if (message.role == ChatMessage::Role::assistant) {
+            if (!row.answer) {
+                row.answer = new ChatAnswerBlocks(this);
+                QJSEngine::setObjectOwnership(row.answer, QJSEngine::CppOwnership);
+            }
+            if (textChanged) {
+                row.blocks = answerBlocks(message.text, row.parsed, row.blocks);
+                row.answer->setBlocks(row.blocks);
+            }
+        }
         const bool last = index + 1 == count;
         row.dots = message.role == ChatMessage::Role::assistant && message.text.isEmpty() && running && last;
         row.error = errorOf(message, index);

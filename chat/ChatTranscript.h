@@ -6,8 +6,11 @@
 // the waiting line while the last answer is written, its cited items as
 // chips and the failure line. Rows are inserted and changed, never reset, so
 // a streaming answer redraws only its own row; the waiting line's tick
-// changes one role of the last row.
+// changes one role of the last row. Each answer's blocks are a list of
+// their own (chat/ChatAnswerBlocks.h), so a streamed piece redraws the one
+// block it grows.
 
+#include "chat/ChatAnswerBlocks.h"
 #include "chat/ChatErrorLine.h"
 #include "chat/ChatMarkdown.h"
 #include "chat/ChatThread.h"
@@ -64,6 +67,8 @@ class ChatTranscript : public QAbstractListModel {
         errorButtonRole,
         errorHelpRole,
         errorActionRole,
+        // The answer's blocks as a list model; null for a question.
+        answerRole,
     };
 
     // A cited item's title, asked for once per key; its opening.
@@ -96,6 +101,8 @@ class ChatTranscript : public QAbstractListModel {
         ChatMessage message;
         QVariantList blocks;
         std::vector<ChatMarkdown::Block> parsed;
+        // A child of the transcript, made for an answer's row.
+        ChatAnswerBlocks* answer = nullptr;
         std::optional<ChatErrorLine> error;
         QString waiting;
         bool dots = false;
@@ -103,6 +110,8 @@ class ChatTranscript : public QAbstractListModel {
     QVariantList chipsOf(const ChatMessage& message) const;
     QString waitingOf(const Row& row, Timestamp now) const;
     std::optional<ChatErrorLine> errorOf(const ChatMessage& message, std::size_t index) const;
+    // Removes the rows from `from` on, their answers' lists with them.
+    void removeFrom(std::size_t from);
 
     std::vector<Row> rows_;
     ChatAgent agent_ = ChatAgent::claudeCode;

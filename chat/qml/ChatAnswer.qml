@@ -9,7 +9,8 @@ Column {
     id: root
 
     property ChatPaneModel pane
-    property var blocks: []
+    // The answer's blocks (a list model); null for none.
+    property var answer: null
     property bool dots
     property string waiting
     property var chips: []
@@ -21,29 +22,30 @@ Column {
     property string errorHelp
     property int errorAction
 
+    readonly property bool written: !!root.answer && root.answer.count > 0
     readonly property real room: width - ChatLook.answerInset
     spacing: 6
 
     Rectangle {
         id: bubble
-        visible: root.blocks.length > 0 || root.dots
-        width: root.blocks.length > 0 ? root.room : dotsRow.implicitWidth + 2 * ChatLook.bubbleSide
-        height: (root.blocks.length > 0 ? answer.implicitHeight : dotsRow.implicitHeight) + 2 * ChatLook.bubbleVertical
+        visible: root.written || root.dots
+        width: root.written ? root.room : dotsRow.implicitWidth + 2 * ChatLook.bubbleSide
+        height: (root.written ? answerText.implicitHeight : dotsRow.implicitHeight) + 2 * ChatLook.bubbleVertical
         radius: ChatLook.bubbleRadius
         color: Qt.rgba(Paper.inkSoft.r, Paper.inkSoft.g, Paper.inkSoft.b, ChatLook.answerOpacity)
         ChatAnswerText {
-            id: answer
-            visible: root.blocks.length > 0
+            id: answerText
+            visible: root.written
             x: ChatLook.bubbleSide
             y: ChatLook.bubbleVertical
             width: parent.width - 2 * ChatLook.bubbleSide
-            blocks: root.blocks
+            blocks: root.answer
             pane: root.pane
         }
         ChatTypingDots {
             id: dotsRow
             spokenName: root.pane ? root.pane.dotsName : ""
-            visible: root.blocks.length === 0 && root.dots
+            visible: !root.written && root.dots
             x: ChatLook.bubbleSide
             y: ChatLook.bubbleVertical
         }

@@ -6,10 +6,12 @@ import Brenvix
 Column {
     id: root
 
-    property var blocks: []
+    // The answer's blocks, a list model whose rows change one at a time.
+    property var blocks: null
     property ChatPaneModel pane
 
-    spacing: 8
+    // Each row keeps its own room above it.
+    spacing: 0
 
     component Styled: Text {
         property real size: ChatLook.bodySize
@@ -27,50 +29,57 @@ Column {
         HoverHandler { cursorShape: parent.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.ArrowCursor }
     }
 
-    // By count, so that a growing answer keeps the blocks it has drawn and
-    // only the changed ones draw again.
+    // A row per block and per item of a list: a growing answer redraws only
+    // the row that grew, and a row that starts is the one made.
     Repeater {
-        model: root.blocks.length
+        model: root.blocks
         delegate: Item {
             id: block
-            required property int index
-            readonly property var modelData: root.blocks[index]
-            readonly property string kind: modelData.kind
+            required property string kind
+            required property string text
+            required property bool large
+            required property string code
+            required property string marker
+            required property int indent
+            required property int gap
             width: root.width
-            implicitHeight: kind === "rule" ? 1
-                          : kind === "code" ? well.implicitHeight
-                          : kind === "bullets" || kind === "numbered" ? items.implicitHeight
-                          : text.implicitHeight + (kind === "heading" ? 2 : 0)
+            implicitHeight: gap + (kind === "rule" ? 1
+                                 : kind === "code" ? well.implicitHeight
+                                 : kind === "item" ? item.implicitHeight
+                                 : styled.implicitHeight + (kind === "heading" ? 2 : 0))
 
             Rectangle {
                 visible: block.kind === "rule"
+                y: block.gap
                 width: parent.width
                 height: 1
                 color: Paper.rule
             }
             Styled {
-                id: text
+                id: styled
                 visible: block.kind === "paragraph" || block.kind === "heading" || block.kind === "quote"
-                y: block.kind === "heading" ? 2 : 0
+                y: block.gap + (block.kind === "heading" ? 2 : 0)
                 x: block.kind === "quote" ? 10 : 0
                 width: parent.width - x
-                text: visible ? block.modelData.text : ""
+                text: visible ? block.text : ""
                 color: block.kind === "quote" ? Paper.inkSoft : Paper.ink
-                size: block.kind === "heading" ? (block.modelData.large ? ChatLook.headingSize : ChatLook.titleSize)
+                size: block.kind === "heading" ? (block.large ? ChatLook.headingSize : ChatLook.titleSize)
                                                : ChatLook.bodySize
                 font.weight: block.kind === "heading" ? Font.DemiBold : Font.Normal
                 Accessible.role: block.kind === "heading" ? Accessible.Heading : Accessible.StaticText
             }
             Rectangle {
                 visible: block.kind === "quote"
+                y: block.gap
                 width: 2
-                height: text.height
+                height: styled.height
                 radius: 1
                 color: Paper.rule
             }
             Rectangle {
                 id: well
                 visible: block.kind === "code"
+                y: block.gap
                 width: parent.width
                 implicitHeight: visible ? code.implicitHeight + 16 : 0
                 radius: 8
@@ -80,7 +89,7 @@ Column {
                     x: 10
                     y: 8
                     width: parent.width - 20 - copy.width
-                    text: block.kind === "code" ? block.modelData.code : ""
+                    text: block.kind === "code" ? block.code : ""
                     textFormat: Text.PlainText
                     wrapMode: Text.WrapAnywhere
                     color: Paper.ink
@@ -89,6 +98,7 @@ Column {
                 }
                 IconButton {
                     id: copy
+                    visible: well.visible
                     anchors.right: parent.right
                     anchors.top: parent.top
                     anchors.margins: 4
@@ -97,31 +107,23 @@ Column {
                     onClicked: if (root.pane) root.pane.copyText(code.text)
                 }
             }
-            Column {
-                id: items
-                visible: block.kind === "bullets" || block.kind === "numbered"
-                width: parent.width
-                spacing: 4
-                Repeater {
-                    model: items.visible ? block.modelData.items.length : 0
-                    delegate: Row {
-                        required property int index
-                        readonly property var modelData: block.modelData.items[index]
-                        x: modelData.indent
-                        width: items.width - x
-                        spacing: 6
-                        Text {
-                            id: marker
-                            text: parent.modelData.marker
-                            textFormat: Text.PlainText
-                            color: Paper.inkSoft
-                            font.pointSize: Math.max(11, ChatLook.bodySize * Theme.pointScale)
-                        }
-                        Styled {
-                            width: parent.width - marker.width - parent.spacing
-                            text: parent.modelData.text
-                        }
-                    }
+            Row {
+                id: item
+                visible: block.kind === "item"
+                x: block.indent
+                y: block.gap
+                width: parent.width - x
+                spacing: 6
+                Text {
+                    id: marker
+                    text: item.visible ? block.marker : ""
+                    textFormat: Text.PlainText
+                    color: Paper.inkSoft
+                    font.pointSize: Math.max(11, ChatLook.bodySize * Theme.pointScale)
+                }
+                Styled {
+                    width: parent.width - marker.width - parent.spacing
+                    text: item.visible ? block.text : ""
                 }
             }
         }

@@ -185,7 +185,7 @@ Item {
                 id: message
                 required property bool mine
                 required property string text
-                required property var blocks
+                required property var answer
                 required property bool dots
                 required property string waiting
                 required property var chips
@@ -214,7 +214,7 @@ Item {
                     visible: !message.mine
                     width: parent.width
                     pane: root.pane
-                    blocks: message.blocks
+                    answer: message.answer
                     dots: message.dots
                     waiting: message.waiting
                     chips: message.chips

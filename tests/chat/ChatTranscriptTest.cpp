@@ -1,6 +1,7 @@
 // The transcript's rows: answers drawn as escaped blocks whose only links
 // are web links, list markers, the offers under the last answer only, and
-// rows changed in place while an answer streams.
+// rows changed in place while an answer streams, down to the one block of
+// the answer that grows.
 
 #include "chat/ChatTranscript.h"
 
@@ -136,6 +137,63 @@ TEST(ChatTranscriptRows, StreamingChangesOneRowAndNeverResets) {
     EXPECT_EQ(rows.rowCount(), 4);
     EXPECT_EQ(rows.data(rows.index(1), ChatTranscript::errorButtonRole), QString());
     EXPECT_EQ(reset.count(), 0);
+}
+
+TEST(ChatTranscriptRows, AStreamedPieceRedrawsOnlyTheBlockItGrows) {
+    ChatTranscript rows;
+    ChatThread thread;
+    thread.messages = {message(user, "1", "What do I owe?"), message(answer, "2", "")};
+    rows.sync(thread, true, std::nullopt, std::nullopt, Timestamp(1001));
+    EXPECT_EQ(rows.data(rows.index(0), ChatTranscript::answerRole).value<QObject*>(), nullptr);
+    auto* blocks = qobject_cast<ChatAnswerBlocks*>(rows.data(rows.index(1), ChatTranscript::answerRole).value<QObject*>());
+    ASSERT_TRUE(blocks);
+    EXPECT_EQ(blocks->count(), 0);
+    QSignalSpy inserted(blocks, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(blocks, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changed(blocks, &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(blocks, &QAbstractItemModel::modelReset);
+    const auto textOf = [&](int row) { return blocks->data(blocks->index(row), ChatAnswerBlocks::textRole).toString(); };
+
+    // Each piece: what the answer reads then, and the rows (a row per block
+    // and per item of a list) that must be inserted, changed or removed.
+    const struct {
+        const char* text;
+        int inserted, changed, removed;
+        int count;
+    } pieces[] = {
+        {"You owe", 1, 0, 0, 1},
+        {"You owe **Dana**", 0, 1, 0, 1},
+        {"You owe **Dana**\n\n- the budget", 1, 0, 0, 2},
+        {"You owe **Dana**\n\n- the budget\n- the deck", 1, 0, 0, 3},
+        {"You owe **Dana**\n\n- the budget\n- the deck by noon", 0, 1, 0, 3},
+        {"You owe **Dana**\n\n- the budget\n- the deck by noon\n\n```\nsql", 1, 0, 0, 4},
+        // An answer written again shorter (a retry into the same row).
+        {"You owe **Dana**\n\n- the budget", 0, 0, 1, 2},
+    };
+    for (const auto& piece : pieces) {
+        inserted.clear();
+        changed.clear();
+        removed.clear();
+        thread.messages[1].text = QString::fromUtf8(piece.text);
+        rows.sync(thread, true, std::nullopt, std::nullopt, Timestamp(1002));
+        EXPECT_EQ(inserted.count(), piece.inserted) << piece.text;
+        EXPECT_EQ(changed.count(), piece.changed) << piece.text;
+        EXPECT_EQ(removed.count(), piece.removed) << piece.text;
+        EXPECT_EQ(blocks->count(), piece.count) << piece.text;
+        // Only the last row is ever the one redrawn.
+        for (const QList<QVariant>& change : changed)
+            EXPECT_EQ(change[0].toModelIndex().row(), blocks->count() - 1) << piece.text;
+    }
+    const auto role = [&](int row, int role) { return blocks->data(blocks->index(row), role); };
+    EXPECT_EQ(role(1, ChatAnswerBlocks::kindRole), "item");
+    EXPECT_EQ(role(1, ChatAnswerBlocks::markerRole), QString::fromUtf8("\u2022"));
+    EXPECT_EQ(textOf(1), "the budget");
+    EXPECT_EQ(role(0, ChatAnswerBlocks::gapRole), 0);
+    EXPECT_EQ(role(1, ChatAnswerBlocks::gapRole), ChatAnswerBlocks::blockGap);
+    EXPECT_EQ(textOf(0), "You owe <b>Dana</b>");
+    EXPECT_EQ(reset.count(), 0);
+    // The same list stays the row's while the answer grows.
+    EXPECT_EQ(rows.data(rows.index(1), ChatTranscript::answerRole).value<QObject*>(), blocks);
 }
 
 } // namespace brx::chat_transcript_test
