@@ -73,6 +73,7 @@ std::optional<QString> ChatItemKey::linkFromRef(QStringView ref) {
 #include "chat/ChatHub.h"
 #include "context/ContextLayer.h"
 #include "context/ContextStore.h"
+#include "data/Focus.h"
 #include "meetings/OpenMeeting.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
@@ -80,9 +81,13 @@ std::optional<QString> ChatItemKey::linkFromRef(QStringView ref) {
 #include "model/DayState.h"
 #include "model/EmailAddress.h"
 #include "model/Loop.h"
+#include "model/ListState.h"
 #include "model/LoopAsk.h"
+#include "model/records/Moment.h"
+#include "model/records/ProductHome.h"
 
 #include <QPointer>
+#include <algorithm>
 
 namespace brx::chat {
 
@@ -99,6 +104,28 @@ std::optional<Loop> loopWithID(const AppModel& model, const QString& id) {
     for (const Loop& loop : model.core().loops())
         if (loop.id == id) return loop;
     return std::nullopt;
+}
+
+// Opens a cited card. In the glass look a card of the list opens beside it
+// as a click on its row opens it: Today comes back with the pages over the
+// list closed, and the card takes the focus. A card the list does not show,
+// and every card in the other looks, goes to the app's item opener.
+void showCitedLoop(AppModel& model, const QString& id) {
+    if (list::usesGlassSea(model)) {
+        const std::vector<Loop> shown = model.listLoops();
+        if (std::ranges::any_of(shown, [&](const Loop& loop) { return loop.id == id; })) {
+            ListState& state = model.list();
+            if (state.productHome() != ProductHome::today) state.setProductHome(ProductHome::today);
+            state.setPaletteOpen(false);
+            state.setHistoryOpen(false);
+            state.setShortcutsOpen(false);
+            state.setPeopleOpen(false);
+            state.setPersonOpen(std::nullopt);
+            list::focusLoop(model, id);
+            return;
+        }
+    }
+    model.showItemFromSimpleLook(id);
 }
 
 // The context store's hit for the whole key; none without a store.
@@ -159,7 +186,7 @@ QCoro::Task<bool> openChatItem(AppModel& model, QString key) {
     switch (parsed.source.value_or(S::slack)) {
     case S::email:
         if (const auto loop = chatLoopForMailKey(model, parsed)) {
-            model.showItemFromSimpleLook(loop->id);
+            showCitedLoop(model, loop->id);
             co_return true;
         }
         if (!parsed.id.isEmpty())
@@ -179,7 +206,7 @@ QCoro::Task<bool> openChatItem(AppModel& model, QString key) {
         break;
     case S::card:
         if (const auto loop = loopWithID(model, parsed.id)) {
-            model.showItemFromSimpleLook(loop->id);
+            showCitedLoop(model, loop->id);
             co_return true;
         }
         break;

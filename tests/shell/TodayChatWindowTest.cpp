@@ -1,9 +1,9 @@
 // The chat about today in the real main window over the sample day: Go →
 // Today (and its key) brings back the Today page whose beach holds the chat
 // about today; Return in its box asks, the sample answer streams in with its
-// chips, Stop ends it with the stop line; a chip opens its card, the bar
-// under the card opens the chat laid over it, and Escape in its empty box
-// puts it away.
+// chips, Stop ends it with the stop line; a chip opens its card beside the
+// list, the bar under the card opens the chat laid over it, and Escape in its
+// empty box puts it away.
 #include "shell/WindowRegistry.h"
 
 #include "chat/ChatHub.h"
@@ -161,9 +161,9 @@ TEST_F(TodayChatWindow, GoTodayAsksStreamsStopsAndTheChatOverTheItemPutsItselfAw
     EXPECT_FALSE(beside->running());
     EXPECT_EQ(lastRow(*beside, ChatTranscript::errorSymbolRole), "stop.circle");
 
-    // A chip of a card makes it the shown card; open beside the list, the
-    // bar under it opens the chat over it, the same chat with its answers; Escape in
-    // its empty box puts it away.
+    // A chip of a card opens it beside the list, as a click on its row does;
+    // the bar under it opens the chat over it, the same chat with its
+    // answers; Escape in its empty box puts it away.
     QQuickItem* card = nullptr;
     for (QQuickItem* chip : named("citationChip"))
         if (chip->isVisible() && chip->property("chip").toMap().value("key").toString().startsWith("card:")) card = chip;
@@ -171,9 +171,7 @@ TEST_F(TodayChatWindow, GoTodayAsksStreamsStopsAndTheChatOverTheItemPutsItselfAw
     const QString cardID = card->property("chip").toMap().value("key").toString().mid(5);
     QTest::mouseClick(window, Qt::LeftButton, {}, card->mapToScene(QPointF(card->width() / 2, card->height() / 2)).toPoint());
     run(1);
-    EXPECT_EQ(model.list().shownLoopID(), std::optional<QString>(cardID));
-    model.core().setFocusedLoopID(cardID);
-    test::settleWindow();
+    EXPECT_EQ(model.core().focusedLoopID(), std::optional<QString>(cardID));
     ASSERT_EQ(state->paneShows(), "glassItem");
     QQuickItem* bar = shownNamed("todayChatBar");
     ASSERT_TRUE(bar);
