@@ -76,6 +76,9 @@ class ChatHub : public QObject {
     void setPlaceOpen(bool& flag, bool open);
     // Closes every chat place; tells the views only when something was open.
     void closePlaces();
+    // The user asked about today (the menu's command): the box of the chat
+    // about today that shows takes the keys.
+    void askToday() { emit todayAsked(); }
 
     // What is known of the agents.
     std::optional<chat::ChatAgentChoice> agentChoice;
@@ -106,6 +109,7 @@ class ChatHub : public QObject {
     void generationChanged();
     void placesChanged();
     void agentsChanged();
+    void todayAsked();
 
   private:
     std::unique_ptr<chat::ChatLibrary> library_;

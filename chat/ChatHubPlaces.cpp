@@ -54,6 +54,12 @@ std::optional<ChatPaneSpot> chatPaneSpotNamed(const QString& name) {
     return std::nullopt;
 }
 
+ChatPaneModel* PlacePanes::made(ChatPaneSpot spot) const {
+    for (const auto& [at, pane] : panes_)
+        if (at == spot && pane) return pane;
+    return nullptr;
+}
+
 ChatPaneModel* PlacePanes::pane(AppModel& model, ChatPaneSpot spot, const ChatScope& scope, QObject* owner) {
     for (auto& [at, made] : panes_)
         if (at == spot && made) {
@@ -150,6 +156,19 @@ ChatPlacesModel::ChatPlacesModel(AppModel& model, QObject* parent)
     // the hub's book scope.
     connect(&model.core(), &CoreState::shownNowChanged, this, &ChatPlacesModel::followScopes);
     connect(hub_, &ChatHub::placesChanged, this, &ChatPlacesModel::followScopes);
+    connect(hub_, &ChatHub::todayAsked, this, &ChatPlacesModel::askedToday);
+}
+
+void ChatPlacesModel::askedToday() {
+    // The chat over the item when it is open, else the one beside the beach.
+    const ChatPaneSpot spot =
+        hub_ && hub_->todayExpanded ? ChatPaneSpot::todayOverItem : ChatPaneSpot::todayBeside;
+    if (ChatPaneModel* shown = today_.made(spot)) {
+        focusWanted_.reset();
+        shown->askFocus();
+    } else {
+        focusWanted_ = spot;
+    }
 }
 
 bool ChatPlacesModel::todayShown() const { return showsTodayPlaces(data::contextSearchAllowed(model_), pageBeside_); }
@@ -173,7 +192,13 @@ ChatPaneModel* ChatPlacesModel::pane(const QString& spot) {
     if (!at) return nullptr;
     if (*at == ChatPaneSpot::book)
         return book_.pane(model_, *at, hub_ ? hub_->bookScope : ChatScope::everything(), this);
-    return today_.pane(model_, *at, todayScope(model_.core().exactNow, QTimeZone::systemTimeZone()), this);
+    const ChatScope today = todayScope(model_.core().exactNow, QTimeZone::systemTimeZone());
+    ChatPaneModel* pane = today_.pane(model_, *at, today, this);
+    if (focusWanted_ == *at) {
+        focusWanted_.reset();
+        pane->askFocus();
+    }
+    return pane;
 }
 
 void ChatPlacesModel::followScopes() {

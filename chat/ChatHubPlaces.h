@@ -64,6 +64,8 @@ class ChatPaneModel;
 class PlacePanes {
   public:
     ChatPaneModel* pane(AppModel& model, ChatPaneSpot spot, const ChatScope& scope, QObject* owner);
+    // The pane made for `spot`; none before it is first asked for.
+    ChatPaneModel* made(ChatPaneSpot spot) const;
     void rescope(const ChatScope& scope);
 
   private:
@@ -168,9 +170,12 @@ class ChatPlacesModel : public QObject {
   private:
     TodayChatBarTexts bar() const;
     void followScopes();
+    void askedToday();
     AppModel& model_;
     QPointer<ChatHub> hub_;
     bool pageBeside_ = false;
+    // The today spot whose box takes the focus once its pane is made.
+    std::optional<ChatPaneSpot> focusWanted_;
     PlacePanes today_;
     PlacePanes book_;
 };

@@ -26,6 +26,7 @@
 #include <QUrl>
 #include <QTimeZone>
 #include <map>
+#include <utility>
 
 namespace brx::chat {
 
@@ -416,6 +417,7 @@ void ChatPaneModel::scrolled(double offset, double container, double content) {
 
 void ChatPaneModel::setComposing(bool composing) {
     composing_ = composing;
+    if (composing) focusOnShow_ = false;
     if (model_ && model_->list().typingInList() != composing) model_->list().setTypingInList(composing);
 }
 
@@ -424,6 +426,13 @@ bool ChatPaneModel::takeFocusBack(bool otherControlFocused) {
     giveBackFocus_ = false;
     return back;
 }
+
+void ChatPaneModel::askFocus() {
+    focusOnShow_ = true;
+    emit focusComposer();
+}
+
+bool ChatPaneModel::takeFocusOnShow() { return std::exchange(focusOnShow_, false); }
 
 void ChatPaneModel::retry() {
     const std::optional<QString>& question = transcript_->offers().retry;

@@ -208,6 +208,10 @@ class ChatPaneModel : public QObject {
     Q_INVOKABLE void setComposing(bool composing);
     // An answer ended: whether the box takes the focus back.
     Q_INVOKABLE bool takeFocusBack(bool otherControlFocused);
+    // The box takes the focus now, or as soon as it is made; a box made
+    // asks this once.
+    void askFocus();
+    Q_INVOKABLE bool takeFocusOnShow();
     Q_INVOKABLE void retry();
     Q_INVOKABLE void askOther();
     Q_INVOKABLE void openSettings();
@@ -262,6 +266,7 @@ class ChatPaneModel : public QObject {
     bool pinned_ = true;
     bool composing_ = false;
     bool giveBackFocus_ = false;
+    bool focusOnShow_ = false;
     bool choosingAgent_ = false;
     bool wasRunning_ = false;
     bool onScreen_ = false;

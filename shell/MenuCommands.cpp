@@ -16,6 +16,9 @@
 #include "panel/PanelFooter.h"
 #include "people/OpenPerson.h"
 #include "data/Focus.h"
+#include "data/ContextSearch.h"
+#include "chat/ChatHub.h"
+#include "model/AgentsState.h"
 #include "sending/SendLoop.h"
 #include "day/UndoLast.h"
 #include "ui/AppUpdater.h"
@@ -64,6 +67,7 @@ const std::vector<CommandRow>& commandRows() {
         {MenuCommand::here, MenuOf::go, "Heads-up", S::of(u'8', S::command)},
         // Outside the glass look, where the days before are not Zozazo's.
         {MenuCommand::history, MenuOf::go, "History", S::of(u'y', S::command)},
+        {MenuCommand::askAboutToday, MenuOf::go, "Ask about today", S::of(u'k', S::command | S::shift)},
     };
     return rows;
 }
@@ -101,6 +105,16 @@ QString personLabel(const AppModel& model, const Person& person, const Loop& loo
     if (const std::optional<QString> shown = Person::displayName(loop, *model.namesByAddressTable()))
         return firstName(*shown, QString());
     return person.firstName();
+}
+
+// Why the chat about today cannot open: empty while context search is
+// allowed; the setting to turn on while it is off, else what it waits for.
+QString todayChatOff(const AppModel& model) {
+    if (data::contextSearchAllowed(model))
+        return {};
+    if (!model.core().prefs().contextSearch && model.list().managed(QStringLiteral("ContextSearch")) != false)
+        return QStringLiteral("Turn on \u201CLet agents search your context\u201D in Settings \u2192 Agents first");
+    return data::contextSearchStatus(model);
 }
 
 // ---- Services of other areas the commands call, until those areas are built.
@@ -165,7 +179,7 @@ void everythingWith(AppModel& model, const Loop& loop) {
 } // namespace
 
 std::optional<MenuCommand> menuCommandOf(int tag) {
-    if (tag < 0 || tag > int(MenuCommand::history))
+    if (tag < 0 || tag >= int(commandRows().size()))
         return std::nullopt;
     return MenuCommand(tag);
 }
@@ -220,9 +234,9 @@ std::vector<std::optional<MenuCommand>> menuEntries(MenuOf menu) {
     case MenuOf::item:
         return {C::send, C::edit, line, C::done, C::later, C::putAway, line, C::openOriginal, C::everything};
     case MenuOf::go:
-        return {C::today, C::people, C::book, C::history, line, C::inbox, C::meetings, C::voice,
-                C::agents, C::here,  line,    C::ask,     C::find, line,    C::doneForToday, line,
-                C::oneList};
+        return {C::today,         C::people, C::book,   C::history,      line, C::inbox,
+                C::meetings,      C::voice,  C::agents, C::here,         line, C::ask,
+                C::askAboutToday, C::find,   line,      C::doneForToday, line, C::oneList};
     case MenuOf::application:
         return {C::checkForUpdates};
     }
@@ -284,6 +298,8 @@ QString offReason(MenuCommand command, const MenuInput& in) {
         return listWindowReason(in);
     case MenuCommand::doneForToday:
         return listWindow ? QStringLiteral("It is open already") : listWindowReason(in);
+    case MenuCommand::askAboutToday:
+        return listWindow ? in.todayChatOff : listWindowReason(in);
     case MenuCommand::checkForUpdates:
         return QStringLiteral("Updates come through the system's package manager");
     case MenuCommand::oneList:
@@ -363,6 +379,9 @@ MenuItemState validatedMenuCommand(MenuCommand command, const MenuInput& in) {
     case MenuCommand::doneForToday:
         state.enabled = listWindow && !in.doneForTodayShown;
         break;
+    case MenuCommand::askAboutToday:
+        state.enabled = listWindow && in.todayChatOff.isEmpty();
+        break;
     case MenuCommand::history:
         if (in.historyOpen)
             state.title = QStringLiteral("Close History");
@@ -419,6 +438,7 @@ MenuInput shell::menuInput(AppModel& model) {
     in.canCheckForUpdates = AppUpdater::shared().canCheckForUpdates();
     in.oneList = model.core().prefs().oneList;
     in.historyOpen = model.list().historyOpen();
+    in.todayChatOff = todayChatOff(model);
     if (const std::optional<Loop> item = menuItemInFocus(model)) {
         in.itemInFocus = true;
         in.sendTitle = sendTitle(model, *item);
@@ -498,6 +518,9 @@ void shell::runMenuCommand(AppModel& model, MenuCommand command) {
     case MenuCommand::history:
         list::toggleHistory(model);
         return;
+    case MenuCommand::askAboutToday:
+        askAboutToday(model);
+        return;
     case MenuCommand::inbox:
     case MenuCommand::meetings:
     case MenuCommand::voice:
@@ -562,6 +585,18 @@ void shell::showHomeFromMenu(AppModel& model, ProductHome home) {
 void shell::showShortcuts(AppModel& model) {
     windows::closeAllOverlays(model);
     model.list().setShortcutsOpen(true);
+}
+
+void shell::askAboutToday(AppModel& model) {
+    if (!data::contextSearchAllowed(model))
+        return;
+    returnToHome(model);
+    ChatHub& hub = model.agents().chats();
+    // With an item open beside the list the chat lies over it; without one
+    // it stands beside the beach already.
+    if (model.core().focusedLoopID())
+        hub.setPlaceOpen(hub.todayExpanded, true);
+    hub.askToday();
 }
 
 void shell::toggleOneList(AppModel& model) {

@@ -47,6 +47,7 @@ enum class MenuCommand {
     agents = 18,
     here = 19,
     history = 20,
+    askAboutToday = 21,
 };
 
 // The command of a tag; none for a number that is no command.
@@ -62,7 +63,8 @@ MenuOf menuOf(MenuCommand command);
 QString menuTitle(MenuOf menu);
 // The fixed title of a command, or the default of a changing one.
 QString menuCommandTitle(MenuCommand command);
-// The shortcut of a command: Ctrl with Return, 1 … 8, K, F or Y; the plain
+// The shortcut of a command: Ctrl with Return, 1 … 8, K, F or Y, Ctrl-Shift-K
+// for Ask about today; the plain
 // letters e, d, s and x for Edit draft, Done, Later… and Not for me; none for
 // the rest.
 std::optional<KeyboardShortcut> menuCommandShortcut(MenuCommand command);
@@ -86,6 +88,9 @@ struct MenuInput {
     // The setting oneList.
     bool oneList = false;
     bool historyOpen = false;
+    // Why the chat about today is off (context search not allowed); empty
+    // while it may open.
+    QString todayChatOff;
 
     // What is known of the item in focus; `itemInFocus` false leaves the rest
     // unread.
@@ -146,6 +151,9 @@ void findFromMenu(AppModel& model);
 void showHomeFromMenu(AppModel& model, ProductHome home);
 void showShortcuts(AppModel& model);
 void toggleOneList(AppModel& model);
+// Today, with its chat open: over the item in focus, else beside the beach;
+// the chat's box takes the keys.
+void askAboutToday(AppModel& model);
 
 } // namespace shell
 } // namespace brx

@@ -35,6 +35,8 @@ Rectangle {
         function onFocusComposer() { field.forceActiveFocus(); }
         function onReleaseComposer() { field.focus = false; }
     }
+    // A box made after its pane was asked to take the keys takes them.
+    Component.onCompleted: if (root.pane && root.pane.takeFocusOnShow()) field.forceActiveFocus()
 
     Row {
         id: row

@@ -145,14 +145,17 @@ TEST(ChatTranscriptRows, AStreamedPieceRedrawsOnlyTheBlockItGrows) {
     thread.messages = {message(user, "1", "What do I owe?"), message(answer, "2", "")};
     rows.sync(thread, true, std::nullopt, std::nullopt, Timestamp(1001));
     EXPECT_EQ(rows.data(rows.index(0), ChatTranscript::answerRole).value<QObject*>(), nullptr);
-    auto* blocks = qobject_cast<ChatAnswerBlocks*>(rows.data(rows.index(1), ChatTranscript::answerRole).value<QObject*>());
+    auto* blocks =
+        qobject_cast<ChatAnswerBlocks*>(rows.data(rows.index(1), ChatTranscript::answerRole).value<QObject*>());
     ASSERT_TRUE(blocks);
     EXPECT_EQ(blocks->count(), 0);
     QSignalSpy inserted(blocks, &QAbstractItemModel::rowsInserted);
     QSignalSpy removed(blocks, &QAbstractItemModel::rowsRemoved);
     QSignalSpy changed(blocks, &QAbstractItemModel::dataChanged);
     QSignalSpy reset(blocks, &QAbstractItemModel::modelReset);
-    const auto textOf = [&](int row) { return blocks->data(blocks->index(row), ChatAnswerBlocks::textRole).toString(); };
+    const auto textOf = [&](int row) {
+        return blocks->data(blocks->index(row), ChatAnswerBlocks::textRole).toString();
+    };
 
     // Each piece: what the answer reads then, and the rows (a row per block
     // and per item of a list) that must be inserted, changed or removed.

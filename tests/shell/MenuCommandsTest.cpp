@@ -5,6 +5,8 @@
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "chat/ChatHub.h"
+#include "model/AgentsState.h"
 #include "model/records/MenuState.h"
 #include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
@@ -46,6 +48,7 @@ TEST(MenuCommandsTest, EveryCommandHasItsMenuTitleAndShortcut) {
         {C::agents, MenuOf::go, "Agents", "Ctrl+7"},
         {C::here, MenuOf::go, "Heads-up", "Ctrl+8"},
         {C::history, MenuOf::go, "History", "Ctrl+Y"},
+        {C::askAboutToday, MenuOf::go, "Ask about today", "Ctrl+Shift+K"},
     };
     ASSERT_EQ(allMenuCommands().size(), std::size(rows));
     for (int tag = 0; tag < int(std::size(rows)); ++tag) {
@@ -57,7 +60,7 @@ TEST(MenuCommandsTest, EveryCommandHasItsMenuTitleAndShortcut) {
         EXPECT_EQ(shortcut ? shortcut->sequence() : QString(), QString::fromUtf8(row.shortcut)) << tag;
     }
     EXPECT_EQ(menuCommandOf(-1), std::nullopt);
-    EXPECT_EQ(menuCommandOf(21), std::nullopt);
+    EXPECT_EQ(menuCommandOf(22), std::nullopt);
     EXPECT_EQ(menuCommandListKey(C::putAway), ListKey::of(ListKey::Kind::putAway));
     EXPECT_EQ(menuCommandListKey(C::send), std::nullopt);
 }
@@ -69,8 +72,9 @@ TEST(MenuCommandsTest, MenusHoldTheirItemsInOrder) {
                                                                          C::everything}));
     EXPECT_EQ(menuEntries(MenuOf::go),
               (std::vector<std::optional<C>>{C::today, C::people, C::book, C::history, line, C::inbox,
-                                             C::meetings, C::voice, C::agents, C::here, line, C::ask, C::find,
-                                             line, C::doneForToday, line, C::oneList}));
+                                             C::meetings, C::voice, C::agents, C::here, line, C::ask,
+                                             C::askAboutToday, C::find, line, C::doneForToday, line,
+                                             C::oneList}));
 }
 
 // The states of every command for a few windows: the title, whether it is
@@ -175,6 +179,8 @@ TEST(MenuCommandsTest, ACommandThatIsOffSaysWhyAndOneThatIsOnSaysNothing) {
     MenuInput narrow = focused();
     narrow.sidebarShown = false;
     MenuInput classic;
+    MenuInput noChat = focused();
+    noChat.todayChatOff = QStringLiteral("Off, as your organization set it.");
     const struct {
         const char* name;
         const MenuInput& input;
@@ -192,6 +198,9 @@ TEST(MenuCommandsTest, ACommandThatIsOffSaysWhyAndOneThatIsOnSaysNothing) {
         {"a narrow window", narrow, C::inbox, "Make the window wider to show the sidebar"},
         {"the glass look", focused(), C::history, "In the glass look, the days before are in Zozazo"},
         {"outside the glass look", classic, C::history, "Works in the main window"},
+        {"the glass look", focused(), C::askAboutToday, ""},
+        {"outside the glass look", classic, C::askAboutToday, "Only in the glass look"},
+        {"context search not allowed", noChat, C::askAboutToday, "Off, as your organization set it."},
     };
     for (const auto& c : cases) {
         const MenuItemState state = validateMenuCommand(c.command, c.input);
@@ -274,6 +283,33 @@ TEST_F(MenuModel, PagesAndOneList) {
     EXPECT_FALSE(model.list().shortcutsOpen());
     shell::runMenuCommand(model, C::doneForToday);
     EXPECT_TRUE(model.day().doneForTodayShown());
+}
+
+TEST_F(MenuModel, AskAboutTodayOpensTodaysChatOnlyWhileContextSearchIsAllowed) {
+    model.core().mutatePrefs([](Preferences& p) { p.contextSearch = false; });
+    EXPECT_EQ(shell::menuInput(model).todayChatOff,
+              QString::fromUtf8("Turn on \u201CLet agents search your context\u201D in Settings \u2192 Agents first"));
+    shell::runMenuCommand(model, C::meetings);
+    shell::runMenuCommand(model, C::askAboutToday);
+    EXPECT_EQ(model.list().productHome(), ProductHome::meetings);
+
+    model.core().mutatePrefs([](Preferences& p) {
+        p.contextSearch = true;
+        p.dataSharingAgreedAt = Timestamp(1000);
+        p.dataSharingVersion = 9;
+    });
+    EXPECT_EQ(shell::menuInput(model).todayChatOff, QString());
+    // Without an item open the chat beside the beach is the one; with one,
+    // the chat comes over it.
+    shell::runMenuCommand(model, C::askAboutToday);
+    EXPECT_EQ(model.list().productHome(), ProductHome::today);
+    EXPECT_FALSE(model.agents().chats().todayExpanded);
+    model.addLoop(test::loop(QStringLiteral("a")));
+    model.core().setFocusedLoopID(QStringLiteral("a"));
+    model.list().setPeopleOpen(true);
+    shell::runMenuCommand(model, C::askAboutToday);
+    EXPECT_FALSE(model.list().peopleOpen());
+    EXPECT_TRUE(model.agents().chats().todayExpanded);
 }
 
 TEST_F(MenuModel, TheItemInFocusNeedsTheActiveWindowAndItsPanel) {

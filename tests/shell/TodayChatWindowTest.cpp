@@ -1,9 +1,10 @@
 // The chat about today in the real main window over the sample day: Go →
 // Today (and its key) brings back the Today page whose beach holds the chat
-// about today; Return in its box asks, the sample answer streams in with its
-// chips, Stop ends it with the stop line; a chip opens its card beside the
-// list, the bar under the card opens the chat laid over it, and Escape in its
-// empty box puts it away.
+// about today, and Go → Ask about today (and its key) puts the keys in its
+// box; Return in its box asks, the sample answer streams in with its chips,
+// Stop ends it with the stop line; a chip opens its card beside the list, the
+// bar under the card opens the chat laid over it, Escape in its empty box
+// puts it away, and Ask about today brings it back over the card.
 #include "shell/WindowRegistry.h"
 
 #include "chat/ChatHub.h"
@@ -120,6 +121,26 @@ TEST_F(TodayChatWindow, GoTodayAsksStreamsStopsAndTheChatOverTheItemPutsItselfAw
     ASSERT_EQ(state->paneShows(), "glassBeach");
     ASSERT_TRUE(state->chatOverBeach());
 
+    // Ask about today, from the book by the menu and by its key: Today, with
+    // the keys in the box of the chat beside the beach.
+    for (const bool byKey : {false, true}) {
+        model.list().setHistoryOpen(true);
+        test::settleWindow();
+        if (byKey) {
+            QTest::keyClick(window, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+        } else {
+            ASSERT_TRUE(MenuBar::shared().trigger(int(MenuCommand::askAboutToday)));
+        }
+        test::settleWindow();
+        EXPECT_FALSE(model.list().historyOpen()) << byKey;
+        ASSERT_EQ(state->paneShows(), "glassBeach") << byKey;
+        QQuickItem* asked = shownNamed("chatComposerField");
+        ASSERT_TRUE(asked) << byKey;
+        EXPECT_TRUE(asked->hasActiveFocus()) << byKey;
+        asked->setFocus(false);
+        test::settleWindow();
+    }
+
     // The chat about today stands on the beach; Return in its box asks.
     QQuickItem* field = shownNamed("chatComposerField");
     ASSERT_TRUE(field);
@@ -193,6 +214,17 @@ TEST_F(TodayChatWindow, GoTodayAsksStreamsStopsAndTheChatOverTheItemPutsItselfAw
     QTest::qWait(450);
     EXPECT_FALSE(model.agents().chats().todayExpanded);
     EXPECT_TRUE(shownNamed("todayChatBar"));
+
+    // Ask about today with the card open brings the chat back over it, with
+    // the keys in its box.
+    ASSERT_TRUE(MenuBar::shared().trigger(int(MenuCommand::askAboutToday)));
+    QTest::qWait(450);
+    EXPECT_TRUE(model.agents().chats().todayExpanded);
+    over = shownNamed("todayChatOverItem");
+    ASSERT_TRUE(over);
+    field = shownNamed("chatComposerField", over);
+    ASSERT_TRUE(field);
+    EXPECT_TRUE(field->hasActiveFocus());
 }
 
 } // namespace
