@@ -16,7 +16,7 @@
 
 namespace brx::windows {
 
-// A piece of the line's text and whether it asks for attention.
+// A run of the line's text and whether it asks for attention.
 struct WorkLineRun {
     QString text;
     bool pressing = false;
