@@ -212,7 +212,37 @@ SimpleActions simpleActions(const AppModel& model, const Loop& card) {
     return chooseSimpleActions(card, simpleActionInputs(model, card));
 }
 
+namespace {
+
+// The actions that send or answer something: each goes only from an item
+// that is open now, so a second press while the first is under way (the
+// item sending, answered or closed) does nothing.
+bool sendsOrAnswers(SimpleAction::Case which) {
+    switch (which) {
+    case C::send:
+    case C::nudge:
+    case C::sendAgentDraft:
+    case C::sendRecap:
+    case C::closeLoop:
+    case C::accept:
+    case C::maybe:
+    case C::decline:
+    case C::allow:
+    case C::deny: return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
 void performSimpleAction(AppModel& model, const SimpleAction& action, const QString& id) {
+    if (sendsOrAnswers(action.which())) {
+        const Loop* live = model.findLoop(id);
+        if (!live || live->status != Loop::Status::open) {
+            qCInfo(lcSimpleActions) << "left an action on an item that is not open now";
+            return;
+        }
+    }
     switch (action.which()) {
     case C::start: (void)agents::startCodingAgent(model, id, action.agent(), std::nullopt); return;
     case C::writeTo: {

@@ -451,6 +451,28 @@ TEST_F(SimpleActionPress, SendOpenAndTheAgentsAnswers) {
     EXPECT_EQ(resolution(q("rv")), q("Set aside without an answer"));
 }
 
+TEST_F(SimpleActionPress, ASecondPressWhileTheFirstIsUnderWayDoesNothing) {
+    added(test::gmailReply(q("c"), q("Sounds good.")));
+    press(a(A::send));
+    const std::optional<Timestamp> sendAt = model().findLoop(q("c"))->sendAt;
+    ASSERT_TRUE(sendAt);
+    model().core().exactNow = model().core().exactNow + 1;
+    press(a(A::send));
+    press(a(A::nudge));
+    EXPECT_EQ(model().findLoop(q("c"))->sendAt, sendAt) << "the first countdown stands";
+
+    // Nothing is sent or answered from an item that is closed or gone.
+    Loop recap = card(Kind::recap, Source::granola);
+    recap.id = q("r");
+    recap.status = Loop::Status::done;
+    added(recap);
+    for (A which : {A::sendRecap, A::closeLoop, A::accept, A::allow, A::deny})
+        press(a(which), q("r"));
+    press(a(A::allow), q("missing"));
+    EXPECT_TRUE(calls().empty());
+    EXPECT_EQ(model().findLoop(q("r"))->status, Loop::Status::done);
+}
+
 TEST_F(SimpleActionPress, AnAgentsDraftGoesIntoItsUndoWindowUnlessAPlaceholderIsLeft) {
     added(card(Kind::reply, Source::claudeCode, [](Loop& l) {
         l.agentDraft = AgentDraft{};
