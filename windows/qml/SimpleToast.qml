@@ -10,7 +10,9 @@ Item {
     id: root
     property SimpleToastModel toast: null
 
-    implicitWidth: row.width
+    // The page gives the line its width; the row inside is as wide as its
+    // words and buttons, up to that.
+    implicitWidth: 480
     implicitHeight: row.height
     visible: root.toast !== null && root.toast.shown
 
@@ -20,7 +22,15 @@ Item {
         readonly property string identity: root.toast ? root.toast.identity : ""
         readonly property real buttonsWidth: (offer.visible ? offer.implicitWidth + parts.spacing : 0)
                                              + (undo.visible ? undo.implicitWidth + parts.spacing : 0)
-        width: Math.min(root.width > 0 ? root.width : 480, leadingPad + message.implicitWidth + buttonsWidth + trailingPad)
+        // The words' natural width, measured apart from the wrapping text
+        // so that its width does not feed back into itself.
+        TextMetrics {
+            id: natural
+            font: message.font
+            text: message.text
+        }
+        width: Math.min(root.width > 0 ? root.width : 480,
+                        leadingPad + Math.ceil(natural.advanceWidth) + 1 + buttonsWidth + trailingPad)
         height: Math.max(message.height, offer.visible ? offer.height : 0, undo.visible ? undo.height : 0) + 20
         anchors.horizontalCenter: parent.horizontalCenter
         readonly property real leadingPad: root.toast ? root.toast.leading : 16
