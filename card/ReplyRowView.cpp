@@ -4,6 +4,7 @@
 #include "card/ClosingRows.h"
 #include "card/EditBar.h"
 #include "card/SendCountdown.h"
+#include "list/SimpleActions.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -59,7 +60,7 @@ void ReplyRowView::refresh() {
                 const Timestamp now = m->env().clock->now();
                 counting_ = true;
                 fraction_ = list::countdownFraction(*loop->sendAt, now);
-                countdownText_ = list::countdownText(list::sendingWords(*loop, *m), loop->isDemo,
+                countdownText_ = list::countdownText(list::progressLine(*loop, *m), loop->isDemo,
                                                      list::countdownSeconds(*loop->sendAt, now));
                 undoHelp_ = list::undoHelp(*loop);
                 clock_.setToward(loop->sendAt->seconds);

@@ -14,6 +14,7 @@
 #include "itempanel/PanelHelp.h"
 #include "model/PanelTouch.h"
 #include "card/SendCountdown.h"
+#include "list/SimpleActions.h"
 #include "model/AppModel.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
@@ -45,7 +46,7 @@ bool list::handOffSendable(const AppModel& model, const Loop& loop) {
 
 QString list::sendingCountdownText(const AppModel& model, const Loop& loop, Timestamp now) {
     const int seconds = loop.sendAt ? countdownSeconds(*loop.sendAt, now) : 0;
-    return countdownText(sendingWords(loop, model), false, seconds);
+    return countdownText(progressLine(loop, model), false, seconds);
 }
 
 QString list::stepPageLabel(const HandoffStep& step) {

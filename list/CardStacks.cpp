@@ -90,7 +90,7 @@ std::vector<list::StackRow> list::simpleStack(const std::vector<Loop>& items, co
 
 double list::stackSpacing(StackKind kind) { return kind == StackKind::glass ? 2 : 0; }
 
-std::vector<Loop> list::simpleFirstRows(const std::vector<Loop>& items) {
+std::vector<Loop> list::glanceItems(const std::vector<Loop>& items) {
     const auto agents = std::count_if(items.begin(), items.end(), [](const Loop& l) { return l.isCodingAgentTurn(); });
     const std::size_t n = std::min(items.size(), agents >= 4 ? std::size_t(agents) : std::size_t(3));
     return {items.begin(), items.begin() + std::ptrdiff_t(n)};

@@ -77,6 +77,6 @@ double stackSpacing(StackKind kind);
 
 // The first three items, or every coding-agent item (not hand-offs) when
 // there are four or more of them: the rows the newer tray looks show.
-std::vector<Loop> simpleFirstRows(const std::vector<Loop>& items);
+std::vector<Loop> glanceItems(const std::vector<Loop>& items);
 
 } // namespace brx::list

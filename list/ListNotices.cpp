@@ -250,9 +250,10 @@ std::optional<list::SimpleToastLine> list::simpleToastLine(const AppModel& model
     return std::nullopt;
 }
 
-void list::holdToastAfterHover(AppModel& model, Timestamp since) {
+void list::restartToastIfAlive(AppModel& model, Timestamp at, bool allowNegativeAge) {
     const std::optional<Toast>& toast = model.core().toast();
-    if (!toast || !toastVisible(*toast, since)) return;
+    if (!toast || !toastVisible(*toast, at)) return;
+    if (!allowNegativeAge && at < toast->shownFrom.value_or(toast->at)) return;
     Toast held = *toast;
     held.shownFrom = model.core().exactNow;
     model.core().setToast(std::move(held));

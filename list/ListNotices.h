@@ -168,10 +168,12 @@ void fixProblem(AppModel& model, const QString& text, const std::function<void()
 // none.
 std::optional<SimpleToastLine> simpleToastLine(const AppModel& model);
 
-// Called when the pointer leaves the toast it entered at `since`: a toast
-// still up at that moment starts a full lifetime again from now; an expired
-// one is left alone.
-void holdToastAfterHover(AppModel& model, Timestamp since);
+// Gives the toast a full lifetime again from now when it was up at `at`:
+// called with the moment the pointer entered the toast when it leaves, and
+// with the moment a sending line covered the toasts when that line ends
+// (`allowNegativeAge`: a toast raised after `at`, during the countdown,
+// counts as up). An expired toast is left alone.
+void restartToastIfAlive(AppModel& model, Timestamp at, bool allowNegativeAge);
 
 } // namespace list
 } // namespace brx

@@ -15,6 +15,15 @@
 #include "model/LoopProperties.h"
 #include "model/TickGate.h"
 #include "model/records/FirstName.h"
+#include "model/records/AddressList.h"
+#include "model/records/AgentDraft.h"
+#include "model/CardNames.h"
+#include "model/DayState.h"
+#include "foundation/Text.h"
+#include "sending/RecipientLines.h"
+#include "triage/Intros.h"
+#include "triage/IntrosOwed.h"
+#include "agents/AgentDraftTexts.h"
 #include "sending/OpenInSource.h"
 #include "sending/PutAway.h"
 #include "sending/SendLoop.h"
@@ -119,6 +128,29 @@ QCoro::Task<> writeTo(QPointer<AppModel> model, QString id, bool promise) {
         (void)model->openWebLink(*address);
 }
 
+// The reply-all choice applies: a mail reply whose Reply-To names more than
+// one address, or one other than the counterpart's.
+bool replyAllApplies(const Loop& loop) {
+    if (loop.kind != Loop::Kind::reply || !loop.gmail || trimmedText(loop.gmail->replyTo).isEmpty())
+        return false;
+    const std::optional<TextList> replyTo = splitAddressList(loop.gmail->replyTo);
+    if (!replyTo || replyTo->size() > 1)
+        return true;
+    return !loop.counterpartEmail ||
+           trimmedText(replyTo->front()).toLower() != trimmedText(*loop.counterpartEmail).toLower();
+}
+
+QString recapWords(const RecapRef& recap, const Loop& loop) {
+    const QString place = recap.slack && recap.slack->place ? *recap.slack->place : QStringLiteral("Slack");
+    const bool postReady = recap.slack && recap.slack->channel && hasNonBlankText(recap.slack->text);
+    const bool emailPending = !recap.to.empty() && !recap.emailSent.value_or(false) && loop.hasDraft();
+    if (emailPending && postReady)
+        return QStringLiteral("Sending the recap and posting in ") + place;
+    if (!emailPending && postReady)
+        return QStringLiteral("Posting in ") + place;
+    return QStringLiteral("Sending the recap");
+}
+
 } // namespace
 
 SimpleActions chooseSimpleActions(const Loop& card, const SimpleActionInputs& inputs) {
@@ -180,7 +212,37 @@ SimpleActions simpleActions(const AppModel& model, const Loop& card) {
     return chooseSimpleActions(card, simpleActionInputs(model, card));
 }
 
+namespace {
+
+// The actions that send or answer something: each goes only from an item
+// that is open now, so a second press while the first is under way (the
+// item sending, answered or closed) does nothing.
+bool sendsOrAnswers(SimpleAction::Case which) {
+    switch (which) {
+    case C::send:
+    case C::nudge:
+    case C::sendAgentDraft:
+    case C::sendRecap:
+    case C::closeLoop:
+    case C::accept:
+    case C::maybe:
+    case C::decline:
+    case C::allow:
+    case C::deny: return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
 void performSimpleAction(AppModel& model, const SimpleAction& action, const QString& id) {
+    if (sendsOrAnswers(action.which())) {
+        const Loop* live = model.findLoop(id);
+        if (!live || live->status != Loop::Status::open) {
+            qCInfo(lcSimpleActions) << "left an action on an item that is not open now";
+            return;
+        }
+    }
     switch (action.which()) {
     case C::start: (void)agents::startCodingAgent(model, id, action.agent(), std::nullopt); return;
     case C::writeTo: {
@@ -232,6 +294,44 @@ void performSimpleAction(AppModel& model, const SimpleAction& action, const QStr
     case C::sendRecap:
     case C::closeLoop: meetings::closeRecapLoop(model, id); return;
     }
+}
+
+QString progressLine(const Loop& loop, const AppModel& model) {
+    if (loop.rsvp) {
+        switch (*loop.rsvp) {
+        case RSVP::accepted: return QStringLiteral("Accepting");
+        case RSVP::tentative: return QStringLiteral("Answering maybe");
+        case RSVP::declined: return QStringLiteral("Declining");
+        }
+    }
+    if (loop.proposal && loop.proposal->answer)
+        return QStringLiteral("Sending to ") + firstName(loop.counterpart) + QStringLiteral(" and ") +
+               (*loop.proposal->answer == RSVP::declined ? QStringLiteral("declining")
+                                                         : QStringLiteral("answering maybe"));
+    const auto& sends = model.day().handOffSends();
+    if (const auto note = sends.find(loop.id); note != sends.end())
+        return QStringLiteral("Handing to ") + note->second.person.firstName();
+    if (const std::size_t others = trackers::reportersToTell(loop).size(); others > 0)
+        return QStringLiteral("Sending to ") + firstName(loop.counterpart) + QStringLiteral(" and ") +
+               QString::number(others) + QStringLiteral(" other") + (others == 1 ? QString() : QStringLiteral("s"));
+    if (loop.agentDraft) {
+        const AgentDraft& draft = *loop.agentDraft;
+        const bool toChannel = draft.via == AgentDraft::Via::slack && !draft.slackPerson;
+        return (toChannel ? QStringLiteral("Posting in ") : QStringLiteral("Sending to ")) +
+               agents::recipientLine(draft);
+    }
+    if (loop.recap)
+        return recapWords(*loop.recap, loop);
+    if (const std::optional<QString> introduced = introducedNames(loop, model))
+        return QStringLiteral("Sending to ") + *introduced;
+    if (const std::optional<QString> progress = triage::introProgressLine(loop))
+        return *progress;
+    const bool followUp = loop.kind == Loop::Kind::followUp;
+    if (loop.replyGoesElsewhere() || replyAllApplies(loop))
+        return followUp ? QStringLiteral("Nudging") : QStringLiteral("Sending");
+    if (followUp)
+        return QStringLiteral("Nudging ") + cardFirstName(loop, model);
+    return QStringLiteral("Sending to ") + replyRecipientsPhrase(loop, model);
 }
 
 } // namespace brx::list

@@ -58,4 +58,16 @@ SimpleActions simpleActions(const AppModel& model, const Loop& card);
 // nothing and says so in the log.
 void performSimpleAction(AppModel& model, const SimpleAction& action, const QString& id);
 
+// The line an item shows in place of its buttons while it is being sent or
+// answered, first rule that holds: "Accepting", "Answering maybe",
+// "Declining" for an invitation's answer; "Sending to Ana and declining"
+// for an answer to proposed times; "Handing to Bo" for a hand-off; "Sending
+// to Ana and 2 others" for a fix's note with reporters still to tell;
+// "Posting in #design" or "Sending to Bo" for an agent's draft; the recap's
+// "Sending the recap and posting in #team"; "Sending to " the introduced
+// people, or an introduction's own line; "Nudging"/"Sending" when the reply
+// goes elsewhere or to all; "Nudging Ana"; else "Sending to " and the
+// reply's names ("Ana and Bo", "all 5").
+QString progressLine(const Loop& card, const AppModel& model);
+
 } // namespace brx::list

@@ -272,7 +272,7 @@ void addList(std::vector<ListSection>& out, const list::PanelListFacts& facts, c
     }
     if (in.menuGlass) {
         ListSection s = list::listPart(ListPart::cards, PartMotion::none);
-        const std::vector<Loop> rows = list::simpleFirstRows(in.needsYou);
+        const std::vector<Loop> rows = list::glanceItems(in.needsYou);
         const bool glass = state.glassSea;
         s.stack = glass ? list::StackKind::glass : list::StackKind::simple;
         s.rows = glass ? list::glassStack(rows, facts.focusedId)

@@ -70,7 +70,7 @@ void sending::notMine(AppModel& model, const QString& id) {
     if (!found || !isMeetingPromise(*found))
         return;
     const Loop before = *found;
-    const std::optional<QString> first = list::toastName(before);
+    const std::optional<QString> first = list::personFirstName(before, model);
     const QString words = first ? QStringLiteral("Not mine: ") + *first : QStringLiteral("Not mine");
     model.closeLoop(id, QStringLiteral("Not yours"), /*undoable=*/true, /*toast=*/true, std::nullopt,
                     /*byJudgment=*/false, /*quiet=*/false, words);

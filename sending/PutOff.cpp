@@ -34,7 +34,7 @@ void sending::snoozeLoop(AppModel& model, const QString& id, Timestamp until) {
     QString words = whenWords(until, now, calendar);
     if (calendar.dayNumber(until) == calendar.dayNumber(now))
         words = QStringLiteral("at ") + words;
-    const std::optional<QString> name = list::toastName(before);
+    const std::optional<QString> name = list::personFirstName(before, model);
     const QString text = name ? QStringLiteral("Later: ") + *name + QStringLiteral(", back ") + words
                               : QStringLiteral("Later: back ") + words;
     Toast toast = Toast::plain(text, now);

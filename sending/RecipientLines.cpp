@@ -275,12 +275,12 @@ QString sending::sentConfirmation(const Loop& loop, const AppModel& model) {
     if (loop.kind == Loop::Kind::reply) {
         const ReplyRecipients r = replyRecipients(loop, false, model);
         if (!r.to.empty() || !r.cc.empty())
-            return lead + replyNamesPhrase(loop, model);
+            return lead + replyRecipientsPhrase(loop, model);
     }
     return lead + shownCounterpart(loop, names);
 }
 
-QString replyNamesPhrase(const Loop& loop, const AppModel& model) {
+QString replyRecipientsPhrase(const Loop& loop, const AppModel& model) {
     const std::shared_ptr<const TextMap<QString>> namesHeld = model.displayNamesByAddressTable();
     const TextMap<QString>& names = *namesHeld;
     TextList shown{firstName(shownCounterpart(loop, *model.namesByAddressTable()), loop.counterpartEmail.value_or(QString()))};
@@ -298,6 +298,9 @@ QString replyNamesPhrase(const Loop& loop, const AppModel& model) {
                     allKnown = false;
             }
     }
+    // With nobody on To or Cc the lead name stands alone, even when blank.
+    if (people == 1)
+        return shown.front();
     if (!allKnown || people >= 4)
         return QStringLiteral("all ") + QString::number(people);
     QString out = shown.front();

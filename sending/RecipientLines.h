@@ -19,8 +19,9 @@ struct Loop;
 // The first name of the shown counterpart, followed for a reply by a name
 // for each To and Cc person: "Ana", "Ana and Bo", "Ana, Bo and Cy" while
 // every name is known and there are fewer than four; else "all " and the
-// number of people, the sender counted.
-QString replyNamesPhrase(const Loop& loop, const AppModel& model);
+// number of people, the sender counted. With nobody on To or Cc, the lead
+// name alone.
+QString replyRecipientsPhrase(const Loop& loop, const AppModel& model);
 
 namespace sending {
 

@@ -21,8 +21,9 @@ void sendLoop(AppModel& model, const QString& id);
 // (kSendUndoSeconds) has passed, unless taken back with undoSend.
 void queueSend(AppModel& model, const QString& id);
 // Takes a queued send back within its window: the item returns to open with
-// its draft (sending/UndoSend.cpp).
-void undoSend(AppModel& model, const QString& id);
+// its draft (sending/UndoSend.cpp). Answers whether it stopped the send:
+// once the request has started (or the item is not being sent) it refuses.
+bool undoSend(AppModel& model, const QString& id);
 // The notice of a send taken back: "Not posted in #channel · draft kept" for
 // a post to a Slack channel, else "Not sent: <first name> · draft kept" (or
 // "Not sent · draft kept" without a name) (sending/UndoSend.cpp).

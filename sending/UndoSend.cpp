@@ -19,14 +19,15 @@ QString sending::notSentText(const AppModel& model, const Loop& card) {
     return name.isEmpty() ? QStringLiteral("Not sent") + kept : QStringLiteral("Not sent: ") + name + kept;
 }
 
-void sending::undoSend(AppModel& model, const QString& id) {
+bool sending::undoSend(AppModel& model, const QString& id) {
     // Only a send still within its window is taken back: one already going
     // out has passed the point of no return and settles the card itself.
     const Loop* found = model.findLoop(id);
-    if (!found || found->status != Loop::Status::sending || !found->sendAt) return;
+    if (!found || found->status != Loop::Status::sending || !found->sendAt) return false;
     const Loop before = *found;
     model.releaseLoopState(id);
     model.core().setToast(Toast::plain(sending::notSentText(model, before), model.core().exactNow));
+    return true;
 }
 
 } // namespace brx

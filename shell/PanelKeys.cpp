@@ -3,6 +3,7 @@
 
 #include "agents/NextAgent.h"
 #include "day/Deck.h"
+#include "list/CardAction.h"
 #include "list/CardStacks.h"
 #include "data/Focus.h"
 #include "panel/PanelTerms.h"
@@ -80,18 +81,35 @@ ListPanel listPanelPlace(const AppModel& model, const PanelViewState& place) {
 
 bool panelKeysActive(const AppModel& model, const ListPanel& panel) {
     if (!panel.compact) return listKeysActive(model);
+    return listKeysLive(model);
+}
+
+bool listKeysLive(const AppModel& model) {
     return !model.core().editingLoopID() && !model.list().typingInList() && !model.list().shortcutsOpen();
 }
 
-std::optional<GlanceKey> simpleLookKeyAction(AppModel& model, const ListKey& key) {
-    // Still missing: the simple look's own table of keys (its choosing and
-    // its opening in the main window); until it comes a key presses the
-    // focused card's resting row button of that key, as the list does.
-    const std::optional<Loop> item = focusedShownLoop(model);
+std::optional<Loop> focusedGlanceItem(AppModel& model) {
+    const std::optional<QString> focused = model.core().focusedLoopID();
+    if (!focused) return std::nullopt;
+    const std::vector<Loop> listed = model.listLoops();
+    const auto item = std::ranges::find_if(listed, [&](const Loop& l) { return l.id == *focused; });
+    if (item == listed.end()) return std::nullopt;
+    const std::vector<Loop> glance = list::glanceItems(model.needsYou());
+    if (std::ranges::none_of(glance, [&](const Loop& l) { return l.id == *focused; })) return std::nullopt;
+    return *item;
+}
+
+std::optional<GlanceKey> glanceKey(AppModel& model, const ListKey& key) {
+    if (!listKeysLive(model)) return std::nullopt;
+    const std::optional<Loop> item = focusedGlanceItem(model);
     if (!item) return std::nullopt;
-    const std::optional<RestingRowAction> button = restingRowAction(model, key, *item);
-    if (!button) return std::nullopt;
-    return GlanceKey{.kind = GlanceKey::Kind::perform, .action = button->action, .id = {}};
+    const std::optional<CardAction> action = list::cardAction(model, key, *item);
+    if (!action) return std::nullopt;
+    if (item->isCodingAgentTurn()) {
+        if (windows::reopenIfShown(model, item->id)) return GlanceKey{.kind = GlanceKey::Kind::chose, .action = {}, .id = {}};
+        return GlanceKey{.kind = GlanceKey::Kind::perform, .action = *action, .id = {}};
+    }
+    return GlanceKey{.kind = GlanceKey::Kind::openInWindow, .action = {}, .id = item->id};
 }
 
 bool clearFocus(AppModel& model) {
@@ -112,7 +130,7 @@ QString mainKeyLabel() { return LookFirst::kConfirmShortcut.toString(); }
 
 // The simple look's cards of the needs-you list: the compact list's focus
 // moves within them.
-std::vector<Loop> compactCards(AppModel& model) { return list::simpleFirstRows(model.needsYou()); }
+std::vector<Loop> compactCards(AppModel& model) { return list::glanceItems(model.needsYou()); }
 
 // A key of the list starts a due plan with the day column beside the list,
 // and in the tray's compact list.
@@ -267,7 +285,7 @@ bool nextAgent(AppModel& model, const ListPanel& panel) {
 }
 
 bool compactCardKey(AppModel& model, const ListKey& key, const Loop& item) {
-    const std::optional<GlanceKey> glance = simpleLookKeyAction(model, key);
+    const std::optional<GlanceKey> glance = glanceKey(model, key);
     if (!glance) return false;
     switch (glance->kind) {
     case GlanceKey::Kind::perform: list::performCardAction(model, glance->action, item.id); break;

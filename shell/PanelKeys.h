@@ -81,14 +81,24 @@ ListPanel listPanelPlace(const AppModel& model, const PanelViewState& place);
 // elsewhere `listKeysActive`.
 bool panelKeysActive(const AppModel& model, const ListPanel& panel);
 
-// What a list key does in the compact list, by the simple look.
+// List keys may act in the simple look: no draft is being edited, the list is
+// not being typed in and the shortcuts sheet is closed.
+bool listKeysLive(const AppModel& model);
+// The focused item when it is among the glance items of the needs-you list.
+std::optional<Loop> focusedGlanceItem(AppModel& model);
+
+// What a list key does in the compact list, by the simple look: nothing
+// while list keys are not live or no glance item has the focus, or when the
+// key has no card action on it; for a coding agent's turn, `chose` once it
+// is opened again because it is the shown and focused item, else `perform`
+// of the card action; for any other item, `openInWindow` with its id.
 struct GlanceKey {
     enum class Kind { perform, openInWindow, chose };
     Kind kind = Kind::chose;
     CardAction action;      // for `perform`
     QString id;             // for `openInWindow`
 };
-std::optional<GlanceKey> simpleLookKeyAction(AppModel& model, const ListKey& key);
+std::optional<GlanceKey> glanceKey(AppModel& model, const ListKey& key);
 
 // Clears the focus: the card being edited, the focused and the shown card
 // all go, each through its setter. Answers whether a card was focused.

@@ -115,14 +115,13 @@ void list::logOnShownToast(AppModel& model, const std::optional<QString>& entry)
     });
 }
 
-// Still missing: the best display name from the known names.
-std::optional<QString> list::toastName(const Loop& loop) {
+std::optional<QString> list::personFirstName(const Loop& loop, const AppModel& model) {
+    if (!personOf(loop))
+        return std::nullopt;
     if (loop.id.startsWith(QLatin1String("health:")))
         return std::nullopt;
-    const std::optional<Person> person = personOf(loop);
-    if (!person)
-        return std::nullopt;
-    const QString first = trimmedText(firstName(person->name, person->email.value_or(QString())));
+    const QString shown = Person::displayName(loop, *model.namesByAddressTable()).value_or(loop.counterpart);
+    const QString first = trimmedText(firstName(shown));
     if (first.isEmpty())
         return std::nullopt;
     return first;
@@ -217,7 +216,7 @@ void list::markDone(AppModel& model, const QString& id) {
     if (loop.kind != Loop::Kind::recap && loop.kind != Loop::Kind::reminder && !standsForNoRequest(loop.id))
         outcome = loop.kind == Loop::Kind::reply ? Interaction::Outcome::done : Interaction::Outcome::answered;
 
-    const std::optional<QString> first = list::toastName(loop);
+    const std::optional<QString> first = list::personFirstName(loop, model);
     const QString sentence = first ? QStringLiteral("Done: ") + *first : QStringLiteral("Done");
     model.closeLoop(id, QStringLiteral("Marked done"), /*undoable=*/true, /*toast=*/true, outcome,
                     /*byJudgment=*/false, /*quiet=*/false, sentence);
@@ -249,7 +248,7 @@ void list::dismissLoop(AppModel& model, const QString& id, qint64 reason) {
         outcome = Interaction::Outcome::dismissed;
 
     const QString word = list::dismissWord(loop);
-    const std::optional<QString> first = list::toastName(loop);
+    const std::optional<QString> first = list::personFirstName(loop, model);
     const QString sentence = first ? word + QStringLiteral(": ") + *first : word;
 
     const bool wasOpen = loop.status != Loop::Status::done;

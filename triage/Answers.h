@@ -30,9 +30,11 @@ void dismissLoop(AppModel& model, const QString& id, qint64 reason);
 
 // ---- What the answers share with the other card actions.
 
-// The first name a toast shows for the card's person: none for a card
-// without a person, for "health:" cards, or when it comes out empty.
-std::optional<QString> toastName(const Loop& loop);
+// The first name the notices after an action show for the card's person:
+// none for a card without a person and for "health:" cards; else the first
+// name of the person's display name (from the known names, else the card's
+// counterpart), none when that comes out empty.
+std::optional<QString> personFirstName(const Loop& loop, const AppModel& model);
 // True for a promise card whose dismissing step is "Not mine": not a promise
 // made to the user, not one of the cards that stand for no request, and not
 // made in a meeting.

@@ -1,6 +1,7 @@
 #pragma once
 
-// Showing an item from a notice (windows/StandIns.cpp).
+// Bringing an item to the front of the simple look from elsewhere (a
+// notice, a link, a cited item, a key of the floating panel).
 
 #include <QString>
 
@@ -10,7 +11,8 @@ class AppModel;
 
 namespace brx::windows {
 
-// Brings the window home to today, closes the overlays and opens the item.
+// Brings the window home to today, closes the overlays and focuses the item,
+// switching the list to where it is; the item then shows open.
 void showItemFromSimpleLook(AppModel& model, const QString& id);
 
 } // namespace brx::windows

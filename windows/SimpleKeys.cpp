@@ -1,5 +1,8 @@
 #include "windows/SimpleKeys.h"
 
+#include "card/SendCountdown.h"
+#include "list/ListNotices.h"
+
 #include "list/CardAction.h"
 #include "data/Focus.h"
 #include "panel/PanelFooter.h"
@@ -139,6 +142,17 @@ bool simpleWindowKey(AppModel& model, SimpleKeyWindow& window, int key, int modi
             return false;
         model.core().setEditingLoopID(std::nullopt);
         return true;
+    case Qt::Key_Z: {
+        // Ctrl+Z is the sending line's Undo while a send can still be
+        // stopped; elsewhere it stays the field's or the menu's.
+        if (modifiers != command || repeat || window.textFocused)
+            return false;
+        const std::optional<list::SimpleToastLine> line = list::simpleToastLine(model);
+        if (!line || line->kind != list::SimpleToastLine::Kind::sending)
+            return false;
+        list::undoCardSend(model, line->id);
+        return true;
+    }
     case Qt::Key_Y:
     case Qt::Key_K:
         // Ctrl+Y and Ctrl+K are the window's hidden buttons, even inside a

@@ -1,4 +1,8 @@
 #include "windows/SimpleWindow.h"
+#include "windows/SimpleToast.h"
+#include "windows/AllClear.h"
+#include "day/DayProgress.h"
+#include "panel/PanelTerms.h"
 
 #include "windows/FixSettings.h"
 
@@ -52,7 +56,9 @@ SimpleWindowModel::SimpleWindowModel(AppModel& model, QObject* parent)
       list_(new SimpleListModel(model, [&model] { model.list().setSimpleSettingsOpen(true); }, this)),
       header_(new HorizonHeaderModel(model, this)), itemBody_(new ItemPanelModel(model, this)),
       skyHeader_(new ItemSkyHeaderView(itemBody_->body(), this)), shortcuts_(new ShortcutsSheet(this)),
-      fixSettings_(new FixSettingsModel(this)) {
+      fixSettings_(new FixSettingsModel(this)), toast_(new SimpleToastModel(model, this)),
+      allClear_(new AllClearModel(
+          model, [&model] { list::openAccountSettings(model, &list::openSettingsWindow); }, this)) {
     fixSettings_->setModel(&model);
     CoreState& core = model_.core();
     // The pane gives the keyboard back to the list; choosing its item makes

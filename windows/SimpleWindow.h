@@ -30,12 +30,16 @@ Q_MOC_INCLUDE("itempanel/ItemPanel.h")
 Q_MOC_INCLUDE("itempanel/ItemSkyHeader.h")
 Q_MOC_INCLUDE("ui/ShortcutsSheet.h")
 Q_MOC_INCLUDE("windows/SimpleList.h")
+Q_MOC_INCLUDE("windows/SimpleToast.h")
+Q_MOC_INCLUDE("windows/AllClear.h")
 } // namespace brx
 
 namespace brx::windows {
 
 class FixSettingsModel;
 class SimpleListModel;
+class SimpleToastModel;
+class AllClearModel;
 struct SimpleListRead;
 
 // "Brenvix" on a day the app names so; else "Wind-down" once the day is
@@ -55,6 +59,10 @@ class SimpleWindowModel : public QObject {
     Q_PROPERTY(brx::ItemPanelModel* itemBody READ itemBody CONSTANT)
     Q_PROPERTY(brx::ItemSkyHeaderView* skyHeader READ skyHeader CONSTANT)
     Q_PROPERTY(brx::ShortcutsSheet* shortcuts READ shortcuts CONSTANT)
+    // The toast line at the bottom of the item pane.
+    Q_PROPERTY(brx::windows::SimpleToastModel* toast READ toast CONSTANT)
+    // The beach the item pane shows with no item.
+    Q_PROPERTY(brx::windows::AllClearModel* allClear READ allClear CONSTANT)
     // The settings page's Agents tab: where fixes are filed and whether they
     // start on their own, the same model the settings window's tab draws.
     Q_PROPERTY(brx::windows::FixSettingsModel* fixSettings READ fixSettings CONSTANT)
@@ -81,6 +89,8 @@ class SimpleWindowModel : public QObject {
     SimpleListModel* list() const { return list_; }
     HorizonHeaderModel* header() const { return header_; }
     ItemPanelModel* itemBody() const { return itemBody_; }
+    SimpleToastModel* toast() const { return toast_; }
+    AllClearModel* allClear() const { return allClear_; }
     ItemSkyHeaderView* skyHeader() const { return skyHeader_; }
     ShortcutsSheet* shortcuts() const { return shortcuts_; }
     FixSettingsModel* fixSettings() const { return fixSettings_; }
@@ -149,6 +159,8 @@ class SimpleWindowModel : public QObject {
     ItemSkyHeaderView* skyHeader_;
     ShortcutsSheet* shortcuts_;
     FixSettingsModel* fixSettings_;
+    SimpleToastModel* toast_;
+    AllClearModel* allClear_;
     QPointer<capture::AskViewModel> ask_;
     SimpleKeyWindow keys_;
     std::optional<QString> lastFocused_;

@@ -157,12 +157,33 @@ FocusScope {
                     FocusScope {
                         width: parent.width - content.layout.listWidth - 1
                         height: parent.height
+                        // No item to show: the beach of a cleared list.
+                        Loader {
+                            anchors.fill: parent
+                            active: !content.view.itemBody.hasItem
+                            sourceComponent: AllClear { clear: content.view.allClear }
+                        }
                         SimpleItemBody {
                             anchors.fill: parent
                             body: content.view.itemBody
                             panel: true
                             onRefocusList: content.forceActiveFocus()
                             onShowShortcuts: content.view.showShortcuts()
+                        }
+                        // The toast line, 84 points above the pane's bottom.
+                        SimpleToast {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            anchors.bottom: parent.bottom
+                            anchors.bottomMargin: content.view.toast.bottomGap
+                            width: parent.width - 48
+                            toast: content.view.toast
+                        }
+                        // The pane draws the sending row of the item it
+                        // shows itself.
+                        Binding {
+                            target: content.view.toast
+                            property: "showsSending"
+                            value: content.view.toast.sendingId === "" || content.view.toast.sendingId !== content.view.shownItemId
                         }
                     }
                 }

@@ -3,6 +3,7 @@
 #include "card/EditBar.h"
 #include "card/ReplyRowView.h"
 #include "card/SendCountdown.h"
+#include "list/SimpleActions.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -103,7 +104,7 @@ TEST(SendCountdownTest, WordsOfWhatTheSendDoes) {
     for (const auto& c : cases) {
         Loop l = test::gmailReply(q("r1"), q("Sure"));
         c.change(l);
-        EXPECT_EQ(list::sendingWords(l, model), c.words) << c.name;
+        EXPECT_EQ(list::progressLine(l, model), c.words) << c.name;
     }
 }
 

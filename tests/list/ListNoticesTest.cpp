@@ -374,7 +374,7 @@ TEST(ListNoticesTest, AHoverHoldsALiveToastButDoesNotBringBackAnExpiredOne) {
         w.at(0);
         w.model.core().setToast(Toast::plain(q("Marked done"), t0));
         w.at(c.left);
-        list::holdToastAfterHover(w.model, Timestamp{t0.seconds + c.entered});
+        list::restartToastIfAlive(w.model, Timestamp{t0.seconds + c.entered}, false);
         ASSERT_TRUE(w.model.core().toast());
         EXPECT_EQ(w.model.core().toast()->shownFrom, c.shownFrom);
         // A held toast stays a full lifetime after the pointer left.

@@ -5,6 +5,7 @@
 #include "list/CardAction.h"
 #include "list/ReplyRow.h"
 #include "list/SimpleActions.h"
+#include "sending/RecipientLines.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -450,6 +451,28 @@ TEST_F(SimpleActionPress, SendOpenAndTheAgentsAnswers) {
     EXPECT_EQ(resolution(q("rv")), q("Set aside without an answer"));
 }
 
+TEST_F(SimpleActionPress, ASecondPressWhileTheFirstIsUnderWayDoesNothing) {
+    added(test::gmailReply(q("c"), q("Sounds good.")));
+    press(a(A::send));
+    const std::optional<Timestamp> sendAt = model().findLoop(q("c"))->sendAt;
+    ASSERT_TRUE(sendAt);
+    model().core().exactNow = model().core().exactNow + 1;
+    press(a(A::send));
+    press(a(A::nudge));
+    EXPECT_EQ(model().findLoop(q("c"))->sendAt, sendAt) << "the first countdown stands";
+
+    // Nothing is sent or answered from an item that is closed or gone.
+    Loop recap = card(Kind::recap, Source::granola);
+    recap.id = q("r");
+    recap.status = Loop::Status::done;
+    added(recap);
+    for (A which : {A::sendRecap, A::closeLoop, A::accept, A::allow, A::deny})
+        press(a(which), q("r"));
+    press(a(A::allow), q("missing"));
+    EXPECT_TRUE(calls().empty());
+    EXPECT_EQ(model().findLoop(q("r"))->status, Loop::Status::done);
+}
+
 TEST_F(SimpleActionPress, AnAgentsDraftGoesIntoItsUndoWindowUnlessAPlaceholderIsLeft) {
     added(card(Kind::reply, Source::claudeCode, [](Loop& l) {
         l.agentDraft = AgentDraft{};
@@ -517,6 +540,158 @@ TEST_F(RowClick, AsksToLookFirstTitledByThePrimaryAction) {
     list::actOnClick(model(), row);
     EXPECT_FALSE(model().core().lookFirstAsked());
     EXPECT_EQ(acting.status(q("c")), Loop::Status::sending);
+}
+
+// ---- The line shown while an item is under way, and the names it uses.
+
+FixReporter reporter(const char* name) {
+    FixReporter r;
+    r.name = q(name);
+    r.email = q(name).toLower() + QStringLiteral("@acme.com");
+    return r;
+}
+
+EmailAddressList ccOf(std::initializer_list<const char*> names) {
+    EmailAddressList cc;
+    for (const char* who : names)
+        cc.push_back({q(who), q(who).section(u' ', 0, 0).toLower() + QStringLiteral("@acme.com")});
+    return cc;
+}
+
+RecapRef recapWith(bool email, std::optional<QString> postText, std::optional<QString> place) {
+    RecapRef r = recapTo(email);
+    if (postText)
+        r.slack = RecapPost{postText, q("C1"), std::move(place)};
+    return r;
+}
+
+TEST(ProgressLine, TheFirstRuleThatMatchesGivesTheLine) {
+    test::ActingModel world;
+    AppModel& model = *world.model;
+    const struct {
+        const char* name;
+        Change change;
+        QString line;
+    } cases[] = {
+        {"an answer wins over proposed times",
+         [](Loop& l) {
+             l.rsvp = RSVP::tentative;
+             l.proposal = TimeProposal{{}, RSVP::declined};
+         },
+         q("Answering maybe")},
+        {"proposed times answered maybe",
+         [](Loop& l) { l.proposal = TimeProposal{{}, RSVP::tentative}; },
+         q("Sending to Ann and answering maybe")},
+        {"a fix with one reporter to tell",
+         [](Loop& l) {
+             l.kind = Kind::promise;
+             l.promise = PromiseRef{};
+             l.promise->reporters = FixReporterList{reporter("Bo")};
+         },
+         q("Sending to Ann and 1 other")},
+        {"a fix with three to tell, one told and one left out",
+         [](Loop& l) {
+             l.kind = Kind::promise;
+             l.promise = PromiseRef{};
+             FixReporter told = reporter("Di");
+             told.toldAt = Timestamp{5};
+             FixReporter out = reporter("Ed");
+             out.leftOut = true;
+             l.promise->reporters =
+                 FixReporterList{reporter("Bo"), told, reporter("Cy"), out, reporter("Fa")};
+         },
+         q("Sending to Ann and 3 others")},
+        {"an agent draft to a Slack person",
+         [](Loop& l) {
+             AgentDraft draft;
+             draft.via = AgentDraft::Via::slack;
+             SlackRef place;
+             place.place = q("#design");
+             draft.slack = place;
+             draft.slackPerson = q("Bo Lee");
+             l.agentDraft = draft;
+         },
+         q("Sending to Bo Lee")},
+        {"a recap mail and a ready post",
+         [](Loop& l) {
+             l.kind = Kind::recap;
+             l.recap = recapWith(true, q("Notes"), q("#team"));
+         },
+         q("Sending the recap and posting in #team")},
+        {"a recap mail and a blank post",
+         [](Loop& l) {
+             l.kind = Kind::recap;
+             l.recap = recapWith(true, q("  "), q("#team"));
+         },
+         q("Sending the recap")},
+        {"a recap post alone, with no place",
+         [](Loop& l) {
+             l.kind = Kind::recap;
+             l.draft.reset();
+             l.recap = recapWith(false, q("Notes"), std::nullopt);
+         },
+         q("Posting in Slack")},
+        {"a recap with its mail gone and nothing to post",
+         [](Loop& l) {
+             l.kind = Kind::recap;
+             l.recap = recapWith(true, std::nullopt, std::nullopt);
+             l.recap->emailSent = true;
+         },
+         q("Sending the recap")},
+        {"a follow-up whose reply goes elsewhere",
+         [](Loop& l) {
+             l.kind = Kind::followUp;
+             l.gmail->replyTo = q("desk@agency.example");
+         },
+         q("Nudging")},
+        {"a reply to Ann and two known people",
+         [](Loop& l) { l.gmail->cc = ccOf({"Bo Lee", "Cy Ng"}); },
+         q("Sending to Ann, Bo and Cy")},
+        {"a reply to Ann and one more",
+         [](Loop& l) { l.gmail->cc = ccOf({"Bo Lee"}); },
+         q("Sending to Ann and Bo")},
+        {"four names in all",
+         [](Loop& l) { l.gmail->cc = ccOf({"Bo Lee", "Cy Ng", "Di Roe"}); },
+         q("Sending to all 4")},
+    };
+    for (const auto& c : cases) {
+        Loop l = test::gmailReply(q("r1"), q("Sure"));
+        c.change(l);
+        EXPECT_EQ(list::progressLine(l, model), c.line) << c.name;
+    }
+}
+
+TEST(ProgressLine, RecipientsPhraseCountsEveryoneWhenANameIsMissing) {
+    test::ActingModel world;
+    AppModel& model = *world.model;
+    Loop l = test::gmailReply(q("r1"), q("Sure"));
+    EmailAddressList cc = ccOf({"Bo Lee"});
+    // "x9" gives no name to show.
+    cc.push_back({QString(), q("x9@acme.com")});
+    l.gmail->cc = cc;
+    EXPECT_EQ(replyRecipientsPhrase(l, model), q("all 3"));
+
+    // With nobody besides the counterpart the lead name stands alone, even
+    // when there is none to show.
+    Loop alone = test::gmailReply(q("r2"), q("Sure"));
+    alone.counterpart.clear();
+    alone.counterpartEmail.reset();
+    alone.gmail->replyTo.clear();
+    EXPECT_EQ(replyRecipientsPhrase(alone, model), QString());
+}
+
+TEST(ProgressLine, PersonFirstNameIsNoneForHealthItemsAndNamelessPeople) {
+    test::ActingModel world;
+    AppModel& model = *world.model;
+    const Loop ann = test::gmailReply(q("r1"));
+    EXPECT_EQ(list::personFirstName(ann, model), q("Ann"));
+    Loop health = ann;
+    health.id = q("health:gmail");
+    EXPECT_EQ(list::personFirstName(health, model), std::nullopt);
+    Loop nobody = test::loop(q("n"), Kind::reminder, Source::added);
+    nobody.counterpart.clear();
+    nobody.counterpartEmail.reset();
+    EXPECT_EQ(list::personFirstName(nobody, model), std::nullopt);
 }
 
 } // namespace

@@ -218,12 +218,12 @@ TEST(PanelListSections, ShowAllAndTheToggle) {
     }
     // In the newer tray look only the first three rows show (more when
     // four or more coding agents ask).
-    EXPECT_EQ(list::simpleFirstRows(cards(7)).size(), 3U);
+    EXPECT_EQ(list::glanceItems(cards(7)).size(), 3U);
     std::vector<Loop> agents = cards(5);
     for (Loop& l : agents)
         l.source = Loop::Source::claudeCode;
     agents.push_back(card(9));
-    EXPECT_EQ(list::simpleFirstRows(agents).size(), 5U);
+    EXPECT_EQ(list::glanceItems(agents).size(), 5U);
 }
 
 TEST(PanelEmptyState, StatesInOrder) {

@@ -177,7 +177,7 @@ TEST(PanelKeys, Return) {
         {"in the compact list with nothing focused focuses its first card",
          [](KeysWorld& w) { w.model.core().setFocusedLoopID(std::nullopt); }, compactTray(), Qt::Key_Return, "",
          kNone, true,
-         [](KeysWorld& w) { EXPECT_EQ(w.focused(), list::simpleFirstRows(w.model.needsYou()).front().id); }},
+         [](KeysWorld& w) { EXPECT_EQ(w.focused(), list::glanceItems(w.model.needsYou()).front().id); }},
         {"in the compact list opens the focused card in the main window", nothing, compactTray(), Qt::Key_Return, "",
          kNone, true,
          [](KeysWorld& w) {
@@ -215,7 +215,7 @@ TEST(PanelKeys, Escape) {
          }},
         {"in the compact list keeps the editing of a card it does not show",
          [](KeysWorld& w) {
-             ASSERT_EQ(list::simpleFirstRows(w.model.needsYou()).size(), 3u);
+             ASSERT_EQ(list::glanceItems(w.model.needsYou()).size(), 3u);
              w.model.core().setEditingLoopID(w.model.needsYou().back().id);
          },
          compactTray(), Qt::Key_Escape, "", kNone, false,
@@ -298,8 +298,17 @@ TEST(PanelKeys, LettersAndDigits) {
              EXPECT_FALSE(w.model.isPlanDue());
              EXPECT_EQ(w.status("a"), Loop::Status::done);
          }},
-        {"d in the compact list presses the card's Done", nothing, compactTray(), Qt::Key_D, "d", kNone, true,
-         [](KeysWorld& w) { EXPECT_EQ(w.status("a"), Loop::Status::done); }},
+        {"d in the compact list opens a mail card in the window, leaving it open", nothing, compactTray(), Qt::Key_D,
+         "d", kNone, true,
+         [](KeysWorld& w) {
+             EXPECT_EQ(w.status("a"), Loop::Status::open);
+             EXPECT_EQ(w.model.list().shownLoopID(), q("a"));
+         }},
+        {"d in the compact list presses an agent turn's Done",
+         [](KeysWorld& w) {
+             w.model.core().mutateLoops([](std::vector<Loop>& loops) { loops[0].source = Loop::Source::claudeCode; });
+         },
+         compactTray(), Qt::Key_D, "d", kNone, true, [](KeysWorld& w) { EXPECT_EQ(w.status("a"), Loop::Status::done); }},
         {"/ opens the palette", nothing, inWindow(), Qt::Key_Slash, "/", kNone, true,
          [](KeysWorld& w) { EXPECT_TRUE(w.model.list().paletteOpen()); }},
         {"/ in the compact list goes on", nothing, compactTray(), Qt::Key_Slash, "/", kNone, false,
@@ -344,9 +353,9 @@ TEST(PanelKeys, ArrowsAndJK) {
              EXPECT_EQ(w.focused(), q("a"));
          }},
         {"Down in the compact list stays within its cards",
-         [](KeysWorld& w) { w.model.core().setFocusedLoopID(list::simpleFirstRows(w.model.needsYou()).back().id); },
+         [](KeysWorld& w) { w.model.core().setFocusedLoopID(list::glanceItems(w.model.needsYou()).back().id); },
          compactTray(), Qt::Key_Down, "", kNone, true,
-         [](KeysWorld& w) { EXPECT_EQ(w.focused(), list::simpleFirstRows(w.model.needsYou()).back().id); }},
+         [](KeysWorld& w) { EXPECT_EQ(w.focused(), list::glanceItems(w.model.needsYou()).back().id); }},
         {"Down on the held send's next card lets the held send go", nothing, held, Qt::Key_Down, "", kNone, true,
          [&](KeysWorld& w) {
              EXPECT_TRUE(letGo);
@@ -378,6 +387,73 @@ TEST(PanelKeys, KeysSeeChangesMadeBetweenThem) {
         w.model.changeLoop(q("a"), [](Loop& l) { l.status = Loop::Status::done; });
         ASSERT_EQ(w.focused(), q("a"));
         EXPECT_FALSE(shell::listPanelKey(w.model, inWindow(), Qt::Key_D, q("d"), kNone));
+    }
+}
+
+} // namespace
+} // namespace brx::panel_keys_test
+
+namespace brx::panel_keys_test {
+namespace {
+
+// Glance items: the first three, or every item while four or more are coding
+// agents' turns (hand-offs not counted).
+TEST(GlanceKeys, TheGlanceItemsGrowWithTheAgentsTurns) {
+    const auto listOf = [](int size, int agents) {
+        std::vector<Loop> items;
+        for (int i = 0; i < size; ++i)
+            items.push_back(test::loop(QString::number(i), Loop::Kind::reply,
+                                       i < agents ? Loop::Source::claudeCode : Loop::Source::gmail));
+        return items;
+    };
+    const struct {
+        int size, agents;
+        std::size_t shown;
+    } cases[] = {{10, 2, 3}, {10, 5, 5}, {10, 4, 4}, {2, 0, 2}, {0, 0, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(list::glanceItems(listOf(c.size, c.agents)).size(), c.shown) << c.size << " " << c.agents;
+    std::vector<Loop> handoffs = listOf(10, 5);
+    handoffs[0].kind = Loop::Kind::handoff;
+    handoffs[1].kind = Loop::Kind::handoff;
+    EXPECT_EQ(list::glanceItems(handoffs).size(), 3u);
+}
+
+TEST(GlanceKeys, WhatAListKeyDoesInTheFloatingPanel) {
+    using K = shell::GlanceKey::Kind;
+    const ListKey done = ListKey::of(ListKey::Kind::done);
+    const struct {
+        const char* name;
+        std::function<void(KeysWorld&)> setUp;
+        std::optional<K> kind;
+        QString id;
+    } cases[] = {
+        {"a mail item opens in the window", [](KeysWorld&) {}, K::openInWindow, q("a")},
+        {"not while a draft is edited", [](KeysWorld& w) { w.model.core().setEditingLoopID(q("b")); }, {}, {}},
+        {"not while the list is typed in", [](KeysWorld& w) { w.model.list().setTypingInList(true); }, {}, {}},
+        {"not with the shortcuts open", [](KeysWorld& w) { w.model.list().setShortcutsOpen(true); }, {}, {}},
+        {"not on an item past the glance items", [](KeysWorld& w) { w.model.core().setFocusedLoopID(q("d")); }, {}, {}},
+        {"not with nothing focused", [](KeysWorld& w) { w.model.core().setFocusedLoopID(std::nullopt); }, {}, {}},
+        {"an agent's turn focused but not shown is acted on",
+         [](KeysWorld& w) {
+             w.model.core().mutateLoops([](std::vector<Loop>& loops) { loops[0].source = Loop::Source::claudeCode; });
+         },
+         K::perform, {}},
+        {"an agent's turn shown and focused is opened again",
+         [](KeysWorld& w) {
+             w.model.core().mutateLoops([](std::vector<Loop>& loops) { loops[0].source = Loop::Source::claudeCode; });
+             w.model.list().setShownLoopID(q("a"));
+         },
+         K::chose, {}},
+    };
+    for (const auto& c : cases) {
+        KeysWorld w;
+        c.setUp(w);
+        const std::optional<shell::GlanceKey> got = shell::glanceKey(w.model, done);
+        ASSERT_EQ(got.has_value(), c.kind.has_value()) << c.name;
+        if (got) {
+            EXPECT_EQ(got->kind, *c.kind) << c.name;
+            EXPECT_EQ(got->id, c.id) << c.name;
+        }
     }
 }
 

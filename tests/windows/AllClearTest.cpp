@@ -1,0 +1,88 @@
+// The empty item pane's beach: its state from the connections, what the
+// scene is given (shells only when all clear, the closed count always, the
+// time to the minute, the season) and what stands above the beach.
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/SourcesState.h"
+#include "state/Preferences.h"
+#include "tests/support/ActingModel.h"
+#include "tests/support/Moments.h"
+#include "tests/support/ScopedTimeZone.h"
+#include "tests/support/Text.h"
+#include "windows/AllClear.h"
+
+#include <gtest/gtest.h>
+
+namespace brx::all_clear_test {
+using namespace brx::windows;
+namespace {
+
+using test::q;
+
+TEST(AllClear, TheStateAndTheSceneFollowTheConnectionsAndTheList) {
+    test::ScopedTimeZone zone("UTC");
+    test::ActingModel acting(test::inZone(QTimeZone::utc(), 2026, 10, 31, 14, 7, 42));
+    AppModel& model = *acting.model;
+    model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    model.sources().setGoogleAccounts({});
+    model.core().setLoops({});
+    EXPECT_EQ(allClearState(model), AllClearState::nothingConnected);
+
+    GoogleAccount account;
+    account.email = q("sam@acme.com");
+    model.sources().setGoogleAccounts({account});
+    model.sources().setReadingFirstInbox(true);
+    EXPECT_EQ(allClearState(model), AllClearState::reading);
+    model.sources().setReadingFirstInbox(false);
+    EXPECT_EQ(allClearState(model), AllClearState::clear);
+
+    // Two items closed today: shells only when all clear, the count always.
+    std::vector<Loop> closed;
+    for (const char* id : {"x", "y"}) {
+        Loop l = test::gmailReply(q(id));
+        l.status = Loop::Status::done;
+        l.closedAt = model.core().exactNow - 60;
+        l.resolution = q("Marked done");
+        closed.push_back(l);
+    }
+    model.core().setLoops(closed);
+    const AllClearScene clear = allClearScene(model, AllClearState::clear);
+    const AllClearScene reading = allClearScene(model, AllClearState::reading);
+    EXPECT_EQ(clear.closedToday, 2);
+    EXPECT_EQ(reading.closedToday, 2);
+    EXPECT_FALSE(clear.shells.empty());
+    EXPECT_TRUE(reading.shells.empty());
+    EXPECT_TRUE(allClearScene(model, AllClearState::nothingConnected).shells.empty());
+    EXPECT_EQ(clear.now, test::inZone(QTimeZone::utc(), 2026, 10, 31, 14, 7));
+    EXPECT_EQ(clear.season, Season::halloween);
+
+    // The connect button runs the pane's action once.
+    int asked = 0;
+    AllClearModel pane(model, [&] { ++asked; });
+    pane.connectAccount();
+    EXPECT_EQ(asked, 1);
+}
+
+TEST(AllClear, WhatStandsAboveTheBeach) {
+    test::ScopedTimeZone zone("UTC");
+    test::ActingModel acting(test::inZone(QTimeZone::utc(), 2026, 12, 3, 9, 0));
+    AppModel& model = *acting.model;
+    model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    model.core().setLoops({});
+    const AllClearScene empty = allClearScene(model, AllClearState::clear);
+    EXPECT_EQ(empty.season, Season::winter);
+    EXPECT_EQ(empty.above, SandpiperBeach::Above::sea);
+
+    Loop done = test::gmailReply(q("x"));
+    done.status = Loop::Status::done;
+    done.closedAt = model.core().exactNow - 60;
+    done.resolution = q("Marked done");
+    model.core().setLoops({done});
+    EXPECT_EQ(allClearScene(model, AllClearState::clear).above, SandpiperBeach::Above::sand);
+
+    model.core().setLoops({done, test::gmailReply(q("open"))});
+    EXPECT_EQ(allClearScene(model, AllClearState::clear).above, SandpiperBeach::Above::sky);
+}
+
+} // namespace
+} // namespace brx::all_clear_test

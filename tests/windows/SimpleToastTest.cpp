@@ -1,0 +1,144 @@
+// The simple look's toast line: what its row shows for a toast and for a
+// pending send, Undo of a send while it can still be stopped (and only
+// then recorded), and a toast covered by a sending line coming back for its
+// whole lifetime once the line ends.
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ModelLoopChanges.h"
+#include "model/Toast.h"
+#include "card/SendCountdown.h"
+#include "sending/SendLoop.h"
+#include "tests/support/ActingModel.h"
+#include "tests/support/Text.h"
+#include "windows/SimpleKeys.h"
+#include "windows/SimpleToast.h"
+
+#include <gtest/gtest.h>
+#include <qnamespace.h>
+
+namespace brx::simple_toast_test {
+using namespace brx::windows;
+namespace {
+
+using test::q;
+
+struct ToastWorld {
+    test::ActingModel acting;
+    AppModel& model = *acting.model;
+    Timestamp t0 = model.core().exactNow;
+    ToastWorld() { model.core().setLoops({test::gmailReply(q("r1"), q("Sounds good."))}); }
+    void at(double seconds) {
+        model.core().exactNow = Timestamp{t0.seconds + seconds};
+        model.core().setShownNow(model.core().exactNow);
+    }
+    void toast(const char* text, double seconds) { model.core().setToast(Toast::plain(q(text), Timestamp{t0.seconds + seconds})); }
+    const Loop& card() { return *model.findLoop(q("r1")); }
+    void send() {
+        sending::queueSend(model, q("r1"));
+        ASSERT_EQ(card().status, Loop::Status::sending);
+    }
+    // The send went out: the item is done.
+    void sent() {
+        model.changeLoop(q("r1"), [](Loop& l) {
+            l.status = Loop::Status::done;
+            l.sendAt.reset();
+        });
+    }
+};
+
+TEST(SimpleToast, TheRowOfAToastAndOfAPendingSend) {
+    ToastWorld w;
+    SimpleToastModel line(w.model);
+    EXPECT_FALSE(line.shown());
+
+    w.toast("Marked done", 0);
+    EXPECT_TRUE(line.shown());
+    EXPECT_EQ(line.text(), q("Marked done"));
+    EXPECT_FALSE(line.showsUndo());
+    EXPECT_FALSE(line.showsOffer());
+    EXPECT_EQ(line.trailing(), 16);
+
+    Toast offered = Toast::plain(q("Opened in Linear"), w.model.core().exactNow);
+    offered.offer = ToastOffer::open(q("Open"), Url(q("https://linear.app/x")));
+    w.model.core().setToast(offered);
+    EXPECT_TRUE(line.showsOffer());
+    EXPECT_EQ(line.offerTitle(), offered.offer->buttonText());
+    EXPECT_FALSE(line.showsUndo());
+    EXPECT_EQ(line.trailing(), 10);
+
+    // A pending send replaces the toast, with Undo and its key.
+    w.send();
+    EXPECT_TRUE(line.sending());
+    EXPECT_EQ(line.text(), q("Sending to Ann"));
+    EXPECT_TRUE(line.showsUndo());
+    EXPECT_EQ(line.undoHelp(), q("Stop it before it goes, and keep the draft   Ctrl+Z"));
+    EXPECT_EQ(line.trailing(), 10);
+    // A page that draws the send itself shows no sending line.
+    line.setShowsSending(false);
+    EXPECT_FALSE(line.shown());
+    EXPECT_EQ(line.sendingId(), q("r1"));
+}
+
+TEST(SimpleToast, CtrlZStopsASendOnlyWhileItCanBeStopped) {
+    ToastWorld w;
+    SimpleToastModel line(w.model);
+    SimpleKeyWindow keys;
+    w.send();
+    w.at(7);
+    EXPECT_TRUE(simpleWindowKey(w.model, keys, Qt::Key_Z, Qt::ControlModifier, QString(), false));
+    EXPECT_EQ(w.card().status, Loop::Status::open);
+    EXPECT_EQ(w.card().draft, q("Sounds good."));
+    ASSERT_EQ(w.model.usageTracked.size(), 1u);
+    EXPECT_EQ(w.model.usageTracked[0].name, q("undone"));
+
+    // Once the request has started the send goes on, the line offers no
+    // Undo, and nothing is recorded.
+    w.send();
+    list::markSendStarted(w.model, q("r1"));
+    EXPECT_FALSE(line.sending());
+    EXPECT_FALSE(list::undoCardSend(w.model, q("r1")));
+    EXPECT_FALSE(simpleWindowKey(w.model, keys, Qt::Key_Z, Qt::ControlModifier, QString(), false));
+    EXPECT_EQ(w.card().status, Loop::Status::sending);
+    EXPECT_EQ(w.model.usageTracked.size(), 1u);
+}
+
+TEST(SimpleToast, AToastCoveredByASendComesBackForItsWholeLifetime) {
+    const struct {
+        const char* name;
+        double raised;     // seconds after t0
+        bool showsSending; // the page draws the sending line
+        bool comesBack;
+    } cases[] = {
+        {"raised a second before the send", -1, true, true},
+        {"raised during the countdown", 3, true, true},
+        {"covered on a page that draws no sending line", -1, false, true},
+        {"already run out when the send started", -6, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ToastWorld w;
+        SimpleToastModel line(w.model);
+        line.setShowsSending(c.showsSending);
+        w.at(c.raised < 0 ? c.raised : 0);
+        w.toast("Marked done", c.raised);
+        w.at(0);
+        w.send();
+        EXPECT_EQ(line.countdownFrom(), w.t0);
+        if (c.raised > 0) {
+            w.at(c.raised);
+            w.toast("Marked done", c.raised);
+        }
+        w.at(9);
+        w.sent();
+        EXPECT_EQ(line.countdownFrom(), std::nullopt);
+        EXPECT_EQ(line.shown(), c.comesBack);
+        // A full five seconds from the end of the send.
+        w.at(13.9);
+        EXPECT_EQ(line.shown(), c.comesBack);
+        w.at(14.1);
+        EXPECT_FALSE(line.shown());
+    }
+}
+
+} // namespace
+} // namespace brx::simple_toast_test

@@ -1,0 +1,282 @@
+#include "windows/SimpleHistory.h"
+
+#include "data/Focus.h"
+#include "data/HistoryUndo.h"
+#include "foundation/Text.h"
+#include "model/AppModel.h"
+#include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/LoopAsk.h"
+#include "model/LoopProperties.h"
+#include "model/records/FirstName.h"
+#include "model/records/ShortLabels.h"
+#include "model/CoreState.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace brx::windows {
+
+namespace {
+
+using Kind = Activity::Kind;
+
+// The item an entry without a card stands for, made only to ask for its ask
+// line; never stored.
+Loop standInItem(const Activity& entry) {
+    Loop l;
+    l.id = entry.id;
+    l.source = entry.source;
+    l.title = entry.title;
+    l.counterpart = entry.counterpart;
+    l.kind = Loop::Kind::reply;
+    l.status = Loop::Status::open;
+    l.receivedAt = entry.at;
+    l.rank = 0;
+    l.isDemo = false;
+    return l;
+}
+
+} // namespace
+
+QString simpleLine(const Activity& entry) {
+    if (entry.card)
+        return shortenAsk(askText(*entry.card), entry.card->counterpart);
+    if ((entry.kind == Kind::allowed || entry.kind == Kind::denied) && entry.text && !entry.text->isEmpty())
+        return *entry.text;
+    if (!entry.count && !isCodingAgent(entry.source))
+        return shortenAsk(askText(standInItem(entry)), entry.counterpart);
+    return entry.title;
+}
+
+QString simpleWho(const Activity& entry) {
+    if (trimmedText(entry.counterpart).isEmpty())
+        return QStringLiteral("You");
+    if (entry.namesPerson())
+        return firstName(entry.counterpart, QString());
+    return entry.counterpart;
+}
+
+void openHistoryEntry(AppModel& model, const Activity& entry) {
+    if (!(data::isOnList(model, entry) && entry.card)) {
+        if (!data::canBringBack(model, entry))
+            return;
+        data::bringBack(model, entry);
+        if (!entry.card)
+            return;
+    }
+    model.list().setHistoryOpen(false);
+    model.list().setPersonOpen(std::nullopt);
+    list::focusLoop(model, entry.card->id);
+}
+
+bool isSendEntry(const Activity& entry) {
+    return entry.kind == Kind::replied || entry.kind == Kind::nudged || entry.kind == Kind::recapped ||
+           entry.kind == Kind::sent;
+}
+
+HistoryEntryActions historyEntryActions(const AppModel& model, const Activity& entry) {
+    HistoryEntryActions a;
+    if (data::isOnList(model, entry) && entry.card)
+        a.primary = QStringLiteral("Open");
+    else if (data::canBringBack(model, entry))
+        a.primary = QStringLiteral("Bring back");
+    if (data::canOpenOriginal(model, entry))
+        a.original = entry.slack ? QStringLiteral("Open in Slack") : QStringLiteral("Open in Gmail");
+    if (isSendEntry(entry) && entry.text)
+        a.copyText = *entry.text;
+    if (entry.card) {
+        if (std::optional<Person> person = entry.card->person()) {
+            a.personItem = QStringLiteral("Everything with ") + firstName(person->name, person->email.value_or(QString()));
+            a.person = std::move(person);
+        }
+    }
+    a.removeRule = data::canRemoveRule(entry);
+    return a;
+}
+
+std::vector<Activity> simpleHistoryEntries(const std::vector<Activity>& activity, const QString& query) {
+    TextList words;
+    for (const QString& word : lowercased(query).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        words.push_back(word);
+    std::vector<Activity> kept;
+    for (const Activity& entry : activity)
+        if (words.empty() || entry.matches(words))
+            kept.push_back(entry);
+    std::stable_sort(kept.begin(), kept.end(), [](const Activity& a, const Activity& b) { return a.at > b.at; });
+    return kept;
+}
+
+int currentHistoryRow(const std::vector<Activity>& listed, const std::optional<QString>& selectedId) {
+    if (listed.empty())
+        return -1;
+    if (selectedId)
+        for (std::size_t i = 0; i < listed.size(); ++i)
+            if (listed[i].id == *selectedId)
+                return int(i);
+    return 0;
+}
+
+std::optional<QString> historyStep(const std::vector<Activity>& listed, const std::optional<QString>& selectedId,
+                                   int step) {
+    if (listed.empty())
+        return std::nullopt;
+    const int i = currentHistoryRow(listed, selectedId);
+    const int j = std::clamp(i + step, 0, int(listed.size()) - 1);
+    return listed[std::size_t(j)].id;
+}
+
+std::optional<HistoryReturnPress> historyReturnPress(const std::vector<Activity>& listed,
+                                                     const std::optional<QString>& selectedId) {
+    if (selectedId)
+        for (const Activity& entry : listed)
+            if (entry.id == *selectedId)
+                return HistoryOpen{entry};
+    if (!listed.empty())
+        return HistoryChoose{listed.front().id};
+    return std::nullopt;
+}
+
+HistoryListModel::HistoryListModel(AppModel& model, QObject* parent) : QAbstractListModel(parent), model_(model) {
+    connect(&model_.list(), &ListState::activityChanged, this, &HistoryListModel::refilter);
+    // The ages follow the model's clock.
+    connect(&model_.core(), &CoreState::shownNowChanged, this, [this] {
+        if (!listed_.empty())
+            emit dataChanged(index(0), index(int(listed_.size()) - 1), {WhenRole, LabelRole});
+    });
+    refilter();
+}
+
+int HistoryListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(listed_.size());
+}
+
+QVariant HistoryListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= int(listed_.size()))
+        return {};
+    const Activity& entry = listed_[std::size_t(index.row())];
+    const int current = currentRow();
+    switch (role) {
+    case LineRole: return simpleWho(entry) + QStringLiteral(" \u00B7 ") + simpleLine(entry);
+    case WhenRole: return shortAgo(entry.at, model_.core().exactNow);
+    case SelectedRole: return index.row() == current;
+    case ChosenRole: return index.row() == current && selected_ == entry.id;
+    case LabelRole:
+        return entry.sentence() + QStringLiteral(", ") + simpleLine(entry) + QStringLiteral(", ") +
+               shortAgo(entry.at, model_.core().exactNow);
+    case IdRole: return entry.id;
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> HistoryListModel::roleNames() const {
+    return {{LineRole, "line"},   {WhenRole, "when"},   {SelectedRole, "selected"},
+            {ChosenRole, "chosen"}, {LabelRole, "label"}, {IdRole, "entryId"}};
+}
+
+void HistoryListModel::setQuery(const QString& query) {
+    if (query == query_)
+        return;
+    query_ = query;
+    emit queryChanged();
+    refilter();
+}
+
+QString HistoryListModel::emptyText() const {
+    if (!listed_.empty())
+        return {};
+    return trimmedText(query_).isEmpty() ? QStringLiteral("Nothing yet") : QStringLiteral("Nothing found");
+}
+
+void HistoryListModel::refilter() {
+    std::vector<Activity> listed = simpleHistoryEntries(model_.list().activity(), query_);
+    if (listed == listed_)
+        return;
+    beginResetModel();
+    listed_ = std::move(listed);
+    endResetModel();
+    emit listChanged();
+    emit currentChanged();
+}
+
+void HistoryListModel::select(std::optional<QString> id) {
+    if (id == selected_)
+        return;
+    const int before = currentRow();
+    selected_ = std::move(id);
+    const int after = currentRow();
+    for (int row : {before, after})
+        if (row >= 0)
+            emit dataChanged(index(row), index(row), {SelectedRole, ChosenRole});
+    emit currentChanged();
+}
+
+bool HistoryListModel::step(int step) {
+    const std::optional<QString> next = historyStep(listed_, selected_, step);
+    if (!next)
+        return false;
+    select(next);
+    return true;
+}
+
+bool HistoryListModel::returnPress() {
+    const std::optional<HistoryReturnPress> press = historyReturnPress(listed_, selected_);
+    if (!press)
+        return false;
+    if (const auto* choose = std::get_if<HistoryChoose>(&*press)) {
+        select(choose->id);
+        return true;
+    }
+    // Opening may close the page, and this list with it: act on a copy.
+    const Activity entry = std::get<HistoryOpen>(*press).entry;
+    openHistoryEntry(model_, entry);
+    return true;
+}
+
+void HistoryListModel::choose(int row) {
+    if (row < 0 || row >= int(listed_.size()))
+        return;
+    select(listed_[std::size_t(row)].id);
+    emit focusListAsked();
+}
+
+void HistoryListModel::toggleSearch() {
+    if (searching_) {
+        endSearch();
+        return;
+    }
+    searching_ = true;
+    emit searchingChanged();
+    emit focusFieldAsked();
+}
+
+void HistoryListModel::endSearch() {
+    setQuery(QString());
+    if (searching_) {
+        searching_ = false;
+        emit searchingChanged();
+    }
+    emit focusListAsked();
+}
+
+void HistoryListModel::close() { model_.list().setHistoryOpen(false); }
+
+bool HistoryListModel::key(int key, int modifiers, const QString& text, bool repeat) {
+    switch (key) {
+    case Qt::Key_Down: return step(+1);
+    case Qt::Key_Up: return step(-1);
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return returnPress();
+    case Qt::Key_Escape: close(); return true;
+    default: break;
+    }
+    if (repeat || (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    if (text == QLatin1String("j"))
+        return step(+1);
+    if (text == QLatin1String("k"))
+        return step(-1);
+    return false;
+}
+
+} // namespace brx::windows

@@ -1,0 +1,125 @@
+import QtQuick
+import QtQuick.Templates as T
+import Brenvix
+
+// The transient line at the bottom of a simple-look page
+// (windows/SimpleToast.h): a pending send's words with Undo, or the latest
+// toast with its offer and Undo. A new toast (a new identity) slides in
+// from the bottom with a fade.
+Item {
+    id: root
+    property SimpleToastModel toast: null
+
+    // The page gives the line its width; the row inside is as wide as its
+    // words and buttons, up to that.
+    implicitWidth: 480
+    implicitHeight: row.height
+    visible: root.toast !== null && root.toast.shown
+
+    Item {
+        id: row
+        objectName: "toastRow"
+        readonly property string identity: root.toast ? root.toast.identity : ""
+        readonly property real buttonsWidth: (offer.visible ? offer.implicitWidth + parts.spacing : 0)
+                                             + (undo.visible ? undo.implicitWidth + parts.spacing : 0)
+        // The words' natural width, measured apart from the wrapping text
+        // so that its width does not feed back into itself.
+        TextMetrics {
+            id: natural
+            font: message.font
+            text: message.text
+        }
+        width: Math.min(root.width > 0 ? root.width : 480,
+                        leadingPad + Math.ceil(natural.advanceWidth) + 1 + buttonsWidth + trailingPad)
+        height: Math.max(message.height, offer.visible ? offer.height : 0, undo.visible ? undo.height : 0) + 20
+        anchors.horizontalCenter: parent.horizontalCenter
+        readonly property real leadingPad: root.toast ? root.toast.leading : 16
+        readonly property real trailingPad: root.toast ? root.toast.trailing : 16
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: message.text
+
+        // The row that is there when the line is made is simply there; each
+        // newer one arrives.
+        property bool settled: false
+        Component.onCompleted: settled = true
+        onIdentityChanged: if (settled && identity !== "") arrive.restart()
+        ParallelAnimation {
+            id: arrive
+            NumberAnimation { target: row; property: "opacity"; from: 0; to: 1; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+            NumberAnimation { target: row; property: "y"; from: 24; to: 0; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+        }
+
+        // The shadow, drawn as a soft shape below the capsule.
+        Rectangle {
+            x: 0; y: 8; width: parent.width; height: parent.height
+            radius: 10
+            color: "#2e000000"
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: 10
+            color: Paper.dark ? Qt.rgba(0.24, 0.24, 0.24, 1) : Qt.rgba(0.10, 0.10, 0.10, 1)
+        }
+
+        Row {
+            id: parts
+            x: row.leadingPad
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 14
+            Text {
+                id: message
+                objectName: "toastText"
+                anchors.verticalCenter: parent.verticalCenter
+                // As wide as the words, up to what the page leaves beside
+                // the buttons.
+                width: row.width - row.leadingPad - row.trailingPad - row.buttonsWidth
+                text: root.toast ? root.toast.text : ""
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+                color: "white"
+                font.pointSize: 13 * Theme.pointScale
+            }
+            ToastButton {
+                id: offer
+                objectName: "toastOffer"
+                visible: root.toast !== null && root.toast.showsOffer
+                text: root.toast ? root.toast.offerTitle : ""
+                help: root.toast ? root.toast.offerHelp : ""
+                onClicked: root.toast.acceptOffer()
+            }
+            ToastButton {
+                id: undo
+                objectName: "toastUndo"
+                visible: root.toast !== null && root.toast.showsUndo
+                text: root.toast ? root.toast.undoTitle : ""
+                help: root.toast ? root.toast.undoHelp : ""
+                onClicked: root.toast.undo()
+            }
+        }
+    }
+
+    // The row's plain buttons: 13-point semibold in the fixed light blue,
+    // 6 points of padding beside and 4 above and below.
+    component ToastButton: T.AbstractButton {
+        id: button
+        property string help
+        anchors.verticalCenter: parent.verticalCenter
+        hoverEnabled: true
+        leftPadding: 6; rightPadding: 6; topPadding: 4; bottomPadding: 4
+        implicitWidth: contentItem.implicitWidth + leftPadding + rightPadding
+        implicitHeight: contentItem.implicitHeight + topPadding + bottomPadding
+        Accessible.name: text
+        contentItem: Text {
+            text: button.text
+            textFormat: Text.PlainText
+            color: root.toast ? root.toast.buttonInk : "white"
+            opacity: button.down ? 0.7 : 1
+            font.pointSize: 13 * Theme.pointScale
+            font.weight: Font.DemiBold
+        }
+        HoverHandler { cursorShape: Qt.PointingHandCursor }
+        KitToolTip { text: button.help; shown: button.hovered }
+    }
+}
