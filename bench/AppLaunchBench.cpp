@@ -7,7 +7,9 @@
 // The program starts in three homes: a fresh one (the welcome window), one
 // past the first run in demo mode (the main window with the sample day), and
 // one holding a year of mail (5,000 cards, one in twenty open, saved through
-// the model and the sealed state file). Every start gets a copy of its home.
+// the model and the sealed state file; with --settled also started once, so
+// that it holds the history such a list leaves). Every start gets a copy of
+// its home.
 // The benchmark runs an X server of its own (Xvfb, without a GPU) and draws
 // with Mesa's software OpenGL (what Qt Quick uses on a computer without a
 // GPU), or with Qt Quick's software renderer (--renderer software).
@@ -16,6 +18,7 @@
 //   tests/run-with-keyring.sh build/bench/bench_AppLaunchBench
 //       [--rounds 7] [--idle 32] [--renderer gl|software] [--only welcome,sample,cards]
 //       [--before PROGRAM]   (another build of the program, started beside it)
+//       [--settled]          (the year of mail started once before the rounds)
 
 #include "bench/UserSizedState.h"
 #include "foundation/Timestamp.h"
@@ -290,6 +293,9 @@ struct Options {
     QStringList only;
     // Another build of the program, started in the same homes beside this one.
     std::string before;
+    // The year of mail started once before the rounds (a home past its
+    // first start, with the history its closed cards leave).
+    bool settled = false;
 };
 
 std::vector<std::string> childEnvironment(const XServer& x, const Options& options, const QString& home) {
@@ -344,6 +350,30 @@ Started launch(XServer& x, const Options& options, const Start& what, const QStr
     return started;
 }
 
+// Starts the program once in the home `what` itself and quits it the way a
+// user's logout does (SIGTERM, the ordered quit) once its window has shown
+// and its first writes are done: the home is then one past its first start,
+// with the history a year of closed cards leaves.
+bool settle(XServer& x, const Options& options, const Start& what) {
+    const std::vector<std::string> env = childEnvironment(x, options, what.home);
+    x.drain();
+    Started started;
+    started.child = start(what.program, {}, env);
+    if (!x.waitForMap(started.child.pid, 30))
+        return false;
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    ::kill(started.child.pid, SIGTERM);
+    for (int waited = 0; waited < 100; ++waited) {
+        int status = 0;
+        if (::waitpid(started.child.pid, &status, WNOHANG) == started.child.pid) {
+            started.child.pid = -1;
+            return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false; // still running: ended when `started` goes
+}
+
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const std::size_t n = values.size();
@@ -392,13 +422,15 @@ int main(int argc, char** argv) {
         } else if (a == QLatin1String("--before")) {
             options.before = next.toStdString();
             ++i;
+        } else if (a == QLatin1String("--settled")) {
+            options.settled = true;
         } else if (a == QLatin1String("--only")) {
             options.only = next.split(u',');
             ++i;
         } else {
             std::fprintf(stderr,
                          "usage: bench_AppLaunchBench [--rounds N] [--idle SECONDS] [--renderer gl|software] "
-                         "[--only welcome,sample,cards] [--before PROGRAM]\n");
+                         "[--only welcome,sample,cards] [--before PROGRAM] [--settled]\n");
             return 2;
         }
     }
@@ -448,6 +480,15 @@ int main(int argc, char** argv) {
     }
     std::printf("X server %s, %s\n", x.display.c_str(),
                 options.softwareRenderer ? "Qt Quick's software renderer" : "software OpenGL (llvmpipe)");
+    // With --settled, the year of mail is a home started before: its first
+    // start records the closed cards in the history, which every later
+    // start reads.
+    for (const Start& s : starts) {
+        if (options.settled && s.name == "cards" && !settle(x, options, s)) {
+            std::fprintf(stderr, "the first start in the home of %s did not end cleanly\n", s.label.c_str());
+            return 1;
+        }
+    }
 
     // Start-up: every start once a round, in turn, so that they share the
     // machine's load.

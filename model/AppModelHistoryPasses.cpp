@@ -92,17 +92,32 @@ void AppModel::linkHistoryToCards() {
 // entry does ("counterpart: title").
 void AppModel::backfillClosedCardHistory() {
     const std::vector<Activity>& entries = list().activity();
+    // The entries by their moment, so that each closing looks only at those
+    // within its window: a year of closed cards beside a year of history
+    // stays linear. Entries at no finite moment are within no window.
+    std::vector<const Activity*> byMoment;
+    byMoment.reserve(entries.size());
+    for (const Activity& a : entries) {
+        if (std::isfinite(a.at.seconds))
+            byMoment.push_back(&a);
+    }
+    std::stable_sort(byMoment.begin(), byMoment.end(),
+                     [](const Activity* a, const Activity* b) { return a->at < b->at; });
     std::vector<Activity> added;
     for (const Loop& l : core().loops()) {
         if (!isDone(l) || !takesPart(l) || !l.closedAt)
             continue;
+        const Timestamp closed = *l.closedAt;
         const QString listed = l.counterpart + QStringLiteral(": ") + l.title;
-        const bool covered = std::any_of(entries.begin(), entries.end(), [&](const Activity& a) {
-            if (!withinMatchWindow(a.at, *l.closedAt))
-                return false;
-            return (a.card && a.card->id == l.id) || (a.counterpart == l.counterpart && a.title == l.title) ||
-                   (a.text && a.text->contains(listed));
-        });
+        const auto from = std::partition_point(byMoment.begin(), byMoment.end(),
+                                               [&](const Activity* a) { return a->at - closed <= -5; });
+        bool covered = false;
+        for (auto it = from; !covered && it != byMoment.end() && (*it)->at - closed < 5; ++it) {
+            const Activity& a = **it;
+            covered = withinMatchWindow(a.at, closed) &&
+                      ((a.card && a.card->id == l.id) || (a.counterpart == l.counterpart && a.title == l.title) ||
+                       (a.text && a.text->contains(listed)));
+        }
         if (!covered)
             added.push_back(entryForClosedLoop(*this, l));
     }

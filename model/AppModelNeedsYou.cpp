@@ -19,8 +19,11 @@
 #include "model/OwnAddresses.h"
 #include "model/records/Meeting.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QHash>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace brx {
@@ -349,14 +352,29 @@ std::vector<ClosedItem> list::closedToday(const AppModel& model) {
     (void)model.core().shownNow(); // a read of now
     const bool demo = model.core().prefs().demoMode;
     const Calendar calendar = Calendar::current();
-    const qint64 today = calendar.dayNumber(model.core().exactNow);
+    const Timestamp now = model.core().exactNow;
     std::vector<ClosedItem> out;
+    if (calendar.dayNumber(now) == 0)
+        return out;
+    // Today from its first millisecond to the first of tomorrow, in the
+    // milliseconds the day numbers count in: a moment lies in it exactly
+    // when its day number is today's, without a time-zone conversion for
+    // each card.
+    const QDate date = QDateTime::fromMSecsSinceEpoch(qint64(std::floor(now.unixSeconds() * 1000.0)),
+                                                      calendar.timeZone).date();
+    const double dayStart = double(date.startOfDay(calendar.timeZone).toMSecsSinceEpoch());
+    const double dayEnd = double(date.addDays(1).startOfDay(calendar.timeZone).toMSecsSinceEpoch());
+    const auto inToday = [&](Timestamp at) {
+        const double ms = at.unixSeconds() * 1000.0;
+        return ms >= dayStart && ms < dayEnd;
+    };
     for (const Loop& loop : model.core().loops()) {
-        if (loop.isDemo != demo)
+        // The day of the closing first: the wording is the costly part, and
+        // most closed cards of a long list closed on other days.
+        if (loop.isDemo != demo || loop.status != Loop::Status::done || !loop.closedAt || *loop.closedAt > now ||
+            !inToday(*loop.closedAt))
             continue;
-        std::optional<ClosedItem> item = day::closedItem(loop, demo);
-        if (item && item->closedAt <= model.core().exactNow && today != 0 &&
-            calendar.dayNumber(item->closedAt) == today)
+        if (std::optional<ClosedItem> item = day::closedItem(loop, demo))
             out.push_back(std::move(*item));
     }
     std::stable_sort(out.begin(), out.end(), closedOrder);

@@ -57,7 +57,6 @@ MainWindowState::MainWindowState(AppModel& model, QObject* parent)
     : QObject(parent), model_(model), signInPrompt_(new SignInHandoffPrompt(model, this)),
       itemBody_(new ItemPanelModel(model, this)), listPanel_(new PanelViewModel(model, true, this)),
       doneForToday_(new day::DoneForTodayView(model, this)), survey_(new windows::SurveyHostView(model, this)),
-      dayColumnView_(new DayColumnView(model, [] { openKeptWindow(QString::fromLatin1(kSettingsWindow)); }, this)),
       skyHeader_(new ItemSkyHeaderView(itemBody_->body(), this)),
       meetingStore_(meetings::MeetingStore::overAppFiles()),
       personPage_(new people::PersonPageModel(model, *meetingStore_, this)),
@@ -89,6 +88,13 @@ MainWindowState::MainWindowState(AppModel& model, QObject* parent)
 }
 
 MainWindowState::~MainWindowState() = default;
+
+DayColumnView* MainWindowState::dayColumnView() const {
+    if (!dayColumnView_)
+        dayColumnView_ = new DayColumnView(model_, [] { openKeptWindow(QString::fromLatin1(kSettingsWindow)); },
+                                           const_cast<MainWindowState*>(this));
+    return dayColumnView_;
+}
 
 void MainWindowState::setWidth(double width) {
     if (width == width_)

@@ -249,7 +249,8 @@ class MainWindowState : public QObject {
     PanelViewModel* listPanel() const { return listPanel_; }
     day::DoneForTodayView* doneForToday() const { return doneForToday_; }
     windows::SurveyHostView* survey() const { return survey_; }
-    DayColumnView* dayColumnView() const { return dayColumnView_; }
+    // Made when first asked for: only the paper look's day column shows it.
+    DayColumnView* dayColumnView() const;
     // The held send's item while it is still sending (wide window without
     // the previous item view only).
     const std::optional<Loop>& heldItem() const { return heldItem_; }
@@ -333,7 +334,7 @@ class MainWindowState : public QObject {
     PanelViewModel* listPanel_;
     day::DoneForTodayView* doneForToday_;
     windows::SurveyHostView* survey_;
-    DayColumnView* dayColumnView_;
+    mutable DayColumnView* dayColumnView_ = nullptr;
     ItemSkyHeaderView* skyHeader_;
     WindowSkyView* windowSky_ = nullptr;
     std::unique_ptr<meetings::MeetingStore> meetingStore_;

@@ -54,13 +54,19 @@ std::vector<Shell> todaysShells(const AppModel& model) {
     if (closed.isEmpty())
         return shells;
     const bool demo = model.core().prefs().demoMode;
-    for (const Loop& loop : model.core().loops())
-        if (closed.contains(loop.id))
-            if (std::optional<Shell> shell = Shell::of(model, loop, demo))
-                shells.push_back(std::move(*shell));
-    std::ranges::stable_sort(shells, {}, &Shell::closedAt);
-    if (shells.size() > kMaxShells)
-        shells.erase(shells.begin(), shells.end() - std::ptrdiff_t(kMaxShells));
+    // The cards by their closing, the latest last; only the latest few
+    // become shells, so only theirs are worded (a busy day closes hundreds).
+    std::vector<const Loop*> candidates;
+    for (const Loop& loop : model.core().loops()) {
+        if (loop.closedAt && closed.contains(loop.id))
+            candidates.push_back(&loop);
+    }
+    std::ranges::stable_sort(candidates, {}, [](const Loop* l) { return *l->closedAt; });
+    for (auto it = candidates.rbegin(); it != candidates.rend() && shells.size() < kMaxShells; ++it) {
+        if (std::optional<Shell> shell = Shell::of(model, **it, demo))
+            shells.push_back(std::move(*shell));
+    }
+    std::ranges::reverse(shells);
     return shells;
 }
 

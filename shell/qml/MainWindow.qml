@@ -134,18 +134,23 @@ Window {
                             NumberAnimation { property: "opacity"; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
                         }
 
-                        DayColumn {
-                            view: root.view.dayColumnView
-                            visible: root.view.dayColumn
-                            width: visible ? root.view.dayColumnWidth : 0
+                        // Made only while the layout shows it (never in
+                        // the glass look).
+                        Loader {
+                            active: root.view.dayColumn
+                            visible: active
+                            width: active ? root.view.dayColumnWidth : 0
                             height: parent.height
-                            Rectangle {
-                                anchors.right: parent.right
-                                anchors.top: parent.top
-                                anchors.bottom: parent.bottom
-                                anchors.topMargin: root.view.paperTop
-                                width: 1
-                                color: Theme.hairline
+                            sourceComponent: DayColumn {
+                                view: root.view.dayColumnView
+                                Rectangle {
+                                    anchors.right: parent.right
+                                    anchors.top: parent.top
+                                    anchors.bottom: parent.bottom
+                                    anchors.topMargin: root.view.paperTop
+                                    width: 1
+                                    color: Theme.hairline
+                                }
                             }
                         }
 

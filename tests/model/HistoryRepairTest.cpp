@@ -128,6 +128,22 @@ TEST_F(HistoryRepair, ClosedCardsWithoutAnEntryGetOne) {
     EXPECT_EQ(model->list().activity().size(), before.size());
 }
 
+TEST_F(HistoryRepair, AClosingIsCoveredOnlyByAnEntryStrictlyWithinFiveSeconds) {
+    // Entries out of their order in time, as an older log may hold them.
+    const Timestamp at = now - 600;
+    model->list().setActivity({entry("after", Kind::markedDone, at + 4.9), entry("far", Kind::markedDone, at - 400),
+                               entry("edge", Kind::markedDone, at - 305)});
+    model->core().setLoops({closed(QStringLiteral("near"), at), closed(QStringLiteral("edge"), at - 300)});
+    model->backfillClosedCardHistory();
+    std::vector<QString> made;
+    for (const Activity& a : model->list().activity()) {
+        if (a.kind == Kind::closedOnItsOwn) {
+            made.push_back(a.card ? a.card->id : QString());
+        }
+    }
+    EXPECT_EQ(made, std::vector<QString>{QStringLiteral("edge")}) << "4.9 s apart covers, 5 s apart does not";
+}
+
 TEST_F(HistoryRepair, BringingBackAndItsUndo) {
     struct Row {
         const char* name;

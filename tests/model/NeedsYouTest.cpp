@@ -303,12 +303,15 @@ TEST_F(NeedsYou, ClosedTodayKeepsTheModesCardsOfTodayNewestFirst) {
     model.core().setLoops(
         {closed("early", local(kWednesday, 8, 0), false), closed("late", local(kWednesday, 9, 0), false),
          closed("yesterday", local(kWednesday.addDays(-1), 9, 0), false), closed("ahead", now + 60, false),
-         closed("sample", local(kWednesday, 9, 30), true), card("open")});
+         closed("sample", local(kWednesday, 9, 30), true), card("open"),
+         // The day's edges: its first moment is today, a millisecond before is not.
+         closed("midnight", local(kWednesday, 0, 0), false),
+         closed("before midnight", local(kWednesday, 0, 0) - 0.001, false)});
     model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
     std::vector<QString> got;
     for (const ClosedItem& item : list::closedToday(model))
         got.push_back(item.id);
-    EXPECT_EQ(got, (std::vector<QString>{"late", "early"}));
+    EXPECT_EQ(got, (std::vector<QString>{"late", "early", "midnight"}));
 
     model.core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
     got.clear();
