@@ -44,20 +44,41 @@ JSONValue JSONValue::object(std::vector<Member> members) {
     v.case_ = Case::Object;
     // Stable sort keeps input order among equal keys; the last one wins.
     std::stable_sort(members.begin(), members.end(), memberLess);
+    std::vector<Member> unique;
+    unique.reserve(members.size());
     for (auto& m : members) {
-        if (!v.members_.empty() && textEquals(v.members_.back().first, m.first))
-            v.members_.back() = std::move(m);
+        if (!unique.empty() && textEquals(unique.back().first, m.first))
+            unique.back() = std::move(m);
         else
-            v.members_.push_back(std::move(m));
+            unique.push_back(std::move(m));
     }
+    v.members_ = std::make_shared<std::vector<Member>>(std::move(unique));
     return v;
 }
 
 JSONValue JSONValue::array(std::vector<JSONValue> elements) {
     JSONValue v;
     v.case_ = Case::Array;
-    v.elements_ = std::move(elements);
+    v.elements_ = std::make_shared<const std::vector<JSONValue>>(std::move(elements));
     return v;
+}
+
+const std::vector<JSONValue::Member>& JSONValue::members() const {
+    static const std::vector<Member> none;
+    return members_ ? *members_ : none;
+}
+
+const std::vector<JSONValue>& JSONValue::elements() const {
+    static const std::vector<JSONValue> none;
+    return elements_ ? *elements_ : none;
+}
+
+std::vector<JSONValue::Member>& JSONValue::ownMembers() {
+    if (!members_)
+        members_ = std::make_shared<std::vector<Member>>();
+    else if (members_.use_count() > 1)
+        members_ = std::make_shared<std::vector<Member>>(*members_);
+    return *members_;
 }
 
 std::optional<QString> JSONValue::asString() const {
@@ -81,9 +102,10 @@ std::optional<bool> JSONValue::asBool() const {
 const JSONValue* JSONValue::find(const QString& key) const {
     if (case_ != Case::Object)
         return nullptr;
-    auto it = std::lower_bound(members_.begin(), members_.end(), key,
+    const std::vector<Member>& all = members();
+    auto it = std::lower_bound(all.begin(), all.end(), key,
                                [](const Member& m, const QString& k) { return keyLess(m.first, k); });
-    if (it == members_.end() || !textEquals(it->first, key))
+    if (it == all.end() || !textEquals(it->first, key))
         return nullptr;
     return &it->second;
 }
@@ -98,12 +120,13 @@ void JSONValue::setMember(const QString& key, JSONValue value) {
     if (case_ != Case::Object) {
         *this = object({});
     }
-    auto it = std::lower_bound(members_.begin(), members_.end(), key,
+    std::vector<Member>& all = ownMembers();
+    auto it = std::lower_bound(all.begin(), all.end(), key,
                                [](const Member& m, const QString& k) { return keyLess(m.first, k); });
-    if (it != members_.end() && textEquals(it->first, key))
+    if (it != all.end() && textEquals(it->first, key))
         *it = {key, std::move(value)};
     else
-        members_.insert(it, {key, std::move(value)});
+        all.insert(it, {key, std::move(value)});
 }
 
 JSONValue JSONValue::fromQJson(const QJsonValue& v) {
@@ -137,13 +160,13 @@ QJsonValue JSONValue::toQJson() const {
     case Case::Bool: return bool_;
     case Case::Object: {
         QJsonObject o;
-        for (const auto& m : members_)
+        for (const auto& m : members())
             o.insert(m.first, m.second.toQJson());
         return o;
     }
     case Case::Array: {
         QJsonArray a;
-        for (const auto& e : elements_)
+        for (const auto& e : elements())
             a.append(e.toQJson());
         return a;
     }
@@ -167,14 +190,19 @@ bool operator==(const JSONValue& a, const JSONValue& b) {
     case JSONValue::Case::String: return textEquals(a.string_, b.string_);
     case JSONValue::Case::Number: return a.number_ == b.number_;
     case JSONValue::Case::Bool: return a.bool_ == b.bool_;
-    case JSONValue::Case::Object:
-        if (a.members_.size() != b.members_.size())
+    case JSONValue::Case::Object: {
+        if (a.members_ == b.members_)
+            return true; // shared
+        const std::vector<JSONValue::Member>& x = a.members();
+        const std::vector<JSONValue::Member>& y = b.members();
+        if (x.size() != y.size())
             return false;
-        for (std::size_t i = 0; i < a.members_.size(); ++i)
-            if (!textEquals(a.members_[i].first, b.members_[i].first) || !(a.members_[i].second == b.members_[i].second))
+        for (std::size_t i = 0; i < x.size(); ++i)
+            if (!textEquals(x[i].first, y[i].first) || !(x[i].second == y[i].second))
                 return false;
         return true;
-    case JSONValue::Case::Array: return a.elements_ == b.elements_;
+    }
+    case JSONValue::Case::Array: return a.elements_ == b.elements_ || a.elements() == b.elements();
     case JSONValue::Case::Null: return true;
     }
     return false;
@@ -190,7 +218,7 @@ void hashInto(Hasher& h, const JSONValue& v) {
         // Independent of member order: each member hashed in a copy of the
         // hasher as it stands, the results combined by exclusive or.
         std::uint64_t combined = 0;
-        for (const auto& m : v.members_) {
+        for (const auto& m : v.members()) {
             Hasher copy = h;
             copy.feedText(m.first);
             hashInto(copy, m.second);
@@ -200,8 +228,8 @@ void hashInto(Hasher& h, const JSONValue& v) {
         break;
     }
     case JSONValue::Case::Array:
-        h.feedWord(v.elements_.size());
-        for (const auto& e : v.elements_)
+        h.feedWord(v.elements().size());
+        for (const auto& e : v.elements())
             hashInto(h, e);
         break;
     case JSONValue::Case::Null: break;
@@ -223,7 +251,7 @@ void jsonWrite(JsonWriter& w, const JSONValue& v) {
     case JSONValue::Case::Bool: w.boolean(v.bool_); break;
     case JSONValue::Case::Object:
         w.beginObject();
-        for (const auto& m : v.members_) {
+        for (const auto& m : v.members()) {
             w.key(m.first);
             w.pushKey(m.first);
             jsonWrite(w, m.second);
@@ -231,15 +259,17 @@ void jsonWrite(JsonWriter& w, const JSONValue& v) {
         }
         w.endObject();
         break;
-    case JSONValue::Case::Array:
+    case JSONValue::Case::Array: {
         w.beginArray();
-        for (std::size_t i = 0; i < v.elements_.size(); ++i) {
+        const std::vector<JSONValue>& elements = v.elements();
+        for (std::size_t i = 0; i < elements.size(); ++i) {
             w.pushIndex(qsizetype(i));
-            jsonWrite(w, v.elements_[i]);
+            jsonWrite(w, elements[i]);
             w.pop();
         }
         w.endArray();
         break;
+    }
     case JSONValue::Case::Null: w.null(); break;
     }
 }

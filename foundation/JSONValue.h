@@ -4,6 +4,7 @@
 
 #include <QJsonValue>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -12,7 +13,8 @@ namespace brx {
 
 // A JSON value whose shape no record fixes: compared and hashed by content,
 // written and read as the bare JSON value it stands for. Numbers are doubles;
-// an object keeps one value per key and no member order.
+// an object keeps one value per key and no member order. Copies share an
+// object's members and an array's elements until one of them changes.
 class JSONValue {
 public:
     // The order is fixed: hashing feeds the position.
@@ -35,8 +37,8 @@ public:
     std::optional<QString> asString() const;
     std::optional<double> asNumber() const;
     std::optional<bool> asBool() const;
-    const std::vector<Member>* asObject() const { return case_ == Case::Object ? &members_ : nullptr; }
-    const std::vector<JSONValue>* asArray() const { return case_ == Case::Array ? &elements_ : nullptr; }
+    const std::vector<Member>* asObject() const { return case_ == Case::Object ? &members() : nullptr; }
+    const std::vector<JSONValue>* asArray() const { return case_ == Case::Array ? &elements() : nullptr; }
 
     // The value under `key` when this is an object holding the key; else none.
     std::optional<JSONValue> member(const QString& key) const;
@@ -57,12 +59,18 @@ public:
     friend bool jsonRead(JsonReader& r, JSONValue& v, DecodeContext& ctx);
 
 private:
+    const std::vector<Member>& members() const;
+    const std::vector<JSONValue>& elements() const;
+    // The members for changing: copied first while another value shares them.
+    std::vector<Member>& ownMembers();
+
     Case case_ = Case::Null;
     bool bool_ = false;
     double number_ = 0;
     QString string_;
-    std::vector<Member> members_; // sorted by key, keys unique
-    std::vector<JSONValue> elements_;
+    // Set only for an object (sorted by key, keys unique) or an array.
+    std::shared_ptr<std::vector<Member>> members_;
+    std::shared_ptr<const std::vector<JSONValue>> elements_;
 };
 
 bool operator==(const JSONValue& a, const JSONValue& b);

@@ -8,6 +8,7 @@
 #include "ai/Decisions.h"
 #include "data/DataSharing.h"
 #include "triage/PickedSlot.h"
+#include "foundation/Observation.h"
 #include "foundation/Text.h"
 #include "foundation/UuidText.h"
 #include "foundation/ZonedDateText.h"
@@ -41,7 +42,7 @@
 #include <memory>
 #include <set>
 #include <unicode/ucal.h>
-
+#include <unordered_map>
 namespace brx {
 
 namespace agents {
@@ -303,16 +304,65 @@ QString activityAskLine(const Activity& activity) {
 
 } // namespace
 
+namespace {
+
+bool isOpenPromiseToOthers(const Loop& other) {
+    return other.kind == LoopKind::promise && other.status == LoopStatus::open &&
+           !(other.promise && other.promise->forMe.value_or(false));
+}
+
+// The open promises of one model by lower-case address, in list order, while
+// a pass holds it; emptied when the cards change.
+struct PromisesByAddress {
+    const AppModel* model = nullptr;
+    bool valid = false;
+    std::unordered_map<QString, std::vector<const Loop*>> byAddress;
+    std::shared_ptr<ChangeHandler> watch;
+};
+PromisesByAddress* activePromisesIndex = nullptr;
+
+} // namespace
+
+std::shared_ptr<void> otherPromisesPass(const AppModel& model) {
+    if (activePromisesIndex)
+        return nullptr; // an outer pass keeps its index
+    auto index = std::make_shared<PromisesByAddress>();
+    index->model = &model;
+    index->valid = true;
+    PromisesByAddress* raw = index.get();
+    index->watch = withTracking(
+        [&] {
+            for (const Loop& other : model.core().loops())
+                if (isOpenPromiseToOthers(other))
+                    raw->byAddress[other.counterpartEmail.value_or(QString()).toLower()].push_back(&other);
+        },
+        [raw] {
+            raw->valid = false;
+            raw->byAddress.clear();
+        });
+    activePromisesIndex = raw;
+    return std::shared_ptr<void>(raw, [index](void*) mutable {
+        activePromisesIndex = nullptr;
+        index.reset();
+    });
+}
+
 std::vector<const Loop*> otherPromises(const AppModel& model, const Loop& card) {
     std::vector<const Loop*> promises;
     const QString email = card.counterpartEmail.value_or(QString()).toLower();
     if (email.isEmpty())
         return promises;
-    for (const Loop& other : model.core().loops())
-        if (other.id != card.id && other.kind == LoopKind::promise && other.status == LoopStatus::open &&
-            !(other.promise && other.promise->forMe.value_or(false)) &&
-            other.counterpartEmail.value_or(QString()).toLower() == email)
-            promises.push_back(&other);
+    if (activePromisesIndex && activePromisesIndex->valid && activePromisesIndex->model == &model) {
+        if (const auto found = activePromisesIndex->byAddress.find(email); found != activePromisesIndex->byAddress.end())
+            for (const Loop* other : found->second)
+                if (other->id != card.id)
+                    promises.push_back(other);
+    } else {
+        for (const Loop& other : model.core().loops())
+            if (isOpenPromiseToOthers(other) && other.id != card.id &&
+                other.counterpartEmail.value_or(QString()).toLower() == email)
+                promises.push_back(&other);
+    }
     const auto due = [](const Loop* p) {
         return p->promise && p->promise->dueDate ? std::optional(p->promise->dueDate->seconds) : std::nullopt;
     };

@@ -129,6 +129,30 @@ TEST(JSONValue, MemberFindsOnlyKeysOfObjects) {
     EXPECT_EQ(parsedValue(R"({"a":1,"a":2})"), parsedValue(R"({"a":2})"));
 }
 
+TEST(JSONValue, ACopyChangedLeavesTheOriginalAndItsOtherCopiesAlone) {
+    const JSONValue original = parsedValue(R"({"a":1,"inner":{"b":[1,2]},"list":[{"c":3}]})");
+    const std::string before = written(original);
+    JSONValue copy = original;
+    const JSONValue second = copy;
+    copy.setMember(QStringLiteral("a"), JSONValue::number(2));
+    copy.setMember(QStringLiteral("z"), JSONValue::null());
+    JSONValue inner = *copy.member(QStringLiteral("inner"));
+    inner.setMember(QStringLiteral("b"), JSONValue::string(QStringLiteral("x")));
+    copy.setMember(QStringLiteral("inner"), inner);
+
+    EXPECT_EQ(written(original), before);
+    EXPECT_EQ(written(second), before);
+    EXPECT_EQ(second, original);
+    EXPECT_EQ(written(copy), R"({"a":2,"inner":{"b":"x"},"list":[{"c":3}],"z":null})");
+    EXPECT_NE(copy, original);
+
+    // A value made an object by setting a member drops what it held.
+    JSONValue list = *original.member(QStringLiteral("list"));
+    list.setMember(QStringLiteral("k"), JSONValue::boolean(true));
+    EXPECT_EQ(written(list), R"({"k":true})");
+    EXPECT_EQ(written(*original.member(QStringLiteral("list"))), R"([{"c":3}])");
+}
+
 TEST(JSONValue, WholeNumbersBeyondTwoToThe53ReadAsTheNearestDouble) {
     const JSONValue big = parsedValue("9007199254740993"); // 2^53 + 1
     EXPECT_EQ(big.asNumber(), 9007199254740992.0);

@@ -287,6 +287,45 @@ TEST_F(NextStepsTest, AReplyShowsTheWorkOnOtherPromisesToThePerson) {
         << "the promises a step names are not in the past";
 }
 
+// While a pass holds the index of open promises, the other promises are
+// the same as without it, and a change of the cards during the pass shows.
+TEST_F(NextStepsTest, OtherPromisesAreTheSameWhileAPassHoldsTheirIndex) {
+    Loop reply = withAnn("reply");
+    Loop later = withAnn("later", Loop::Kind::promise);
+    later.promise = PromiseRef{};
+    later.promise->dueDate = now() + 3 * 86400;
+    Loop sooner = withAnn("sooner", Loop::Kind::promise);
+    sooner.counterpartEmail = q("ANN@acme.test");
+    sooner.promise = PromiseRef{};
+    sooner.promise->dueDate = now() + 3600;
+    Loop forMe = withAnn("forme", Loop::Kind::promise);
+    forMe.promise = PromiseRef{};
+    forMe.promise->forMe = true;
+    Loop closed = withAnn("closed", Loop::Kind::promise);
+    closed.status = LoopStatus::done;
+    Loop bob = withAnn("bob", Loop::Kind::promise);
+    bob.counterpartEmail = q("bob@acme.test");
+    model.core().setLoops({reply, later, sooner, forMe, closed, bob, withAnn("undated", Loop::Kind::promise)});
+    const auto others = [&](const Loop& card) {
+        std::vector<QString> ids;
+        for (const Loop* promise : agents::otherPromises(model, card))
+            ids.push_back(promise->id);
+        return ids;
+    };
+    const std::vector<QString> expected{q("sooner"), q("later"), q("undated")};
+    ASSERT_EQ(others(reply), expected);
+    {
+        const std::shared_ptr<void> pass = agents::otherPromisesPass(model);
+        EXPECT_EQ(others(reply), expected);
+        EXPECT_EQ(others(sooner), (std::vector<QString>{q("later"), q("undated")})) << "never the card itself";
+        EXPECT_FALSE(agents::otherPromisesPass(model)) << "an inner pass keeps the outer one's index";
+        model.core().mutateLoops([](std::vector<Loop>& loops) { loops.erase(loops.begin() + 2); });
+        EXPECT_EQ(others(reply), (std::vector<QString>{q("later"), q("undated")}));
+    }
+    model.core().mutateLoops([](std::vector<Loop>& loops) { loops.pop_back(); });
+    EXPECT_EQ(others(reply), (std::vector<QString>{q("later")}));
+}
+
 // The promise a reply's draft makes is due on its due words, else on
 // working days: two without due words, one for "asap", weekends skipped.
 TEST_F(NextStepsTest, ThePromiseStepCountsWorkingDays) {
