@@ -4,6 +4,7 @@
 #include "agents/AgentDraftRecipients.h"
 #include "agents/AgentDraftTexts.h"
 #include "agents/DraftConversation.h"
+#include "agents/PrepTools.h"
 #include "foundation/Text.h"
 #include "foundation/TextCharacters.h"
 #include "model/Activity.h"
@@ -147,7 +148,8 @@ const Loop* firstWithID(const AppModel& model, const QString& id) {
     return nullptr;
 }
 
-ToolReply placeOnOwnCard(AppModel& model, const AgentDraft& draft, LoopSource agent, const QString& words) {
+ToolReply placeOnOwnCard(AppModel& model, const AgentDraft& draft, LoopSource agent, const QString& words,
+                         const std::optional<PrepRef>& prep) {
     const QString id = agents::draftCardID(agent, draft.requestID);
     std::optional<PrepRef> storedPrep;
     if (const Loop* stored = firstWithID(model, id)) {
@@ -173,9 +175,8 @@ ToolReply placeOnOwnCard(AppModel& model, const AgentDraft& draft, LoopSource ag
     ref.cwd = draft.project;
     card.agent = ref;
     card.agentDraft = draft;
-    // Still missing: the meeting or person a preparation tag stands for;
-    // until it is read, a draft card keeps the preparation it had.
-    card.prepFor = storedPrep;
+    // The meeting prep the card value names, else the one the card had.
+    card.prepFor = prep ? prep : storedPrep;
     model.takeIncomingLoop(card);
     notify(model, card, draft, true);
     return {QStringLiteral("On the user's Brenvix list as a draft: ") + words, false};
@@ -274,13 +275,14 @@ QCoro::Task<ToolReply> agents::proposeDraft(QPointer<AppModel> model, AgentDraft
     if (draft.via == AgentDraft::Via::email)
         if (const auto& prefer = appWiring().preferKnownAddresses)
             draft = prefer(*model, std::move(draft), card ? card->person() : std::nullopt);
-    if (!card) co_return placeOnOwnCard(*model, draft, agent, words);
+    const std::optional<PrepRef> prep = agents::prepRefForCard(*model, request.card, agent);
+    if (!card) co_return placeOnOwnCard(*model, draft, agent, words, prep);
     // A draft for a card an agent was started from answers in that card's
     // own conversation.
     if (card->agentRun) agents::adoptThread(draft, *card);
     const QString cardWord = card->kind == LoopKind::promise ? QStringLiteral("promise") : QStringLiteral("item");
     switch (cardFit(*model, draft, *card)) {
-    case CardFit::ownCard: co_return placeOnOwnCard(*model, draft, agent, words);
+    case CardFit::ownCard: co_return placeOnOwnCard(*model, draft, agent, words, prep);
     case CardFit::userHasIt:
         co_return ToolReply{QStringLiteral("The user is changing or sending the draft on that ") + cardWord +
                                 QStringLiteral(", so Brenvix kept theirs. Send this one with a new id if it's "

@@ -1,6 +1,7 @@
 // Starting a coding agent on a card.
 
 #include "agents/AgentLaunch.h"
+#include "agents/PromptDelivery.h"
 
 #include "agents/AgentLinks.h"
 #include "agents/TaskPrompt.h"
@@ -244,6 +245,11 @@ std::optional<QString> openOrCopyPrompt(AppModel& model, const QString& prompt, 
 }
 
 } // namespace
+
+std::optional<QString> agents::deliverPrompt(AppModel& model, const QString& prompt, CodingAgent agent,
+                                             const std::optional<Url>& link, const std::optional<QString>& folder) {
+    return openOrCopyPrompt(model, prompt, agent, link, folder);
+}
 
 bool agents::hasLinkHandler(const AppModel& model, CodingAgent agent) {
     if (agent == CodingAgent::copy)

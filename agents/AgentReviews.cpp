@@ -7,6 +7,7 @@
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/AppWiring.h"
+#include "agents/PrepTools.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/LoopProperties.h"
@@ -191,7 +192,7 @@ QCoro::Task<ToolReply> agents::requestReview(QPointer<AppModel> model, AgentRevi
         ref.detail = detail;
         ref.questions = AgentQuestionList{question};
         card.agent = ref;
-        // Still missing: the meeting a preparation tag stands for.
+        card.prepFor = agents::prepRefForCard(*model, request.card, agent);
         model->addLoop(card);
         // A new review goes to the user's own Slack conversation once the
         // user is away; a later call of the same review changes the card in

@@ -1,4 +1,5 @@
 #include "agents/HandoffRequest.h"
+#include "agents/PrepTools.h"
 
 #include "agents/AgentDrafts.h"
 #include "agents/DraftConversation.h"
@@ -285,10 +286,10 @@ HandoffOutcome agents::takeHandoff(AppModel& model, const HandoffRequest& reques
     ref.cwd = project.value_or(QString());
     card.agent = std::move(ref);
     card.steps = std::move(steps);
-    // Still missing: the preparation a hand-off's card value may name (a
-    // meeting or a person being prepared for); until it exists the card
-    // keeps the preparation it had.
-    if (existing)
+    // The prep the card value names, else the one the card had.
+    if (std::optional<PrepRef> prep = agents::prepRefForCard(model, request.card, agent))
+        card.prepFor = std::move(prep);
+    else if (existing)
         card.prepFor = existing->prepFor;
     model.takeIncomingLoop(card);
     if (!existingOpen)

@@ -6,6 +6,7 @@
 #include "agents/HandoffRequest.h"
 #include "agents/HookHandlers.h"
 #include "agents/HookToken.h"
+#include "agents/PrepTools.h"
 #include "agents/ToolServer.h"
 #include "data/ContextSearch.h"
 #include "foundation/Enum.h"
@@ -55,12 +56,22 @@ std::function<QCoro::Task<ToolReply>(MCPListRequest)> listReader(QPointer<AppMod
     };
 }
 
+// The brief of a prep the user started, beside the list and under the same
+// setting.
+std::function<QCoro::Task<ToolReply>(MCPBriefRequest)> briefReader(QPointer<AppModel> model) {
+    if (!model || !model->core().prefs().agentsReadList || !agents::prepTools().brief) return nullptr;
+    return [model](MCPBriefRequest request) -> QCoro::Task<ToolReply> {
+        if (!model) co_return ToolReply{QStringLiteral("Brenvix is quitting."), true};
+        co_return ToolReply{agents::prepTools().brief(*model, request.tag, request.meeting, request.person), false};
+    };
+}
+
 // The operations behind an agent's tools, each holding the model weakly:
 // once it is gone they answer "Brenvix is quitting.".
-// Still missing: the brief; until it is built get_brief is not offered.
 MCPToolHandlers agentToolHandlers(QPointer<AppModel> model, LoopSource agent) {
     MCPToolHandlers h;
     h.list = listReader(model);
+    h.brief = briefReader(model);
     if (model && data::contextSearchAllowed(*model) && appWiring().addContextTools)
         appWiring().addContextTools(*model, h);
     h.addToList = [model, agent](QString line) -> QCoro::Task<ToolReply> {

@@ -1,9 +1,9 @@
 #include "context/LedgerLines.h"
 
 #include "foundation/Text.h"
-#include "foundation/TextCharacters.h"
 #include "foundation/ZonedDateText.h"
 #include "meetings/RecapCards.h"
+#include "model/BriefLines.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -12,9 +12,7 @@
 #include "model/records/DriveFile.h"
 #include "model/records/LastEmailLook.h"
 
-#include <QDateTime>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QTimeZone>
 #include <cmath>
 
@@ -24,10 +22,7 @@ namespace {
 
 // Invisible characters removed, every run of white space made one space,
 // trimmed.
-QString oneLine(QStringView text) {
-    static const QRegularExpression spaces(QStringLiteral("\\s+"));
-    return strippingInvisibles(text).replace(spaces, QStringLiteral(" ")).trimmed();
-}
+QString oneLine(QStringView text) { return brief::cleanText(text); }
 
 QString kindWord(LoopKind kind) {
     switch (kind) {
@@ -52,10 +47,6 @@ QString waitedWords(Timestamp since, Timestamp now) {
     if (!(days >= 1)) return QStringLiteral("today");
     if (days < 14) return days == 1 ? QStringLiteral("1 day") : QString::number(qint64(days)) + QStringLiteral(" days");
     return QString::number(qint64(days / 7)) + QStringLiteral(" weeks");
-}
-
-QDate localDay(Timestamp at) {
-    return QDateTime::fromMSecsSinceEpoch(qint64(at.unixSeconds() * 1000.0), Qt::LocalTime).date();
 }
 
 QString shortDateAndTime(Timestamp at) {
@@ -126,14 +117,7 @@ QString briefLine(const Loop& loop, Timestamp now) {
            QStringLiteral("” · ") + waitedWords(loop.receivedAt, now);
 }
 
-QString dayLabel(Timestamp date, Timestamp now) {
-    const QDate day = localDay(date), today = localDay(now);
-    if (day == today) return QStringLiteral("today");
-    if (day == today.addDays(-1)) return QStringLiteral("yesterday");
-    if (day == today.addDays(1)) return QStringLiteral("tomorrow");
-    const QString skeleton = day.year() == today.year() ? QStringLiteral("MMMd") : QStringLiteral("yMMMd");
-    return zonedSkeletonText(date, skeleton, QLocale(), QTimeZone::systemTimeZone());
-}
+QString dayLabel(Timestamp date, Timestamp now) { return brief::dayWord(date, now); }
 
 ContextLedgerLines contextLedgerLines(const AppModel& model, const Person& person, const LedgerLoops& ledger) {
     const Timestamp now = model.core().exactNow;

@@ -1,6 +1,7 @@
 #include "day/SlackPlanPost.h"
 
 #include "day/DaySummary.h"
+#include "day/PrepToday.h"
 #include "foundation/SystemZone.h"
 #include "foundation/TextCharacters.h"
 #include "foundation/ZonedDateText.h"
@@ -30,19 +31,13 @@ namespace {
 // The user counts as away from the computer after this long without input.
 constexpr double kAwayIdle = 90; // seconds
 
-// Still missing: the meetings-to-prepare sentence of meeting prep; until it
-// exists the plan has no prepare line.
-std::optional<QString> prepLine(const AppModel&) {
-    return std::nullopt;
-}
-
 bool listable(const Loop& card) {
     return !isCodingAgent(card.source) || card.kind == Loop::Kind::handoff;
 }
 
 slack::SlackPlanLines planLines(AppModel& model) {
     return {zonedSkeletonText(model.core().exactNow, QStringLiteral("EEEEMMMMd"), QLocale(), systemZone()),
-            day::daySummary(model), prepLine(model)};
+            day::daySummary(model), day::prepTodayLine(model)};
 }
 
 // Logged, and shown as a Slack problem: the user is away and would

@@ -27,6 +27,9 @@
 #include "windows/ShowItem.h"
 #include "windows/WorkstreamsPage.h"
 #include "shell/MeetingEquipment.h"
+#include "agents/PrepTools.h"
+#include "people/Prep.h"
+#include "people/PrepStart.h"
 #include "people/PeopleBook.h"
 #include "people/PersonLedger.h"
 #include "data/ListSource.h"
@@ -449,6 +452,11 @@ AppWiring shell::composedAppWiring() {
                                                    : MCPListKind::waiting);
     };
     w.agentDayText = list::agentDayText;
+    agents::prepTools().brief = [](AppModel& model, const std::optional<QString>& tag,
+                                   const std::optional<QString>& meeting, const std::optional<QString>& person) {
+        return prep::briefForAgent(model, tag, meeting, person);
+    };
+    agents::prepTools().refForCard = prep::prepRef;
     w.addContextTools = [](AppModel& model, MCPToolHandlers& offered) {
         // The dossier reads the user's list through the people's ledger.
         context::LedgerReader ledger = [](const AppModel& m, const Person& person) {

@@ -1,6 +1,7 @@
 #include "triage/AskCount.h"
 
 #include "foundation/Text.h"
+#include "model/BriefLines.h"
 
 #include <algorithm>
 
@@ -56,13 +57,7 @@ std::optional<qint64> triage::slackAskCount(const Loop* earlier, const QString& 
     return atLeastTwo(count);
 }
 
-std::optional<QString> triage::askedAgainLabel(const Loop& loop) {
-    if (loop.kind != Loop::Kind::reply || !loop.timesAsked || *loop.timesAsked < 2)
-        return std::nullopt;
-    if (*loop.timesAsked == 2)
-        return QStringLiteral("Asked twice");
-    return QStringLiteral("Asked ") + QString::number(*loop.timesAsked) + QStringLiteral(" times");
-}
+std::optional<QString> triage::askedAgainLabel(const Loop& loop) { return brief::askedTimesLabel(loop); }
 
 double triage::askedAgainWeight(const Loop& loop) {
     if (loop.kind != Loop::Kind::reply || !loop.timesAsked)

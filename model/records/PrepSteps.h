@@ -7,11 +7,11 @@
 
 namespace brx {
 
-// `text`: the steps as the user or the agent wrote them; `updatedAt`: their
-// last change.
+// `text`: the user's steps for one owner (empty: none); `updatedAt`: their
+// last change, on whichever computer made it.
 //
-// Still missing: writing, editing and keeping the steps in prep-steps.json
-// come with meeting preparation.
+// Changed through model/PrepStepsChanges.h, kept in prep-steps.json
+// (model/records/PrepStepsFile.h); the limits: PrepStepsFact.h.
 struct PrepSteps {
 #define BRX_PREPSTEPS_FIELDS(F) F(QString, text) F(Timestamp, updatedAt)
     BRX_FIELDS(BRX_PREPSTEPS_FIELDS)

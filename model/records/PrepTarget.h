@@ -15,8 +15,8 @@ namespace brx {
 // Only the payload of its case is set: `meeting` for a meeting, `person` for
 // a person.
 //
-// Still missing: the target's prep key and its tag towards agents, and
-// starting a preparation, come with meeting preparation.
+// Its prep key and its tag towards agents: model/records/PrepKey.h;
+// starting a prep: people/PrepStart.h.
 struct PrepTarget {
     enum class Kind { meeting, person };
 

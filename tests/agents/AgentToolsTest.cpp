@@ -4,11 +4,15 @@
 #include "agents/HookRoutes.h"
 #include "agents/LocalHTTPServer.h"
 #include "agents/AgentAsks.h"
+#include "model/records/PrepKey.h"
 #include "model/AgentDecision.h"
 
 #include "foundation/Keychain.h"
 #include "model/AgentsState.h"
 #include "model/records/Meeting.h"
+#include "model/DayState.h"
+#include "model/records/PrepTarget.h"
+#include "people/Prep.h"
 #include "model/CoreState.h"
 #include "model/SourcesState.h"
 #include "tests/support/Async.h"
@@ -291,6 +295,60 @@ TEST(AgentTools, GetListReadsWhatTheUserWaitsOnAboutOnePerson) {
 
     w.model.core().mutatePrefs([](Preferences& p) { p.agentsReadList = false; });
     EXPECT_EQ(w.call("get_list", QJsonObject{})["error"].toObject()["code"].toInt(), -32602) << "not offered when reads are off";
+}
+
+// The brief of a prep the user started, through the agent's route with its
+// token: found by its tag in any case and with blanks around it, refused
+// once it is a day old, in demo mode, or when reads are off.
+TEST(AgentTools, GetBriefSharesOnlyRecentPreps) {
+    test::ScopedLocale english;
+    test::ScopedTimeZone newYork("America/New_York");
+    ToolsWorld w;
+    test::setNow(w.model, kTuesdayTen);
+    const PrepTarget acme = PrepTarget::forPerson(Person{u8("Acme"), std::nullopt, u8("acme.io")});
+    w.model.day().prepTargets[prepTag(acme)] = AskedPrepTarget{acme, kTuesdayTen - 60};
+
+    const QJsonObject answer = w.call("get_brief", QJsonObject{{"tag", u8("  ") + prepTag(acme).toUpper() + u8(" ")}});
+    EXPECT_FALSE(ToolsWorld::isError(answer));
+    ASSERT_EQ(answer["result"]["content"][0]["type"].toString(), u8("text"));
+    EXPECT_TRUE(ToolsWorld::text(answer).startsWith(u8("# Prep for Acme\n"))) << ToolsWorld::text(answer).toStdString();
+    EXPECT_TRUE(ToolsWorld::text(answer).endsWith(u8("Pass card \"") + prepTag(acme) +
+                                                  u8("\" to each.\nThis is prep, not a code change: don't edit files.")));
+
+    const QString refusal = prep::briefRefusal();
+    w.model.day().prepTargets[prepTag(acme)].at = kTuesdayTen - 86400;
+    EXPECT_EQ(ToolsWorld::text(w.call("get_brief", QJsonObject{{"tag", prepTag(acme)}})), refusal);
+    w.model.day().prepTargets[prepTag(acme)].at = kTuesdayTen - 60;
+    w.model.core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    const QJsonObject demo = w.call("get_brief", QJsonObject{{"tag", prepTag(acme)}});
+    EXPECT_EQ(ToolsWorld::text(demo), refusal);
+    EXPECT_FALSE(ToolsWorld::isError(demo));
+    w.model.core().mutatePrefs([](Preferences& p) {
+        p.demoMode = false;
+        p.agentsReadList = false;
+    });
+    const QJsonObject off = w.call("get_brief", QJsonObject{{"tag", prepTag(acme)}});
+    EXPECT_TRUE(ToolsWorld::isError(off));
+    EXPECT_TRUE(ToolsWorld::text(off).contains(u8("Copy brief"))) << "the setting is named, no brief";
+}
+
+// A message an agent proposes with a meeting prep's tag as its card lands
+// tied to that meeting, and the prep shows as running in that agent.
+TEST(AgentTools, ProposeMessageWithAPrepTagIsTiedToTheMeeting) {
+    ToolsWorld w;
+    Meeting m;
+    m.id = u8("ev-7");
+    m.title = u8("Pilot kickoff");
+    m.start = w.model.core().exactNow + 900;
+    const PrepTarget target = PrepTarget::forMeeting(m);
+    w.model.day().prepTargets[prepTag(target)] = AskedPrepTarget{target, w.model.core().exactNow};
+    QJsonObject arguments = email("dana@acme.io", "pilot-note");
+    arguments["card"] = prepTag(target).toUpper();
+    EXPECT_FALSE(ToolsWorld::isError(w.call("propose_message", arguments, "/mcp/codex")));
+    const Loop* card = w.card(u8("agent-draft:codex:pilot-note"));
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->prepFor, (PrepRef{m.id, m.title, m.start}));
+    EXPECT_EQ(w.model.day().preppingIn().at(prepKey(target)), LoopSource::codex);
 }
 
 TEST(AgentTools, GetTodayReadsTheRestOfTheDay) {

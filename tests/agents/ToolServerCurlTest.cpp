@@ -170,7 +170,7 @@ TEST_F(ToolServerOnLoopback, AnswersAnAgentOnTheRealServer) {
         EXPECT_EQ(tool.toObject().contains("annotations"), reads) << name.toStdString();
     }
     // The list and agent tools the route offers are the catalogue's, word for
-    // word and in its order (the brief is not offered yet).
+    // word and in its order, the brief beside the list.
     const std::map<QString, QJsonObject> catalogue = catalogueFixture();
     QStringList offered;
     for (const QJsonValue& tool : tools) {
@@ -181,7 +181,7 @@ TEST_F(ToolServerOnLoopback, AnswersAnAgentOnTheRealServer) {
         EXPECT_EQ(entry, expected->second) << QJsonDocument(entry).toJson().constData();
     }
     EXPECT_EQ(offered, (QStringList{"hand_off", "add_to_list", "propose_message", "request_review", "get_list",
-                                    "get_today"}));
+                                    "get_today", "get_brief"}));
 
     const CurlAnswer searched = post(
         codex, R"({"jsonrpc":"2.0","id":5,"method":"tools/call","params":{"name":"search_context","arguments":{"query":"pilot pricing"}}})",

@@ -1,0 +1,10 @@
+#include "agents/PrepTools.h"
+
+namespace brx {
+
+agents::PrepTools& agents::prepTools() {
+    static PrepTools tools;
+    return tools;
+}
+
+} // namespace brx

@@ -1,0 +1,118 @@
+#include "people/PrepStepsEditor.h"
+
+#include "foundation/TextCharacters.h"
+#include "model/AppModel.h"
+#include "model/DayState.h"
+#include "model/PrepStepsChanges.h"
+#include "model/records/FirstName.h"
+#include "model/records/PrepStepsFact.h"
+#include "people/Prep.h"
+
+#include <QObject>
+
+namespace brx {
+
+namespace {
+
+// Above this many characters left the status names who the steps are for.
+constexpr qsizetype kCountShownFrom = 149;
+
+struct Edit {
+    bool editing = false;
+    QString text;
+};
+
+// The edits of one model, by owner key; a child of the model.
+class PrepStepsEdits final : public QObject {
+  public:
+    explicit PrepStepsEdits(AppModel* model) : QObject(model) { setObjectName(name()); }
+    static QString name() { return QStringLiteral("brenvix-prep-steps-edits"); }
+    TextMap<Edit> edits;
+};
+
+TextMap<Edit>& editsOf(AppModel& model) {
+    if (auto* found = model.findChild<QObject*>(PrepStepsEdits::name(), Qt::FindDirectChildrenOnly))
+        return static_cast<PrepStepsEdits*>(found)->edits;
+    return (new PrepStepsEdits(&model))->edits;
+}
+
+// The text within the limits: the first 1,000 characters, and never past
+// 8,000 code units.
+QString withinLimits(const QString& text) {
+    QString out = text;
+    if (out.size() > kPrepStepsCodeUnitLimit) out.truncate(characterBoundaryBefore(out, kPrepStepsCodeUnitLimit));
+    return firstCharacters(out, kPrepStepsCharacterLimit);
+}
+
+} // namespace
+
+QString prep::prepOwnerName(const Person& owner) {
+    if (owner.domain) return owner.name;
+    return firstName(owner.name, owner.email.value_or(QString()));
+}
+
+prep::PrepStepsEditorLook prep::prepStepsEditorLook(AppModel& model, const Person& owner) {
+    const QString key = owner.key();
+    if (model.day().prepStepsEditing() == key) {
+        model.day().setPrepStepsEditing(std::nullopt);
+        editStoredPrepSteps(model, owner);
+    }
+    const QString name = prepOwnerName(owner);
+    PrepStepsEditorLook look;
+    look.sectionTitle = QStringLiteral("My prep steps for ") + name;
+    look.stored = prepStepsText(model, owner);
+    const Edit edit = editsOf(model)[key];
+    if (edit.editing) {
+        look.state = PrepStepsEditorLook::State::editing;
+        look.text = edit.text;
+        look.placeholder = QStringLiteral("Log into their admin and check the pilot settings…");
+        const qsizetype left = kPrepStepsCharacterLimit - characterCount(edit.text);
+        look.status = left > kCountShownFrom ? QStringLiteral("In every brief for ") + name + u'.'
+                                             : QString::number(left) + QStringLiteral(" characters left");
+        look.saveHelp = edit.text.trimmed().isEmpty() ? QStringLiteral("Clear your steps for ") + name
+                                                      : QStringLiteral("Keep these steps for every brief for ") + name;
+    } else if (!look.stored.isEmpty()) {
+        look.state = PrepStepsEditorLook::State::showing;
+        look.editHelp = QStringLiteral("Change your prep steps for ") + name;
+    } else {
+        look.state = PrepStepsEditorLook::State::adding;
+        look.addLabel = QStringLiteral("Add steps you take before talking with ") + name;
+        look.addHelp = QStringLiteral("Write them once, like checking their account: they go in every Prep brief for ") +
+                       name;
+    }
+    return look;
+}
+
+void prep::startEditingPrepSteps(AppModel& model, const Person& owner, const QString& text) {
+    editsOf(model)[owner.key()] = Edit{true, withinLimits(text)};
+}
+
+void prep::editStoredPrepSteps(AppModel& model, const Person& owner) {
+    startEditingPrepSteps(model, owner, prepStepsText(model, owner));
+}
+
+QString prep::setEditedPrepSteps(AppModel& model, const Person& owner, const QString& text) {
+    Edit& edit = editsOf(model)[owner.key()];
+    edit.text = withinLimits(text);
+    return edit.text;
+}
+
+void prep::cancelPrepSteps(AppModel& model, const Person& owner) { editsOf(model).erase(owner.key()); }
+
+void prep::savePrepSteps(AppModel& model, const Person& owner) {
+    TextMap<Edit>& edits = editsOf(model);
+    const auto it = edits.find(owner.key());
+    if (it == edits.end() || !it->second.editing) return;
+    const QString text = it->second.text;
+    edits.erase(it);
+    setPrepSteps(model, text, owner);
+}
+
+prep::PrepStepsSheetLook prep::prepStepsSheetLook(const AppModel& model, const PrepTarget& target) {
+    return {QStringLiteral("Your prep steps"),
+            QStringLiteral("Steps you always take before talking with them. Each goes in their Prep brief, before "
+                           "what the agent is asked."),
+            prepOwners(model, target)};
+}
+
+} // namespace brx

@@ -1,0 +1,304 @@
+#include "people/PrepStart.h"
+
+#include "people/PrepControls.h"
+
+#include "foundation/AppFolder.h"
+#include "model/records/PrepKey.h"
+#include "model/Activity.h"
+#include "model/AgentsState.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayTextFormat.h"
+#include "model/DayState.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
+#include "model/Toast.h"
+#include "tests/support/Files.h"
+#include "tests/support/ModelEnv.h"
+#include "tests/support/ScopedLocale.h"
+#include "tests/support/ScopedTimeZone.h"
+#include "tests/support/TempHome.h"
+#include "tests/support/Text.h"
+
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace brx::prepStartTest {
+namespace {
+
+using test::q;
+
+// Tuesday 2026-05-12 15:00 in New York.
+const Timestamp kNow = Timestamp::fromUnixSeconds(1778612400);
+
+Meeting renewal() {
+    Meeting m;
+    m.id = q("ev-renewal");
+    m.title = q("Q3\trenewal\n");
+    m.start = kNow + 1500;
+    m.end = m.start + 1800;
+    m.attendees = {Meeting::Attendee{q("Dana Ross"), q("dana@acme.com"), std::nullopt, false},
+                   Meeting::Attendee{q("Me"), q("me@northwind.com"), std::nullopt, false}};
+    return m;
+}
+
+class PrepStartTest : public test::TempHome {
+  protected:
+    void SetUp() override {
+        TempHome::SetUp();
+        resetAppSupportFolderForTests();
+        model = std::make_unique<AppModel>(test::modelEnv());
+        test::setNow(*model, kNow);
+        model->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        model->sources().setGoogleAccounts({test::googleAccount(q("me@northwind.com"))});
+        handlers(false, false, false, false);
+        model->agents().copyPrompt = [this](const QString& text) { copied = text; };
+        model->agents().openClaudeLink = [this](const Url& url) {
+            opened.push_back(url);
+            return openSucceeds;
+        };
+    }
+    void TearDown() override {
+        model.reset();
+        resetAppSupportFolderForTests();
+        TempHome::TearDown();
+    }
+    void handlers(bool claude, bool codex, bool cursor, bool grok) {
+        AgentsState& a = model->agents();
+        a.claudeLinkHandler = claude;
+        a.codexLinkHandler = codex;
+        a.cursorLinkHandler = cursor;
+        a.grokBotLinkHandler = grok;
+        a.agentCommands = TextList{};
+    }
+    void toolAccess(const char* agent) {
+        model->core().mutatePrefs([&](Preferences& p) {
+            p.agentsReadList = true;
+            p.agentToolsHeardFrom = {q(agent)};
+        });
+    }
+    QString toastText() const { return model->core().toast() ? model->core().toast()->text : QString(); }
+    std::vector<Activity> prepped() const {
+        std::vector<Activity> out;
+        for (const Activity& a : model->list().activity())
+            if (a.kind == Activity::Kind::prepped) out.push_back(a);
+        return out;
+    }
+
+    test::ScopedLocale locale;
+    test::ScopedTimeZone zone{"America/New_York"};
+    std::unique_ptr<AppModel> model;
+    QString copied;
+    std::vector<Url> opened;
+    bool openSucceeds = true;
+};
+
+TEST_F(PrepStartTest, AgentsOffered) {
+    using A = CodingAgent;
+    EXPECT_EQ(prep::prepAgents(*model), std::vector<A>{A::copy}) << "nothing installed";
+    model->core().mutatePrefs([](Preferences& p) { p.codingAgent = q("copy"); });
+    handlers(false, true, false, false);
+    EXPECT_EQ(prep::prepAgents(*model), (std::vector<A>{A::codex, A::copy}));
+    model->core().mutatePrefs([](Preferences& p) { p.codingAgent = q("cursor"); });
+    handlers(true, false, true, false);
+    EXPECT_EQ(prep::prepAgents(*model), (std::vector<A>{A::cursor, A::claudeCode, A::copy}));
+}
+
+// The short prompt for an agent that reads the brief through the tool: the
+// meeting on one line, the steps clause only with steps, the tag twice.
+TEST_F(PrepStartTest, ToolPrompt) {
+    prep::PrepBrief b;
+    b.tag = q("brenvix-0a1b2c3d");
+    b.with = q("Acme");
+    b.meeting = prep::PrepBrief::Time{q("Q3\trenewal\n") + QString(80, u'x'), kNow + 600, kNow + 1200};
+    const QStringList lines = prep::toolPrompt(b).split(u'\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], q("Prep me for my ") + shortTimeText(kNow + 600) + q(" with Acme (“Q3 renewal ") +
+                            QString(69, u'x') +
+                            q("…”). First call Brenvix's get_brief tool with tag \"brenvix-0a1b2c3d\": it says who's "
+                              "coming, what's owed both ways, where things stand, the last meeting and shared files."));
+    EXPECT_TRUE(lines[1].endsWith(q("passing card \"brenvix-0a1b2c3d\" to each.")));
+    EXPECT_EQ(lines[2], q("This is prep, not a code change: don't edit files. If you don't have Brenvix's tools, tell me "
+                          "to use Copy brief in Brenvix."));
+    b.meeting.reset();
+    b.steps.push_back({q("Acme"), q("Check usage")});
+    EXPECT_TRUE(prep::toolPrompt(b).startsWith(
+        q("Prep me for what's between me and Acme. First call Brenvix's get_brief tool with tag")));
+    EXPECT_TRUE(prep::toolPrompt(b).contains(q("shared files, and my own prep steps, which I'd like you to do too.")));
+}
+
+// A long brief loses information lines from its end; the closing text
+// stays whole.
+TEST_F(PrepStartTest, BriefFitsTheLink) {
+    QStringList info{q("# Prep for Acme")};
+    for (int i = 0; i < 100; ++i) info << q("- line %1 ").arg(i) + QString(60, u'i');
+    const QString closing = q("## What I'd like from you\n(Started from Brenvix: brenvix-0a1b2c3d)");
+    const QString prompt = prep::fitBriefPrompt(info.join(u'\n'), closing, CodingAgent::claudeCode);
+    EXPECT_LE(prompt.size(), 5000);
+    EXPECT_TRUE(prompt.endsWith(q("…and more in Brenvix.\n\n") + closing));
+    EXPECT_TRUE(prompt.startsWith(q("# Prep for Acme\n- line 0 ")));
+    EXPECT_EQ(prep::fitBriefPrompt(QString(9000, u'i'), closing, CodingAgent::cursor),
+              q("…and more in Brenvix.\n\n") + closing)
+        << "a line that cannot fit goes whole";
+    EXPECT_EQ(prep::fitBriefPrompt(q("short"), closing, CodingAgent::grokBot), q("short\n\n") + closing);
+}
+
+// With no agent but copying, the brief goes to the clipboard whole and the
+// start is recorded.
+TEST_F(PrepStartTest, CopyOnlyCopiesTheBriefAndRecordsTheStart) {
+    const PrepTarget target = PrepTarget::forMeeting(renewal());
+    ASSERT_TRUE(prep::startPrep(*model, target, CodingAgent::copy, false));
+    EXPECT_EQ(toastText(), q("Brief copied. Paste it into your coding agent, read it, then send it there."));
+    EXPECT_TRUE(copied.startsWith(q("# Prep for “Q3 renewal” with Acme\n")));
+    EXPECT_TRUE(copied.endsWith(q("\n(Started from Brenvix: ") + prepTag(target) + u')'));
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(model->day().prepTargets.at(prepTag(target)).at, kNow);
+    EXPECT_EQ(model->agents().agentStarts.at(prepTag(target)).loopID, prepKey(target));
+    const std::vector<Activity> entries = prepped();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].place, q("Copied the brief"));
+    EXPECT_EQ(entries[0].prepFor, prepKey(target));
+    EXPECT_EQ(entries[0].source, LoopSource::calendar);
+    bool reported = false;
+    for (const TrackedUsage& e : model->usageTracked)
+        if (e.name == q("prep_started")) {
+            reported = true;
+            EXPECT_EQ(e.properties, (UsageProperties{{q("agent"), q("copy")}, {q("prompt"), q("inline")}, {q("for"), q("meeting")}}));
+        }
+    EXPECT_TRUE(reported);
+
+    // A meeting tomorrow cannot be started; nor Claude Code when it is not
+    // there.
+    Meeting tomorrow = renewal();
+    tomorrow.id = q("ev-tomorrow");
+    tomorrow.start = kNow + 86400;
+    EXPECT_FALSE(prep::startPrep(*model, PrepTarget::forMeeting(tomorrow), CodingAgent::copy, false));
+    EXPECT_FALSE(prep::startPrep(*model, target, CodingAgent::claudeCode, false));
+}
+
+// Claude Code that uses the tools gets one link whose prompt sends it to the
+// brief tool, with no brief and no guest's name in it, working in a folder
+// of its own; a link that does not open records nothing.
+TEST_F(PrepStartTest, ClaudeCodeWithToolsGetsTheToolPromptInItsOwnFolder) {
+    handlers(true, false, false, false);
+    toolAccess("claudeCode");
+    const PrepTarget target = PrepTarget::forMeeting(renewal());
+    ASSERT_TRUE(prep::startPrep(*model, target, CodingAgent::claudeCode, false));
+    ASSERT_EQ(opened.size(), 1u);
+    const QUrl link(opened[0].text);
+    EXPECT_EQ(link.scheme(), q("claude-cli"));
+    const QString decoded = QUrl::fromPercentEncoding(opened[0].text.toUtf8());
+    EXPECT_TRUE(decoded.contains(q("get_brief"))) << decoded.toStdString();
+    EXPECT_TRUE(decoded.contains(prepTag(target)));
+    EXPECT_FALSE(decoded.contains(q("Dana")));
+    EXPECT_FALSE(decoded.contains(q("## Who's coming")));
+    const QString folder = dataHome() + q("/Brenvix/prep");
+    EXPECT_TRUE(decoded.contains(q("cwd=") + folder + u'&')) << decoded.toStdString();
+    EXPECT_EQ(test::fileMode(folder), 0700u);
+    EXPECT_EQ(toastText(), q("Opened in Claude Code. Read the prompt, then press Return to start."));
+    EXPECT_TRUE(copied.isEmpty());
+
+    model->day().prepTargets.clear();
+    model->agents().agentStarts.clear();
+    model->core().setToast(std::nullopt);
+    openSucceeds = false;
+    EXPECT_FALSE(prep::startPrep(*model, target, CodingAgent::claudeCode, false));
+    EXPECT_TRUE(model->day().prepTargets.empty());
+    EXPECT_TRUE(model->agents().agentStarts.empty());
+    EXPECT_EQ(prepped().size(), 1u) << "only the first start";
+    EXPECT_FALSE(toastText().isEmpty()) << "the failure is told";
+    EXPECT_NE(model->agents().claudeLinkHandler, std::optional<bool>(true));
+}
+
+// Without the tools the brief never goes into a link: it is copied.
+TEST_F(PrepStartTest, WithoutToolsTheBriefIsCopiedNotLinked) {
+    handlers(true, false, false, false);
+    const PrepTarget target = PrepTarget::forMeeting(renewal());
+    ASSERT_TRUE(prep::startPrep(*model, target, CodingAgent::claudeCode, false));
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(copied.startsWith(q("# Prep for ")));
+    EXPECT_EQ(toastText(), q("Brief copied. Paste it into Claude Code, read it, then send it there."));
+}
+
+// Old starts are forgotten at the next start: a day old goes, a second
+// younger stays.
+TEST_F(PrepStartTest, StartsOlderThanADayAreDropped) {
+    AgentsState& a = model->agents();
+    a.agentStarts[q("brenvix-aaaaaaaa")] = AgentStartAsk{q("card"), kNow - 86400};
+    a.agentStarts[q("brenvix-bbbbbbbb")] = AgentStartAsk{q("card2"), kNow - 86399};
+    const PrepTarget target = PrepTarget::forPerson(Person{q("Acme"), std::nullopt, q("acme.com")});
+    ASSERT_TRUE(prep::startPrep(*model, target, CodingAgent::copy, true));
+    ASSERT_TRUE(prep::startPrep(*model, target, CodingAgent::copy, true));
+    EXPECT_EQ(a.agentStarts.size(), 2u);
+    EXPECT_TRUE(a.agentStarts.contains(q("brenvix-bbbbbbbb")));
+    EXPECT_EQ(model->day().prepTargets.size(), 1u);
+    EXPECT_EQ(prepped().front().title, q("Everyone at Acme"));
+}
+
+// An agent's card value ties its call to the prep.
+TEST_F(PrepStartTest, CardValuesTieToolCallsToThePrep) {
+    const Meeting m = renewal();
+    const PrepTarget meeting = PrepTarget::forMeeting(m);
+    const PrepTarget acme = PrepTarget::forPerson(Person{q("Acme"), std::nullopt, q("acme.com")});
+    model->day().prepTargets[prepTag(meeting)] = AskedPrepTarget{meeting, kNow};
+    model->day().prepTargets[prepTag(acme)] = AskedPrepTarget{acme, kNow};
+    EXPECT_EQ(prep::prepRef(*model, q(" ") + prepTag(meeting), LoopSource::codex), (PrepRef{m.id, m.title, m.start}));
+    EXPECT_EQ(prep::preppingIn(*model, meeting), LoopSource::codex);
+    EXPECT_EQ(prep::prepRef(*model, prepTag(acme), LoopSource::claudeCode), std::nullopt);
+    EXPECT_EQ(prep::preppingIn(*model, acme), LoopSource::claudeCode);
+    EXPECT_EQ(prep::prepRef(*model, q("card-7"), LoopSource::codex), std::nullopt);
+    EXPECT_EQ(model->day().preppingIn().size(), 2u);
+}
+
+// What the prep controls show: the main button for the first agent, the
+// others as extras, "Edit prep steps…" last; while a prep runs, a label and
+// every agent offered again.
+TEST_F(PrepStartTest, ControlsLook) {
+    const auto titles = [](const prep::PrepControlsLook& look) {
+        std::vector<QString> out;
+        for (const auto& e : look.extras) out.push_back(e.title);
+        return out;
+    };
+    const PrepTarget meeting = PrepTarget::forMeeting(renewal());
+    prep::PrepControlsLook look = prep::prepControlsLook(*model, meeting, q("Prep the renewal"));
+    EXPECT_EQ(look.lead.text, q("Copy brief")) << "the title is never the copy choice's";
+    EXPECT_EQ(look.lead.symbol, q("doc.on.doc"));
+    EXPECT_EQ(titles(look), std::vector<QString>{q("Edit prep steps…")});
+    EXPECT_FALSE(look.lead.soft);
+
+    handlers(true, true, false, false);
+    model->core().mutatePrefs([](Preferences& p) { p.codingAgent = q("claudeCode"); });
+    look = prep::prepControlsLook(*model, meeting);
+    EXPECT_EQ(look.lead.text, q("Prep with Claude Code"));
+    EXPECT_EQ(look.lead.symbol, q("sparkles"));
+    EXPECT_EQ(look.lead.help, q("Open Claude Code with a brief on this meeting typed: it reads deeper and proposes "
+                                "what to do. Nothing runs until you press Return there"));
+    EXPECT_EQ(titles(look), (std::vector<QString>{q("Prep with Codex"), q("Copy brief"), q("Edit prep steps…")}));
+    EXPECT_TRUE(look.extras[0].help.endsWith(q("send it there")));
+    EXPECT_EQ(prep::prepControlsLook(*model, meeting, q("Prep the renewal")).lead.text, q("Prep the renewal"));
+
+    model->day().setPreppingIn({{prepKey(meeting), LoopSource::codex}});
+    look = prep::prepControlsLook(*model, meeting);
+    EXPECT_TRUE(look.lead.isLabel);
+    EXPECT_EQ(look.lead.text, q("Prepping in Codex"));
+    EXPECT_EQ(titles(look), (std::vector<QString>{q("Prep again with Claude Code"), q("Prep again with Codex"),
+                                                  q("Copy brief"), q("Edit prep steps…")}));
+
+    const PrepTarget acme = PrepTarget::forPerson(Person{q("Acme"), std::nullopt, q("acme.com")});
+    EXPECT_EQ(prep::prepAgentHelp(acme, CodingAgent::copy),
+              q("Copy a brief on everyone at Acme (what's owed both ways, where things stand, shared files) to paste "
+                "into any agent"));
+    const PrepTarget nameless = PrepTarget::forPerson(Person{QString(), q("dana@acme.com"), std::nullopt});
+    EXPECT_TRUE(prep::prepAgentHelp(nameless, CodingAgent::codex).contains(q("a brief on Dana typed")));
+
+    // Editing steps: a person's editor is asked for, a meeting's sheet is the
+    // view's to show.
+    EXPECT_TRUE(prep::editPrepSteps(*model, acme));
+    EXPECT_EQ(model->day().prepStepsEditing(), q("org:acme.com"));
+    model->day().setPrepStepsEditing(std::nullopt);
+    EXPECT_FALSE(prep::editPrepSteps(*model, meeting));
+    EXPECT_EQ(model->day().prepStepsEditing(), std::nullopt);
+}
+
+} // namespace
+} // namespace brx::prepStartTest

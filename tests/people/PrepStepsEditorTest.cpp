@@ -1,0 +1,108 @@
+#include "people/PrepStepsEditor.h"
+
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/PrepStepsChanges.h"
+#include "model/SourcesState.h"
+#include "tests/support/ModelEnv.h"
+#include "tests/support/Text.h"
+
+#include <gtest/gtest.h>
+
+namespace brx::prepStepsEditorTest {
+namespace {
+
+using test::q;
+using State = prep::PrepStepsEditorLook::State;
+
+const Person kDana{q("Dana Ross"), q("dana@acme.com"), std::nullopt};
+const Person kAcme{q("Acme"), std::nullopt, q("acme.com")};
+
+class PrepStepsEditorTest : public ::testing::Test {
+  protected:
+    PrepStepsEditorTest() {
+        test::setNow(model, Timestamp{800000000});
+        model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        model.sources().setGoogleAccounts({test::googleAccount(q("me@northwind.com"))});
+    }
+    AppModel model{test::modelEnv()};
+};
+
+// The status counts what is left only from 149 characters left on; typing
+// or pasting past 1,000 keeps the first 1,000.
+TEST_F(PrepStepsEditorTest, StatusAndLimit) {
+    prep::editStoredPrepSteps(model, kDana);
+    struct Row {
+        int typed;
+        QString status;
+    };
+    const Row rows[] = {{850, q("In every brief for Dana.")},
+                        {851, q("149 characters left")},
+                        {1000, q("0 characters left")},
+                        {1200, q("0 characters left")}};
+    for (const Row& row : rows) {
+        const QString kept = prep::setEditedPrepSteps(model, kDana, QString(row.typed, u's'));
+        EXPECT_EQ(kept.size(), std::min(row.typed, 1000)) << row.typed;
+        EXPECT_EQ(prep::prepStepsEditorLook(model, kDana).status, row.status) << row.typed;
+    }
+}
+
+// Adding, saving, cancelling and clearing move between the three states;
+// what was typed and cancelled is gone the next time.
+TEST_F(PrepStepsEditorTest, States) {
+    prep::PrepStepsEditorLook look = prep::prepStepsEditorLook(model, kAcme);
+    EXPECT_EQ(look.state, State::adding);
+    EXPECT_EQ(look.sectionTitle, q("My prep steps for Acme"));
+    EXPECT_EQ(look.addLabel, q("Add steps you take before talking with Acme"));
+
+    prep::editStoredPrepSteps(model, kAcme);
+    prep::setEditedPrepSteps(model, kAcme, q("  Check the pilot\n"));
+    EXPECT_EQ(prep::prepStepsEditorLook(model, kAcme).saveHelp, q("Keep these steps for every brief for Acme"));
+    prep::savePrepSteps(model, kAcme);
+    look = prep::prepStepsEditorLook(model, kAcme);
+    EXPECT_EQ(look.state, State::showing);
+    EXPECT_EQ(look.stored, q("Check the pilot"));
+
+    prep::editStoredPrepSteps(model, kAcme);
+    prep::setEditedPrepSteps(model, kAcme, q("something else"));
+    prep::cancelPrepSteps(model, kAcme);
+    EXPECT_EQ(prep::prepStepsEditorLook(model, kAcme).state, State::showing);
+    prep::editStoredPrepSteps(model, kAcme);
+    EXPECT_EQ(prep::prepStepsEditorLook(model, kAcme).text, q("Check the pilot"));
+
+    prep::setEditedPrepSteps(model, kAcme, q(" \n "));
+    EXPECT_EQ(prep::prepStepsEditorLook(model, kAcme).saveHelp, q("Clear your steps for Acme"));
+    prep::savePrepSteps(model, kAcme);
+    EXPECT_EQ(prep::prepStepsEditorLook(model, kAcme).state, State::adding);
+}
+
+// A request for an owner waits until that owner's editor is read, which
+// takes it up and starts editing with the stored steps.
+TEST_F(PrepStepsEditorTest, RequestsAreTakenUpByTheOwnersEditor) {
+    prep::setPrepSteps(model, q("Ask about seats"), kDana);
+    model.day().setPrepStepsEditing(kDana.key());
+    EXPECT_EQ(prep::prepStepsEditorLook(model, kAcme).state, State::adding);
+    EXPECT_EQ(model.day().prepStepsEditing(), kDana.key()) << "another owner's editor leaves it";
+    const prep::PrepStepsEditorLook look = prep::prepStepsEditorLook(model, kDana);
+    EXPECT_EQ(look.state, State::editing);
+    EXPECT_EQ(look.text, q("Ask about seats"));
+    EXPECT_EQ(model.day().prepStepsEditing(), std::nullopt);
+}
+
+TEST_F(PrepStepsEditorTest, SheetOwners) {
+    Meeting m;
+    m.id = q("m");
+    m.attendees = {Meeting::Attendee{q("Dana Ross"), q("dana@acme.com"), std::nullopt, false},
+                   Meeting::Attendee{q("Lee"), q("lee@acme.com"), std::nullopt, false}};
+    std::vector<QString> keys;
+    for (const Person& p : prep::prepStepsSheetLook(model, PrepTarget::forMeeting(m)).owners) keys.push_back(p.key());
+    EXPECT_EQ(keys, (std::vector<QString>{q("org:acme.com"), q("dana@acme.com"), q("lee@acme.com")}));
+    m.attendees = {Meeting::Attendee{QString(), q("pat.jones@gmail.com"), std::nullopt, false}};
+    const auto owners = prep::prepStepsSheetLook(model, PrepTarget::forMeeting(m)).owners;
+    ASSERT_EQ(owners.size(), 1u);
+    EXPECT_EQ(prep::prepOwnerName(owners[0]), q("Pat"));
+}
+
+} // namespace
+} // namespace brx::prepStepsEditorTest
