@@ -103,11 +103,13 @@ std::optional<MeetingBrief> briefOf(const AppModel& model, const Meeting& meetin
 
 // What the where-you-are card shows: the items of `source` (`here` the one
 // the page shows), those received after `since` counted as new, settled or
-// open, with the draft of `opened` open.
+// open, with the draft of `opened` open; a preview's fixed samples in
+// `staged`.
 struct WhereYouAreCard {
     QString title;
     LoopSource source = LoopSource::gmail;
     std::vector<QString> items;
+    std::optional<std::vector<Loop>> staged;
     std::optional<QString> here;
     std::optional<Timestamp> since;
     bool settled = false;

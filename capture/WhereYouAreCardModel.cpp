@@ -26,8 +26,8 @@ namespace brx::windows {
 
 WhereYouAreCardModel::WhereYouAreCardModel(AppModel& model, Clock& clock, WhereYouAreCard card, quint64 cardID,
                                            std::optional<std::vector<Loop>> staged, QObject* parent)
-    : QObject(parent), model_(model), clock_(clock), card_(std::move(card)), cardID_(cardID), staged_(std::move(staged)),
-      opened_(card_.opened), settled_(card_.settled) {
+    : QObject(parent), model_(model), clock_(clock), card_(std::move(card)), cardID_(cardID),
+      staged_(staged ? std::move(staged) : card_.staged), opened_(card_.opened), settled_(card_.settled) {
     wasNothingLeft_ = nothingLeft();
     wasSendPending_ = sendPending();
     settleKey_ = {hovering_, draftOpen(), settled_};

@@ -33,8 +33,9 @@ namespace brx::windows {
 class WhereYouAreCardModel : public QObject {
     Q_OBJECT
   public:
-    // The card `card` shown under the panel's number `cardID`; `staged` a
-    // fixed list of items (previews, whose actions change nothing).
+    // The card `card` shown under the panel's number `cardID`; `staged` (by
+    // default the card's own) a fixed list of items: a preview, whose
+    // actions change nothing.
     WhereYouAreCardModel(AppModel& model, Clock& clock, WhereYouAreCard card, quint64 cardID,
                          std::optional<std::vector<Loop>> staged = std::nullopt, QObject* parent = nullptr);
     ~WhereYouAreCardModel() override;

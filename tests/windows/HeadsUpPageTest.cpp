@@ -4,6 +4,8 @@
 
 #include "windows/pages/HeadsUpPage.h"
 
+#include "capture/WhereYouAre.h"
+
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "platform/UserDefaults.h"
@@ -130,6 +132,22 @@ TEST_F(HeadsUp, AppsQuietedByClosesOfferToBringHeadsUpBack) {
     EXPECT_EQ(HeadsUpMemory::loadIgnored(&defaults), (IgnoredInARow{{LoopSource::gmail, 7}}));
     defaults.set(QStringLiteral("headsUpIgnoredInARow"), QStringLiteral("not json"));
     EXPECT_TRUE(HeadsUpMemory::loadIgnored(&defaults).empty());
+}
+
+TEST_F(HeadsUp, APreviewShowsTheCardWithItsItemsAsSamples) {
+    Loop slack = test::loop(QStringLiteral("slack:1"), Loop::Kind::reply, LoopSource::slack);
+    model.addLoop(slack);
+    HeadsUpPageView view(model);
+    WhereYouArePanel& panel = WhereYouArePanel::shared();
+    panel.hide();
+    view.pressRow(1);
+    ASSERT_TRUE(panel.card());
+    EXPECT_EQ(panel.card()->title, QStringLiteral("What needs you in Slack"));
+    EXPECT_EQ(panel.card()->source, LoopSource::slack);
+    ASSERT_TRUE(panel.card()->staged);
+    EXPECT_EQ(panel.card()->staged->size(), 1u);
+    view.choose(int(view.choices().size()) - 1);
+    EXPECT_FALSE(panel.card()) << "turning Heads-up off takes the card down";
 }
 
 TEST_F(HeadsUp, TurningOffKeepsTheChoicesAndTurningOnIsRecorded) {

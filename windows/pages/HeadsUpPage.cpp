@@ -86,7 +86,21 @@ std::vector<HeadsUpPreviewRow> headsUpPreviewRows(AppModel& model, const Ignored
 
 HeadsUpPageView::HeadsUpPageView(AppModel& model, QObject* parent)
     : QObject(parent), model_(model), look_(new PageLookView(model, this)) {
-    panel = [](const std::optional<QString>&, const std::vector<Loop>&) { WhereYouArePanel::shared().hide(); };
+    panel = [](const std::optional<QString>& title, const std::vector<Loop>& cards) {
+        WhereYouArePanel& shared = WhereYouArePanel::shared();
+        if (!title || cards.empty()) {
+            shared.hide();
+            return;
+        }
+        WhereYouAreCard card;
+        card.title = *title;
+        card.source = cards.front().source;
+        for (const Loop& c : cards) {
+            card.items.push_back(c.id);
+        }
+        card.staged = cards;
+        shared.show(std::move(card));
+    };
     loadIgnored = [&model] { return HeadsUpMemory::of(model).ignoredInARow(); };
     saveIgnored = [&model](const IgnoredInARow& table) {
         HeadsUpMemory& memory = HeadsUpMemory::of(model);

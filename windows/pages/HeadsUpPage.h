@@ -118,9 +118,8 @@ class HeadsUpPageView : public QObject {
     Q_INVOKABLE void chooseMenu(int index);
     Q_INVOKABLE void back();
 
-    // Shows the panel titled `title` with `cards`; hides it with none.
-    // Still missing: the where-you-are panel's own window; until it comes a
-    // request only takes down what the panel shows.
+    // Shows the panel titled `title` with `cards` as a preview whose actions
+    // change nothing; hides it with none.
     std::function<void(const std::optional<QString>& title, const std::vector<Loop>& cards)> panel;
 
     // Where the ignored-in-a-row table is read and stored; the default is
