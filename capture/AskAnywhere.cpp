@@ -10,6 +10,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "capture/WhereYouAre.h"
+#include "capture/WhereYouAreLines.h"
 #include "speech/Dictation.h"
 #include "speech/Parakeet.h"
 
@@ -137,15 +138,6 @@ QCoro::Task<> runQuietly(QPointer<AskAnywhere> self, QPointer<QObject> model, ca
 }
 
 } // namespace
-
-bool readsAsAskCommand(const QString& text) {
-    const QString line = text.toLower().trimmed();
-    for (const char* opening : {"remind me", "i owe", "i need to", "i have to", "i promised", "add ", "wait on",
-                                "waiting on"})
-        if (line.startsWith(QLatin1String(opening)))
-            return true;
-    return false;
-}
 
 std::optional<Person> personNamedIn(const QString& text, const std::vector<Person>& people) {
     const QStringList words = foldedWords(text);
@@ -349,7 +341,7 @@ void AskAnywhere::finish(const QString& text) {
     }
     data::trackUsage(*m, QStringLiteral("ask_anywhere"));
 
-    if (readsAsAskCommand(text)) {
+    if (windows::soundsLikeCapture(text)) {
         for (const capture::PaletteItem& row : capture::paletteItems(*m, text)) {
             if (!isQuickAddCommand(row.command))
                 continue;

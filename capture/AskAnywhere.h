@@ -86,10 +86,6 @@ class AskPanel {
     virtual void setVoiceHold(bool held) = 0;
 };
 
-// Whether a heard sentence reads as a command: lower-cased and trimmed of
-// spaces it begins with "remind me", "i owe", "i need to", "i have to",
-// "i promised", "add ", "wait on" or "waiting on".
-bool readsAsAskCommand(const QString& text);
 // A recogniser over the local speech engine; none when its model is not
 // installed. Its one result is final, after the audio ends.
 std::unique_ptr<AskRecogniser> speechRecogniser();

@@ -8,6 +8,7 @@
 #include "capture/PaletteRows.h"
 #include "capture/PaletteSaid.h"
 #include "capture/SearchHits.h"
+#include "capture/WhereYouAreLines.h"
 #include "day/DaySummary.h"
 #include "day/DayTally.h"
 #include "foundation/Keychain.h"
@@ -168,7 +169,7 @@ PaletteItem meetingRow(const Meeting& meeting, const AppModel& model) {
     QStringList parts;
     const QString when = dayTimeLabel(meeting.start, model.core().exactNow, Calendar::current());
     if (!when.isEmpty()) parts << when;
-    const QString who = attendeesLine(meeting.attendees);
+    const QString who = windows::attendeeNames(model, meeting.attendees);
     if (!who.isEmpty()) parts << who;
     return PaletteItem{
         .group = PaletteItem::Group::calendar,
@@ -211,15 +212,6 @@ std::vector<Meeting> meetingsThisWeek(const AppModel& model) {
         if (calendar.dayNumber(meeting.start) >= today && meeting.start < until) week.push_back(meeting);
     std::ranges::stable_sort(week, [](const Meeting& a, const Meeting& b) { return a.start < b.start; });
     return week;
-}
-
-QString attendeesLine(const Meeting::AttendeeList& attendees) {
-    TextList names;
-    for (const Meeting::Attendee& attendee : attendees) {
-        const QString name = attendee.name.trimmed().isEmpty() ? attendee.email.trimmed() : attendee.name.trimmed();
-        if (!name.isEmpty()) names.push_back(name);
-    }
-    return day::listOfNames(names);
 }
 
 std::vector<const Loop*> searchablePointers(AppModel& model) {

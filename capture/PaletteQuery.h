@@ -129,10 +129,6 @@ QStringList askExamples(AppModel& model);
 // Still missing: the meetings home's own list. The calendar meetings that
 // start from the start of today until 7 days after now, by start.
 std::vector<Meeting> meetingsThisWeek(const AppModel& model);
-// Still missing: the where-you-are panel's own line. The attendees' names
-// (an address where the name is empty) in one short line, "… and N others"
-// from four on; empty for none.
-QString attendeesLine(const Meeting::AttendeeList& attendees);
 // The needs-you list, then the team inbox's reply cards, then the follow-ups
 // that need the user; as copies, or as places in the model's loops (good
 // until the list changes).

@@ -2,17 +2,30 @@
 
 #include "capture/WhereYouAre.h"
 
+#include "capture/HeadsUp.h"
+#include "capture/WhereYouArePlace.h"
+#include "capture/WhereYouAreLines.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/records/Meeting.h"
+#include "data/TrackUsage.h"
+#include "foundation/Text.h"
+#include "meetings/MeetingReads.h"
+#include "model/DayState.h"
+#include "model/records/FirstName.h"
+#include "model/records/MeetingNotes.h"
 #include "people/PersonLedger.h"
 #include "state/Preferences.h"
+
+#include <QPointer>
+#include <QStringList>
 
 namespace brx::windows {
 
 namespace {
 
 constexpr double kBriefLeadSeconds = 120;
+constexpr double kComingUpSeconds = 900;
 
 QString reviewLabel(const Loop& loop) {
     switch (loop.source) {
@@ -43,6 +56,127 @@ std::vector<MeetingBrief::Item> MeetingBrief::ledgerItems(const people::PersonLe
     return items;
 }
 
+namespace {
+
+bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// The length of a citation link "[[12]](…)" at `at`, or 0.
+qsizetype citationAt(const QString& text, qsizetype at) {
+    const qsizetype n = text.size();
+    if (at + 1 >= n || text[at] != u'[' || text[at + 1] != u'[') {
+        return 0;
+    }
+    qsizetype i = at + 2;
+    const qsizetype digits = i;
+    while (i < n && isAsciiDigit(text[i])) {
+        ++i;
+    }
+    if (i == digits || i + 2 >= n || text[i] != u']' || text[i + 1] != u']' || text[i + 2] != u'(') {
+        return 0;
+    }
+    const qsizetype close = text.indexOf(u')', i + 3);
+    return close < 0 ? 0 : close + 1 - at;
+}
+
+QString withoutCitations(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        if (text[i] == u' ') {
+            if (const qsizetype len = citationAt(text, i + 1)) {
+                i += 1 + len;
+                continue;
+            }
+        }
+        if (const qsizetype len = citationAt(text, i)) {
+            i += len;
+            continue;
+        }
+        out += text[i];
+        ++i;
+    }
+    return out;
+}
+
+} // namespace
+
+std::vector<QString> MeetingBrief::noteLines(const QString& notes, int limit) {
+    std::vector<QString> lines;
+    if (limit <= 0) {
+        return lines;
+    }
+    for (const QString& raw : withoutCitations(notes).split(u'\n', Qt::SkipEmptyParts)) {
+        const QString line = raw.trimmed();
+        if (!line.startsWith(QLatin1String("- ")) && !line.startsWith(QLatin1String("* "))) {
+            continue;
+        }
+        lines.push_back(line.mid(2).remove(QStringLiteral("**")));
+        if (lines.size() == std::size_t(limit)) {
+            break;
+        }
+    }
+    return lines;
+}
+
+std::pair<std::optional<QString>, std::vector<QString>> MeetingBrief::commonLabel(const std::vector<QString>& lines) {
+    if (lines.size() < 2) {
+        return {std::nullopt, lines};
+    }
+    std::optional<QString> label;
+    std::vector<QString> rests;
+    for (const QString& line : lines) {
+        const qsizetype colon = line.indexOf(u':');
+        if (colon < 0 || colon > 8) {
+            return {std::nullopt, lines};
+        }
+        const QString own = line.left(colon);
+        if (label && *label != own) {
+            return {std::nullopt, lines};
+        }
+        label = own;
+        rests.push_back(line.mid(colon + 1).trimmed());
+    }
+    return {label, rests};
+}
+
+std::optional<Person> MeetingBrief::personNamed(const QString& text, const std::vector<Person>& people) {
+    QStringList words;
+    QString word;
+    for (const char32_t c : text.toLower().toStdU32String()) {
+        if (QChar::isLetter(c) || c == U'\'') {
+            word += QString::fromUcs4(&c, 1);
+        } else if (!word.isEmpty()) {
+            words.append(word);
+            word.clear();
+        }
+    }
+    if (!word.isEmpty()) {
+        words.append(word);
+    }
+    const QString spoken = QLatin1Char(' ') + words.join(QLatin1Char(' ')) + QLatin1Char(' ');
+    for (const Person& p : people) {
+        if (!p.domain && p.name.contains(u' ') &&
+            spoken.contains(QLatin1Char(' ') + p.name.toLower() + QLatin1Char(' '))) {
+            return p;
+        }
+    }
+    std::optional<Person> found;
+    for (const Person& p : people) {
+        if (p.domain) {
+            continue;
+        }
+        const QString first = firstName(p.name, p.email.value_or(QString())).toLower();
+        if (first.size() < 3 || !words.contains(first)) {
+            continue;
+        }
+        if (found) {
+            return std::nullopt;
+        }
+        found = p;
+    }
+    return found;
+}
+
 std::vector<MeetingBrief::Item> meetingBriefItems(const AppModel& model, const Person& person) {
     std::vector<MeetingBrief::Item> items = MeetingBrief::ledgerItems(people::ledger(model, person));
     if (items.size() > 3) items.resize(3);
@@ -60,34 +194,283 @@ void WhereYouArePanel::takeMeeting(const QString& id) { takenMeetings_.insert(id
 
 // Still missing: the panel window to take off the screen and its delayed
 // work to cancel.
-void WhereYouArePanel::hide() { marks_ = {}; }
-
-// Still missing: the 2-second look at a browser's front tab (stopped here
-// first), the applications the panel serves and what it shows for them.
-// Until they exist it serves none, so each one counts as none.
-void frontAppChanged(AppModel& model, const std::optional<QString>& appId) {
-    WhereYouArePanel& panel = WhereYouArePanel::shared();
-    panel.setFrontApp(model.core().prefs().showWhereYouAre ? appId : std::nullopt);
-    if (!panel.marks().any()) panel.hide();
+void WhereYouArePanel::hide() {
+    marks_ = {};
+    card_.reset();
+    brief_.reset();
 }
 
-// Still missing: reading the notes of the earliest meeting with attendees
-// that begins within the next 15 minutes, and the brief of the meeting taken
-// (its people and their lines, shown under "Going into " and the title,
-// reported as "meeting_brief_shown"). Until they exist a meeting is taken
-// and no brief follows.
-void checkMeetingBrief(AppModel& model) {
-    const Preferences& prefs = model.core().prefs();
-    if (!prefs.showWhereYouAre || prefs.headsUpOff) return;
+// Still missing: the panel window that draws the card.
+void WhereYouArePanel::show(WhereYouAreCard card) {
+    ++cardID_;
+    brief_.reset();
+    card_ = std::move(card);
+}
+
+namespace {
+
+FrontTabReader& frontTabReader() {
+    static FrontTabReader reader = [](std::function<void(FrontTabRead)> done) {
+        done({FrontTabRead::Kind::refused, {}});
+    };
+    return reader;
+}
+
+} // namespace
+
+void setFrontTabReader(FrontTabReader reader) { frontTabReader() = std::move(reader); }
+
+void frontAppChanged(AppModel& model, const std::optional<QString>& appId) {
     WhereYouArePanel& panel = WhereYouArePanel::shared();
-    if (panel.marks().any()) return;
-    const Timestamp now = model.core().exactNow;
-    for (const Meeting& meeting : model.core().meetings()) {
-        if (meeting.attendees.empty() || meeting.isTentative || panel.tookMeeting(meeting.id)) continue;
-        if (meeting.start <= now || meeting.start - now > kBriefLeadSeconds) continue;
-        panel.takeMeeting(meeting.id);
+    FrontTabState& tab = panel.frontTab();
+    tab.watching = false;
+    tab.readInFlight = false;
+    ++tab.generation;
+    const bool follows = model.core().prefs().showWhereYouAre && appId;
+    panel.setFrontApp(follows ? appId : std::nullopt);
+    if (!follows) {
+        arrive(model, PlaceInFront::nowhere(), std::nullopt, false);
         return;
     }
+    arrive(model, placeForApp(*appId), std::nullopt, false);
+    if (isBrowser(*appId)) {
+        watchFrontTab(model, *appId);
+    }
+}
+
+void watchFrontTab(AppModel& model, const QString& browserID) {
+    FrontTabState& tab = WhereYouArePanel::shared().frontTab();
+    tab.browserID = browserID;
+    tab.lastPlace = PlaceInFront::nowhere();
+    tab.lastItemID.reset();
+    tab.opened = false;
+    tab.watching = true;
+    // A read of the browser before can no longer hold this one up.
+    tab.readInFlight = false;
+    ++tab.generation;
+    readFrontTab(model);
+}
+
+void readFrontTab(AppModel& model) {
+    FrontTabState& tab = WhereYouArePanel::shared().frontTab();
+    if (!tab.watching || tab.readInFlight) {
+        return;
+    }
+    tab.readInFlight = true;
+    const quint64 generation = tab.generation;
+    const QPointer<AppModel> weak(&model);
+    frontTabReader()([weak, generation](FrontTabRead read) {
+        if (weak) {
+            frontTabRead(*weak, generation, read);
+        }
+    });
+}
+
+void frontTabRead(AppModel& model, quint64 generation, const FrontTabRead& read) {
+    FrontTabState& tab = WhereYouArePanel::shared().frontTab();
+    if (generation != tab.generation) {
+        return;
+    }
+    tab.readInFlight = false;
+    if (!tab.watching) {
+        return;
+    }
+    if (read.kind == FrontTabRead::Kind::refused) {
+        tab.watching = false;
+        return;
+    }
+    PlaceInFront place = PlaceInFront::nowhere();
+    std::optional<Loop> item;
+    if (read.kind == FrontTabRead::Kind::title) {
+        place = placeForPage(read.title);
+        if (const std::optional<LoopSource> source = place.sourceOf()) {
+            item = itemOnPage(read.title, openLoops(*source, model.activeLoops()));
+        }
+    }
+    const std::optional<bool> drawnIn = noteTab(tab, place, item ? std::optional(item->id) : std::nullopt);
+    if (drawnIn) {
+        arrive(model, place, item, *drawnIn);
+    }
+}
+
+std::optional<Meeting> nextMeeting(const std::vector<Meeting>& meetings, Timestamp now) {
+    const Meeting* next = nullptr;
+    for (const Meeting& m : meetings) {
+        if (!m.attendees.empty() && m.start > now && m.start <= now + kComingUpSeconds &&
+            (!next || m.start < next->start)) {
+            next = &m;
+        }
+    }
+    return next ? std::optional(*next) : std::nullopt;
+}
+
+std::optional<Meeting> meetingStarting(const std::vector<Meeting>& meetings, Timestamp now, const TextSet& passed) {
+    for (const Meeting& m : meetings) {
+        if (!m.attendees.empty() && !m.isTentative && !passed.contains(m.id) && m.start > now &&
+            m.start <= now + kBriefLeadSeconds) {
+            return m;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<MeetingRecord> earlierRecord(const Meeting& meeting, const std::vector<MeetingRecord>& records) {
+    TextSet emails;
+    for (const Meeting::Attendee& a : meeting.attendees) {
+        if (!a.email.isEmpty()) {
+            emails.insert(lowercased(a.email));
+        }
+    }
+    if (emails.empty()) {
+        return std::nullopt;
+    }
+    const MeetingRecord* latest = nullptr;
+    for (const MeetingRecord& r : records) {
+        if (r.start >= meeting.start || (latest && r.start <= latest->start)) {
+            continue;
+        }
+        if (std::any_of(r.attendees.begin(), r.attendees.end(),
+                        [&](const MeetingPerson& p) { return emails.contains(lowercased(p.email)); })) {
+            latest = &r;
+        }
+    }
+    return latest ? std::optional(*latest) : std::nullopt;
+}
+
+std::vector<QString> earlierNotes(const Meeting& meeting, const std::vector<MeetingRecord>& records, int limit) {
+    const std::optional<MeetingRecord> record = earlierRecord(meeting, records);
+    if (!record || !record->summary || limit <= 0) {
+        return {};
+    }
+    const MeetingSummary& sections = *record->summary;
+    const auto pointsWhere = [&](std::initializer_list<const char*> words) {
+        std::vector<QString> points;
+        for (const MeetingSummarySection& section : sections) {
+            const QString heading = lowercased(section.heading);
+            if (std::any_of(words.begin(), words.end(), [&](const char* w) { return heading.contains(QLatin1String(w)); })) {
+                points.insert(points.end(), section.points.begin(), section.points.end());
+            }
+        }
+        return points;
+    };
+    std::vector<QString> lines = pointsWhere({"open", "question", "unresolved"});
+    const std::vector<QString> decided = pointsWhere({"decid", "decision", "agreed"});
+    lines.insert(lines.end(), decided.begin(), decided.end());
+    if (lines.empty() && !sections.empty()) {
+        lines = sections.front().points;
+    }
+    if (lines.size() > std::size_t(limit)) {
+        lines.resize(std::size_t(limit));
+    }
+    return lines;
+}
+
+std::optional<MeetingBrief> briefOf(const AppModel& model, const Meeting& meeting) {
+    struct Weighed {
+        MeetingBrief::Entry entry;
+        std::size_t weight;
+    };
+    std::vector<Weighed> entries;
+    for (const Meeting::Attendee& a : meeting.attendees) {
+        Person person;
+        person.name = a.name.isEmpty() ? a.email : a.name;
+        person.email = lowercased(a.email);
+        std::vector<MeetingBrief::Item> items = MeetingBrief::ledgerItems(people::ledger(model, person));
+        if (!items.empty()) {
+            const std::size_t weight = items.size();
+            items.resize(std::min<std::size_t>(items.size(), 3));
+            entries.push_back({{person, std::move(items), std::nullopt}, weight});
+        } else if (std::optional<QString> last = lastReplyLine(model, person)) {
+            entries.push_back({{person, {}, std::move(last)}, 0});
+        }
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Weighed& x, const Weighed& y) { return x.weight > y.weight; });
+
+    MeetingBrief brief;
+    brief.meeting = meeting;
+    const TextMap<MeetingNotes>& notes = model.day().meetingNotes();
+    if (const auto it = notes.find(QStringLiteral("meeting:") + meeting.id);
+        it != notes.end() && it->second.kind == MeetingNotes::Kind::found && it->second.text) {
+        brief.notes = MeetingBrief::noteLines(*it->second.text, 2);
+    }
+    if (brief.notes.empty()) {
+        const std::vector<MeetingRecord>& records = WhereYouArePanel::shared().earlierRecords;
+        brief.notes = earlierNotes(meeting, records, 2);
+        if (!brief.notes.empty()) {
+            const std::optional<MeetingRecord> from = earlierRecord(meeting, records);
+            brief.notesFrom = std::pair(from->id, from->title);
+        }
+    }
+    if (entries.empty() && brief.notes.empty()) {
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < entries.size() && i < 3; ++i) {
+        brief.people.push_back(std::move(entries[i].entry));
+    }
+    return brief;
+}
+
+void WhereYouArePanel::showBrief(QString title, MeetingBrief brief, bool offersJoin) {
+    ++cardID_;
+    card_.reset();
+    brief_ = BriefCard{std::move(title), std::move(brief), offersJoin};
+}
+
+namespace {
+
+void briefShown(AppModel& model, const MeetingBrief& brief) {
+    data::trackUsage(model, QStringLiteral("meeting_brief_shown"),
+                     {{QStringLiteral("people"), qint64(brief.people.size())}});
+}
+
+} // namespace
+
+void meetingArrival(AppModel& model) {
+    WhereYouArePanel& panel = WhereYouArePanel::shared();
+    if (model.core().prefs().headsUpOff) {
+        panel.hide();
+        return;
+    }
+    const std::optional<Meeting> next = nextMeeting(model.core().meetings(), model.core().exactNow);
+    std::optional<MeetingBrief> brief;
+    if (next && !panel.handledBriefs.contains(next->id)) {
+        brief = briefOf(model, *next);
+    }
+    if (!brief) {
+        panel.hide();
+        return;
+    }
+    panel.showBrief(QStringLiteral("Going into ") + next->title, *brief, false);
+    briefShown(model, *brief);
+}
+
+void meetingClockTick(AppModel& model) {
+    const Preferences& prefs = model.core().prefs();
+    if (!prefs.showWhereYouAre || prefs.headsUpOff) {
+        return;
+    }
+    const Timestamp now = model.core().exactNow;
+    if (const std::optional<Meeting> coming = nextMeeting(model.core().meetings(), now)) {
+        meetings::readMeetingNotes(model, QStringLiteral("meeting:") + coming->id, *coming);
+    }
+    WhereYouArePanel& panel = WhereYouArePanel::shared();
+    if (panel.marks().any()) {
+        return;
+    }
+    const std::optional<Meeting> starting = meetingStarting(model.core().meetings(), now, panel.briefedMeetings());
+    if (!starting) {
+        return;
+    }
+    panel.takeMeeting(starting->id);
+    const std::optional<MeetingBrief> brief = briefOf(model, *starting);
+    if (!brief) {
+        return;
+    }
+    panel.showBrief(QStringLiteral("Going into ") + starting->title, *brief, true);
+    WhereYouArePanel::Marks marks = panel.marks();
+    marks.meetingBrief = true;
+    panel.setMarks(marks);
+    briefShown(model, *brief);
 }
 
 } // namespace brx::windows

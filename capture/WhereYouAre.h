@@ -6,18 +6,24 @@
 // screens, a 30-second clock) and the items a brief lists for one person.
 //
 // Still missing: its cards in the panel window (capture/AskAnywherePanel,
-// which shows only the ask and the dictation's cards so far), what the panel
-// shows for each application it serves, the meeting brief's people and lines, and the
-// Ask panel's entry for a person (the caller of meetingBriefItems). Until
-// they exist the panel keeps only its marks, the application it was told is
-// in front and the meetings its clock took; it serves no application and
-// builds no brief, so it never shows anything.
+// which shows only the ask and the dictation's cards so far), the meeting
+// store's earlier records handed to the panel, and the Ask panel's entry for
+// a person (the caller of meetingBriefItems). Until they exist the panel
+// keeps what its cards would show, its marks, the application it was told
+// is in front and the meetings its clock took, and briefs use only each
+// meeting's own notes.
 
+#include "capture/HeadsUpMemory.h"
+#include "foundation/Timestamp.h"
 #include "model/Loop.h"
+#include "model/records/Meeting.h"
+#include "model/records/MeetingRecord.h"
 #include "model/records/Person.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace brx {
@@ -36,7 +42,24 @@ struct MeetingBrief {
     struct Item {
         std::optional<QString> label;
         Loop loop;
+        friend bool operator==(const Item&, const Item&) = default;
     };
+    // One person of a brief: their open items, or the last exchange with
+    // them when there are none.
+    struct Entry {
+        Person person;
+        std::vector<Item> items;
+        std::optional<QString> lastBetween;
+        friend bool operator==(const Entry&, const Entry&) = default;
+    };
+
+    Meeting meeting;
+    // At most 3, the one with most open items first.
+    std::vector<Entry> people;
+    // At most 2 lines, from the meeting's own notes or an earlier meeting's.
+    std::vector<QString> notes;
+    // The earlier meeting the notes come from: its id and title.
+    std::optional<std::pair<QString, QString>> notesFrom;
 
     // The ledger's items in a brief's order: each card of `owe` (a review
     // labelled by its source: calendar "Invitation", linear "In Linear", any
@@ -44,18 +67,87 @@ struct MeetingBrief {
     // review" for the rest; no label for other kinds), then `promised` ("You
     // promised"), `waitingOn` ("Waiting on them") and `toRaise` ("To raise").
     static std::vector<Item> ledgerItems(const people::PersonLedger& ledger);
+
+    // The first `limit` bullet lines ("- " or "* ", after trimming) of a
+    // notes text, without their bullet, their citation links
+    // (" [[2]](link)") and their "**".
+    static std::vector<QString> noteLines(const QString& notes, int limit);
+    // The label that two or more lines all begin with ("Ana: …", at most 8
+    // characters before the colon) and the lines after it; else no label
+    // and the lines as they are.
+    static std::pair<std::optional<QString>, std::vector<QString>> commonLabel(const std::vector<QString>& lines);
+    // The one person a spoken sentence names: by a full name with a space,
+    // else by a first name of 3 characters or more that only one of them
+    // has; companies never.
+    static std::optional<Person> personNamed(const QString& text, const std::vector<Person>& people);
 };
 
 // The open items between the user and `person`, as a meeting brief lists them
 // for an attendee: the first three of the ledger's items. Changes nothing.
 std::vector<MeetingBrief::Item> meetingBriefItems(const AppModel& model, const Person& person);
 
+// The meeting with people that begins first after `now` and within 15
+// minutes.
+std::optional<Meeting> nextMeeting(const std::vector<Meeting>& meetings, Timestamp now);
+// The first meeting with people, not tentative and not among `passed`, that
+// begins after `now` and within 2 minutes.
+std::optional<Meeting> meetingStarting(const std::vector<Meeting>& meetings, Timestamp now, const TextSet& passed);
+// The latest recorded meeting before `meeting` that one of its people was at.
+std::optional<MeetingRecord> earlierRecord(const Meeting& meeting, const std::vector<MeetingRecord>& records);
+// That meeting's open points, then its decisions (else its first section's
+// points), the first `limit` of them.
+std::vector<QString> earlierNotes(const Meeting& meeting, const std::vector<MeetingRecord>& records, int limit);
+// The brief of `meeting`: the three people with most open with them (or a
+// last exchange), and two lines of notes; none when it would say nothing.
+std::optional<MeetingBrief> briefOf(const AppModel& model, const Meeting& meeting);
+
+// What the where-you-are card shows: the items of `source` (`here` the one
+// the page shows), those received after `since` counted as new, settled or
+// open, with the draft of `opened` open; a preview's fixed samples in
+// `staged`.
+struct WhereYouAreCard {
+    QString title;
+    LoopSource source = LoopSource::gmail;
+    std::vector<QString> items;
+    std::optional<std::vector<Loop>> staged;
+    std::optional<QString> here;
+    std::optional<Timestamp> since;
+    bool settled = false;
+    std::optional<QString> opened;
+    friend bool operator==(const WhereYouAreCard&, const WhereYouAreCard&) = default;
+};
+
 // The one panel of the process. Main thread only.
 class WhereYouArePanel {
   public:
     static WhereYouArePanel& shared();
 
-    // What the panel shows that outlasts the application in front.
+    // Shows `card` in place of what showed, under the next card number.
+    void show(WhereYouAreCard card);
+    const std::optional<WhereYouAreCard>& card() const { return card_; }
+    // Shows the brief of a meeting titled `title`; with the Join offer only
+    // when the clock brought it up.
+    void showBrief(QString title, MeetingBrief brief, bool offersJoin);
+    struct BriefCard {
+        QString title;
+        MeetingBrief brief;
+        bool offersJoin = false;
+    };
+    const std::optional<BriefCard>& brief() const { return brief_; }
+
+    // The meetings whose brief the user dealt with (closed, joined, started
+    // notes): going into them shows it no more.
+    TextSet handledBriefs;
+    // The meetings the panel keeps earlier notes from, newest first; read on
+    // the meeting store's worker, never here.
+    std::vector<MeetingRecord> earlierRecords;
+    quint64 cardID() const { return cardID_; }
+
+    // The reading of the browser's front tab.
+    FrontTabState& frontTab() { return frontTab_; }
+
+    // What the panel shows that outlasts the application in front: the
+    // holds that keep arrivals from covering a card.
     struct Marks {
         bool meetingBrief = false;
         bool ask = false;
@@ -74,6 +166,7 @@ class WhereYouArePanel {
     // marks it taken.
     bool tookMeeting(const QString& id) const;
     void takeMeeting(const QString& id);
+    const TextSet& briefedMeetings() const { return takenMeetings_; }
 
     // Takes the panel off the screen and clears its marks.
     void hide();
@@ -82,22 +175,49 @@ class WhereYouArePanel {
     WhereYouArePanel() = default;
 
     Marks marks_;
+    std::optional<WhereYouAreCard> card_;
+    std::optional<BriefCard> brief_;
+    quint64 cardID_ = 0;
+    FrontTabState frontTab_;
     std::optional<QString> frontApp_;
     TextSet takenMeetings_;
 };
 
 // The application `appId` came to the front (none: one without a name).
-// With showWhereYouAre on and a name given, the panel follows it; otherwise,
-// or when the panel does not serve it, the panel hides unless it shows a
-// meeting brief, the Ask panel or content of its own.
+// The tab reading of the browser before stops. With showWhereYouAre on and
+// a name given, the user arrives at the application's place, and a browser's
+// front tab is read; otherwise the user arrives nowhere.
 void frontAppChanged(AppModel& model, const std::optional<QString>& appId);
 
+// One read of the browser's front tab: its window's title, nothing (no
+// window, or no title), or refused (the title cannot be read here).
+struct FrontTabRead {
+    enum class Kind { title, nothing, refused };
+    Kind kind = Kind::nothing;
+    QString title;
+};
+// Reads the front tab and calls `done` with what it found, now or later.
+using FrontTabReader = std::function<void(std::function<void(FrontTabRead)> done)>;
+// The reader of the running desktop (the active window's title).
+void setFrontTabReader(FrontTabReader reader);
+
+// Starts reading the front tab of `browserID`, and reads it once now.
+void watchFrontTab(AppModel& model, const QString& browserID);
+// Reads the front tab of the browser watched, unless a read is under way.
+void readFrontTab(AppModel& model);
+// Handles the result of a read begun in `generation`: a result of an
+// older one (another application came to the front since) is dropped.
+void frontTabRead(AppModel& model, quint64 generation, const FrontTabRead& read);
+
+// Going into a meeting application or page: the brief of the meeting coming
+// up, unless the user dealt with it; else the panel goes.
+void meetingArrival(AppModel& model);
+
 // The meeting clock's look (every 30 seconds): with showWhereYouAre on and
-// headsUpOff off, and unless the panel shows a meeting brief, the Ask panel
-// or content of its own, takes the first meeting of the model's that has
-// attendees, is not tentative, was not taken in this run and begins after
-// now and within the next 120 seconds, and shows its brief.
-void checkMeetingBrief(AppModel& model);
+// headsUpOff off it asks for the notes of the meeting coming up; unless the
+// panel holds a card, it takes the meeting about to start (once a run) and
+// shows its brief with the Join offer, held until it goes.
+void meetingClockTick(AppModel& model);
 
 // Connects the panel to `events` and to a 30-second clock on the model's
 // clock, for as long as each lives; the first beat comes 30 seconds from

@@ -21,7 +21,7 @@ void beatBriefClock(Clock& clock, QPointer<AppModel> model) {
     clock.callAfter(kBriefClockSeconds, model.data(), [&clock, model] {
         if (!model) return;
         beatBriefClock(clock, model);
-        checkMeetingBrief(*model);
+        meetingClockTick(*model);
     });
 }
 
@@ -33,8 +33,22 @@ void watchWhereYouAre(AppModel& model, WorkspaceEvents& events) {
                      [weak](const std::optional<QString>& appId) {
                          if (weak) frontAppChanged(*weak, appId);
                      });
+    QObject::connect(&events, &WorkspaceEvents::frontTitleChanged, &events, [weak] {
+        if (weak) readFrontTab(*weak);
+    });
     QObject::connect(&events, &WorkspaceEvents::screensChanged, &events,
                      [] { WhereYouArePanel::shared().hide(); });
+    // The page of a browser is known by its window's title alone; without a
+    // watch of the desktop (Wayland) it cannot be read.
+    const QPointer<WorkspaceEvents> source(&events);
+    setFrontTabReader([source](std::function<void(FrontTabRead)> done) {
+        if (!source || !source->frontTitleReader) {
+            done({FrontTabRead::Kind::refused, {}});
+            return;
+        }
+        const std::optional<QString> title = source->frontTitle();
+        done(title ? FrontTabRead{FrontTabRead::Kind::title, *title} : FrontTabRead{FrontTabRead::Kind::nothing, {}});
+    });
     beatBriefClock(*model.env().clock, weak);
 }
 

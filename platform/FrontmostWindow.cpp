@@ -77,20 +77,25 @@ class XConnection {
 };
 
 // The value of `window`'s property `property` of `type` (up to 4 KiB), or
-// none when the window or the property is not there.
+// none when the window or the property is not there. XCB_GET_PROPERTY_TYPE_ANY
+// takes a value of any type.
 std::optional<QByteArray> windowProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property, xcb_atom_t type) {
     const auto cookie = xcb_get_property(c, 0, window, property, type, 0, 1024);
     xcb_generic_error_t* error = nullptr;
     const auto reply = owned(xcb_get_property_reply(c, cookie, &error));
     std::free(error);
-    if (!reply || reply->type != type) return std::nullopt;
+    if (!reply || reply->type == XCB_ATOM_NONE || (type != XCB_GET_PROPERTY_TYPE_ANY && reply->type != type)) {
+        return std::nullopt;
+    }
     const int length = xcb_get_property_value_length(reply.get());
     return QByteArray(static_cast<const char*>(xcb_get_property_value(reply.get())), length);
 }
 
 // The window that `root`'s _NET_ACTIVE_WINDOW names; none when it names none.
+// Window managers write it as a WINDOW; other tools (xprop) as another type
+// of format 32, which reads the same.
 std::optional<xcb_window_t> activeWindow(xcb_connection_t* c, xcb_window_t root, xcb_atom_t activeAtom) {
-    const auto active = windowProperty(c, root, activeAtom, XCB_ATOM_WINDOW);
+    const auto active = windowProperty(c, root, activeAtom, XCB_GET_PROPERTY_TYPE_ANY);
     if (!active || active->size() != sizeof(xcb_window_t)) return std::nullopt;
     xcb_window_t window = XCB_WINDOW_NONE;
     std::memcpy(&window, active->constData(), sizeof window);
@@ -123,6 +128,19 @@ std::optional<QString> appIdOfWindow(xcb_connection_t* c, xcb_window_t window, x
     if (!cls) return std::nullopt;
     if (!cls->className.isEmpty()) return cls->className;
     if (!cls->instance.isEmpty()) return cls->instance;
+    return std::nullopt;
+}
+
+// The window's title: _NET_WM_NAME in UTF-8, else WM_NAME in Latin-1.
+std::optional<QString> windowTitle(xcb_connection_t* c, xcb_window_t window, xcb_atom_t netNameAtom, xcb_atom_t utf8Atom) {
+    if (netNameAtom != XCB_ATOM_NONE && utf8Atom != XCB_ATOM_NONE) {
+        if (const auto value = windowProperty(c, window, netNameAtom, utf8Atom); value && !value->isEmpty()) {
+            return QString::fromUtf8(*value);
+        }
+    }
+    if (const auto value = windowProperty(c, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING); value && !value->isEmpty()) {
+        return QString::fromLatin1(*value);
+    }
     return std::nullopt;
 }
 
@@ -234,8 +252,28 @@ struct FrontAppWatch::Watch {
     xcb_atom_t gtkIdAtom = XCB_ATOM_NONE;
     xcb_atom_t kdeFileAtom = XCB_ATOM_NONE;
     xcb_atom_t utf8Atom = XCB_ATOM_NONE;
+    xcb_atom_t netNameAtom = XCB_ATOM_NONE;
     std::unique_ptr<QSocketNotifier> notifier;
 };
+
+namespace {
+
+// Asks for the property changes of `window` (its title) on the watch's
+// connection; the window may be gone already, which is harmless.
+void followWindow(xcb_connection_t* c, xcb_window_t window) {
+    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(c);
+}
+
+} // namespace
+
+std::optional<QString> FrontAppWatch::frontTitle() const {
+    if (!watch_) return std::nullopt;
+    const std::optional<xcb_window_t> window = activeWindow(watch_->c, watch_->root, watch_->activeAtom);
+    if (!window) return std::nullopt;
+    return windowTitle(watch_->c, *window, watch_->netNameAtom, watch_->utf8Atom);
+}
 
 FrontAppWatch::FrontAppWatch(QObject* parent) : QObject(parent) {}
 
@@ -255,6 +293,7 @@ bool FrontAppWatch::start() {
     watch->gtkIdAtom = atomNamed(watch->c, "_GTK_APPLICATION_ID");
     watch->kdeFileAtom = atomNamed(watch->c, "_KDE_NET_WM_DESKTOP_FILE");
     watch->utf8Atom = atomNamed(watch->c, "UTF8_STRING");
+    watch->netNameAtom = atomNamed(watch->c, "_NET_WM_NAME");
     if (watch->activeAtom == XCB_ATOM_NONE) return false;
     // Our own connection's interest in the root window: its property changes.
     const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
@@ -264,6 +303,10 @@ bool FrontAppWatch::start() {
         return false;
     }
     front_ = watch->frontApp();
+    if (const std::optional<xcb_window_t> window = activeWindow(watch->c, watch->root, watch->activeAtom)) {
+        frontWindow_ = *window;
+        followWindow(watch->c, *window);
+    }
     watch->notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(watch->c), QSocketNotifier::Read);
     connect(watch->notifier.get(), &QSocketNotifier::activated, this, &FrontAppWatch::readEvents);
     watch_ = std::move(watch);
@@ -279,10 +322,13 @@ void FrontAppWatch::readEvents() {
     // finds no change.
     for (;;) {
         bool activeChanged = false;
+        bool titleChanged = false;
         while (xcb_generic_event_t* event = xcb_poll_for_event(watch_->c)) {
             if ((event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY) {
                 const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
                 activeChanged = activeChanged || (notify->window == watch_->root && notify->atom == watch_->activeAtom);
+                titleChanged = titleChanged || (frontWindow_ && notify->window == *frontWindow_ &&
+                                                (notify->atom == watch_->netNameAtom || notify->atom == XCB_ATOM_WM_NAME));
             }
             std::free(event);
         }
@@ -291,11 +337,26 @@ void FrontAppWatch::readEvents() {
             watch_->notifier->setEnabled(false);
             return;
         }
-        if (!activeChanged) return;
-        std::optional<QString> front = watch_->frontApp();
-        if (front == front_) continue;
-        front_ = front;
-        emit frontAppChanged(front);
+        if (activeChanged) {
+            const std::optional<xcb_window_t> window = activeWindow(watch_->c, watch_->root, watch_->activeAtom);
+            const std::optional<unsigned> now = window ? std::optional<unsigned>(*window) : std::nullopt;
+            if (now != frontWindow_) {
+                frontWindow_ = now;
+                if (now) followWindow(watch_->c, *now);
+                titleChanged = true;
+            }
+        }
+        if (!activeChanged && !titleChanged) return;
+        if (activeChanged) {
+            std::optional<QString> front = watch_->frontApp();
+            if (front != front_) {
+                front_ = front;
+                emit frontAppChanged(front);
+                // The application's first title is read on its arrival.
+                continue;
+            }
+        }
+        if (titleChanged) emit frontTitleChanged();
     }
 }
 

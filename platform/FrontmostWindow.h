@@ -45,7 +45,8 @@ std::optional<qint64> frontmostPid();
 std::optional<QString> frontmostAppId();
 
 // Watches which application is in front, over the root window's
-// _NET_ACTIVE_WINDOW on a display connection of its own. An application is
+// _NET_ACTIVE_WINDOW on a display connection of its own, and the title of
+// the active window. An application is
 // named by the desktop-file id its window carries (GTK's
 // _GTK_APPLICATION_ID, else KDE's _KDE_NET_WM_DESKTOP_FILE without a folder
 // or ".desktop"), else by its WM_CLASS: the class, or the instance when the
@@ -58,6 +59,11 @@ class FrontAppWatch : public QObject {
     explicit FrontAppWatch(QObject* parent = nullptr);
     ~FrontAppWatch() override;
 
+    // The title of the active window (_NET_WM_NAME, else WM_NAME); none when
+    // there is no active window or it has no title. It may hold private
+    // words (mail subjects, names): never log it.
+    std::optional<QString> frontTitle() const;
+
     // Starts watching the display named by DISPLAY; false when there is none
     // to watch (no DISPLAY, Wayland without XWayland, the server refused).
     // The application in front at the start is not reported. Watching ends
@@ -68,6 +74,8 @@ class FrontAppWatch : public QObject {
     // Another application came to the front: its name (see above), or none.
     // A switch between two windows of one application is not reported.
     void frontAppChanged(const std::optional<QString>& appId);
+    // The active window's title changed, or another window came to the front.
+    void frontTitleChanged();
 
   private:
     struct Watch;
@@ -75,6 +83,7 @@ class FrontAppWatch : public QObject {
 
     std::unique_ptr<Watch> watch_;
     std::optional<QString> front_;
+    std::optional<unsigned> frontWindow_;
 };
 
 } // namespace brx

@@ -25,7 +25,15 @@ WorkspaceEvents& WorkspaceEvents::desktop() {
 
     auto* front = new FrontAppWatch(events);
     connect(front, &FrontAppWatch::frontAppChanged, events, &WorkspaceEvents::frontAppChanged);
-    if (!front->start()) delete front;
+    connect(front, &FrontAppWatch::frontTitleChanged, events, &WorkspaceEvents::frontTitleChanged);
+    if (front->start()) {
+        const QPointer<FrontAppWatch> watch(front);
+        events->frontTitleReader = [watch]() -> std::optional<QString> {
+            return watch ? watch->frontTitle() : std::nullopt;
+        };
+    } else {
+        delete front;
+    }
 
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(app, &QGuiApplication::screenAdded, events, [events](QScreen* screen) {

@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace brx {
@@ -23,11 +24,18 @@ class WorkspaceEvents : public QObject {
     // application (never reported without one). Main thread only.
     static WorkspaceEvents& desktop();
 
+    // The title of the active window, as the desktop's watch reads it (see
+    // FrontAppWatch); none without a watch. Private words: never log it.
+    std::optional<QString> frontTitle() const { return frontTitleReader ? frontTitleReader() : std::nullopt; }
+    std::function<std::optional<QString>()> frontTitleReader;
+
   signals:
     // `appId`: the application's name (see FrontAppWatch), none when it has
     // none.
     void frontAppChanged(const std::optional<QString>& appId);
     void screensChanged();
+    // The active window's title changed, or another window came to the front.
+    void frontTitleChanged();
 };
 
 } // namespace brx

@@ -3,6 +3,7 @@
 // the release, the outcomes, and late answers of an earlier session.
 
 #include "capture/AskAnywhere.h"
+#include "capture/WhereYouAreLines.h"
 
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -271,9 +272,9 @@ TEST_F(AskAnywhereHeld, ANameShowsThePersonsCardAndBlanksHideThePanel) {
 
 TEST(AskAnywhereReading, CommandOpeningsAndNamedPeople) {
     for (const char* yes : {"Remind me to call", "  i owe Ana", "I need to send", "add milk", "Waiting on Bo"})
-        EXPECT_TRUE(readsAsAskCommand(QString::fromUtf8(yes))) << yes;
+        EXPECT_TRUE(windows::soundsLikeCapture(QString::fromUtf8(yes))) << yes;
     for (const char* no : {"address the memo", "what did Ana say", "please remind me"})
-        EXPECT_FALSE(readsAsAskCommand(QString::fromUtf8(no))) << no;
+        EXPECT_FALSE(windows::soundsLikeCapture(QString::fromUtf8(no))) << no;
 
     const auto person = [](const char* name, const char* domain = nullptr) {
         Person p;

@@ -5,6 +5,7 @@
 #include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
+#include "capture/HeadsUp.h"
 #include "capture/WhereYouAre.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +99,48 @@ TEST(MeetingBriefItems, EachItemIsLabelledByItsKindAndAReviewByItsSource) {
                                {"wait", QStringLiteral("Waiting on them")},
                                {"raise", QStringLiteral("To raise")}};
     EXPECT_EQ(labelled(MeetingBrief::ledgerItems(ledger)), expected);
+}
+
+TEST(MeetingBriefLines, BulletLinesLoseTheirBulletCitationsAndBold) {
+    struct Case {
+        const char* notes;
+        int limit;
+        std::vector<QString> lines;
+    };
+    for (const Case& c : {
+             Case{"Summary\n- **Ship** the beta [[2]](link)\n  * Hire a designer\nplain", 2, {"Ship the beta", "Hire a designer"}},
+             Case{"- Call **Ana** [[12]](https://notes.example/x?a=1)", 3, {"Call Ana"}},
+             Case{"1. Numbered\n# Heading\n-No space", 3, {}},
+             Case{"- one\n- two", 0, {}},
+             Case{"- a [[x]](y) *b*", 1, {"a [[x]](y) *b*"}},
+         }) {
+        EXPECT_EQ(MeetingBrief::noteLines(QString::fromUtf8(c.notes), c.limit), c.lines) << c.notes;
+    }
+    using Labelled = std::pair<std::optional<QString>, std::vector<QString>>;
+    EXPECT_EQ(MeetingBrief::commonLabel({"Ana: sends the deck", "Ana:asks legal "}),
+              (Labelled{QStringLiteral("Ana"), {"sends the deck", "asks legal"}}));
+    for (const std::vector<QString>& lines : std::vector<std::vector<QString>>{
+             {"Ana: one"}, {"Idris Vale: sends it", "Idris Vale: asks"}, {"Ana: one", "ana: two"}, {"Ana: one", "two"}}) {
+        EXPECT_EQ(MeetingBrief::commonLabel(lines), (Labelled{std::nullopt, lines})) << lines.front().toStdString();
+    }
+    EXPECT_EQ(MeetingBrief::commonLabel({": one", ":two"}), (Labelled{QString(), {"one", "two"}}));
+}
+
+TEST(MeetingBriefLines, TheSpokenPersonIsFoundByFullNameOrOneFirstName) {
+    const auto person = [](const char* name, const char* domain = nullptr) {
+        return Person{QString::fromUtf8(name), std::nullopt, domain ? std::optional(QString::fromUtf8(domain)) : std::nullopt};
+    };
+    const auto named = [](const char* text, const std::vector<Person>& people) {
+        const std::optional<Person> p = MeetingBrief::personNamed(QString::fromUtf8(text), people);
+        return p ? p->name : QStringLiteral("none");
+    };
+    EXPECT_EQ(named("can you ask ben about it", {person("Benjamin Ode"), person("Ben Lind")}), QStringLiteral("Ben Lind"));
+    EXPECT_EQ(named("can you ask ben about it", {person("Ben Ode"), person("Ben Lind")}), QStringLiteral("none"));
+    EXPECT_EQ(named("what did Ben Lind say?", {person("Ben Ode"), person("Ben Lind")}), QStringLiteral("Ben Lind"));
+    EXPECT_EQ(named("ask al", {person("Al Roy")}), QStringLiteral("none"));
+    EXPECT_EQ(named("ask al roy", {person("Al Roy")}), QStringLiteral("Al Roy"));
+    EXPECT_EQ(named("ask acme", {person("Acme", "acme.com")}), QStringLiteral("none"));
+    EXPECT_EQ(named("ask o'neil", {person("O'Neil Park")}), QStringLiteral("O'Neil Park"));
 }
 
 class WhereYouAreWatch : public ::testing::Test {
@@ -209,7 +252,7 @@ TEST_F(WhereYouAreWatch, TheClockTakesTheFirstMeetingWithPeopleAboutToBegin) {
         setShowWhereYouAre(*model, true, c.headsUpOff);
         panel.setMarks(c.marks);
         model->core().setMeetings({c.meeting});
-        checkMeetingBrief(*model);
+        meetingClockTick(*model);
         EXPECT_EQ(panel.tookMeeting(c.meeting.id), c.taken) << c.name;
     }
 
@@ -217,8 +260,101 @@ TEST_F(WhereYouAreWatch, TheClockTakesTheFirstMeetingWithPeopleAboutToBegin) {
     setShowWhereYouAre(*model, true);
     panel.hide();
     model->core().setMeetings({meeting("take-120", 120), meeting("take-next", 90)});
-    checkMeetingBrief(*model);
+    meetingClockTick(*model);
     EXPECT_TRUE(panel.tookMeeting("take-next"));
+}
+
+TEST_F(WhereYouAreWatch, TheClockShowsTheBriefOnceTwoMinutesAheadAndArrivalWithoutJoin) {
+    const Timestamp now{780000000};
+    const auto owed = [](const char* id, const char* email) {
+        Loop l = test::loop(QString::fromLatin1(id));
+        l.counterpart = QString::fromLatin1(email);
+        l.counterpartEmail = QString::fromLatin1(email);
+        return l;
+    };
+    // Items owed to b (2), c (5) and d (1); a has none and no history.
+    std::vector<Loop> loops;
+    for (int i = 0; i < 2; ++i) {
+        loops.push_back(owed(qPrintable(QStringLiteral("b%1").arg(i)), "b@example.com"));
+    }
+    for (int i = 0; i < 5; ++i) {
+        loops.push_back(owed(qPrintable(QStringLiteral("c%1").arg(i)), "c@example.com"));
+    }
+    loops.push_back(owed("d0", "d@example.com"));
+    model->core().setLoops(loops);
+    Meeting sync = test::halfHourMeeting("Weekly sync", now + 600,
+                                         {"a@example.com", "b@example.com", "c@example.com", "d@example.com"});
+    model->core().setMeetings({sync});
+    const auto shownBriefs = [&] {
+        return std::count_if(model->usageTracked.begin(), model->usageTracked.end(),
+                             [](const TrackedUsage& u) { return u.name == QStringLiteral("meeting_brief_shown"); });
+    };
+
+    meetingClockTick(*model);
+    EXPECT_FALSE(panel.brief()) << "ten minutes ahead";
+    setNow(now + 480);
+    meetingClockTick(*model);
+    ASSERT_TRUE(panel.brief());
+    EXPECT_EQ(panel.brief()->title, QStringLiteral("Going into Weekly sync"));
+    EXPECT_TRUE(panel.brief()->offersJoin);
+    QStringList order;
+    for (const MeetingBrief::Entry& e : panel.brief()->brief.people) {
+        order << e.person.name;
+    }
+    EXPECT_EQ(order, (QStringList{"c@example.com", "b@example.com", "d@example.com"}));
+    EXPECT_EQ(panel.brief()->brief.people.front().items.size(), 3u);
+    EXPECT_TRUE(panel.marks().meetingBrief);
+
+    // Going into the meeting app leaves the held brief; the clock shows it once.
+    arrive(*model, PlaceInFront::meeting(), std::nullopt, false);
+    EXPECT_TRUE(panel.brief()->offersJoin);
+    panel.hide();
+    meetingClockTick(*model);
+    EXPECT_FALSE(panel.brief());
+    EXPECT_EQ(shownBriefs(), 1);
+    arrive(*model, PlaceInFront::meeting(), std::nullopt, false);
+    ASSERT_TRUE(panel.brief());
+    EXPECT_FALSE(panel.brief()->offersJoin);
+    panel.handledBriefs.insert(sync.id);
+    arrive(*model, PlaceInFront::meeting(), std::nullopt, false);
+    EXPECT_FALSE(panel.brief());
+    panel.handledBriefs.clear();
+
+    // A tentative meeting comes on arrival only.
+    Meeting maybe = test::halfHourMeeting("Maybe", now + 540, {"c@example.com"});
+    maybe.isTentative = true;
+    model->core().setMeetings({maybe});
+    panel.hide();
+    meetingClockTick(*model);
+    EXPECT_FALSE(panel.brief());
+    arrive(*model, PlaceInFront::meeting(), std::nullopt, false);
+    EXPECT_TRUE(panel.brief());
+}
+
+TEST(MeetingBriefNotes, AnEarlierMeetingGivesItsOpenPointsThenDecisions) {
+    Meeting m = test::halfHourMeeting("Sync", Timestamp{780000000}, {"Ana@example.com"});
+    const auto record = [](const char* id, double start, const char* email, MeetingSummary summary) {
+        MeetingRecord r;
+        r.id = QString::fromLatin1(id);
+        r.title = QString::fromLatin1(id);
+        r.start = Timestamp{start};
+        r.attendees.push_back({QString(), QString::fromLatin1(email), std::nullopt, std::nullopt});
+        r.summary = std::move(summary);
+        return r;
+    };
+    const MeetingSummary summary = {{"Notes", {"n1"}}, {"Decisions", {"d1"}}, {"Open questions", {"q1", "q2"}}};
+    const std::vector<MeetingRecord> records = {
+        record("older", 770000000, "ana@example.com", {{"Notes", {"old"}}}),
+        record("last", 775000000, "ANA@example.com", summary),
+        record("stranger", 776000000, "bo@example.com", summary),
+        record("later", 790000000, "ana@example.com", summary),
+    };
+    EXPECT_EQ(earlierRecord(m, records)->id, QStringLiteral("last"));
+    EXPECT_EQ(earlierNotes(m, records, 2), (std::vector<QString>{"q1", "q2"}));
+    EXPECT_EQ(earlierNotes(m, records, 5), (std::vector<QString>{"q1", "q2", "d1"}));
+    EXPECT_EQ(earlierNotes(m, {records[0]}, 2), (std::vector<QString>{"old"}));
+    m.attendees.front().email.clear();
+    EXPECT_EQ(earlierRecord(m, records), std::nullopt);
 }
 
 } // namespace

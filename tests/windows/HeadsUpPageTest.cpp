@@ -4,6 +4,8 @@
 
 #include "windows/pages/HeadsUpPage.h"
 
+#include "capture/WhereYouAre.h"
+
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "platform/UserDefaults.h"
@@ -103,7 +105,7 @@ TEST_F(HeadsUp, TheChoicesFollowTheSettingsAsThePageComesUp) {
 TEST_F(HeadsUp, AppsQuietedByClosesOfferToBringHeadsUpBack) {
     Loop slack = test::loop(QStringLiteral("slack:1"), Loop::Kind::reply, LoopSource::slack);
     model.addLoop(slack);
-    saveIgnoredInARow(&defaults, {{LoopSource::gmail, 5}, {LoopSource::slack, 4}, {LoopSource::linear, 4}});
+    HeadsUpMemory::saveIgnored(&defaults, {{LoopSource::gmail, 5}, {LoopSource::slack, 4}, {LoopSource::linear, 4}});
     auto view = page();
     const auto button = [&](LoopSource source) {
         for (const HeadsUpPreviewRow& row : view->previews())
@@ -118,7 +120,7 @@ TEST_F(HeadsUp, AppsQuietedByClosesOfferToBringHeadsUpBack) {
     view->pressRow(1);
     EXPECT_EQ(panelCalls, (std::vector<std::optional<QString>>{QStringLiteral("What needs you in Slack")}));
     view->pressRow(0);
-    const IgnoredInARow stored = loadIgnoredInARow(&defaults);
+    const IgnoredInARow stored = HeadsUpMemory::loadIgnored(&defaults);
     ASSERT_TRUE(stored.contains(LoopSource::gmail)) << "the entry stays, at 0";
     EXPECT_EQ(stored.at(LoopSource::gmail), 0);
     EXPECT_EQ(stored.at(LoopSource::slack), 4);
@@ -127,9 +129,25 @@ TEST_F(HeadsUp, AppsQuietedByClosesOfferToBringHeadsUpBack) {
 
     // An unreadable value or names of no source read as nothing.
     defaults.set(QStringLiteral("headsUpIgnoredInARow"), QStringLiteral("{\"gmail\": 7, \"fax\": 9}"));
-    EXPECT_EQ(loadIgnoredInARow(&defaults), (IgnoredInARow{{LoopSource::gmail, 7}}));
+    EXPECT_EQ(HeadsUpMemory::loadIgnored(&defaults), (IgnoredInARow{{LoopSource::gmail, 7}}));
     defaults.set(QStringLiteral("headsUpIgnoredInARow"), QStringLiteral("not json"));
-    EXPECT_TRUE(loadIgnoredInARow(&defaults).empty());
+    EXPECT_TRUE(HeadsUpMemory::loadIgnored(&defaults).empty());
+}
+
+TEST_F(HeadsUp, APreviewShowsTheCardWithItsItemsAsSamples) {
+    Loop slack = test::loop(QStringLiteral("slack:1"), Loop::Kind::reply, LoopSource::slack);
+    model.addLoop(slack);
+    HeadsUpPageView view(model);
+    WhereYouArePanel& panel = WhereYouArePanel::shared();
+    panel.hide();
+    view.pressRow(1);
+    ASSERT_TRUE(panel.card());
+    EXPECT_EQ(panel.card()->title, QStringLiteral("What needs you in Slack"));
+    EXPECT_EQ(panel.card()->source, LoopSource::slack);
+    ASSERT_TRUE(panel.card()->staged);
+    EXPECT_EQ(panel.card()->staged->size(), 1u);
+    view.choose(int(view.choices().size()) - 1);
+    EXPECT_FALSE(panel.card()) << "turning Heads-up off takes the card down";
 }
 
 TEST_F(HeadsUp, TurningOffKeepsTheChoicesAndTurningOnIsRecorded) {

@@ -7,23 +7,19 @@
 #include "model/CoreState.h"
 #include "model/Loop.h"
 #include "model/LoopProperties.h"
-#include "platform/UserDefaults.h"
 #include "state/Preferences.h"
 #include "ui/SourceLogos.h"
 #include "ui/Symbols.h"
 #include "capture/WhereYouAre.h"
+#include "capture/WhereYouAreLines.h"
 #include "windows/pages/PageBlocks.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QVariantMap>
 #include <algorithm>
 
 namespace brx::windows {
 
 namespace {
-
-const char kIgnoredKey[] = "headsUpIgnoredInARow";
 
 // The five apps of the preview list, in order.
 const std::pair<LoopSource, const char*> kPreviewApps[] = {
@@ -48,76 +44,6 @@ QVariantMap previewMap(const HeadsUpPreviewRow& row) {
 
 } // namespace
 
-IgnoredInARow loadIgnoredInARow(const UserDefaults* defaults) {
-    IgnoredInARow table;
-    if (!defaults)
-        return table;
-    const DefaultsRead<QString> text = defaults->textValue(QString::fromLatin1(kIgnoredKey));
-    if (!text)
-        return table;
-    const QJsonObject object = QJsonDocument::fromJson(text->toUtf8()).object();
-    for (auto it = object.begin(); it != object.end(); ++it)
-        if (const std::optional<LoopSource> source = enumFromText<LoopSource>(it.key()); source && it.value().isDouble())
-            table[*source] = it.value().toInt();
-    return table;
-}
-
-void saveIgnoredInARow(UserDefaults* defaults, const IgnoredInARow& table) {
-    if (!defaults)
-        return;
-    QJsonObject object;
-    for (const auto& [source, count] : table)
-        object.insert(enumText(source), count);
-    defaults->set(QString::fromLatin1(kIgnoredKey),
-                  QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
-}
-
-std::vector<Loop> headsUpOpenLoops(LoopSource source, const std::vector<Loop>& loops) {
-    std::vector<Loop> open;
-    if (isCodingAgent(source))
-        return open;
-    for (const Loop& l : loops)
-        if (l.status == LoopStatus::open && l.source == source)
-            open.push_back(l);
-    std::stable_sort(open.begin(), open.end(), [](const Loop& a, const Loop& b) { return a.rank > b.rank; });
-    return open;
-}
-
-QString headsUpCounts(AppModel& model, LoopSource source) {
-    qsizetype waiting = 0;
-    for (const Loop& l : model.activeLoops())
-        if (l.status == LoopStatus::open && l.source == source && l.kind == LoopKind::followUp)
-            ++waiting;
-    qsizetype needs = 0;
-    for (const Loop& l : model.needsYou())
-        if (l.status == LoopStatus::open && l.source == source)
-            ++needs;
-    if (waiting > 0) {
-        const QString need = needs == 1 ? QStringLiteral("1 needs") : QString::number(needs) + QStringLiteral(" need");
-        return need + QStringLiteral(" you \u00B7 ") + QString::number(waiting) + QStringLiteral(" you're waiting on");
-    }
-    return needs == 1 ? QStringLiteral("1 waiting") : QString::number(needs) + QStringLiteral(" waiting");
-}
-
-QString headsUpLine(AppModel& model, LoopSource source, const IgnoredInARow& ignored) {
-    const Preferences& prefs = model.core().prefs();
-    if (prefs.headsUpOff)
-        return QStringLiteral("Off");
-    if (headsUpOpenLoops(source, model.activeLoops()).empty())
-        return QStringLiteral("Nothing waiting");
-    const QString counts = headsUpCounts(model, source);
-    if (prefs.headsUpWhen == HeadsUpWhen::meetingsOnly)
-        return counts + QStringLiteral(", stays quiet");
-    // Still missing: the panel's memory of urgent cards told today and of
-    // the last visit to each app; until it comes no card is told as urgent
-    // and every app counts as not visited today.
-    if (prefs.headsUpWhen == HeadsUpWhen::everyTime)
-        return counts;
-    if (ignoredIn(ignored, source) >= kQuietAfterIgnored)
-        return QStringLiteral("Quieter here: you kept closing it");
-    return counts + QStringLiteral(", first look today");
-}
-
 std::vector<HeadsUpChoiceRow> headsUpChoiceRows(const Preferences& prefs, bool keepsMeetingsOnly) {
     std::vector<HeadsUpChoiceRow> rows;
     rows.push_back({HeadsUpWhen::newOrDue, QStringLiteral("When something's new or due"), QStringLiteral("Recommended")});
@@ -137,12 +63,13 @@ std::vector<HeadsUpPreviewRow> headsUpPreviewRows(AppModel& model, const Ignored
         HeadsUpPreviewRow row;
         row.source = source;
         row.name = QString::fromLatin1(name);
-        const bool hasCards = !headsUpOpenLoops(source, active).empty();
+        const bool hasCards = !openLoops(source, active).empty();
         if (!live) {
-            row.line = hasCards ? headsUpCounts(model, source) : QStringLiteral("Nothing waiting");
+            row.line = hasCards ? whereYouAreCount(model, source) : QStringLiteral("Nothing waiting");
         } else {
-            row.line = headsUpLine(model, source, ignored);
-            if (ignoredIn(ignored, source) >= kQuietAfterIgnored) {
+            HeadsUpMemory& memory = HeadsUpMemory::of(model);
+            row.line = whereYouAreLine(model, source, {memory.lastVisits(), memory.toldUrgent(), ignored});
+            if (ignoredIn(ignored, source) >= kBackOffCount) {
                 row.button = HeadsUpPreviewRow::Button::bringBack;
                 row.buttonTitle = QStringLiteral("Bring back");
                 row.toolTip = QStringLiteral("Open the card in ") + row.name + QStringLiteral(" again when there's something new");
@@ -159,9 +86,28 @@ std::vector<HeadsUpPreviewRow> headsUpPreviewRows(AppModel& model, const Ignored
 
 HeadsUpPageView::HeadsUpPageView(AppModel& model, QObject* parent)
     : QObject(parent), model_(model), look_(new PageLookView(model, this)) {
-    panel = [](const std::optional<QString>&, const std::vector<Loop>&) { WhereYouArePanel::shared().hide(); };
-    loadIgnored = [&model] { return loadIgnoredInARow(model.env().defaults); };
-    saveIgnored = [&model](const IgnoredInARow& table) { saveIgnoredInARow(model.env().defaults, table); };
+    panel = [](const std::optional<QString>& title, const std::vector<Loop>& cards) {
+        WhereYouArePanel& shared = WhereYouArePanel::shared();
+        if (!title || cards.empty()) {
+            shared.hide();
+            return;
+        }
+        WhereYouAreCard card;
+        card.title = *title;
+        card.source = cards.front().source;
+        for (const Loop& c : cards) {
+            card.items.push_back(c.id);
+        }
+        card.staged = cards;
+        shared.show(std::move(card));
+    };
+    loadIgnored = [&model] { return HeadsUpMemory::of(model).ignoredInARow(); };
+    saveIgnored = [&model](const IgnoredInARow& table) {
+        HeadsUpMemory& memory = HeadsUpMemory::of(model);
+        for (const auto& [source, count] : table) {
+            memory.setIgnored(source, count);
+        }
+    };
     recompute();
 }
 
@@ -174,7 +120,8 @@ QString HeadsUpPageView::explanation() {
 
 QString HeadsUpPageView::explanationMore() {
     return QStringLiteral("Before a meeting it comes up with what's open with the people in it. Off, it stays quiet "
-                          "then too.");
+                          "then too. The panel shows in a screen share, so during a call it stays small until you "
+                          "point at it.");
 }
 
 QVariantList HeadsUpPageView::menuItems() {
@@ -242,7 +189,7 @@ void HeadsUpPageView::showExample() {
     // Still missing: the demo day's sample cards; the example shows the open
     // Gmail cards until they come.
     if (panel)
-        panel(QStringLiteral("What needs you in Gmail"), headsUpOpenLoops(LoopSource::gmail, model_.activeLoops()));
+        panel(QStringLiteral("What needs you in Gmail"), openLoops(LoopSource::gmail, model_.activeLoops()));
 }
 
 void HeadsUpPageView::choose(int index) {
@@ -270,7 +217,7 @@ void HeadsUpPageView::pressRow(int index) {
         recompute();
     } else if (row.button == HeadsUpPreviewRow::Button::preview && panel) {
         panel(QStringLiteral("What needs you in ") + sourceDisplayName(row.source),
-              headsUpOpenLoops(row.source, model_.activeLoops()));
+              openLoops(row.source, model_.activeLoops()));
     }
 }
 

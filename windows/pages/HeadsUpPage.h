@@ -6,6 +6,7 @@
 // kept closing it, and sets whether the panel hangs from the top of the
 // screen. All of it runs on the main thread.
 
+#include "capture/HeadsUpMemory.h"
 #include "foundation/SoonOnce.h"
 #include "model/LoopEnums.h"
 #include "state/SettingsRecords.h"
@@ -32,23 +33,6 @@ namespace brx::windows {
 
 class PageLookView;
 Q_MOC_INCLUDE("windows/pages/PageBlocks.h")
-
-// The times in a row the user closed the panel in each app, kept under the
-// user-defaults key "headsUpIgnoredInARow" as an object of source names to
-// counts; names of no source are skipped, an unreadable value reads empty.
-using IgnoredInARow = std::map<LoopSource, int>;
-IgnoredInARow loadIgnoredInARow(const UserDefaults* defaults);
-void saveIgnoredInARow(UserDefaults* defaults, const IgnoredInARow& table);
-// From this many closes in a row Heads-up keeps quiet in an app.
-inline constexpr int kQuietAfterIgnored = 5;
-
-// The open cards of `source` among `loops`, highest rank first (equal ranks
-// keep their order); none for the coding agents.
-std::vector<Loop> headsUpOpenLoops(LoopSource source, const std::vector<Loop>& loops);
-// The counts line of an app: "1 needs you · 2 you're waiting on", "3 waiting".
-QString headsUpCounts(AppModel& model, LoopSource source);
-// What Heads-up would say in the app now.
-QString headsUpLine(AppModel& model, LoopSource source, const IgnoredInARow& ignored);
 
 // One choice of "When to speak"; none stands for "Off".
 struct HeadsUpChoiceRow {
@@ -134,13 +118,12 @@ class HeadsUpPageView : public QObject {
     Q_INVOKABLE void chooseMenu(int index);
     Q_INVOKABLE void back();
 
-    // Shows the panel titled `title` with `cards`; hides it with none.
-    // Still missing: the where-you-are panel's own window; until it comes a
-    // request only takes down what the panel shows.
+    // Shows the panel titled `title` with `cards` as a preview whose actions
+    // change nothing; hides it with none.
     std::function<void(const std::optional<QString>& title, const std::vector<Loop>& cards)> panel;
 
-    // Where the ignored-in-a-row table is read and stored; the defaults
-    // are the model's user defaults.
+    // Where the ignored-in-a-row table is read and stored; the default is
+    // the heads-up's own memory.
     std::function<IgnoredInARow()> loadIgnored;
     std::function<void(const IgnoredInARow&)> saveIgnored;
     // Reads the table and the settings again.

@@ -1,0 +1,303 @@
+// The where-you-are card's lists, texts and actions.
+
+#include "capture/WhereYouAreCardModel.h"
+
+#include "capture/WhereYouAreActions.h"
+#include "capture/WhereYouAreLines.h"
+#include "data/TrackUsage.h"
+#include "day/UndoLast.h"
+#include "foundation/Clock.h"
+#include "foundation/Enum.h"
+#include "foundation/SystemZone.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/LoopProperties.h"
+#include "model/Toast.h"
+#include "sending/PutOff.h"
+#include "sending/SendLoop.h"
+#include "triage/Answers.h"
+
+#include "foundation/Observation.h"
+
+#include <QPointer>
+#include <algorithm>
+
+namespace brx::windows {
+
+WhereYouAreCardModel::WhereYouAreCardModel(AppModel& model, Clock& clock, WhereYouAreCard card, quint64 cardID,
+                                           std::optional<std::vector<Loop>> staged, QObject* parent)
+    : QObject(parent), model_(model), clock_(clock), card_(std::move(card)), cardID_(cardID),
+      staged_(staged ? std::move(staged) : card_.staged), opened_(card_.opened), settled_(card_.settled) {
+    wasNothingLeft_ = nothingLeft();
+    wasSendPending_ = sendPending();
+    settleKey_ = {hovering_, draftOpen(), settled_};
+    restartSettle();
+    follow();
+}
+
+WhereYouAreCardModel::~WhereYouAreCardModel() = default;
+
+void WhereYouAreCardModel::follow() {
+    tracking_ = withTracking(
+        [this] {
+            (void)items();
+            (void)sendingItems();
+            (void)undoToast();
+        },
+        [this] { refreshSoon_.ask(); });
+}
+
+void WhereYouAreCardModel::settleKeyChanged() {
+    const std::tuple<bool, bool, bool> key{hovering_, draftOpen(), settled_};
+    if (key != settleKey_) {
+        settleKey_ = key;
+        restartSettle();
+    }
+}
+
+bool WhereYouAreCardModel::isCurrent() const {
+    const WhereYouArePanel& panel = WhereYouArePanel::shared();
+    return panel.card() && panel.cardID() == cardID_;
+}
+
+std::vector<Loop> WhereYouAreCardModel::items() const {
+    if (staged_) {
+        return *staged_;
+    }
+    const std::vector<Loop> active = model_.activeLoops();
+    std::vector<Loop> list = openLoops(card_.source, active);
+    if (card_.here) {
+        const auto it = std::find_if(active.begin(), active.end(), [&](const Loop& l) { return l.id == *card_.here; });
+        if (it != active.end()) {
+            const Loop first = *it;
+            std::erase_if(list, [&](const Loop& l) { return l.id == first.id; });
+            list.insert(list.begin(), first);
+        }
+    }
+    return list;
+}
+
+std::optional<Loop> WhereYouAreCardModel::hereItem() const {
+    if (!card_.here) {
+        return std::nullopt;
+    }
+    for (const Loop& l : items()) {
+        if (l.id == *card_.here) {
+            if (!whereYouAreNotes(model_, l).empty() || l.draft) {
+                return l;
+            }
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<Loop> WhereYouAreCardModel::sendingItems() const {
+    std::vector<Loop> sending;
+    const std::vector<Loop>& loops = model_.core().loops();
+    for (const QString& id : sentHere_) {
+        const auto it = std::find_if(loops.begin(), loops.end(),
+                                     [&](const Loop& l) { return l.id == id && l.status == LoopStatus::sending; });
+        if (it != loops.end()) {
+            sending.push_back(*it);
+        }
+    }
+    return sending;
+}
+
+std::optional<QString> WhereYouAreCardModel::undoToast() const {
+    const std::optional<Toast>& toast = model_.core().toast();
+    if (toast && toast->undo && doneHere_.contains(toast->undo->id)) {
+        return toast->text;
+    }
+    return std::nullopt;
+}
+
+bool WhereYouAreCardModel::draftOpen() const { return opened_ || !sendingItems().empty() || undoToast(); }
+
+bool WhereYouAreCardModel::nothingLeft() const { return items().empty() && sendingItems().empty() && !undoToast(); }
+
+bool WhereYouAreCardModel::sendPending() const { return !sendingItems().empty() || undoToast(); }
+
+std::vector<Loop> WhereYouAreCardModel::shownItems() const {
+    if (std::optional<Loop> here = hereItem()) {
+        return {*here};
+    }
+    std::vector<Loop> list = items();
+    if (list.size() > 3) {
+        list.resize(3);
+    }
+    return list;
+}
+
+qsizetype WhereYouAreCardModel::remaining() const {
+    const qsizetype n = qsizetype(items().size());
+    return hereItem() ? n - 1 : n - std::min<qsizetype>(3, n);
+}
+
+QString WhereYouAreCardModel::moreText() const {
+    const qsizetype more = remaining();
+    if (more < 1) {
+        return {};
+    }
+    return QString::number(more) + (hereItem() ? QStringLiteral(" more waiting in ") : QStringLiteral(" more in ")) +
+           sourceDisplayName(card_.source) + QStringLiteral(" \u203A");
+}
+
+QString WhereYouAreCardModel::accessibilityLabel() const {
+    const std::vector<Loop> list = items();
+    QString label = needYouTitle(int(list.size()), card_.source);
+    if (const std::optional<QString> fresh = newCount(list, card_.since)) {
+        label += QStringLiteral(", ") + *fresh;
+    }
+    return label;
+}
+
+std::optional<QString> WhereYouAreCardModel::summary() const {
+    if (hereItem()) {
+        return std::nullopt;
+    }
+    return subline(items(), model_.core().exactNow, model_);
+}
+
+QString WhereYouAreCardModel::sendingLine(const Loop& loop) {
+    return loop.counterpart.isEmpty() ? QStringLiteral("Sending") : QStringLiteral("Sending to ") + loop.counterpart;
+}
+
+void WhereYouAreCardModel::setOpened(std::optional<QString> id) {
+    opened_ = std::move(id);
+    settleKeyChanged();
+    emit changed();
+}
+
+void WhereYouAreCardModel::engaged() { HeadsUpMemory::of(model_).markEngaged(); }
+
+void WhereYouAreCardModel::track(const char* event) {
+    data::trackUsage(model_, QString::fromLatin1(event), {{QStringLiteral("source"), enumText(card_.source)}});
+}
+
+void WhereYouAreCardModel::send(const QString& id) {
+    // A preview's items are samples: nothing is sent.
+    if (staged_) {
+        return;
+    }
+    engaged();
+    if (std::find(sentHere_.begin(), sentHere_.end(), id) == sentHere_.end()) {
+        sentHere_.push_back(id);
+    }
+    opened_.reset();
+    // The send path takes only an open item, so a second press sends nothing.
+    sending::sendLoop(model_, id);
+    track("where_you_are_sent");
+    refresh();
+}
+
+void WhereYouAreCardModel::undoSend(const QString& id) {
+    if (staged_) {
+        return;
+    }
+    data::trackUsage(model_, QStringLiteral("undone"),
+                     {{QStringLiteral("what"), QStringLiteral("sent")}, {QStringLiteral("via"), QStringLiteral("send")}});
+    sending::undoSend(model_, id);
+    std::erase(sentHere_, id);
+    refresh();
+}
+
+void WhereYouAreCardModel::later(const QString& id) {
+    if (staged_) {
+        return;
+    }
+    engaged();
+    doneHere_.insert(id);
+    sending::snoozeLoop(model_, id, nextWorkMorning(model_.core().exactNow, model_.core().prefs(), systemZone()));
+    refresh();
+}
+
+void WhereYouAreCardModel::markDone(const QString& id) {
+    if (staged_) {
+        return;
+    }
+    engaged();
+    doneHere_.insert(id);
+    list::markDone(model_, id);
+    track("where_you_are_done");
+    refresh();
+}
+
+void WhereYouAreCardModel::undoToastAction() {
+    if (staged_) {
+        return;
+    }
+    sending::undoLast(model_);
+    refresh();
+}
+
+void WhereYouAreCardModel::close() {
+    track("where_you_are_closed");
+    WhereYouArePanel& panel = WhereYouArePanel::shared();
+    panel.frontTab().opened = true;
+    if (isCurrent()) {
+        panel.hide();
+    }
+}
+
+void WhereYouAreCardModel::setHovering(bool on) {
+    if (hovering_ == on) {
+        return;
+    }
+    hovering_ = on;
+    if (on && settled_) {
+        settled_ = false;
+        engaged();
+        track("where_you_are_pill_reopened");
+    }
+    settleKeyChanged();
+    emit changed();
+}
+
+void WhereYouAreCardModel::tap() {
+    if (!settled_) {
+        return;
+    }
+    engaged();
+    settled_ = false;
+    settleKeyChanged();
+    emit changed();
+}
+
+void WhereYouAreCardModel::refresh() {
+    const bool left = nothingLeft();
+    if (left && !wasNothingLeft_ && isCurrent()) {
+        WhereYouArePanel::shared().hide();
+    }
+    wasNothingLeft_ = left;
+    const bool pending = sendPending();
+    if (pending != wasSendPending_ && isCurrent()) {
+        WhereYouArePanel& panel = WhereYouArePanel::shared();
+        WhereYouArePanel::Marks marks = panel.marks();
+        marks.ownContent = pending;
+        panel.setMarks(marks);
+    }
+    wasSendPending_ = pending;
+    settleKeyChanged();
+    follow();
+    emit changed();
+}
+
+void WhereYouAreCardModel::restartSettle() {
+    const quint64 run = ++settleRun_;
+    if (hovering_ || draftOpen() || settled_) {
+        return;
+    }
+    const QPointer<WhereYouAreCardModel> self(this);
+    clock_.callAfter(kSettleSeconds, this, [self, run] {
+        if (!self || self->settleRun_ != run) {
+            return;
+        }
+        self->settled_ = true;
+        self->settleKey_ = {self->hovering_, self->draftOpen(), true};
+        emit self->changed();
+    });
+}
+
+} // namespace brx::windows

@@ -1,0 +1,422 @@
+// The where-you-are panel's texts and item selections.
+
+#include "capture/WhereYouAreLines.h"
+
+#include "capture/WhereYouAre.h"
+#include "foundation/SystemZone.h"
+#include "foundation/Text.h"
+#include "model/Activity.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/LoopProperties.h"
+#include "model/records/CalendarDayNumber.h"
+#include "model/records/DueDates.h"
+#include "model/records/FirstName.h"
+#include "model/records/ShortLabels.h"
+#include "people/PersonLedger.h"
+#include "state/Preferences.h"
+
+#include <QLocale>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <unicode/listformatter.h>
+#include <unicode/uchar.h>
+
+namespace brx::windows {
+
+namespace {
+
+const QString kDot = QStringLiteral(" \u00B7 ");
+
+// The whole days from the day of `from` to the day of `to`.
+qint64 daysBetween(Timestamp from, Timestamp to) {
+    const Calendar calendar = Calendar::current();
+    return calendar.dayNumber(to) - calendar.dayNumber(from);
+}
+
+std::optional<Timestamp> dueDateOf(const Loop& loop) {
+    if (loop.kind == Loop::Kind::reply) {
+        return loop.askedBy;
+    }
+    if (loop.kind == Loop::Kind::promise && loop.promise) {
+        return loop.promise->dueDate;
+    }
+    return std::nullopt;
+}
+
+QString icuAndList(const QStringList& items, const QString& localeName) {
+    if (items.isEmpty()) {
+        return {};
+    }
+    QString name = localeName;
+    if (name.isEmpty()) {
+        const QLocale locale;
+        name = locale.language() == QLocale::C ? QStringLiteral("en_US") : locale.name();
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::ListFormatter> formatter(icu::ListFormatter::createInstance(
+        icu::Locale(name.toUtf8().constData()), ULISTFMT_TYPE_AND, ULISTFMT_WIDTH_WIDE, status));
+    if (U_FAILURE(status) || !formatter) {
+        return items.join(QStringLiteral(", "));
+    }
+    std::vector<icu::UnicodeString> texts;
+    texts.reserve(std::size_t(items.size()));
+    for (const QString& item : items) {
+        texts.emplace_back(reinterpret_cast<const char16_t*>(item.utf16()), int32_t(item.size()));
+    }
+    icu::UnicodeString out;
+    formatter->format(texts.data(), int32_t(texts.size()), out, status);
+    if (U_FAILURE(status)) {
+        return items.join(QStringLiteral(", "));
+    }
+    return QString(reinterpret_cast<const QChar*>(out.getBuffer()), out.length());
+}
+
+Person attendeePerson(const Meeting::Attendee& attendee) {
+    Person person;
+    person.name = attendee.name.isEmpty() ? attendee.email : attendee.name;
+    person.email = lowercased(attendee.email);
+    return person;
+}
+
+} // namespace
+
+QString firstWordOf(const QString& name) {
+    const QStringList words = name.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return words.isEmpty() ? QString() : words.front();
+}
+
+std::vector<Loop> openLoops(LoopSource source, const std::vector<Loop>& loops) {
+    std::vector<Loop> open;
+    if (isCodingAgent(source)) {
+        return open;
+    }
+    for (const Loop& l : loops) {
+        if (l.status == LoopStatus::open && l.source == source) {
+            open.push_back(l);
+        }
+    }
+    std::stable_sort(open.begin(), open.end(), [](const Loop& a, const Loop& b) { return a.rank > b.rank; });
+    return open;
+}
+
+QString whereYouAreCount(AppModel& model, LoopSource source) {
+    const qsizetype needs = qsizetype(openLoops(source, model.needsYou()).size());
+    qsizetype waits = 0;
+    for (const Loop& l : openLoops(source, model.activeLoops())) {
+        waits += l.kind == LoopKind::followUp ? 1 : 0;
+    }
+    if (waits > 0) {
+        const QString w = QString::number(waits) + QStringLiteral(" you're waiting on");
+        if (needs == 0) {
+            return w;
+        }
+        const QString need = needs == 1 ? QStringLiteral("1 needs") : QString::number(needs) + QStringLiteral(" need");
+        return need + QStringLiteral(" you") + kDot + w;
+    }
+    return needs == 1 ? QStringLiteral("1 waiting") : QString::number(needs) + QStringLiteral(" waiting");
+}
+
+std::optional<QString> urgentDueWords(const AppModel& model, const Loop& loop) {
+    const std::optional<Timestamp> date = dueDateOf(loop);
+    if (!date) {
+        return std::nullopt;
+    }
+    std::optional<QString> words = dueWords(model, date);
+    if (words == QStringLiteral("Due today") || words == QStringLiteral("Overdue")) {
+        return words;
+    }
+    return std::nullopt;
+}
+
+bool isUrgent(const AppModel& model, const Loop& loop) {
+    return urgentDueWords(model, loop) || loop.timesAsked.value_or(0) >= 2;
+}
+
+QString whereYouAreLine(AppModel& model, LoopSource source) {
+    HeadsUpMemory& memory = HeadsUpMemory::of(model);
+    return whereYouAreLine(model, source, {memory.lastVisits(), memory.toldUrgent(), memory.ignoredInARow()});
+}
+
+QString whereYouAreLine(AppModel& model, LoopSource source, const HeadsUpStores& stores) {
+    const Preferences& prefs = model.core().prefs();
+    if (prefs.headsUpOff) {
+        return QStringLiteral("Off");
+    }
+    const std::vector<Loop> items = openLoops(source, model.activeLoops());
+    if (items.empty()) {
+        return QStringLiteral("Nothing waiting");
+    }
+    const QString count = whereYouAreCount(model, source);
+    if (prefs.headsUpWhen == HeadsUpWhen::meetingsOnly) {
+        return count + QStringLiteral(", stays quiet");
+    }
+    const Timestamp now = model.core().exactNow;
+    for (const Loop& item : items) {
+        if (!isUrgent(model, item) || stores.toldUrgent.contains(HeadsUpMemory::urgentKey(item, now, systemZone()))) {
+            continue;
+        }
+        const QString who = item.kind == LoopKind::promise ? item.title : rowLine(item).first;
+        return urgentDueWords(model, item).value_or(QStringLiteral("Asked again")) + QStringLiteral(": ") + who;
+    }
+    if (prefs.headsUpWhen == HeadsUpWhen::everyTime) {
+        return count;
+    }
+    if (const auto it = stores.ignored.find(source); it != stores.ignored.end() && it->second > 4) {
+        return QStringLiteral("Quieter here: you kept closing it");
+    }
+    const auto visit = stores.lastVisits.find(source);
+    if (visit != stores.lastVisits.end() && visit->second >= HeadsUpMemory::dayStart(now, systemZone())) {
+        const auto fresh = std::count_if(items.begin(), items.end(),
+                                         [&](const Loop& l) { return l.receivedAt > visit->second; });
+        if (fresh > 0) {
+            return QString::number(fresh) + QStringLiteral(" new since you were there");
+        }
+        return count + QStringLiteral(", stays quiet");
+    }
+    return count + QStringLiteral(", first look today");
+}
+
+std::vector<WhereYouAreNote> whereYouAreNotes(const AppModel& model, const Loop& loop) {
+    std::vector<Loop> promises;
+    if (!loop.counterpart.isEmpty()) {
+        Person person;
+        person.name = loop.counterpart;
+        if (loop.counterpartEmail) {
+            person.email = lowercased(*loop.counterpartEmail);
+        }
+        promises = people::ledger(model, person).promised;
+    }
+    return itemNotes(loop, urgentDueWords(model, loop), promises, 3);
+}
+
+std::optional<QString> lastReplyLine(const AppModel& model, const Person& person) {
+    const people::PersonLedger ledger = people::ledger(model, person);
+    for (const Activity& entry : ledger.recent) {
+        if (entry.kind == Activity::Kind::replied || entry.kind == Activity::Kind::nudged ||
+            entry.kind == Activity::Kind::sent) {
+            return QStringLiteral("You replied ") + shortAgo(entry.at, model.core().exactNow) +
+                   QStringLiteral(" ago: ") + entry.title;
+        }
+    }
+    return std::nullopt;
+}
+
+QString attendeeNames(const AppModel& model, const Meeting::AttendeeList& attendees, const QString& locale) {
+    if (attendees.size() < 5) {
+        QStringList names;
+        for (const Meeting::Attendee& a : attendees) {
+            names.append(firstName(a.name, a.email));
+        }
+        return icuAndList(names, locale);
+    }
+    std::vector<std::pair<std::size_t, const Meeting::Attendee*>> counted;
+    for (const Meeting::Attendee& a : attendees) {
+        counted.emplace_back(MeetingBrief::ledgerItems(people::ledger(model, attendeePerson(a))).size(), &a);
+    }
+    std::stable_sort(counted.begin(), counted.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
+    QStringList names;
+    for (std::size_t i = 0; i < 3; ++i) {
+        names.append(firstName(counted[i].second->name, counted[i].second->email));
+    }
+    return names.join(QStringLiteral(", ")) + QStringLiteral(" and ") + QString::number(attendees.size() - 3) +
+           QStringLiteral(" others");
+}
+
+std::optional<QString> subline(const std::vector<Loop>& items, Timestamp now, const AppModel& model) {
+    QStringList lines;
+    const Timestamp clock = model.core().exactNow;
+    std::vector<const Loop*> due;
+    for (const Loop& l : items) {
+        const std::optional<Timestamp> date = dueDateOf(l);
+        if (date && daysBetween(clock, *date) <= 0) {
+            due.push_back(&l);
+        }
+    }
+    if (!due.empty()) {
+        const Loop& f = *due.front();
+        QString name = firstWordOf(f.counterpart);
+        if (name.isEmpty()) {
+            name = QStringLiteral("Someone");
+        }
+        const bool overdue = urgentDueWords(model, f) == QStringLiteral("Overdue");
+        QString line = f.kind == LoopKind::promise
+                           ? QStringLiteral("Your promise to ") + name + QStringLiteral(" is ") +
+                                 (overdue ? QStringLiteral("overdue") : QStringLiteral("due today"))
+                           : name + (overdue ? QStringLiteral("'s answer is overdue") : QStringLiteral(" wants an answer today"));
+        if (due.size() == 2) {
+            line += QStringLiteral(", and 1 more is due");
+        } else if (due.size() > 2) {
+            line += QStringLiteral(", and ") + QString::number(due.size() - 1) + QStringLiteral(" more are due");
+        }
+        lines.append(line);
+    }
+    const auto drafts = std::count_if(items.begin(), items.end(), [](const Loop& l) { return l.hasDraft(); });
+    if (drafts >= 2) {
+        lines.append(std::size_t(drafts) == items.size()
+                         ? QStringLiteral("All ") + QString::number(items.size()) + QStringLiteral(" have drafts ready")
+                         : QString::number(drafts) + QStringLiteral(" have drafts ready"));
+    }
+    if (items.size() >= 2) {
+        const Loop* oldest = nullptr;
+        for (const Loop& l : items) {
+            if (l.kind == LoopKind::reply && !l.counterpart.isEmpty() && (!oldest || l.receivedAt < oldest->receivedAt)) {
+                oldest = &l;
+            }
+        }
+        if (oldest) {
+            const qint64 days = qint64(std::floor((now.seconds - oldest->receivedAt.seconds) / 86400.0));
+            const bool inDue = std::any_of(due.begin(), due.end(), [&](const Loop* d) { return d->id == oldest->id; });
+            if (days >= 2 && !inDue) {
+                lines.append(firstWordOf(oldest->counterpart) + QStringLiteral(" has waited ") + QString::number(days) +
+                             QStringLiteral(" days, the longest here"));
+            }
+        }
+    }
+    if (lines.isEmpty()) {
+        return std::nullopt;
+    }
+    return lines.mid(0, 2).join(kDot);
+}
+
+std::vector<WhereYouAreNote> itemNotes(const Loop& loop, const std::optional<QString>& dueWords,
+                                       const std::vector<Loop>& promises, int limit) {
+    std::vector<WhereYouAreNote> notes;
+    if (loop.kind != LoopKind::promise || !loop.promise) {
+        if (loop.askedByWords) {
+            QString text;
+            if (dueWords == QStringLiteral("Due today")) {
+                text = QStringLiteral("They want an answer today");
+            } else if (dueWords == QStringLiteral("Overdue")) {
+                text = QStringLiteral("Overdue: they wanted an answer by ") + *loop.askedByWords;
+            } else {
+                text = QStringLiteral("They want an answer by ") + *loop.askedByWords;
+            }
+            notes.push_back({QStringLiteral("clock"), text});
+        }
+    } else {
+        const PromiseRef& p = *loop.promise;
+        QString text = p.meeting ? QStringLiteral("You said in ") + *p.meeting + QStringLiteral(" you'd do this")
+                                 : QStringLiteral("You said you'd do this");
+        if (p.due) {
+            text += QStringLiteral(" by ") + *p.due;
+        }
+        if (dueWords) {
+            text += QStringLiteral(". ") + *dueWords;
+        }
+        notes.push_back({QStringLiteral("calendar"), text});
+    }
+    if (const qint64 times = loop.timesAsked.value_or(0); times >= 2) {
+        notes.push_back({QStringLiteral("arrow.uturn.backward"),
+                         QStringLiteral("Asked ") + QString::number(times) + QStringLiteral(" times since you last wrote")});
+    }
+    const auto other = std::find_if(promises.begin(), promises.end(), [&](const Loop& p) { return p.id != loop.id; });
+    if (other != promises.end()) {
+        QString name = firstWordOf(loop.counterpart);
+        if (name.isEmpty()) {
+            name = QStringLiteral("them");
+        }
+        const QString place = other->promise && other->promise->meeting
+                                  ? QStringLiteral(" in ") + *other->promise->meeting
+                                  : QString();
+        const std::optional<QString> phrase = stepPhrase(other->title);
+        notes.push_back({QStringLiteral("calendar"),
+                         phrase ? QStringLiteral("You told ") + name + place + QStringLiteral(" you'd ") + *phrase
+                                : QStringLiteral("You also promised ") + name + place + QStringLiteral(": ") + other->title});
+    }
+    if (loop.source == LoopSource::gmail && loop.hasDraft()) {
+        notes.push_back({QStringLiteral("pencil"), QStringLiteral("Your draft is ready in the thread")});
+    }
+    if (limit >= 0 && notes.size() > std::size_t(limit)) {
+        notes.resize(std::size_t(limit));
+    }
+    return notes;
+}
+
+std::optional<QString> stepPhrase(const QString& title) {
+    static const char* const kVerbs[] = {"send",  "share", "write", "review",    "check", "follow", "book",  "set",
+                                         "get",   "make",  "find",  "look",      "update", "ask",   "introduce",
+                                         "draft", "put",   "add",   "call",      "email", "reply",  "confirm",
+                                         "schedule"};
+    const QString word = firstWordOf(title);
+    if (word.isEmpty()) {
+        return std::nullopt;
+    }
+    const std::u32string points = word.toStdU32String();
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        if (u_isupper(UChar32(points[i]))) {
+            return std::nullopt;
+        }
+    }
+    const QString lower = word.toLower();
+    for (const char* verb : kVerbs) {
+        if (lower == QLatin1String(verb)) {
+            QString phrase = title;
+            const qsizetype len = phrase.at(0).isHighSurrogate() ? 2 : 1;
+            phrase.replace(0, len, phrase.left(len).toLower());
+            return phrase;
+        }
+    }
+    return std::nullopt;
+}
+
+QString needYouTitle(int count, LoopSource source) {
+    return QString::number(count) + (count == 1 ? QStringLiteral(" needs you in ") : QStringLiteral(" need you in ")) +
+           sourceDisplayName(source);
+}
+
+std::optional<QString> newCount(const std::vector<Loop>& items, std::optional<Timestamp> since) {
+    if (!since) {
+        return std::nullopt;
+    }
+    const auto n = std::count_if(items.begin(), items.end(), [&](const Loop& l) { return l.receivedAt > *since; });
+    if (n == 0) {
+        return std::nullopt;
+    }
+    return QString::number(n) + QStringLiteral(" new");
+}
+
+std::pair<QString, std::optional<QString>> rowLine(const Loop& loop) {
+    const QString x = loop.gist.value_or(loop.title);
+    if (!loop.counterpart.isEmpty()) {
+        return {loop.counterpart, withoutFirstName(x, loop.counterpart)};
+    }
+    return {x, std::nullopt};
+}
+
+QString withoutFirstName(const QString& text, const QString& name) {
+    const QString word = firstWordOf(name);
+    if (word.size() < 2 || !text.startsWith(word + QLatin1Char(' '))) {
+        return text;
+    }
+    QString rest = text.mid(word.size() + 1);
+    if (!rest.isEmpty()) {
+        const qsizetype len = rest.at(0).isHighSurrogate() ? 2 : 1;
+        rest.replace(0, len, rest.left(len).toUpper());
+    }
+    return rest;
+}
+
+bool soundsLikeCapture(const QString& text) {
+    QString line = text.toLower();
+    qsizetype start = 0;
+    qsizetype end = line.size();
+    while (start < end && (line.at(start) == u' ' || line.at(start) == u'\t')) {
+        ++start;
+    }
+    while (end > start && (line.at(end - 1) == u' ' || line.at(end - 1) == u'\t')) {
+        --end;
+    }
+    line = line.mid(start, end - start);
+    for (const char* opening :
+         {"remind me", "i owe", "i need to", "i have to", "i promised", "add ", "wait on", "waiting on"}) {
+        if (line.startsWith(QLatin1String(opening))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace brx::windows

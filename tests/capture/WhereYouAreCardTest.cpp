@@ -1,0 +1,143 @@
+// The where-you-are card on the fake clock: its rows and "more" button, a
+// send taken back, two sends in one turn, the last item done keeping the
+// card until its toast goes, the fold-up after 9 seconds that starts again
+// on hover, and a preview whose actions change nothing.
+
+#include "capture/WhereYouAreCardModel.h"
+
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "sending/SendLoop.h"
+#include "shell/TickSteps.h"
+#include "tests/support/ActingModel.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+namespace brx::windows::where_you_are_card_test {
+namespace {
+
+using test::t0;
+
+struct Card : ::testing::Test {
+    test::ActingModel acting;
+    AppModel& model = *acting.model;
+    WhereYouArePanel& panel = WhereYouArePanel::shared();
+    QStringList sent;
+
+    void SetUp() override {
+        panel.hide();
+        model.tickHandOffs.performSend = [this](AppModel&, QString id) -> QCoro::Task<> {
+            sent.push_back(id);
+            co_return;
+        };
+    }
+    void TearDown() override { panel.hide(); }
+    static Loop reply(const char* id, const char* who = "Ana Kim", bool draft = true) {
+        Loop l = test::gmailReply(QString::fromLatin1(id), draft ? std::optional(QStringLiteral("Sounds good.")) : std::nullopt);
+        l.counterpart = QString::fromUtf8(who);
+        return l;
+    }
+    std::unique_ptr<WhereYouAreCardModel> show(std::optional<QString> here = std::nullopt) {
+        WhereYouAreCard card;
+        card.source = Loop::Source::gmail;
+        card.here = here;
+        panel.show(card);
+        return std::make_unique<WhereYouAreCardModel>(model, acting.world.clock, card, panel.cardID());
+    }
+    static QStringList ids(const std::vector<Loop>& loops) {
+        QStringList out;
+        for (const Loop& l : loops) {
+            out << l.id;
+        }
+        return out;
+    }
+    void settleEvents() {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(Card, FourItemsShowThreeRowsAndTheRestBehindAButton) {
+    model.core().setLoops({reply("gmail:1"), reply("gmail:2"), reply("gmail:3"), reply("gmail:4")});
+    auto card = show();
+    EXPECT_EQ(ids(card->shownItems()).size(), 3);
+    EXPECT_EQ(card->moreText(), QStringLiteral("1 more in Gmail \u203A"));
+    EXPECT_EQ(card->countText(), QStringLiteral("4"));
+    EXPECT_EQ(card->accessibilityLabel(), QStringLiteral("4 need you in Gmail"));
+
+    // The page's item with a draft comes alone, the rest waiting.
+    auto here = show(QStringLiteral("gmail:3"));
+    EXPECT_EQ(ids(here->shownItems()), QStringList{"gmail:3"});
+    EXPECT_EQ(here->moreText(), QStringLiteral("3 more waiting in Gmail \u203A"));
+}
+
+TEST_F(Card, ASendTakenBackSendsNothingAndTwoSendsInOneTurnGoOnce) {
+    model.core().setLoops({reply("gmail:1"), reply("gmail:2")});
+    auto card = show();
+    card->send(QStringLiteral("gmail:1"));
+    card->send(QStringLiteral("gmail:1"));
+    ASSERT_EQ(card->sendingItems().size(), 1u);
+    EXPECT_EQ(WhereYouAreCardModel::sendingLine(card->sendingItems().front()), QStringLiteral("Sending to Ana Kim"));
+    EXPECT_TRUE(panel.marks().ownContent) << "arrivals wait while a send can be taken back";
+    model.core().exactNow = t0 + 30;
+    shell::startHeldSends(model);
+    settleEvents();
+    EXPECT_EQ(sent, QStringList{"gmail:1"});
+
+    card->send(QStringLiteral("gmail:2"));
+    card->undoSend(QStringLiteral("gmail:2"));
+    model.core().exactNow = t0 + 60;
+    shell::startHeldSends(model);
+    settleEvents();
+    EXPECT_EQ(sent, QStringList{"gmail:1"});
+    EXPECT_EQ(model.usageTracked.back().name, QStringLiteral("undone"));
+    EXPECT_EQ(model.usageTracked.back().properties,
+              (UsageProperties{{"what", QStringLiteral("sent")}, {"via", QStringLiteral("send")}}));
+}
+
+TEST_F(Card, TheLastItemDoneKeepsTheCardUntilItsToastGoes) {
+    model.core().setLoops({reply("gmail:1")});
+    auto card = show();
+    card->markDone(QStringLiteral("gmail:1"));
+    EXPECT_TRUE(card->items().empty());
+    ASSERT_TRUE(card->undoToast());
+    EXPECT_TRUE(panel.card()) << "the toast's undo is on offer";
+    model.core().setToast(std::nullopt);
+    settleEvents();
+    EXPECT_FALSE(panel.card());
+}
+
+TEST_F(Card, TheCardFoldsUpNineSecondsAfterItWasLeftAlone) {
+    model.core().setLoops({reply("gmail:1", "Ana", false)});
+    auto card = show();
+    acting.world.clock.advance(8);
+    card->setHovering(true);
+    acting.world.clock.advance(20);
+    EXPECT_FALSE(card->settled()) << "not while hovered";
+    card->setHovering(false);
+    acting.world.clock.advance(8.9);
+    EXPECT_FALSE(card->settled());
+    acting.world.clock.advance(0.1);
+    EXPECT_TRUE(card->settled());
+    card->setHovering(true);
+    EXPECT_FALSE(card->settled());
+    EXPECT_EQ(model.usageTracked.back().name, QStringLiteral("where_you_are_pill_reopened"));
+}
+
+TEST_F(Card, APreviewsActionsChangeNothing) {
+    const std::vector<Loop> samples = {reply("sample:1")};
+    WhereYouAreCard shown;
+    panel.show(shown);
+    WhereYouAreCardModel preview(model, acting.world.clock, shown, panel.cardID(), samples);
+    const std::size_t events = model.usageTracked.size();
+    preview.send(QStringLiteral("sample:1"));
+    preview.markDone(QStringLiteral("sample:1"));
+    preview.later(QStringLiteral("sample:1"));
+    EXPECT_EQ(ids(preview.items()), QStringList{"sample:1"});
+    EXPECT_EQ(model.usageTracked.size(), events);
+    EXPECT_TRUE(model.core().loops().empty());
+}
+
+} // namespace
+} // namespace brx::windows::where_you_are_card_test
