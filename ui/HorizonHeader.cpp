@@ -5,7 +5,6 @@
 #include "model/SourcesState.h"
 #include "model/records/Moment.h"
 #include "ui/PaperColors.h"
-#include "ui/SkyFireworks.h"
 #include "ui/SkyLife.h"
 #include "ui/SkySurprise.h"
 #include "ui/Theme.h"
@@ -70,7 +69,7 @@ HorizonHeaderLook horizonHeaderLook(const HorizonHeaderInputs& in) {
         for (Paper::RGBA& c : out.sky)
             c.alpha = 1;
         out.haze = horizonHaze(in.now, in.dark, out.whiteInk, in.increaseContrast, in.place, zone);
-        out.fireworks = isFireworksTime(in.now, in.calendar);
+        out.fireworks = isNewYearMoment(in.now, in.calendar);
         if (!in.stillWater) {
             if (out.dayPhase == DayPhase::night) {
                 if (const std::optional<double> arc = moonArc(in.now, in.place.latitude, in.place.longitude, zone)) {
@@ -124,8 +123,8 @@ HorizonHeaderModel::HorizonHeaderModel(AppModel& model, QObject* parent)
 
 HorizonHeaderModel::HorizonHeaderModel(AppModel& model, UserDefaults* defaults, QObject* parent)
     : QObject(parent), model_(model), defaults_(defaults), now_(model.core().exactNow) {
-    draw_ = [this](Timestamp now, DayPhase phase, bool stillWater, bool seaOnly) {
-        return pickSurprise({now, phase, stillWater, seaOnly}, defaults_);
+    draw_ = [this](Timestamp now, DayPhase phase, bool stillWater, bool noBirds) {
+        return Surprise::roll({now, phase, stillWater, noBirds}, defaults_);
     };
     connect(&model_.core(), &CoreState::shownNowChanged, this, [this] { refresh(); });
     refresh();
@@ -243,7 +242,7 @@ int HorizonHeaderModel::seaSurprise() const {
 }
 
 int HorizonHeaderModel::season() const {
-    const std::optional<Season> s = seasonAt(now_);
+    const std::optional<Season> s = Season::of(now_);
     return s ? int(*s) : -1;
 }
 

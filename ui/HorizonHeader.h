@@ -302,7 +302,7 @@ class HorizonHeaderModel : public QObject {
     // A click on the sun: it dips, unless motion is reduced.
     Q_INVOKABLE void sunClicked();
     // The surprise draws and their random numbers (tests set them).
-    using Draw = std::function<std::optional<Surprise>(Timestamp now, DayPhase phase, bool stillWater, bool seaOnly)>;
+    using Draw = std::function<std::optional<Surprise>(Timestamp now, DayPhase phase, bool stillWater, bool noBirds)>;
     void setDraw(Draw draw) { draw_ = std::move(draw); }
 
   signals:

@@ -66,8 +66,8 @@ void SceneItem::setShells(std::vector<Shell> shells) {
 }
 
 void SceneItem::setSeason(int season) {
-    const std::optional<Season> s = season == 0   ? std::optional(Season::halloween)
-                                    : season == 1 ? std::optional(Season::winter)
+    const std::optional<Season> s = season == 0   ? std::optional<Season>(Season::halloween)
+                                    : season == 1 ? std::optional<Season>(Season::winter)
                                                   : std::nullopt;
     if (changeField(season_, s))
         emit sceneChanged();

@@ -183,7 +183,7 @@ void VeskScene::setSky(const QVariantList& colours) {
 
 void VeskScene::setSurprise(int surprise) {
     const std::optional<Surprise> s =
-        surprise >= 0 && surprise <= 3 ? std::optional(Surprise(surprise)) : std::nullopt;
+        surprise >= 0 && surprise <= 3 ? std::optional<Surprise>(Surprise::Value(surprise)) : std::nullopt;
     if (s == surprise_)
         return;
     surprise_ = s;
