@@ -4,6 +4,8 @@
 #include "model/CoreState.h"
 #include "model/SourcesState.h"
 #include "model/records/Moment.h"
+#include "ui/BeachBottle.h"
+#include "ui/BeachMoments.h"
 #include "ui/PaperColors.h"
 #include "ui/SkyLife.h"
 #include "ui/SkySurprise.h"
@@ -244,6 +246,20 @@ int HorizonHeaderModel::seaSurprise() const {
 int HorizonHeaderModel::season() const {
     const std::optional<Season> s = Season::of(now_);
     return s ? int(*s) : -1;
+}
+
+QVariantMap HorizonHeaderModel::bottle() const {
+    if (!model_.needsYouPointers().empty())
+        return {};
+    const std::optional<Bottle> b = beachBottle(model_);
+    return b ? bottleToVariant(*b) : QVariantMap();
+}
+
+void HorizonHeaderModel::markBottleOpened(const QString& id) {
+    if (id.isEmpty())
+        return;
+    brx::markBottleOpened(model_, id);
+    emit changed();
 }
 
 void HorizonHeaderModel::appeared() {
