@@ -95,7 +95,7 @@ const char* kBesideQml = R"(Item {
     property var places
     width: 420
     height: 800
-    GlassSeaSky { anchors.fill: parent }
+    GlassSeaScene { anchors.fill: parent; now: new Date(2026, 5, 10, 10, 0) }
     TodayChatBeside { anchors.fill: parent; places: root.places }
 })";
 
@@ -173,7 +173,7 @@ const char* kCornerQml = R"(Item {
     property var corner
     width: 520
     height: 560
-    GlassSeaSky { anchors.fill: parent }
+    GlassSeaScene { anchors.fill: parent; now: new Date(2026, 5, 10, 10, 0) }
     Rectangle {
         visible: root.corner.barWidth > 0
         anchors.horizontalCenter: parent.horizontalCenter

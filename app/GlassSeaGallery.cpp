@@ -1,6 +1,7 @@
 // The gallery's pictures of the glass look's glance (the tray's panel over
 // its sky, with and without the menu of actions on the whole list) and of
-// the glass sea at rest: empty, half and high water by day, and at night.
+// the glass sea at rest: empty, half and high water by day, and at night;
+// and the clear day's picture.
 
 #include "app/GalleryWhy.h"
 #include "app/KitGallery.h"
@@ -77,6 +78,19 @@ ComponentCase seaCase(const char* state, double vesk, int hour) {
                 .arg(at.toMSecsSinceEpoch())};
 }
 
+// The clear day's picture as it is saved and copied.
+ComponentCase shareCardCase() {
+    return {QStringLiteral("ClearShareCard"), QStringLiteral("streak"), {}, nullptr, {},
+            galleryQml(R"(Item {
+    width: 600; height: 338
+    ClearShareCard {
+        anchors.fill: parent
+        content: ({clear: "Clear at 3:10 PM", closed: "4 closed today",
+                   streak: "Brenvix 3 of the last 5 work days"})
+    }
+})")};
+}
+
 const GalleryCases glassSeaCases{[] {
     return std::vector<ComponentCase>{
         glanceCase("menu", 3),
@@ -85,6 +99,7 @@ const GalleryCases glassSeaCases{[] {
         seaCase("half", 0.55, 15),
         seaCase("high", 0.9, 9),
         seaCase("night", 0.5, 23),
+        shareCardCase(),
     };
 }};
 

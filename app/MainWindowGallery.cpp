@@ -86,7 +86,16 @@ std::vector<ComponentCase> mainWindowCases() {
     id: root
     required property MainWindowState view
     width: 520; height: 560
-    GlassSeaSky { anchors.fill: parent; beach: root.view.beach }
+    GlassSeaScene {
+        anchors.fill: parent
+        beach: root.view.beach
+        vesk: root.view.seaVesk
+        seaShown: root.view.seaShown
+        clear: root.view.beachClear
+        closedToday: root.view.beachClosedToday
+        shells: root.view.beachShells
+        now: root.view.listPanel.header.now
+    }
     SidePanel { anchors.fill: parent; view: root.view }
 })");
     const auto c = [&](const char* state, bool inGlass, std::function<void(brx::AppModel&)> setUp) {

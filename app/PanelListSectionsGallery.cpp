@@ -5,7 +5,7 @@
 // team-inbox section opened, the note after an update and the updated
 // policy's notice in its place above the cards, and the empty list's states:
 // nothing connected, the first read of the inbox, the end of the day and a
-// calm day.
+// calm day, and the states on their glass card in the glass look.
 
 #include "app/GalleryMailReply.h"
 #include "app/KitGallery.h"
@@ -102,6 +102,8 @@ struct Setup {
     std::optional<qint64> agreedAt = std::nullopt;
     // Days back from today on which the list ended clear.
     std::vector<int> clearDaysBack = {};
+    // The glass look, over its sky and sea.
+    bool glass = false;
 };
 
 QVariantMap make(QObject& owner, const Setup& s) {
@@ -112,6 +114,7 @@ QVariantMap make(QObject& owner, const Setup& s) {
     model.core().setShownNow(at(s.hour));
     brx::Preferences prefs = model.core().prefs();
     prefs.demoMode = s.demo;
+    prefs.glassSea = s.glass;
     if (s.agreedAt) {
         prefs.dataSharingAgreedAt = at(s.hour) - 30 * 86400.0;
         prefs.dataSharingVersion = s.agreedAt;
@@ -137,6 +140,7 @@ QVariantMap make(QObject& owner, const Setup& s) {
 
     holder->state = std::make_unique<brx::PanelViewState>();
     holder->state->twoPanes = s.twoPanes;
+    holder->state->glassSea = s.glass;
     holder->sections = std::make_unique<brx::PanelListSectionsModel>(model, *holder->state);
     // As in the app, where the host hands in the settings window's opener.
     holder->sections->setOpenSettings([] {});
@@ -169,10 +173,27 @@ const char* kListQml = R"(Item {
     }
 })";
 
+// The same over the glass look's sky of 10 in the morning, with the sea
+// below the list.
+const char* kGlassListQml = R"(Item {
+    id: root
+    property var sections
+    width: 420
+    height: list.implicitHeight + 96
+    GlassSeaScene { anchors.fill: parent; now: new Date(2026, 5, 10, 10, 0) }
+    PanelListSections {
+        id: list
+        x: 12; y: 12
+        width: 368
+        sections: root.sections
+    }
+})";
+
 ComponentCase listCase(const char* view, const char* state, int height, Setup setup) {
+    const char* qml = setup.glass ? kGlassListQml : kListQml;
     return {QString::fromLatin1(view), QString::fromLatin1(state), {},
             [setup = std::move(setup)](QObject& owner) { return make(owner, setup); }, QSize(420, height),
-            galleryQml(kListQml)};
+            galleryQml(qml)};
 }
 
 std::vector<Loop> replies(int n) {
@@ -218,6 +239,9 @@ const GalleryCases panelListSectionsCases{[] {
     cases.push_back(listCase("PanelListSections", "end-of-day", 200, {.hour = 19}));
     cases.push_back(listCase("ClearCelebration", "lately", 220, {.hour = 19, .clearDaysBack = {1, 2, 3}}));
     cases.push_back(listCase("PanelListSections", "calm", 160, {}));
+    cases.push_back(listCase("StateCard", "setup", 330, {.demo = false, .glass = true}));
+    cases.push_back(listCase("StateCard", "reading", 230, {.reading = true, .glass = true}));
+    cases.push_back(listCase("StateCard", "calm", 230, {.glass = true}));
     return cases;
 }};
 

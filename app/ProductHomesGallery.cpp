@@ -82,6 +82,8 @@ const char* kSidebarQml = R"(Item {
 std::function<QVariantMap(QObject&)> pageLook(bool oneList) {
     return [oneList](QObject& owner) {
         auto* model = new brx::AppModel(&owner);
+        model->core().exactNow = homesNow();
+        model->core().setShownNow(homesNow());
         model->core().mutatePrefs([oneList](brx::Preferences& p) {
             p.demoMode = false;
             p.glassSea = true;
@@ -96,6 +98,7 @@ const char* kSheetQml = R"(Item {
     property var look
     width: 620
     height: 220
+    GlassSeaScene { anchors.fill: parent; vesk: 0.5; now: new Date(2026, 5, 10, 10, 0) }
     ProductSheet {
         anchors.fill: parent
         look: root.look

@@ -11,6 +11,7 @@
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/Toast.h"
 #include "model/records/LocalTime.h"
 #include "model/records/NeedsYou.h"
 #include "platform/AtomicFile.h"
@@ -27,6 +28,7 @@
 #include <QFont>
 #include <QLocale>
 #include <QPainter>
+#include <QPointer>
 #include <algorithm>
 
 namespace brx {
@@ -250,6 +252,33 @@ bool day::copySharePicture(const ShareCardContent& content, QString* error) {
     return true;
 }
 
+namespace {
+
+void sayPictureFailed(AppModel& model, const QString& error) {
+    model.showToast(Toast::plain(error.isEmpty() ? QStringLiteral("Couldn't make the picture") : error,
+                                 model.core().exactNow));
+}
+
+} // namespace
+
+void day::saveClearPicture(AppModel& model, const ShareCardContent& content) {
+    const auto& ask = appWiring().askSavePicturePath;
+    if (!ask)
+        return;
+    const QPointer<AppModel> self(&model);
+    ask(QStringLiteral("Brenvix.png"), [self, content](const QString& path) {
+        QString error;
+        if (!path.isEmpty() && !saveSharePicture(content, path, &error) && self)
+            sayPictureFailed(*self, error);
+    });
+}
+
+void day::copyClearPicture(AppModel& model, const ShareCardContent& content) {
+    QString error;
+    if (!copySharePicture(content, &error))
+        sayPictureFailed(model, error);
+}
+
 // ---- The pane.
 
 day::BookPageBesideModel::BookPageBesideModel(AppModel& model, QObject* parent)
@@ -308,14 +337,7 @@ void day::BookPageBesideModel::turnNewer(bool reduceMotion) { turnFromHeader(new
 void day::BookPageBesideModel::share() {
     if (!share_)
         return;
-    const auto& ask = appWiring().askSavePicturePath;
-    if (!ask)
-        return;
-    const ShareCardContent content = *share_;
-    ask(QStringLiteral("Brenvix.png"), [content](const QString& path) {
-        if (!path.isEmpty())
-            saveSharePicture(content, path);
-    });
+    saveClearPicture(model_, *share_);
 }
 
 void day::BookPageBesideModel::refresh() {

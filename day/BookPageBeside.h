@@ -90,6 +90,12 @@ bool saveSharePicture(const ShareCardContent& content, const QString& path, QStr
 // drawn.
 bool copySharePicture(const ShareCardContent& content, QString* error = nullptr);
 
+// What the user picked in the clear day's share menu: the picture saved
+// where the user says (the file dialog suggests "Brenvix.png") or copied.
+// A failure says so in the toast.
+void saveClearPicture(AppModel& model, const ShareCardContent& content);
+void copyClearPicture(AppModel& model, const ShareCardContent& content);
+
 // The page pane for QML.
 class BookPageBesideModel : public QObject {
     Q_OBJECT

@@ -8,9 +8,6 @@ namespace brx {
 
 namespace {
 
-// Still missing: the state cards' own views (the logo, "Try with sample
-// data", the notification check of the reading state); until they are
-// built those states show their title and their line.
 list::ListSection setupState() {
     list::ListSection s = list::listPart(list::ListPart::setupState);
     s.title = QStringLiteral("Nothing connected yet");
@@ -18,13 +15,18 @@ list::ListSection setupState() {
         "Connect Gmail, Slack or GitHub, or set up a coding agent. What needs you will show up here.");
     s.button = QStringLiteral("Connect accounts");
     s.help = QStringLiteral("Open Settings to connect your accounts");
+    s.buttons = {{QStringLiteral("trySample"), QStringLiteral("Try with sample data"), QString(),
+                  QStringLiteral("Fill the list with sample cards; turn them off in Settings")}};
     return s;
 }
 
-list::ListSection readingState() {
+list::ListSection readingState(bool notified) {
     list::ListSection s = list::listPart(list::ListPart::readingState);
     s.title = QStringLiteral("Reading your inbox");
-    s.detail = QStringLiteral("The first look takes a minute or two. Anything that needs you will appear here.");
+    s.detail = notified ? QStringLiteral("The first look takes a minute or two. Close this if you like: "
+                                         "Brenvix tells you when it's done.")
+                        : QStringLiteral("The first look takes a minute or two. Anything that needs you will "
+                                         "appear here.");
     return s;
 }
 
@@ -36,6 +38,17 @@ list::ListSection calmState(bool glassSea) {
         s.title = QStringLiteral("Enjoy the quiet");
         s.detail = QStringLiteral("Anything new that needs you will show up here.");
     }
+    return s;
+}
+
+// The clear day's "Share": a picture of it saved to a file or copied.
+list::ListSection shareClear() {
+    list::ListSection s = list::listPart(list::ListPart::shareClear, list::PartMotion::none);
+    s.button = QStringLiteral("Share");
+    s.symbol = QStringLiteral("square.and.arrow.up");
+    s.help = QStringLiteral("Share a picture of your clear day: the time and how much closed, no names");
+    s.menu = {{QStringLiteral("savePicture"), QStringLiteral("Save picture\u2026"), QString(), QString()},
+              {QStringLiteral("copyPicture"), QStringLiteral("Copy picture"), QString(), QString()}};
     return s;
 }
 
@@ -72,7 +85,8 @@ std::vector<list::ListSection> list::endOfDayParts(const PanelListFacts& facts, 
     }
     if (inputs.menuGlass)
         return parts;
-    parts.push_back(list::listPart(ListPart::shareClear, PartMotion::none));
+    if (facts.shareable)
+        parts.push_back(shareClear());
     if (facts.allClear)
         parts.push_back(checkedLine(facts));
     if (facts.weekReview)
@@ -97,7 +111,7 @@ std::vector<list::ListSection> list::emptyListParts(const PanelListFacts& facts,
     if (!facts.demoMode && facts.noSourceConnected) {
         parts.push_back(setupState());
     } else if (facts.readingFirstInbox) {
-        parts.push_back(readingState());
+        parts.push_back(readingState(state.notificationsAllowed));
     } else if (facts.dayOver) {
         parts = endOfDayParts(facts, state, inputs);
     } else {

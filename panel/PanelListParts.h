@@ -62,6 +62,7 @@ struct PanelListFacts {
     QHash<QString, QString> simpleRowNames; // the compact list's names by card id
     qint64 streak = 0;              // clear days among the last five work days
     std::optional<QString> clearMoment;
+    bool shareable = false;         // the list went clear earlier today
 };
 
 // Reads the facts from the model (with the stand-ins of areas not built);

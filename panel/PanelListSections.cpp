@@ -1,6 +1,9 @@
 #include "panel/PanelListSections.h"
 
 #include "model/AppWiring.h"
+#include "model/TickGate.h"
+#include "google/MailReads.h"
+#include "ui/Notifier.h"
 
 #include "panel/MeetingCard.h"
 
@@ -14,6 +17,7 @@
 #include "day/PlanAskBar.h"
 #include "day/AllClearDays.h"
 #include "day/BookOffer.h"
+#include "day/BookPageBeside.h"
 #include "day/RestOfTodayStrip.h"
 #include "day/TomorrowFirstThing.h"
 #include "day/WeekReviewCard.h"
@@ -154,6 +158,7 @@ list::PanelListFacts list::panelListFacts(AppModel& model, bool simpleRows) {
     // The clear state's pill and its extra line.
     f.streak = day::brenvixStreak(model);
     f.clearMoment = ui::clearLine(model);
+    f.shareable = day::shareCardContent(model).has_value();
     return f;
 }
 
@@ -787,10 +792,26 @@ QString delegateOf(ListPart part) {
     case ListPart::checkedLine:
     case ListPart::stillWaiting: return QStringLiteral("line");
     case ListPart::workstreams: return QStringLiteral("workstreams");
-    // Still missing: the view of sharing the clear day; it takes no room
-    // until its view is built.
+    case ListPart::shareClear: return QStringLiteral("shareClear");
     default: return QStringLiteral("placeholder");
     }
+}
+
+// How a state of the empty list is framed: the room above and below it
+// off the glass card, whether it sits on the glass card in the glass look,
+// and whether the logo mark heads it.
+QVariantMap stateLook(ListPart part) {
+    const bool setup = part == ListPart::setupState;
+    return {{QStringLiteral("top"), setup ? 24 : 16},
+            {QStringLiteral("bottom"), setup ? 24 : 12},
+            {QStringLiteral("onGlass"), true},
+            {QStringLiteral("logo"), setup},
+            {QStringLiteral("busy"), part == ListPart::readingState},
+            {QStringLiteral("spacing"), setup ? 10 : 6},
+            {QStringLiteral("cardPadX"), 12},
+            {QStringLiteral("cardPadY"), 14},
+            {QStringLiteral("cardAbove"), 4},
+            {QStringLiteral("cardRadius"), 14}};
 }
 
 QString motionName(PartMotion motion) {
@@ -839,6 +860,7 @@ QVariant PanelListSectionsModel::data(const QModelIndex& index, int role) const 
     case AccessibleNameRole: return s.accessibleName;
     case AccessibleHintRole: return s.accessibleHint;
     case PillRole: return s.pill;
+    case StateLookRole: return stateLook(s.part);
     default: return {};
     }
 }
@@ -868,7 +890,8 @@ QHash<int, QByteArray> PanelListSectionsModel::roleNames() const {
             {TurnedRole, "turned"},
             {AccessibleNameRole, "accessibleName"},
             {AccessibleHintRole, "accessibleHint"},
-            {PillRole, "pill"}};
+            {PillRole, "pill"},
+            {StateLookRole, "stateLook"}};
 }
 
 void PanelListSectionsModel::rowChanged(int row) { emit dataChanged(index(row), index(row)); }
@@ -899,7 +922,15 @@ void PanelListSectionsModel::pressButton(const QString& key, const QString& butt
     // Only what the part offers now is run.
     if (!offered(at->buttons) && !offered(at->menu))
         return;
-    if (button == QLatin1String("goThrough"))
+    if (button == QLatin1String("savePicture")) {
+        if (const std::optional<day::ShareCardContent> content = day::shareCardContent(model_))
+            day::saveClearPicture(model_, *content);
+    } else if (button == QLatin1String("copyPicture")) {
+        if (const std::optional<day::ShareCardContent> content = day::shareCardContent(model_))
+            day::copyClearPicture(model_, *content);
+    } else if (button == QLatin1String("trySample"))
+        google::setDemoMode(model_, true);
+    else if (button == QLatin1String("goThrough"))
         day::startDeck(model_, /*oldOnly=*/false);
     else if (button == QLatin1String("leaveForTomorrow"))
         sending::leaveForTomorrow(model_);
@@ -907,6 +938,23 @@ void PanelListSectionsModel::pressButton(const QString& key, const QString& butt
         sending::dismissEverything(model_);
     else if (button == QLatin1String("stopWaitingOnAll"))
         sending::stopWaitingOnAll(model_);
+}
+
+void PanelListSectionsModel::stateShown(const QString& key) {
+    const auto at = std::find_if(rows_.begin(), rows_.end(), [&](const auto& r) { return r.id == key; });
+    if (at == rows_.end() || at->part != ListPart::readingState || !model_.list().notifier)
+        return;
+    handOff(
+        [](QPointer<PanelListSectionsModel> self, std::shared_ptr<Notifier> notifier) -> QCoro::Task<> {
+            QCoro::Task<Notifier::Authorization> asking = notifier->notificationSettings();
+            const Notifier::Authorization answer = co_await asking;
+            if (!self)
+                co_return;
+            self->state_.set(&PanelViewState::notificationsAllowed,
+                             answer == Notifier::Authorization::authorized ||
+                                 answer == Notifier::Authorization::provisional);
+        }(QPointer<PanelListSectionsModel>(this), model_.list().notifier),
+        "notification check");
 }
 
 void PanelListSectionsModel::openCard(const QString& id) {

@@ -209,6 +209,7 @@ class PanelListSectionsModel : public FollowingRows<list::ListSection> {
         AccessibleNameRole,
         AccessibleHintRole,
         PillRole,
+        StateLookRole,
     };
 
     PanelListSectionsModel(AppModel& model, PanelViewState& state, QObject* parent = nullptr);
@@ -246,6 +247,9 @@ class PanelListSectionsModel : public FollowingRows<list::ListSection> {
     Q_INVOKABLE void press(const QString& key);
     // One of a part's buttons or menu entries was chosen (by their keys).
     Q_INVOKABLE void pressButton(const QString& key, const QString& button);
+    // A state of the empty list came on screen: the reading state asks
+    // whether notifications reach the user, to say its line.
+    Q_INVOKABLE void stateShown(const QString& key);
     // A card row of the compact list was pressed: the card opens in the main
     // window. A simple row is focused first; a coding agent's turn only is.
     Q_INVOKABLE void openCard(const QString& id);

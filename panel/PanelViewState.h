@@ -58,6 +58,9 @@ class PanelViewState : public QObject {
     bool twoPanes = false;      // the list is one of two panes
     bool glassSea = false;      // the glass-sea look is drawn around the panel
     bool oneListChrome = false; // the one-list window chrome is drawn around it
+    // The notification server answered while the reading state showed: its
+    // line may offer to close the window.
+    bool notificationsAllowed = false;
 
     // What the user unfolded, and what the list area measured.
     bool showAll = false;        // the needs-you list shows every card

@@ -25,10 +25,10 @@ const QString kAppName = QStringLiteral("Brenvix");
 // One method call to the notification server, waited for without blocking;
 // an empty message when there is no bus. Holds nothing but its arguments, so
 // it may outlive the client that started it.
-QCoro::Task<QDBusMessage> callServer(QDBusConnection bus, QString method) {
+QCoro::Task<QDBusMessage> callServer(QDBusConnection bus, QString method, int timeoutMs = -1) {
     if (!bus.isConnected()) co_return QDBusMessage();
     const QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, method);
-    QDBusPendingCallWatcher watcher(bus.asyncCall(call));
+    QDBusPendingCallWatcher watcher(bus.asyncCall(call, timeoutMs));
     if (!watcher.isFinished()) {
         auto finished = qCoro(&watcher, &QDBusPendingCallWatcher::finished);
         co_await finished;
@@ -37,7 +37,8 @@ QCoro::Task<QDBusMessage> callServer(QDBusConnection bus, QString method) {
 }
 
 QCoro::Task<bool> askServerInformation(QDBusConnection bus) {
-    auto call = callServer(std::move(bus), QStringLiteral("GetServerInformation"));
+    // A server that has not answered within a second is taken as none.
+    auto call = callServer(std::move(bus), QStringLiteral("GetServerInformation"), 1000);
     const QDBusMessage reply = co_await call;
     co_return reply.type() == QDBusMessage::ReplyMessage;
 }

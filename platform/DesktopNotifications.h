@@ -53,7 +53,8 @@ class DesktopNotifications {
     // Asks the server to close notification `number`.
     void close(quint32 number);
 
-    // Whether a notification server answers on the bus (GetServerInformation).
+    // Whether a notification server answers on the bus (GetServerInformation)
+    // within a second.
     QCoro::Task<bool> serverAnswers() const;
     // The server's capabilities (GetCapabilities); empty when none answers.
     QCoro::Task<QStringList> capabilities() const;

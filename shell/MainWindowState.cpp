@@ -32,7 +32,11 @@
 #include "shell/WindowRegistry.h"
 #include "service/AgentPrompts.h"
 #include "ui/Shells.h"
+#include "ui/BeachBottle.h"
+#include "ui/BeachMoments.h"
 #include "ui/ShoreKit.h"
+#include "ui/Sky.h"
+#include "ui/SkyPhase.h"
 #include "itempanel/ItemBody.h"
 #include "windows/SimpleWindow.h"
 #include "windows/pages/ProductHomesView.h"
@@ -175,6 +179,12 @@ void MainWindowState::recompute() {
                                          .listEmpty = listEmpty,
                                          .chatShown = chatOverBeach_})
                              .value_or(QString());
+            const std::optional<Bottle> bottle =
+                layout_.glass && beachClear_ ? brx::beachBottle(model_) : std::nullopt;
+            beachBottle_ = bottle ? bottleToVariant(*bottle) : QVariantMap();
+            const Sky::Place place = Sky::place();
+            bottleNight_ = layout_.glass && skyPhaseAt(model_.core().shownNow().flooredToMinute(), place.latitude,
+                                                       place.longitude) == SkyPhase::night;
             // The glass sky draws its beach when nothing would stand in the
             // pane: what the pane shows without a held send is the beach.
             beach_ = layout_.detailBeside && layout_.showsToday && !model_.day().doneForTodayShown() &&
@@ -254,6 +264,11 @@ void MainWindowState::recompute() {
     if (pane_.identity() != identity)
         emit paneIdentityChanged();
     emit changed();
+}
+
+void MainWindowState::markBottleOpened(const QString& id) {
+    if (!id.isEmpty())
+        brx::markBottleOpened(model_, id);
 }
 
 QVariantMap MainWindowState::beachHintLook() {

@@ -188,6 +188,11 @@ class MainWindowState : public QObject {
     // The glass beach's hint pill (empty for none) and its numbers.
     Q_PROPERTY(QString beachHint READ beachHint NOTIFY changed)
     Q_PROPERTY(QVariantMap beachHintLook READ beachHintLook CONSTANT)
+    // The bottle on the glass beach's sand ({"id", "title", "note"}, empty
+    // for none: none while anything needs the user), and whether the sky
+    // over it is the night's.
+    Q_PROPERTY(QVariantMap beachBottle READ beachBottle NOTIFY changed)
+    Q_PROPERTY(bool bottleNight READ bottleNight NOTIFY changed)
 
     Q_PROPERTY(brx::SignInHandoffPrompt* signInPrompt READ signInPrompt CONSTANT)
     // The item panel of the pane: its item, look and states.
@@ -280,6 +285,10 @@ class MainWindowState : public QObject {
     // The text's padding at the sides and above and below, and the pill's
     // room at the sides and below.
     static QVariantMap beachHintLook();
+    QVariantMap beachBottle() const { return beachBottle_; }
+    bool bottleNight() const { return bottleNight_; }
+    // The user put the note of bottle `id` away: it never washes up again.
+    Q_INVOKABLE void markBottleOpened(const QString& id);
 
     SignInHandoffPrompt* signInPrompt() const { return signInPrompt_; }
     ItemPanelModel* itemBody() const { return itemBody_; }
@@ -384,6 +393,8 @@ class MainWindowState : public QObject {
     BeachAbove beachAbove_ = BeachAbove::sky;
     bool chatOverBeach_ = false;
     QString beachHint_;
+    QVariantMap beachBottle_;
+    bool bottleNight_ = false;
 };
 
 } // namespace shell

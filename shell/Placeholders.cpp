@@ -13,7 +13,6 @@ QString placeholderTitle(const QString& view) {
         {QStringLiteral("SurveyHost"), QStringLiteral("Survey")},
         {QStringLiteral("SimpleItemBody"), QStringLiteral("Draft and actions")},
         {QStringLiteral("BookPageBeside"), QStringLiteral("Zozazo")},
-        {QStringLiteral("GlassBeachWindow"), QStringLiteral("Beach")},
         {QStringLiteral("LoopCard"), QStringLiteral("Card")},
     };
     const auto it = titles.find(view);

@@ -10,6 +10,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Toast.h"
+#include "panel/GlassGlance.h"
 #include "sending/OpenInSource.h"
 #include "day/UndoLast.h"
 #include "ui/Appearance.h"
@@ -113,6 +114,7 @@ void TodoWindowModel::refresh() {
     if (idsChanged && selectedID_ && todos_->indexOf(*selectedID_) < 0)
         setSelected(todos_->count() > 0 ? std::optional(todos_->rows().front().id) : std::nullopt);
     marks();
+    seaVesk_ = list::glassVesk(model_);
     emit changed();
 }
 

@@ -65,6 +65,8 @@ class TodoWindowModel : public QObject {
     Q_PROPERTY(QDateTime moment READ moment NOTIFY changed)
     Q_PROPERTY(bool allDone READ allDone NOTIFY changed)
     Q_PROPERTY(bool beach READ beach NOTIFY changed)
+    // The height of the sea behind the window (0 to 0.9).
+    Q_PROPERTY(double seaVesk READ seaVesk NOTIFY changed)
     Q_PROPERTY(double columnWidth READ columnWidth NOTIFY changed)
 
     Q_PROPERTY(brx::list::TodoRowList* todos READ todos CONSTANT)
@@ -110,6 +112,7 @@ class TodoWindowModel : public QObject {
     QDateTime moment() const;
     bool allDone() const { return todos_->count() == 0; }
     bool beach() const { return allDone() && !detailShown(); }
+    double seaVesk() const { return seaVesk_; }
     double columnWidth() const { return detailShown() ? 460 : 580; }
 
     TodoRowList* todos() const { return todos_; }
@@ -190,6 +193,7 @@ class TodoWindowModel : public QObject {
     QSet<QString> ticking_;
     std::optional<QString> detailID_;
     bool detailPresent_ = false;
+    double seaVesk_ = 0;
     QString detailTitle_;
     QString detailCounterpart_;
     ItemPanelModel* itemBody_;

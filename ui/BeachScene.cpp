@@ -137,13 +137,16 @@ std::optional<std::pair<bool, Timestamp>>& SandpiperBeach::lastRun() {
     return last;
 }
 
-SandpiperBeach::SandpiperBeach(QQuickItem* parent) : SceneItem(24, parent), run_(kWavesRunEnd) {
+SandpiperBeach::SandpiperBeach(QQuickItem* parent)
+    : SceneItem(24, parent), run_(kWavesRunEnd), fade_([this] { update(); }) {
     sayingTimer_.setSingleShot(true);
     sayingTimer_.setInterval(4000);
     connect(&sayingTimer_, &QTimer::timeout, this, [this] {
         saying_.reset();
+        fade_.hide(reduceMotion());
         update();
     });
+    setAcceptHoverEvents(true);
 }
 
 SandpiperBeach::~SandpiperBeach() = default;
@@ -243,6 +246,7 @@ void SandpiperBeach::clickAt(QPointF point) {
                                                       std::min(W - 16, 240.0));
                 if (frame.contains(point)) {
                     saying_.reset();
+                    fade_.hide(reduceMotion());
                     sayingTimer_.stop();
                     update();
                     return;
@@ -253,11 +257,32 @@ void SandpiperBeach::clickAt(QPointF point) {
         const QPointF centre(kShellSpots[k].x * W, kShellSpots[k].y * B);
         if (shellHitFrame(centre).contains(point)) {
             saying_ = shown[k].id;
+            fade_.show(*saying_, reduceMotion());
             sayingTimer_.start();
             update();
             return;
         }
     }
+}
+
+void SandpiperBeach::hoverAt(QPointF point) {
+    if (clear_) {
+        const double W = width(), B = kBand * height();
+        const std::vector<Shell> shown = beachShells(shells_);
+        for (std::size_t k = 0; k < shown.size(); ++k) {
+            const QRectF frame = shellHitFrame(QPointF(kShellSpots[k].x * W, kShellSpots[k].y * B));
+            if (frame.contains(point)) {
+                setShellTip(shown[k].line, frame);
+                return;
+            }
+        }
+    }
+    setShellTip({}, {});
+}
+
+void SandpiperBeach::hoverMoveEvent(QHoverEvent* event) {
+    hoverAt(event->position());
+    SceneItem::hoverMoveEvent(event);
 }
 
 void SandpiperBeach::mousePressEvent(QMouseEvent* event) {
@@ -350,13 +375,20 @@ void SandpiperBeach::draw(QPainter& p, QSizeF size) const {
             const ShellSpot& spot = kShellSpots[k];
             drawShellView(p, shown[k].kind, QPointF(spot.x * W, spot.y * B), spot.turn, night);
         }
+        // The bubble as it fades in or out (at once when drawn for a picture).
+        const std::optional<QString> bubble = fade_.drawn() ? fade_.drawn() : saying_;
+        const double bubbleOpacity = fade_.drawn() ? fade_.opacity() : 1;
         for (std::size_t k = 0; k < shown.size(); ++k)
-            if (saying_ && shown[k].id == *saying_) {
+            if (bubble && shown[k].id == *bubble) {
                 const ShellSpot& spot = kShellSpots[k];
+                p.save();
+                p.setOpacity(bubbleOpacity);
                 drawShellSaying(p, shown[k],
                                 shellSayingFrame(shown[k], QPointF(sayingCentreX(W, spot.x), spot.y * B - 30),
                                                  std::min(W - 16, 240.0)),
                                 dark());
+                p.restore();
+                break;
             }
     }
     if (season_)

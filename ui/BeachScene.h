@@ -15,6 +15,7 @@
 
 #include "foundation/Timestamp.h"
 #include "ui/SceneMotion.h"
+#include "ui/SayingFade.h"
 #include "ui/SceneItem.h"
 
 #include <QTimer>
@@ -84,6 +85,8 @@ class SandpiperBeach : public SceneItem {
     // A click at `point` in the scene: a shell shows its saying; the saying
     // itself clears it.
     void clickAt(QPointF point);
+    // The pointer at `point`: the shell under it gives its tooltip.
+    void hoverAt(QPointF point);
 
     void draw(QPainter& painter, QSizeF size) const override;
 
@@ -97,6 +100,7 @@ class SandpiperBeach : public SceneItem {
   protected:
     void componentComplete() override;
     void mousePressEvent(QMouseEvent* event) override;
+    void hoverMoveEvent(QHoverEvent* event) override;
     void follow() override;
     void frame() override;
 
@@ -111,6 +115,7 @@ class SandpiperBeach : public SceneItem {
     SceneRun run_;
     QTimer sayingTimer_;
     std::optional<QString> saying_;
+    SayingFade fade_;
 };
 
 } // namespace brx

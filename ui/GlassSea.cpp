@@ -1,5 +1,7 @@
 #include "ui/GlassSea.h"
 
+#include "ui/SkySurprise.h"
+
 #include "ui/DayLight.h"
 #include "ui/DayPhase.h"
 #include "ui/PaperColors.h"
@@ -387,6 +389,17 @@ void SkyLightModel::refresh() {
     phase_ = brx::dayPhase(now, place_.latitude, place_.longitude);
     lightAt_ = lightFraction(now, place_);
     emit changed();
+}
+
+int SkyLightModel::season() const {
+    if (!now_.isValid())
+        return -1;
+    const std::optional<Season> s = Season::of(Timestamp::fromUnixSeconds(double(now_.toMSecsSinceEpoch()) / 1000));
+    return s ? int(*s) : -1;
+}
+
+bool SkyLightModel::newYear() const {
+    return now_.isValid() && isNewYearMoment(Timestamp::fromUnixSeconds(double(now_.toMSecsSinceEpoch()) / 1000));
 }
 
 } // namespace brx

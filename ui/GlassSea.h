@@ -220,6 +220,10 @@ class SkyLightModel : public QObject {
     // The day's phase (dawn 0 … night 3) and where the light stands for the
     // path on the water (undefined for none).
     Q_PROPERTY(int dayPhase READ dayPhase NOTIFY changed)
+    // The season's visitor on the beach (-1 for none), and whether these are
+    // the New Year's minutes (the night sky's fireworks).
+    Q_PROPERTY(int season READ season NOTIFY inputsChanged)
+    Q_PROPERTY(bool newYear READ newYear NOTIFY inputsChanged)
     Q_PROPERTY(QVariant lightAt READ lightAt NOTIFY changed)
     Q_PROPERTY(double haloSize READ haloSize CONSTANT)
     Q_PROPERTY(double discSize READ discSize CONSTANT)
@@ -272,6 +276,8 @@ class SkyLightModel : public QObject {
     QColor disc() const;
     QColor glow() const;
     int dayPhase() const { return int(phase_); }
+    int season() const;
+    bool newYear() const;
     QVariant lightAt() const { return lightAt_ ? QVariant(*lightAt_) : QVariant(); }
     static double haloSize() { return 92; }
     static double discSize() { return 24; }

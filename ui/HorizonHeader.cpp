@@ -4,8 +4,9 @@
 #include "model/CoreState.h"
 #include "model/SourcesState.h"
 #include "model/records/Moment.h"
+#include "ui/BeachBottle.h"
+#include "ui/BeachMoments.h"
 #include "ui/PaperColors.h"
-#include "ui/SkyFireworks.h"
 #include "ui/SkyLife.h"
 #include "ui/SkySurprise.h"
 #include "ui/Theme.h"
@@ -70,7 +71,7 @@ HorizonHeaderLook horizonHeaderLook(const HorizonHeaderInputs& in) {
         for (Paper::RGBA& c : out.sky)
             c.alpha = 1;
         out.haze = horizonHaze(in.now, in.dark, out.whiteInk, in.increaseContrast, in.place, zone);
-        out.fireworks = isFireworksTime(in.now, in.calendar);
+        out.fireworks = isNewYearMoment(in.now, in.calendar);
         if (!in.stillWater) {
             if (out.dayPhase == DayPhase::night) {
                 if (const std::optional<double> arc = moonArc(in.now, in.place.latitude, in.place.longitude, zone)) {
@@ -124,8 +125,8 @@ HorizonHeaderModel::HorizonHeaderModel(AppModel& model, QObject* parent)
 
 HorizonHeaderModel::HorizonHeaderModel(AppModel& model, UserDefaults* defaults, QObject* parent)
     : QObject(parent), model_(model), defaults_(defaults), now_(model.core().exactNow) {
-    draw_ = [this](Timestamp now, DayPhase phase, bool stillWater, bool seaOnly) {
-        return pickSurprise({now, phase, stillWater, seaOnly}, defaults_);
+    draw_ = [this](Timestamp now, DayPhase phase, bool stillWater, bool noBirds) {
+        return Surprise::roll({now, phase, stillWater, noBirds}, defaults_);
     };
     connect(&model_.core(), &CoreState::shownNowChanged, this, [this] { refresh(); });
     refresh();
@@ -243,8 +244,22 @@ int HorizonHeaderModel::seaSurprise() const {
 }
 
 int HorizonHeaderModel::season() const {
-    const std::optional<Season> s = seasonAt(now_);
+    const std::optional<Season> s = Season::of(now_);
     return s ? int(*s) : -1;
+}
+
+QVariantMap HorizonHeaderModel::bottle() const {
+    if (!model_.needsYouPointers().empty())
+        return {};
+    const std::optional<Bottle> b = beachBottle(model_);
+    return b ? bottleToVariant(*b) : QVariantMap();
+}
+
+void HorizonHeaderModel::markBottleOpened(const QString& id) {
+    if (id.isEmpty())
+        return;
+    brx::markBottleOpened(model_, id);
+    emit changed();
 }
 
 void HorizonHeaderModel::appeared() {

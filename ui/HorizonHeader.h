@@ -180,6 +180,9 @@ class HorizonHeaderModel : public QObject {
     Q_PROPERTY(bool seaStartsOut READ seaStartsOut NOTIFY changed)
     Q_PROPERTY(int seaSurprise READ seaSurprise NOTIFY changed)
     Q_PROPERTY(int season READ season NOTIFY changed)
+    // The bottle on the sea's sand ({"id", "title", "note"}; empty for none,
+    // and while anything needs the user).
+    Q_PROPERTY(QVariantMap bottle READ bottle NOTIFY changed)
     // Each increment plays the sunrise, or the sun's dip.
     Q_PROPERTY(int rises READ rises NOTIFY risesChanged)
     Q_PROPERTY(int dips READ dips NOTIFY dipsChanged)
@@ -274,6 +277,9 @@ class HorizonHeaderModel : public QObject {
     // The sea's visitor: the surprise unless it is the birds; -1 for none.
     int seaSurprise() const;
     int season() const;
+    QVariantMap bottle() const;
+    // The user put the note of bottle `id` away: it never washes up again.
+    Q_INVOKABLE void markBottleOpened(const QString& id);
     std::optional<Surprise> surprise() const { return surprise_; }
     int rises() const { return rises_; }
     int dips() const { return dips_; }
@@ -302,7 +308,7 @@ class HorizonHeaderModel : public QObject {
     // A click on the sun: it dips, unless motion is reduced.
     Q_INVOKABLE void sunClicked();
     // The surprise draws and their random numbers (tests set them).
-    using Draw = std::function<std::optional<Surprise>(Timestamp now, DayPhase phase, bool stillWater, bool seaOnly)>;
+    using Draw = std::function<std::optional<Surprise>(Timestamp now, DayPhase phase, bool stillWater, bool noBirds)>;
     void setDraw(Draw draw) { draw_ = std::move(draw); }
 
   signals:

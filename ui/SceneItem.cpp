@@ -65,9 +65,23 @@ void SceneItem::setShells(std::vector<Shell> shells) {
         emit sceneChanged();
 }
 
+void SceneItem::setShellTip(const QString& tip, const QRectF& rect) {
+    const QRectF at = tip.isEmpty() ? QRectF() : rect;
+    if (tip == shellTip_ && at == shellTipRect_)
+        return;
+    shellTip_ = tip;
+    shellTipRect_ = at;
+    emit shellTipChanged();
+}
+
+void SceneItem::hoverLeaveEvent(QHoverEvent* event) {
+    setShellTip({}, {});
+    QQuickPaintedItem::hoverLeaveEvent(event);
+}
+
 void SceneItem::setSeason(int season) {
-    const std::optional<Season> s = season == 0   ? std::optional(Season::halloween)
-                                    : season == 1 ? std::optional(Season::winter)
+    const std::optional<Season> s = season == 0   ? std::optional<Season>(Season::halloween)
+                                    : season == 1 ? std::optional<Season>(Season::winter)
                                                   : std::nullopt;
     if (changeField(season_, s))
         emit sceneChanged();

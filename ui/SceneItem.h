@@ -36,6 +36,10 @@ class SceneItem : public QQuickPaintedItem {
     Q_PROPERTY(double latitude READ latitude WRITE setLatitude NOTIFY sceneChanged)
     Q_PROPERTY(double longitude READ longitude WRITE setLongitude NOTIFY sceneChanged)
     Q_PROPERTY(bool running READ running NOTIFY runningChanged)
+    // The line of the shell under the pointer (its tooltip), empty for none,
+    // and the rectangle the tooltip stands by.
+    Q_PROPERTY(QString shellTip READ shellTip NOTIFY shellTipChanged)
+    Q_PROPERTY(QRectF shellTipRect READ shellTipRect NOTIFY shellTipChanged)
 
   public:
     // `fps`: frames a second while motion runs.
@@ -65,6 +69,8 @@ class SceneItem : public QQuickPaintedItem {
     void setLongitude(double longitude);
 
     virtual bool running() const = 0;
+    QString shellTip() const { return shellTip_; }
+    QRectF shellTipRect() const { return shellTipRect_; }
 
     void paint(QPainter* painter) override { draw(*painter, size()); }
     // Draws the whole scene into `painter` for a size.
@@ -73,6 +79,7 @@ class SceneItem : public QQuickPaintedItem {
   signals:
     void sceneChanged();
     void runningChanged();
+    void shellTipChanged();
 
   protected:
     bool awake() const { return inUse_ && !reduceMotion_ && isVisible(); }
@@ -87,11 +94,16 @@ class SceneItem : public QQuickPaintedItem {
     virtual void frame() = 0;
     // Showing or hiding the scene (itself or a parent) moves the motion on.
     void itemChange(ItemChange change, const ItemChangeData& data) override;
+    // The shell under the pointer, or none.
+    void setShellTip(const QString& tip, const QRectF& rect);
+    void hoverLeaveEvent(QHoverEvent* event) override;
 
     std::vector<Shell> shells_;
     std::optional<Season> season_;
 
   private:
+    QString shellTip_;
+    QRectF shellTipRect_;
     Clock* clock_;
     QDateTime now_;
     bool inUse_ = false;

@@ -9,6 +9,7 @@
 #include "ui/DayPhase.h"
 #include "ui/Paper.h"
 #include "ui/Shells.h"
+#include "ui/SkySurprise.h"
 
 #include <QColor>
 #include <QPainterPath>
@@ -29,9 +30,6 @@ struct Bottle;
 // (a date).
 std::vector<Shell> shellsFromVariant(const QVariantList& list);
 QVariantList shellsToVariant(const std::vector<Shell>& shells);
-
-enum class Season { halloween, winter };
-enum class Surprise { birds, fish, dolphin, whale };
 
 QColor sceneColor(const Paper::RGBA& c, double opacity = 1);
 

@@ -113,7 +113,7 @@ QRectF veskNoteFrame(double width, double horizon, double height) {
 }
 
 VeskScene::VeskScene(QQuickItem* parent)
-    : SceneItem(30, parent), motion_(kVeskMotionEnd), dip_(kDipLength), visit_(0) {
+    : SceneItem(30, parent), motion_(kVeskMotionEnd), dip_(kDipLength), visit_(0), fade_([this] { update(); }) {
     dip_.showAt(kDipLength);
     setAcceptHoverEvents(true);
     sayingTimer_.setSingleShot(true);
@@ -183,7 +183,7 @@ void VeskScene::setSky(const QVariantList& colours) {
 
 void VeskScene::setSurprise(int surprise) {
     const std::optional<Surprise> s =
-        surprise >= 0 && surprise <= 3 ? std::optional(Surprise(surprise)) : std::nullopt;
+        surprise >= 0 && surprise <= 3 ? std::optional<Surprise>(Surprise::Value(surprise)) : std::nullopt;
     if (s == surprise_)
         return;
     surprise_ = s;
@@ -352,6 +352,14 @@ QRectF VeskScene::waterRect(QSizeF size) const {
 
 void VeskScene::showSaying(const QString& id) {
     saying_ = id;
+    fade_.showAtOnce(id);
+    sayingTimer_.start();
+    update();
+}
+
+void VeskScene::openSaying(const QString& id) {
+    saying_ = id;
+    fade_.show(id, reduceMotion());
     sayingTimer_.start();
     update();
 }
@@ -371,6 +379,7 @@ void VeskScene::hideSaying() {
     if (!saying_)
         return;
     saying_.reset();
+    fade_.hide(reduceMotion());
     update();
 }
 
@@ -401,7 +410,7 @@ void VeskScene::tapAt(QPointF point) {
         const std::vector<ShellPlace> places = shellPlaces(sand, size());
         for (std::size_t i = places.size(); i-- > 0;) {
             if (shellUncovered(places[i], sand.shore) && shellHitFrame(places[i].at).contains(point)) {
-                showSaying(sand.shells[i].id);
+                openSaying(sand.shells[i].id);
                 return;
             }
         }
@@ -419,6 +428,20 @@ void VeskScene::tapAt(QPointF point) {
 }
 
 void VeskScene::hoverAt(QPointF point) {
+    QString tip;
+    QRectF tipAt;
+    if (!shells_.empty() && showsShells_) {
+        const Beach sand = beach(size());
+        const std::vector<ShellPlace> places = shellPlaces(sand, size());
+        for (std::size_t i = places.size(); i-- > 0;) {
+            if (shellUncovered(places[i], sand.shore) && shellHitFrame(places[i].at).contains(point)) {
+                tip = sand.shells[i].line;
+                tipAt = shellHitFrame(places[i].at);
+                break;
+            }
+        }
+    }
+    setShellTip(tip, tipAt);
     const bool was = running();
     if (touches_.hover(point, continuousNow(), waterRect(size()), phase() == DayPhase::night,
                        reduceMotion() || !awake()))
@@ -551,8 +574,8 @@ void VeskScene::draw(QPainter& p, QSizeF size) const {
                 drawBottleOnSand(p, *at, bottleRock(), night);
                 p.restore();
             }
-            if (saying_)
-                drawBeachSaying(p, sand, size, *saying_, 1);
+            if (fade_.drawn())
+                drawBeachSaying(p, sand, size, *fade_.drawn(), fade_.opacity());
         }
     }
 

@@ -20,6 +20,7 @@
 #include "ui/Paper.h"
 #include "ui/SceneMotion.h"
 #include "ui/ShoreSceneBeach.h"
+#include "ui/SayingFade.h"
 #include "ui/SceneItem.h"
 #include "ui/ShoreSceneSea.h"
 
@@ -131,7 +132,10 @@ class VeskScene : public SceneItem {
     void hoverAt(QPointF point);
     // The shell whose bubble is open.
     std::optional<QString> saying() const { return saying_; }
+    // Opens the bubble of shell `id` at once (a picture of it open) or, as
+    // a click does, fading in; either closes by itself after 4 s.
     Q_INVOKABLE void showSaying(const QString& id);
+    void openSaying(const QString& id);
     void hideSaying();
     // Shows the surprise's visit at `t` seconds, idle, and the bottle's note
     // open (for pictures of a moment).
@@ -184,6 +188,7 @@ class VeskScene : public SceneItem {
     std::optional<Bottle> reading_;
     std::optional<QString> saying_;
     QTimer sayingTimer_;
+    SayingFade fade_;
 };
 
 } // namespace brx

@@ -39,20 +39,6 @@ QColor rocketColor(int i, double opacity) {
 
 } // namespace
 
-bool isFireworksTime(Timestamp date, const Calendar& calendar) {
-    if (!std::isfinite(date.seconds))
-        return false;
-    const QDateTime local =
-        QDateTime::fromSecsSinceEpoch(qint64(std::floor(date.unixSeconds())), calendar.timeZone);
-    const QDate day = local.date();
-    const QTime time = local.time();
-    if (day.month() == 12 && day.day() == 31)
-        return time.hour() == 23 && time.minute() >= 50;
-    if (day.month() == 1 && day.day() == 1)
-        return time.hour() == 0 && time.minute() <= 29;
-    return false;
-}
-
 bool fireworksShowAt(double seconds) {
     return std::any_of(kRockets.begin(), kRockets.end(), [seconds](const Rocket& r) {
         const double a = seconds - r.launch;

@@ -28,8 +28,8 @@ SurpriseMemory& SurpriseMemory::shared() {
     return memory;
 }
 
-std::optional<Surprise> pickSurprise(const SurpriseDraw& draw, double x, SurpriseMemory& memory,
-                                     UserDefaults* defaults, const Calendar& calendar) {
+std::optional<Surprise> Surprise::roll(const SurpriseDraw& draw, double x, SurpriseMemory& memory,
+                                       UserDefaults* defaults, const Calendar& calendar) {
     if (draw.phase == DayPhase::night)
         return std::nullopt;
     if (memory.last && std::abs(draw.now - *memory.last) < kQuietSeconds)
@@ -49,7 +49,7 @@ std::optional<Surprise> pickSurprise(const SurpriseDraw& draw, double x, Surpris
         }
     } else if (draw.stillWater && x >= 0.07 && x < 0.195) {
         picked = Surprise::fish;
-    } else if (!draw.seaOnly && x >= 0.195 && x < 0.495) {
+    } else if (!draw.noBirds && x >= 0.195 && x < 0.495) {
         picked = Surprise::birds;
     }
     if (!picked)
@@ -68,18 +68,18 @@ RandomSource systemRandomSource() {
     };
 }
 
-std::optional<Surprise> pickSurprise(const SurpriseDraw& draw, UserDefaults* defaults, const RandomSource& random,
-                                     SurpriseMemory& memory, const Calendar& calendar) {
+std::optional<Surprise> Surprise::roll(const SurpriseDraw& draw, UserDefaults* defaults, const RandomSource& random,
+                                       SurpriseMemory& memory, const Calendar& calendar) {
     const double x = random();
-    return pickSurprise(draw, x, memory, defaults, calendar);
+    return roll(draw, x, memory, defaults, calendar);
 }
 
-std::optional<Surprise> pickSurprise(const SurpriseDraw& draw, UserDefaults* defaults) {
+std::optional<Surprise> Surprise::roll(const SurpriseDraw& draw, UserDefaults* defaults) {
     static const RandomSource source = systemRandomSource();
-    return pickSurprise(draw, defaults, source);
+    return roll(draw, defaults, source);
 }
 
-std::optional<Season> seasonAt(Timestamp date, const Calendar& calendar) {
+std::optional<Season> Season::of(Timestamp date, const Calendar& calendar) {
     if (!std::isfinite(date.seconds))
         return std::nullopt;
     const QDate day = QDateTime::fromSecsSinceEpoch(qint64(std::floor(date.unixSeconds())), calendar.timeZone).date();
@@ -88,6 +88,20 @@ std::optional<Season> seasonAt(Timestamp date, const Calendar& calendar) {
     if (day.month() == 12)
         return Season::winter;
     return std::nullopt;
+}
+
+bool isNewYearMoment(Timestamp date, const Calendar& calendar) {
+    if (!std::isfinite(date.seconds))
+        return false;
+    const QDateTime local =
+        QDateTime::fromSecsSinceEpoch(qint64(std::floor(date.unixSeconds())), calendar.timeZone);
+    const QDate day = local.date();
+    const QTime time = local.time();
+    if (day.month() == 12 && day.day() == 31)
+        return time.hour() == 23 && time.minute() >= 50;
+    if (day.month() == 1 && day.day() == 1)
+        return time.hour() == 0 && time.minute() <= 29;
+    return false;
 }
 
 } // namespace brx

@@ -17,6 +17,9 @@
 #include "ui/MenuKey.h"
 #include "ui/Paper.h"
 #include "ui/PaperColors.h"
+#include "ui/PaperSky.h"
+#include "ui/Sky.h"
+#include "ui/SkyPhase.h"
 #include "ui/Symbols.h"
 #include "windows/pages/ProductHomes.h"
 
@@ -292,14 +295,20 @@ void SourceChipsModel::recompute() {
         return;
     }
     std::vector<SourceChip> chips;
-    tracking_ = withTracking([&] { chips = sourceChips(model_); }, [this] { recomputeSoon_.ask(); });
-    // The row stands on the window's sky, where the sea's own tints read
-    // too faintly: the paper's inks, and a soft capsule behind the chosen
-    // chip.
+    SkyPhase phase = SkyPhase::morning;
+    tracking_ = withTracking(
+        [&] {
+            chips = sourceChips(model_);
+            const Sky::Place place = Sky::place();
+            phase = skyPhaseAt(model_.core().shownNow().flooredToMinute(), place.latitude, place.longitude);
+        },
+        [this] { recomputeSoon_.ask(); });
+    // The row stands on the window's sky: the sky's strong ink for every
+    // chip (its soft one reads too faintly where the sky is mid-toned), and
+    // a soft capsule behind the chosen chip.
     const Appearance& appearance = Appearance::shared();
-    const Paper::Look look{.dark = appearance.dark(), .highContrast = appearance.highContrast()};
-    const QColor selectedInk = toQColor(Paper::resolve(Paper::Role::ink, look));
-    const QColor ink = toQColor(Paper::resolve(Paper::Role::inkSoft, look));
+    const QColor ink = toQColor(Paper::seaGradient(appearance.dark(), appearance.highContrast(), phase).strong);
+    const QColor selectedInk = ink;
     QColor capsule = ink;
     capsule.setAlphaF(float(kCapsuleOpacity));
     if (chips == chips_ && selectedInk == selectedInk_ && ink == ink_ && capsule == capsule_)

@@ -52,6 +52,7 @@ Column {
                            : model.delegate === "meeting" ? meeting
                            : model.delegate === "bookOffer" ? bookOffer
                            : model.delegate === "workstreams" ? workstreams
+                           : model.delegate === "shareClear" ? shareClear
                            : placeholder
             onLoaded: {
                 item.row = model
@@ -66,6 +67,33 @@ Column {
 
     Component { id: cards; PanelSectionCards {} }
     Component { id: stateCard; PanelSectionState {} }
+    // The clear day's "Share" and its menu: save the picture or copy it.
+    Component {
+        id: shareClear
+        Item {
+            id: share
+            property var row
+            property Item list
+            implicitHeight: shareButton.implicitHeight + (row ? row.topPadding : 0)
+            QuietButton {
+                id: shareButton
+                objectName: "shareClear"
+                y: share.row ? share.row.topPadding : 0
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: share.row ? share.row.button : ""
+                symbol: share.row ? share.row.symbol : ""
+                help: share.row ? share.row.help : ""
+                onClicked: shareMenu.openUnder(shareButton, PopUpMenus.Left)
+            }
+            PopUpMenu {
+                id: shareMenu
+                choices: !share.row ? [] : share.row.menu.map(entry => ({
+                    title: entry.title,
+                    run: () => root.sections.pressButton(share.row.key, entry.key)
+                }))
+            }
+        }
+    }
     Component { id: head; PanelListHead {} }
     Component { id: teamInbox; PanelSectionTeamInbox {} }
     // The update notice and the two quiet lines: their own views, placed

@@ -2,15 +2,96 @@ import QtQuick
 import Brenvix
 
 // The glass look's beach when nothing is open beside the list: a clear area
-// over the window's sea and sand, with a hint pill at its foot that says how
-// to open something here (or that the first inbox is being read). No bottle
-// lies on the sand yet: none is ever picked.
+// over the window's sea and sand, with the day's message in a bottle on the
+// sand (opened with a click into its note, which a click puts away for good)
+// and a hint pill at its foot that says how to open something here (or that
+// the first inbox is being read).
 Item {
     id: root
 
     required property MainWindowState view
-    property bool readingBottle: false
+    // The bottle whose note is open ({} while none is).
+    property var reading: ({})
+    readonly property bool readingBottle: reading.id !== undefined
     readonly property var look: view.beachHintLook
+    readonly property int openDuration: Appearance.reduceMotion ? 150 : 200
+
+    function putAway() {
+        const id = root.reading.id
+        root.reading = {}
+        root.view.markBottleOpened(id)
+    }
+
+    // The bottle on the sand, at the bottom-leading corner.
+    BottleOnSand {
+        id: bottle
+        x: 28
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 30
+        night: root.view.bottleNight
+        readonly property bool wanted: root.view.beachBottle.id !== undefined && !root.readingBottle
+        opacity: wanted ? 1 : 0
+        visible: opacity > 0
+        Behavior on opacity {
+            NumberAnimation { duration: root.openDuration; easing.type: Easing.InOutQuad }
+        }
+        // It rocks five times the first time it shows, then rests rocked.
+        property bool rocked: false
+        onVisibleChanged: rockOnce()
+        Component.onCompleted: rockOnce()
+        function rockOnce() {
+            if (!visible || rocked || Appearance.reduceMotion)
+                return
+            rocked = true
+            rocking.start()
+        }
+        SequentialAnimation {
+            id: rocking
+            SequentialAnimation {
+                loops: 2
+                NumberAnimation { target: bottle; property: "rock"; from: -4; to: 4; duration: 1100; easing.type: Easing.InOutQuad }
+                NumberAnimation { target: bottle; property: "rock"; from: 4; to: -4; duration: 1100; easing.type: Easing.InOutQuad }
+            }
+            NumberAnimation { target: bottle; property: "rock"; from: -4; to: 4; duration: 1100; easing.type: Easing.InOutQuad }
+        }
+
+        Accessible.role: Accessible.Button
+        Accessible.name: bottle.help
+        Accessible.onPressAction: bottle.read()
+        function read() { root.reading = root.view.beachBottle }
+        HoverHandler {
+            id: bottleHover
+            cursorShape: Qt.PointingHandCursor
+        }
+        TapHandler { onTapped: bottle.read() }
+        KitToolTip { text: bottle.help; shown: bottleHover.hovered }
+    }
+
+    // The open note, centred under the sky.
+    BottleNote {
+        id: note
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 132
+        width: Math.min(316, root.width - 24)
+        height: implicitHeight
+        bottle: root.readingBottle ? root.reading : ({})
+        dark: Appearance.dark
+        opacity: root.readingBottle ? 1 : 0
+        visible: opacity > 0
+        Behavior on opacity {
+            NumberAnimation { duration: root.openDuration; easing.type: Easing.InOutQuad }
+        }
+        Accessible.role: Accessible.Button
+        Accessible.name: note.spoken
+        Accessible.description: note.hint
+        Accessible.onPressAction: root.putAway()
+        HoverHandler {
+            id: noteHover
+            cursorShape: Qt.PointingHandCursor
+        }
+        TapHandler { onTapped: root.putAway() }
+        KitToolTip { text: note.help; shown: noteHover.hovered }
+    }
 
     Item {
         id: pill

@@ -86,8 +86,15 @@ Window {
             }
             Component {
                 id: glassSky
-                GlassSeaSky {
+                GlassSeaScene {
                     beach: root.view.beach
+                    vesk: root.view.seaVesk
+                    seaShown: root.view.seaShown
+                    morning: root.view.planDue
+                    clear: root.view.beachClear
+                    closedToday: root.view.beachClosedToday
+                    shells: root.view.beachShells
+                    now: root.view.listPanel.header.now
                 }
             }
             Component {

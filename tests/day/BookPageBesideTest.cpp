@@ -19,7 +19,10 @@
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/Text.h"
 
+#include <QClipboard>
+#include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QQuickItem>
@@ -197,6 +200,34 @@ TEST(BookPageBeside, AClearDaySavesItsPictureAsAPrivatePng) {
     EXPECT_FALSE(day::saveSharePicture(*content, dir.filePath(QStringLiteral("day.png/inside.png")), &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("day.png/inside.png"))));
+}
+
+TEST(BookPageBeside, TheShareMenuCopiesThePictureAndSaysWhenSavingFails) {
+    AppModel m;
+    const day::ShareCardContent content{QStringLiteral("Clear at 2:05 PM"), QStringLiteral("4 closed today"),
+                                        std::nullopt};
+    QGuiApplication::clipboard()->clear();
+    day::copyClearPicture(m, content);
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(2400, 1350));
+    EXPECT_FALSE(m.core().toast());
+
+    // A place that cannot hold the file: the toast says why, nothing is written.
+    QTemporaryDir dir;
+    const QString blocked = dir.filePath(QStringLiteral("file"));
+    QFile file(blocked);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const AppWiring before = appWiring();
+    AppWiring wiring = before;
+    wiring.askSavePicturePath = [&](const QString&, std::function<void(const QString&)> chosen) {
+        chosen(blocked + QStringLiteral("/Brenvix.png"));
+    };
+    setAppWiring(wiring);
+    day::saveClearPicture(m, content);
+    setAppWiring(before);
+    ASSERT_TRUE(m.core().toast());
+    EXPECT_FALSE(m.core().toast()->text.isEmpty());
+    EXPECT_FALSE(QFile::exists(blocked + QStringLiteral("/Brenvix.png")));
 }
 
 // The pane in a window of its own.

@@ -17,6 +17,10 @@
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/SourcesState.h"
+#include "model/records/GoogleAccount.h"
+#include "state/Preferences.h"
+#include "ui/Notifier.h"
 #include "model/records/CalendarDayNumber.h"
 #include "sending/RestForTomorrow.h"
 #include "tests/support/Text.h"
@@ -238,8 +242,8 @@ TEST(PanelEmptyState, StatesInOrder) {
         {"day kept open: calm, and the checked line when all is clear",
          [](Scene& s) { s.facts.allClear = true; },
          {"calmState", "checkedLine"}},
-        {"day over: the checked line among the extras only",
-         [](Scene& s) { s.facts.dayOver = s.facts.allClear = true; },
+        {"day over, cleared today: the share and the checked line among the extras",
+         [](Scene& s) { s.facts.dayOver = s.facts.allClear = s.facts.shareable = true; },
          {"celebration", "shareClear", "checkedLine"}},
         {"a meeting under way: no calm state, the checked line stays",
          [](Scene& s) {
@@ -248,12 +252,12 @@ TEST(PanelEmptyState, StatesInOrder) {
          },
          {"checkedLine"}},
         {"follow-ups waiting: no calm state", [](Scene& s) { s.in.followUps = cards(1); }, {}},
-        {"the day's review: its button until pressed",
+        {"the day's review: its button until pressed; not cleared today, nothing to share",
          [](Scene& s) { s.facts.dayOver = s.facts.dayReview = s.facts.weekReview = true; },
-         {"celebration", "shareClear", "weekReview", "yourDay"}},
+         {"celebration", "weekReview", "yourDay"}},
         {"the day's review: the card once pressed",
          [](Scene& s) {
-             s.facts.dayOver = s.facts.dayReview = true;
+             s.facts.dayOver = s.facts.dayReview = s.facts.shareable = true;
              s.state.showsDayReview = true;
          },
          {"celebration", "shareClear", "dayReview"}},
@@ -305,6 +309,32 @@ TEST(PanelEmptyState, TheCelebrationsLinesAndItsPillByTheLook) {
         EXPECT_EQ(card->detail, q(c.detail));
         EXPECT_EQ(card->faint, QStringLiteral("Clear at 3:10 PM"));
         EXPECT_EQ(card->pill, q(c.pill));
+    }
+}
+
+TEST(PanelEmptyState, TheSetupOffersSampleDataAndTheReadingLineFollowsTheNotifications) {
+    PanelListFacts facts;
+    facts.noSourceConnected = true;
+    const auto setup = list::emptyListParts(facts, PanelViewState{}, {});
+    ASSERT_EQ(setup.size(), 1U);
+    EXPECT_EQ(setup[0].button, q("Connect accounts"));
+    ASSERT_EQ(setup[0].buttons.size(), 1U);
+    EXPECT_EQ(setup[0].buttons[0].key, q("trySample"));
+    EXPECT_EQ(setup[0].buttons[0].title, q("Try with sample data"));
+    EXPECT_EQ(setup[0].buttons[0].help, q("Fill the list with sample cards; turn them off in Settings"));
+
+    facts = {};
+    facts.readingFirstInbox = true;
+    for (const bool notified : {false, true}) {
+        SCOPED_TRACE(notified);
+        PanelViewState state;
+        state.notificationsAllowed = notified;
+        const auto parts = list::emptyListParts(facts, state, {});
+        ASSERT_EQ(parts.size(), 1U);
+        EXPECT_EQ(parts[0].detail,
+                  notified ? q("The first look takes a minute or two. Close this if you like: Brenvix tells you "
+                               "when it's done.")
+                           : q("The first look takes a minute or two. Anything that needs you will appear here."));
     }
 }
 
@@ -1065,6 +1095,58 @@ TEST(PanelListSectionsModel, ButtonsRunTheirActionsOnlyWhileOffered) {
     EXPECT_TRUE(model.list().teamInboxOpen());
     QCoreApplication::processEvents();
     EXPECT_NE(sections.stack(q("teamInboxCards")), nullptr);
+}
+
+// The row of the list model that shows `part`, or -1.
+int rowOf(const PanelListSectionsModel& sections, const char* part) {
+    for (int i = 0; i < sections.rowCount(); ++i)
+        if (sections.data(sections.index(i), PanelListSectionsModel::PartRole).toString() == q(part))
+            return i;
+    return -1;
+}
+
+TEST(PanelListSectionsModel, TheStatesTurnOnSampleDataAndAskWhetherNotificationsReach) {
+    AppModel model;
+    model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    PanelViewState state;
+    PanelListSectionsModel sections(model, state);
+    sections.setInputs({});
+    QCoreApplication::processEvents();
+    const int setup = rowOf(sections, "setupState");
+    ASSERT_GE(setup, 0);
+    const QString setupKey = sections.data(sections.index(setup), PanelListSectionsModel::KeyRole).toString();
+    EXPECT_TRUE(sections.data(sections.index(setup), PanelListSectionsModel::StateLookRole).toMap()[q("logo")].toBool());
+    sections.pressButton(setupKey, q("trySample"));
+    EXPECT_TRUE(model.core().prefs().demoMode);
+
+    // The first read under way: its line waits for the notification server.
+    for (const auto answer : {Notifier::Authorization::denied, Notifier::Authorization::authorized}) {
+        SCOPED_TRACE(int(answer));
+        AppModel reader;
+        reader.list().notifier->authorization = [answer] { return answer; };
+        GoogleAccount account;
+        account.email = q("sam@example.com");
+        reader.sources().setGoogleAccounts({account});
+        reader.sources().setReadingFirstInbox(true);
+        PanelViewState readerState;
+        PanelListSectionsModel list(reader, readerState);
+        list.setInputs({});
+        QCoreApplication::processEvents();
+        const int reading = rowOf(list, "readingState");
+        ASSERT_GE(reading, 0);
+        EXPECT_FALSE(list.data(list.index(reading), PanelListSectionsModel::DetailRole)
+                         .toString()
+                         .contains(q("Close this if you like")));
+        list.stateShown(list.data(list.index(reading), PanelListSectionsModel::KeyRole).toString());
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        const bool allowed = answer == Notifier::Authorization::authorized;
+        EXPECT_EQ(readerState.notificationsAllowed, allowed);
+        EXPECT_EQ(list.data(list.index(rowOf(list, "readingState")), PanelListSectionsModel::DetailRole)
+                      .toString()
+                      .contains(q("Close this if you like")),
+                  allowed);
+    }
 }
 
 TEST(PanelListHead, LeaveForTomorrowWaitsForACardThatCanGo) {

@@ -3,6 +3,8 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/records/Interaction.h"
+#include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
 
 #include <QCoreApplication>
@@ -167,6 +169,33 @@ TEST_F(WideWindow, HistoryAndLinksBringTheWindowBackToToday) {
     model.list().setProductHome(ProductHome::agents);
     window.openLink(QStringLiteral("brenvix://open"));
     EXPECT_EQ(model.list().productHome(), ProductHome::today);
+}
+
+// The glass beach's bottle lies on the sand only while nothing needs the
+// user, and never again once its note was put away.
+TEST_F(WideWindow, TheBeachsBottleWaitsForAClearListAndGoesOnceRead) {
+    model.core().mutatePrefs([](Preferences& p) {
+        p.glassSea = true;
+        p.firstDay.reset();
+    });
+    std::vector<Interaction> done(100);
+    for (Interaction& i : done) {
+        i.person = QStringLiteral("ann");
+        i.name = QStringLiteral("Ann");
+        i.outcome = Interaction::Outcome::done;
+    }
+    model.list().setInteractions(done);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.beachBottle().isEmpty()) << "three items need the user";
+
+    for (const char* id : {"A", "B", "C"})
+        setStatus(id, Loop::Status::done);
+    ASSERT_EQ(window.beachBottle().value(QStringLiteral("id")).toString(), QStringLiteral("done100"));
+    EXPECT_FALSE(window.beachBottle().value(QStringLiteral("note")).toString().isEmpty());
+
+    window.markBottleOpened(QStringLiteral("done100"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.beachBottle().isEmpty());
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -264,6 +265,45 @@ TEST(BeachScene, AShellsBubbleOpensOnAClickMovesToAnotherAndClosesByItself) {
     EXPECT_EQ(scene.saying(), QStringLiteral("s2"));
     // A coarse timer may fire a little late on a busy machine.
     EXPECT_TRUE(QTest::qWaitFor([&] { return !scene.saying(); }, kSayingMilliseconds));
+}
+
+TEST(BeachScene, AShellTellsItsLineUnderThePointerAndItsBubbleFadesOutWhenPutAway) {
+    VeskScene scene;
+    scene.setSize(QSizeF(400, 220));
+    scene.setReduceMotion(true);
+    scene.setNow(QDateTime(QDate(2026, 6, 10), QTime(10, 0)));
+    std::vector<Shell> shells(2);
+    for (std::size_t k = 0; k < shells.size(); ++k) {
+        shells[k].id = QStringLiteral("s%1").arg(k);
+        shells[k].line = QStringLiteral("Replied to %1").arg(k == 0 ? "Ana" : "Bo");
+    }
+    scene.setShells(shells);
+    const Beach beach = scene.beach(scene.size());
+    const std::vector<ShellPlace> places = shellPlaces(beach, scene.size());
+    scene.hoverAt(places[1].at);
+    EXPECT_EQ(scene.shellTip(), QStringLiteral("Replied to Bo"));
+    EXPECT_TRUE(scene.shellTipRect().contains(places[1].at));
+    scene.hoverAt(QPointF(2, 2));
+    EXPECT_EQ(scene.shellTip(), QString());
+
+    const auto picture = [&] {
+        QImage image(400, 220, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        scene.draw(painter, scene.size());
+        return image;
+    };
+    const QPoint centre = beachSaying(beach, scene.size(), QStringLiteral("s0"))->centre.toPoint();
+    const QRgb without = picture().pixel(centre);
+    scene.tapAt(places[0].at);
+    QTest::qWait(400);
+    const QRgb open = picture().pixel(centre);
+    ASSERT_NE(open, without);
+    scene.tapAt(centre);
+    EXPECT_EQ(scene.saying(), std::nullopt);
+    EXPECT_EQ(picture().pixel(centre), open) << "the bubble fades from where it stood";
+    QTest::qWait(400);
+    EXPECT_EQ(picture().pixel(centre), without);
 }
 
 // ------------------------------------------------------------ bottles

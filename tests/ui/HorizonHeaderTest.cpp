@@ -202,8 +202,8 @@ class HorizonHeaderShowing : public ::testing::Test {
         model = std::make_unique<AppModel>(env);
         test::setNow(*model, now);
         auto h = std::make_unique<HorizonHeaderModel>(*model);
-        h->setDraw([this](Timestamp, DayPhase, bool still, bool seaOnly) {
-            draws.emplace_back(still, seaOnly);
+        h->setDraw([this](Timestamp, DayPhase, bool still, bool noBirds) {
+            draws.emplace_back(still, noBirds);
             return next;
         });
         h->give(std::move(given));

@@ -136,9 +136,9 @@ TEST(SkyFireworks, OnlyAroundMidnightOfTheNewYear) {
                           {utcAt(2027, 1, 1, 0, 29), true},     {utcAt(2027, 1, 1, 0, 30), false},
                           {utcAt(2026, 12, 30, 23, 55), false}, {utcAt(2026, 6, 1, 0, 10), false}};
     for (const Case& c : cases)
-        EXPECT_EQ(isFireworksTime(c.at, calendar), c.on) << QDateTime::fromSecsSinceEpoch(qint64(c.at.unixSeconds()), utc).toString().toStdString();
+        EXPECT_EQ(isNewYearMoment(c.at, calendar), c.on) << QDateTime::fromSecsSinceEpoch(qint64(c.at.unixSeconds()), utc).toString().toStdString();
     // In the calendar's own zone: 23:55 in Tokyo is midday in UTC.
-    EXPECT_TRUE(isFireworksTime(utcAt(2026, 12, 31, 14, 55), Calendar{QTimeZone("Asia/Tokyo")}));
+    EXPECT_TRUE(isNewYearMoment(utcAt(2026, 12, 31, 14, 55), Calendar{QTimeZone("Asia/Tokyo")}));
 }
 
 TEST(SkyFireworks, DrawsOnlyWhileARocketFlies) {
@@ -170,9 +170,9 @@ class SkySurprises : public ::testing::Test {
     SurpriseMemory memory;
     const Calendar calendar{utc};
     Timestamp now = utcAt(2026, 6, 10, 10);
-    std::optional<Surprise> pick(double x, bool still, bool seaOnly = false, DayPhase phase = DayPhase::day) {
+    std::optional<Surprise> pick(double x, bool still, bool noBirds = false, DayPhase phase = DayPhase::day) {
         now = now + 60; // past the quiet half-minute
-        return pickSurprise({now, phase, still, seaOnly}, x, memory, &defaults, calendar);
+        return Surprise::roll({now, phase, still, noBirds}, x, memory, &defaults, calendar);
     }
 };
 
@@ -180,7 +180,7 @@ TEST_F(SkySurprises, OneNumberPicksTheVisitor) {
     struct Case {
         double x;
         bool still;
-        bool seaOnly;
+        bool noBirds;
         std::optional<Surprise> expected;
     };
     const Case cases[] = {{0.5, true, false, std::nullopt},      {0.3, true, false, Surprise::birds},
@@ -189,7 +189,7 @@ TEST_F(SkySurprises, OneNumberPicksTheVisitor) {
                           {0.05, true, false, Surprise::dolphin}, {0.01, true, false, Surprise::whale},
                           {0.01, false, false, std::nullopt}};
     for (const Case& c : cases)
-        EXPECT_EQ(pick(c.x, c.still, c.seaOnly), c.expected) << c.x << " " << c.still << " " << c.seaOnly;
+        EXPECT_EQ(pick(c.x, c.still, c.noBirds), c.expected) << c.x << " " << c.still << " " << c.noBirds;
     EXPECT_EQ(pick(0.3, true, false, DayPhase::night), std::nullopt);
 }
 
@@ -197,7 +197,7 @@ TEST_F(SkySurprises, QuietAfterOneAndRareOnesRest) {
     ASSERT_EQ(pick(0.01, true), Surprise::whale);
     EXPECT_EQ(defaultsInt(defaults, "whaleDay"), calendar.dayNumber(now));
     // Within 30 seconds of the last one: none.
-    EXPECT_EQ(pickSurprise({now + 10, DayPhase::day, true, false}, 0.3, memory, &defaults, calendar), std::nullopt);
+    EXPECT_EQ(Surprise::roll({now + 10, DayPhase::day, true, false}, 0.3, memory, &defaults, calendar), std::nullopt);
     // No second whale for 30 days, no second dolphin for 7.
     EXPECT_EQ(pick(0.01, true), std::nullopt);
     ASSERT_EQ(pick(0.05, true), Surprise::dolphin);
@@ -214,7 +214,7 @@ TEST_F(SkySurprises, ARollDrawsFromItsSourceEveryTimeEvenWhenQuiet) {
     int drawn = 0;
     const RandomSource scripted = [&] { return script[std::size_t(drawn++)]; };
     const auto roll = [&](Timestamp at) {
-        return pickSurprise({at, DayPhase::day, true, false}, &defaults, scripted, memory, calendar);
+        return Surprise::roll({at, DayPhase::day, true, false}, &defaults, scripted, memory, calendar);
     };
     EXPECT_EQ(roll(now), Surprise::fish);
     EXPECT_EQ(roll(now + 10), std::nullopt); // quiet, yet a number was drawn
@@ -230,10 +230,10 @@ TEST_F(SkySurprises, ARollDrawsFromItsSourceEveryTimeEvenWhenQuiet) {
 
 TEST(SkySeasons, HalloweenAndDecember) {
     const Calendar calendar{utc};
-    EXPECT_EQ(seasonAt(utcAt(2026, 10, 31, 12), calendar), Season::halloween);
-    EXPECT_EQ(seasonAt(utcAt(2026, 10, 30, 12), calendar), std::nullopt);
-    EXPECT_EQ(seasonAt(utcAt(2026, 12, 1, 0), calendar), Season::winter);
-    EXPECT_EQ(seasonAt(utcAt(2027, 1, 1, 0), calendar), std::nullopt);
+    EXPECT_EQ(Season::of(utcAt(2026, 10, 31, 12), calendar), Season::halloween);
+    EXPECT_EQ(Season::of(utcAt(2026, 10, 30, 12), calendar), std::nullopt);
+    EXPECT_EQ(Season::of(utcAt(2026, 12, 1, 0), calendar), Season::winter);
+    EXPECT_EQ(Season::of(utcAt(2027, 1, 1, 0), calendar), std::nullopt);
 }
 
 } // namespace

@@ -10,7 +10,8 @@ Item {
     required property string spoken
 
     implicitHeight: content.implicitHeight + 16
-    opacity: 0.8
+    // Faded, yet readable on the pane over high water.
+    opacity: 0.85
 
     Row {
         id: content

@@ -9,10 +9,13 @@ Item {
     id: root
     property TodoWindowModel todo
 
-    GlassSeaSky {
+    GlassSeaScene {
         anchors.fill: parent
         beach: root.todo ? root.todo.beach : false
         welcoming: false
+        vesk: root.todo ? root.todo.seaVesk : 0
+        clear: root.todo ? root.todo.allDone : false
+        now: root.todo ? root.todo.moment : new Date()
     }
 
     // The list pane's glass, which the list's edge fades reach into where

@@ -12,4 +12,13 @@ SandpiperBeach {
 
     Accessible.role: Accessible.Graphic
     Accessible.name: root.label
+
+    // The tooltip of the shell under the pointer: its line.
+    Item {
+        x: root.shellTipRect.x
+        y: root.shellTipRect.y
+        width: root.shellTipRect.width
+        height: root.shellTipRect.height
+        KitToolTip { text: root.shellTip; shown: root.shellTip !== "" }
+    }
 }

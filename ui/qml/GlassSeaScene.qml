@@ -6,11 +6,10 @@ import Brenvix
 // `vesk` (moving for 10 s after it comes on screen and after each change of
 // height, then resting), the sun or moon over it and, with `beach` on, the
 // beach in place of the sea. Draws only; hidden from accessibility.
-// Still missing: its place behind the windows' content (the main window,
-// the to-do window and onboarding still show shell/qml/GlassSeaSky.qml,
-// whose texts are laid for its pale wash); the surprises (birds in the
-// sky life, a fish, dolphin or whale visiting the sea) and the touches on
-// the water.
+// The main window, the to-do window and onboarding lay it behind their
+// content.
+// Still missing: the surprises (birds in the sky life, a fish, dolphin or
+// whale visiting the sea) and the touches on the water.
 Item {
     id: root
     property bool beach: false
@@ -76,6 +75,8 @@ Item {
                 width: parent.width
                 height: 0.58 * root.height
                 clear: !root.welcoming && root.clear
+                now: root.now
+                season: light.season
                 closedToday: root.closedToday
                 shells: root.shells
                 glassSea: true
@@ -109,6 +110,7 @@ Item {
         now: root.now
         phase: light.dayPhase
         dark: Appearance.dark
+        fireworks: light.newYear
         reduceMotion: Appearance.reduceMotion
         inUse: root.WindowWatch.inUse
     }

@@ -197,6 +197,9 @@ Item {
         showsShells: true
         surprise: root.header.seaSurprise
         season: root.header.season
+        bottle: root.header.bottle
+        readsBottles: true
+        onOpenBottle: (bottle) => root.header.markBottleOpened(bottle.id)
         startsOut: root.header.seaStartsOut
         opacity: visible ? 1 : 0
         Behavior on opacity { enabled: !Appearance.reduceMotion; NumberAnimation { duration: 300; easing.type: Easing.OutCubic } }

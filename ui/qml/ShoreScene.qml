@@ -14,4 +14,13 @@ VeskScene {
     Accessible.role: Accessible.Graphic
     Accessible.name: root.label
     Accessible.ignored: root.label.length === 0
+
+    // The tooltip of the shell under the pointer: its line.
+    Item {
+        x: root.shellTipRect.x
+        y: root.shellTipRect.y
+        width: root.shellTipRect.width
+        height: root.shellTipRect.height
+        KitToolTip { text: root.shellTip; shown: root.shellTip !== "" }
+    }
 }

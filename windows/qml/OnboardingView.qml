@@ -63,10 +63,11 @@ Item {
         anchors.fill: parent
         active: root.glass
         sourceComponent: Item {
-            GlassSeaSky {
+            GlassSeaScene {
                 anchors.fill: parent
                 beach: frame.beach
                 welcoming: true
+                now: frame.now
             }
             Item {
                 id: card

@@ -4,19 +4,37 @@ import Brenvix
 
 // The ellipsis in a page's header that opens the page's menu: its entries
 // are maps {title, enabled, separator}; a pick comes back as its index.
-// The button keeps its own size however wide the header is.
-IconButton {
+// The button keeps its own size however wide the header is: a sky pill on
+// the glass look's sky, else the kit's round symbol button.
+Item {
     id: root
     required property PageLookView look
     property var items: []
     signal chosen(int index)
 
-    // Still missing: the sky pill style of the glass pages; the kit's round
-    // symbol button stands for it.
-    symbol: "ellipsis"
-    help: look.moreLabel
-    Accessible.name: look.moreLabel
-    onClicked: menu.popup()
+    implicitWidth: look.glass ? pill.implicitWidth : button.implicitWidth
+    implicitHeight: look.glass ? pill.implicitHeight : button.implicitHeight
+    width: implicitWidth
+    height: implicitHeight
+
+    SkyPill {
+        id: pill
+        visible: root.look.glass
+        text: Kit.glyph("ellipsis")
+        help: root.look.moreLabel
+        accessibleName: root.look.moreLabel
+        pill: root.look.pill
+        ink: root.look.headerInk
+        onClicked: menu.popup()
+    }
+    IconButton {
+        id: button
+        visible: !root.look.glass
+        symbol: "ellipsis"
+        help: root.look.moreLabel
+        Accessible.name: root.look.moreLabel
+        onClicked: menu.popup()
+    }
 
     C.Menu {
         id: menu

@@ -66,7 +66,7 @@ BesidePage {
                 y: plainTitle.baselineOffset - baselineOffset
                 text: root.note
                 textFormat: Text.PlainText
-                color: Paper.ink
+                color: root.look.headerInk
                 opacity: root.look.noteOpacity
                 font.pointSize: root.look.noteSize * Theme.pointScale
             }

@@ -1,13 +1,10 @@
 import QtQuick
 import Brenvix
 
-// The words of the page's heading in the sky band over the glass card.
-// Still missing: the inks that read on the sky at the model's time (dark
-// navy by day, pale at dusk, at night and in the dark look) and the horizon
-// haze behind the words. Until the sea and sky behind the glass follow the
-// hour, the band is the sea's fixed wash, so the words take the inks that
-// read on it in every look, as the welcome page's do; a night ink on the
-// daytime wash could not be read.
+// The words of the page's heading in the sky band over the glass card, in
+// the inks that read on the sky at the model's time (dark navy by day, pale
+// at dusk, at night and in the dark look).
+// Still missing: the horizon haze behind the words.
 Column {
     id: root
     property string title
@@ -15,6 +12,10 @@ Column {
     property var moment: new Date()
 
     spacing: 5
+    SkyColors {
+        id: sky
+        moment: root.moment
+    }
     Accessible.role: Accessible.Heading
     Accessible.name: title + ". " + detail
 
@@ -23,7 +24,7 @@ Column {
         text: root.title
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
-        color: Paper.ink
+        color: sky.headerInk
         font.bold: true
         font.pointSize: Theme.textSize(14, Theme.typeSize) * Theme.pointScale
     }
@@ -32,7 +33,9 @@ Column {
         text: root.detail
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
-        color: Theme.inkSecondary
+        // The strong ink too: the soft one fades where the sun's glow lies
+        // behind the words.
+        color: sky.headerInk
         font.weight: Font.Medium
         font.pointSize: Theme.textSize(5, Theme.typeSize) * Theme.pointScale
     }
