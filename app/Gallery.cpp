@@ -195,6 +195,17 @@ std::function<void(brx::AppModel&)> settingsOn(const char* tag) {
     };
 }
 
+// The simple look's settings window on the tab `tag`.
+std::function<void(brx::AppModel&)> simpleSettingsOn(const char* tag) {
+    return [tag](brx::AppModel& model) {
+        settingsOn(tag)(model);
+        model.core().mutatePrefs([](brx::Preferences& p) {
+            p.simpleWindow = true;
+            p.classicLook = false;
+        });
+    };
+}
+
 // The three looks of every state.
 enum class Look { light, dark, contrast };
 constexpr Look kLooks[] = {Look::light, Look::dark, Look::contrast};
@@ -517,6 +528,14 @@ int main(int argc, char** argv) {
         {QStringLiteral("Settings"), QStringLiteral("accounts"), QStringLiteral("settings"), settingsOn("accounts")},
         {QStringLiteral("Settings"), QStringLiteral("agents"), QStringLiteral("settings"), settingsOn("agents")},
         {QStringLiteral("Settings"), QStringLiteral("advanced"), QStringLiteral("settings"), settingsOn("advanced")},
+        {QStringLiteral("SimpleSettingsWindow"), QStringLiteral("general"), QStringLiteral("settings"),
+         simpleSettingsOn("general")},
+        {QStringLiteral("SimpleSettingsWindow"), QStringLiteral("accounts"), QStringLiteral("settings"),
+         simpleSettingsOn("accounts")},
+        {QStringLiteral("SimpleSettingsWindow"), QStringLiteral("agents"), QStringLiteral("settings"),
+         simpleSettingsOn("agents")},
+        {QStringLiteral("SimpleSettingsWindow"), QStringLiteral("advanced"), QStringLiteral("settings"),
+         simpleSettingsOn("advanced")},
     };
     std::vector<ComponentCase> components{
         {QStringLiteral("Paper"), QStringLiteral("roles"), QString(), nullptr, QSize(), swatchesSource()},

@@ -23,19 +23,20 @@ class ItemPanelModel;
 class ItemSkyHeaderView;
 class ShortcutsSheet;
 namespace capture {
-class AskViewModel;
+class SimpleSearchModel;
 }
 Q_MOC_INCLUDE("ui/HorizonHeader.h")
 Q_MOC_INCLUDE("itempanel/ItemPanel.h")
 Q_MOC_INCLUDE("itempanel/ItemSkyHeader.h")
 Q_MOC_INCLUDE("ui/ShortcutsSheet.h")
 Q_MOC_INCLUDE("windows/SimpleList.h")
+Q_MOC_INCLUDE("windows/SimpleSettings.h")
 } // namespace brx
 
 namespace brx::windows {
 
-class FixSettingsModel;
 class SimpleListModel;
+class SimpleSettingsPanel;
 struct SimpleListRead;
 
 // "Brenvix" on a day the app names so; else "Wind-down" once the day is
@@ -55,9 +56,8 @@ class SimpleWindowModel : public QObject {
     Q_PROPERTY(brx::ItemPanelModel* itemBody READ itemBody CONSTANT)
     Q_PROPERTY(brx::ItemSkyHeaderView* skyHeader READ skyHeader CONSTANT)
     Q_PROPERTY(brx::ShortcutsSheet* shortcuts READ shortcuts CONSTANT)
-    // The settings page's Agents tab: where fixes are filed and whether they
-    // start on their own, the same model the settings window's tab draws.
-    Q_PROPERTY(brx::windows::FixSettingsModel* fixSettings READ fixSettings CONSTANT)
+    // The compact settings shown in place of the list.
+    Q_PROPERTY(brx::windows::SimpleSettingsPanel* settingsPanel READ settingsPanel CONSTANT)
     // The search that takes the list column's place while Ctrl+K has it
     // open; null otherwise.
     Q_PROPERTY(QObject* ask READ ask NOTIFY askChanged)
@@ -83,7 +83,7 @@ class SimpleWindowModel : public QObject {
     ItemPanelModel* itemBody() const { return itemBody_; }
     ItemSkyHeaderView* skyHeader() const { return skyHeader_; }
     ShortcutsSheet* shortcuts() const { return shortcuts_; }
-    FixSettingsModel* fixSettings() const { return fixSettings_; }
+    SimpleSettingsPanel* settingsPanel() const { return settingsPanel_; }
     // The title of the page that stands in for the history, the person or
     // the compact settings; empty with the two panes.
     QString pageTitle() const { return pageTitle_; }
@@ -100,11 +100,9 @@ class SimpleWindowModel : public QObject {
     int laterAsked() const { return keys_.laterAsked; }
     QString heldId() const;
     // minimumWidth, minimumHeight, listWidth, itemHeaderLeft, itemHeaderHeight,
-    // topInset, shortcutsWidth, windowMotion and focusMotion (ms), and the
-    // settings page's width and gap
+    // topInset, shortcutsWidth, windowMotion and focusMotion (ms)
     static QVariantMap layout();
-    // close, closeHelp, historySequence, searchSequence, the settings page's
-    // tab (agentsTab)
+    // close, closeHelp, historySequence, searchSequence
     static QVariantMap texts();
     const SimpleKeyWindow& keys() const { return keys_; }
 
@@ -148,8 +146,8 @@ class SimpleWindowModel : public QObject {
     ItemPanelModel* itemBody_;
     ItemSkyHeaderView* skyHeader_;
     ShortcutsSheet* shortcuts_;
-    FixSettingsModel* fixSettings_;
-    QPointer<capture::AskViewModel> ask_;
+    SimpleSettingsPanel* settingsPanel_;
+    QPointer<capture::SimpleSearchModel> ask_;
     SimpleKeyWindow keys_;
     std::optional<QString> lastFocused_;
     bool hadFocusedLoop_ = false;
