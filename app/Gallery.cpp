@@ -13,12 +13,15 @@
 
 #include "app/GalleryWhy.h"
 #include "app/KitGallery.h"
+#include "foundation/Keychain.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
 #include "model/Problems.h"
+#include "model/SourcesState.h"
+#include "model/records/GoogleAccount.h"
 #include "state/Preferences.h"
 #include "ui/LocalOnlyNetwork.h"
 #include "shell/WindowRegistry.h"
@@ -204,6 +207,20 @@ std::function<void(brx::AppModel&)> simpleSettingsOn(const char* tag) {
             p.classicLook = false;
         });
     };
+}
+
+// The simple look's Accounts tab with a Google account and Slack failing.
+void simpleAccountsFailing(brx::AppModel& model) {
+    simpleSettingsOn("accounts")(model);
+    brx::GoogleAccount account;
+    account.email = QStringLiteral("robin.vale@example.com");
+    model.sources().setGoogleAccounts({account});
+    model.sources().mutateSecrets([](brx::TextMap<QString>& s) {
+        s[QString(brx::Keychain::slackUserToken)] = QStringLiteral("xoxp-gallery");
+    });
+    model.recordProblem(QStringLiteral("Gmail stopped answering <img src=\"http://127.0.0.1:9/x.png\"> in Settings → Accounts."),
+                        brx::ErrorSource::google(QStringLiteral("robin.vale@example.com")));
+    model.recordProblem(QStringLiteral("Slack said invalid_auth."), brx::ErrorSource{brx::ErrorSource::Kind::slack, {}});
 }
 
 // The three looks of every state.
@@ -532,6 +549,8 @@ int main(int argc, char** argv) {
          simpleSettingsOn("general")},
         {QStringLiteral("SimpleSettingsWindow"), QStringLiteral("accounts"), QStringLiteral("settings"),
          simpleSettingsOn("accounts")},
+        {QStringLiteral("SimpleSettingsWindow"), QStringLiteral("accounts-problems"), QStringLiteral("settings"),
+         simpleAccountsFailing},
         {QStringLiteral("SimpleSettingsWindow"), QStringLiteral("agents"), QStringLiteral("settings"),
          simpleSettingsOn("agents")},
         {QStringLiteral("SimpleSettingsWindow"), QStringLiteral("advanced"), QStringLiteral("settings"),

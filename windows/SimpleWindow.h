@@ -84,8 +84,9 @@ class SimpleWindowModel : public QObject {
     ItemSkyHeaderView* skyHeader() const { return skyHeader_; }
     ShortcutsSheet* shortcuts() const { return shortcuts_; }
     SimpleSettingsPanel* settingsPanel() const { return settingsPanel_; }
-    // The title of the page that stands in for the history, the person or
-    // the compact settings; empty with the two panes.
+    // The title of the page that fills the body (the page that stands in
+    // for the history or the person draws it; the compact settings draw
+    // their own); empty with the two panes.
     QString pageTitle() const { return pageTitle_; }
     QString page() const { return page_; }
     QString shownItemId() const { return shownItemId_; }
@@ -115,8 +116,8 @@ class SimpleWindowModel : public QObject {
     // The hidden History and Search buttons (Ctrl+Y, Ctrl+K).
     Q_INVOKABLE void toggleHistory();
     Q_INVOKABLE void toggleSearch();
-    // The Close of the page that stands in for the history, the person or
-    // the settings.
+    // The Close of the page that stands in for the history or the person;
+    // it closes the compact settings too.
     Q_INVOKABLE void closePage();
 
     QObject* ask() const;
