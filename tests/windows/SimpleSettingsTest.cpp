@@ -14,6 +14,7 @@
 #include "state/Preferences.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/windows/ModelWithDefaults.h"
+#include "windows/DataSharingSheet.h"
 
 #include <QDir>
 #include <QFile>
@@ -148,6 +149,21 @@ TEST_F(SimpleSettingsPanelTest, StartWorkInAndTheManagedSwitches) {
     EXPECT_FALSE(m.core().prefs().anyAgentNotifies(true));
     panel.setSwitch(q("agentsNotify"), true);
     EXPECT_TRUE(m.core().prefs().quietAgents.empty());
+}
+
+TEST_F(SimpleSettingsPanelTest, PrivacyOpensTheSharingSheetOnceAndShowingAgainStartsWithout) {
+    panel.setShown(true);
+    panel.openPrivacy();
+    DataSharingSheet* sheet = panel.sharingSheet();
+    ASSERT_NE(sheet, nullptr);
+    panel.openPrivacy();
+    EXPECT_EQ(panel.sharingSheet(), sheet) << "a second press opens no second sheet";
+    emit sheet->closed();
+    EXPECT_EQ(panel.sharingSheet(), nullptr);
+    panel.openPrivacy();
+    panel.setShown(false);
+    panel.setShown(true);
+    EXPECT_EQ(panel.sharingSheet(), nullptr);
 }
 
 TEST_F(SimpleSettingsPanelTest, AddAccountAndAllSettingsOpenTheWindowAtTheirTab) {
