@@ -13,12 +13,15 @@
 
 #include "app/GalleryWhy.h"
 #include "app/KitGallery.h"
+#include "foundation/Keychain.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
 #include "model/Problems.h"
+#include "model/SourcesState.h"
+#include "model/records/GoogleAccount.h"
 #include "state/Preferences.h"
 #include "ui/LocalOnlyNetwork.h"
 #include "shell/WindowRegistry.h"
@@ -193,6 +196,31 @@ std::function<void(brx::AppModel&)> settingsOn(const char* tag) {
         static QTemporaryDir agentHome;
         model.agents().agentHome = brx::Url(QUrl::fromLocalFile(agentHome.path()).toString());
     };
+}
+
+// The simple look's settings window on the tab `tag`.
+std::function<void(brx::AppModel&)> simpleSettingsOn(const char* tag) {
+    return [tag](brx::AppModel& model) {
+        settingsOn(tag)(model);
+        model.core().mutatePrefs([](brx::Preferences& p) {
+            p.simpleWindow = true;
+            p.classicLook = false;
+        });
+    };
+}
+
+// The simple look's Accounts tab with a Google account and Slack failing.
+void simpleAccountsFailing(brx::AppModel& model) {
+    simpleSettingsOn("accounts")(model);
+    brx::GoogleAccount account;
+    account.email = QStringLiteral("robin.vale@example.com");
+    model.sources().setGoogleAccounts({account});
+    model.sources().mutateSecrets([](brx::TextMap<QString>& s) {
+        s[QString(brx::Keychain::slackUserToken)] = QStringLiteral("xoxp-gallery");
+    });
+    model.recordProblem(QStringLiteral("Gmail stopped answering <img src=\"http://127.0.0.1:9/x.png\"> in Settings → Accounts."),
+                        brx::ErrorSource::google(QStringLiteral("robin.vale@example.com")));
+    model.recordProblem(QStringLiteral("Slack said invalid_auth."), brx::ErrorSource{brx::ErrorSource::Kind::slack, {}});
 }
 
 // The three looks of every state.
@@ -517,6 +545,16 @@ int main(int argc, char** argv) {
         {QStringLiteral("Settings"), QStringLiteral("accounts"), QStringLiteral("settings"), settingsOn("accounts")},
         {QStringLiteral("Settings"), QStringLiteral("agents"), QStringLiteral("settings"), settingsOn("agents")},
         {QStringLiteral("Settings"), QStringLiteral("advanced"), QStringLiteral("settings"), settingsOn("advanced")},
+        {QStringLiteral("SimpleSettingsWindow"), QStringLiteral("general"), QStringLiteral("settings"),
+         simpleSettingsOn("general")},
+        {QStringLiteral("SimpleSettingsWindow"), QStringLiteral("accounts"), QStringLiteral("settings"),
+         simpleSettingsOn("accounts")},
+        {QStringLiteral("SimpleSettingsWindow"), QStringLiteral("accounts-problems"), QStringLiteral("settings"),
+         simpleAccountsFailing},
+        {QStringLiteral("SimpleSettingsWindow"), QStringLiteral("agents"), QStringLiteral("settings"),
+         simpleSettingsOn("agents")},
+        {QStringLiteral("SimpleSettingsWindow"), QStringLiteral("advanced"), QStringLiteral("settings"),
+         simpleSettingsOn("advanced")},
     };
     std::vector<ComponentCase> components{
         {QStringLiteral("Paper"), QStringLiteral("roles"), QString(), nullptr, QSize(), swatchesSource()},

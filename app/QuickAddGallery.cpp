@@ -8,6 +8,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/Toast.h"
 
 namespace quickaddgallery {
 
@@ -51,6 +52,38 @@ ComponentCase quickAddCase(const char* state, const char* line, std::optional<QS
 })")};
 }
 
+// The simple look's view: a line read several ways, and an add that shows
+// its line with Undo.
+ComponentCase simpleQuickAddCase(const char* state, const char* line, bool added) {
+    return {QStringLiteral("SimpleQuickAdd"), QString::fromLatin1(state), {},
+            [=](QObject& owner) {
+                auto* model = new brx::AppModel(&owner);
+                model->core().mutatePrefs([](brx::Preferences& p) { p.demoMode = false; });
+                model->core().exactNow = kQuickAddGalleryNow;
+                model->core().setLoops({quickAddGalleryCard("qa:1", "Dana Whitfield", "dana@acme.example"),
+                                        quickAddGalleryCard("qa:2", "Ines Moreau", "ines@moreau.example"),
+                                        quickAddGalleryCard("qa:3", "Bo Lind", "bo@lind.example")});
+                auto* view = brx::capture::QuickAddViewModel::simpleLook(*model, {}, {}, &owner);
+                view->setQuery(QString::fromUtf8(line));
+                if (added) {
+                    brx::Toast toast = brx::Toast::plain(QStringLiteral("Added"), kQuickAddGalleryNow);
+                    toast.undoAdded = QStringLiteral("qa:1");
+                    const QString id = toast.id;
+                    model->core().setToast(std::move(toast));
+                    view->showSimpleResult(QStringLiteral("Added: you owe Dana"), true, id, false);
+                }
+                return QVariantMap{{QStringLiteral("view"), QVariant::fromValue(view)}};
+            },
+            QSize(), galleryQml(R"(Item {
+    id: frame
+    property QuickAddViewModel view
+    width: 600
+    height: 320
+    Rectangle { anchors.fill: parent; color: Theme.subtleFill }
+    QuickAddView { x: 20; y: 20; view: frame.view }
+})")};
+}
+
 const GalleryCases quickAddCases{[] {
     return std::vector<ComponentCase>{
         quickAddCase("empty", "", std::nullopt, false),
@@ -58,6 +91,8 @@ const GalleryCases quickAddCases{[] {
         quickAddCase("added", "send Dana the deck by Friday", QStringLiteral("Added: you owe Dana"), true),
         quickAddCase("failed", "if Dana hasn't replied by Friday",
                      QStringLiteral("Connect Gmail to wait on an email."), false),
+        simpleQuickAddCase("choices", "send Dana, Ines and Bo the deck by Friday", false),
+        simpleQuickAddCase("added", "send Dana the deck by Friday", true),
     };
 }};
 

@@ -2,6 +2,8 @@
 
 #include "capture/QuickAddView.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "state/Preferences.h"
 #include "model/records/Moment.h"
 #include "platform/X11Activation.h"
 #include "ui/LocalOnlyNetwork.h"
@@ -56,17 +58,20 @@ QuickAddPanel::QuickAddPanel(AppModel& model, QQmlEngine* engine) : QQuickView(e
     // The view's callbacks hold this panel weakly: a view whose panel was
     // hidden or replaced closes nothing.
     const QPointer<QuickAddPanel> self(this);
-    view_ = new QuickAddViewModel(
-        model, list::usesGlassSea(model),
-        [self] {
-            if (self && state().current == self)
-                QuickAddPanel::close();
-        },
-        [self](double height) {
-            if (self && state().current == self)
-                QuickAddPanel::fit(height);
-        },
-        this);
+    auto close = [self] {
+        if (self && state().current == self)
+            QuickAddPanel::close();
+    };
+    auto fit = [self](double height) {
+        if (self && state().current == self)
+            QuickAddPanel::fit(height);
+    };
+    // The simple look has its own view of the same line.
+    const Preferences& prefs = model.core().prefs();
+    if (prefs.simpleWindow && !prefs.classicLook)
+        view_ = QuickAddViewModel::simpleLook(model, std::move(close), std::move(fit), this);
+    else
+        view_ = new QuickAddViewModel(model, list::usesGlassSea(model), std::move(close), std::move(fit), this);
     setInitialProperties({{QStringLiteral("view"), QVariant::fromValue(view_)}});
     connect(this, &QWindow::activeChanged, this, [this] {
         if (isActive()) {
@@ -87,10 +92,8 @@ void QuickAddPanel::show(unsigned long eventTime) {
     PanelState& s = state();
     if (!s.model || s.current)
         return;
-    // Still missing: the simple look's own quick add (with the simple window
-    // on and the classic look off it would show instead of this view), and
-    // the glass look's light or dark panel by the sky's phase; the panel
-    // follows the app's appearance.
+    // Still missing: the glass look's light or dark panel by the sky's
+    // phase; the panel follows the app's appearance.
     auto* panel = new QuickAddPanel(*s.model, s.engine.data());
     panel->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Brenvix/capture/qml/QuickAddView.qml")));
     const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());

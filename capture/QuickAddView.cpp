@@ -4,10 +4,13 @@
 #include "capture/QuickAddLine.h"
 #include "foundation/Clock.h"
 #include "foundation/Text.h"
+#include "day/UndoLast.h"
 #include "model/AppModel.h"
+#include "model/ListState.h"
 #include "model/TickGate.h"
 #include "ui/Symbols.h"
 
+#include <QGuiApplication>
 #include <QPointer>
 
 namespace brx::capture {
@@ -21,6 +24,20 @@ QCoro::Task<> runForView(QPointer<AppModel> model, QPointer<QuickAddViewModel> v
     const QuietAdd run = co_await quickAddQuietly(*model, std::move(command));
     if (view)
         view->showResult(run.said, run.worked);
+}
+
+// The simple look's add: with the app's notices, its id kept for Undo.
+QCoro::Task<> runSimpleForView(QPointer<AppModel> model, QPointer<QuickAddViewModel> view,
+                               PaletteItem::Command command, bool closeAtOnce) {
+    if (!model)
+        co_return;
+    const std::optional<QuickAddResult> run = co_await quickAdd(*model, std::move(command));
+    if (!view)
+        co_return;
+    if (run)
+        view->showSimpleResult(run->said, run->worked, run->toast, closeAtOnce);
+    else
+        view->showSimpleResult(std::nullopt, true, std::nullopt, closeAtOnce);
 }
 
 } // namespace
@@ -48,14 +65,31 @@ QHash<int, QByteArray> QuickAddRows::roleNames() const {
 QuickAddViewModel::QuickAddViewModel(AppModel& model, bool glass, std::function<void()> close,
                                      std::function<void(double)> fit, QObject* parent)
     : QObject(parent), model_(model), glass_(glass), close_(std::move(close)), fit_(std::move(fit)),
-      rows_(this) {}
+      rows_(this) {
+    appActive = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; };
+}
+
+QuickAddViewModel* QuickAddViewModel::simpleLook(AppModel& model, std::function<void()> close,
+                                                 std::function<void(double)> fit, QObject* parent) {
+    auto* view = new QuickAddViewModel(model, false, std::move(close), std::move(fit), parent);
+    view->simple_ = true;
+    return view;
+}
+
+bool QuickAddViewModel::canUndo() const { return added_ && !failed_ && quickAddCanUndo(model_, toast_); }
+
+void QuickAddViewModel::undo() {
+    if (canUndo())
+        sending::undoLast(model_);
+    callClose();
+}
 
 void QuickAddViewModel::setQuery(const QString& query) {
     if (query == query_ || added_)
         return;
     query_ = query;
     std::vector<PaletteItem> items = quickAddRows(model_, query_);
-    if (items.size() > std::size_t(kShownRows))
+    if (!simple_ && items.size() > std::size_t(kShownRows))
         items.resize(std::size_t(kShownRows));
     std::vector<QuickAddRow> shown;
     for (PaletteItem& item : items) {
@@ -165,8 +199,35 @@ void QuickAddViewModel::submit() {
     }
     adding_ = true;
     emit addingChanged();
+    if (simple_) {
+        // Read as the add begins; the active flag only with the window open.
+        const bool closeAtOnce = model_.list().mainWindowIsOpen() && appActive && appActive();
+        handOff(runSimpleForView(QPointer<AppModel>(&model_), QPointer<QuickAddViewModel>(this), std::move(*command),
+                                 closeAtOnce),
+                "quick add");
+        return;
+    }
     handOff(runForView(QPointer<AppModel>(&model_), QPointer<QuickAddViewModel>(this), std::move(*command)),
             "quick add");
+}
+
+void QuickAddViewModel::showSimpleResult(const std::optional<QString>& said, bool worked,
+                                         const std::optional<QString>& toast, bool closeAtOnce) {
+    if (added_)
+        return;
+    if (closeAtOnce && worked) {
+        callClose();
+        return;
+    }
+    added_ = said.value_or(QStringLiteral("Added"));
+    failed_ = !worked;
+    toast_ = toast;
+    emit resultChanged();
+    QPointer<QuickAddViewModel> self(this);
+    model_.env().clock->callAfter(failed_ ? kFailureSeconds : kSimpleSuccessSeconds, this, [self] {
+        if (self)
+            self->callClose();
+    });
 }
 
 void QuickAddViewModel::showResult(const std::optional<QString>& said, bool worked) {

@@ -56,7 +56,11 @@ class QuickAddViewModel : public QObject {
     Q_PROPERTY(QString resultGlyph READ resultGlyph NOTIFY resultChanged)
     Q_PROPERTY(bool adding READ adding NOTIFY addingChanged)
     Q_PROPERTY(bool glass READ glass CONSTANT)
-    Q_PROPERTY(QString placeholder READ placeholder CONSTANT)
+    Q_PROPERTY(QString placeholder READ placeholderText CONSTANT)
+    // The simple look's view: every reading offered, Undo on the result.
+    Q_PROPERTY(bool simple READ simple CONSTANT)
+    Q_PROPERTY(bool canUndo READ canUndo NOTIFY resultChanged)
+    Q_PROPERTY(QString undoText READ undoText CONSTANT)
     Q_PROPERTY(QString fieldGlyph READ fieldGlyph CONSTANT)
     Q_PROPERTY(QString keyHint READ keyHint CONSTANT)
     Q_PROPERTY(QVariantMap look READ look CONSTANT)
@@ -65,6 +69,15 @@ class QuickAddViewModel : public QObject {
     // `glass`: the glass look is in force.
     QuickAddViewModel(AppModel& model, bool glass, std::function<void()> close,
                       std::function<void(double)> fit, QObject* parent = nullptr);
+    // The simple look's view: every reading of the line offered; the add
+    // raises the app's notice and its result offers Undo while that notice
+    // can be undone; with the main window open and the app active a
+    // successful add closes the panel at once, else its line shows 1.6 s.
+    static QuickAddViewModel* simpleLook(AppModel& model, std::function<void()> close,
+                                         std::function<void(double)> fit, QObject* parent = nullptr);
+    // Whether the app is the active one (the desktop's answer unless a test
+    // puts its own).
+    std::function<bool()> appActive;
 
     QString query() const { return query_; }
     // A changed line brings its rows and puts the highlight on the first;
@@ -80,6 +93,10 @@ class QuickAddViewModel : public QObject {
     bool adding() const { return adding_; }
     bool glass() const { return glass_; }
     static QString placeholder() { return QStringLiteral("Add anything, in a line"); }
+    QString placeholderText() const { return simple_ ? QStringLiteral("Add something") : placeholder(); }
+    bool simple() const { return simple_; }
+    bool canUndo() const;
+    static QString undoText() { return QStringLiteral("Undo"); }
     static QString fieldGlyph();
     static QString keyHint() { return QStringLiteral("\u21A9"); }
     // The view's sizes, in points.
@@ -96,6 +113,9 @@ class QuickAddViewModel : public QObject {
     Q_INVOKABLE void clickRow(int index);
     // Escape.
     Q_INVOKABLE void escape();
+    // Undo of the simple look's result: the add's notice undone while it
+    // still can be, then the panel closes.
+    Q_INVOKABLE void undo();
     // The view measured its height: the panel fits itself to it.
     Q_INVOKABLE void measured(double height);
 
@@ -103,10 +123,15 @@ class QuickAddViewModel : public QObject {
     static constexpr int kShownRows = 3;
     // Seconds the result shows before the panel closes.
     static constexpr double kSuccessSeconds = 1.2;
+    static constexpr double kSimpleSuccessSeconds = 1.6;
     static constexpr double kFailureSeconds = 3;
 
     // The quiet run answered with `said` and whether it worked.
     void showResult(const std::optional<QString>& said, bool worked);
+    // The simple look's add answered (none: it added without a sentence);
+    // `closeAtOnce`: the main window was open and the app active as it began.
+    void showSimpleResult(const std::optional<QString>& said, bool worked, const std::optional<QString>& toast,
+                          bool closeAtOnce);
 
   signals:
     void queryChanged();
@@ -128,6 +153,8 @@ class QuickAddViewModel : public QObject {
     std::optional<QString> added_;
     bool failed_ = false;
     bool adding_ = false;
+    bool simple_ = false;
+    std::optional<QString> toast_;
 };
 
 } // namespace brx::capture

@@ -23,6 +23,7 @@
 #include "windows/SimpleOnboarding.h"
 #include "windows/AccountSettingsPage.h"
 #include "windows/SettingsView.h"
+#include "windows/SimpleSettingsWindow.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -54,6 +55,11 @@ const std::vector<WindowScene::Setup>& windowSetups() {
     };
     return setups;
 }
+
+// The settings scene shows the simple look's window while the simple window
+// is on and the classic look off, else the full look's.
+bool simpleSettings(const Preferences& prefs) { return prefs.simpleWindow && !prefs.classicLook; }
+const char* const kSimpleSettingsView = "qrc:/qt/qml/Brenvix/windows/qml/SimpleSettingsWindow.qml";
 
 QUrl viewOf(const QString& id) {
     static const std::map<QString, QString> files{{QString::fromLatin1(kMainWindow), QStringLiteral("MainWindow")},
@@ -277,6 +283,14 @@ QQuickWindow* WindowRegistry::window(const QString& id) const {
 
 QQuickWindow* WindowRegistry::open(const QString& id) {
     QQuickWindow* window = this->window(id);
+    // A hidden settings window of the other look is made again in the look
+    // now chosen.
+    if (window && id == QLatin1String(kSettingsWindow) && !window->isVisible() &&
+        bool(qobject_cast<windows::SimpleSettingsView*>(qvariant_cast<QObject*>(window->property("view")))) !=
+            simpleSettings(model_.core().prefs())) {
+        windows_.erase(id);
+        window = nullptr;
+    }
     if (!window)
         window = make(id);
     if (!window)
@@ -303,7 +317,7 @@ QQuickWindow* WindowRegistry::make(const QString& id) {
     windows::OnboardingFlow* flow = nullptr;
     windows::SimpleOnboardingFlow* simpleFlow = nullptr;
     const Preferences& prefs = model_.core().prefs();
-    if (id == QLatin1String(kWelcomeWindow) && prefs.simpleWindow && !prefs.classicLook) {
+    if (id == QLatin1String(kWelcomeWindow) && simpleSettings(prefs)) {
         simpleFlow = new windows::SimpleOnboardingFlow(model_, this);
         const QPointer<WindowRegistry> self(this);
         simpleFlow->swapWindows = [self] {
@@ -335,12 +349,18 @@ QQuickWindow* WindowRegistry::make(const QString& id) {
         properties[QStringLiteral("flow")] = QVariant::fromValue(flow);
     }
     windows::SettingsView* settings = nullptr;
-    if (id == QLatin1String(kSettingsWindow)) {
+    QUrl view = viewOf(id);
+    if (id == QLatin1String(kSettingsWindow) && simpleSettings(prefs)) {
+        auto* simple = new windows::SimpleSettingsView(model_, this);
+        settings = simple;
+        view = QUrl(QString::fromLatin1(kSimpleSettingsView));
+        properties[QStringLiteral("view")] = QVariant::fromValue(simple);
+    } else if (id == QLatin1String(kSettingsWindow)) {
         settings = new windows::SettingsView(model_, this);
         properties[QStringLiteral("view")] = QVariant::fromValue(settings);
     }
     startStep("first window's flow made");
-    QQmlComponent component(&engine_, viewOf(id));
+    QQmlComponent component(&engine_, view);
     startStep("first window's view loaded");
     std::unique_ptr<QObject> made(component.createWithInitialProperties(properties));
     startStep("first window's items made");

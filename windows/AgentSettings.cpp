@@ -166,7 +166,7 @@ CodingAgent resolvedCodingAgent(const AppModel& model, const AgentPresence& pres
 
 QString codingAgentName(CodingAgent agent) { return codingAgentButtonName(agent); }
 
-StartWorkIn startWorkIn(const AppModel& model, const AgentPresence& presence) {
+StartWorkIn startWorkIn(const AppModel& model, const AgentPresence& presence, SettingsLook look) {
     StartWorkIn picker;
     const auto option = [](const QString& label, const QString& value) {
         return QVariantMap{{QStringLiteral("label"), label}, {QStringLiteral("value"), value}};
@@ -176,9 +176,9 @@ StartWorkIn startWorkIn(const AppModel& model, const AgentPresence& presence) {
     for (const CodingAgent agent : kPickerAgents) {
         if (agent == chosen)
             picker.current = int(picker.options.size());
-        picker.options.append(option(agent == CodingAgent::copy ? QStringLiteral("Copy the prompt, for any other agent")
-                                                                : codingAgentName(agent),
-                                     enumText(agent)));
+        const QString copy = look == SettingsLook::simple ? QStringLiteral("Copy the prompt")
+                                                          : QStringLiteral("Copy the prompt, for any other agent");
+        picker.options.append(option(agent == CodingAgent::copy ? copy : codingAgentName(agent), enumText(agent)));
     }
     const CodingAgent resolved = resolvedCodingAgent(model, presence);
     picker.help = QStringLiteral("The agent a card opens first; the others stay in the card's menu, with Copy prompt. ") +

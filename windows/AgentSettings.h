@@ -67,7 +67,9 @@ struct StartWorkIn {
     QString help;
     QString note;
 };
-StartWorkIn startWorkIn(const AppModel& model, const AgentPresence& presence);
+// The simple look names the copy option "Copy the prompt".
+StartWorkIn startWorkIn(const AppModel& model, const AgentPresence& presence,
+                        SettingsLook look = SettingsLook::full);
 
 // The caption of the context switch.
 QString contextSearchNote(const AppModel& model);

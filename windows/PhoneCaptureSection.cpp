@@ -54,6 +54,16 @@ PhoneFacts phoneFacts(AppModel& model) {
     return f;
 }
 
+std::vector<SummaryOption> morningSummaryOptions(const PhoneFacts& f, SettingsLook look) {
+    const bool simple = look == SettingsLook::simple;
+    std::vector<SummaryOption> options{{QStringLiteral("Off"), MorningSummaryChannel::off}};
+    if (f.slackConnected || f.summary == MorningSummaryChannel::slack)
+        options.push_back({simple ? QStringLiteral("Slack") : QStringLiteral("In Slack"), MorningSummaryChannel::slack});
+    if (f.gmailConnected || f.summary == MorningSummaryChannel::email)
+        options.push_back({simple ? QStringLiteral("Email") : QStringLiteral("By email"), MorningSummaryChannel::email});
+    return options;
+}
+
 PhoneSectionFace phoneSectionFace(const PhoneFacts& f) {
     PhoneSectionFace face;
     if (f.captureOn)
@@ -95,11 +105,7 @@ PhoneSectionFace phoneSectionFace(const PhoneFacts& f) {
     face.awayNote = f.slackConnected ? QStringLiteral("Posts to your Slack DM with yourself, as you.")
                                      : QStringLiteral("Connect Slack above first.");
 
-    face.summaryOptions.push_back({QStringLiteral("Off"), MorningSummaryChannel::off});
-    if (f.slackConnected || f.summary == MorningSummaryChannel::slack)
-        face.summaryOptions.push_back({QStringLiteral("In Slack"), MorningSummaryChannel::slack});
-    if (f.gmailConnected || f.summary == MorningSummaryChannel::email)
-        face.summaryOptions.push_back({QStringLiteral("By email"), MorningSummaryChannel::email});
+    face.summaryOptions = morningSummaryOptions(f, SettingsLook::full);
     const MorningSummaryChannel current = f.summary.value_or(MorningSummaryChannel::off);
     for (std::size_t i = 0; i < face.summaryOptions.size(); ++i)
         if (face.summaryOptions[i].channel == current)

@@ -59,6 +59,12 @@ struct SummaryOption {
     bool operator==(const SummaryOption&) const = default;
 };
 
+// The morning summary's options: Off, then Slack while Slack is connected or
+// stored, then email while a Google account is connected or stored (named
+// "In Slack" and "By email" in the full look, "Slack" and "Email" in the
+// simple one).
+std::vector<SummaryOption> morningSummaryOptions(const PhoneFacts& facts, SettingsLook look);
+
 // The section as the facts make it.
 struct PhoneSectionFace {
     std::vector<PhoneRow> rows;

@@ -50,7 +50,11 @@ void flushSettingsWhenLeft(QWindow& window, AppModel& model) {
 
 QObject* SettingsView::appModel() const { return &model_; }
 
-SettingsView::SettingsView(AppModel& model, QObject* parent) : QObject(parent), model_(model) {
+SettingsView::SettingsView(AppModel& model, QObject* parent)
+    : SettingsView(model, settingsTabs(), SettingsLook::full, parent) {}
+
+SettingsView::SettingsView(AppModel& model, const std::vector<SettingsTab>& tabs, SettingsLook look, QObject* parent)
+    : QObject(parent), model_(model), tabs_(tabs), look_(look) {
     connect(&model_.list(), &ListState::settingsTabChanged, this, &SettingsView::currentChanged);
 }
 
@@ -58,7 +62,7 @@ SettingsView::~SettingsView() { setShown(false); }
 
 QVariantList SettingsView::tabs() const {
     QVariantList out;
-    for (const SettingsTab& t : settingsTabs())
+    for (const SettingsTab& t : tabs_)
         out.push_back(QVariantMap{{QStringLiteral("title"), t.title},
                                   {QStringLiteral("symbol"), t.symbol},
                                   {QStringLiteral("glyph"), symbolGlyph(t.symbol)},
@@ -70,16 +74,18 @@ QVariantList SettingsView::tabs() const {
 
 int SettingsView::currentIndex() const { return settingsTabIndex(model_.list().settingsTab()); }
 
-QString SettingsView::currentPage() const { return settingsTabs()[std::size_t(currentIndex())].page; }
+const SettingsTab& SettingsView::tab() const { return tabs_[std::size_t(currentIndex())]; }
 
-int SettingsView::pageWidth() const { return settingsTabs()[std::size_t(currentIndex())].width; }
+QString SettingsView::currentPage() const { return tab().page; }
 
-int SettingsView::pageHeight() const { return settingsTabs()[std::size_t(currentIndex())].height; }
+int SettingsView::pageWidth() const { return tab().width; }
+
+int SettingsView::pageHeight() const { return tab().height; }
 
 void SettingsView::choose(int index) {
-    if (index < 0 || std::size_t(index) >= settingsTabs().size())
+    if (index < 0 || std::size_t(index) >= tabs_.size())
         return;
-    model_.list().setSettingsTab(settingsTabs()[std::size_t(index)].tag);
+    model_.list().setSettingsTab(tabs_[std::size_t(index)].tag);
 }
 
 void SettingsView::follow(QWindow& window) {

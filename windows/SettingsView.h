@@ -23,6 +23,9 @@ class AppModel;
 
 namespace brx::windows {
 
+// Which look's settings a section model serves, where the two differ.
+enum class SettingsLook { full, simple };
+
 // One tab: its title beside its symbol, the tag stored in `settingsTab`, the
 // page view it holds, the page's size in points and a line of what it holds.
 struct SettingsTab {
@@ -62,9 +65,16 @@ class SettingsView : public QObject {
     Q_PROPERTY(int margin READ margin CONSTANT)
     // The model, for the sections of other areas that take it as an object.
     Q_PROPERTY(QObject* appModel READ appModel CONSTANT)
+    // Whether this is the simple look's window (its pages draw a few groups
+    // in that look's way).
+    Q_PROPERTY(bool simpleLook READ simpleLook CONSTANT)
 
   public:
     explicit SettingsView(AppModel& model, QObject* parent = nullptr);
+    // A window of the tabs `tabs` (the simple look's, say), in the order and
+    // with the tags of `settingsTabs`.
+    SettingsView(AppModel& model, const std::vector<SettingsTab>& tabs, SettingsLook look,
+                 QObject* parent = nullptr);
     ~SettingsView() override;
 
     // Each tab as {title, symbol, glyph, tag, page, line}.
@@ -90,12 +100,18 @@ class SettingsView : public QObject {
     // The model the pages read and change.
     AppModel& model() const { return model_; }
     QObject* appModel() const;
+    SettingsLook look() const { return look_; }
+    bool simpleLook() const { return look_ == SettingsLook::simple; }
 
   signals:
     void currentChanged();
 
   private:
+    const SettingsTab& tab() const;
+
     AppModel& model_;
+    const std::vector<SettingsTab>& tabs_;
+    SettingsLook look_;
     bool shown_ = false;
     QMetaObject::Connection saving_;
 };

@@ -4,9 +4,7 @@
 #include "day/DayProgress.h"
 #include "panel/PanelTerms.h"
 
-#include "windows/FixSettings.h"
-
-#include "capture/AskView.h"
+#include "capture/SimpleSearch.h"
 
 #include "day/AllClearDays.h"
 #include "day/DayTexts.h"
@@ -28,6 +26,8 @@
 #include "ui/ShortcutsSheet.h"
 #include "itempanel/ItemBody.h"
 #include "windows/SimpleList.h"
+#include "windows/SimpleSettings.h"
+#include "ui/ShowMainWindow.h"
 
 #include <QVariantMap>
 
@@ -56,10 +56,16 @@ SimpleWindowModel::SimpleWindowModel(AppModel& model, QObject* parent)
       list_(new SimpleListModel(model, [&model] { model.list().setSimpleSettingsOpen(true); }, this)),
       header_(new HorizonHeaderModel(model, this)), itemBody_(new ItemPanelModel(model, this)),
       skyHeader_(new ItemSkyHeaderView(itemBody_->body(), this)), shortcuts_(new ShortcutsSheet(this)),
-      fixSettings_(new FixSettingsModel(this)), toast_(new SimpleToastModel(model, this)),
+      toast_(new SimpleToastModel(model, this)),
       allClear_(new AllClearModel(
-          model, [&model] { list::openAccountSettings(model, &list::openSettingsWindow); }, this)) {
-    fixSettings_->setModel(&model);
+          model, [&model] { list::openAccountSettings(model, &list::openSettingsWindow); }, this)),
+      settingsPanel_(new SimpleSettingsPanel(model, this)) {
+    settingsPanel_->closePanel = [this] { closeSettings(); };
+    settingsPanel_->toggleHistory = [this] { toggleHistory(); };
+    settingsPanel_->openSettingsWindow = [] { openKeptWindow(QString::fromLatin1(shell::kSettingsWindow)); };
+    connect(&model.list(), &ListState::simpleSettingsOpenChanged, settingsPanel_,
+            [this] { settingsPanel_->setShown(model_.list().simpleSettingsOpen()); });
+    settingsPanel_->setShown(model.list().simpleSettingsOpen());
     CoreState& core = model_.core();
     // The pane gives the keyboard back to the list; choosing its item makes
     // it the focused one.
@@ -141,8 +147,7 @@ QVariantMap SimpleWindowModel::layout() {
             {QStringLiteral("listWidth"), 360},        {QStringLiteral("itemHeaderLeft"), 361},
             {QStringLiteral("itemHeaderHeight"), 108}, {QStringLiteral("topInset"), 24},
             {QStringLiteral("shortcutsWidth"), 480},   {QStringLiteral("windowMotion"), 300},
-            {QStringLiteral("focusMotion"), 200},      {QStringLiteral("reducedMotion"), 150},
-            {QStringLiteral("settingsWidth"), 520},    {QStringLiteral("settingsGap"), 8}};
+            {QStringLiteral("focusMotion"), 200},      {QStringLiteral("reducedMotion"), 150}};
 }
 
 QVariantMap SimpleWindowModel::texts() {
@@ -151,8 +156,7 @@ QVariantMap SimpleWindowModel::texts() {
             {QStringLiteral("historySequence"), QStringLiteral("Ctrl+Y")},
             {QStringLiteral("searchSequence"), QStringLiteral("Ctrl+K")},
             {QStringLiteral("history"), QStringLiteral("History")},
-            {QStringLiteral("search"), QStringLiteral("Search")},
-            {QStringLiteral("agentsTab"), QStringLiteral("Agents")}};
+            {QStringLiteral("search"), QStringLiteral("Search")}};
 }
 
 bool SimpleWindowModel::key(QObject* focusItem, int key, int modifiers, const QString& text, bool repeat) {
@@ -180,7 +184,9 @@ void SimpleWindowModel::followSearch() {
         return;
     if (ask_)
         ask_->deleteLater();
-    ask_ = open ? new capture::AskViewModel(model_, this) : nullptr;
+    ask_ = open ? new capture::SimpleSearchModel(model_, this) : nullptr;
+    if (ask_)
+        ask_->openWindow = [](const QString& id) { openKeptWindow(id); };
     emit askChanged();
 }
 

@@ -23,7 +23,7 @@ class ItemPanelModel;
 class ItemSkyHeaderView;
 class ShortcutsSheet;
 namespace capture {
-class AskViewModel;
+class SimpleSearchModel;
 }
 Q_MOC_INCLUDE("ui/HorizonHeader.h")
 Q_MOC_INCLUDE("itempanel/ItemPanel.h")
@@ -32,14 +32,15 @@ Q_MOC_INCLUDE("ui/ShortcutsSheet.h")
 Q_MOC_INCLUDE("windows/SimpleList.h")
 Q_MOC_INCLUDE("windows/SimpleToast.h")
 Q_MOC_INCLUDE("windows/AllClear.h")
+Q_MOC_INCLUDE("windows/SimpleSettings.h")
 } // namespace brx
 
 namespace brx::windows {
 
-class FixSettingsModel;
 class SimpleListModel;
 class SimpleToastModel;
 class AllClearModel;
+class SimpleSettingsPanel;
 struct SimpleListRead;
 
 // "Brenvix" on a day the app names so; else "Wind-down" once the day is
@@ -63,9 +64,8 @@ class SimpleWindowModel : public QObject {
     Q_PROPERTY(brx::windows::SimpleToastModel* toast READ toast CONSTANT)
     // The beach the item pane shows with no item.
     Q_PROPERTY(brx::windows::AllClearModel* allClear READ allClear CONSTANT)
-    // The settings page's Agents tab: where fixes are filed and whether they
-    // start on their own, the same model the settings window's tab draws.
-    Q_PROPERTY(brx::windows::FixSettingsModel* fixSettings READ fixSettings CONSTANT)
+    // The compact settings shown in place of the list.
+    Q_PROPERTY(brx::windows::SimpleSettingsPanel* settingsPanel READ settingsPanel CONSTANT)
     // The search that takes the list column's place while Ctrl+K has it
     // open; null otherwise.
     Q_PROPERTY(QObject* ask READ ask NOTIFY askChanged)
@@ -93,9 +93,10 @@ class SimpleWindowModel : public QObject {
     AllClearModel* allClear() const { return allClear_; }
     ItemSkyHeaderView* skyHeader() const { return skyHeader_; }
     ShortcutsSheet* shortcuts() const { return shortcuts_; }
-    FixSettingsModel* fixSettings() const { return fixSettings_; }
-    // The title of the page that stands in for the history, the person or
-    // the compact settings; empty with the two panes.
+    SimpleSettingsPanel* settingsPanel() const { return settingsPanel_; }
+    // The title of the page that fills the body (the page that stands in
+    // for the history or the person draws it; the compact settings draw
+    // their own); empty with the two panes.
     QString pageTitle() const { return pageTitle_; }
     QString page() const { return page_; }
     QString shownItemId() const { return shownItemId_; }
@@ -110,11 +111,9 @@ class SimpleWindowModel : public QObject {
     int laterAsked() const { return keys_.laterAsked; }
     QString heldId() const;
     // minimumWidth, minimumHeight, listWidth, itemHeaderLeft, itemHeaderHeight,
-    // topInset, shortcutsWidth, windowMotion and focusMotion (ms), and the
-    // settings page's width and gap
+    // topInset, shortcutsWidth, windowMotion and focusMotion (ms)
     static QVariantMap layout();
-    // close, closeHelp, historySequence, searchSequence, the settings page's
-    // tab (agentsTab)
+    // close, closeHelp, historySequence, searchSequence
     static QVariantMap texts();
     const SimpleKeyWindow& keys() const { return keys_; }
 
@@ -127,8 +126,8 @@ class SimpleWindowModel : public QObject {
     // The hidden History and Search buttons (Ctrl+Y, Ctrl+K).
     Q_INVOKABLE void toggleHistory();
     Q_INVOKABLE void toggleSearch();
-    // The Close of the page that stands in for the history, the person or
-    // the settings.
+    // The Close of the page that stands in for the history or the person;
+    // it closes the compact settings too.
     Q_INVOKABLE void closePage();
 
     QObject* ask() const;
@@ -158,10 +157,10 @@ class SimpleWindowModel : public QObject {
     ItemPanelModel* itemBody_;
     ItemSkyHeaderView* skyHeader_;
     ShortcutsSheet* shortcuts_;
-    FixSettingsModel* fixSettings_;
     SimpleToastModel* toast_;
     AllClearModel* allClear_;
-    QPointer<capture::AskViewModel> ask_;
+    SimpleSettingsPanel* settingsPanel_;
+    QPointer<capture::SimpleSearchModel> ask_;
     SimpleKeyWindow keys_;
     std::optional<QString> lastFocused_;
     bool hadFocusedLoop_ = false;

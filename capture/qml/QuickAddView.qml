@@ -1,8 +1,9 @@
 import QtQuick
 import Brenvix
 
-// The quick-add view: the field, then the result line once a command ran,
-// else up to three suggested rows, else the hint. Return, the arrows and
+// The quick-add view: the field, then the result line once a command ran
+// (with Undo in the simple look while its notice can be undone), else the
+// suggested rows, else the hint (the full look's). Return, the arrows and
 // Escape go to the view's model; the pointer entering a row highlights it
 // and a click runs it.
 FocusScope {
@@ -120,13 +121,28 @@ FocusScope {
                     Accessible.ignored: true
                 }
                 Text {
-                    width: resultRow.width - x
+                    width: Math.min(implicitWidth, resultRow.width - x - (undo.visible ? undo.width + dot.width + 2 * resultRow.spacing : 0))
                     text: root.view ? root.view.added : ""
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     color: resultRow.ink
                     font.pointSize: (root.look.resultFontSize || 1) * Theme.pointScale
                     font.weight: Font.Medium
+                }
+                Text {
+                    id: dot
+                    visible: undo.visible
+                    text: "\u00b7"
+                    textFormat: Text.PlainText
+                    color: Theme.secondary
+                    font.pointSize: (root.look.resultFontSize || 1) * Theme.pointScale
+                }
+                LinkButton {
+                    id: undo
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: root.view ? root.view.canUndo : false
+                    text: root.view ? root.view.undoText : ""
+                    onClicked: root.view.undo()
                 }
             }
         }
@@ -160,7 +176,7 @@ FocusScope {
         }
 
         Item {
-            visible: root.view ? !root.view.hasResult && rows.count === 0 : false
+            visible: root.view ? !root.view.simple && !root.view.hasResult && rows.count === 0 : false
             width: parent.width
             height: visible ? hint.implicitHeight + 2 * (root.look.hintPadY || 0) : 0
             Text {

@@ -142,7 +142,7 @@ FocusScope {
                                         anchors.fill: parent
                                         active: content.view.ask !== null
                                         sourceComponent: Component {
-                                            AskView { ask: content.view.ask }
+                                            SimpleSearch { search: content.view.ask }
                                         }
                                     }
                                 }
@@ -188,12 +188,11 @@ FocusScope {
                     }
                 }
 
-                // The page: the history, a person or the compact settings,
-                // standing in until their own views come (the settings hold
-                // their Agents tab below).
+                // The page: the history or a person, standing in until their
+                // own views come.
                 Item {
                     anchors.fill: parent
-                    opacity: content.view.page !== "" ? 1 : 0
+                    opacity: content.view.page !== "" && content.view.page !== "settings" ? 1 : 0
                     visible: opacity > 0
                     Behavior on opacity {
                         NumberAnimation { duration: content.motion(content.layout.windowMotion); easing.type: Easing.OutCubic }
@@ -202,8 +201,7 @@ FocusScope {
                     Column {
                         id: pageHead
                         anchors.horizontalCenter: parent.horizontalCenter
-                        // The settings page's tab comes under its title.
-                        y: content.view.page === "settings" ? content.layout.topInset : (parent.height - height) / 2
+                        y: (parent.height - height) / 2
                         width: Math.min(parent.width - 48, 420)
                         spacing: 12
                         Text {
@@ -226,38 +224,15 @@ FocusScope {
                     }
                 }
 
-                // The settings page's one tab, Agents, with the fix settings.
-                Flickable {
+                // The compact settings, in place of the list.
+                Loader {
                     id: settingsPage
-                    visible: content.view.page === "settings"
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    y: pageHead.y + pageHead.height + 2 * content.layout.settingsGap
-                    width: Math.min(parent.width - 48, content.layout.settingsWidth)
-                    height: parent.height - y
-                    clip: true
-                    contentWidth: width
-                    contentHeight: settingsColumn.implicitHeight + content.layout.settingsGap
-                    boundsBehavior: Flickable.StopAtBounds
-                    Column {
-                        id: settingsColumn
-                        width: settingsPage.width
-                        spacing: content.layout.settingsGap
-                        Text {
-                            text: content.texts.agentsTab
-                            textFormat: Text.PlainText
-                            color: Theme.primary
-                            font.pointSize: Theme.bodySize * Theme.pointScale
-                            font.weight: Font.DemiBold
-                            Accessible.role: Accessible.PageTab
-                        }
-                        Loader {
-                            width: parent.width
-                            active: settingsPage.visible
-                            sourceComponent: SimpleFixSettings {
-                                fixes: content.view.fixSettings
-                                gap: content.layout.settingsGap
-                            }
-                        }
+                    anchors.fill: parent
+                    active: content.view.page === "settings"
+                    focus: active
+                    onLoaded: item.forceActiveFocus()
+                    sourceComponent: SimpleSettings {
+                        panel: content.view.settingsPanel
                     }
                 }
             }

@@ -6,6 +6,7 @@
 #include "todo/TodoAddField.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ListState.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -149,6 +150,70 @@ TEST_F(QuickAddViewTest, EscapeClosesAndTheMeasuredHeightFitsThePanel) {
     EXPECT_EQ(closes, 1);
     view.measured(120);
     EXPECT_EQ(fits, std::vector<double>{120});
+}
+
+
+// The simple look's view: every reading offered, its result line 1.6 s
+// after a success and 3 s after a failure, Undo while the add's notice is
+// current, and a success with the main window open and active closing at
+// once (a failure still shows).
+TEST_F(QuickAddViewTest, TheSimpleLooksViewUndoesAndClosesAsItsWindowStands) {
+    const struct {
+        const char* line;
+        bool windowOpenAndActive;
+        bool failed;
+        bool shown;
+        double seconds;
+    } cases[] = {{"call the bank tomorrow", false, false, true, 1.6},
+                 {"if Dana hasn't replied by Friday", false, true, true, 3},
+                 {"call the bank tomorrow", true, false, false, 0},
+                 {"if Dana hasn't replied by Friday", true, true, true, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.line << " " << c.windowOpenAndActive);
+        model.list().setMainWindowIsOpen(c.windowOpenAndActive);
+        std::unique_ptr<QuickAddViewModel> one(QuickAddViewModel::simpleLook(model, [this] { ++closes; }, {}));
+        one->appActive = [] { return true; };
+        closes = 0;
+        one->setQuery(q(c.line));
+        one->submit();
+        one->submit(); // a second Return while it runs
+        settle();
+        EXPECT_EQ(one->hasResult(), c.shown);
+        if (!c.shown) {
+            EXPECT_EQ(closes, 1);
+            continue;
+        }
+        EXPECT_EQ(one->failed(), c.failed);
+        EXPECT_EQ(one->canUndo(), !c.failed) << "the added item's notice can be undone";
+        world.clock.advance(c.seconds - 0.05);
+        EXPECT_EQ(closes, 0);
+        world.clock.advance(0.1);
+        EXPECT_EQ(closes, 1);
+    }
+
+    model.list().setMainWindowIsOpen(false);
+    std::unique_ptr<QuickAddViewModel> undone(QuickAddViewModel::simpleLook(model, [this] { ++closes; }, {}));
+    closes = 0;
+    const std::size_t before = model.core().loops().size();
+    undone->setQuery(q("call the bank tomorrow"));
+    undone->submit();
+    settle();
+    ASSERT_TRUE(undone->canUndo());
+    undone->undo();
+    settle();
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(model.core().loops().size(), before) << "Undo took the added item back";
+}
+
+TEST_F(QuickAddViewTest, TheSimpleLookOffersEveryReadingAndNoHint) {
+    std::unique_ptr<QuickAddViewModel> one(QuickAddViewModel::simpleLook(model, [this] { ++closes; }, {}));
+    EXPECT_EQ(one->placeholderText(), q("Add something"));
+    view.setQuery(q("send Dana, Ines and Bo the deck by Friday"));
+    one->setQuery(q("send Dana, Ines and Bo the deck by Friday"));
+    EXPECT_GE(one->rows()->rowCount(), view.rows()->rowCount());
+    one->setQuery(q("  "));
+    one->submit();
+    EXPECT_EQ(closes, 1) << "Return on a blank line closes";
 }
 
 } // namespace

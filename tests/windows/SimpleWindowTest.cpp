@@ -287,9 +287,9 @@ TEST_F(SimpleWindowWorld, LetterKeysTypedIntoThePanesFieldStayTheFields) {
     EXPECT_EQ(field->property("text").toString().size(), before.size() + 11);
 }
 
-// The settings page holds its Agents tab with the same fix settings as the
-// settings window, and no item of it holds the stored Cursor key.
-TEST_F(SimpleWindowWorld, TheSettingsPageShowsTheAgentsTabWithoutTheKey) {
+// The settings page holds the compact settings, and no item of it holds the
+// stored Cursor key.
+TEST_F(SimpleWindowWorld, TheSettingsPageShowsTheCompactSettingsWithoutTheKey) {
     const QString key = q("cursor-secret-4711");
     const FixTracker repo{FiledIssue::Tracker::github, q("acme/app"), q("acme/app")};
     model.sources().mutateSecrets([&](TextMap<QString>& all) { all[QString(Keychain::cursorApiKey)] = key; });
@@ -303,7 +303,6 @@ TEST_F(SimpleWindowWorld, TheSettingsPageShowsTheAgentsTabWithoutTheKey) {
     model.list().setSimpleSettingsOpen(true);
     settle();
     ASSERT_EQ(window->page(), q("settings"));
-    EXPECT_TRUE(window->fixSettings()->autoStart()->isOn()) << "the window's own fix settings model";
     test::QmlWindow w(kShownWindow);
     ASSERT_TRUE(w.window) << w.error;
     w.window->setProperty("view", QVariant::fromValue(window.get()));
@@ -326,8 +325,9 @@ TEST_F(SimpleWindowWorld, TheSettingsPageShowsTheAgentsTabWithoutTheKey) {
         for (QQuickItem* child : item->childItems())
             walk.push_back(child);
     }
-    EXPECT_TRUE(texts.contains(q("Agents")));
-    EXPECT_TRUE(texts.contains(window->fixSettings()->texts().value(q("heading")).toString()));
+    for (const char* section : {"Settings", "Accounts", "Your day", "Agents", "Advanced"}) {
+        EXPECT_TRUE(texts.contains(q(section))) << section;
+    }
 }
 
 } // namespace

@@ -183,10 +183,24 @@ Item {
                 note: root.page.setupNote
             }
 
-            FixSettings {
+            // The simple look's window draws the group on a fill of its own.
+            Loader {
                 width: form.width
-                fixes: root.page.fixes
-                gap: root.page.gap
+                sourceComponent: root.view.simpleLook ? simpleFixes : fullFixes
+                Component {
+                    id: fullFixes
+                    FixSettings {
+                        fixes: root.page.fixes
+                        gap: root.page.gap
+                    }
+                }
+                Component {
+                    id: simpleFixes
+                    SimpleFixSettings {
+                        fixes: root.page.fixes
+                        gap: root.page.gap
+                    }
+                }
             }
 
             Column {

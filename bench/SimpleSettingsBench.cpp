@@ -1,0 +1,93 @@
+// The simple look's settings window from asking for it to its first frame
+// on each tab, with ten Google accounts and twenty added apps; and a
+// keystroke in the simple search over 500 list items, until its rows are
+// worked out.
+// Run by hand: QT_QPA_PLATFORM=offscreen taskset -c 8 ./build/bench/bench_SimpleSettingsBench
+
+#include "bench/ViewBench.h"
+#include "capture/SimpleSearch.h"
+#include "foundation/Keychain.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
+#include "model/records/CustomConnector.h"
+#include "model/records/GoogleAccount.h"
+#include "state/Preferences.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
+
+#include <QElapsedTimer>
+#include <benchmark/benchmark.h>
+
+namespace brx {
+namespace {
+
+struct SimpleSettingsBenchWorld : bench::WindowBenchWorld {
+    SimpleSettingsBenchWorld() {
+        model.core().mutatePrefs([](Preferences& p) {
+            p.demoMode = false;
+            p.simpleWindow = true;
+            p.classicLook = false;
+        });
+        std::vector<GoogleAccount> accounts;
+        for (int i = 0; i < 10; ++i)
+            accounts.push_back(test::googleAccount(QStringLiteral("person%1@firm.example").arg(i)));
+        model.sources().setGoogleAccounts(accounts);
+        model.sources().setSecrets({{QString(Keychain::slackUserToken), QStringLiteral("x")},
+                                    {QString(Keychain::githubToken), QStringLiteral("x")}});
+        std::vector<CustomConnector> apps;
+        for (int i = 0; i < 20; ++i) {
+            CustomConnector app;
+            app.id = QStringLiteral("app%1").arg(i);
+            app.name = QStringLiteral("App %1").arg(i);
+            app.server = Url(QStringLiteral("https://app%1.example.com/mcp").arg(i));
+            apps.push_back(app);
+        }
+        model.core().mutatePrefs([&](Preferences& p) { p.customConnectors = apps; });
+    }
+};
+
+void openTab(benchmark::State& state, const char* tab) {
+    SimpleSettingsBenchWorld bench;
+    bench.model.list().setSettingsTab(QString::fromLatin1(tab));
+    bench.timeOpening(state, QStringLiteral("settings"));
+}
+
+void BM_OpenSimpleSettingsGeneral(benchmark::State& state) { openTab(state, "general"); }
+void BM_OpenSimpleSettingsAccounts(benchmark::State& state) { openTab(state, "accounts"); }
+void BM_OpenSimpleSettingsAgents(benchmark::State& state) { openTab(state, "agents"); }
+void BM_OpenSimpleSettingsAdvanced(benchmark::State& state) { openTab(state, "advanced"); }
+BENCHMARK(BM_OpenSimpleSettingsGeneral)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_OpenSimpleSettingsAccounts)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_OpenSimpleSettingsAgents)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_OpenSimpleSettingsAdvanced)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// One more letter typed, until the rows are worked out.
+void BM_SimpleSearchKeystroke(benchmark::State& state) {
+    bench::WindowBenchWorld bench;
+    std::vector<Loop> loops;
+    for (int i = 0; i < 500; ++i) {
+        Loop loop = test::loop(QStringLiteral("gmail:%1").arg(i));
+        loop.counterpart = QStringLiteral("Person %1").arg(i % 37);
+        loop.title = QStringLiteral("About the deck, round %1").arg(i);
+        loops.push_back(std::move(loop));
+    }
+    bench.model.core().setLoops(std::move(loops));
+    capture::SimpleSearchModel search(bench.model);
+    const QStringList typed{QStringLiteral("de"), QStringLiteral("dec"), QStringLiteral("deck")};
+    int n = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        search.setQuery(typed[n++ % typed.size()]);
+        search.settle();
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+    }
+}
+BENCHMARK(BM_SimpleSearchKeystroke)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+} // namespace
+} // namespace brx
+
+int main(int argc, char** argv) { return brx::bench::runViewBenchmarks(argc, argv); }
