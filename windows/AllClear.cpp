@@ -26,7 +26,7 @@ AllClearScene allClearScene(AppModel& model, AllClearState state) {
     if (state == AllClearState::clear)
         scene.shells = ui::todaysShells(model);
     scene.closedToday = int(list::closedToday(model).size());
-    scene.season = seasonAt(scene.now);
+    scene.season = Season::of(scene.now);
     if (!list::listIsClearNow(model, false))
         scene.above = SandpiperBeach::Above::sky;
     else
