@@ -21,9 +21,18 @@ constexpr std::array<std::pair<const char16_t*, const char16_t*>, 10> kLinuxWord
     {u"your iPhone", u"your phone"},
 }};
 
+// Names that stand alone: changed only when they are the whole text, so that
+// "Mac" inside another word or name stays as it is.
+constexpr std::array<std::pair<const char16_t*, const char16_t*>, 1> kLinuxNames{{
+    {u"Mac", u"computer"},
+}};
+
 } // namespace
 
 QString inLinuxWords(QString text) {
+    for (const auto& [mac, here] : kLinuxNames)
+        if (text == QStringView(mac))
+            return QString::fromUtf16(here);
     for (const auto& [mac, here] : kLinuxWords)
         text.replace(QString::fromUtf16(mac), QString::fromUtf16(here));
     return text;

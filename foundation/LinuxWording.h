@@ -8,7 +8,8 @@
 
 namespace brx {
 
-// `text` with every phrase of the table in its Linux words.
+// `text` with every phrase of the table in its Linux words; a bare name of
+// the other system ("Mac") only when it is the whole text.
 QString inLinuxWords(QString text);
 
 } // namespace brx

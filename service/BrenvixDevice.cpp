@@ -1,5 +1,6 @@
 #include "service/BrenvixDevice.h"
 
+#include "foundation/LinuxWording.h"
 #include "service/BundleValues.h"
 
 #include <QFile>
@@ -17,7 +18,7 @@ constexpr int kMostNameCharacters = 100;
 QString deviceName(const QString& computerName) {
     const QString trimmed = computerName.trimmed();
     if (trimmed.isEmpty())
-        return QStringLiteral("Mac");
+        return inLinuxWords(QStringLiteral("Mac"));
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, trimmed);
     int count = 0;
     while (graphemes.toNextBoundary() != -1) {

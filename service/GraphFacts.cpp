@@ -23,6 +23,7 @@
 #include "service/GraphKeys.h"
 #include "foundation/Text.h"
 
+#include <algorithm>
 #include <set>
 
 namespace brx {
@@ -52,10 +53,38 @@ bool isAgentSource(LoopSource s) {
 
 class FactList {
   public:
-    FactList(Timestamp now, QString device) : now_(now), device_(std::move(device)) {}
+    FactList(Timestamp now, QString device, const TextSet* only)
+        : now_(now), device_(std::move(device)), only_(only) {}
+    // Whether the fact under this key is wanted: every one, or those asked for.
+    bool wants(const QString& key) const { return !only_ || only_->contains(key); }
+    bool wants(const QString& kind, const QString& id) const { return !only_ || wants(service::factKey(kind, id)); }
+    // Whether any fact of this kind is wanted.
+    bool wantsKind(QStringView kind) const {
+        if (!only_)
+            return true;
+        for (const QString& key : *only_)
+            if (key.startsWith(kind) && key.size() > kind.size() && key[kind.size()] == u'|')
+                return true;
+        return false;
+    }
+    // Whether any calendar fact may be wanted: the calendar's facts are of
+    // kinds of its own, so any key of a kind made elsewhere here does.
+    bool wantsCalendar() const {
+        if (!only_)
+            return true;
+        static const char16_t* const kMadeHere[] = {u"loop",       u"interaction", u"writing", u"person",
+                                                    u"preference", u"scan",        u"meeting", u"draft"};
+        for (const QString& key : *only_) {
+            const QStringView kind = QStringView(key).left(key.indexOf(u'|'));
+            if (std::none_of(std::begin(kMadeHere), std::end(kMadeHere),
+                             [&](const char16_t* k) { return kind == QStringView(k); }))
+                return true;
+        }
+        return false;
+    }
     void append(const QString& kind, const QString& id, std::optional<QString> account,
                 std::optional<GraphBodies::Body> body, std::optional<bool> deleted = std::nullopt) {
-        if (!body)
+        if (!body || !wants(kind, id))
             return;
         out_.push_back({GraphFact{kind, id, std::move(account), std::move(body->value), deleted, now_, device_},
                         std::move(body->digest)});
@@ -65,6 +94,7 @@ class FactList {
   private:
     Timestamp now_;
     QString device_;
+    const TextSet* only_;
     std::vector<service::OfferedFact> out_;
 };
 
@@ -80,11 +110,14 @@ SyncedPreferences service::syncedPreferences(const AppModel& model) {
     return s;
 }
 
-// Still missing: the prep steps of meetings (nothing keeps them yet).
-std::vector<service::OfferedFact> service::graphFacts(AppModel& model, Timestamp now) {
+namespace {
+
+// The facts of graphFacts, or only those under the keys of `only`. Asked for
+// some keys, the memo is read but left as it stands.
+std::vector<service::OfferedFact> factsOf(AppModel& model, Timestamp now, const TextSet* only) {
     const TextSet mine = service::ownAccountKeys(model);
     const bool shared = service::sharesListWithService(model);
-    FactList facts(now, service::graphDevice(model));
+    FactList facts(now, service::graphDevice(model), only);
     const auto readHere = [&](const std::optional<QString>& key) {
         return !key || shared || mine.contains(lowercased(*key));
     };
@@ -93,25 +126,36 @@ std::vector<service::OfferedFact> service::graphFacts(AppModel& model, Timestamp
     GraphBodies::CardBodies cards;
     GraphBodies::EndingBodies endings;
     qint64 fresh = 0;
+    const bool wantsCards = facts.wantsKind(u"loop");
+    const auto& pass = service::graphWiring().sharedWorkPass;
+    const std::shared_ptr<void> workPass = wantsCards && pass ? pass(model) : nullptr;
     for (const Loop& card : model.core().loops()) {
+        if (!wantsCards)
+            break;
         if (card.isDemo || isAgentSource(card.source) || card.status == LoopStatus::sending)
+            continue;
+        const QString factKey = service::factKey(QStringLiteral("loop"), card.id);
+        if (!facts.wants(factKey))
             continue;
         std::optional<QString> key = service::accountKey(card);
         if (!readHere(key))
             continue;
         const Loop pushed = service::sharedCard(model, card, now);
-        const QString factKey = service::factKey(QStringLiteral("loop"), card.id);
         std::optional<GraphBodies::Body> body;
         // A second card with the same id takes the first one's entry.
         if (const auto here = cards.find(factKey); here != cards.end()) {
             body = here->second.body;
         } else if (const auto earlier = memo.cards.find(factKey);
                    earlier != memo.cards.end() && earlier->second.from == pushed) {
-            // The previous memo is replaced below: its entry moves over
-            // rather than being copied.
-            auto node = memo.cards.extract(earlier);
-            body = node.mapped().body;
-            cards.insert(std::move(node));
+            if (only) {
+                body = earlier->second.body;
+            } else {
+                // The previous memo is replaced below: its entry moves over
+                // rather than being copied.
+                auto node = memo.cards.extract(earlier);
+                body = node.mapped().body;
+                cards.insert(std::move(node));
+            }
         } else {
             body = service::factBody(pushed);
             cards.insert_or_assign(factKey, GraphBodies::Written<Loop>{pushed, body});
@@ -121,29 +165,36 @@ std::vector<service::OfferedFact> service::graphFacts(AppModel& model, Timestamp
     }
 
     std::set<QString> seen;
+    const bool wantsEndings = facts.wantsKind(u"interaction");
     for (const Interaction& ending : model.list().interactions()) {
+        if (!wantsEndings)
+            break;
         if (!readHere(ending.account))
             continue;
         const QString id = service::endingID(ending);
-        if (!seen.insert(id).second)
+        const QString factKey = service::factKey(QStringLiteral("interaction"), id);
+        if (!facts.wants(factKey) || !seen.insert(id).second)
             continue;
-        std::optional<GraphBodies::Body> body = service::endingBody(
-            service::factKey(QStringLiteral("interaction"), id), ending, memo.endings, endings, fresh);
+        std::optional<GraphBodies::Body> body = service::endingBody(factKey, ending, memo.endings, endings, fresh);
         facts.append(QStringLiteral("interaction"), id, ending.account, std::move(body));
     }
-    memo.cards = std::move(cards);
-    memo.endings = std::move(endings);
-    memo.written += fresh;
+    if (!only) {
+        memo.cards = std::move(cards);
+        memo.endings = std::move(endings);
+        memo.written += fresh;
+    }
 
     const WritingMemory& writing = model.list().writing();
-    if (!writing.emailRules.empty() || !writing.slackRules.empty() || !writing.removedRules.empty() ||
-        !writing.learnedAt.empty() || writing.taught) {
+    if (facts.wants(QStringLiteral("writing"), QStringLiteral("rules")) &&
+        (!writing.emailRules.empty() || !writing.slackRules.empty() || !writing.removedRules.empty() ||
+         !writing.learnedAt.empty() || writing.taught)) {
         WritingMemory rules = writing;
         rules.edits.clear();
         facts.append(QStringLiteral("writing"), QStringLiteral("rules"), std::nullopt, service::factBody(rules));
     }
 
-    if (const auto& about = service::graphWiring().sharedAboutYou) {
+    if (const auto& about = service::graphWiring().sharedAboutYou;
+        about && facts.wants(QStringLiteral("person"), QStringLiteral("about:note"))) {
         if (std::optional<QString> text = about(model)) {
             if (text->size() > kAboutNoteLength)
                 *text = text->left(kAboutNoteLength).trimmed() + QChar(0x2026);
@@ -152,19 +203,24 @@ std::vector<service::OfferedFact> service::graphFacts(AppModel& model, Timestamp
         }
     }
 
-    facts.append(QStringLiteral("preference"), QStringLiteral("settings"), std::nullopt,
-                 service::factBody(service::syncedPreferences(model)));
+    if (facts.wants(QStringLiteral("preference"), QStringLiteral("settings")))
+        facts.append(QStringLiteral("preference"), QStringLiteral("settings"), std::nullopt,
+                     service::factBody(service::syncedPreferences(model)));
 
-    GraphManagedOff off;
-    for (const char* key : kManagedOffKeys)
-        if (model.list().managed(QString::fromLatin1(key)) == false)
-            off.off.push_back(QString::fromLatin1(key));
-    facts.append(QStringLiteral("preference"), QStringLiteral("managed:") + service::graphDevice(model), std::nullopt,
-                 service::factBody(off));
-    facts.append(QStringLiteral("preference"), QStringLiteral("habits"), std::nullopt,
-                 service::factBody(replyHabitsOf(model.list().relationships())));
+    const QString managedID = QStringLiteral("managed:") + service::graphDevice(model);
+    if (facts.wants(QStringLiteral("preference"), managedID)) {
+        GraphManagedOff off;
+        for (const char* key : kManagedOffKeys)
+            if (model.list().managed(QString::fromLatin1(key)) == false)
+                off.off.push_back(QString::fromLatin1(key));
+        facts.append(QStringLiteral("preference"), managedID, std::nullopt, service::factBody(off));
+    }
+    if (facts.wants(QStringLiteral("preference"), QStringLiteral("habits")))
+        facts.append(QStringLiteral("preference"), QStringLiteral("habits"), std::nullopt,
+                     service::factBody(replyHabitsOf(model.list().relationships())));
 
-    if (const auto& fixes = service::graphWiring().graphFixesFact)
+    if (const auto& fixes = service::graphWiring().graphFixesFact;
+        fixes && facts.wants(QStringLiteral("preference"), QStringLiteral("fixes")))
         if (const std::optional<QByteArray> json = fixes(model, now))
             if (std::expected<JSONValue, DecodeError> value = JSONValue::parse(*json))
                 facts.append(QStringLiteral("preference"), QStringLiteral("fixes"), std::nullopt,
@@ -173,6 +229,8 @@ std::vector<service::OfferedFact> service::graphFacts(AppModel& model, Timestamp
         return facts.take();
 
     for (const GoogleAccount& account : model.sources().googleAccounts()) {
+        if (!facts.wantsKind(u"scan"))
+            break;
         if (!account.email)
             continue;
         const QString address = lowercased(*account.email);
@@ -181,24 +239,46 @@ std::vector<service::OfferedFact> service::graphFacts(AppModel& model, Timestamp
             continue;
         facts.append(QStringLiteral("scan"), key, address, service::factBody(service::googleScanState(model, address)));
     }
-    if (model.day().granolaConnected() && service::mayReadSource(model, QStringLiteral("granola"))) {
+    if ((facts.wantsKind(u"scan") || facts.wantsKind(u"meeting")) && model.day().granolaConnected() &&
+        service::mayReadSource(model, QStringLiteral("granola"))) {
         const QString granola = QStringLiteral("granola");
         facts.append(QStringLiteral("scan"), granola, granola, service::factBody(service::granolaScanState(model)));
         for (const auto& [meeting, findings] : model.sync().meetingFindings)
             facts.append(QStringLiteral("meeting"), meeting, granola, service::factBody(findings));
     }
-    if (const auto& calendar = service::graphWiring().calendarPushFacts)
+    if (const auto& calendar = service::graphWiring().calendarPushFacts; calendar && facts.wantsCalendar())
         for (GraphFact& fact : calendar(model, now))
             facts.append(fact.kind, fact.id, std::move(fact.account), service::bodyOfValue(std::move(fact.body)),
                          fact.deleted);
+    const bool wantsDrafts = facts.wantsKind(u"draft");
     for (const Loop& card : model.core().loops()) {
+        if (!wantsDrafts)
+            break;
         if (card.isDemo || isAgentSource(card.source) || card.source == LoopSource::slack ||
             card.status != LoopStatus::open)
+            continue;
+        if (!facts.wants(QStringLiteral("draft"), card.id))
             continue;
         if (std::optional<DraftFact> draft = draftFactOf(card))
             facts.append(QStringLiteral("draft"), card.id, service::accountKey(card), service::factBody(*draft));
     }
     return facts.take();
+}
+
+} // namespace
+
+// Still missing: the prep steps of meetings (nothing keeps them yet).
+std::vector<service::OfferedFact> service::graphFacts(AppModel& model, Timestamp now) {
+    return factsOf(model, now, nullptr);
+}
+
+TextMap<QString> service::graphDigests(AppModel& model, Timestamp now, const TextSet& keys) {
+    TextMap<QString> out;
+    if (keys.empty())
+        return out;
+    for (OfferedFact& f : factsOf(model, now, &keys))
+        out.emplace(service::factKey(f.fact), std::move(f.digest));
+    return out;
 }
 
 } // namespace brx

@@ -31,6 +31,12 @@ struct OfferedFact {
 // `graphBodies` keeps exactly the entries of this call.
 std::vector<OfferedFact> graphFacts(AppModel& model, Timestamp now);
 
+// Fact key to digest for the facts of graphFacts under `keys` alone (a key
+// this computer would not push is missing), a repeated key keeping its first
+// digest; made without building the other facts, and without changing the
+// body memo.
+TextMap<QString> graphDigests(AppModel& model, Timestamp now, const TextSet& keys);
+
 // The settings to push: the synced part of the settings, without
 // "keepsConnections" while the organisation manages it, with the terms
 // version agreed to (1 when none was recorded) while the user shares data.

@@ -20,7 +20,11 @@
 #include "service/GraphReadMarks.h"
 #include "service/GraphScans.h"
 #include "service/GraphWiring.h"
+#include "foundation/Observation.h"
 #include "foundation/Text.h"
+
+#include <QThreadPool>
+#include <memory>
 
 namespace brx {
 
@@ -38,14 +42,16 @@ template <class T> void recordDigest(AppModel& model, const QString& key, const 
 
 class Application {
   public:
-    Application(AppModel& model, bool whole) : model_(model) {
+    Application(AppModel& model, const std::vector<GraphFact>& facts, bool whole) : model_(model) {
         pass_.whole = whole;
-        const Timestamp now = model.core().exactNow;
-        std::vector<std::pair<QString, QString>> pairs;
-        for (service::OfferedFact& f : service::graphFacts(model, now))
-            pairs.emplace_back(service::factKey(f.fact), std::move(f.digest));
-        pass_.local = service::digestsByKey(pairs);
-        pass_.positions = service::positionByID(service::cardPositions(model.core().loops()));
+        device_ = service::graphDevice(model);
+        // This computer's digests are needed for the pulled keys alone.
+        TextSet pulled;
+        for (const GraphFact& fact : facts)
+            if (fact.device != device_)
+                pulled.insert(service::factKey(fact));
+        pass_.local = service::graphDigests(model, model.core().exactNow, pulled);
+        pass_.positions = service::cardPlaces(model.core().loops());
         for (const Interaction& ending : model.list().interactions()) {
             pass_.endingIDs.insert(service::endingID(ending));
             Timestamp& last = pass_.lastClosings.try_emplace(ending.loopID, ending.closedAt).first->second;
@@ -57,7 +63,6 @@ class Application {
             if (account.email)
                 pass_.googleAddresses.insert(lowercased(*account.email));
         pass_.shared = service::sharesListWithService(model);
-        device_ = service::graphDevice(model);
     }
 
     void run(const std::vector<GraphFact>& facts) {
@@ -177,21 +182,41 @@ class Application {
 
 } // namespace
 
+std::unordered_map<QString, qint64> service::cardPlaces(const std::vector<Loop>& cards) {
+    std::unordered_map<QString, qint64> places;
+    places.reserve(cards.size());
+    for (std::size_t i = 0; i < cards.size(); ++i)
+        places.emplace(cards[i].id, qint64(i));
+    return places;
+}
+
 void service::applyPulledFacts(AppModel& model, const std::vector<GraphFact>& facts, bool whole) {
-    Application(model, whole).run(facts);
+    Application(model, facts, whole).run(facts);
 }
 
 void service::takePulledFacts(AppModel& model, const std::vector<GraphFact>& facts, bool whole) {
-    const std::vector<Loop> loops = model.core().loops();
-    const std::vector<Interaction> endings = model.list().interactions();
+    // Whether the cards or the endings were written, noticed as it happens
+    // rather than by comparing copies of the whole list.
+    bool changed = false;
+    const std::shared_ptr<ChangeHandler> watch = withTracking(
+        [&] {
+            model.core().loops();
+            model.list().interactions();
+        },
+        [&changed] { changed = true; });
     {
         const PillHold hold(model);
         applyPulledFacts(model, facts, whole);
     }
-    if (!(loops == model.core().loops()) || !(endings == model.list().interactions())) {
+    if (changed) {
+        // Emptied here; the thousands of bodies it held are let go on a
+        // worker, off the main thread's slice.
         GraphBodies& memo = model.sync().graphBodies;
+        auto dropped = std::make_shared<std::pair<GraphBodies::CardBodies, GraphBodies::EndingBodies>>(
+            std::move(memo.cards), std::move(memo.endings));
         memo.cards.clear();
         memo.endings.clear();
+        QThreadPool::globalInstance()->start([dropped = std::move(dropped)]() mutable { dropped.reset(); });
     }
 }
 

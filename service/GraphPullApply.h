@@ -12,6 +12,7 @@
 #include "model/Loop.h"
 #include "model/records/GraphFact.h"
 
+#include <unordered_map>
 #include <vector>
 
 namespace brx {
@@ -28,10 +29,11 @@ struct PulledFactsPass {
     bool whole = false;
     // Whether the list is shared, asked once at the start.
     bool shared = false;
-    // Fact key to digest of what this computer would push now.
+    // Fact key to digest of what this computer would push now, for the
+    // pulled keys.
     TextMap<QString> local;
     // Card id to its first place in the list.
-    TextMap<qint64> positions;
+    std::unordered_map<QString, qint64> positions;
     // The graph ids of the endings held here, and of those taken so far.
     TextSet endingIDs;
     // The account keys whose sources this computer reads itself.
@@ -46,6 +48,9 @@ struct PulledFactsPass {
     bool changed = false;
 };
 
+// Card id to the place of its first card in `cards`.
+std::unordered_map<QString, qint64> cardPlaces(const std::vector<Loop>& cards);
+
 // Applies every fact of one pull, in the service's order, drafts last so
 // that their cards are in place. Facts written here, deleted facts, unknown
 // kinds and bodies that do not read are skipped; nothing fails.
@@ -53,7 +58,8 @@ void applyPulledFacts(AppModel& model, const std::vector<GraphFact>& facts, bool
 
 // applyPulledFacts with the pill's refresh held for the whole of it (one
 // refresh at the end), and the card and ending body memo emptied when the
-// cards or the endings changed.
+// cards or the endings were written (a change in place counts, even one
+// that left them as they were).
 void takePulledFacts(AppModel& model, const std::vector<GraphFact>& facts, bool whole);
 
 // The card step for one pulled "loop" fact that passed the device and

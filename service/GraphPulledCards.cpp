@@ -154,7 +154,7 @@ class CardStep {
         std::optional<Loop> copy = model_.takeHeldCopy(result.id);
         if (newer && copy) {
             model_.takeIncomingLoop(std::move(*copy));
-            pass_.positions = service::positionByID(service::cardPositions(model_.core().loops()));
+            pass_.positions = service::cardPlaces(model_.core().loops());
         }
     }
 

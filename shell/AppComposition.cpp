@@ -59,6 +59,7 @@
 #include "capture/QuickAddLine.h"
 #include "card/EditBar.h"
 #include "itempanel/ItemMenu.h"
+#include "list/NextSteps.h"
 #include "list/PanelDispatch.h"
 #include "list/PromiseWork.h"
 #include "list/SharedWork.h"
@@ -318,6 +319,7 @@ AppWiring shell::composedAppWiring() {
         return trackers::othersToTellForSync(card, accountID);
     };
     graph.sharedWork = work::sharedWork;
+    graph.sharedWorkPass = agents::otherPromisesPass;
     graph.sharedAboutYou = [](const AppModel& model) { return people::sharedAboutYou(model); };
     graph.graphFixesFact = [](const AppModel& model, Timestamp now) -> std::optional<QByteArray> {
         if (!agents::sendsFixesFact(model))

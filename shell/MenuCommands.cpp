@@ -605,6 +605,7 @@ void shell::toggleOneList(AppModel& model) {
         list.setListSource(std::nullopt);
     returnToHome(model);
     model.core().mutatePrefs([](Preferences& p) { p.oneList = !p.oneList; });
+    model.savePrefs(); // the window's form is kept for the next start
 }
 
 } // namespace brx

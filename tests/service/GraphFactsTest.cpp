@@ -184,5 +184,61 @@ TEST_F(GraphFactsBuilder, TheSharedListsFacts) {
     EXPECT_EQ(kinds().at(1), "scan:google:desk@x.com");
 }
 
+// The digests asked for a few keys are those of the whole build, and asking
+// leaves the memo as it was.
+TEST_F(GraphFactsBuilder, DigestsOfSomeKeysAreThoseOfTheWholeBuild) {
+    service::saveBrenvixRenewal(model, BrenvixSession::Renewal{QStringLiteral("R"), kBuiltAt + 3600,
+                                                               QStringLiteral("acc"), {}});
+    model.saveSecret(QStringLiteral("TOKEN"), Keychain::brenvixSession);
+    model.core().mutatePrefs([](Preferences& p) {
+        p.dataSharingAgreedAt = Timestamp{1};
+        p.dataSharingVersion = 4;
+    });
+    Loop mail = listCard("mail", LoopSource::gmail, "me@x.com");
+    mail.draft = QStringLiteral("Thursday works");
+    model.core().setLoops({listCard("a"), mail, listCard("b")});
+    Interaction ending;
+    ending.loopID = QStringLiteral("old");
+    ending.closedAt = Timestamp::fromUnixSeconds(1000);
+    model.list().setInteractions({ending});
+    WritingMemory writing;
+    writing.removedRules = {QStringLiteral("no exclamation marks")};
+    model.list().setWriting(writing);
+
+    TextMap<QString> whole;
+    for (const service::OfferedFact& f : build())
+        whole.emplace(f.fact.kind + QLatin1Char('|') + f.fact.id, f.digest);
+    const auto only = [&](std::initializer_list<const char*> keys) {
+        TextMap<QString> out;
+        for (const char* key : keys)
+            if (const auto it = whole.find(QString::fromLatin1(key)); it != whole.end())
+                out.insert(*it);
+        return out;
+    };
+    const std::initializer_list<const char*> keySets[] = {
+        {"loop|b"},
+        {"loop|a", "draft|mail", "interaction|old@1000"},
+        {"writing|rules", "preference|settings", "preference|habits", "scan|google:me@x.com"},
+        {"loop|gone", "draft|a", "unknown|x"},
+    };
+    for (const auto& keys : keySets) {
+        const TextSet asked(keys.begin(), keys.end());
+        EXPECT_EQ(service::graphDigests(model, kBuiltAt, asked), only(keys)) << *keys.begin();
+    }
+    EXPECT_EQ(only({"loop|a", "draft|mail", "interaction|old@1000", "scan|google:me@x.com"}).size(), 4u);
+
+    // A card changed since the build: its new digest, the memo untouched.
+    const qint64 written = model.sync().graphBodies.written;
+    Loop changed = listCard("a");
+    changed.title = QStringLiteral("Dinner?");
+    model.core().setLoops({changed, mail, listCard("b")});
+    const TextMap<QString> digests = service::graphDigests(model, kBuiltAt, {QStringLiteral("loop|a")});
+    ASSERT_EQ(digests.size(), 1u);
+    EXPECT_NE(digests.begin()->second, whole.at(QStringLiteral("loop|a")));
+    EXPECT_EQ(model.sync().graphBodies.written, written);
+    EXPECT_EQ(model.sync().graphBodies.cards.at(QStringLiteral("loop|a")).from.title, QStringLiteral("Lunch?"));
+    EXPECT_EQ(model.sync().graphBodies.cards.size(), 3u);
+}
+
 } // namespace
 } // namespace brx

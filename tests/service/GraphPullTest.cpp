@@ -495,6 +495,8 @@ TEST_F(GraphApply, TheBodyMemo) {
     ASSERT_FALSE(model.sync().graphBodies.cards.empty());
     apply({});
     EXPECT_FALSE(model.sync().graphBodies.cards.empty());
+    apply({pulledCardFact(model.core().loops().front(), at)}); // the same card from another computer
+    EXPECT_FALSE(model.sync().graphBodies.cards.empty());
     apply({pulledCardFact(syncCard("d"), at)});
     EXPECT_TRUE(model.sync().graphBodies.cards.empty());
 }

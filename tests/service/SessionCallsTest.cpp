@@ -224,7 +224,9 @@ TEST(SessionRecords, TheRenewalRecordCountsFrom2001) {
 }
 
 TEST(SessionRecords, TheDeviceDescribesThisComputer) {
-    EXPECT_EQ(BrenvixDevice::make("i", "   ", std::nullopt, "15.3.1").name, "Mac");
+    EXPECT_EQ(BrenvixDevice::make("i", "   ", std::nullopt, "15.3.1").name, "computer");
+    EXPECT_EQ(BrenvixDevice::make("i", "", std::nullopt, "15.3.1").name, "computer");
+    EXPECT_EQ(BrenvixDevice::make("i", "Mac", std::nullopt, "15.3.1").name, "Mac"); // the user's own name stays
     EXPECT_EQ(BrenvixDevice::make("i", "  Desk \n", std::nullopt, "15.3.1").name, "Desk");
     EXPECT_EQ(BrenvixDevice::make("i", QString(150, QLatin1Char('x')), std::nullopt, "1").name.size(), 100);
     // Whole user-perceived characters only: an accent stays with its letter.

@@ -8,9 +8,12 @@
 #include "chat/ChatHub.h"
 #include "model/AgentsState.h"
 #include "model/records/MenuState.h"
+#include "platform/UserDefaults.h"
 #include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -310,6 +313,21 @@ TEST_F(MenuModel, AskAboutTodayOpensTodaysChatOnlyWhileContextSearchIsAllowed) {
     shell::runMenuCommand(model, C::askAboutToday);
     EXPECT_FALSE(model.list().peopleOpen());
     EXPECT_TRUE(model.agents().chats().todayExpanded);
+}
+
+// The one-list window chosen from the menu is still chosen at the next start.
+TEST(MenuCommandsTest, TheOneListWindowIsKeptForTheNextStart) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    UserDefaults defaults(home.path() + QStringLiteral("/defaults.json"));
+    AppModel::Env env = test::modelEnv();
+    env.defaults = &defaults;
+    AppModel model(env);
+    model.core().mutatePrefs([](Preferences& p) { p.glassSea = true; });
+    shell::runMenuCommand(model, C::oneList);
+    EXPECT_TRUE(Preferences::load(UserDefaults(home.path() + QStringLiteral("/defaults.json"))).oneList);
+    shell::runMenuCommand(model, C::oneList);
+    EXPECT_FALSE(Preferences::load(UserDefaults(home.path() + QStringLiteral("/defaults.json"))).oneList);
 }
 
 TEST_F(MenuModel, TheItemInFocusNeedsTheActiveWindowAndItsPanel) {

@@ -179,6 +179,8 @@ TEST(SpeechWording, TextsNameThisSystemsPlaces) {
         {"Speech stays on this Mac; this Mac never sends it.",
          "Speech stays on this computer; this computer never sends it."},
         {"Nothing to change here.", "Nothing to change here."},
+        {"Mac", "computer"},
+        {"Macro on a Mac mini", "Macro on a Mac mini"},
     };
     for (const auto& row : rows)
         EXPECT_EQ(inLinuxWords(QString::fromUtf8(row.text)).toStdString(), row.here) << row.text;
