@@ -1,7 +1,8 @@
 // What the user and an agent wait on in meeting prep, with a year of mail
 // (5,000 cards) and 5,000 recorded interactions: the brief of a meeting with
-// 20 attendees gathered and written as Markdown, and a look-up of a card
-// value that names no prep (the tags of the meetings and people kept).
+// 20 attendees gathered and written as Markdown, a look-up of a card value
+// that names no prep (the tags of the meetings and people kept), and the
+// prep controls of the next meeting as a clock tick reads them.
 #include "bench/QtBenchMain.h"
 #include "bench/UserSizedState.h"
 #include "model/AppModel.h"
@@ -10,6 +11,7 @@
 #include "model/SourcesState.h"
 #include "model/records/Interaction.h"
 #include "people/Prep.h"
+#include "people/PrepControls.h"
 #include "tests/support/ModelEnv.h"
 
 #include <benchmark/benchmark.h>
@@ -76,6 +78,16 @@ void BM_UnknownCardValueWithKeptTags(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_UnknownCardValueWithKeptTags)->Unit(benchmark::kMicrosecond);
+
+void BM_PrepControlsOfTheNextMeeting(benchmark::State& state) {
+    PrepWorld w;
+    const PrepTarget target = PrepTarget::forMeeting(w.meeting);
+    for (auto _ : state) {
+        const prep::PrepControlsLook look = prep::prepControlsLook(w.model, target);
+        benchmark::DoNotOptimize(look.extras.size());
+    }
+}
+BENCHMARK(BM_PrepControlsOfTheNextMeeting)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace brx
