@@ -448,7 +448,7 @@ QString askLine(const Loop& loop) {
     return shortenAsk(askText(loop), loop.counterpart);
 }
 
-QString reviewLine(const Loop& loop, const QString& firstName) {
+QString owedLine(const Loop& loop, const QString& firstName) {
     QString middle = QStringLiteral("'s waiting: ");
     if (loop.kind == Loop::Kind::review) {
         if (loop.source == Loop::Source::calendar)

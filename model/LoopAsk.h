@@ -45,7 +45,7 @@ QString askLine(const Loop& loop);
 // waiting: <title>", and for reviews "<name> invited you: " (calendar),
 // "<name> in Linear: ", "<name> requested changes: " (GitHub changes) or
 // "<name>'s waiting on your review: ", then the title.
-QString reviewLine(const Loop& loop, const QString& firstName);
+QString owedLine(const Loop& loop, const QString& firstName);
 
 // The steps behind askText, for the places that clean one text on its own.
 namespace ask {

@@ -74,7 +74,7 @@ Notifier::Text Notifier::meetingHeadsUpSimple(const Meeting& meeting, const std:
     else if (!r.first)
         r.text.body = r.namedByPerson ? meeting.title : QString();
     else if (r.first->kind == Loop::Kind::review)
-        r.text.body = reviewLine(*r.first, firstName(r.first->counterpart)) + r.more;
+        r.text.body = owedLine(*r.first, firstName(r.first->counterpart)) + r.more;
     else
         r.text.body = owedOrAwaited(r) + askLine(*r.first) + r.more;
     return r.text;

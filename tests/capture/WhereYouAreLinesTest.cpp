@@ -8,6 +8,7 @@
 
 #include "foundation/SystemZone.h"
 #include "model/AppModel.h"
+#include "model/LoopAsk.h"
 #include "model/CoreState.h"
 #include "platform/UserDefaults.h"
 #include "state/Preferences.h"
@@ -257,6 +258,26 @@ TEST(WhereYouAreWords, StepPhrasesRowHalvesAndTitles) {
     EXPECT_EQ(newCount({l, l}, kNoon - 1), QStringLiteral("2 new"));
     EXPECT_EQ(newCount({l}, kNoon), std::nullopt);
     EXPECT_EQ(newCount({l}, std::nullopt), std::nullopt);
+}
+
+TEST(WhereYouAreWords, OwedLinesSayWhatThePersonWaitsOn) {
+    struct Case {
+        Kind kind;
+        Source source;
+        const char* id;
+        const char* name;
+        const char* line;
+    };
+    for (const Case& c : {Case{Kind::review, Source::calendar, "cal:1", "Ana", "Ana invited you: Offsite"},
+                          Case{Kind::reply, Source::calendar, "cal:2", "Ana", "Ana's waiting: Offsite"},
+                          Case{Kind::review, Source::linear, "github-changes:1", "Bo", "Bo in Linear: Offsite"},
+                          Case{Kind::review, Source::github, "github-changes:2", "Bo", "Bo requested changes: Offsite"},
+                          Case{Kind::review, Source::slack, "slack:1", "Cy", "Cy's waiting on your review: Offsite"},
+                          Case{Kind::reply, Source::gmail, "gmail:1", "", "'s waiting: Offsite"}}) {
+        Loop l = test::loop(QString::fromLatin1(c.id), c.kind, c.source);
+        l.title = QStringLiteral("Offsite");
+        EXPECT_EQ(owedLine(l, QString::fromUtf8(c.name)), QString::fromUtf8(c.line)) << c.id;
+    }
 }
 
 TEST(WhereYouAreWords, RequestsThatSoundLikeSomethingToCapture) {
