@@ -1,7 +1,8 @@
 // How much processor time a window showing the all-clear scenes takes once
-// their motion is over: a window with the beach and the sky-and-shore scene
-// is shown, its runs are left to play out, and the process's processor time
-// is measured over a stretch with the window shown and one with it hidden.
+// their motion is over: a window with the glass sea, the beach and the
+// sky-and-shore scene is shown, its runs are left to play out, and the
+// process's processor time is measured over a stretch with the window shown
+// and one with it hidden.
 // Run by hand (QT_QPA_PLATFORM=offscreen, or under xvfb-run):
 //   ./build/bench/bench_SceneIdleCpu [seconds per stretch, 30 unless given]
 
@@ -45,6 +46,7 @@ Window {
     height: 400
     visible: true
     WindowWatch {}
+    GlassSeaScene { anchors.fill: parent; vesk: 0.5 }
     Column {
         anchors.fill: parent
         ShoreScene { width: parent.width; height: 220; shells: [{ id: "a", kind: 0, line: "Replied", detail: "", closedAt: new Date() }] }
@@ -67,7 +69,7 @@ int main(int argc, char** argv) {
     QQmlComponent component(&engine);
     QByteArray text(kWindow);
     if (empty)
-        text.replace("ShoreScene", "Rectangle").replace("BeachScene", "Rectangle")
+        text.replace("GlassSeaScene", "Rectangle").replace("ShoreScene", "Rectangle").replace("BeachScene", "Rectangle")
             .replace("shells: [{ id: \"a\", kind: 0, line: \"Replied\", detail: \"\", closedAt: new Date() }]", "")
             .replace("clear: true; closedToday: 3", "");
     component.setData(text, QUrl(QStringLiteral("file:///scene-idle.qml")));

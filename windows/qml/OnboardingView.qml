@@ -123,6 +123,11 @@ Item {
         width: parent.width
         y: (root.glass ? parent.height - frame.glassShoreHeight : parent.height) - height
     }
+    // The sky behind a page laid straight on it, for its inks.
+    SkyColors {
+        id: pageSky
+        moment: frame.now
+    }
     Item {
         id: area
         clip: true
@@ -159,6 +164,11 @@ Item {
             }
             page.width = Qt.binding(() => area.width)
             page.height = Qt.binding(() => area.height)
+            // A page laid straight on the sky takes the sky's ink.
+            if (page.titleInk !== undefined) {
+                page.titleInk = Qt.binding(() => pageSky.headerInk)
+                page.detailInk = Qt.binding(() => pageSky.headerInk)
+            }
             area.currentFile = file
             const leaving = area.current
             area.current = page
