@@ -100,6 +100,13 @@ void AppModel::start() {
         savePrefs();
     }
 
+    // From here on every change of the settings is saved through the one
+    // coalesced save, also one made with no settings view open (a switch in
+    // a card's menu, say); the views' own saves join it.
+    connect(&core(), &CoreState::prefsChanged, this, [self] {
+        if (self) saveSettingsSoon(*self);
+    });
+
     // 9. Global hot keys, dictation key, meeting reminder, note taking.
     registerHotKeys();
 

@@ -10,6 +10,7 @@
 #include "model/AgentsState.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/SettingsSave.h"
 #include "model/SourcesState.h"
 #include "state/StateFile.h"
 #include "model/AppModel.h"
@@ -121,6 +122,22 @@ TEST_F(Start, FirstRunNotesTheBuildsVersionOnceAndSavesTheSettings) {
     model->start();
     EXPECT_EQ(model->core().prefs().firstDay, today);
     EXPECT_EQ(usageNames(), std::vector<QString>{"app_launched"});
+}
+
+// A switch changed with no settings view open (the agents' voice, say) is
+// saved once the wait is over, and a change just before quitting on
+// quitting, so the next run has both.
+TEST_F(Start, ASettingChangedAnywhereIsKeptForTheNextRun) {
+    model->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    model->start();
+    model->core().mutatePrefs([](Preferences& p) { p.setAgentNotifies(LoopSource::claudeCode, false); });
+    world->clock.advance(kSettingsSaveDelay);
+    EXPECT_EQ(Preferences::load(*defaults).quietAgents, TextList{QStringLiteral("claudeCode")});
+
+    model->core().mutatePrefs([](Preferences& p) { p.softSounds = !p.softSounds; });
+    const bool sounds = model->core().prefs().softSounds;
+    model->willTerminate();
+    EXPECT_EQ(Preferences::load(*defaults).softSounds, sounds);
 }
 
 TEST_F(Start, VersionNoteFollowsTheLastVersionRun) {
