@@ -16,6 +16,8 @@
 #include "model/records/ListKey.h"
 #include "triage/LongThreads.h"
 #include "list/ReopenIfShown.h"
+#include "itempanel/PanelHelp.h"
+#include "sending/LaterChoices.h"
 
 #include <QGuiApplication>
 
@@ -59,6 +61,19 @@ bool showsComposer(const Loop& loop) {
     if (loop.recap && loop.recap->emailSent)
         return !*loop.recap->emailSent;
     return true;
+}
+
+std::vector<LaterMenuEntry> laterMenuEntries(const AppModel& model, const Loop& loop) {
+    std::vector<LaterMenuEntry> entries;
+    for (sending::LaterChoiceEntry& entry : sending::laterChoices(model, loop)) {
+        QString help = list::touchHelp(model, PanelTouch::later(entry.choice), loop);
+        entries.push_back({std::move(entry.title), std::move(help), std::move(entry.choice)});
+    }
+    return entries;
+}
+
+QPointF laterMenuOrigin(const QSizeF& button, double menuWidth) {
+    return {button.width() - menuWidth, button.height() + 4};
 }
 
 bool trayOverflows(const ThenFit& fit, bool hasThen) {
@@ -202,6 +217,22 @@ void ItemBody::setChosen(std::optional<bool> chosen) {
         return;
     chosen_ = chosen;
     emit changed();
+}
+
+void ItemBody::setPanel(bool on) {
+    if (panel_ == on)
+        return;
+    panel_ = on;
+    emit changed();
+}
+
+void ItemBody::setMoreAnchor(QObject* view) {
+    moreAnchor_ = view;
+}
+
+std::vector<LaterMenuEntry> ItemBody::laterMenu() const {
+    const Loop* item = loop();
+    return item ? laterMenuEntries(model_, *item) : std::vector<LaterMenuEntry>();
 }
 
 bool ItemBody::isFront() const {
@@ -502,7 +533,19 @@ void ItemBody::laterAsked() {
     const Loop* item = loop();
     if (!item || !list::cardAction(model_, ListKey::of(ListKey::Kind::later), *item))
         return;
-    setLaterOpen(true);
+    if (panel_) {
+        setLaterOpen(true);
+        return;
+    }
+    // The menu takes over the event loop: it opens after the caller's
+    // change has run to its end.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (moreAnchor_)
+                emit laterMenuAsked();
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace brx::windows

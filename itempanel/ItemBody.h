@@ -12,15 +12,17 @@
 // A mail item's thread brief is asked for a second after the item shows,
 // and again when its message changes.
 //
-// Still missing: the simple look's compact card (its layout and its Later
-// menu).
+// Still missing: the simple look's compact card layout (the body's logic
+// for it, its Later menu included, is here).
 
 #include "foundation/Codec.h"
 #include "foundation/IcuRegex.h"
+#include "model/PanelTouch.h"
 #include "model/LookFirst.h"
 #include "ui/GlassActions.h"
 
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
 #include <QRectF>
 #include <QSizeF>
@@ -35,7 +37,6 @@ namespace brx {
 class AppModel;
 class PanelTouch;
 class SimpleAction;
-struct LaterChoice;
 struct Loop;
 
 namespace windows {
@@ -82,6 +83,24 @@ bool trayOverflows(const ThenFit& fit, bool hasThen);
 enum class ThenForm { none, line, tray, foldableTray };
 ThenForm thenForm(const ThenFit& fit, bool hasThen);
 
+// One entry of the Later menu that the compact card pops up under its More
+// button: the choice's title, the help line of putting the item off with
+// it, and the choice.
+struct LaterMenuEntry {
+    QString title;
+    QString help;
+    LaterChoice choice;
+    friend bool operator==(const LaterMenuEntry&, const LaterMenuEntry&) = default;
+};
+
+// The item's Later choices, in order, as menu entries.
+std::vector<LaterMenuEntry> laterMenuEntries(const AppModel& model, const Loop& loop);
+
+// Where a menu `menuWidth` wide opens in the coordinates of a More button
+// of size `button` (y running downwards): its right edge on the button's,
+// 4 points below it.
+QPointF laterMenuOrigin(const QSizeF& button, double menuWidth);
+
 class ItemBody : public QObject {
     Q_OBJECT
   public:
@@ -111,6 +130,17 @@ class ItemBody : public QObject {
     bool hasChosen() const { return chosen_.has_value(); }
     std::optional<bool> chosen() const { return chosen_; }
     void setChosen(std::optional<bool> chosen);
+
+    // Which layout shows the body: the item panel's (the default) or the
+    // simple look's compact card. Only Later differs between them.
+    bool panel() const { return panel_; }
+    void setPanel(bool on);
+    // The view the Later menu pops up at: the compact card's More button
+    // lends itself while it is on screen. Without one no menu is shown.
+    QObject* moreAnchor() const { return moreAnchor_; }
+    void setMoreAnchor(QObject* view);
+    // The Later menu's entries for the item as it is now; none without one.
+    std::vector<LaterMenuEntry> laterMenu() const;
 
     // The item is the one in front: the host's chosen flag when it has
     // one, else whether the list shows this item.
@@ -182,8 +212,10 @@ class ItemBody : public QObject {
     void chooseItem();
     // Puts the item off with `choice`, keeping the typed reply first.
     void chooseLater(const LaterChoice& choice);
-    // The host asked for Later on this item (its key or menu): opens the
-    // picker when Later applies to the item.
+    // The host asked for Later on this item (its key or menu). Nothing when
+    // Later does not apply to the item; else the panel layout opens its
+    // picker, and the compact card asks for its Later menu once the caller
+    // has returned (laterMenuAsked), if its More button is still there.
     void laterAsked();
     // The window's Send command (Ctrl+Return, or the menu) was given since
     // the count `seen`, and this body is the one to answer it: every body
@@ -210,6 +242,9 @@ class ItemBody : public QObject {
     void refocusListAsked();
     // The host sets its chosen flag.
     void chosenAsked();
+    // Pop the Later menu up at the More button (laterMenuOrigin), with no
+    // entry picked; a pick goes to chooseLater.
+    void laterMenuAsked();
 
   private:
     void follow();
@@ -238,6 +273,8 @@ class ItemBody : public QObject {
     GlassActions glassActions_ = GlassActions::bar;
     bool windowActive_ = true;
     std::optional<bool> chosen_;
+    bool panel_ = true;
+    QPointer<QObject> moreAnchor_;
 
     QString draft_;
     // The stored draft last seen, to tell its changes.

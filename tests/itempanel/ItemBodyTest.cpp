@@ -14,7 +14,11 @@
 #include "tests/support/Moments.h"
 #include "tests/support/Text.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
+
+#include <algorithm>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -152,6 +156,59 @@ TEST(ItemBody, LaterOpensThePickerOnlyWhereLaterApplies) {
     w.change([](Loop& l) { l.status = Loop::Status::sending; });
     body.laterAsked();
     EXPECT_FALSE(body.laterOpen());
+}
+
+// The compact card pops its Later menu up at the More button once the
+// caller has returned, only while the button is on screen and only where
+// Later applies; a pick keeps the typed reply, then puts the item off.
+TEST(ItemBody, TheCompactCardsLaterMenuOpensAtTheMoreButtonAndPutsTheItemOff) {
+    World w;
+    ItemBody body(*w.model);
+    body.setPanel(false);
+    body.setLoopId(q("gmail:1"));
+    QSignalSpy menu(&body, &ItemBody::laterMenuAsked);
+
+    body.laterAsked();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(menu.count(), 0) << "no More button on screen";
+
+    auto more = std::make_unique<QObject>();
+    body.setMoreAnchor(more.get());
+    body.laterAsked();
+    EXPECT_EQ(menu.count(), 0) << "not before the caller returns";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(menu.count(), 1);
+    EXPECT_FALSE(body.laterOpen());
+
+    body.laterAsked();
+    more.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(menu.count(), 1) << "the button went before the menu could open";
+
+    const QPointF origin = windows::laterMenuOrigin(QSizeF(60, 24), 180);
+    EXPECT_EQ(origin, QPointF(-120, 28));
+
+    const std::vector<windows::LaterMenuEntry> entries = body.laterMenu();
+    ASSERT_FALSE(entries.empty());
+    for (const windows::LaterMenuEntry& entry : entries) {
+        EXPECT_FALSE(entry.title.isEmpty());
+        EXPECT_FALSE(entry.help.isEmpty()) << entry.title.toStdString();
+    }
+    const auto until = std::find_if(entries.begin(), entries.end(), [](const windows::LaterMenuEntry& e) {
+        return e.choice.kind == LaterChoice::Kind::until;
+    });
+    ASSERT_NE(until, entries.end());
+    body.setDraft(q("Thanks Ann, Tuesday works."));
+    body.chooseLater(until->choice);
+    EXPECT_EQ(w.loop().draft, q("Thanks Ann, Tuesday works."));
+    EXPECT_EQ(w.loop().snoozedUntil, until->choice.until);
+
+    w.change([](Loop& l) { l.status = Loop::Status::sending; });
+    more = std::make_unique<QObject>();
+    body.setMoreAnchor(more.get());
+    body.laterAsked();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(menu.count(), 1) << "Later does not apply to a send under way";
 }
 
 TEST(ItemBody, ANewItemStartsAfreshButKeepsTheTrayUnfolded) {
