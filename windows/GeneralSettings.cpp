@@ -408,6 +408,17 @@ QVariantList GeneralSettingsView::notWaitingOn() const {
     QVariantList out;
     if (!model_)
         return out;
+    if (simpleLook()) {
+        // The simple look lists the subjects as rules of what shows.
+        for (const QString& entry : model_->core().prefs().notWaitingOn)
+            out.push_back(QVariantMap{
+                {QStringLiteral("text"), entry},
+                {QStringLiteral("shown"), QStringLiteral("Sent “") + entry + QStringLiteral("…”")},
+                {QStringLiteral("rule"), QStringLiteral("Not a follow-up")},
+                {QStringLiteral("help"), QStringLiteral("Emails you send whose subject starts like this don't become "
+                                                        "follow-ups. Brenvix also skips automated mail.")}});
+        return out;
+    }
     for (const QString& entry : model_->core().prefs().notWaitingOn)
         out.push_back(QVariantMap{
             {QStringLiteral("text"), entry},

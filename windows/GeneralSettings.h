@@ -151,7 +151,8 @@ class GeneralSettingsView : public QObject {
     QVariantList notifySwitches() const;
     int messagesShown() const;
     bool archiveClosesCards() const;
-    // {text, shown, help}: the subjects as stored.
+    // {text, shown, help}: the subjects as stored; in the simple look also
+    // {rule}, each row the rule "Not a follow-up" of what shows.
     QVariantList notWaitingOn() const;
     // {key, title, help, on}: at login, shortcuts, asking by voice.
     QVariantList computerSwitches() const;

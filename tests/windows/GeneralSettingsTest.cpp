@@ -309,6 +309,13 @@ TEST_F(GeneralPage, TheSimpleLookListsTheShortcutsWhileOnAndLetsAnAwaySwitchWith
     model.core().mutatePrefs([](Preferences& p) { p.globalShortcut = false; });
     EXPECT_TRUE(page.shortcutList().isEmpty());
 
+    // A subject not waited on reads as a rule of what shows.
+    model.core().mutatePrefs([](Preferences& p) { p.notWaitingOn = {QStringLiteral("Invoice")}; });
+    ASSERT_EQ(page.notWaitingOn().size(), 1);
+    EXPECT_EQ(page.notWaitingOn()[0].toMap().value(QStringLiteral("shown")).toString(),
+              QString::fromUtf8("Sent \u201cInvoice\u2026\u201d"));
+    EXPECT_EQ(page.notWaitingOn()[0].toMap().value(QStringLiteral("rule")).toString(), QStringLiteral("Not a follow-up"));
+
     // Slack is not connected here: an away switch left on can go off, then stays off.
     model.core().mutatePrefs([](Preferences& p) { p.slackWhenAway = true; });
     EXPECT_TRUE(page.away().value(QStringLiteral("enabled")).toBool());

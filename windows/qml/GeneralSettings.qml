@@ -340,6 +340,7 @@ Item {
                 spacing: root.page.gap
                 visible: root.page.notWaitingOn.length > 0
                 Header {
+                    visible: !root.page.simpleLook
                     text: root.texts.notWaitingOn
                     help: root.texts.notWaitingOnHelp
                 }
@@ -352,7 +353,7 @@ Item {
                         implicitHeight: removeButton.implicitHeight
                         Text {
                             anchors.left: parent.left
-                            anchors.right: removeButton.left
+                            anchors.right: ruleLabel.left
                             anchors.rightMargin: root.page.gap
                             anchors.verticalCenter: parent.verticalCenter
                             text: subject.modelData.shown
@@ -361,6 +362,16 @@ Item {
                             maximumLineCount: 1
                             color: Theme.primary
                             font.pointSize: Theme.bodySize * Theme.pointScale
+                        }
+                        Text {
+                            id: ruleLabel
+                            anchors.right: removeButton.left
+                            anchors.rightMargin: text === "" ? 0 : root.page.gap
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: subject.modelData.rule ?? ""
+                            textFormat: Text.PlainText
+                            color: Theme.secondary
+                            font.pointSize: Theme.captionSize * Theme.pointScale
                         }
                         QuietButton {
                             id: removeButton
@@ -376,7 +387,10 @@ Item {
                         }
                     }
                 }
-                Caption { text: root.texts.notWaitingOnFooter }
+                Caption {
+                    visible: !root.page.simpleLook
+                    text: root.texts.notWaitingOnFooter
+                }
             }
 
             // 6–8. About you, the writing rules and the priority people.
