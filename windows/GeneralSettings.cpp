@@ -6,6 +6,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/SourcesState.h"
 #include "model/TickGate.h"
 #include "model/records/Moment.h"
 #include "ui/AppUpdater.h"
@@ -15,6 +16,7 @@
 #include "triage/GmailClosers.h"
 #include "ui/Sounds.h"
 #include "windows/OnboardingFlow.h"
+#include "windows/PhoneCaptureSection.h"
 
 #include <QGuiApplication>
 #include <QWindow>
@@ -43,13 +45,14 @@ constexpr NotifyRow kNotifyRows[] = {
 
 // The three keys from any app, in the order the note names them.
 struct KeyRow {
+    const char* name;
     const char* text;
     bool (*registered)(const ListState&);
 };
 const KeyRow kKeyRows[] = {
-    {"Ctrl+Alt+Space", [](const ListState& l) { return l.shortcutRegistered(); }},
-    {"Ctrl+Alt+N", [](const ListState& l) { return l.addShortcutRegistered(); }},
-    {"Ctrl+Alt+W", [](const ListState& l) { return l.agentShortcutRegistered(); }},
+    {"Open Brenvix", "Ctrl+Alt+Space", [](const ListState& l) { return l.shortcutRegistered(); }},
+    {"Add something in a line", "Ctrl+Alt+N", [](const ListState& l) { return l.addShortcutRegistered(); }},
+    {"Open the next agent waiting on you", "Ctrl+Alt+W", [](const ListState& l) { return l.agentShortcutRegistered(); }},
 };
 
 QVariantMap switchRow(const QString& key, const QString& title, const QString& help, bool on) {
@@ -144,6 +147,17 @@ void GeneralSettingsView::setView(SettingsView* view) {
 
 void GeneralSettingsView::setModel(AppModel& model) { follow(&model); }
 
+void GeneralSettingsView::setLook(SettingsLook look) {
+    look_ = look;
+    emit changed();
+}
+
+SettingsLook GeneralSettingsView::look() const {
+    if (look_)
+        return *look_;
+    return view_ ? view_->look() : SettingsLook::full;
+}
+
 void GeneralSettingsView::follow(AppModel* model) {
     for (const QMetaObject::Connection& c : watching_)
         disconnect(c);
@@ -157,6 +171,9 @@ void GeneralSettingsView::follow(AppModel* model) {
             connect(&list, &ListState::shortcutRegisteredChanged, this, again),
             connect(&list, &ListState::addShortcutRegisteredChanged, this, again),
             connect(&list, &ListState::agentShortcutRegisteredChanged, this, again),
+            // Slack and Google decide the summary and the away switch.
+            connect(&model_->sources(), &SourcesState::secretsChanged, this, again),
+            connect(&model_->sources(), &SourcesState::googleAccountsChanged, this, again),
             // Changes made in the desktop's settings show when the user comes back.
         };
         if (qGuiApp)
@@ -211,7 +228,7 @@ void GeneralSettingsView::setOpenAtLogin(bool on) {
 }
 
 QVariantMap GeneralSettingsView::texts() const {
-    return {
+    QVariantMap texts{
         {QStringLiteral("nameTitle"), QStringLiteral("Your first name")},
         {QStringLiteral("namePlaceholder"), QStringLiteral("First name")},
         {QStringLiteral("nameHelp"), QStringLiteral("Used in greetings and sign-offs")},
@@ -257,6 +274,18 @@ QVariantMap GeneralSettingsView::texts() const {
         {QStringLiteral("tourHelp"), QStringLiteral("Open the welcome tour in its own window")},
         {QStringLiteral("versionTitle"), QStringLiteral("Version")},
     };
+    if (simpleLook()) {
+        texts.insert(QStringLiteral("rhythm"), QStringLiteral("Your day"));
+        texts.insert(QStringLiteral("rhythmHelp"), QString());
+        texts.insert(QStringLiteral("workDaysHelp"),
+                     QStringLiteral("The days your morning plan, midday check-in and wind-down come. On days off, what "
+                                    "comes in waits for your next morning plan."));
+        texts.insert(QStringLiteral("notice"), QStringLiteral("Notifications are off"));
+        texts.insert(QStringLiteral("messages"), QStringLiteral("What shows"));
+        texts.insert(QStringLiteral("fewer"), QStringLiteral("Only clear asks"));
+        texts.insert(QStringLiteral("computer"), QStringLiteral("This computer"));
+    }
+    return texts;
 }
 
 QString GeneralSettingsView::firstName() const { return model_ ? model_->core().prefs().firstName : QString(); }
@@ -279,7 +308,9 @@ QVariantList GeneralSettingsView::times() const {
                  "When your plan for the day arrives each morning; on a day whose first meeting is earlier, a "
                  "quarter of an hour before it",
                  p.morningHour, p.morningMinute, 4, 11),
-            menu("shutdown", "Wind-down", "When your end-of-day note arrives; free times end here too",
+            menu("shutdown", "Wind-down",
+                 simpleLook() ? "When your day winds down; free times end here too"
+                              : "When your end-of-day note arrives; free times end here too",
                  p.shutdownHour, p.shutdownMinute, 12, 23)};
 }
 
@@ -296,11 +327,40 @@ QVariantList GeneralSettingsView::rhythmSwitches() const {
         return {};
     const Preferences& p = model_->core().prefs();
     return {switchRow(QStringLiteral("midday"), QStringLiteral("Midday check-in"),
-                      QStringLiteral("One note when a free stretch begins, if something's waiting"), p.middayCheckIn()),
+                      simpleLook() ? QStringLiteral("One note when a free stretch begins, if something's due, owed to "
+                                                    "your next meeting, or a few replies are waiting")
+                                   : QStringLiteral("One note when a free stretch begins, if something's waiting"),
+                      p.middayCheckIn()),
             switchRow(QStringLiteral("moveHolds"), QStringLiteral("Move Brenvix's calendar holds without asking"),
                       QStringLiteral("When a meeting lands on time Brenvix held, move it to the next free time, with "
                                      "Undo. Off, Brenvix asks first."),
                       p.moveHoldsOnItsOwn)};
+}
+
+QVariantMap GeneralSettingsView::summary() const {
+    if (!model_)
+        return {};
+    const PhoneSectionFace face = phoneSectionFace(phoneFacts(*model_), SettingsLook::simple);
+    QVariantList options;
+    for (const SummaryOption& option : face.summaryOptions)
+        options.push_back(option.title);
+    return {{QStringLiteral("title"), QStringLiteral("Morning summary")},
+            {QStringLiteral("help"), face.summaryHelp},
+            {QStringLiteral("options"), options},
+            {QStringLiteral("index"), face.summaryIndex},
+            {QStringLiteral("enabled"), face.summaryEnabled}};
+}
+
+QVariantMap GeneralSettingsView::away() const {
+    if (!model_)
+        return {};
+    const PhoneSectionFace face = phoneSectionFace(phoneFacts(*model_), SettingsLook::simple);
+    return {{QStringLiteral("title"), QStringLiteral("Reach you in Slack when you're away")},
+            {QStringLiteral("help"), face.awayHelp},
+            {QStringLiteral("on"), face.awayOn},
+            {QStringLiteral("enabled"), face.awayEnabled},
+            {QStringLiteral("managedNote"),
+             face.managedNoteShown ? QStringLiteral("Set by your organization.") : QString()}};
 }
 
 bool GeneralSettingsView::noticeShown() const { return notifications_ && !allowed(*notifications_); }
@@ -348,6 +408,17 @@ QVariantList GeneralSettingsView::notWaitingOn() const {
     QVariantList out;
     if (!model_)
         return out;
+    if (simpleLook()) {
+        // The simple look lists the subjects as rules of what shows.
+        for (const QString& entry : model_->core().prefs().notWaitingOn)
+            out.push_back(QVariantMap{
+                {QStringLiteral("text"), entry},
+                {QStringLiteral("shown"), QStringLiteral("Sent “") + entry + QStringLiteral("…”")},
+                {QStringLiteral("rule"), QStringLiteral("Not a follow-up")},
+                {QStringLiteral("help"), QStringLiteral("Emails you send whose subject starts like this don't become "
+                                                        "follow-ups. Brenvix also skips automated mail.")}});
+        return out;
+    }
     for (const QString& entry : model_->core().prefs().notWaitingOn)
         out.push_back(QVariantMap{
             {QStringLiteral("text"), entry},
@@ -364,12 +435,23 @@ QVariantList GeneralSettingsView::computerSwitches() const {
     return {switchRow(QStringLiteral("openAtLogin"), QStringLiteral("Open Brenvix when you log in"),
                       QStringLiteral("Start Brenvix each time you log in to this computer"), openAtLogin_),
             switchRow(QStringLiteral("globalShortcut"), QStringLiteral("Shortcuts from any app"),
+                      simpleLook() ? QStringLiteral("Work from any app, without leaving what you're doing") :
                       QStringLiteral("Ctrl+Alt+Space shows or hides Brenvix; Ctrl+Alt+N adds something in a line, "
                                      "without leaving what you're doing; Ctrl+Alt+W goes to the next coding agent "
                                      "waiting on you"),
                       p.globalShortcut),
             switchRow(QStringLiteral("askAnywhere"), QStringLiteral("Hold Ctrl+Alt+A in any app and say someone's name"),
                       QString(), p.askAnywhere)};
+}
+
+QVariantList GeneralSettingsView::shortcutList() const {
+    QVariantList out;
+    if (!model_ || !simpleLook() || !model_->core().prefs().globalShortcut)
+        return out;
+    for (const KeyRow& key : kKeyRows)
+        out.push_back(QVariantMap{{QStringLiteral("name"), QString::fromLatin1(key.name)},
+                                  {QStringLiteral("keys"), QString::fromLatin1(key.text)}});
+    return out;
 }
 
 bool GeneralSettingsView::soundsShown() const { return model_ && !list::usesGlassSea(*model_); }
@@ -440,6 +522,10 @@ void GeneralSettingsView::setSwitch(const QString& key, bool on) {
             core.mutatePrefs([&](Preferences& p) { p.mutedNotifications = mutedAfter(p.mutedNotifications, kind, on); });
     } else if (key == u"midday") {
         core.mutatePrefs([&](Preferences& p) { p.middayCheckInChoice = on; });
+    } else if (key == u"slackWhenAway") {
+        // Managed, or off with Slack gone: the switch springs back.
+        if (phoneSectionFace(phoneFacts(*model_), SettingsLook::simple).awayEnabled && core.prefs().slackWhenAway != on)
+            core.mutatePrefs([&](Preferences& p) { p.slackWhenAway = on; });
     } else if (key == u"moveHolds") {
         core.mutatePrefs([&](Preferences& p) { p.moveHoldsOnItsOwn = on; });
     } else if (key == u"archive") {
@@ -458,6 +544,18 @@ void GeneralSettingsView::setSwitch(const QString& key, bool on) {
         google::setDemoMode(*model_, on);
     }
     // A refused or equal change springs back.
+    emit changed();
+}
+
+void GeneralSettingsView::chooseSummary(int index) {
+    if (!model_)
+        return;
+    const PhoneSectionFace face = phoneSectionFace(phoneFacts(*model_), SettingsLook::simple);
+    if (face.summaryEnabled && index >= 0 && index < int(face.summaryOptions.size())) {
+        const MorningSummaryChannel channel = face.summaryOptions[std::size_t(index)].channel;
+        if (model_->core().prefs().morningSummaryChoice != channel)
+            model_->core().mutatePrefs([channel](Preferences& p) { p.morningSummaryChoice = channel; });
+    }
     emit changed();
 }
 

@@ -75,11 +75,14 @@ class GeneralSettingsView : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(SettingsView* view READ view WRITE setView NOTIFY changed)
-    Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
+    Q_PROPERTY(bool simpleLook READ simpleLook NOTIFY changed)
+    Q_PROPERTY(QVariantMap texts READ texts NOTIFY changed)
     Q_PROPERTY(QString firstName READ firstName NOTIFY changed)
     Q_PROPERTY(QVariantList times READ times NOTIFY changed)
     Q_PROPERTY(QVariantList workDays READ workDays NOTIFY changed)
     Q_PROPERTY(QVariantList rhythmSwitches READ rhythmSwitches NOTIFY changed)
+    Q_PROPERTY(QVariantMap summary READ summary NOTIFY changed)
+    Q_PROPERTY(QVariantMap away READ away NOTIFY changed)
     Q_PROPERTY(bool noticeShown READ noticeShown NOTIFY changed)
     Q_PROPERTY(QString noticeButton READ noticeButton NOTIFY changed)
     Q_PROPERTY(QString noticeButtonHelp READ noticeButtonHelp NOTIFY changed)
@@ -88,6 +91,7 @@ class GeneralSettingsView : public QObject {
     Q_PROPERTY(bool archiveClosesCards READ archiveClosesCards NOTIFY changed)
     Q_PROPERTY(QVariantList notWaitingOn READ notWaitingOn NOTIFY changed)
     Q_PROPERTY(QVariantList computerSwitches READ computerSwitches NOTIFY changed)
+    Q_PROPERTY(QVariantList shortcutList READ shortcutList NOTIFY changed)
     Q_PROPERTY(bool soundsShown READ soundsShown NOTIFY changed)
     Q_PROPERTY(bool softSounds READ softSounds NOTIFY changed)
     Q_PROPERTY(QString footerNote READ footerNote NOTIFY changed)
@@ -96,6 +100,7 @@ class GeneralSettingsView : public QObject {
     Q_PROPERTY(bool demoMode READ demoMode NOTIFY changed)
     Q_PROPERTY(QString version READ version CONSTANT)
     Q_PROPERTY(int gap READ gap CONSTANT)
+    Q_PROPERTY(int shortcutIndent READ shortcutIndent CONSTANT)
     Q_PROPERTY(int groupGap READ groupGap CONSTANT)
 
   public:
@@ -114,7 +119,13 @@ class GeneralSettingsView : public QObject {
     // app's hot keys, ui/GlobalHotKey.h).
     void setDesktopOffersKeys(std::function<bool()> offers) { offersKeys_ = std::move(offers); }
 
+    // The look the page is drawn in: the window's, unless a test sets one.
+    void setLook(SettingsLook look);
+    SettingsLook look() const;
+    bool simpleLook() const { return look() == SettingsLook::simple; }
+
     int gap() const { return 8; }
+    int shortcutIndent() const { return 12; }
     int groupGap() const { return 14; }
 
     // The page's fixed words: headers, row titles, hover help.
@@ -127,6 +138,12 @@ class GeneralSettingsView : public QObject {
     QVariantList rhythmSwitches() const;
     // The notice that notifications are off, shown once their state was read
     // and they are not allowed; its button, empty when there is none.
+    // The simple look's "Your day" rows that the full look keeps with phone
+    // capture: the morning summary {title, help, options, index, enabled}
+    // and reaching the user in Slack {title, help, on, enabled, managedNote}
+    // (the note empty unless the organisation sets the switch).
+    QVariantMap summary() const;
+    QVariantMap away() const;
     bool noticeShown() const;
     QString noticeButton() const;
     QString noticeButtonHelp() const;
@@ -134,10 +151,14 @@ class GeneralSettingsView : public QObject {
     QVariantList notifySwitches() const;
     int messagesShown() const;
     bool archiveClosesCards() const;
-    // {text, shown, help}: the subjects as stored.
+    // {text, shown, help}: the subjects as stored; in the simple look also
+    // {rule}, each row the rule "Not a follow-up" of what shows.
     QVariantList notWaitingOn() const;
     // {key, title, help, on}: at login, shortcuts, asking by voice.
     QVariantList computerSwitches() const;
+    // The simple look's list under the shortcuts switch while it is on:
+    // {name, keys}, in the footer's order; empty otherwise.
+    QVariantList shortcutList() const;
     bool soundsShown() const;
     bool softSounds() const;
     QString footerNote() const;
@@ -156,6 +177,7 @@ class GeneralSettingsView : public QObject {
     Q_INVOKABLE void setWorkDays(const QVariantList& days);
     // Any switch of the page by its key.
     Q_INVOKABLE void setSwitch(const QString& key, bool on);
+    Q_INVOKABLE void chooseSummary(int index);
     Q_INVOKABLE void setMessagesShown(int position);
     Q_INVOKABLE void removeNotWaitingOn(const QString& text);
     Q_INVOKABLE void turnOnNotifications();
@@ -178,6 +200,7 @@ class GeneralSettingsView : public QObject {
     LoginItemAccess login_;
     NotificationsSettingsOpener opener_;
     std::function<bool()> offersKeys_;
+    std::optional<SettingsLook> look_;
     bool openAtLogin_ = false;
     std::optional<QString> loginProblem_;
     std::optional<Notifier::Authorization> notifications_;

@@ -64,7 +64,8 @@ std::vector<SummaryOption> morningSummaryOptions(const PhoneFacts& f, SettingsLo
     return options;
 }
 
-PhoneSectionFace phoneSectionFace(const PhoneFacts& f) {
+PhoneSectionFace phoneSectionFace(const PhoneFacts& f, SettingsLook look) {
+    const bool simple = look == SettingsLook::simple;
     PhoneSectionFace face;
     if (f.captureOn)
         face.rows.push_back(phoneRow("mic", "", "Siri and Shortcuts", PhoneKind::working,
@@ -100,18 +101,34 @@ PhoneSectionFace phoneSectionFace(const PhoneFacts& f) {
                              "2\u201d in its thread, your coding agents' approvals and questions, to answer with yes, no "
                              "or a number, and their finished turns, to reply with your next prompt. Slack doesn't "
                              "notify you of your own messages, so look there when you're away.")
-            : QStringLiteral("Connect Slack above to get your morning plan and answer your coding agents from your phone");
+        : simple ? QStringLiteral("Connect Slack in Accounts to get your morning plan and answer your coding agents from "
+                                  "your phone")
+                 : QStringLiteral("Connect Slack above to get your morning plan and answer your coding agents from your phone");
     face.managedNoteShown = f.managedAway.has_value();
     face.awayNote = f.slackConnected ? QStringLiteral("Posts to your Slack DM with yourself, as you.")
                                      : QStringLiteral("Connect Slack above first.");
 
     face.summaryOptions = morningSummaryOptions(f, SettingsLook::full);
+    if (simple)
+        for (SummaryOption& option : face.summaryOptions) {
+            if (option.channel == MorningSummaryChannel::slack)
+                option.title = QStringLiteral("In your Slack DM");
+            else if (option.channel == MorningSummaryChannel::email)
+                option.title = QStringLiteral("By email to you");
+        }
     const MorningSummaryChannel current = f.summary.value_or(MorningSummaryChannel::off);
     for (std::size_t i = 0; i < face.summaryOptions.size(); ++i)
         if (face.summaryOptions[i].channel == current)
             face.summaryIndex = int(i);
     face.summaryEnabled = f.slackConnected || f.gmailConnected || current != MorningSummaryChannel::off;
-    face.summaryHelp = summaryHelpFor(f);
+    if (!simple)
+        face.summaryHelp = summaryHelpFor(f);
+    else if (f.slackConnected || f.gmailConnected)
+        face.summaryHelp = QStringLiteral("At your morning plan's time, the three things that matter most today, each "
+                                          "with a link that opens it in Brenvix with the reply ready. Only to you.");
+    else
+        face.summaryHelp =
+            QStringLiteral("Connect Slack or Gmail in Accounts to get the three things that matter most each morning");
     return face;
 }
 

@@ -79,7 +79,9 @@ struct PhoneSectionFace {
     bool summaryEnabled = false;
     QString summaryHelp;
 };
-PhoneSectionFace phoneSectionFace(const PhoneFacts& facts);
+// In the simple look the summary and the away switch sit on the General tab:
+// their options and help send the user to Accounts.
+PhoneSectionFace phoneSectionFace(const PhoneFacts& facts, SettingsLook look = SettingsLook::full);
 
 class PhoneCaptureSection : public QObject {
     Q_OBJECT

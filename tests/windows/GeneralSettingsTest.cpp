@@ -16,6 +16,7 @@
 #include "tests/support/ScopedHome.h"
 #include "tests/windows/ModelWithDefaults.h"
 #include "windows/OnboardingFlow.h"
+#include "windows/PhoneCaptureSection.h"
 #include "windows/YourProducts.h"
 
 #include <QCoreApplication>
@@ -247,6 +248,89 @@ TEST_F(GeneralPage, TheFooterTellsKeysTakenFromKeysThisDesktopCannotGive) {
     refuse = true;
     page.setSwitch(QStringLiteral("openAtLogin"), true);
     EXPECT_EQ(page.footerNote(), OnboardingFlow::loginItemProblem());
+}
+
+// The simple look keeps the morning summary and the away switch on this tab,
+// sending the user to Accounts while Slack and Google are missing.
+TEST(SimpleGeneralDay, TheSummaryOffersWhatIsConnectedOrStoredAndTheAwaySwitchCanAlwaysGoOff) {
+    PhoneFacts none;
+    PhoneFacts emailStored;
+    emailStored.summary = MorningSummaryChannel::email;
+    PhoneFacts slack;
+    slack.slackToken = slack.slackConnected = true;
+    PhoneFacts awayWithoutSlack;
+    awayWithoutSlack.away = true;
+    PhoneFacts managed = slack;
+    managed.managedAway = false;
+    const QString connect =
+        QStringLiteral("Connect Slack or Gmail in Accounts to get the three things that matter most each morning");
+    const struct {
+        const char* what;
+        PhoneFacts facts;
+        QStringList options;
+        bool summaryEnabled;
+        bool helpAsksToConnect;
+        bool awayEnabled;
+        bool awayOn;
+        bool managedNote;
+    } cases[] = {
+        {"nothing connected", none, {"Off"}, false, true, false, false, false},
+        {"email stored, no Google", emailStored, {"Off", "By email to you"}, true, true, false, false, false},
+        {"Slack connected", slack, {"Off", "In your Slack DM"}, true, false, true, false, false},
+        {"away on without Slack", awayWithoutSlack, {"Off"}, false, true, true, true, false},
+        {"organisation sets away", managed, {"Off", "In your Slack DM"}, true, false, false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PhoneSectionFace face = phoneSectionFace(c.facts, SettingsLook::simple);
+        QStringList titles;
+        for (const SummaryOption& option : face.summaryOptions) {
+            titles << option.title;
+        }
+        EXPECT_EQ(titles, c.options);
+        EXPECT_EQ(face.summaryEnabled, c.summaryEnabled);
+        EXPECT_EQ(face.summaryHelp == connect, c.helpAsksToConnect);
+        EXPECT_EQ(face.awayEnabled, c.awayEnabled);
+        EXPECT_EQ(face.awayOn, c.awayOn);
+        EXPECT_EQ(face.managedNoteShown, c.managedNote);
+        EXPECT_EQ(face.awayHelp.startsWith(u"Connect Slack in Accounts"), !c.facts.slackConnected);
+    }
+}
+
+TEST_F(GeneralPage, TheSimpleLookListsTheShortcutsWhileOnAndLetsAnAwaySwitchWithoutSlackOnlyGoOff) {
+    page.setLook(SettingsLook::simple);
+    open();
+    EXPECT_EQ(page.texts().value(QStringLiteral("rhythm")).toString(), QStringLiteral("Your day"));
+    model.core().mutatePrefs([](Preferences& p) { p.globalShortcut = true; });
+    const QVariantList shortcuts = page.shortcutList();
+    ASSERT_EQ(shortcuts.size(), 3);
+    EXPECT_EQ(shortcuts[1].toMap().value(QStringLiteral("name")).toString(), QStringLiteral("Add something in a line"));
+    EXPECT_EQ(shortcuts[1].toMap().value(QStringLiteral("keys")).toString(), QStringLiteral("Ctrl+Alt+N"));
+    model.core().mutatePrefs([](Preferences& p) { p.globalShortcut = false; });
+    EXPECT_TRUE(page.shortcutList().isEmpty());
+
+    // A subject not waited on reads as a rule of what shows.
+    model.core().mutatePrefs([](Preferences& p) { p.notWaitingOn = {QStringLiteral("Invoice")}; });
+    ASSERT_EQ(page.notWaitingOn().size(), 1);
+    EXPECT_EQ(page.notWaitingOn()[0].toMap().value(QStringLiteral("shown")).toString(),
+              QString::fromUtf8("Sent \u201cInvoice\u2026\u201d"));
+    EXPECT_EQ(page.notWaitingOn()[0].toMap().value(QStringLiteral("rule")).toString(), QStringLiteral("Not a follow-up"));
+
+    // Slack is not connected here: an away switch left on can go off, then stays off.
+    model.core().mutatePrefs([](Preferences& p) { p.slackWhenAway = true; });
+    EXPECT_TRUE(page.away().value(QStringLiteral("enabled")).toBool());
+    page.setSwitch(QStringLiteral("slackWhenAway"), false);
+    EXPECT_FALSE(prefs().slackWhenAway);
+    EXPECT_FALSE(page.away().value(QStringLiteral("enabled")).toBool());
+    page.setSwitch(QStringLiteral("slackWhenAway"), true);
+    EXPECT_FALSE(prefs().slackWhenAway);
+
+    // A stored email summary with no Google account can still be turned off.
+    model.core().mutatePrefs([](Preferences& p) { p.morningSummaryChoice = MorningSummaryChannel::email; });
+    EXPECT_EQ(page.summary().value(QStringLiteral("index")).toInt(), 1);
+    page.chooseSummary(0);
+    EXPECT_EQ(prefs().morningSummaryChoice, MorningSummaryChannel::off);
+    EXPECT_FALSE(page.summary().value(QStringLiteral("enabled")).toBool());
 }
 
 TEST_F(GeneralPage, TheNoticeShowsWhileNotificationsAreOffAndOpensTheDesktopsSettings) {

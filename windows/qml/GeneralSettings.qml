@@ -54,8 +54,9 @@ Item {
             width: parent.width
             spacing: root.page.groupGap
 
-            // 1. The name.
+            // 1. The name (the simple look has none).
             Item {
+                visible: !root.page.simpleLook
                 width: form.width
                 implicitHeight: nameField.implicitHeight
                 Text {
@@ -96,9 +97,9 @@ Item {
                     help: root.texts.rhythmHelp
                 }
                 Repeater {
-                    model: root.page.times
+                    model: root.page.times.slice(0, 1)
                     delegate: TimeMenu {
-                        id: timeMenu
+                        id: morningMenu
                         required property var modelData
                         title: modelData.title
                         hour: modelData.hour
@@ -107,10 +108,71 @@ Item {
                         lastHour: modelData.lastHour
                         Accessible.name: modelData.title
                         onPicked: (hour, minute) => root.page.pickTime(modelData.key, hour, minute)
-                        HoverHandler { id: timeHover }
+                        HoverHandler { id: morningHover }
                         PlainToolTip {
-                            visible: timeHover.hovered
-                            text: timeMenu.modelData.help
+                            visible: morningHover.hovered
+                            text: morningMenu.modelData.help
+                        }
+                    }
+                }
+                // The simple look's morning summary.
+                Row {
+                    visible: root.page.simpleLook
+                    spacing: root.page.gap
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: root.page.summary.title ?? ""
+                        textFormat: Text.PlainText
+                        color: Theme.primary
+                        font.pointSize: Theme.bodySize * Theme.pointScale
+                    }
+                    C.ComboBox {
+                        id: summaryPicker
+                        anchors.verticalCenter: parent.verticalCenter
+                        enabled: root.page.summary.enabled ?? false
+                        model: root.page.summary.options ?? []
+                        currentIndex: root.page.summary.index ?? 0
+                        implicitContentWidthPolicy: C.ComboBox.WidestText
+                        // A new list of options would leave the first one shown.
+                        onModelChanged: currentIndex = Qt.binding(() => root.page.summary.index ?? 0)
+                        font.pointSize: Theme.bodySize * Theme.pointScale
+                        palette.button: Theme.subtleFill
+                        palette.buttonText: Theme.primary
+                        palette.text: Theme.primary
+                        palette.window: Paper.panelOpaqueSurface
+                        palette.base: Paper.panelOpaqueSurface
+                        palette.light: Theme.hoverWash
+                        palette.highlight: Paper.paperAliasColorA
+                        palette.dark: Theme.secondary
+                        Accessible.name: root.page.summary.title ?? ""
+                        Accessible.description: root.page.summary.help ?? ""
+                        onActivated: index => {
+                            root.page.chooseSummary(index);
+                            currentIndex = Qt.binding(() => root.page.summary.index ?? 0);
+                        }
+                        HoverHandler { id: summaryHover }
+                        PlainToolTip {
+                            visible: summaryHover.hovered
+                            text: root.page.summary.help ?? ""
+                        }
+                    }
+                }
+                Repeater {
+                    model: root.page.times.slice(1)
+                    delegate: TimeMenu {
+                        id: windMenu
+                        required property var modelData
+                        title: modelData.title
+                        hour: modelData.hour
+                        minute: modelData.minute
+                        firstHour: modelData.firstHour
+                        lastHour: modelData.lastHour
+                        Accessible.name: modelData.title
+                        onPicked: (hour, minute) => root.page.pickTime(modelData.key, hour, minute)
+                        HoverHandler { id: windHover }
+                        PlainToolTip {
+                            visible: windHover.hovered
+                            text: windMenu.modelData.help
                         }
                     }
                 }
@@ -136,7 +198,32 @@ Item {
                     }
                 }
                 Repeater {
-                    model: root.page.rhythmSwitches
+                    model: root.page.rhythmSwitches.slice(0, 1)
+                    delegate: ModelSwitch {
+                        required property var modelData
+                        width: form.width
+                        title: modelData.title
+                        help: modelData.help
+                        on: modelData.on
+                        onFlipped: on => root.page.setSwitch(modelData.key, on)
+                    }
+                }
+                // The simple look's reaching the user in Slack.
+                ModelSwitch {
+                    visible: root.page.simpleLook
+                    width: form.width
+                    title: root.page.away.title ?? ""
+                    help: root.page.away.help ?? ""
+                    on: root.page.away.on ?? false
+                    enabled: root.page.away.enabled ?? false
+                    onFlipped: on => root.page.setSwitch("slackWhenAway", on)
+                }
+                Caption {
+                    visible: root.page.simpleLook && text !== ""
+                    text: root.page.away.managedNote ?? ""
+                }
+                Repeater {
+                    model: root.page.rhythmSwitches.slice(1)
                     delegate: ModelSwitch {
                         required property var modelData
                         width: form.width
@@ -253,6 +340,7 @@ Item {
                 spacing: root.page.gap
                 visible: root.page.notWaitingOn.length > 0
                 Header {
+                    visible: !root.page.simpleLook
                     text: root.texts.notWaitingOn
                     help: root.texts.notWaitingOnHelp
                 }
@@ -265,7 +353,7 @@ Item {
                         implicitHeight: removeButton.implicitHeight
                         Text {
                             anchors.left: parent.left
-                            anchors.right: removeButton.left
+                            anchors.right: ruleLabel.left
                             anchors.rightMargin: root.page.gap
                             anchors.verticalCenter: parent.verticalCenter
                             text: subject.modelData.shown
@@ -274,6 +362,16 @@ Item {
                             maximumLineCount: 1
                             color: Theme.primary
                             font.pointSize: Theme.bodySize * Theme.pointScale
+                        }
+                        Text {
+                            id: ruleLabel
+                            anchors.right: removeButton.left
+                            anchors.rightMargin: text === "" ? 0 : root.page.gap
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: subject.modelData.rule ?? ""
+                            textFormat: Text.PlainText
+                            color: Theme.secondary
+                            font.pointSize: Theme.captionSize * Theme.pointScale
                         }
                         QuietButton {
                             id: removeButton
@@ -289,7 +387,10 @@ Item {
                         }
                     }
                 }
-                Caption { text: root.texts.notWaitingOnFooter }
+                Caption {
+                    visible: !root.page.simpleLook
+                    text: root.texts.notWaitingOnFooter
+                }
             }
 
             // 6–8. About you, the writing rules and the priority people.
@@ -305,6 +406,10 @@ Item {
             // 9. This computer.
             Group {
                 spacing: root.page.gap
+                Header {
+                    visible: root.page.simpleLook
+                    text: root.texts.computer ?? ""
+                }
                 Repeater {
                     model: root.page.computerSwitches
                     delegate: ModelSwitch {
@@ -314,6 +419,31 @@ Item {
                         help: modelData.help
                         on: modelData.on
                         onFlipped: on => root.page.setSwitch(modelData.key, on)
+                    }
+                }
+                // The simple look names the three shortcuts while they are on.
+                Repeater {
+                    model: root.page.shortcutList
+                    delegate: Item {
+                        required property var modelData
+                        width: form.width
+                        implicitHeight: shortcutName.implicitHeight
+                        Text {
+                            id: shortcutName
+                            x: root.page.shortcutIndent
+                            text: parent.modelData.name
+                            textFormat: Text.PlainText
+                            color: Theme.secondary
+                            font.pointSize: Theme.bodySize * Theme.pointScale
+                        }
+                        Text {
+                            anchors.right: parent.right
+                            text: parent.modelData.keys
+                            textFormat: Text.PlainText
+                            color: Theme.secondary
+                            font.family: "monospace"
+                            font.pointSize: Theme.bodySize * Theme.pointScale
+                        }
                     }
                 }
                 Item {
