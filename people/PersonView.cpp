@@ -12,6 +12,7 @@
 #include "people/LedgerRows.h"
 #include "people/OpenPerson.h"
 #include "people/PersonFiles.h"
+#include "people/Prep.h"
 #include "state/Preferences.h"
 #include "ui/RowMenus.h"
 #include "ui/SourceLogos.h"
@@ -193,6 +194,15 @@ void PersonViewModel::refresh() {
     nextMeeting_ = ledger_.nextMeeting
                        ? people::NextMeetingRow::of(*ledger_.nextMeeting, now, Calendar::current()).values()
                        : QVariantMap();
+
+    // The prep controls follow the person shown: made anew for another one,
+    // gone for someone inside the company.
+    const QString prepFor = prep::canPrepPerson(model_, person_.email, person_.domain) ? person_.key() : QString();
+    if (prepFor != prepFor_) {
+        delete prep_;
+        prep_ = prepFor.isEmpty() ? nullptr : new PrepControlsModel(model_, PrepTarget::forPerson(person_), std::nullopt, this);
+        prepFor_ = prepFor;
+    }
 
     sections_.clear();
     const auto section = [&](const QString& title, const std::vector<Loop>& loops, const QString& tint) {

@@ -12,6 +12,7 @@
 #include "model/records/Person.h"
 #include "model/records/Relationship.h"
 #include "people/PersonLedger.h"
+#include "people/PrepControlsView.h"
 
 #include <QObject>
 #include <QString>
@@ -92,6 +93,9 @@ class PersonViewModel : public QObject {
     // The next meeting's row (NextMeetingRow), or an empty map for none.
     Q_PROPERTY(QVariantMap nextMeeting READ nextMeeting NOTIFY changed)
     Q_PROPERTY(QString joinText READ joinText CONSTANT)
+    // The prep controls, for a person or company outside the company; none
+    // otherwise.
+    Q_PROPERTY(PrepControlsModel* prep READ prep NOTIFY changed)
     // Maps with "title", "count" and "rows" (LedgerRowModel values).
     Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
     Q_PROPERTY(QString filesTitle READ filesTitle CONSTANT)
@@ -144,6 +148,7 @@ class PersonViewModel : public QObject {
     QString leaveHelp() const;
     QVariantMap nextMeeting() const { return nextMeeting_; }
     static QString joinText() { return QStringLiteral("Join"); }
+    PrepControlsModel* prep() const { return prep_; }
     QVariantList sections() const { return sections_; }
     static QString filesTitle() { return QStringLiteral("Shared in Drive"); }
     QVariantList files() const { return files_; }
@@ -197,6 +202,8 @@ class PersonViewModel : public QObject {
     std::optional<QString> picked_;
     people::PersonLedger ledger_;
     people::PersonFiles* driveFiles_ = nullptr;
+    PrepControlsModel* prep_ = nullptr;
+    QString prepFor_;
 
     QVariantMap face_;
     QString nameNote_;

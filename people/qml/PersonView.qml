@@ -201,6 +201,18 @@ FocusScope {
                        : flick.width - 2 * root.view.bodyPadding
                 spacing: root.view.blockSpacing
 
+                // The prep controls, above the next meeting; made while
+                // shown, so the offer is noted when they are on screen.
+                Loader {
+                    active: root.view.prep !== null
+                    visible: active
+                    width: body.width
+                    sourceComponent: PrepControls {
+                        width: body.width
+                        controls: root.view.prep
+                    }
+                }
+
                 // The next meeting.
                 Rectangle {
                     visible: root.view.nextMeeting.title !== undefined
@@ -269,11 +281,9 @@ FocusScope {
                     }
                 }
 
-                // Still missing: meeting preparation for a person (its
-                // buttons above the next meeting and its steps editor after
-                // the Drive files), offered to nobody until preparation
-                // comes; and the person's chat block, which the chat views
-                // add between the next meeting and the sections.
+                // Still missing: the person's prep steps editor after the
+                // Drive files; and the person's chat block, which the chat
+                // views add between the next meeting and the sections.
 
                 Repeater {
                     model: root.view.sections

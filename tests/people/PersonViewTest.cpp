@@ -262,5 +262,20 @@ TEST(PersonViewFiles, ThreeOfSevenAndNoneOfAnEarlierPersonsLateAnswer) {
     EXPECT_TRUE(view.files().isEmpty());
 }
 
+TEST_F(PersonViewTest, PrepIsOfferedForSomeoneOutsideTheCompanyOnly) {
+    model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    model.sources().setGoogleAccounts({test::googleAccount(q("me@northwind.com"))});
+    PersonViewModel view(model, kAnn, false, false);
+    ASSERT_NE(view.prep(), nullptr);
+    PrepControlsModel* annsPrep = view.prep();
+    EXPECT_TRUE(annsPrep->leadHelp().contains(q("a brief on Ann")));
+
+    view.setPerson(Person{q("Bo Tan"), q("bo@northwind.com"), std::nullopt});
+    EXPECT_EQ(view.prep(), nullptr) << "a colleague is not prepped for";
+    view.setPerson(kExample);
+    ASSERT_NE(view.prep(), nullptr);
+    EXPECT_TRUE(view.prep()->leadHelp().contains(q("everyone at Example")));
+}
+
 } // namespace
 } // namespace brx::personViewTest

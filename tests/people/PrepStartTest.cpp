@@ -1,6 +1,7 @@
 #include "people/PrepStart.h"
 
 #include "people/PrepControls.h"
+#include "people/PrepControlsView.h"
 
 #include "foundation/AppFolder.h"
 #include "model/records/PrepKey.h"
@@ -20,6 +21,8 @@
 #include "tests/support/TempHome.h"
 #include "tests/support/Text.h"
 
+#include <QCoreApplication>
+#include <QSignalSpy>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -298,6 +301,37 @@ TEST_F(PrepStartTest, ControlsLook) {
     model->day().setPrepStepsEditing(std::nullopt);
     EXPECT_FALSE(prep::editPrepSteps(*model, meeting));
     EXPECT_EQ(model->day().prepStepsEditing(), std::nullopt);
+}
+
+TEST_F(PrepStartTest, ControlsViewFollowsThePrepAndRunsWhatIsPressed) {
+    handlers(true, false, false, false);
+    model->core().mutatePrefs([](Preferences& p) { p.codingAgent = q("claudeCode"); });
+    const PrepTarget meeting = PrepTarget::forMeeting(renewal());
+    PrepControlsModel view(*model, meeting);
+    EXPECT_FALSE(view.leadIsLabel());
+    EXPECT_EQ(view.leadText(), q("Prep with Claude Code"));
+    ASSERT_EQ(view.extras().size(), 1);
+    EXPECT_EQ(view.extras()[0].toMap()[q("title")].toString(), q("Copy brief"));
+
+    view.shown();
+    EXPECT_EQ(model->day().prepOffered.count(q("ev-renewal")), 1u);
+
+    view.runExtra(q("No such action"));
+    EXPECT_TRUE(copied.isEmpty());
+    view.runExtra(q("Copy brief"));
+    EXPECT_FALSE(copied.isEmpty());
+
+    // The agent's session has started: the row says so, and its main
+    // button is gone.
+    QSignalSpy redrawn(&view, &PrepControlsModel::changed);
+    model->day().setPreppingIn({{prepKey(meeting), LoopSource::claudeCode}});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(redrawn.count(), 1);
+    EXPECT_TRUE(view.leadIsLabel());
+    EXPECT_EQ(view.leadText(), q("Prepping in Claude Code"));
+    const std::size_t before = opened.size();
+    view.runLead();
+    EXPECT_EQ(opened.size(), before) << "the label starts nothing";
 }
 
 } // namespace

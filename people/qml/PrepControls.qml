@@ -1,0 +1,57 @@
+import QtQuick
+import Brenvix
+
+// The prep buttons of a meeting or a person: the lead (a label while a prep
+// runs, else the main button) and the extras beside it.
+Item {
+    id: root
+
+    property PrepControlsModel controls
+
+    implicitWidth: 460
+    implicitHeight: Math.max(row.implicitHeight, extras.implicitHeight)
+
+    Component.onCompleted: if (root.controls) root.controls.shown()
+
+    Row {
+        id: row
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: root.controls ? root.controls.spacing : 0
+
+        PrimaryLabel {
+            visible: root.controls !== null && root.controls.leadIsLabel
+            anchors.verticalCenter: parent.verticalCenter
+            title: root.controls ? root.controls.leadText : ""
+            symbol: root.controls ? root.controls.leadSymbol : ""
+            color: Paper.sea
+            size: Theme.captionSize
+            weight: Font.Normal
+        }
+        SoftButton {
+            visible: root.controls !== null && !root.controls.leadIsLabel && root.controls.leadSoft
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.controls ? root.controls.leadText : ""
+            symbol: root.controls ? root.controls.leadSymbol : ""
+            help: root.controls ? root.controls.leadHelp : ""
+            tint: Paper.sea
+            onClicked: root.controls.runLead()
+        }
+        QuietButton {
+            visible: root.controls !== null && !root.controls.leadIsLabel && !root.controls.leadSoft
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.controls ? root.controls.leadText : ""
+            symbol: root.controls ? root.controls.leadSymbol : ""
+            help: root.controls ? root.controls.leadHelp : ""
+            tint: Paper.sea
+            onClicked: root.controls.runLead()
+        }
+    }
+    CardExtras {
+        id: extras
+        x: row.width + row.spacing
+        width: Math.max(0, root.width - x)
+        anchors.verticalCenter: parent.verticalCenter
+        extras: root.controls ? root.controls.extras : []
+        onTriggered: (title, choice) => root.controls.runExtra(title)
+    }
+}
