@@ -4,6 +4,7 @@
 #include "agents/AgentDraftRecipients.h"
 #include "agents/AgentDrafts.h"
 #include "agents/ToolServer.h"
+#include "bench/QtBenchMain.h"
 #include "list/AgentReads.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -14,7 +15,6 @@
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 
-#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <benchmark/benchmark.h>
@@ -131,10 +131,4 @@ BENCHMARK(BM_RecipientsOfTenNames)->Unit(benchmark::kMillisecond);
 } // namespace
 } // namespace brx
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BRX_QT_BENCHMARK_MAIN()

@@ -5,6 +5,7 @@
 // time words again, as its view does).
 // Run by hand: QT_QPA_PLATFORM=offscreen ./build/bench/bench_NotebookBriefBench
 
+#include "bench/QtBenchMain.h"
 #include "bench/UserSizedState.h"
 #include "meetings/MeetingRecorder.h"
 #include "model/CoreState.h"
@@ -12,7 +13,6 @@
 #include "windows/pages/NotebookBrief.h"
 #include "windows/pages/VoiceDictation.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 namespace brx {
@@ -71,10 +71,4 @@ BENCHMARK(BM_KeptBriefTick)->Unit(benchmark::kMicrosecond);
 } // namespace
 } // namespace brx
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BRX_QT_BENCHMARK_MAIN()

@@ -2,6 +2,7 @@
 // 2 ms for all of them), and the history page's list over 5,000 entries of
 // the last 90 days, made afresh (opening History) and filtered again for a
 // keystroke in its search.
+#include "bench/QtBenchMain.h"
 #include "list/SimpleActions.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -10,7 +11,6 @@
 #include "tests/support/ModelEnv.h"
 #include "windows/SimpleHistory.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 #include <iterator>
@@ -100,10 +100,4 @@ BENCHMARK(BM_HistoryKeystroke)->Unit(benchmark::kMillisecond);
 } // namespace
 } // namespace brx
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BRX_QT_BENCHMARK_MAIN()

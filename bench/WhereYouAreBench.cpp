@@ -4,13 +4,13 @@
 // with 50 meetings today.
 // Run by hand: QT_QPA_PLATFORM=offscreen taskset -c 10 ./build/bench/bench_WhereYouAreBench
 
+#include "bench/QtBenchMain.h"
 #include "bench/UserSizedState.h"
 #include "capture/HeadsUp.h"
 #include "capture/WhereYouAre.h"
 #include "model/CoreState.h"
 #include "state/Preferences.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 namespace brx {
@@ -75,10 +75,4 @@ BENCHMARK(BM_MeetingClockLook)->Unit(benchmark::kMicrosecond);
 } // namespace
 } // namespace brx
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BRX_QT_BENCHMARK_MAIN()

@@ -4,6 +4,7 @@
 #include "foundation/SystemZone.h"
 #include "foundation/TextCharacters.h"
 #include "foundation/ZonedDateText.h"
+#include "model/BriefLines.h"
 
 #include <QStringList>
 
@@ -26,23 +27,7 @@ QString cut(const QString& text, qsizetype from, qsizetype keep) {
 
 } // namespace
 
-QString context::cleanToolText(QStringView text) {
-    const QString visible = strippingInvisibles(text);
-    QString out;
-    out.reserve(visible.size());
-    bool inSpace = false;
-    for (const QChar c : visible) {
-        if (c.isSpace()) {
-            inSpace = true;
-            continue;
-        }
-        // A run inside the text becomes one space; runs at either end go.
-        if (inSpace && !out.isEmpty()) out += u' ';
-        inSpace = false;
-        out += c;
-    }
-    return withoutMarkers(std::move(out));
-}
+QString context::cleanToolText(QStringView text) { return withoutMarkers(brief::cleanText(text)); }
 
 QString context::dayStamp(Timestamp at) {
     return posixDateFormatter(QStringLiteral("yyyy-MM-dd"), systemZone()).text(at);

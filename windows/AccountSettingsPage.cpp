@@ -32,9 +32,9 @@
 #include "windows/EraseAllData.h"
 #include "windows/AccountsGoogleRows.h"
 #include "windows/AccountsSourceRows.h"
+#include "windows/ExportSaveDialog.h"
 #include "windows/ServiceAccountRow.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
 
@@ -90,16 +90,7 @@ windows::AccountSettingsPage::AccountSettingsPage(AppModel& model, QObject* pare
         return notifier ? eraseAllLocalDataForGood(model_, *notifier)
                         : TextList{QStringLiteral("the notifications (no notifier to take them back)")};
     };
-    askSavePath = [](const QString& proposed, std::function<void(const QString&)> chosen) {
-        // Opened without a nested event loop; the dialog deletes itself.
-        auto* dialog = new QFileDialog(nullptr, QString(), QString(), QStringLiteral("JSON (*.json)"));
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        dialog->setAcceptMode(QFileDialog::AcceptSave);
-        dialog->setDefaultSuffix(QStringLiteral("json"));
-        dialog->selectFile(proposed);
-        QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [chosen](const QString& path) { chosen(path); });
-        dialog->open();
-    };
+    askSavePath = &windows::askExportSavePath;
     presenter_.onReplaced([this] { emit changed(); });
     refresh();
     takePendingSetup();

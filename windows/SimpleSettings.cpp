@@ -12,10 +12,10 @@
 #include "windows/AccountsSourceRows.h"
 #include "windows/AgentSettings.h"
 #include "windows/DataSharingSheet.h"
+#include "windows/ExportSaveDialog.h"
 #include "windows/OnboardingFlow.h"
 #include "windows/PhoneCaptureSection.h"
 
-#include <QFileDialog>
 #include <QPointer>
 
 namespace brx::windows {
@@ -62,16 +62,7 @@ SimpleSettingsPanel::SimpleSettingsPanel(AppModel& model, QObject* parent)
     : QObject(parent), model_(model), general_(new GeneralSettingsView(this)) {
     general_->setModel(model_);
     connect(general_, &GeneralSettingsView::changed, this, &SimpleSettingsPanel::changed);
-    askSavePath = [](const QString& proposed, std::function<void(const QString&)> chosen) {
-        // Opened without a nested event loop; the dialog deletes itself.
-        auto* dialog = new QFileDialog(nullptr, QString(), QString(), QStringLiteral("JSON (*.json)"));
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        dialog->setAcceptMode(QFileDialog::AcceptSave);
-        dialog->setDefaultSuffix(QStringLiteral("json"));
-        dialog->selectFile(proposed);
-        QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [chosen](const QString& path) { chosen(path); });
-        dialog->open();
-    };
+    askSavePath = &askExportSavePath;
 }
 
 SimpleSettingsPanel::~SimpleSettingsPanel() { setShown(false); }
