@@ -6,6 +6,7 @@
 #include "model/Interactions.h"
 #include "model/ListState.h"
 #include "model/PillHold.h"
+#include "model/PrepStepsChanges.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "model/Toast.h"
@@ -170,8 +171,11 @@ class service::WholeGraphAdoption::Work {
         else if (fact.kind == u"preference")
             takePreference(fact);
         else if (fact.kind == u"person") {
-            // Prep steps have no store here yet; the about-me note is never
-            // taken from the service.
+            // Prep steps are kept when newer than this computer's; the
+            // about-me note is never taken from the service.
+            if (fact.id.startsWith(u"prep:"))
+                if (std::optional<PrepStepsFact> steps = service::decodeFactBody<PrepStepsFact>(fact))
+                    prep::applyPrepStepsFact(model_, *steps, fact.id);
             if (fact.id != u"about:note")
                 markPushed(fact, digestOfValue(fact.body));
         } else if (fact.kind == u"scan") {

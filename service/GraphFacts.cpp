@@ -8,6 +8,7 @@
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/PrepStepsChanges.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "model/records/GoogleAccount.h"
@@ -193,6 +194,10 @@ std::vector<service::OfferedFact> factsOf(AppModel& model, Timestamp now, const 
         facts.append(QStringLiteral("writing"), QStringLiteral("rules"), std::nullopt, service::factBody(rules));
     }
 
+    if (facts.wantsKind(u"person"))
+        for (auto& [id, steps] : prep::prepStepsFacts(model))
+            facts.append(QStringLiteral("person"), id, std::nullopt, service::factBody(steps));
+
     if (const auto& about = service::graphWiring().sharedAboutYou;
         about && facts.wants(QStringLiteral("person"), QStringLiteral("about:note"))) {
         if (std::optional<QString> text = about(model)) {
@@ -267,7 +272,6 @@ std::vector<service::OfferedFact> factsOf(AppModel& model, Timestamp now, const 
 
 } // namespace
 
-// Still missing: the prep steps of meetings (nothing keeps them yet).
 std::vector<service::OfferedFact> service::graphFacts(AppModel& model, Timestamp now) {
     return factsOf(model, now, nullptr);
 }

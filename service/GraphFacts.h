@@ -25,8 +25,9 @@ struct OfferedFact {
 // The facts of this computer's state, stamped `now`, in this order: its
 // cards (samples, coding agents' cards and cards being sent left out; while
 // the list is not shared only those of accounts read here, or of none), one
-// ending per ending id, the writing rules, the about-me note, the settings,
-// the settings the organisation turns off here, and the fix settings.
+// ending per ending id, the writing rules, the prep steps, the about-me
+// note, the settings, the settings the organisation turns off here, and the
+// fix settings.
 // Cards and endings reuse the bodies of the previous call while unchanged;
 // `graphBodies` keeps exactly the entries of this call.
 std::vector<OfferedFact> graphFacts(AppModel& model, Timestamp now);

@@ -5,6 +5,7 @@
 #include "model/Interactions.h"
 #include "model/ListState.h"
 #include "model/PillHold.h"
+#include "model/PrepStepsChanges.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "model/records/GoogleAccount.h"
@@ -94,8 +95,10 @@ class Application {
             takeEnding(fact);
         else if (kind == u"writing")
             takeWriting(fact);
-        // "person" facts are left: of them only saved meeting-prep steps would
-        // be taken, and nothing keeps those here; the about-me note never is.
+        // Of the "person" facts only saved prep steps are taken; the about-me
+        // note never is.
+        else if (kind == u"person")
+            takePrepSteps(fact);
         else if (kind == u"scan") {
             if (pass_.shared)
                 service::applyScanFact(model_, fact);
@@ -114,6 +117,14 @@ class Application {
         pass_.endingIDs.insert(fact.id);
         recordDigest(model_, service::factKey(fact), ending);
         pass_.newEndings.push_back(std::move(*ending));
+    }
+
+    void takePrepSteps(const GraphFact& fact) {
+        if (!fact.id.startsWith(u"prep:"))
+            return;
+        std::optional<PrepStepsFact> steps = service::decodeFactBody<PrepStepsFact>(fact);
+        if (steps && prep::applyPrepStepsFact(model_, *steps, fact.id))
+            recordDigest(model_, service::factKey(fact), steps);
     }
 
     void takeWriting(const GraphFact& fact) {

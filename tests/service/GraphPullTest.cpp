@@ -10,6 +10,9 @@
 #include "model/ListState.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "model/PrepStepsChanges.h"
+#include "model/records/Person.h"
+#include "model/records/PrepStepsFact.h"
 #include "model/records/GraphOneList.h"
 #include "model/records/GraphPreferences.h"
 #include "model/records/WritingMemory.h"
@@ -19,6 +22,7 @@
 #include "service/GraphFacts.h"
 #include "service/GraphFactBodies.h"
 #include "service/GraphKeys.h"
+#include "service/GraphPulled.h"
 
 #include "tests/support/Async.h"
 #include "tests/support/GraphWorld.h"
@@ -30,6 +34,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace brx {
@@ -309,6 +314,41 @@ TEST_F(GraphApply, EndingsWritingAndSettings) {
     apply({pulledFact("preference", "settings", *service::jsonValueOf(prefs), at)});
     EXPECT_EQ(model.core().prefs().morningSummaryChoice, MorningSummaryChannel::email);
     EXPECT_TRUE(model.sync().graph.pushed.contains(QStringLiteral("preference|settings")));
+}
+
+// Prep steps go out as "person" facts under their graph id with no account,
+// and come back in only under their owner's id and when newer than this
+// computer's; the about-me note is never taken.
+TEST_F(GraphApply, PrepStepsOutAndIn) {
+    const Person ann{QStringLiteral("Ann Lee"), QStringLiteral("ann@example.com"), std::nullopt};
+    ASSERT_TRUE(prep::setPrepSteps(model, QStringLiteral("Ask about the pilot"), ann));
+    const QString id = PrepStepsFact::graphID(ann.key());
+    const QString key = QStringLiteral("person|") + id;
+    const std::vector<service::OfferedFact> offered = service::graphFacts(model, model.core().exactNow);
+    const auto sent = std::find_if(offered.begin(), offered.end(), [&](const service::OfferedFact& f) {
+        return f.fact.kind == u"person" && f.fact.id == id;
+    });
+    ASSERT_NE(sent, offered.end());
+    EXPECT_FALSE(sent->fact.account);
+    const std::optional<PrepStepsFact> mine = service::decodeFactBody<PrepStepsFact>(sent->fact);
+    ASSERT_TRUE(mine);
+    EXPECT_EQ(mine->text, "Ask about the pilot");
+    EXPECT_EQ(service::graphDigests(model, model.core().exactNow, TextSet{key}).at(key), sent->digest);
+
+    const PrepStepsFact older{ann.key(), QStringLiteral("Older steps"), mine->updatedAt - 60};
+    const PrepStepsFact newer{ann.key(), QStringLiteral("Newer steps"), mine->updatedAt + 60};
+    const PrepStepsFact otherOwner{QStringLiteral("kim@example.com"), QStringLiteral("Not Ann's"), newer.updatedAt + 60};
+    apply({pulledFact("person", id, *service::jsonValueOf(older), at),
+           pulledFact("person", id, *service::jsonValueOf(otherOwner), at),
+           pulledFact("person", QStringLiteral("about:note"),
+                      JSONValue::object({{QStringLiteral("text"), JSONValue::string("me")}}), at)});
+    EXPECT_EQ(prep::prepStepsText(model, ann), "Ask about the pilot");
+    EXPECT_FALSE(model.sync().graph.pushed.contains(key));
+    EXPECT_FALSE(model.sync().graph.pushed.contains(QStringLiteral("person|about:note")));
+
+    apply({pulledFact("person", id, *service::jsonValueOf(newer), at)});
+    EXPECT_EQ(prep::prepStepsText(model, ann), "Newer steps");
+    EXPECT_EQ(model.sync().graph.pushed.at(key), service::factBody(newer)->digest);
 }
 
 // The shared list: a draft and its new card in the same pull, the draft

@@ -10,6 +10,9 @@
 #include "model/Loop.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "model/PrepStepsChanges.h"
+#include "model/records/Person.h"
+#include "model/records/PrepStepsFact.h"
 #include "model/records/Interaction.h"
 #include "service/GraphDevice.h"
 #include "service/GraphFactBodies.h"
@@ -332,6 +335,7 @@ TEST_F(Adoption, WelcomeTexts) {
 }
 
 TEST_F(Adoption, AFreshComputerRestoresItsList) {
+    const Person ann{QStringLiteral("Ann Lee"), QStringLiteral("ann@example.com"), std::nullopt};
     Loop demo = syncCard("demo");
     demo.isDemo = true;
     model.core().setLoops({demo});
@@ -349,8 +353,11 @@ TEST_F(Adoption, AFreshComputerRestoresItsList) {
         cardFact(slack),     cardFact(foreign),
         fact("person", QStringLiteral("about:note"), JSONValue::object({{QStringLiteral("text"), JSONValue::string("me")}})),
         fact("preference", QStringLiteral("habits"), JSONValue::object({})),
+        fact("person", PrepStepsFact::graphID(ann.key()),
+             *service::jsonValueOf(PrepStepsFact{ann.key(), QStringLiteral("Ask about the pilot"), start - 60})),
     };
     EXPECT_TRUE(service::adoptWholeGraph(model, facts, 42));
+    EXPECT_EQ(prep::prepStepsText(model, ann), "Ask about the pilot");
     std::vector<QString> ids;
     for (const Loop& l : model.core().loops())
         ids.push_back(l.id);
