@@ -27,29 +27,41 @@ brx::Loop quickAddGalleryCard(const char* id, const char* name, const char* emai
     return l;
 }
 
+// A model at the gallery's now with three open mail cards to suggest.
+brx::AppModel* quickAddGalleryModel(QObject& owner) {
+    auto* model = new brx::AppModel(&owner);
+    model->core().mutatePrefs([](brx::Preferences& p) { p.demoMode = false; });
+    model->core().exactNow = kQuickAddGalleryNow;
+    model->core().setLoops({quickAddGalleryCard("qa:1", "Dana Whitfield", "dana@acme.example"),
+                            quickAddGalleryCard("qa:2", "Ines Moreau", "ines@moreau.example"),
+                            quickAddGalleryCard("qa:3", "Bo Lind", "bo@lind.example")});
+    return model;
+}
+
+// The view on a plain fill, 600 wide and `height` high.
+QString quickAddFrame(int height) {
+    const QByteArray body = QStringLiteral(R"(Item {
+    id: frame
+    property QuickAddViewModel view
+    width: 600
+    height: %1
+    Rectangle { anchors.fill: parent; color: Theme.subtleFill }
+    QuickAddView { x: 20; y: 20; view: frame.view }
+})").arg(height).toUtf8();
+    return galleryQml(body.constData());
+}
+
 ComponentCase quickAddCase(const char* state, const char* line, std::optional<QString> said, bool worked) {
     return {QStringLiteral("QuickAddView"), QString::fromLatin1(state), {},
             [=](QObject& owner) {
-                auto* model = new brx::AppModel(&owner);
-                model->core().mutatePrefs([](brx::Preferences& p) { p.demoMode = false; });
-                model->core().exactNow = kQuickAddGalleryNow;
-                model->core().setLoops({quickAddGalleryCard("qa:1", "Dana Whitfield", "dana@acme.example"),
-                                        quickAddGalleryCard("qa:2", "Ines Moreau", "ines@moreau.example"),
-                                        quickAddGalleryCard("qa:3", "Bo Lind", "bo@lind.example")});
+                brx::AppModel* model = quickAddGalleryModel(owner);
                 auto* view = new brx::capture::QuickAddViewModel(*model, false, {}, {}, &owner);
                 view->setQuery(QString::fromUtf8(line));
                 if (said)
                     view->showResult(said, worked);
                 return QVariantMap{{QStringLiteral("view"), QVariant::fromValue(view)}};
             },
-            QSize(), galleryQml(R"(Item {
-    id: frame
-    property QuickAddViewModel view
-    width: 600
-    height: 250
-    Rectangle { anchors.fill: parent; color: Theme.subtleFill }
-    QuickAddView { x: 20; y: 20; view: frame.view }
-})")};
+            QSize(), quickAddFrame(250)};
 }
 
 // The simple look's view: a line read several ways, and an add that shows
@@ -57,12 +69,7 @@ ComponentCase quickAddCase(const char* state, const char* line, std::optional<QS
 ComponentCase simpleQuickAddCase(const char* state, const char* line, bool added) {
     return {QStringLiteral("SimpleQuickAdd"), QString::fromLatin1(state), {},
             [=](QObject& owner) {
-                auto* model = new brx::AppModel(&owner);
-                model->core().mutatePrefs([](brx::Preferences& p) { p.demoMode = false; });
-                model->core().exactNow = kQuickAddGalleryNow;
-                model->core().setLoops({quickAddGalleryCard("qa:1", "Dana Whitfield", "dana@acme.example"),
-                                        quickAddGalleryCard("qa:2", "Ines Moreau", "ines@moreau.example"),
-                                        quickAddGalleryCard("qa:3", "Bo Lind", "bo@lind.example")});
+                brx::AppModel* model = quickAddGalleryModel(owner);
                 auto* view = brx::capture::QuickAddViewModel::simpleLook(*model, {}, {}, &owner);
                 view->setQuery(QString::fromUtf8(line));
                 if (added) {
@@ -74,14 +81,7 @@ ComponentCase simpleQuickAddCase(const char* state, const char* line, bool added
                 }
                 return QVariantMap{{QStringLiteral("view"), QVariant::fromValue(view)}};
             },
-            QSize(), galleryQml(R"(Item {
-    id: frame
-    property QuickAddViewModel view
-    width: 600
-    height: 320
-    Rectangle { anchors.fill: parent; color: Theme.subtleFill }
-    QuickAddView { x: 20; y: 20; view: frame.view }
-})")};
+            QSize(), quickAddFrame(320)};
 }
 
 const GalleryCases quickAddCases{[] {

@@ -4,6 +4,7 @@
 #include "model/ModelLoopChanges.h"
 #include "model/PersonStanding.h"
 #include "model/MeetingCall.h"
+#include "people/PrepControlsView.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"

@@ -12,7 +12,6 @@
 #include "model/records/Person.h"
 #include "model/records/Relationship.h"
 #include "people/PersonLedger.h"
-#include "people/PrepControlsView.h"
 
 #include <QObject>
 #include <QString>
@@ -24,6 +23,8 @@
 
 namespace brx {
 class AppModel;
+class PrepControlsModel;
+Q_MOC_INCLUDE("people/PrepControlsView.h")
 }
 
 namespace brx::people {

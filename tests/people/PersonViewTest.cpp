@@ -1,4 +1,5 @@
 #include "people/PersonView.h"
+#include "people/PrepControlsView.h"
 
 #include "panel/PanelPages.h"
 #include "panel/PanelViewState.h"
