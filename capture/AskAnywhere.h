@@ -20,9 +20,10 @@
 // engine (the one dictation uses); without its model listening ends at once
 // with the sentence that speech recognition is not on this computer.
 //
-// Still missing: the meeting notes of a person (their card shows none, and none are read)
-// and the line about the last exchange with them.
+// Still missing: reading a person's meeting notes when they are named (their
+// card shows the lines already kept).
 
+#include "capture/WhereYouAre.h"
 #include "model/records/Person.h"
 #include "platform/Microphone.h"
 
@@ -117,6 +118,9 @@ class AskAnywhere : public QObject {
         std::optional<Person> person = {};
         QStringList items = {};
         QStringList notes = {};
+        // The person's entry as a meeting brief shows it: the items and
+        // the line on the last reply.
+        std::optional<windows::MeetingBrief::Entry> entry = {};
         friend bool operator==(const Showing&, const Showing&) = default;
     };
 
