@@ -20,8 +20,8 @@
 // engine (the one dictation uses); without its model listening ends at once
 // with the sentence that speech recognition is not on this computer.
 //
-// Still missing: reading a person's meeting notes when they are named (their
-// card shows the lines already kept).
+// A person's card shows the first three open items with them, the line on
+// the user's last reply to them and two lines of the notes kept for them.
 
 #include "capture/WhereYouAre.h"
 #include "model/records/Person.h"
