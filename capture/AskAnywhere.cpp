@@ -9,6 +9,7 @@
 #include "model/PersonStanding.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "capture/MeetingBrief.h"
 #include "capture/WhereYouAre.h"
 #include "capture/WhereYouAreLines.h"
 #include "speech/Dictation.h"
@@ -355,8 +356,11 @@ void AskAnywhere::finish(const QString& text) {
     if (const std::optional<Person> person = personNamedIn(text, list::knownPeople(*m))) {
         Showing card{Showing::Case::person};
         card.person = *person;
-        for (const windows::MeetingBrief::Item& item : windows::meetingBriefItems(*m, *person))
+        card.entry = windows::personEntry(*m, *person);
+        for (const windows::MeetingBrief::Item& item : card.entry->items)
             card.items << (item.label ? *item.label + QStringLiteral(": ") + item.loop.title : item.loop.title);
+        for (const QString& line : windows::personNoteLines(*m, *person))
+            card.notes << line;
         setShowing(std::move(card));
         if (panel)
             panel->setVoiceHold(false);

@@ -20,9 +20,10 @@
 // engine (the one dictation uses); without its model listening ends at once
 // with the sentence that speech recognition is not on this computer.
 //
-// Still missing: the meeting notes of a person (their card shows none, and none are read)
-// and the line about the last exchange with them.
+// A person's card shows the first three open items with them, the line on
+// the user's last reply to them and two lines of the notes kept for them.
 
+#include "capture/WhereYouAre.h"
 #include "model/records/Person.h"
 #include "platform/Microphone.h"
 
@@ -117,6 +118,9 @@ class AskAnywhere : public QObject {
         std::optional<Person> person = {};
         QStringList items = {};
         QStringList notes = {};
+        // The person's entry as a meeting brief shows it: the items and
+        // the line on the last reply.
+        std::optional<windows::MeetingBrief::Entry> entry = {};
         friend bool operator==(const Showing&, const Showing&) = default;
     };
 

@@ -3,6 +3,7 @@
 #include "capture/WhereYouAre.h"
 
 #include "capture/HeadsUp.h"
+#include "capture/MeetingBrief.h"
 #include "capture/WhereYouArePlace.h"
 #include "capture/WhereYouAreLines.h"
 #include "model/AppModel.h"
@@ -11,9 +12,7 @@
 #include "data/TrackUsage.h"
 #include "foundation/Text.h"
 #include "meetings/MeetingReads.h"
-#include "model/DayState.h"
 #include "model/records/FirstName.h"
-#include "model/records/MeetingNotes.h"
 #include "people/PersonLedger.h"
 #include "state/Preferences.h"
 
@@ -365,51 +364,6 @@ std::vector<QString> earlierNotes(const Meeting& meeting, const std::vector<Meet
     return lines;
 }
 
-std::optional<MeetingBrief> briefOf(const AppModel& model, const Meeting& meeting) {
-    struct Weighed {
-        MeetingBrief::Entry entry;
-        std::size_t weight;
-    };
-    std::vector<Weighed> entries;
-    for (const Meeting::Attendee& a : meeting.attendees) {
-        Person person;
-        person.name = a.name.isEmpty() ? a.email : a.name;
-        person.email = lowercased(a.email);
-        std::vector<MeetingBrief::Item> items = MeetingBrief::ledgerItems(people::ledger(model, person));
-        if (!items.empty()) {
-            const std::size_t weight = items.size();
-            items.resize(std::min<std::size_t>(items.size(), 3));
-            entries.push_back({{person, std::move(items), std::nullopt}, weight});
-        } else if (std::optional<QString> last = lastReplyLine(model, person)) {
-            entries.push_back({{person, {}, std::move(last)}, 0});
-        }
-    }
-    std::stable_sort(entries.begin(), entries.end(), [](const Weighed& x, const Weighed& y) { return x.weight > y.weight; });
-
-    MeetingBrief brief;
-    brief.meeting = meeting;
-    const TextMap<MeetingNotes>& notes = model.day().meetingNotes();
-    if (const auto it = notes.find(QStringLiteral("meeting:") + meeting.id);
-        it != notes.end() && it->second.kind == MeetingNotes::Kind::found && it->second.text) {
-        brief.notes = MeetingBrief::noteLines(*it->second.text, 2);
-    }
-    if (brief.notes.empty()) {
-        const std::vector<MeetingRecord>& records = WhereYouArePanel::shared().earlierRecords;
-        brief.notes = earlierNotes(meeting, records, 2);
-        if (!brief.notes.empty()) {
-            const std::optional<MeetingRecord> from = earlierRecord(meeting, records);
-            brief.notesFrom = std::pair(from->id, from->title);
-        }
-    }
-    if (entries.empty() && brief.notes.empty()) {
-        return std::nullopt;
-    }
-    for (std::size_t i = 0; i < entries.size() && i < 3; ++i) {
-        brief.people.push_back(std::move(entries[i].entry));
-    }
-    return brief;
-}
-
 void WhereYouArePanel::showBrief(QString title, MeetingBrief brief, bool offersJoin) {
     ++cardID_;
     card_.reset();
@@ -434,7 +388,7 @@ void meetingArrival(AppModel& model) {
     const std::optional<Meeting> next = nextMeeting(model.core().meetings(), model.core().exactNow);
     std::optional<MeetingBrief> brief;
     if (next && !panel.handledBriefs.contains(next->id)) {
-        brief = briefOf(model, *next);
+        brief = meetingBrief(model, *next, panelBriefReading(model));
     }
     if (!brief) {
         panel.hide();
@@ -452,6 +406,7 @@ void meetingClockTick(AppModel& model) {
     const Timestamp now = model.core().exactNow;
     if (const std::optional<Meeting> coming = nextMeeting(model.core().meetings(), now)) {
         meetings::readMeetingNotes(model, QStringLiteral("meeting:") + coming->id, *coming);
+        readEarlierRecord(*coming);
     }
     WhereYouArePanel& panel = WhereYouArePanel::shared();
     if (panel.marks().any()) {
@@ -462,7 +417,7 @@ void meetingClockTick(AppModel& model) {
         return;
     }
     panel.takeMeeting(starting->id);
-    const std::optional<MeetingBrief> brief = briefOf(model, *starting);
+    const std::optional<MeetingBrief> brief = meetingBrief(model, *starting, panelBriefReading(model));
     if (!brief) {
         return;
     }

@@ -6,12 +6,9 @@
 // screens, a 30-second clock) and the items a brief lists for one person.
 //
 // Still missing: its cards in the panel window (capture/AskAnywherePanel,
-// which shows only the ask and the dictation's cards so far), the meeting
-// store's earlier records handed to the panel, and the Ask panel's entry for
-// a person (the caller of meetingBriefItems). Until they exist the panel
-// keeps what its cards would show, its marks, the application it was told
-// is in front and the meetings its clock took, and briefs use only each
-// meeting's own notes.
+// which shows only the ask and the dictation's cards so far). Until it
+// exists the panel keeps what its cards would show, its marks, the
+// application it was told is in front and the meetings its clock took.
 
 #include "capture/HeadsUpMemory.h"
 #include "foundation/Timestamp.h"
@@ -97,9 +94,6 @@ std::optional<MeetingRecord> earlierRecord(const Meeting& meeting, const std::ve
 // That meeting's open points, then its decisions (else its first section's
 // points), the first `limit` of them.
 std::vector<QString> earlierNotes(const Meeting& meeting, const std::vector<MeetingRecord>& records, int limit);
-// The brief of `meeting`: the three people with most open with them (or a
-// last exchange), and two lines of notes; none when it would say nothing.
-std::optional<MeetingBrief> briefOf(const AppModel& model, const Meeting& meeting);
 
 // What the where-you-are card shows: the items of `source` (`here` the one
 // the page shows), those received after `since` counted as new, settled or
@@ -139,7 +133,7 @@ class WhereYouArePanel {
     // notes): going into them shows it no more.
     TextSet handledBriefs;
     // The meetings the panel keeps earlier notes from, newest first; read on
-    // the meeting store's worker, never here.
+    // the meeting store's worker (readEarlierRecord), never here.
     std::vector<MeetingRecord> earlierRecords;
     quint64 cardID() const { return cardID_; }
 

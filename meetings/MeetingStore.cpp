@@ -175,6 +175,20 @@ QCoro::Task<std::optional<MeetingRecord>> MeetingStore::record(QString id) {
     co_return std::move(found.front());
 }
 
+QCoro::Task<std::optional<MeetingRecord>>
+MeetingStore::wholeRecordOf(std::function<std::optional<QString>(const std::vector<MeetingRecord>&)> pick) {
+    std::function<std::vector<MeetingRecord>(Worker&)> reading = [pick = std::move(pick)](Worker& worker) {
+        const std::optional<QString> id = pick(worker.records());
+        std::optional<MeetingRecord> found = id ? worker.source->load(*id) : std::nullopt;
+        return found ? std::vector<MeetingRecord>{std::move(*found)} : std::vector<MeetingRecord>{};
+    };
+    QCoro::Task<std::vector<MeetingRecord>> asking = ask(std::move(reading));
+    std::vector<MeetingRecord> found = co_await std::move(asking);
+    if (found.empty())
+        co_return std::nullopt;
+    co_return std::move(found.front());
+}
+
 std::expected<std::optional<MeetingRecord>, QString> MeetingStore::saveNotes(const QString& id,
                                                                             std::optional<QString> notes) {
     std::optional<MeetingRecord> stored = worker_->source->load(id);

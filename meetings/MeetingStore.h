@@ -86,6 +86,11 @@ public:
     // The record `id` read whole (with its transcript and notes), on the
     // worker; none when it cannot be read.
     QCoro::Task<std::optional<MeetingRecord>> record(QString id);
+    // The record that `pick` chooses from the index (id, title, start, end
+    // and attendees), read whole; both on the worker. None when it picks
+    // none or the record cannot be read.
+    QCoro::Task<std::optional<MeetingRecord>>
+    wholeRecordOf(std::function<std::optional<QString>(const std::vector<MeetingRecord>&)> pick);
     // Reads the record `id` afresh, sets its notes and writes it back, on the
     // calling thread (so that it also runs as the program quits). None when
     // no readable record is left; the failure's sentence when the write

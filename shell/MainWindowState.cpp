@@ -15,6 +15,7 @@
 #include "panel/PanelView.h"
 #include "todo/TodoWindow.h"
 #include "meetings/MeetingStore.h"
+#include "capture/MeetingBrief.h"
 #include "chat/ChatHubPlaces.h"
 #include "chat/ChatHubSubjects.h"
 #include "model/AgentsState.h"
@@ -70,6 +71,7 @@ MainWindowState::MainWindowState(AppModel& model, QObject* parent)
       lastFocus_(model.core().focusedLoopID()), lastPress_(model.list().menu().pressAsked) {
     windowSky_ = new WindowSkyView(model, this);
     chat::readRecordedMeetingsFrom(model.agents().chats(), *meetingStore_, this);
+    windows::setBriefRecords(meetingStore_.get());
     chatPlaces_ = new chat::ChatPlacesModel(model, this);
     connect(&model_.core(), &CoreState::focusedLoopIDChanged, this, &MainWindowState::focusMoved);
     connect(&model_.list(), &ListState::menuChanged, this, &MainWindowState::menuChanged);
@@ -91,7 +93,7 @@ MainWindowState::MainWindowState(AppModel& model, QObject* parent)
     recompute();
 }
 
-MainWindowState::~MainWindowState() = default;
+MainWindowState::~MainWindowState() { windows::clearBriefRecords(meetingStore_.get()); }
 
 DayColumnView* MainWindowState::dayColumnView() const {
     if (!dayColumnView_)

@@ -6,6 +6,7 @@
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/DayState.h"
 #include "model/ListState.h"
 #include "platform/LinkOpener.h"
 #include "tests/capture/PaletteDay.h"

@@ -1,4 +1,5 @@
 #include "windows/pages/MeetingRows.h"
+#include "capture/MeetingBrief.h"
 #include "data/TrackUsage.h"
 
 #include "day/GamePlan.h"
@@ -7,7 +8,6 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
-#include "model/OwnAddresses.h"
 #include "meetings/BriefLookups.h"
 #include "meetings/MeetingNotesRead.h"
 #include "model/records/FirstName.h"
@@ -134,14 +134,6 @@ std::optional<WaitingLine> waitingLine(const std::vector<BriefEntry>& brief,
                        false};
 }
 
-namespace {
-
-// Google Calendar's rooms and equipment have addresses at this domain.
-constexpr QLatin1StringView kRoomDomain{"resource.calendar.google.com"};
-constexpr std::size_t kBriefPeople = 3;
-
-} // namespace
-
 QStringList notesLines(const QString& text) {
     QStringList lines;
     for (const QString& line : meetings::stripCitations(text).split(u'\n')) {
@@ -153,27 +145,20 @@ QStringList notesLines(const QString& text) {
 }
 
 std::optional<BriefOfMeeting> meetingBrief(const AppModel& model, const Meeting& meeting) {
+    MeetingBriefReading reading;
+    reading.lastLine = [&model](const Meeting::Attendee& attendee, const Person&) {
+        return meetings::lastEmailLine(model, attendee);
+    };
+    reading.noteLines = [](const QString& text) {
+        const QStringList lines = notesLines(text);
+        return std::vector<QString>(lines.begin(), lines.end());
+    };
     BriefOfMeeting brief;
-    const TextList own = allOwnAddresses(model);
-    for (const Meeting::Attendee& attendee : meeting.attendees) {
-        const QString address = attendee.email.toLower();
-        if (address.contains(kRoomDomain) || (!address.isEmpty() && std::find(own.begin(), own.end(), address) != own.end()))
-            continue;
-        const QString name = attendee.name.trimmed().isEmpty() ? attendee.email : attendee.name.trimmed();
-        if (name.isEmpty())
-            continue;
-        const Person person{name, address.isEmpty() ? std::nullopt : std::optional(address), std::nullopt};
-        BriefEntry entry{name, meetingBriefItems(model, person), meetings::lastEmailLine(model, attendee)};
-        if (entry.items.empty() && !entry.lastBetween)
-            continue;
-        brief.people.push_back(std::move(entry));
-        if (brief.people.size() == kBriefPeople)
-            break;
+    if (const std::optional<MeetingBrief> read = windows::meetingBrief(model, meeting, reading)) {
+        for (const MeetingBrief::Entry& entry : read->people)
+            brief.people.push_back({entry.person.name, entry.items, entry.lastBetween});
+        brief.notes = QStringList(read->notes.begin(), read->notes.end());
     }
-    const TextMap<MeetingNotes>& notes = model.day().meetingNotes();
-    if (const auto held = notes.find(QStringLiteral("meeting:") + meeting.id);
-        held != notes.end() && held->second.kind == MeetingNotes::Kind::found && held->second.text)
-        brief.notes = notesLines(*held->second.text);
     brief.files = meetings::sharedFiles(model, meeting);
     if (brief.people.empty() && brief.notes.isEmpty() && brief.files.empty())
         return std::nullopt;

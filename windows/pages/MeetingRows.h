@@ -101,16 +101,19 @@ std::optional<WaitingLine> waitingLine(const std::vector<BriefEntry>& brief,
 // trimmed, blank ones left out.
 QStringList notesLines(const QString& text);
 // What there is to know before a meeting: the people with something open
-// or a last e-mail (at most three, in the invitation's order), the lines of
-// what the meeting-notes service said of the meeting last time, and the
-// Drive files shared with its outside attendees.
+// or a last e-mail (at most three, most open first), the lines of what the
+// meeting-notes service said of the meeting last time, and the Drive files
+// shared with its outside attendees.
 struct BriefOfMeeting {
     std::vector<BriefEntry> people;
     QStringList notes;
     std::vector<DriveFile> files;
 };
-// The brief of a meeting, none when it would show nothing. The user and the
-// meeting's rooms have no entry. Reads the loops, the meetings and the
+// The brief of a meeting as the Meeting notes page reads it (the one brief
+// builder, capture/MeetingBrief.h, with the last e-mail line and every line
+// of the notes), with the shared files; none when it would show nothing.
+// The user and the meeting's rooms have nothing open and no e-mail look, so
+// they have no entry. Reads the loops, the meetings and the
 // look-up tables only, never the time, so a kept brief stays right until
 // one of them changes (except the "today" of a last e-mail line, which
 // the caller renews when the day turns).

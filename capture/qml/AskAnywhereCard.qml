@@ -1,0 +1,209 @@
+import QtQuick
+import Brenvix
+
+// The ask-anywhere card: what is heard while the key is held, then the
+// palette's sentence, or the person named with what is open with them. At
+// the notch it opens out of it with the waveform on its left; elsewhere it
+// floats as a card.
+//   AskAnywhereCard { view: <AskAnywhereView> }
+Item {
+    id: root
+    required property AskAnywhereView view
+    readonly property var layout: view.layout
+    readonly property var texts: view.texts
+    readonly property bool atNotch: view.notch !== null
+    // The body is black at the notch whatever the look.
+    readonly property color ink: atNotch ? "#ffffff" : Paper.ink
+    readonly property color soft: atNotch ? Qt.rgba(1, 1, 1, 0.62) : Paper.inkSoft
+    readonly property color faint: atNotch ? Qt.rgba(1, 1, 1, 0.5) : Paper.inkSoft
+    readonly property color tint: atNotch ? Qt.lighter(Paper.sea, 1.6) : Paper.sea
+
+    implicitWidth: atNotch && notchCard.item ? notchCard.item.implicitWidth : layout.openWidth
+    implicitHeight: atNotch && notchCard.item ? notchCard.item.implicitHeight : floating.height
+    width: implicitWidth
+    height: implicitHeight
+
+    Component.onCompleted: view.appeared()
+
+    component CloseMark: Text {
+        text: Kit.glyph("xmark")
+        textFormat: Text.PlainText
+        color: root.soft
+        padding: root.layout.closePadding
+        font.pointSize: root.layout.closeSize * Theme.pointScale
+        font.weight: Font.DemiBold
+        Accessible.role: Accessible.Button
+        Accessible.name: root.texts.close
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: root.view.close()
+        }
+    }
+
+    Component {
+        id: contentColumn
+        Column {
+            id: column
+            spacing: root.layout.spacing
+
+            Row {
+                visible: root.view.state === "listening"
+                width: parent.width
+                spacing: root.layout.rowSpacing
+                Text {
+                    id: wave
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: Kit.glyph(root.texts.waveform)
+                    textFormat: Text.PlainText
+                    color: root.tint
+                    font.pointSize: root.layout.heardSize * Theme.pointScale
+                    SequentialAnimation on opacity {
+                        running: root.view.animates && root.view.state === "listening"
+                        loops: Animation.Infinite
+                        NumberAnimation { from: 1; to: 0.55; duration: 600; easing.type: Easing.InOutQuad }
+                        NumberAnimation { from: 0.55; to: 1; duration: 600; easing.type: Easing.InOutQuad }
+                    }
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: parent.width - wave.width - parent.spacing
+                    text: root.view.heardLine
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    maximumLineCount: root.layout.heardLines
+                    elide: Text.ElideRight
+                    color: root.ink
+                    font.pointSize: root.layout.heardSize * Theme.pointScale
+                    font.weight: Font.Medium
+                }
+            }
+
+            Item {
+                visible: root.view.state === "said"
+                width: parent.width
+                height: Math.max(saidText.implicitHeight, saidClose.height)
+                Text {
+                    id: saidText
+                    width: parent.width - saidClose.width - root.layout.rowSpacing
+                    text: root.view.said
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: root.ink
+                    font.pointSize: root.layout.saidSize * Theme.pointScale
+                }
+                CloseMark {
+                    id: saidClose
+                    anchors.right: parent.right
+                }
+            }
+
+            Item {
+                visible: root.view.state === "person"
+                width: parent.width
+                height: Math.max(block.height, personClose.height)
+                MeetingBriefPerson {
+                    id: block
+                    width: parent.width - personClose.width - root.layout.rowSpacing
+                    block: root.view.person
+                    layout: root.layout
+                    ink: root.ink
+                    soft: root.soft
+                    labelJoin: root.texts.labelJoin
+                }
+                CloseMark {
+                    id: personClose
+                    anchors.right: parent.right
+                }
+            }
+
+            Text {
+                visible: root.view.state === "person" && root.view.showsNothingOpen
+                x: root.layout.indent
+                width: parent.width - root.layout.indent
+                text: root.texts.nothingOpen
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: root.soft
+                font.pointSize: root.layout.smallSize * Theme.pointScale
+            }
+
+            MeetingBriefLastTime {
+                visible: root.view.state === "person" && root.view.lastTime.length > 0
+                width: parent.width
+                rows: root.view.lastTime
+                layout: root.layout
+                soft: root.soft
+                faint: root.faint
+                sourceJoin: root.texts.sourceJoin
+            }
+
+            Text {
+                visible: root.view.state === "person" && root.view.personButton !== ""
+                x: root.layout.indent
+                text: root.view.personButton
+                textFormat: Text.PlainText
+                color: root.ink
+                opacity: root.layout.buttonOpacity
+                font.pointSize: root.layout.smallSize * Theme.pointScale
+                font.weight: Font.Medium
+                Accessible.role: Accessible.Button
+                Accessible.name: text
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: root.view.openPerson()
+                }
+            }
+        }
+    }
+
+    Loader {
+        id: notchCard
+        active: root.atNotch
+        sourceComponent: NotchCardFrame {
+            frame: root.view.notch
+            leftAccessory: [
+                Text {
+                    anchors.centerIn: parent
+                    text: Kit.glyph(root.texts.waveform)
+                    textFormat: Text.PlainText
+                    color: Qt.rgba(1, 1, 1, 0.6)
+                    font.pointSize: root.layout.accessorySize * Theme.pointScale
+                    font.weight: Font.DemiBold
+                    Accessible.ignored: true
+                }
+            ]
+            Item {
+                width: parent.width
+                height: notchContent.height + root.layout.notchTop + root.layout.notchBottom
+                Loader {
+                    id: notchContent
+                    x: root.layout.padding
+                    y: root.layout.notchTop
+                    width: parent.width - 2 * root.layout.padding
+                    sourceComponent: contentColumn
+                }
+            }
+        }
+    }
+
+    Rectangle {
+        id: floating
+        visible: !root.atNotch
+        width: root.layout.openWidth
+        height: floatingContent.height + 2 * root.layout.padding
+        radius: 18
+        color: Paper.card
+        border.color: Paper.rule
+        border.width: 1
+        Loader {
+            id: floatingContent
+            active: !root.atNotch
+            x: root.layout.padding
+            y: root.layout.padding
+            width: parent.width - 2 * root.layout.padding
+            sourceComponent: contentColumn
+        }
+    }
+}

@@ -1,0 +1,215 @@
+import QtQuick
+import Brenvix
+
+// The meeting brief card: the title and how soon it starts, the people with
+// what is open with each, what was said last time, Start notes and Join. At
+// the notch it opens out of it (the calendar logo on its left, the close
+// mark on its right while hovered); elsewhere it floats as a card.
+//   MeetingBrief { view: <MeetingBriefView> }
+Item {
+    id: root
+    required property MeetingBriefView view
+    readonly property var layout: view.layout
+    readonly property var texts: view.texts
+    readonly property bool atNotch: view.notch !== null
+    // The body is black at the notch whatever the look.
+    readonly property color ink: atNotch ? "#ffffff" : Paper.ink
+    readonly property color soft: atNotch ? Qt.rgba(1, 1, 1, 0.62) : Paper.inkSoft
+    readonly property color faint: atNotch ? Qt.rgba(1, 1, 1, 0.5) : Paper.inkSoft
+
+    implicitWidth: atNotch && notchCard.item ? notchCard.item.implicitWidth : layout.openWidth
+    implicitHeight: atNotch && notchCard.item ? notchCard.item.implicitHeight : floating.height
+    width: implicitWidth
+    height: implicitHeight
+
+    Component.onCompleted: view.appeared()
+
+    HoverHandler {
+        onHoveredChanged: root.view.hovering = hovered
+    }
+
+    component CloseMark: Text {
+        text: Kit.glyph("xmark")
+        textFormat: Text.PlainText
+        color: root.soft
+        padding: root.layout.closePadding
+        font.pointSize: root.layout.closeSize * Theme.pointScale
+        font.weight: Font.DemiBold
+        Accessible.role: Accessible.Button
+        Accessible.name: root.texts.close
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: root.view.close()
+        }
+    }
+
+    Component {
+        id: contentColumn
+        Column {
+            spacing: root.layout.spacing
+
+            Item {
+                width: parent.width
+                height: Math.max(title.implicitHeight, soon.implicitHeight)
+                Text {
+                    id: title
+                    width: Math.min(implicitWidth, parent.width - soon.implicitWidth - root.layout.minSpacer
+                                    - (headerClose.visible ? headerClose.width + root.layout.headerSpacing : 0))
+                    text: root.view.title
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    color: root.ink
+                    font.pointSize: root.layout.titleSize * Theme.pointScale
+                    font.weight: Font.DemiBold
+                }
+                Text {
+                    id: soon
+                    anchors.right: headerClose.visible ? headerClose.left : parent.right
+                    anchors.rightMargin: headerClose.visible ? root.layout.headerSpacing : 0
+                    anchors.baseline: title.baseline
+                    text: root.view.startsIn
+                    textFormat: Text.PlainText
+                    color: root.soft
+                    font.pointSize: root.layout.startsInSize * Theme.pointScale
+                }
+                CloseMark {
+                    id: headerClose
+                    visible: !root.atNotch
+                    anchors.right: parent.right
+                    anchors.verticalCenter: title.verticalCenter
+                }
+            }
+
+            Repeater {
+                model: root.view.people
+                delegate: MeetingBriefPerson {
+                    required property var modelData
+                    width: parent.width
+                    block: modelData
+                    layout: root.layout
+                    ink: root.ink
+                    soft: root.soft
+                    labelJoin: root.texts.labelJoin
+                    onItemClicked: loopID => root.view.openItem(loopID)
+                }
+            }
+
+            MeetingBriefLastTime {
+                visible: root.view.lastTime.length > 0
+                width: parent.width
+                rows: root.view.lastTime
+                layout: root.layout
+                soft: root.soft
+                faint: root.faint
+                sourceJoin: root.texts.sourceJoin
+            }
+
+            Text {
+                visible: root.view.joinProblem !== ""
+                width: parent.width
+                text: root.view.joinProblem
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: root.soft
+                font.pointSize: root.layout.lineSize * Theme.pointScale
+            }
+
+            Row {
+                id: buttons
+                visible: root.view.showsButtons
+                width: parent.width
+                spacing: root.layout.buttonSpacing
+                readonly property int count: (root.view.showsStartNotes ? 1 : 0) + (root.view.showsJoin ? 1 : 0)
+                readonly property real each: count > 0 ? (width - spacing * (count - 1)) / count : 0
+                Loader {
+                    active: root.view.showsStartNotes
+                    visible: active
+                    sourceComponent: root.view.startNotesQuiet ? quietStart : strongStart
+                }
+                PrimaryButton {
+                    visible: root.view.showsJoin
+                    tint: Paper.sea
+                    width: buttons.each
+                    height: root.layout.buttonHeight
+                    text: root.texts.join
+                    onClicked: root.view.join()
+                }
+                Component {
+                    id: quietStart
+                    SoftButton {
+                        tint: root.atNotch ? "#ffffff" : Paper.sea
+                        width: buttons.each
+                        height: root.layout.buttonHeight
+                        font.pointSize: root.layout.quietButtonSize * Theme.pointScale
+                        text: root.texts.startNotes
+                        onClicked: root.view.startNotes()
+                    }
+                }
+                Component {
+                    id: strongStart
+                    PrimaryButton {
+                        tint: Paper.sea
+                        width: buttons.each
+                        height: root.layout.buttonHeight
+                        text: root.texts.startNotes
+                        onClicked: root.view.startNotes()
+                    }
+                }
+            }
+        }
+    }
+
+    Loader {
+        id: notchCard
+        active: root.atNotch
+        sourceComponent: NotchCardFrame {
+            frame: root.view.notch
+            leftAccessory: [
+                SourceLogo {
+                    anchors.centerIn: parent
+                    size: root.layout.logoSize
+                    asset: root.texts.logo
+                    ink: false
+                }
+            ]
+            rightAccessory: [
+                CloseMark {
+                    anchors.centerIn: parent
+                    visible: root.view.showsClose
+                }
+            ]
+            Item {
+                width: parent.width
+                height: notchContent.height + root.layout.notchTop + root.layout.notchBottom
+                Loader {
+                    id: notchContent
+                    x: root.layout.padding
+                    y: root.layout.notchTop
+                    width: parent.width - 2 * root.layout.padding
+                    sourceComponent: contentColumn
+                }
+            }
+        }
+    }
+
+    Rectangle {
+        id: floating
+        visible: !root.atNotch
+        width: root.layout.openWidth
+        height: floatingContent.height + 2 * root.layout.padding
+        radius: 18
+        color: Paper.card
+        border.color: Paper.rule
+        border.width: 1
+        Loader {
+            id: floatingContent
+            active: !root.atNotch
+            x: root.layout.padding
+            y: root.layout.padding
+            width: parent.width - 2 * root.layout.padding
+            sourceComponent: contentColumn
+        }
+    }
+}
