@@ -137,6 +137,7 @@ void windows::AccountSettingsPage::appeared() {
     setup_ = std::nullopt;
     afterAgreeing_ = std::nullopt;
     pressAfterAgreeing_ = std::nullopt;
+    addAfterAgreeing_ = std::nullopt;
     presenter_.close();
     disconnecting_ = std::nullopt;
     confirmingDeleteAll_ = false;
@@ -421,6 +422,11 @@ QString windows::AccountSettingsPage::alertMessage() const {
 void windows::AccountSettingsPage::connectTyped() {
     const QString typed = addingConnector_.value_or(QString());
     addingConnector_ = std::nullopt;
+    if (look_ == SettingsLook::simple && !data::dataSharingAgreed(model_)) {
+        openSetup(SetupSheet::sharing);
+        addAfterAgreeing_ = typed;
+        return;
+    }
     emit changed();
     handOff(addTyped(typed), "adding an app");
 }
@@ -597,6 +603,7 @@ void windows::AccountSettingsPage::openPrivacy() { openServicePage(QStringLitera
 
 void windows::AccountSettingsPage::openAgreement() {
     pressAfterAgreeing_ = std::nullopt;
+    addAfterAgreeing_ = std::nullopt;
     setup_ = SetupSheet::sharing;
     emit changed();
 }
@@ -762,6 +769,7 @@ void windows::AccountSettingsPage::signInWith(const QString& address) {
 
 void windows::AccountSettingsPage::openSetup(SetupSheet sheet) {
     pressAfterAgreeing_ = std::nullopt;
+    addAfterAgreeing_ = std::nullopt;
     if (sheet == SetupSheet::google && !data::dataSharingAgreed(model_)) {
         afterAgreeing_ = SetupSheet::google;
         setup_ = SetupSheet::sharing;
@@ -780,8 +788,10 @@ void windows::AccountSettingsPage::closeSetup() {
     const bool agreed = data::dataSharingAgreed(model_);
     const std::optional<SetupSheet> next = agreed ? afterAgreeing_ : std::nullopt;
     const std::optional<RowControl> connect = agreed ? pressAfterAgreeing_ : std::nullopt;
+    const std::optional<QString> add = agreed ? addAfterAgreeing_ : std::nullopt;
     afterAgreeing_ = std::nullopt;
     pressAfterAgreeing_ = std::nullopt;
+    addAfterAgreeing_ = std::nullopt;
     setup_ = next;
     if (next)
         presenter_.open(model_, *next);
@@ -790,6 +800,8 @@ void windows::AccountSettingsPage::closeSetup() {
     emit changed();
     if (connect)
         run(*connect);
+    if (add)
+        handOff(addTyped(*add), "adding an app");
 }
 
 void windows::AccountSettingsPage::takePendingSetup() {

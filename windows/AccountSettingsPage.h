@@ -249,7 +249,9 @@ class AccountSettingsPage : public QObject {
     // titled `row`; -1 when there is none.
     int keyOf(const QString& row, const QString& title) const;
 
-    // The "Add an app" alert's buttons.
+    // The "Add an app" alert's buttons. In the simple look, "Connect"
+    // before the user agreed to data sharing shows the consent sheet, and
+    // adds the app once they agreed.
     Q_INVOKABLE void connectTyped();
     Q_INVOKABLE void cancelAdding();
     // The disconnect confirmation's buttons.
@@ -370,6 +372,8 @@ class AccountSettingsPage : public QObject {
     mutable DataSharingSheet* sharingSheet_ = nullptr;
     std::optional<SetupSheet> afterAgreeing_;
     std::optional<accounts::RowControl> pressAfterAgreeing_;
+    // The address typed into "Add an app" that waits for the consent sheet.
+    std::optional<QString> addAfterAgreeing_;
     TextSet running_;
     std::optional<QString> disconnecting_;
     bool confirmingDeleteAll_ = false;

@@ -469,6 +469,35 @@ TEST(AccountsPageFlows, TheSimpleLookAsksForTheAgreementBeforeAFirstConnect) {
     EXPECT_EQ(page.setup(), std::nullopt);
 }
 
+// An app typed into "Add an app" waits for the agreement the same way.
+TEST(AccountsPageFlows, TheSimpleLookAddsATypedAppOnlyOnceAgreed) {
+    PageWorld w;
+    AppModel& m = *w.model;
+    AccountSettingsPage page(m, windows::SettingsLook::simple);
+    int signIns = 0;
+    page.signInToServer = [&](QUrl) -> QCoro::Task<accounts::ConnectorSignIn> {
+        ++signIns;
+        co_return accounts::ConnectorSignIn{std::nullopt, QStringLiteral("Wiki"), QStringLiteral("search"),
+                                            QStringLiteral("query")};
+    };
+    const auto typeAndConnect = [&] {
+        page.press(page.keyOf(QStringLiteral("Another app"), QStringLiteral("Other app…")));
+        page.setAddingConnector(QStringLiteral("https://wiki.example.com/mcp"));
+        page.connectTyped();
+    };
+    typeAndConnect();
+    EXPECT_FALSE(page.alertShown());
+    EXPECT_EQ(page.setup(), SetupSheet::sharing);
+    page.closeSetup();
+    PageWorld::settle();
+    EXPECT_EQ(signIns, 0);
+
+    typeAndConnect();
+    page.agreeAndClose();
+    ASSERT_TRUE(test::spinUntil([&] { return m.core().prefs().customConnectors.size() == 1; }));
+    EXPECT_EQ(signIns, 1);
+}
+
 // A browser sign-in of Drive under way keeps its control disabled: a second
 // press starts no second sign-in; once it ends the control is back.
 TEST(AccountsPageFlows, ASecondPressWhileDriveSignsInStartsNothing) {
