@@ -4,6 +4,7 @@
 // links it opens.
 
 #include "data/DataSharing.h"
+#include "data/UsageReporter.h"
 #include "service/YourData.h"
 #include "foundation/Keychain.h"
 #include "model/AgentsState.h"
@@ -408,10 +409,24 @@ TEST(AccountsPageFlows, LinksGoThroughTheLinkOpener) {
 TEST(AccountsPageFlows, UsageSwitchAndSendingPromise) {
     PageWorld w;
     AppModel& m = *w.model;
+    UsageReporter::Setup setup;
+    setup.key = QStringLiteral("project-key");
+    setup.clock = &w.world.clock;
+    auto usage = std::make_shared<UsageReporter>(setup);
+    m.list().usage = usage;
+    for (const char* name : {"list_opened", "card_done", "draft_sent"})
+        usage->track(QString::fromLatin1(name), {});
+    ASSERT_EQ(usage->pending().size(), 3u);
     AccountSettingsPage page(m);
     EXPECT_TRUE(page.sharesUsage());
     page.setShareUsage(false);
     EXPECT_FALSE(m.core().prefs().shareUsage);
+    // Turned off, what waited to be sent is gone, and stays gone when it is
+    // turned on again.
+    EXPECT_TRUE(usage->pending().empty());
+    page.setShareUsage(true);
+    EXPECT_TRUE(usage->pending().empty());
+    page.setShareUsage(false);
     EXPECT_EQ(page.sendingPromise(), u"Nothing goes out from your accounts unless you press Send.");
     m.core().mutatePrefs([](Preferences& p) { p.slackWhenAway = true; });
     EXPECT_TRUE(page.sendingPromise().endsWith(u"your own Slack DM when you're away."));
