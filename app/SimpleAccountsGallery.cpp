@@ -18,11 +18,13 @@
 #include "model/records/BrenvixAccount.h"
 #include "model/records/CustomConnector.h"
 #include "model/records/GoogleAccount.h"
+#include "service/BrenvixAccountDetails.h"
 #include "state/Preferences.h"
 #include "windows/AccountSettingsPage.h"
 #include "windows/SimpleSettingsWindow.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <QTimeZone>
 
 namespace simpleaccountsgallery {
@@ -66,6 +68,10 @@ brx::AppModel* tabModel(QObject& owner, Tab tab) {
     account.email = QStringLiteral("robin.vale@example.com");
     account.usage = {3, 1};
     account.limits = {50, 20};
+    account.signIns = std::vector<brx::BrenvixAccount::SignIn>{{QStringLiteral("google"), account.email}};
+    // Linear, connected on another computer of the account and not here.
+    account.connections = std::vector<brx::BrenvixAccount::Connection>{
+        {QStringLiteral("linear"), QStringLiteral("lin-7"), QStringLiteral("Studio workspace"), QStringLiteral("dev-2")}};
     model->sources().setBrenvixAccount(account);
     model->sources().setSecrets({{QString(brx::Keychain::brenvixSession), QStringLiteral("session")},
                                  {QString(brx::Keychain::slackUserToken), QStringLiteral("xoxp")},
@@ -91,7 +97,21 @@ brx::AppModel* tabModel(QObject& owner, Tab tab) {
 QVariantMap tabFixture(QObject& owner, brx::AppModel* model) {
     auto* view = new brx::windows::SimpleSettingsView(*model, &owner);
     auto* page = new AccountSettingsPage(*model, brx::windows::SettingsLook::simple, &owner);
-    return {{QStringLiteral("view"), QVariant::fromValue(view)}, {QStringLiteral("page"), QVariant::fromValue(page)}};
+    QPointer<AccountSettingsPage> shown(page);
+    auto* details = new brx::BrenvixAccountDetails(
+        *model,
+        [shown](const brx::BrenvixAccount::Connection& c) {
+            if (shown)
+                shown->connectHere(c.provider, c.externalId);
+        },
+        [shown] {
+            if (shown)
+                shown->openAgreement();
+        },
+        &owner);
+    return {{QStringLiteral("view"), QVariant::fromValue(view)},
+            {QStringLiteral("page"), QVariant::fromValue(page)},
+            {QStringLiteral("accountDetails"), QVariant::fromValue(details)}};
 }
 
 AccountSettingsPage* pageOf(const QVariantMap& fixture) {
@@ -106,10 +126,16 @@ Item {
     id: root
     property var view
     property var page
+    property var accountDetails
     width: 540
     height: %1
     Rectangle { anchors.fill: parent; color: Theme.windowPaper }
-    AccountSettings { anchors.fill: parent; view: root.view; page: root.page }
+    AccountSettings {
+        anchors.fill: parent
+        view: root.view
+        page: root.page
+        accountDetails: root.accountDetails
+    }
 }
 )")
         .arg(height);
@@ -153,7 +179,7 @@ const GalleryCases simpleAccountsCases{[] {
     // The frame holds the tab and the gallery's margin around it.
     const auto framed = [](int height) { return QSize(540 + 32, height + 32); };
     return std::vector<ComponentCase>{
-        {view, QStringLiteral("accounts-signedIn"), type, tab(Tab::signedIn), framed(1260), tabSource(1260)},
+        {view, QStringLiteral("accounts-signedIn"), type, tab(Tab::signedIn), framed(1420), tabSource(1420)},
         {view, QStringLiteral("accounts-signedOut"), type, tab(Tab::signedOut), framed(1200), tabSource(1200)},
         {view, QStringLiteral("accounts-nothingConnected"), type, tab(Tab::nothing), framed(1140), tabSource(1140)},
         {view, QStringLiteral("accounts-consentFirst"), type, over(Over::consent), framed(640), tabSource(640),
