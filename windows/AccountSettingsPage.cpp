@@ -267,9 +267,9 @@ QString windows::AccountSettingsPage::operationKey(const RowControl& control) co
 }
 
 void windows::AccountSettingsPage::runOnce(const RowControl& control, QCoro::Task<> work, const char* what) {
+    // `run` let no second one of the key start.
     const QString key = operationKey(control);
-    if (!running_.insert(key).second)
-        return;
+    running_.insert(key);
     refreshRows();
     emit changed();
     handOff(whileRunning(key, std::move(work)), what);
@@ -289,8 +289,6 @@ void windows::AccountSettingsPage::press(int key) {
     const std::optional<RowControl> pressed = control(key);
     if (!pressed || !pressed->enabled || pressed->isMenu() || !accountActionBuilt(pressed->action))
         return;
-    if (running_.contains(operationKey(*pressed)))
-        return;
     pressControl(*pressed);
 }
 
@@ -306,6 +304,9 @@ void windows::AccountSettingsPage::pressControl(const RowControl& control) {
 }
 
 void windows::AccountSettingsPage::run(const RowControl& c) {
+    // One operation of a source at a time: its work starts as it is made.
+    if (running_.contains(operationKey(c)))
+        return;
     switch (c.action) {
     case RowAction::none:
         return;

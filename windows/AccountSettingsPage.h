@@ -338,7 +338,8 @@ class AccountSettingsPage : public QObject {
     // data sharing.
     static bool connects(const accounts::RowControl& control);
     // One sign-in or sign-out per source at a time (by action and argument):
-    // its control waits, disabled, until it ends.
+    // its control waits, disabled, until it ends; `run` starts no second
+    // one of a key under way, and `runOnce` holds the key while `work` runs.
     QString operationKey(const accounts::RowControl& control) const;
     void runOnce(const accounts::RowControl& control, QCoro::Task<> work, const char* what);
     QCoro::Task<> whileRunning(QString key, QCoro::Task<> work);

@@ -459,6 +459,14 @@ TEST(AccountsPageFlows, TheSimpleLookAsksForTheAgreementBeforeAFirstConnect) {
         EXPECT_EQ(page.setup(), std::nullopt);
         EXPECT_FALSE(page.pressAfterAgreeing());
     }
+    {
+        // "Connect here" in the account's details asks the same way.
+        PageWorld w;
+        AccountSettingsPage page(*w.model, windows::SettingsLook::simple);
+        page.connectHere(QStringLiteral("granola"), QString());
+        EXPECT_EQ(page.setup(), SetupSheet::sharing);
+        EXPECT_FALSE(data::dataSharingAgreed(*w.model));
+    }
 
     PageWorld w;
     AppModel& m = *w.model;
