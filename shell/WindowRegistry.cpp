@@ -399,7 +399,7 @@ QQuickWindow* WindowRegistry::make(const QString& id) {
     if (id == QLatin1String(kMainWindow))
         window->installEventFilter(new MainWindowWatch(model_, window));
     if (settings) {
-        auto* accountsPage = new windows::AccountSettingsPage(model_, window);
+        auto* accountsPage = new windows::AccountSettingsPage(model_, settings->look(), window);
         accountsPage->checkServiceAccount();
         window->setProperty("accountDetails", QVariant::fromValue(accountDetails(model_, accountsPage, window)));
         window->setProperty("accountsPage", QVariant::fromValue(accountsPage));

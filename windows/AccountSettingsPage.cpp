@@ -62,7 +62,10 @@ const QString kNotBuiltHelp = QStringLiteral(" · not in this build yet");
 } // namespace
 
 windows::AccountSettingsPage::AccountSettingsPage(AppModel& model, QObject* parent)
-    : QObject(parent), model_(model), syncProblem_(new list::SyncProblemLineModel(model, this)),
+    : AccountSettingsPage(model, SettingsLook::full, parent) {}
+
+windows::AccountSettingsPage::AccountSettingsPage(AppModel& model, SettingsLook look, QObject* parent)
+    : QObject(parent), model_(model), look_(look), syncProblem_(new list::SyncProblemLineModel(model, this)),
       googleRows_(new AccountRowList(this)), driveRows_(new AccountRowList(this)),
       messageRows_(new AccountRowList(this)), taskRows_(new AccountRowList(this)),
       otherAppRows_(new AccountRowList(this)) {
@@ -98,8 +101,10 @@ windows::AccountSettingsPage::AccountSettingsPage(AppModel& model, QObject* pare
 
 void windows::AccountSettingsPage::connectHere(const QString& provider, const QString& externalId) {
     if (provider == u"google") {
-        data::agreeToDataSharing(model_);
-        handOff(google::connectGoogle(model_, externalId, false), "connecting Google");
+        RowControl google;
+        google.action = RowAction::connectGoogle;
+        google.argument = externalId;
+        pressControl(google);
     } else if (provider == u"slack") {
         openSetup(SetupSheet::slack);
     } else if (provider == u"github") {
@@ -107,8 +112,9 @@ void windows::AccountSettingsPage::connectHere(const QString& provider, const QS
     } else if (provider == u"linear") {
         openSetup(SetupSheet::linear);
     } else if (provider == u"granola") {
-        data::agreeToDataSharing(model_);
-        handOff(meetings::connectMeetingNotes(model_), "meeting-notes sign-in");
+        RowControl granola;
+        granola.action = RowAction::connectMeetingNotes;
+        pressControl(granola);
     }
 }
 
@@ -121,6 +127,27 @@ void windows::AccountSettingsPage::checkServiceAccount() {
             (void)co_await std::move(checking);
         }(QPointer<AppModel>(&model_)),
         "Brenvix account check");
+}
+
+void windows::AccountSettingsPage::appeared() {
+    if (!appearedOnce_) {
+        appearedOnce_ = true;
+        return;
+    }
+    setup_ = std::nullopt;
+    afterAgreeing_ = std::nullopt;
+    pressAfterAgreeing_ = std::nullopt;
+    addAfterAgreeing_ = std::nullopt;
+    presenter_.close();
+    disconnecting_ = std::nullopt;
+    confirmingDeleteAll_ = false;
+    deleteProblem_ = std::nullopt;
+    exportNote_ = std::nullopt;
+    addingConnector_ = std::nullopt;
+    addConnectorProblem_ = std::nullopt;
+    refresh();
+    checkServiceAccount();
+    takePendingSetup();
 }
 
 void windows::AccountSettingsPage::refresh() {
@@ -142,14 +169,15 @@ QVariantMap windows::AccountSettingsPage::controlMap(const RowControl& control) 
     QVariantMap map{{QStringLiteral("title"), control.title},
                     {QStringLiteral("help"), built ? control.help : control.help + kNotBuiltHelp},
                     {QStringLiteral("prominent"), control.prominent},
-                    {QStringLiteral("enabled"), control.enabled && built},
+                    {QStringLiteral("enabled"), control.enabled && built && !running_.contains(operationKey(control))},
                     {QStringLiteral("destructive"), control.destructive},
                     {QStringLiteral("key"), int(pressable_.size())}};
     pressable_.emplace_back(rowTitle_, control);
     QVariantList items;
     for (const RowControl& item : control.items) {
         QVariantMap entry{{QStringLiteral("title"), item.title},
-                          {QStringLiteral("enabled"), item.enabled && accountActionBuilt(item.action)},
+                          {QStringLiteral("enabled"), item.enabled && accountActionBuilt(item.action) &&
+                                                          !running_.contains(operationKey(item))},
                           {QStringLiteral("divider"), item.dividerBefore},
                           {QStringLiteral("key"), int(pressable_.size())}};
         pressable_.emplace_back(rowTitle_, item);
@@ -208,11 +236,77 @@ int windows::AccountSettingsPage::keyOf(const QString& row, const QString& title
     return -1;
 }
 
+bool windows::AccountSettingsPage::connects(const RowControl& control) {
+    switch (control.action) {
+    case RowAction::connectGoogle:
+    case RowAction::connectDrive:
+    case RowAction::connectMeetingNotes:
+    case RowAction::connectRecipe:
+    case RowAction::connectReminders:
+    case RowAction::addKnownConnector:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString windows::AccountSettingsPage::operationKey(const RowControl& control) const {
+    switch (control.action) {
+    case RowAction::connectMeetingNotes:
+    case RowAction::disconnectMeetingNotes:
+        return QStringLiteral("granola");
+    case RowAction::connectDrive:
+        return QStringLiteral("drive:") + control.argument.toLower();
+    case RowAction::connectReminders:
+        return QStringLiteral("reminders");
+    case RowAction::removeCustomConnector:
+        return QStringLiteral("app:") + control.argument;
+    default:
+        return {};
+    }
+}
+
+void windows::AccountSettingsPage::runOnce(const RowControl& control, QCoro::Task<> work, const char* what) {
+    // `run` let no second one of the key start.
+    const QString key = operationKey(control);
+    running_.insert(key);
+    refreshRows();
+    emit changed();
+    handOff(whileRunning(key, std::move(work)), what);
+}
+
+QCoro::Task<> windows::AccountSettingsPage::whileRunning(QString key, QCoro::Task<> work) {
+    QPointer<AccountSettingsPage> self(this);
+    co_await std::move(work);
+    if (!self)
+        co_return;
+    running_.erase(key);
+    refreshRows();
+    emit changed();
+}
+
 void windows::AccountSettingsPage::press(int key) {
     const std::optional<RowControl> pressed = control(key);
     if (!pressed || !pressed->enabled || pressed->isMenu() || !accountActionBuilt(pressed->action))
         return;
-    const RowControl c = *pressed;
+    pressControl(*pressed);
+}
+
+void windows::AccountSettingsPage::pressControl(const RowControl& control) {
+    // The simple look asks for the agreement before the first connect, and
+    // connects once the user agreed.
+    if (look_ == SettingsLook::simple && connects(control) && !data::dataSharingAgreed(model_)) {
+        openSetup(SetupSheet::sharing);
+        pressAfterAgreeing_ = control;
+        return;
+    }
+    run(control);
+}
+
+void windows::AccountSettingsPage::run(const RowControl& c) {
+    // One operation of a source at a time: its work starts as it is made.
+    if (running_.contains(operationKey(c)))
+        return;
     switch (c.action) {
     case RowAction::none:
         return;
@@ -231,13 +325,13 @@ void windows::AccountSettingsPage::press(int key) {
         emit changed();
         return;
     case RowAction::connectDrive:
-        handOff(google::reconnectDrive(model_, c.argument), "Google Drive sign-in");
+        runOnce(c, google::reconnectDrive(model_, c.argument), "Google Drive sign-in");
         return;
     case RowAction::disconnectDrive:
         google::turnOffDrive(model_, c.argument);
         return;
     case RowAction::connectReminders:
-        handOff(connectors::connectReminders(model_), "Reminders connect");
+        runOnce(c, connectors::connectReminders(model_), "Reminders connect");
         return;
     case RowAction::disconnectReminders:
         connectors::disconnectReminders(model_);
@@ -248,7 +342,7 @@ void windows::AccountSettingsPage::press(int key) {
             (void)openLink(Url(page.toString(QUrl::FullyEncoded)));
         return;
     case RowAction::removeCustomConnector:
-        handOff(connectors::removeCustomConnector(model_, c.argument), "removing an app");
+        runOnce(c, connectors::removeCustomConnector(model_, c.argument), "removing an app");
         return;
     case RowAction::addKnownConnector: {
         if (addingKnown_)
@@ -272,10 +366,10 @@ void windows::AccountSettingsPage::press(int key) {
         return;
     case RowAction::connectMeetingNotes:
         data::agreeToDataSharing(model_);
-        handOff(meetings::connectMeetingNotes(model_), "meeting-notes sign-in");
+        runOnce(c, meetings::connectMeetingNotes(model_), "meeting-notes sign-in");
         return;
     case RowAction::disconnectMeetingNotes:
-        handOff(meetings::disconnectMeetingNotes(model_), "meeting-notes sign-out");
+        runOnce(c, meetings::disconnectMeetingNotes(model_), "meeting-notes sign-out");
         return;
     case RowAction::disconnectGitHub:
         trackers::disconnectGitHub(model_, true);
@@ -329,6 +423,11 @@ QString windows::AccountSettingsPage::alertMessage() const {
 void windows::AccountSettingsPage::connectTyped() {
     const QString typed = addingConnector_.value_or(QString());
     addingConnector_ = std::nullopt;
+    if (look_ == SettingsLook::simple && !data::dataSharingAgreed(model_)) {
+        openSetup(SetupSheet::sharing);
+        addAfterAgreeing_ = typed;
+        return;
+    }
     emit changed();
     handOff(addTyped(typed), "adding an app");
 }
@@ -504,6 +603,8 @@ void windows::AccountSettingsPage::openTerms() { openServicePage(QStringLiteral(
 void windows::AccountSettingsPage::openPrivacy() { openServicePage(QStringLiteral("/privacy")); }
 
 void windows::AccountSettingsPage::openAgreement() {
+    pressAfterAgreeing_ = std::nullopt;
+    addAfterAgreeing_ = std::nullopt;
     setup_ = SetupSheet::sharing;
     emit changed();
 }
@@ -668,6 +769,8 @@ void windows::AccountSettingsPage::signInWith(const QString& address) {
 }
 
 void windows::AccountSettingsPage::openSetup(SetupSheet sheet) {
+    pressAfterAgreeing_ = std::nullopt;
+    addAfterAgreeing_ = std::nullopt;
     if (sheet == SetupSheet::google && !data::dataSharingAgreed(model_)) {
         afterAgreeing_ = SetupSheet::google;
         setup_ = SetupSheet::sharing;
@@ -683,14 +786,23 @@ void windows::AccountSettingsPage::openSetup(SetupSheet sheet) {
 }
 
 void windows::AccountSettingsPage::closeSetup() {
-    const std::optional<SetupSheet> next = data::dataSharingAgreed(model_) ? afterAgreeing_ : std::nullopt;
+    const bool agreed = data::dataSharingAgreed(model_);
+    const std::optional<SetupSheet> next = agreed ? afterAgreeing_ : std::nullopt;
+    const std::optional<RowControl> connect = agreed ? pressAfterAgreeing_ : std::nullopt;
+    const std::optional<QString> add = agreed ? addAfterAgreeing_ : std::nullopt;
     afterAgreeing_ = std::nullopt;
+    pressAfterAgreeing_ = std::nullopt;
+    addAfterAgreeing_ = std::nullopt;
     setup_ = next;
     if (next)
         presenter_.open(model_, *next);
     else
         presenter_.close();
     emit changed();
+    if (connect)
+        run(*connect);
+    if (add)
+        handOff(addTyped(*add), "adding an app");
 }
 
 void windows::AccountSettingsPage::takePendingSetup() {

@@ -24,6 +24,7 @@
 #include "windows/AccountsRowRule.h"
 #include "windows/SetupGuide.h"
 #include "windows/SetupPresenter.h"
+#include "windows/SettingsView.h"
 
 #include <QObject>
 #include <QString>
@@ -139,6 +140,11 @@ class AccountSettingsPage : public QObject {
 
   public:
     explicit AccountSettingsPage(AppModel& model, QObject* parent = nullptr);
+    // The page of the window of `look`: in the simple look a connect pressed
+    // before the user agreed to data sharing shows the consent sheet first,
+    // and goes on once they agreed.
+    AccountSettingsPage(AppModel& model, SettingsLook look, QObject* parent = nullptr);
+    SettingsLook look() const { return look_; }
 
     QString serviceTitle() const { return QStringLiteral("Brenvix account"); }
     QString serviceSymbol() const { return QStringLiteral("sparkles"); }
@@ -243,7 +249,9 @@ class AccountSettingsPage : public QObject {
     // titled `row`; -1 when there is none.
     int keyOf(const QString& row, const QString& title) const;
 
-    // The "Add an app" alert's buttons.
+    // The "Add an app" alert's buttons. In the simple look, "Connect"
+    // before the user agreed to data sharing shows the consent sheet, and
+    // adds the app once they agreed.
     Q_INVOKABLE void connectTyped();
     Q_INVOKABLE void cancelAdding();
     // The disconnect confirmation's buttons.
@@ -285,6 +293,11 @@ class AccountSettingsPage : public QObject {
     void connectHere(const QString& provider, const QString& externalId);
     // Checks the service account, as each showing of the page does.
     void checkServiceAccount();
+    // The page is shown again (its tab chosen anew): its own state starts
+    // afresh (a delete, an export or an add under way goes on), the service
+    // account is checked and a setup asked for meanwhile opens. The first
+    // showing after the page was made finds it fresh.
+    Q_INVOKABLE void appeared();
 
     // The row's buttons.
     Q_INVOKABLE void signOut();
@@ -295,6 +308,8 @@ class AccountSettingsPage : public QObject {
     // the user agreed to share data.
     std::optional<SetupSheet> setup() const { return setup_; }
     std::optional<SetupSheet> afterAgreeing() const { return afterAgreeing_; }
+    // The connect that waits for the consent sheet (simple look).
+    std::optional<accounts::RowControl> pressAfterAgreeing() const { return pressAfterAgreeing_; }
     // Opens a setup sheet; Google asks for the sharing consent first while
     // the user has not agreed.
     void openSetup(SetupSheet sheet);
@@ -315,6 +330,19 @@ class AccountSettingsPage : public QObject {
 
   private:
     void refresh();
+    // A control pressed (or a connect asked for from the account's
+    // details): in the simple look a connect waits for the agreement.
+    void pressControl(const accounts::RowControl& control);
+    void run(const accounts::RowControl& control);
+    // Whether `control` connects something, which counts as agreeing to
+    // data sharing.
+    static bool connects(const accounts::RowControl& control);
+    // One sign-in or sign-out per source at a time (by action and argument):
+    // its control waits, disabled, until it ends; `run` starts no second
+    // one of a key under way, and `runOnce` holds the key while `work` runs.
+    QString operationKey(const accounts::RowControl& control) const;
+    void runOnce(const accounts::RowControl& control, QCoro::Task<> work, const char* what);
+    QCoro::Task<> whileRunning(QString key, QCoro::Task<> work);
     void refreshRows();
     void takePendingSetup();
     std::vector<AccountRowItem> rowItems(const std::vector<accounts::AccountRowFacts>& rows);
@@ -329,6 +357,8 @@ class AccountSettingsPage : public QObject {
     void openServicePage(const QString& path);
 
     AppModel& model_;
+    SettingsLook look_ = SettingsLook::full;
+    bool appearedOnce_ = false;
     list::SyncProblemLineModel* syncProblem_;
     ConnectionState state_;
     int controls_ = 0;
@@ -342,6 +372,10 @@ class AccountSettingsPage : public QObject {
     // The consent sheet, made the first time the sharing case shows.
     mutable DataSharingSheet* sharingSheet_ = nullptr;
     std::optional<SetupSheet> afterAgreeing_;
+    std::optional<accounts::RowControl> pressAfterAgreeing_;
+    // The address typed into "Add an app" that waits for the consent sheet.
+    std::optional<QString> addAfterAgreeing_;
+    TextSet running_;
     std::optional<QString> disconnecting_;
     bool confirmingDeleteAll_ = false;
     bool deletingAll_ = false;

@@ -4,6 +4,7 @@
 // links it opens.
 
 #include "data/DataSharing.h"
+#include "data/UsageReporter.h"
 #include "service/YourData.h"
 #include "foundation/Keychain.h"
 #include "model/AgentsState.h"
@@ -408,13 +409,168 @@ TEST(AccountsPageFlows, LinksGoThroughTheLinkOpener) {
 TEST(AccountsPageFlows, UsageSwitchAndSendingPromise) {
     PageWorld w;
     AppModel& m = *w.model;
+    UsageReporter::Setup setup;
+    setup.key = QStringLiteral("project-key");
+    setup.clock = &w.world.clock;
+    auto usage = std::make_shared<UsageReporter>(setup);
+    m.list().usage = usage;
+    for (const char* name : {"list_opened", "card_done", "draft_sent"})
+        usage->track(QString::fromLatin1(name), {});
+    ASSERT_EQ(usage->pending().size(), 3u);
     AccountSettingsPage page(m);
     EXPECT_TRUE(page.sharesUsage());
     page.setShareUsage(false);
     EXPECT_FALSE(m.core().prefs().shareUsage);
+    // Turned off, what waited to be sent is gone, and stays gone when it is
+    // turned on again.
+    EXPECT_TRUE(usage->pending().empty());
+    page.setShareUsage(true);
+    EXPECT_TRUE(usage->pending().empty());
+    page.setShareUsage(false);
     EXPECT_EQ(page.sendingPromise(), u"Nothing goes out from your accounts unless you press Send.");
     m.core().mutatePrefs([](Preferences& p) { p.slackWhenAway = true; });
     EXPECT_TRUE(page.sendingPromise().endsWith(u"your own Slack DM when you're away."));
+}
+
+
+// The simple look asks for the agreement before a first connect and
+// connects once the user agreed; "Not Now" drops the connect. Set-up
+// sheets that connect nothing yet open at once.
+TEST(AccountsPageFlows, TheSimpleLookAsksForTheAgreementBeforeAFirstConnect) {
+    struct Case {
+        const char* row;
+        const char* control;
+        bool asks;
+        std::optional<SetupSheet> opens;
+    };
+    for (const Case& c : {Case{"Gmail and Google Calendar", "Connect", true, std::nullopt},
+                          Case{"Granola", "Connect", true, std::nullopt},
+                          Case{"Reminders", "Connect", true, std::nullopt},
+                          Case{"Slack", "Set up…", false, SetupSheet::slack},
+                          Case{"Linear", "Set up…", false, SetupSheet::linear}}) {
+        SCOPED_TRACE(c.row);
+        PageWorld w;
+        AccountSettingsPage page(*w.model, windows::SettingsLook::simple);
+        page.press(page.keyOf(QString::fromUtf8(c.row), QString::fromUtf8(c.control)));
+        EXPECT_FALSE(data::dataSharingAgreed(*w.model));
+        EXPECT_EQ(page.setup(), c.asks ? std::optional(SetupSheet::sharing) : c.opens);
+        EXPECT_EQ(page.pressAfterAgreeing().has_value(), c.asks);
+        page.closeSetup();
+        EXPECT_EQ(page.setup(), std::nullopt);
+        EXPECT_FALSE(page.pressAfterAgreeing());
+    }
+    {
+        // "Connect here" in the account's details asks the same way.
+        PageWorld w;
+        AccountSettingsPage page(*w.model, windows::SettingsLook::simple);
+        page.connectHere(QStringLiteral("granola"), QString());
+        EXPECT_EQ(page.setup(), SetupSheet::sharing);
+        EXPECT_FALSE(data::dataSharingAgreed(*w.model));
+    }
+
+    PageWorld w;
+    AppModel& m = *w.model;
+    AccountSettingsPage page(m, windows::SettingsLook::simple);
+    const auto connect = [&] {
+        page.press(page.keyOf(QStringLiteral("Gmail and Google Calendar"), QStringLiteral("Connect")));
+    };
+    connect();
+    page.closeSetup();
+    PageWorld::settle();
+    EXPECT_EQ(m.sources().googleSignInAttempt, 0) << "a connect went on without the agreement";
+    EXPECT_TRUE(w.browser.opened.empty());
+
+    connect();
+    page.agreeAndClose();
+    EXPECT_TRUE(data::dataSharingAgreed(m));
+    EXPECT_EQ(page.setup(), std::nullopt);
+    ASSERT_TRUE(test::spinUntil([&] { return !m.sources().googleAccounts().empty() && !m.sources().signingInToGoogle(); }));
+    ASSERT_TRUE(w.browser.settle());
+    EXPECT_EQ(w.browser.opened.size(), 1u);
+    // Agreed once, the next connect goes at once.
+    page.press(page.keyOf(QStringLiteral("Granola"), QStringLiteral("Connect")));
+    EXPECT_EQ(page.setup(), std::nullopt);
+}
+
+// An app typed into "Add an app" waits for the agreement the same way.
+TEST(AccountsPageFlows, TheSimpleLookAddsATypedAppOnlyOnceAgreed) {
+    PageWorld w;
+    AppModel& m = *w.model;
+    AccountSettingsPage page(m, windows::SettingsLook::simple);
+    int signIns = 0;
+    page.signInToServer = [&](QUrl) -> QCoro::Task<accounts::ConnectorSignIn> {
+        ++signIns;
+        co_return accounts::ConnectorSignIn{std::nullopt, QStringLiteral("Wiki"), QStringLiteral("search"),
+                                            QStringLiteral("query")};
+    };
+    const auto typeAndConnect = [&] {
+        page.press(page.keyOf(QStringLiteral("Another app"), QStringLiteral("Other app…")));
+        page.setAddingConnector(QStringLiteral("https://wiki.example.com/mcp"));
+        page.connectTyped();
+    };
+    typeAndConnect();
+    EXPECT_FALSE(page.alertShown());
+    EXPECT_EQ(page.setup(), SetupSheet::sharing);
+    page.closeSetup();
+    PageWorld::settle();
+    EXPECT_EQ(signIns, 0);
+
+    typeAndConnect();
+    page.agreeAndClose();
+    ASSERT_TRUE(test::spinUntil([&] { return m.core().prefs().customConnectors.size() == 1; }));
+    EXPECT_EQ(signIns, 1);
+}
+
+// A browser sign-in of Drive under way keeps its control disabled: a second
+// press starts no second sign-in; once it ends the control is back.
+TEST(AccountsPageFlows, ASecondPressWhileDriveSignsInStartsNothing) {
+    PageWorld w;
+    AppModel& m = *w.model;
+    m.sources().setGoogleAccounts({test::googleAccount(QStringLiteral("ann@example.com"))});
+    data::agreeToDataSharing(m);
+    std::vector<QUrl> asked;
+    w.browser.onOpen = [&](const QUrl& page) { asked.push_back(page); };
+    AccountSettingsPage page(m);
+    const int connect = page.keyOf(QStringLiteral("Google Drive"), QStringLiteral("Connect"));
+    ASSERT_GE(connect, 0);
+    page.press(connect);
+    ASSERT_TRUE(test::spinUntil([&] { return !asked.empty(); }));
+    const int waiting = page.keyOf(QStringLiteral("Google Drive"), QStringLiteral("Connect"));
+    const QVariantMap control = PageWorld::row(page.driveRows(), QStringLiteral("Google Drive"))
+                                    .value(QStringLiteral("controls")).toList().value(0).toMap();
+    EXPECT_FALSE(control.value(QStringLiteral("enabled")).toBool());
+    page.press(waiting);
+    PageWorld::settle();
+    EXPECT_EQ(asked.size(), 1u);
+
+    // Once the sign-in ends, however it went, the row can be pressed again.
+    w.browser.browse({FakeBrowser::redirectWithCode(asked.front(), QStringLiteral("4/code"))});
+    ASSERT_TRUE(test::spinUntil([&] {
+        return PageWorld::row(page.driveRows(), QStringLiteral("Google Drive"))
+            .value(QStringLiteral("controls")).toList().value(0).toMap().value(QStringLiteral("enabled")).toBool();
+    }));
+}
+
+// Shown again, the page starts afresh: an open alert, confirmation or sheet
+// is gone. The first showing finds the page as it was made.
+TEST(AccountsPageFlows, ShowingThePageAgainStartsItAfresh) {
+    PageWorld w;
+    AppModel& m = *w.model;
+    m.sources().setGoogleAccounts({test::googleAccount(QStringLiteral("ann@example.com"))});
+    m.list().setPendingSetup(SetupSheet::slack);
+    AccountSettingsPage page(m);
+    page.appeared();
+    EXPECT_EQ(page.setup(), SetupSheet::slack);
+
+    page.press(page.keyOf(QStringLiteral("Another app"), QStringLiteral("Other app…")));
+    page.press(page.keyOf(QStringLiteral("ann@example.com"), QStringLiteral("Disconnect…")));
+    page.askDeleteAll();
+    page.appeared();
+    EXPECT_FALSE(page.alertShown());
+    EXPECT_FALSE(page.disconnecting());
+    EXPECT_FALSE(page.deleteAllShown());
+    EXPECT_EQ(page.setup(), std::nullopt);
+    EXPECT_EQ(m.sources().googleAccounts().size(), 1u);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "shell/WindowRegistry.h"
 #include "state/Preferences.h"
 #include "tests/support/ModelEnv.h"
+#include "windows/AccountSettingsPage.h"
 
 #include <QFile>
 #include <QMetaProperty>
@@ -98,6 +99,10 @@ TEST_F(SimpleSettingsWindowTest, TheSceneShowsTheWindowOfTheLookChosenWhenItOpen
         QQuickWindow* window = open();
         ASSERT_TRUE(window);
         EXPECT_EQ(simple(window), c.simple);
+        // Its Accounts tab follows the look too.
+        const auto* accounts = window->property("accountsPage").value<AccountSettingsPage*>();
+        ASSERT_TRUE(accounts);
+        EXPECT_EQ(accounts->look(), c.simple ? SettingsLook::simple : SettingsLook::full);
         window->close();
         settle();
     }

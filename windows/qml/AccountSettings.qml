@@ -13,6 +13,17 @@ Item {
     property AccountSettingsPage page: null
     property BrenvixAccountDetails accountDetails: null
 
+    // Each showing of the page tells it once, so that it starts afresh.
+    property bool told: false
+    function tell() {
+        if (page !== null && !told) {
+            told = true
+            page.appeared()
+        }
+    }
+    Component.onCompleted: tell()
+    onPageChanged: tell()
+
     Flickable {
         id: flick
         // How far down the page is in view, and a little more: the groups
