@@ -101,4 +101,4 @@ BENCHMARK(BM_MeetingClockLook)->Unit(benchmark::kMicrosecond);
 } // namespace
 } // namespace brx
 
-BRX_QT_BENCHMARK_MAIN()
+BRX_QT_GUI_BENCHMARK_MAIN()
