@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Templates as T
 import Brenvix
 
 // The where-you-are card: what needs the user at the source in front. At a
@@ -144,14 +145,25 @@ Item {
                 }
             }
         }
-        SoftCapsule {
+        // A plain button lined up with the rows' text.
+        T.AbstractButton {
+            id: more
             visible: root.card.moreText !== ""
-            x: 36
-            height: 24
-            size: 13
-            title: root.card.moreText
-            ink: rows.ink
+            x: 42
+            implicitWidth: moreText.implicitWidth
+            implicitHeight: moreText.implicitHeight + 4
+            hoverEnabled: true
+            Accessible.name: root.card.moreText
             onClicked: root.card.openList()
+            contentItem: Text {
+                id: moreText
+                text: root.card.moreText
+                textFormat: Text.PlainText
+                verticalAlignment: Text.AlignVCenter
+                color: rows.ink
+                opacity: more.hovered ? 1 : 0.72
+                font.pointSize: 13 * Theme.pointScale
+            }
         }
     }
 
