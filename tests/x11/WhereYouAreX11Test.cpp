@@ -141,7 +141,14 @@ int quickWindows() {
 // Arriving at Gmail puts the card up in the panel's one window: shown, on
 // every desktop, square and opaque without a compositor, and still one
 // window after arrivals come and go.
-TEST_F(WhereYouAreX11, ArrivingShowsTheCardInOneWindowOnEveryDesktop) {
+// Its own name, so that it runs where Qt draws on the X server
+// (x11-windows); elsewhere Qt has no X connection and it is skipped.
+using WhereYouArePanelX11 = WhereYouAreX11;
+
+TEST_F(WhereYouArePanelX11, ArrivingShowsTheCardInOneWindowOnEveryDesktop) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        GTEST_SKIP() << "draws the panel on the X server: runs with QT_QPA_PLATFORM=xcb";
+    }
     FrontAppWatch watch;
     ASSERT_TRUE(watch.start());
     WorkspaceEvents events;
