@@ -205,6 +205,13 @@ void AskAnywherePanel::showContent(Card kind, const QString& title, std::unique_
     putUp(title);
 }
 
+void AskAnywherePanel::contentSized(double width, double height) {
+    // The where-you-are card tells the panel its size itself.
+    if (card_ != Card::meetingBrief || !content_ || !isInstalled()) return;
+    windows::WhereYouArePanel& panel = windows::WhereYouArePanel::shared();
+    if (panel.isUp() && panel.cardID() == cardID_) panel.fit(width, height);
+}
+
 // ---- the where-you-are panel's window -------------------------------------
 
 std::optional<windows::PanelScreen> AskAnywherePanel::screen() const {

@@ -90,6 +90,10 @@ class AskAnywherePanel final : public QObject,
     void showContent(Card kind, const QString& title, std::unique_ptr<QObject> content, const QString& view);
     QObject* content() const { return content_.get(); }
     QString contentSource() const;
+    // The laid-out size of a content card that does not tell the
+    // where-you-are panel itself; the window follows it while that card is
+    // the panel's.
+    Q_INVOKABLE void contentSized(double width, double height);
 
     // The pill follows `dictation` (its outcome, level and hands-free mode)
     // with the hold key `key` gives.

@@ -32,6 +32,17 @@ Item {
     Loader {
         id: content
         anchors.fill: parent
+        onLoaded: root.contentSized()
+    }
+    Connections {
+        target: content.item
+        ignoreUnknownSignals: true
+        function onImplicitWidthChanged() { root.contentSized() }
+        function onImplicitHeightChanged() { root.contentSized() }
+    }
+    function contentSized() {
+        if (content.item && content.item.implicitWidth > 0 && content.item.implicitHeight > 0)
+            root.panel.contentSized(content.item.implicitWidth, content.item.implicitHeight)
     }
     Loader {
         active: root.card === "pill"
