@@ -146,9 +146,12 @@ void AskAnywherePanel::prepareWindow() {
     // The pill takes no clicks: the pointer reaches the window under it. A
     // card at a notch lies over the desktop's top bar.
     const bool content = card_ == Card::whereYouAre || card_ == Card::meetingBrief;
-    view_->setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus |
-                    (card_ == Card::pill ? Qt::WindowTransparentForInput : Qt::WindowFlags()) |
-                    (content && notch_ ? Qt::BypassWindowManagerHint : Qt::WindowFlags()));
+    const Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                                  Qt::WindowDoesNotAcceptFocus |
+                                  (card_ == Card::pill ? Qt::WindowTransparentForInput : Qt::WindowFlags()) |
+                                  (content && notch_ ? Qt::BypassWindowManagerHint : Qt::WindowFlags());
+    // A card resizing its window keeps the flags it was shown with.
+    if (view_->flags() != flags) view_->setFlags(flags);
 }
 
 void AskAnywherePanel::place() {
