@@ -1,16 +1,20 @@
 // The where-you-are panel over a year of mail (5,000 cards): the heads-up
 // decision on arriving at Gmail, the arrival from the application in front
-// to the card it shows (without drawing it), and the meeting clock's look
-// with 50 meetings today.
+// to the card it shows (without drawing it, then drawn in the panel's
+// window to its first frame), and the meeting clock's look with 50
+// meetings today.
 // Run by hand: QT_QPA_PLATFORM=offscreen taskset -c 10 ./build/bench/bench_WhereYouAreBench
 
 #include "bench/QtBenchMain.h"
 #include "bench/UserSizedState.h"
+#include "capture/AskAnywherePanel.h"
 #include "capture/HeadsUp.h"
 #include "capture/WhereYouAre.h"
 #include "model/CoreState.h"
+#include "speech/DictationFixes.h"
 #include "state/Preferences.h"
 
+#include <QQuickView>
 #include <benchmark/benchmark.h>
 
 namespace brx {
@@ -47,6 +51,27 @@ void BM_ArrivalToCard(benchmark::State& s) {
     }
 }
 
+// Arriving at Gmail until the window has drawn the card once.
+void BM_ArrivalToFirstFrame(benchmark::State& s) {
+    PanelWorld world;
+    AskAnywhere ask;
+    speech::PlainDictationPanel plain;
+    speech::DictationFixes fixes(Clock::system(), plain);
+    capture::AskAnywherePanel window(ask, [&]() -> speech::DictationFixes& { return fixes; }, Clock::system());
+    window.setModel(&world.model);
+    world.panel.setWindow(&window);
+    bool slack = false;
+    for (auto _ : s) {
+        slack = !slack;
+        windows::frontAppChanged(world.model, slack ? QStringLiteral("Slack") : QStringLiteral("thunderbird"));
+        if (window.window()) {
+            benchmark::DoNotOptimize(window.window()->grabWindow());
+        }
+    }
+    world.panel.hide();
+    world.panel.setWindow(nullptr);
+}
+
 void BM_MeetingClockLook(benchmark::State& s) {
     PanelWorld world;
     const Timestamp now = world.model.core().exactNow;
@@ -70,9 +95,10 @@ void BM_MeetingClockLook(benchmark::State& s) {
 
 BENCHMARK(BM_HeadsUpDecision)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ArrivalToCard)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ArrivalToFirstFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MeetingClockLook)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace brx
 
-BRX_QT_BENCHMARK_MAIN()
+BRX_QT_GUI_BENCHMARK_MAIN()

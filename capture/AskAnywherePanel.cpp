@@ -1,10 +1,12 @@
 #include "capture/AskAnywherePanel.h"
 
-#include "capture/WhereYouAre.h"
+#include "capture/WhereYouAreCardModel.h"
+#include "platform/X11FloatingPanel.h"
 #include "speech/Dictation.h"
 #include "speech/DictationFixes.h"
 #include "ui/LocalOnlyNetwork.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QQmlEngine>
@@ -36,11 +38,21 @@ AskAnywherePanel::AskAnywherePanel(AskAnywhere& ask, std::function<speech::Dicta
     pillExit_.setSingleShot(true);
     pillExit_.setInterval(kPillExitMs);
     connect(&pillExit_, &QTimer::timeout, this, [this] {
-        if (isUp() && leaving_ == cardID_) hide();
+        if (isUp() && leaving_ == int(cardID_)) hide();
     });
+    // The window goes with the application, not with the process.
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] {
+            if (isInstalled()) windows::WhereYouArePanel::shared().setWindow(nullptr);
+            takeDown();
+            view_.reset();
+        });
+    }
 }
 
-AskAnywherePanel::~AskAnywherePanel() = default;
+AskAnywherePanel::~AskAnywherePanel() {
+    if (isInstalled()) windows::WhereYouArePanel::shared().setWindow(nullptr);
+}
 
 AskAnywherePanel& AskAnywherePanel::shared() {
     // Lives until the process ends, like the dictation that uses it.
@@ -49,7 +61,14 @@ AskAnywherePanel& AskAnywherePanel::shared() {
     return *panel;
 }
 
-void AskAnywherePanel::install() { AskAnywhere::shared().panel = &shared(); }
+void AskAnywherePanel::install() {
+    AskAnywhere::shared().panel = &shared();
+    windows::WhereYouArePanel::shared().setWindow(&shared());
+}
+
+bool AskAnywherePanel::isInstalled() const { return windows::WhereYouArePanel::shared().window() == this; }
+
+void AskAnywherePanel::setModel(AppModel* model) { model_ = model; }
 
 void AskAnywherePanel::follow(speech::Dictation& dictation, std::function<DictationHoldKey()> key) {
     if (dictation_) disconnect(dictation_, nullptr, this, nullptr);
@@ -75,6 +94,10 @@ QSize AskAnywherePanel::windowSize() const {
     case Card::pill: return {320, 48};
     case Card::rescue: return {372, 240};
     case Card::fix: return {int(fix_ ? fix_->cardWidth() : DictationFixView::kLeastWidth) + 32, 150};
+    case Card::whereYouAre:
+    case Card::meetingBrief:
+        if (view_) return view_->size();
+        break;
     case Card::ask:
     case Card::none: break;
     }
@@ -87,12 +110,26 @@ QString AskAnywherePanel::cardName() const {
     case Card::pill: return QStringLiteral("pill");
     case Card::rescue: return QStringLiteral("rescue");
     case Card::fix: return QStringLiteral("fix");
+    case Card::whereYouAre: return QStringLiteral("whereYouAre");
+    case Card::meetingBrief: return QStringLiteral("meetingBrief");
     case Card::none: break;
     }
     return QStringLiteral("none");
 }
 
-void AskAnywherePanel::place() {
+QString AskAnywherePanel::contentSource() const {
+    if (!content_ || contentView_.isEmpty()) return {};
+    return QStringLiteral("qrc:/qt/qml/Brenvix/capture/qml/") + contentView_ + QStringLiteral(".qml");
+}
+
+QVariantMap AskAnywherePanel::notchMap() const {
+    if (!notch_) return {};
+    return {{QStringLiteral("width"), notch_->width},
+            {QStringLiteral("height"), notch_->height},
+            {QStringLiteral("drawn"), notch_->isDrawn}};
+}
+
+void AskAnywherePanel::prepareWindow() {
     if (!view_) {
         view_ = std::make_unique<QQuickView>(engine_, nullptr);
         if (!engine_) {
@@ -106,9 +143,19 @@ void AskAnywherePanel::place() {
                                      {QStringLiteral("panel"), QVariant::fromValue(static_cast<QObject*>(this))}});
         view_->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Brenvix/capture/qml/AskAnywherePanel.qml")));
     }
-    // The pill takes no clicks: the pointer reaches the window under it.
-    view_->setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus |
-                    (card_ == Card::pill ? Qt::WindowTransparentForInput : Qt::WindowFlags()));
+    // The pill takes no clicks: the pointer reaches the window under it. A
+    // card at a notch lies over the desktop's top bar.
+    const bool content = card_ == Card::whereYouAre || card_ == Card::meetingBrief;
+    const Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                                  Qt::WindowDoesNotAcceptFocus |
+                                  (card_ == Card::pill ? Qt::WindowTransparentForInput : Qt::WindowFlags()) |
+                                  (content && notch_ ? Qt::BypassWindowManagerHint : Qt::WindowFlags());
+    // A card resizing its window keeps the flags it was shown with.
+    if (view_->flags() != flags) view_->setFlags(flags);
+}
+
+void AskAnywherePanel::place() {
+    prepareWindow();
     const QSize size = windowSize();
     view_->resize(size);
     const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
@@ -116,21 +163,115 @@ void AskAnywherePanel::place() {
     if (screen) view_->setPosition(placeOn(screen->availableGeometry(), size.width()));
 }
 
+void AskAnywherePanel::putUp(const QString& title) {
+    view_->setTitle(title);
+    // Marked before it maps (Qt keeps the mark) and again once shown, for a
+    // window manager that owns the mark of a mapped window.
+    view_->create();
+    keepOnEveryDesktop(*view_);
+    view_->show();
+    keepOnEveryDesktop(*view_);
+}
+
 void AskAnywherePanel::showFresh(Card card, const QString& title) {
+    // The card being made stays through the take-down of the one before.
+    incoming_ = card;
+    const quint64 id = windows::WhereYouArePanel::shared().beginShow(card == Card::pill);
+    if (!isInstalled()) takeDown();
+    incoming_ = Card::none;
+    cardID_ = id;
+    card_ = card;
+    markAsk(card == Card::ask);
+    emit cardChanged();
+    place();
+    putUp(title);
+}
+
+void AskAnywherePanel::showContent(Card kind, const QString& title, std::unique_ptr<QObject> content,
+                                   const QString& view) {
+    windows::WhereYouArePanel& panel = windows::WhereYouArePanel::shared();
+    const quint64 id = panel.beginShow(false);
+    if (!isInstalled()) takeDown();
+    cardID_ = id;
+    card_ = kind;
+    notch_ = panel.notch();
+    content_ = std::move(content);
+    contentView_ = view;
+    emit cardChanged();
+    prepareWindow();
+    const QSizeF size = windows::WhereYouArePanel::firstSize(notch_, false);
+    if (isInstalled()) {
+        panel.place(size.width(), size.height());
+    } else {
+        view_->resize(size.toSize());
+    }
+    putUp(title);
+}
+
+void AskAnywherePanel::contentSized(double width, double height) {
+    // The where-you-are card tells the panel its size itself.
+    if (card_ != Card::meetingBrief || !content_ || !isInstalled()) return;
+    windows::WhereYouArePanel& panel = windows::WhereYouArePanel::shared();
+    if (panel.isUp() && panel.cardID() == cardID_) panel.fit(width, height);
+}
+
+// ---- the where-you-are panel's window -------------------------------------
+
+std::optional<windows::PanelScreen> AskAnywherePanel::screen() const {
+    const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return std::nullopt;
+    windows::PanelScreen out;
+    out.frame = screen->geometry();
+    out.visible = screen->availableGeometry();
+    out.barHeight = std::max(24.0, out.visible.top() - out.frame.top());
+    return out;
+}
+
+void AskAnywherePanel::showWhereYouAre(const windows::WhereYouAreCard& card, quint64 id,
+                                       const std::optional<windows::PanelNotch>& notch) {
+    takeDown();
+    if (!model_) return;
+    auto view = std::make_unique<windows::WhereYouAreCardModel>(*model_, clock_, card, id);
+    view->copyText = [this](const QString& text) {
+        if (copyText) copyText(text);
+    };
+    view->openAppLink = [this](const QString& link) {
+        if (openAppLink) openAppLink(link);
+    };
+    view->setOpaque(lacksCompositor());
+    cardID_ = id;
+    card_ = Card::whereYouAre;
+    notch_ = notch;
+    content_ = std::move(view);
+    contentView_ = QStringLiteral("WhereYouAreView");
+    emit cardChanged();
+    prepareWindow();
+    putUp(card.title);
+}
+
+void AskAnywherePanel::setFrame(const QRect& frame) {
+    prepareWindow();
+    view_->setGeometry(frame);
+}
+
+QRect AskAnywherePanel::frame() const { return view_ ? view_->geometry() : QRect(); }
+
+void AskAnywherePanel::takeDown() {
+    const bool wasUp = isUp();
+    if (card_ == Card::ask) markAsk(false);
     showsBrief = holdsLiveCard = isExpanded = false;
     linger_.stop();
     pillExit_.stop();
     leaving_.reset();
-    ++cardID_;
-    card_ = card;
-    markAsk(card == Card::ask);
-    // The cards of earlier numbers go once the view has let go of them.
-    if (card != Card::rescue && rescue_) rescue_.release()->deleteLater();
-    if (card != Card::fix && fix_) fix_.release()->deleteLater();
-    emit cardChanged();
-    place();
-    view_->setTitle(title);
-    view_->show();
+    card_ = Card::none;
+    notch_.reset();
+    if (view_) view_->hide();
+    if (rescue_ && incoming_ != Card::rescue) rescue_.release()->deleteLater();
+    if (fix_ && incoming_ != Card::fix) fix_.release()->deleteLater();
+    if (content_) content_.release()->deleteLater();
+    contentView_.clear();
+    if (wasUp) emit cardChanged();
 }
 
 // ---- the ask ---------------------------------------------------------------
@@ -138,17 +279,13 @@ void AskAnywherePanel::showFresh(Card card, const QString& title) {
 void AskAnywherePanel::show(const QString& title) { showFresh(Card::ask, title); }
 
 void AskAnywherePanel::hide() {
-    const bool wasUp = isUp();
-    showsBrief = holdsLiveCard = isExpanded = false;
-    linger_.stop();
-    pillExit_.stop();
-    leaving_.reset();
-    card_ = Card::none;
-    markAsk(false);
-    if (view_) view_->hide();
-    if (rescue_) rescue_.release()->deleteLater();
-    if (fix_) fix_.release()->deleteLater();
-    if (wasUp) emit cardChanged();
+    // The installed window goes down through the where-you-are panel, which
+    // clears its holds.
+    if (isInstalled()) {
+        windows::WhereYouArePanel::shared().hide();
+    } else {
+        takeDown();
+    }
 }
 
 void AskAnywherePanel::setVoiceHold(bool held) {
@@ -170,7 +307,7 @@ void AskAnywherePanel::showDictationPill(const QString& title) {
 
 void AskAnywherePanel::showDictationRescue(const QString& title, const QString& words, bool onClipboard) {
     auto old = std::move(rescue_);
-    const int id = cardID_ + 1;
+    const quint64 id = windows::WhereYouArePanel::shared().cardID() + 1;
     rescue_ = std::make_unique<DictationRescueView>(
         clock_, words, onClipboard, [this, id] { closeCard(id); },
         [this](const QString& text) {
@@ -182,7 +319,7 @@ void AskAnywherePanel::showDictationRescue(const QString& title, const QString& 
 
 void AskAnywherePanel::showDictationFix(const QString& title) {
     auto old = std::move(fix_);
-    const int id = cardID_ + 1;
+    const quint64 id = windows::WhereYouArePanel::shared().cardID() + 1;
     speech::DictationFixes& fixes = fixes_();
     fix_ = std::make_unique<DictationFixView>(clock_, DictationFixView::wordOf(fixes),
                                               [this, id] { return isUp() && cardID_ == id; });
@@ -194,12 +331,12 @@ void AskAnywherePanel::showDictationFix(const QString& title) {
     showFresh(Card::fix, title);
 }
 
-void AskAnywherePanel::closeCard(int id) {
+void AskAnywherePanel::closeCard(quint64 id) {
     if (isUp() && cardID_ == id) hide();
 }
 
 void AskAnywherePanel::dismissCard(int id) {
-    if (!isUp() || id != cardID_) return;
+    if (!isUp() || quint64(id) != cardID_) return;
     if (card_ != Card::pill) return hide();
     // The pill plays its way out first.
     holdsLiveCard = false;
@@ -209,7 +346,7 @@ void AskAnywherePanel::dismissCard(int id) {
 }
 
 std::optional<bool> AskAnywherePanel::cardIsLeaving(int id) const {
-    if (!isUp() || id != cardID_) return std::nullopt;
+    if (!isUp() || quint64(id) != cardID_) return std::nullopt;
     return leaving_ == id;
 }
 

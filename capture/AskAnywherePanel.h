@@ -1,33 +1,38 @@
 #pragma once
 
-// The top-of-screen panel: a small window at the top centre of the screen,
-// over every other, that never takes the keyboard. It shows one card at a
+// The top-of-screen panel's window: one window for the run, over every
+// other, on every desktop, that never takes the keyboard; shown again for
+// each card and freed when the application quits. It shows one card at a
 // time (capture/qml/AskAnywherePanel.qml): ask anywhere's title, what it
 // hears and its answer; the dictation pill while a dictation listens and
 // writes; the rescue card with the dictated words to copy; the fix card of
-// a word just learned. Every card it shows gets the next card number, and a
-// card acts on the panel only while its number is the current one. Hiding
-// the panel clears its three flags (`showsBrief`, `holdsLiveCard`,
+// a word just learned; and a content card of its own kind and view (the
+// where-you-are card, which the where-you-are panel places and sizes).
+// Every card gets the where-you-are panel's next card number, and a card
+// acts on the panel only while its number is the current one. Hiding the
+// panel clears its three flags (`showsBrief`, `holdsLiveCard`,
 // `isExpanded`). An ask's answer goes away after a while once nothing holds
 // it, or when clicked. The pill lets the pointer through to the windows
 // under it.
-//
-// Still missing: the where-you-are cards (the items of the application in
-// front and the meeting brief) and its notch form; until they exist the
-// panel shows only the ask and the dictation's cards, always floating.
 
 #include "capture/AskAnywhere.h"
 #include "capture/DictationCards.h"
+#include "capture/WhereYouAre.h"
 #include "speech/DictationPanel.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <QVariantMap>
 #include <functional>
 #include <memory>
 
 class QQmlEngine;
 class QQuickView;
+
+namespace brx {
+class AppModel;
+} // namespace brx
 
 namespace brx::speech {
 class Dictation;
@@ -36,9 +41,18 @@ class DictationFixes;
 
 namespace brx::capture {
 
-class AskAnywherePanel final : public QObject, public AskPanel, public speech::DictationPanel {
+class AskAnywherePanel final : public QObject,
+                               public AskPanel,
+                               public speech::DictationPanel,
+                               public windows::PanelWindow {
     Q_OBJECT
     Q_PROPERTY(QString card READ cardName NOTIFY cardChanged)
+    // A content card's model and the QML view that draws it (empty: none).
+    Q_PROPERTY(QObject* content READ content NOTIFY cardChanged)
+    Q_PROPERTY(QString contentSource READ contentSource NOTIFY cardChanged)
+    // The notch the content grows from: {width, height, drawn}; empty when
+    // it floats.
+    Q_PROPERTY(QVariantMap notch READ notchMap NOTIFY cardChanged)
     Q_PROPERTY(QObject* pill READ pillObject CONSTANT)
     Q_PROPERTY(QObject* rescue READ rescueObject NOTIFY cardChanged)
     Q_PROPERTY(QObject* fix READ fixObject NOTIFY cardChanged)
@@ -50,7 +64,7 @@ class AskAnywherePanel final : public QObject, public AskPanel, public speech::D
     // How long the pill takes to leave, in ms.
     static constexpr int kPillExitMs = 300;
 
-    enum class Card { none, ask, pill, rescue, fix };
+    enum class Card { none, ask, pill, rescue, fix, whereYouAre, meetingBrief };
 
     // The panel of `ask` and of the dictation's fixes (`fixes` gives them
     // when a fix card first shows); views from `engine`, else an engine of
@@ -61,8 +75,25 @@ class AskAnywherePanel final : public QObject, public AskPanel, public speech::D
 
     // The process's panel: the shared ask's, the dictation's and the fixes'.
     static AskAnywherePanel& shared();
-    // Gives the shared ask this panel.
+    // Gives the shared ask this panel, and the where-you-are panel its
+    // window.
     static void install();
+
+    // The model the where-you-are card reads and acts on (none: the card
+    // is not shown).
+    void setModel(AppModel* model);
+    // Opens one of the app's own links in the main window.
+    std::function<void(const QString&)> openAppLink;
+
+    // Puts up `content` (owned from now on) drawn by the QML view `view` of
+    // capture/qml as a card of `kind`, in place of what showed.
+    void showContent(Card kind, const QString& title, std::unique_ptr<QObject> content, const QString& view);
+    QObject* content() const { return content_.get(); }
+    QString contentSource() const;
+    // The laid-out size of a content card that does not tell the
+    // where-you-are panel itself; the window follows it while that card is
+    // the panel's.
+    Q_INVOKABLE void contentSized(double width, double height);
 
     // The pill follows `dictation` (its outcome, level and hands-free mode)
     // with the hold key `key` gives.
@@ -82,6 +113,14 @@ class AskAnywherePanel final : public QObject, public AskPanel, public speech::D
     DictationFixView* fix() const { return fix_.get(); }
     QQuickView* window() const { return view_.get(); }
 
+    // ---- the where-you-are panel's window -------------------------------------
+    std::optional<windows::PanelScreen> screen() const override;
+    void showWhereYouAre(const windows::WhereYouAreCard& card, quint64 id,
+                         const std::optional<windows::PanelNotch>& notch) override;
+    void setFrame(const QRect& frame) override;
+    QRect frame() const override;
+    void takeDown() override;
+
     // ---- the ask's panel ---------------------------------------------------
     void show(const QString& title) override;
     void hide() override;
@@ -89,7 +128,7 @@ class AskAnywherePanel final : public QObject, public AskPanel, public speech::D
 
     // ---- the dictation's panel -----------------------------------------------
     bool isUp() const override { return card_ != Card::none; }
-    int cardID() const override { return cardID_; }
+    int cardID() const override { return int(cardID_); }
     void showDictationPill(const QString& title) override;
     void showDictationRescue(const QString& title, const QString& words, bool onClipboard) override;
     void showDictationFix(const QString& title) override;
@@ -104,7 +143,12 @@ class AskAnywherePanel final : public QObject, public AskPanel, public speech::D
     QObject* rescueObject() const { return rescue_.get(); }
     QObject* fixObject() const { return fix_.get(); }
     void showFresh(Card card, const QString& title);
-    void closeCard(int id);
+    // Makes the window once, and gives it the flags of the card shown.
+    void prepareWindow();
+    void putUp(const QString& title);
+    bool isInstalled() const;
+    QVariantMap notchMap() const;
+    void closeCard(quint64 id);
     void place();
     void followDictation();
 
@@ -114,7 +158,12 @@ class AskAnywherePanel final : public QObject, public AskPanel, public speech::D
     QQmlEngine* engine_;
     std::unique_ptr<QQuickView> view_;
     Card card_ = Card::none;
-    int cardID_ = 0;
+    Card incoming_ = Card::none;
+    quint64 cardID_ = 0;
+    QPointer<AppModel> model_;
+    std::unique_ptr<QObject> content_;
+    QString contentView_;
+    std::optional<windows::PanelNotch> notch_;
     std::optional<int> leaving_;
     DictationPillView pill_;
     std::unique_ptr<DictationRescueView> rescue_;

@@ -10,12 +10,14 @@
 #include "model/CoreState.h"
 #include "model/records/Meeting.h"
 #include "data/TrackUsage.h"
+#include "foundation/Clock.h"
 #include "foundation/Text.h"
 #include "meetings/MeetingReads.h"
 #include "model/records/FirstName.h"
 #include "people/PersonLedger.h"
 #include "state/Preferences.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QStringList>
 
@@ -191,19 +193,121 @@ bool WhereYouArePanel::tookMeeting(const QString& id) const { return takenMeetin
 
 void WhereYouArePanel::takeMeeting(const QString& id) { takenMeetings_.insert(id); }
 
-// Still missing: the panel window to take off the screen and its delayed
-// work to cancel.
 void WhereYouArePanel::hide() {
     marks_ = {};
+    ++shrinkRun_;
     card_.reset();
     brief_.reset();
+    up_ = false;
+    if (window_) {
+        window_->takeDown();
+    }
 }
 
-// Still missing: the panel window that draws the card.
-void WhereYouArePanel::show(WhereYouAreCard card) {
+QSizeF WhereYouArePanel::firstSize(const std::optional<PanelNotch>& notch, bool pill) {
+    if (notch) {
+        return {notch->width + 20, notch->height};
+    }
+    return pill ? QSizeF(380, 150) : QSizeF(340, 200);
+}
+
+QPointF WhereYouArePanel::origin(const PanelScreen& screen, QSizeF size, const std::optional<PanelNotch>& notch,
+                                 bool pill) {
+    if (notch) {
+        return {screen.frame.center().x() - size.width() / 2, screen.frame.top()};
+    }
+    if (pill) {
+        return {screen.visible.center().x() - size.width() / 2, screen.visible.top() + 4};
+    }
+    return {screen.visible.right() - size.width() - 14, screen.visible.top() + 12};
+}
+
+std::optional<PanelNotch> WhereYouArePanel::notchFor(const std::optional<PanelScreen>& screen, bool pill,
+                                                     bool fromNotch) {
+    if (!screen || !pill || !fromNotch) {
+        return std::nullopt;
+    }
+    const double strip = screen->visible.top() - screen->frame.top();
+    return PanelNotch{120, std::max(strip, screen->barHeight), true};
+}
+
+WhereYouArePanel::Fit WhereYouArePanel::fitDecision(QSizeF current, QSizeF wanted) {
+    if (current == wanted) {
+        return Fit::keep;
+    }
+    if (wanted.width() >= current.width() && wanted.height() >= current.height()) {
+        return Fit::now;
+    }
+    return Fit::growThenShrink;
+}
+
+quint64 WhereYouArePanel::beginShow(bool pill, bool fromNotch) {
+    hide();
+    showsPill_ = pill;
     ++cardID_;
-    brief_.reset();
+    screen_ = window_ ? window_->screen() : std::nullopt;
+    notch_ = notchFor(screen_, pill, fromNotch);
+    fitted_ = false;
+    up_ = true;
+    return cardID_;
+}
+
+void WhereYouArePanel::show(WhereYouAreCard card) {
+    const quint64 id = beginShow(false);
     card_ = std::move(card);
+    if (window_) {
+        // The first size, until the card tells its own (a floating card as
+        // soon as it is laid out).
+        const QSizeF size = firstSize(notch_, false);
+        place(size.width(), size.height());
+        window_->showWhereYouAre(*card_, id, notch_);
+    }
+}
+
+void WhereYouArePanel::place(double width, double height) {
+    if (!window_ || !up_ || !screen_ || width <= 0 || height <= 0) {
+        return;
+    }
+    const QSizeF size(width, height);
+    const QPointF at = origin(*screen_, size, notch_, showsPill_);
+    window_->setFrame(QRectF(at, size).toRect());
+}
+
+void WhereYouArePanel::fit(double width, double height) {
+    const quint64 run = ++shrinkRun_;
+    if ((!notch_ && showsPill_) || !window_ || !up_) {
+        return;
+    }
+    // A floating card takes its own size as it comes up.
+    if (!notch_ && !fitted_) {
+        fitted_ = true;
+        place(width, height);
+        return;
+    }
+    fitted_ = true;
+    const QSizeF current = window_->frame().size();
+    switch (fitDecision(current, {width, height})) {
+    case Fit::keep:
+        return;
+    case Fit::now:
+        place(width, height);
+        return;
+    case Fit::growThenShrink:
+        place(std::max(width, current.width()), std::max(height, current.height()));
+        (clock_ ? *clock_ : Clock::system()).callAfter(kShrinkDelay, QCoreApplication::instance(), [this, run, width, height] {
+            if (run == shrinkRun_) {
+                place(width, height);
+            }
+        });
+        return;
+    }
+}
+
+bool WhereYouArePanel::mayPrompt(const std::optional<Meeting>& meeting, Timestamp now) const {
+    if (meeting) {
+        return !handledBriefs.contains(meeting->id);
+    }
+    return !lastPromptWithoutMeeting || now.seconds - lastPromptWithoutMeeting->seconds >= kPromptGap;
 }
 
 namespace {
@@ -365,8 +469,7 @@ std::vector<QString> earlierNotes(const Meeting& meeting, const std::vector<Meet
 }
 
 void WhereYouArePanel::showBrief(QString title, MeetingBrief brief, bool offersJoin) {
-    ++cardID_;
-    card_.reset();
+    beginShow(false);
     brief_ = BriefCard{std::move(title), std::move(brief), offersJoin};
 }
 

@@ -5,10 +5,11 @@
 // meeting's brief. Its watch of the desktop (the application in front, the
 // screens, a 30-second clock) and the items a brief lists for one person.
 //
-// Still missing: its cards in the panel window (capture/AskAnywherePanel,
-// which shows only the ask and the dictation's cards so far). Until it
-// exists the panel keeps what its cards would show, its marks, the
-// application it was told is in front and the meetings its clock took.
+// The panel draws its cards in one window (PanelWindow; on the desktop
+// capture/AskAnywherePanel's), placed and sized here.
+//
+// Still missing: the meeting brief's card and the ask's person card
+// (capture/MeetingBriefView, capture/AskAnywhereView) shown in that window.
 
 #include "capture/HeadsUpMemory.h"
 #include "foundation/Timestamp.h"
@@ -17,6 +18,9 @@
 #include "model/records/MeetingRecord.h"
 #include "model/records/Person.h"
 
+#include <QRect>
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -25,6 +29,7 @@
 
 namespace brx {
 class AppModel;
+class Clock;
 class WorkspaceEvents;
 } // namespace brx
 
@@ -111,13 +116,93 @@ struct WhereYouAreCard {
     friend bool operator==(const WhereYouAreCard&, const WhereYouAreCard&) = default;
 };
 
+// Where a card grows from: the screen's own camera notch, or (`isDrawn`)
+// one the card draws itself on a screen without one.
+struct PanelNotch {
+    double width = 0;
+    double height = 0;
+    bool isDrawn = false;
+    friend bool operator==(const PanelNotch&, const PanelNotch&) = default;
+};
+
+// A screen as the panel places on it, y growing downwards: the whole screen
+// and the part the desktop's bars leave free.
+struct PanelScreen {
+    QRectF frame;
+    QRectF visible;
+    // The height of the desktop's top bar (at least 24).
+    double barHeight = 24;
+};
+
+// The window the panel draws its cards in: one for the run, shown again for
+// every card. Main thread only.
+class PanelWindow {
+  public:
+    virtual ~PanelWindow() = default;
+    // The screen under the pointer, else the primary one; none without one.
+    virtual std::optional<PanelScreen> screen() const = 0;
+    // Puts up the where-you-are card `card` as the panel's card `id`,
+    // grown from `notch` (none: floating).
+    virtual void showWhereYouAre(const WhereYouAreCard& card, quint64 id, const std::optional<PanelNotch>& notch) = 0;
+    // Moves and sizes the window (screen coordinates).
+    virtual void setFrame(const QRect& frame) = 0;
+    virtual QRect frame() const = 0;
+    // Takes the window off the screen; it stays for the next card.
+    virtual void takeDown() = 0;
+};
+
 // The one panel of the process. Main thread only.
 class WhereYouArePanel {
   public:
     static WhereYouArePanel& shared();
 
+    // How long a shrinking side keeps its size, in seconds.
+    static constexpr double kShrinkDelay = 0.42;
+    // How often meeting note taking may ask about a call without a meeting.
+    static constexpr double kPromptGap = 1800;
+
+    // The window cards are drawn in (none: the panel keeps its state only),
+    // and the clock of the delayed shrink.
+    void setWindow(PanelWindow* window) { window_ = window; }
+    PanelWindow* window() const { return window_; }
+    void setClock(Clock* clock) { clock_ = clock; }
+
+    // The first size of the window: a notch's width + 20 by its height; the
+    // floating pill 380 × 150; a floating card 340 × 200.
+    static QSizeF firstSize(const std::optional<PanelNotch>& notch, bool pill);
+    // Where a window of `size` goes: hanging from the top edge at the
+    // middle with a notch; 4 under the bar at the middle for the floating
+    // pill; else 14 from the right and 12 under the bar.
+    static QPointF origin(const PanelScreen& screen, QSizeF size, const std::optional<PanelNotch>& notch, bool pill);
+    // The notch a card grows from: a screen never has a camera notch here,
+    // so only the pill, with `fromNotch` on, draws one 120 wide and as high
+    // as the screen's top bar.
+    static std::optional<PanelNotch> notchFor(const std::optional<PanelScreen>& screen, bool pill, bool fromNotch);
+    // What fitting a window of `current` to `wanted` does: nothing, resize
+    // at once, or grow the sides that grow now and shrink the others later.
+    enum class Fit { keep, now, growThenShrink };
+    static Fit fitDecision(QSizeF current, QSizeF wanted);
+
+    // Begins a show of any card: takes down what showed, then gives the
+    // next card number (returned) and chooses the screen and the notch.
+    quint64 beginShow(bool pill, bool fromNotch = true);
     // Shows `card` in place of what showed, under the next card number.
     void show(WhereYouAreCard card);
+    // Whether a card is on screen.
+    bool isUp() const { return up_; }
+    const std::optional<PanelNotch>& notch() const { return notch_; }
+    bool showsPill() const { return showsPill_; }
+    // Gives the window the size of its card (see fitDecision); the floating
+    // pill keeps its size. A floating card's first report sets it at once.
+    void fit(double width, double height);
+    // Puts the window where a card of that size goes.
+    void place(double width, double height);
+
+    // Whether meeting note taking may prompt now: for a meeting, unless its
+    // brief was dealt with; for a call without one, unless the user dealt
+    // with such a prompt less than 30 minutes before `now`.
+    bool mayPrompt(const std::optional<Meeting>& meeting, Timestamp now) const;
+    std::optional<Timestamp> lastPromptWithoutMeeting;
     const std::optional<WhereYouAreCard>& card() const { return card_; }
     // Shows the brief of a meeting titled `title`; with the Join offer only
     // when the clock brought it up.
@@ -168,6 +253,14 @@ class WhereYouArePanel {
   private:
     WhereYouArePanel() = default;
 
+    PanelWindow* window_ = nullptr;
+    Clock* clock_ = nullptr;
+    bool up_ = false;
+    bool showsPill_ = false;
+    bool fitted_ = false;
+    std::optional<PanelScreen> screen_;
+    std::optional<PanelNotch> notch_;
+    quint64 shrinkRun_ = 0;
     Marks marks_;
     std::optional<WhereYouAreCard> card_;
     std::optional<BriefCard> brief_;

@@ -17,8 +17,18 @@
 #include "sending/SendLoop.h"
 #include "triage/Answers.h"
 
+#include "data/ListSource.h"
 #include "foundation/Observation.h"
+#include "model/ListState.h"
+#include "model/records/ShortLabels.h"
+#include "model/records/WidgetSnapshot.h"
+#include "sending/OpenInSource.h"
+#include "state/Preferences.h"
+#include "ui/Sky.h"
+#include "ui/SkyPhase.h"
+#include "ui/SourceLogos.h"
 
+#include <QAccessible>
 #include <QPointer>
 #include <algorithm>
 
@@ -27,7 +37,8 @@ namespace brx::windows {
 WhereYouAreCardModel::WhereYouAreCardModel(AppModel& model, Clock& clock, WhereYouAreCard card, quint64 cardID,
                                            std::optional<std::vector<Loop>> staged, QObject* parent)
     : QObject(parent), model_(model), clock_(clock), card_(std::move(card)), cardID_(cardID),
-      staged_(staged ? std::move(staged) : card_.staged), opened_(card_.opened), settled_(card_.settled) {
+      staged_(staged ? std::move(staged) : card_.staged), opened_(card_.opened), settled_(card_.settled),
+      screenReader_(QAccessible::isActive()) {
     wasNothingLeft_ = nothingLeft();
     wasSendPending_ = sendPending();
     settleKey_ = {hovering_, draftOpen(), settled_};
@@ -298,6 +309,179 @@ void WhereYouAreCardModel::restartSettle() {
         self->settleKey_ = {self->hovering_, self->draftOpen(), true};
         emit self->changed();
     });
+}
+
+// ---- what QML draws ---------------------------------------------------------
+
+QString WhereYouAreCardModel::sourceName() const { return sourceDisplayName(card_.source); }
+
+QString WhereYouAreCardModel::logo() const {
+    const std::optional<LogoAsset> asset = logoAsset(card_.source);
+    return asset ? asset->asset : QString();
+}
+
+bool WhereYouAreCardModel::logoInk() const {
+    const std::optional<LogoAsset> asset = logoAsset(card_.source);
+    return asset && asset->ink;
+}
+
+QString WhereYouAreCardModel::pillLabel() const { return needYouTitle(int(items().size()), card_.source); }
+
+QVariantList WhereYouAreCardModel::rows() const {
+    QVariantList out;
+    const std::vector<Loop> shown = shownItems();
+    const std::optional<Loop> here = hereItem();
+    const Timestamp now = model_.core().exactNow;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const Loop& l = shown[i];
+        const auto [who, what] = rowLine(l);
+        QVariantList notes;
+        if (here && here->id == l.id) {
+            for (const WhereYouAreNote& note : whereYouAreNotes(model_, l)) {
+                notes.push_back(QVariantMap{{QStringLiteral("symbol"), note.symbol}, {QStringLiteral("text"), note.text}});
+            }
+        }
+        out.push_back(QVariantMap{
+            {QStringLiteral("id"), l.id},
+            {QStringLiteral("who"), who},
+            {QStringLiteral("what"), what.value_or(QString())},
+            {QStringLiteral("age"), shortAgo(l.receivedAt, now)},
+            {QStringLiteral("isHere"), card_.here == l.id},
+            {QStringLiteral("isNew"), card_.since && l.receivedAt > *card_.since},
+            {QStringLiteral("isFirst"), i == 0},
+            {QStringLiteral("notes"), notes},
+            {QStringLiteral("draft"), l.draft.value_or(QString())},
+            {QStringLiteral("hasDraft"), l.hasDraft()},
+            {QStringLiteral("canSend"), canSendFromPanel(model_, l)},
+            {QStringLiteral("why"), l.why},
+            {QStringLiteral("avatarName"), l.counterpart.isEmpty() ? model_.core().prefs().firstName : l.counterpart},
+            {QStringLiteral("photo"), l.photo ? l.photo->text : QString()},
+        });
+    }
+    return out;
+}
+
+QVariantList WhereYouAreCardModel::statusLines() const {
+    QVariantList out;
+    if (const std::optional<QString> toast = undoToast()) {
+        out.push_back(QVariantMap{{QStringLiteral("id"), QString()}, {QStringLiteral("text"), *toast},
+                                  {QStringLiteral("sending"), false}});
+    }
+    for (const Loop& l : sendingItems()) {
+        out.push_back(QVariantMap{{QStringLiteral("id"), l.id}, {QStringLiteral("text"), sendingLine(l)},
+                                  {QStringLiteral("sending"), true}});
+    }
+    return out;
+}
+
+bool WhereYouAreCardModel::skyDark() const {
+    const Sky::Place place = Sky::place();
+    const SkyPhase phase = skyPhaseAt(model_.core().exactNow, place.latitude, place.longitude);
+    return phase == SkyPhase::dusk || phase == SkyPhase::night;
+}
+
+QVariantMap WhereYouAreCardModel::words() {
+    return {
+        {QStringLiteral("close"), QStringLiteral("Close")},
+        {QStringLiteral("undo"), QStringLiteral("Undo")},
+        {QStringLiteral("later"), QStringLiteral("Later: tomorrow morning")},
+        {QStringLiteral("done"), QStringLiteral("Done")},
+        {QStringLiteral("draft"), QStringLiteral("Draft")},
+        {QStringLiteral("send"), QStringLiteral("Send")},
+        {QStringLiteral("review"), QStringLiteral("Review")},
+        {QStringLiteral("thisPage"), QStringLiteral("This page")},
+        {QStringLiteral("fresh"), QStringLiteral("New")},
+        {QStringLiteral("copyDraft"), QStringLiteral("Copy Draft")},
+    };
+}
+
+void WhereYouAreCardModel::setOpaque(bool on) {
+    if (opaque_ == on) {
+        return;
+    }
+    opaque_ = on;
+    emit changed();
+}
+
+void WhereYouAreCardModel::openItem(const QString& id) {
+    if (opened_ == id) {
+        setOpened(std::nullopt);
+        return;
+    }
+    if (staged_) {
+        return;
+    }
+    const std::vector<Loop> list = items();
+    const auto it = std::find_if(list.begin(), list.end(), [&](const Loop& l) { return l.id == id; });
+    if (it == list.end()) {
+        return;
+    }
+    engaged();
+    if (it->link || it->gmail || it->slack) {
+        sending::openInSource(model_, id);
+    } else if (openAppLink) {
+        openAppLink(WidgetSnapshot::link(id));
+    }
+    data::trackUsage(model_, QStringLiteral("where_you_are_opened"),
+                     {{QStringLiteral("source"), enumText(it->source)}});
+    WhereYouArePanel& panel = WhereYouArePanel::shared();
+    panel.frontTab().opened = true;
+    if (isCurrent()) {
+        panel.hide();
+    }
+}
+
+void WhereYouAreCardModel::openList() {
+    if (staged_) {
+        return;
+    }
+    engaged();
+    if (openAppLink) {
+        openAppLink(WidgetSnapshot::link(std::nullopt));
+    }
+    const std::optional<ListSource> list = listSourceFor(card_.source);
+    if (list && model_.list().listSource() != list) {
+        data::chooseListSource(model_, list);
+    }
+    WhereYouArePanel& panel = WhereYouArePanel::shared();
+    panel.frontTab().opened = true;
+    if (isCurrent()) {
+        panel.hide();
+    }
+}
+
+void WhereYouAreCardModel::viewDraft(const QString& id) {
+    setOpened(id);
+    if (staged_) {
+        return;
+    }
+    engaged();
+    const std::vector<Loop> list = items();
+    const auto it = std::find_if(list.begin(), list.end(), [&](const Loop& l) { return l.id == id; });
+    if (it != list.end()) {
+        data::trackUsage(model_, QStringLiteral("where_you_are_draft_viewed"),
+                         {{QStringLiteral("source"), enumText(it->source)}});
+    }
+}
+
+void WhereYouAreCardModel::copyDraft(const QString& id) {
+    for (const Loop& l : items()) {
+        if (l.id == id && l.draft && copyText) {
+            copyText(*l.draft);
+        }
+    }
+}
+
+void WhereYouAreCardModel::review(const QString& id) {
+    if (!staged_ && openAppLink) {
+        openAppLink(WidgetSnapshot::link(id));
+    }
+}
+
+void WhereYouAreCardModel::sized(double width, double height) {
+    if (isCurrent()) {
+        WhereYouArePanel::shared().fit(width, height);
+    }
 }
 
 } // namespace brx::windows

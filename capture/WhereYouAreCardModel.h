@@ -5,10 +5,8 @@
 // the Sending lines and the toast's line, and the row actions (send, undo a
 // send, later, done), the close button, hovering and the fold-up 9 seconds
 // after the user left it alone. It follows the model; when nothing is left
-// the panel goes. Main thread only.
-//
-// Still missing: its drawing in the panel window (the notch, floating and
-// pill forms); until it comes the card is worked out here only.
+// the panel goes. Main thread only. QML draws it as WhereYouAreView (at a
+// notch, floating, or folded into the pill) with a WhereYouAreRow a row.
 
 #include "capture/WhereYouAre.h"
 #include "foundation/SoonOnce.h"
@@ -17,6 +15,9 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <tuple>
@@ -32,6 +33,32 @@ namespace brx::windows {
 
 class WhereYouAreCardModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the panel")
+    Q_PROPERTY(QString sourceName READ sourceName CONSTANT)
+    Q_PROPERTY(QString logo READ logo CONSTANT)
+    Q_PROPERTY(bool logoInk READ logoInk CONSTANT)
+    Q_PROPERTY(QString countText READ countText NOTIFY changed)
+    Q_PROPERTY(QString label READ accessibilityLabel NOTIFY changed)
+    Q_PROPERTY(QString pillLabel READ pillLabel NOTIFY changed)
+    Q_PROPERTY(QString summaryText READ summaryText NOTIFY changed)
+    Q_PROPERTY(QString moreText READ moreText NOTIFY changed)
+    // One map a row: id, who, what, age, isHere, isNew, isFirst, notes
+    // ({symbol, text}), draft, hasDraft, canSend, why, avatarName, photo.
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    // The toast's line and the Sending lines: {id, text, sending}.
+    Q_PROPERTY(QVariantList statusLines READ statusLines NOTIFY changed)
+    Q_PROPERTY(bool settled READ settled NOTIFY changed)
+    Q_PROPERTY(bool hovering READ hovering NOTIFY changed)
+    Q_PROPERTY(QString opened READ openedText NOTIFY changed)
+    // The close button shows while hovering (always with a screen reader),
+    // never while settled.
+    Q_PROPERTY(bool closeShown READ closeShown NOTIFY changed)
+    // The floating card's and the pill's tint: dark at dusk and at night.
+    Q_PROPERTY(bool skyDark READ skyDark NOTIFY changed)
+    // The window cannot be see-through (no compositor): square and opaque.
+    Q_PROPERTY(bool opaque MEMBER opaque_ NOTIFY changed)
+    Q_PROPERTY(QVariantMap words READ words CONSTANT)
   public:
     // The card `card` shown under the panel's number `cardID`; `staged` (by
     // default the card's own) a fixed list of items: a preview, whose
@@ -66,14 +93,46 @@ class WhereYouAreCardModel : public QObject {
     const std::optional<QString>& opened() const { return opened_; }
     void setOpened(std::optional<QString> id);
 
-    void send(const QString& id);
-    void undoSend(const QString& id);
-    void later(const QString& id);
-    void markDone(const QString& id);
-    void undoToastAction();
-    void close();
-    void setHovering(bool on);
-    void tap();
+    QString sourceName() const;
+    QString logo() const;
+    bool logoInk() const;
+    QString pillLabel() const;
+    QString summaryText() const { return summary().value_or(QString()); }
+    QVariantList rows() const;
+    QVariantList statusLines() const;
+    QString openedText() const { return opened_.value_or(QString()); }
+    bool closeShown() const { return (hovering_ || screenReader_) && !settled_; }
+    bool skyDark() const;
+    // The card's fixed words: close, undo, later, done, draft, send,
+    // review, thisPage, fresh, copyDraft.
+    static QVariantMap words();
+    void setOpaque(bool on);
+    // Copies a draft's text (the row's menu).
+    std::function<void(const QString&)> copyText;
+    // Opens one of the app's own links in the main window ("brenvix://open",
+    // "brenvix://card/<id>").
+    std::function<void(const QString&)> openAppLink;
+
+    Q_INVOKABLE void send(const QString& id);
+    Q_INVOKABLE void undoSend(const QString& id);
+    Q_INVOKABLE void later(const QString& id);
+    Q_INVOKABLE void markDone(const QString& id);
+    Q_INVOKABLE void undoToastAction();
+    Q_INVOKABLE void close();
+    Q_INVOKABLE void setHovering(bool on);
+    Q_INVOKABLE void tap();
+    // A row's main button: closes its open draft, else opens the item where
+    // it lives and takes the panel away.
+    Q_INVOKABLE void openItem(const QString& id);
+    // The "more" button: the main window at the source's list.
+    Q_INVOKABLE void openList();
+    // The "Draft" capsule opens the draft in its row.
+    Q_INVOKABLE void viewDraft(const QString& id);
+    Q_INVOKABLE void copyDraft(const QString& id);
+    // "Review": the main window at the item's card; the panel stays.
+    Q_INVOKABLE void review(const QString& id);
+    // The card's laid-out size; the panel follows it while this card is up.
+    Q_INVOKABLE void sized(double width, double height);
 
     // Reads the model again: hides the panel when nothing is left, holds it
     // while a send or an undo is on offer.
@@ -103,6 +162,8 @@ class WhereYouAreCardModel : public QObject {
     std::vector<QString> sentHere_;
     TextSet doneHere_;
     bool wasNothingLeft_ = false;
+    bool screenReader_ = false;
+    bool opaque_ = false;
     bool wasSendPending_ = false;
     quint64 settleRun_ = 0;
     std::tuple<bool, bool, bool> settleKey_;

@@ -94,4 +94,14 @@ void activateX11Window(unsigned long window) {
     xcb_flush(c);
 }
 
+bool lacksCompositor() {
+    xcb_connection_t* c = xcb::qtConnection();
+    if (!c) return false;
+    xcb_get_selection_owner_reply_t* reply =
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, xcb::atom(c, "_NET_WM_CM_S0")), nullptr);
+    const bool none = !reply || reply->owner == XCB_WINDOW_NONE;
+    std::free(reply);
+    return none;
+}
+
 } // namespace brx

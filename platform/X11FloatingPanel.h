@@ -20,5 +20,8 @@ unsigned long activeX11Window();
 // Asks the window manager to activate `window` (another program's, too), as
 // a pager does when the user picks a window.
 void activateX11Window(unsigned long window);
+// True on an X11 desktop that no compositing manager draws (nobody owns
+// _NET_WM_CM_S0): a window there cannot be see-through. False elsewhere.
+bool lacksCompositor();
 
 } // namespace brx

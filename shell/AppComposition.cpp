@@ -26,6 +26,7 @@
 #include "list/CloseLoop.h"
 #include "windows/ShowItem.h"
 #include "windows/WorkstreamsPage.h"
+#include "shell/MainWindowState.h"
 #include "shell/MeetingEquipment.h"
 #include "agents/PrepTools.h"
 #include "people/Prep.h"
@@ -80,6 +81,7 @@
 #include "day/SendOtherTimes.h"
 #include "model/records/Today.h"
 #include "shell/Closing.h"
+#include "ui/ShowMainWindow.h"
 #include "model/Interactions.h"
 #include "model/PersonStanding.h"
 #include "ai/AboutYou.h"
@@ -153,6 +155,14 @@ void registerHotKeys(AppModel& model) {
     // dictation's pill and cards, which name the hold key of this model.
     capture::AskAnywherePanel::install();
     capture::AskAnywherePanel::shared().copyText = copyTextToClipboard;
+    // The where-you-are card reads this model and opens its links in the
+    // main window.
+    capture::AskAnywherePanel::shared().setModel(&model);
+    capture::AskAnywherePanel::shared().openAppLink = [self](const QString& link) {
+        if (!self) return;
+        showMainWindow();
+        shell::openLinkInMainWindow(*self, link);
+    };
     capture::AskAnywherePanel::shared().follow(speech::Dictation::shared(), [self] {
         return self ? self->core().prefs().dictationKey : DictationHoldKey::rightControl;
     });

@@ -3,8 +3,9 @@ import Brenvix
 
 // The top-of-screen panel's one card. The ask: "Ask Brenvix", then what is
 // heard while listening, the answer sentence, or the card of the person
-// named (a click puts it away); or the dictation's pill, rescue card or fix
-// card, as the panel says.
+// named (a click puts it away); the dictation's pill, rescue card or fix
+// card; or a content card (the where-you-are card), drawn by the view the
+// panel names, as the panel says.
 //   AskAnywherePanel { ask: <AskAnywhere>; panel: <AskAnywherePanel> }
 Item {
     id: root
@@ -16,6 +17,33 @@ Item {
     width: 440
     height: 180
 
+    function loadContent() {
+        if (root.panel && root.panel.content && root.panel.contentSource !== "")
+            content.setSource(root.panel.contentSource, { card: root.panel.content, notch: root.panel.notch })
+        else
+            content.source = ""
+    }
+    Connections {
+        target: root.panel
+        function onCardChanged() { root.loadContent() }
+    }
+    Component.onCompleted: loadContent()
+
+    Loader {
+        id: content
+        anchors.fill: parent
+        onLoaded: root.contentSized()
+    }
+    Connections {
+        target: content.item
+        ignoreUnknownSignals: true
+        function onImplicitWidthChanged() { root.contentSized() }
+        function onImplicitHeightChanged() { root.contentSized() }
+    }
+    function contentSized() {
+        if (content.item && content.item.implicitWidth > 0 && content.item.implicitHeight > 0)
+            root.panel.contentSized(content.item.implicitWidth, content.item.implicitHeight)
+    }
     Loader {
         active: root.card === "pill"
         anchors.horizontalCenter: parent.horizontalCenter

@@ -156,22 +156,24 @@ TEST(TopPanel, NumbersItsCardsClearsItsFlagsAndLetsThePillLeaveFirst) {
     speech::DictationFixes fixes(clock, plain);
     AskAnywherePanel panel(ask, [&]() -> speech::DictationFixes& { return fixes; }, clock);
     EXPECT_FALSE(panel.isUp());
+    // Card numbers run on for the process, across every card of the panel.
+    const int n = int(windows::WhereYouArePanel::shared().cardID());
 
     panel.showDictationPill(QStringLiteral("Voice typing"));
-    EXPECT_EQ(panel.cardID(), 1);
+    EXPECT_EQ(panel.cardID(), n + 1);
     EXPECT_EQ(panel.card(), AskAnywherePanel::Card::pill);
     EXPECT_TRUE(panel.window()->flags().testFlag(Qt::WindowTransparentForInput));
     panel.holdsLiveCard = true;
-    EXPECT_EQ(panel.cardIsLeaving(1), false);
-    panel.dismissCard(1);
-    EXPECT_EQ(panel.cardIsLeaving(1), true);
+    EXPECT_EQ(panel.cardIsLeaving(n + 1), false);
+    panel.dismissCard(n + 1);
+    EXPECT_EQ(panel.cardIsLeaving(n + 1), true);
     EXPECT_FALSE(panel.holdsLiveCard);
     EXPECT_TRUE(panel.isUp());
 
     // A new card while the pill leaves: the pill's exit closes nothing.
     panel.showDictationRescue(QStringLiteral("Voice typing"), QStringLiteral("see you"), false);
-    EXPECT_EQ(panel.cardID(), 2);
-    EXPECT_EQ(panel.cardIsLeaving(1), std::nullopt);
+    EXPECT_EQ(panel.cardID(), n + 2);
+    EXPECT_EQ(panel.cardIsLeaving(n + 1), std::nullopt);
     EXPECT_FALSE(panel.window()->flags().testFlag(Qt::WindowTransparentForInput));
     QTest::qWait(AskAnywherePanel::kPillExitMs + 50);
     EXPECT_TRUE(panel.isUp());
@@ -181,20 +183,20 @@ TEST(TopPanel, NumbersItsCardsClearsItsFlagsAndLetsThePillLeaveFirst) {
     // The rescue card of an older number never closes the newer card.
     DictationRescueView* old = panel.rescue();
     panel.showDictationFix(QStringLiteral("Voice typing"));
-    EXPECT_EQ(panel.cardID(), 3);
+    EXPECT_EQ(panel.cardID(), n + 3);
     EXPECT_FALSE(panel.showsBrief || panel.isExpanded);
     Q_UNUSED(old);
-    panel.dismissCard(2);
+    panel.dismissCard(n + 2);
     EXPECT_TRUE(panel.isUp());
     panel.show(QStringLiteral("Ask Brenvix"));
     EXPECT_EQ(panel.card(), AskAnywherePanel::Card::ask);
-    EXPECT_EQ(panel.cardID(), 4);
+    EXPECT_EQ(panel.cardID(), n + 4);
     panel.setVoiceHold(true);
     EXPECT_TRUE(panel.holdsLiveCard);
     panel.hide();
     EXPECT_FALSE(panel.isUp());
     EXPECT_FALSE(panel.holdsLiveCard);
-    EXPECT_EQ(panel.cardIsLeaving(4), std::nullopt);
+    EXPECT_EQ(panel.cardIsLeaving(n + 4), std::nullopt);
 }
 
 // Every card of the panel drawn offscreen in the real window: no QML warning.

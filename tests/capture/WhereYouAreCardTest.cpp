@@ -9,9 +9,11 @@
 #include "model/CoreState.h"
 #include "sending/SendLoop.h"
 #include "shell/TickSteps.h"
+#include "state/Preferences.h"
 #include "tests/support/ActingModel.h"
 
 #include <QCoreApplication>
+#include <QMap>
 #include <gtest/gtest.h>
 
 namespace brx::windows::where_you_are_card_test {
@@ -123,6 +125,55 @@ TEST_F(Card, TheCardFoldsUpNineSecondsAfterItWasLeftAlone) {
     card->setHovering(true);
     EXPECT_FALSE(card->settled());
     EXPECT_EQ(model.usageTracked.back().name, QStringLiteral("where_you_are_pill_reopened"));
+}
+
+TEST_F(Card, RowsTellWhatIsNewAndOnThePageAndAClickOpensTheItemOrClosesItsDraft) {
+    Loop older = reply("gmail:1");
+    older.receivedAt = t0 - 7200;
+    Loop fresh = reply("gmail:2", "Bo Lind", false);
+    fresh.receivedAt = t0 - 60;
+    Loop own = reply("gmail:3", "", false);
+    own.title = QStringLiteral("Pay the invoice");
+    own.gmail.reset();
+    own.receivedAt = t0 - 30;
+    model.core().setLoops({older, fresh, own});
+    model.core().mutatePrefs([](Preferences& p) { p.firstName = QStringLiteral("Sam"); });
+    WhereYouAreCard shown;
+    shown.source = Loop::Source::gmail;
+    shown.since = t0 - 3600;
+    shown.opened = QStringLiteral("gmail:1");
+    panel.show(shown);
+    WhereYouAreCardModel card(model, acting.world.clock, shown, panel.cardID());
+    QStringList links;
+    card.openAppLink = [&](const QString& link) { links << link; };
+
+    const QVariantList rows = card.rows();
+    ASSERT_EQ(rows.size(), 3);
+    QMap<QString, QVariantMap> byId;
+    for (const QVariant& r : rows) {
+        byId[r.toMap()[QStringLiteral("id")].toString()] = r.toMap();
+    }
+    EXPECT_FALSE(byId["gmail:1"]["isNew"].toBool());
+    EXPECT_TRUE(byId["gmail:1"]["hasDraft"].toBool());
+    EXPECT_TRUE(byId["gmail:2"]["isNew"].toBool());
+    EXPECT_EQ(byId["gmail:2"]["who"], QStringLiteral("Bo Lind"));
+    EXPECT_EQ(rows.front().toMap()["isFirst"], true);
+    EXPECT_EQ(byId["gmail:3"]["avatarName"], QStringLiteral("Sam")) << "no counterpart: the user's own name";
+    EXPECT_EQ(byId["gmail:3"]["who"], QStringLiteral("Pay the invoice"));
+    EXPECT_EQ(byId["gmail:3"]["what"], QString());
+
+    // A click on the row whose draft is open only closes the draft.
+    card.openItem(QStringLiteral("gmail:1"));
+    EXPECT_EQ(card.openedText(), QString());
+    EXPECT_TRUE(panel.card());
+
+    // An item with nowhere of its own opens at its card in the main window,
+    // and the panel goes without coming straight back for the page.
+    card.openItem(QStringLiteral("gmail:3"));
+    EXPECT_EQ(links, QStringList{"brenvix://card/gmail:3"});
+    EXPECT_EQ(model.usageTracked.back().name, QStringLiteral("where_you_are_opened"));
+    EXPECT_TRUE(panel.frontTab().opened);
+    EXPECT_FALSE(panel.card());
 }
 
 TEST_F(Card, APreviewsActionsChangeNothing) {

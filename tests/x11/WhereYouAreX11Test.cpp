@@ -2,17 +2,23 @@
 // manager with xprop, and the panel follows the application in front and
 // the title of a browser's window. Runs only on the throwaway Xvfb display
 // that tests/run-with-xvfb.sh starts.
+#include "capture/AskAnywherePanel.h"
 #include "capture/WhereYouAre.h"
+#include "capture/WhereYouAreCardModel.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "platform/FrontmostWindow.h"
 #include "platform/WorkspaceEvents.h"
+#include "platform/X11FloatingPanel.h"
+#include "speech/DictationFixes.h"
 #include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QProcess>
+#include <QQuickView>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
@@ -120,6 +126,84 @@ TEST_F(WhereYouAreX11, AGmailTabInFirefoxArrivesAtGmailWithItsItemAndSlackAtSlac
     XDestroyWindow(display, firefox);
     XDestroyWindow(display, slack);
     panel.hide();
+}
+
+int quickWindows() {
+    int n = 0;
+    for (QWindow* w : QGuiApplication::allWindows()) {
+        if (qobject_cast<QQuickWindow*>(w)) {
+            ++n;
+        }
+    }
+    return n;
+}
+
+// Arriving at Gmail puts the card up in the panel's one window: shown, on
+// every desktop, square and opaque without a compositor, and still one
+// window after arrivals come and go.
+// Its own name, so that it runs where Qt draws on the X server
+// (x11-windows); elsewhere Qt has no X connection and it is skipped.
+using WhereYouArePanelX11 = WhereYouAreX11;
+
+TEST_F(WhereYouArePanelX11, ArrivingShowsTheCardInOneWindowOnEveryDesktop) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        GTEST_SKIP() << "draws the panel on the X server: runs with QT_QPA_PLATFORM=xcb";
+    }
+    FrontAppWatch watch;
+    ASSERT_TRUE(watch.start());
+    WorkspaceEvents events;
+    QObject::connect(&watch, &FrontAppWatch::frontAppChanged, &events, &WorkspaceEvents::frontAppChanged);
+    QObject::connect(&watch, &FrontAppWatch::frontTitleChanged, &events, &WorkspaceEvents::frontTitleChanged);
+    events.frontTitleReader = [&watch] { return watch.frontTitle(); };
+
+    test::ModelWorld world;
+    AppModel model(world.env());
+    model.core().mutatePrefs([](Preferences& p) {
+        p.demoMode = false;
+        p.showWhereYouAre = true;
+        p.headsUpWhen = HeadsUpWhen::everyTime;
+    });
+    Loop budget = test::loop(QStringLiteral("budget"));
+    budget.gmail = GmailRef{};
+    budget.gmail->subject = QStringLiteral("Budget Q3");
+    model.core().setLoops({budget});
+    AskAnywhere ask;
+    speech::PlainDictationPanel plain;
+    speech::DictationFixes fixes(world.clock, plain);
+    capture::AskAnywherePanel shown(ask, [&]() -> speech::DictationFixes& { return fixes; }, world.clock);
+    shown.setModel(&model);
+    windows::WhereYouArePanel& panel = windows::WhereYouArePanel::shared();
+    panel.hide();
+    panel.setWindow(&shown);
+    const int before = quickWindows();
+    windows::watchWhereYouAre(model, events);
+
+    const Window firefox = window("Navigator", "firefox");
+    const Window other = window("xterm", "XTerm");
+    setTitle(firefox, QStringLiteral("Budget Q3 - ana@example.com - Gmail \u2014 Mozilla Firefox"));
+    QSignalSpy apps(&events, &WorkspaceEvents::frontAppChanged);
+    for (int round = 0; round < 3; ++round) {
+        activate(other);
+        ASSERT_TRUE(apps.wait(5000));
+        activate(firefox);
+        ASSERT_TRUE(apps.wait(5000));
+    }
+    ASSERT_TRUE(shown.window());
+    EXPECT_EQ(shown.card(), capture::AskAnywherePanel::Card::whereYouAre);
+    EXPECT_TRUE(shown.window()->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(isOnEveryDesktop(*shown.window()));
+    EXPECT_EQ(quickWindows() - before, 1);
+    const auto* card = qobject_cast<windows::WhereYouAreCardModel*>(shown.content());
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->property("opaque").toBool(), lacksCompositor());
+    EXPECT_TRUE(lacksCompositor()); // Xvfb runs none
+
+    panel.hide();
+    EXPECT_FALSE(shown.window()->isVisible());
+    panel.setWindow(nullptr);
+    XDestroyWindow(display, firefox);
+    XDestroyWindow(display, other);
 }
 
 } // namespace

@@ -1,0 +1,117 @@
+// The gallery's pictures of the where-you-are card: floating at the top
+// right, folded into its pill, grown from a notch and settled round it, and
+// a row with its draft open.
+
+#include "app/GalleryMailReply.h"
+#include "app/KitGallery.h"
+
+#include "capture/WhereYouAreCardModel.h"
+#include "foundation/Clock.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/Loop.h"
+
+namespace whereyouaregallery {
+
+using brx::Loop;
+
+constexpr brx::Timestamp kNow{800000000};
+
+Loop mail(const char* id, const char* who, const char* subject, double hoursAgo, const char* draft = nullptr) {
+    Loop l = galleryMailReply(QString::fromLatin1(id), kNow - hoursAgo * 3600);
+    l.counterpart = QString::fromUtf8(who);
+    l.title = QString::fromUtf8(subject);
+    l.why = QStringLiteral("Waiting on your answer");
+    if (draft) {
+        l.draft = QString::fromUtf8(draft);
+    }
+    return l;
+}
+
+std::vector<Loop> items() {
+    return {
+        mail("g1", "Dana Whitfield", "Budget for the spring launch", 2,
+             "Hi Dana,\n\nYes: the final budget is 48k, as in v3. I'll send the signed sheet on Thursday.\n\nBest,\nSam"),
+        mail("g2", "Bo Lind", "Can you look over the hiring plan?", 5),
+        mail("g3", "Cy Park", "Lunch on Friday?", 26),
+        mail("g4", "Eve Moss", "Quarterly numbers", 50),
+    };
+}
+
+struct Setup {
+    bool settled = false;
+    bool atNotch = false;
+    std::optional<QString> opened;
+};
+
+std::function<QVariantMap(QObject&)> card(Setup setup) {
+    return [setup](QObject& owner) {
+        auto* model = new brx::AppModel(&owner);
+        model->core().exactNow = kNow;
+        model->core().setShownNow(kNow);
+        brx::windows::WhereYouAreCard c;
+        c.title = QStringLiteral("What needs you in Gmail");
+        c.source = Loop::Source::gmail;
+        c.staged = items();
+        c.since = kNow - 4 * 3600;
+        c.settled = setup.settled;
+        c.opened = setup.opened;
+        auto* view = new brx::windows::WhereYouAreCardModel(*model, brx::Clock::system(), c, 0, std::nullopt, &owner);
+        QVariantMap notch;
+        if (setup.atNotch) {
+            notch = {{QStringLiteral("width"), 120.0}, {QStringLiteral("height"), 32.0}, {QStringLiteral("drawn"), true}};
+        }
+        return QVariantMap{{QStringLiteral("card"), QVariant::fromValue(static_cast<QObject*>(view))},
+                           {QStringLiteral("notch"), notch}};
+    };
+}
+
+const char* kViewQml = R"(Item {
+    id: root
+    property var card
+    property var notch: ({})
+    width: 400
+    height: card.settled ? 80 : 420
+    WhereYouAreView {
+        anchors.top: parent.top
+        anchors.topMargin: root.notch.width !== undefined ? 0 : 12
+        anchors.right: root.notch.width !== undefined ? undefined : parent.right
+        anchors.rightMargin: 14
+        anchors.horizontalCenter: root.notch.width !== undefined ? parent.horizontalCenter : undefined
+        card: root.card
+        notch: root.notch
+        animates: false
+    }
+})";
+
+const char* kRowQml = R"(Item {
+    id: root
+    property var card
+    property var notch
+    width: 360
+    height: 260
+    WhereYouAreRow {
+        x: 12
+        y: 12
+        width: 316
+        card: root.card
+        row: root.card.rows[0]
+        ink: Paper.ink
+    }
+})";
+
+const GalleryCases kCases{[] {
+    return std::vector<ComponentCase>{
+        {QStringLiteral("WhereYouAre"), QStringLiteral("floating"), {}, card({}), QSize(432, 452), galleryQml(kViewQml)},
+        {QStringLiteral("WhereYouAre"), QStringLiteral("pill"), {}, card({.settled = true, .atNotch = false, .opened = {}}), QSize(432, 112),
+         galleryQml(kViewQml)},
+        {QStringLiteral("WhereYouAre"), QStringLiteral("notch"), {}, card({.settled = false, .atNotch = true, .opened = {}}), QSize(432, 452),
+         galleryQml(kViewQml)},
+        {QStringLiteral("WhereYouAre"), QStringLiteral("settled"), {}, card({.settled = true, .atNotch = true, .opened = {}}),
+         QSize(432, 112), galleryQml(kViewQml)},
+        {QStringLiteral("WhereYouAreRow"), QStringLiteral("draftOpen"), {}, card({.settled = false, .atNotch = false, .opened = QStringLiteral("g1")}),
+         QSize(392, 292), galleryQml(kRowQml)},
+    };
+}};
+
+} // namespace whereyouaregallery

@@ -1,0 +1,342 @@
+import QtQuick
+import QtQuick.Templates as T
+import Brenvix
+
+// The where-you-are card: what needs the user at the source in front. At a
+// notch, a black body with the source's logo and name on the left, the
+// count (or the close button while hovered) on the right and the rows
+// below; floating, the same rows under a header in a glass card at the top
+// right, folding into a small pill with the logo and the count when left
+// alone. It tells the panel its size while it is the panel's card.
+//   WhereYouAreView { card: <WhereYouAreCardModel>; notch: {width, height, drawn} or {} }
+Item {
+    id: root
+    required property var card
+    property var notch: ({})
+    // Off in still pictures: the card is drawn as it ends up.
+    property bool animates: true
+    property bool arrived: false
+    readonly property bool atNotch: notch !== undefined && notch !== null && notch.width !== undefined
+    readonly property var words: card.words
+    readonly property color floatingInk: card.skyDark ? "#ffffff" : "#000000"
+
+    implicitWidth: form.item ? form.item.implicitWidth : 0
+    implicitHeight: form.item ? form.item.implicitHeight : 0
+    width: implicitWidth
+    height: implicitHeight
+    onImplicitWidthChanged: report()
+    onImplicitHeightChanged: report()
+    Component.onCompleted: {
+        arrived = true
+        report()
+    }
+    function report() {
+        if (implicitWidth > 0 && implicitHeight > 0)
+            card.sized(implicitWidth, implicitHeight)
+    }
+
+    Accessible.role: Accessible.Grouping
+    Accessible.name: card.settled && !atNotch ? card.pillLabel : card.label
+
+    HoverHandler {
+        onHoveredChanged: root.card.setHovering(hovered)
+    }
+
+    // The spring of arriving, reopening and settling; a quick ease under
+    // reduce motion, read as each change starts.
+    component PanelAnimation: NumberAnimation {
+        duration: Appearance.reduceMotion ? 150 : 380
+        easing.type: Appearance.reduceMotion ? Easing.InOutQuad : Easing.OutBack
+        easing.overshoot: 0.6
+    }
+
+    Loader {
+        id: form
+        sourceComponent: root.atNotch ? notchForm : root.card.settled ? pillForm : floatingForm
+        // Folding into the pill and opening again: the new form grows from
+        // the top right corner (a plain fade under reduce motion).
+        onLoaded: {
+            item.transformOrigin = Item.TopRight
+            if (root.animates && root.arrived && !root.atNotch)
+                swap.restart()
+        }
+    }
+    ParallelAnimation {
+        id: swap
+        NumberAnimation {
+            target: form.item
+            property: "opacity"
+            from: 0
+            to: 1
+            duration: Appearance.reduceMotion ? 150 : 300
+        }
+        NumberAnimation {
+            target: form.item
+            property: "scale"
+            from: Appearance.reduceMotion ? 1 : root.card.settled ? 0.6 : 0.92
+            to: 1
+            duration: Appearance.reduceMotion ? 150 : 380
+            easing.type: Easing.OutCubic
+        }
+    }
+
+    component Rows: Column {
+        id: rows
+        property color ink
+        spacing: 10
+
+        Text {
+            visible: text !== ""
+            x: 6
+            width: parent.width - 12
+            text: root.card.summaryText
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+            color: rows.ink
+            opacity: 0.78
+            font.pointSize: 13 * Theme.pointScale
+            font.weight: Font.Medium
+        }
+        Column {
+            width: parent.width
+            spacing: 2
+            Repeater {
+                model: root.card.rows
+                delegate: WhereYouAreRow {
+                    required property var modelData
+                    width: rows.width
+                    card: root.card
+                    row: modelData
+                    ink: rows.ink
+                }
+            }
+            Repeater {
+                model: root.card.statusLines
+                delegate: Item {
+                    required property var modelData
+                    width: rows.width
+                    height: lineText.height + 12
+                    Text {
+                        id: lineText
+                        x: 6
+                        y: 6
+                        width: parent.width - undo.width - 18
+                        text: modelData.text
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        color: rows.ink
+                        opacity: 0.7
+                        font.pointSize: 13 * Theme.pointScale
+                    }
+                    SoftCapsule {
+                        id: undo
+                        anchors.right: parent.right
+                        anchors.rightMargin: 6
+                        anchors.verticalCenter: lineText.verticalCenter
+                        height: 22
+                        size: 13
+                        title: root.words.undo
+                        ink: rows.ink
+                        onClicked: modelData.sending ? root.card.undoSend(modelData.id) : root.card.undoToastAction()
+                    }
+                }
+            }
+        }
+        // A plain button lined up with the rows' text.
+        T.AbstractButton {
+            id: more
+            visible: root.card.moreText !== ""
+            x: 42
+            implicitWidth: moreText.implicitWidth
+            implicitHeight: moreText.implicitHeight + 4
+            hoverEnabled: true
+            Accessible.name: root.card.moreText
+            onClicked: root.card.openList()
+            contentItem: Text {
+                id: moreText
+                text: root.card.moreText
+                textFormat: Text.PlainText
+                verticalAlignment: Text.AlignVCenter
+                color: rows.ink
+                opacity: more.hovered ? 1 : 0.72
+                font.pointSize: 13 * Theme.pointScale
+            }
+        }
+    }
+
+    component CountText: Text {
+        text: root.card.countText
+        textFormat: Text.PlainText
+        font.pointSize: 13 * Theme.pointScale
+        font.weight: Font.DemiBold
+    }
+
+    Component {
+        id: notchForm
+        NotchCardFrame {
+            id: body
+            frame: NotchFrame {
+                notchWidth: root.notch.width
+                notchHeight: root.notch.height
+                drawn: root.notch.drawn
+                openWidth: 340
+                arrived: root.arrived
+                settled: root.card.settled
+            }
+            Behavior on width {
+                enabled: root.animates
+                PanelAnimation {}
+            }
+            leftAccessory: Row {
+                anchors.right: parent.right
+                anchors.rightMargin: body.frame.contentShown ? 6 : (parent.width - width) / 2
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 6
+                SourceLogo {
+                    visible: root.card.logo !== ""
+                    size: 13
+                    asset: root.card.logo
+                    ink: root.card.logoInk
+                    color: "#ffffff"
+                }
+                Text {
+                    visible: body.frame.contentShown
+                    text: root.card.sourceName
+                    textFormat: Text.PlainText
+                    color: "#ffffff"
+                    font.pointSize: 13 * Theme.pointScale
+                    font.weight: Font.DemiBold
+                }
+            }
+            rightAccessory: [
+                CountText {
+                    visible: !root.card.closeShown
+                    anchors.centerIn: parent
+                    color: "#ffffff"
+                    opacity: body.frame.contentShown ? 0.7 : 1
+                },
+                CardCloseButton {
+                    visible: root.card.closeShown
+                    anchors.centerIn: parent
+                    help: root.words.close
+                    ink: "#ffffff"
+                    onClicked: root.card.close()
+                }
+            ]
+            MouseArea {
+                parent: body
+                anchors.fill: parent
+                z: -1
+                enabled: root.card.settled
+                onClicked: root.card.tap()
+            }
+            Rows {
+                x: 12
+                width: 340 - 24
+                ink: "#ffffff"
+                topPadding: 8
+                bottomPadding: 12
+            }
+        }
+    }
+
+    Component {
+        id: floatingForm
+        CardChrome {
+            dark: root.card.skyDark
+            opaque: root.card.opaque
+            opacity: root.arrived ? 1 : 0
+            transform: Translate { y: root.arrived ? 0 : -10; Behavior on y { enabled: root.animates; PanelAnimation {} } }
+            Behavior on opacity {
+                enabled: root.animates
+                PanelAnimation {}
+            }
+            Column {
+                width: parent.width
+                spacing: 10
+                Row {
+                    x: 6
+                    width: parent.width - 12
+                    spacing: 7
+                    SourceLogo {
+                        visible: root.card.logo !== ""
+                        anchors.verticalCenter: parent.verticalCenter
+                        size: 14
+                        asset: root.card.logo
+                        ink: root.card.logoInk
+                        color: root.floatingInk
+                    }
+                    Text {
+                        id: name
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: root.card.sourceName
+                        textFormat: Text.PlainText
+                        color: root.floatingInk
+                        font.pointSize: 13 * Theme.pointScale
+                        font.weight: Font.DemiBold
+                    }
+                    CountText {
+                        anchors.verticalCenter: parent.verticalCenter
+                        color: root.floatingInk
+                        opacity: 0.7
+                    }
+                    Item {
+                        width: Math.max(0, parent.width - x - close.width)
+                        height: 1
+                    }
+                    CardCloseButton {
+                        id: close
+                        anchors.verticalCenter: parent.verticalCenter
+                        help: root.words.close
+                        ink: root.floatingInk
+                        onClicked: root.card.close()
+                    }
+                }
+                Rows {
+                    width: parent.width
+                    ink: root.floatingInk
+                }
+            }
+        }
+    }
+
+    Component {
+        id: pillForm
+        Item {
+            implicitWidth: pillRow.width + 24
+            implicitHeight: 32
+            Rectangle {
+                anchors.fill: parent
+                radius: root.card.opaque ? 0 : height / 2
+                color: root.card.skyDark ? Qt.rgba(22 / 255, 28 / 255, 34 / 255, root.card.opaque ? 1 : 0.78)
+                                         : Qt.rgba(1, 1, 1, root.card.opaque ? 1 : 0.78)
+                border.width: 0.5
+                border.color: Qt.rgba(1, 1, 1, root.card.skyDark ? 0.10 : 0.45)
+            }
+            Row {
+                id: pillRow
+                anchors.centerIn: parent
+                spacing: 6
+                SourceLogo {
+                    visible: root.card.logo !== ""
+                    anchors.verticalCenter: parent.verticalCenter
+                    size: 13
+                    asset: root.card.logo
+                    ink: root.card.logoInk
+                    color: root.floatingInk
+                }
+                CountText {
+                    anchors.verticalCenter: parent.verticalCenter
+                    color: root.floatingInk
+                }
+            }
+            MouseArea {
+                anchors.fill: parent
+                onClicked: root.card.tap()
+            }
+        }
+    }
+}

@@ -1,0 +1,236 @@
+// The where-you-are panel's window rules: where each kind of card goes and
+// how big it starts, fitting the window to its card (a side that grows
+// grows now, one that shrinks waits 0.42 s unless a later fit or a hide
+// comes first), the holds and card numbers across shows, the note-taking
+// gate; and on the real window, that a hundred shows leave one window.
+
+#include "capture/AskAnywherePanel.h"
+#include "capture/WhereYouAreCardModel.h"
+
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "speech/DictationFixes.h"
+#include "tests/support/ActingModel.h"
+#include "tests/support/FakeClock.h"
+
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QQuickWindow>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+namespace brx::windows::where_you_are_panel_test {
+namespace {
+
+const PanelScreen kScreen{QRectF(0, 0, 1920, 1080), QRectF(0, 28, 1920, 1052), 28};
+
+TEST(PanelPlacement, EachKindOfCardStartsAtItsSizeAndPlace) {
+    struct Case {
+        const char* what;
+        std::optional<PanelNotch> notch;
+        bool pill;
+        QSizeF size;
+        QPointF at;
+    };
+    const PanelNotch drawn{120, 28, true};
+    const std::vector<Case> cases{
+        {"floating card", std::nullopt, false, {340, 200}, {1920 - 340 - 14, 28 + 12}},
+        {"floating pill", std::nullopt, true, {380, 150}, {960 - 190, 28 + 4}},
+        {"drawn notch", drawn, true, {140, 28}, {960 - 70, 0}},
+    };
+    for (const Case& c : cases) {
+        const QSizeF size = WhereYouArePanel::firstSize(c.notch, c.pill);
+        EXPECT_EQ(size, c.size) << c.what;
+        EXPECT_EQ(WhereYouArePanel::origin(kScreen, size, c.notch, c.pill), c.at) << c.what;
+    }
+}
+
+TEST(PanelPlacement, OnlyThePillDrawsANotchAsHighAsTheTopBar) {
+    EXPECT_EQ(WhereYouArePanel::notchFor(kScreen, true, true), (PanelNotch{120, 28, true}));
+    EXPECT_EQ(WhereYouArePanel::notchFor(kScreen, false, true), std::nullopt);
+    EXPECT_EQ(WhereYouArePanel::notchFor(kScreen, true, false), std::nullopt);
+    EXPECT_EQ(WhereYouArePanel::notchFor(std::nullopt, true, true), std::nullopt);
+    // A hidden bar leaves the whole screen free: the bar's own height holds.
+    const PanelScreen barless{QRectF(0, 0, 1920, 1080), QRectF(0, 0, 1920, 1080), 24};
+    EXPECT_EQ(WhereYouArePanel::notchFor(barless, true, true), (PanelNotch{120, 24, true}));
+}
+
+// A window that records its frames and take-downs.
+struct RecordingWindow final : PanelWindow {
+    std::optional<PanelScreen> screen() const override { return kScreen; }
+    void showWhereYouAre(const WhereYouAreCard&, quint64 id, const std::optional<PanelNotch>&) override {
+        shown.push_back(id);
+    }
+    void setFrame(const QRect& f) override { frames.push_back(f); }
+    QRect frame() const override { return frames.empty() ? QRect() : frames.back(); }
+    void takeDown() override { ++takenDown; }
+    std::vector<quint64> shown;
+    std::vector<QRect> frames;
+    int takenDown = 0;
+};
+
+struct Panel : ::testing::Test {
+    test::FakeClock clock;
+    RecordingWindow window;
+    WhereYouArePanel& panel = WhereYouArePanel::shared();
+    void SetUp() override {
+        panel.setWindow(&window);
+        panel.setClock(&clock);
+        panel.hide();
+        window = {};
+    }
+    void TearDown() override {
+        panel.hide();
+        panel.setWindow(nullptr);
+        panel.setClock(nullptr);
+    }
+    QSize size() const { return window.frame().size(); }
+};
+
+TEST_F(Panel, EachShowTakesDownTheCardBeforeAndClearsTheHolds) {
+    panel.show({});
+    const quint64 first = panel.cardID();
+    EXPECT_EQ(window.takenDown, 1);
+    EXPECT_EQ(window.frame(), QRect(1920 - 340 - 14, 40, 340, 200));
+    panel.setMarks({.meetingBrief = true, .ask = true, .ownContent = true});
+    EXPECT_TRUE(panel.marks().any()); // a hold set after the show stays
+
+    panel.show({});
+    EXPECT_EQ(window.takenDown, 2);
+    EXPECT_EQ(panel.cardID(), first + 1);
+    EXPECT_EQ(window.shown, (std::vector<quint64>{first, first + 1}));
+    EXPECT_FALSE(panel.marks().any());
+
+    panel.hide();
+    EXPECT_FALSE(panel.isUp());
+    EXPECT_EQ(panel.cardID(), first + 1); // numbers are never reused
+}
+
+TEST_F(Panel, AFloatingCardTakesItsOwnSizeThenGrowsNowAndShrinksLater) {
+    panel.show({});
+    panel.fit(340, 120); // its own size, as it comes up: at once
+    EXPECT_EQ(window.frame(), QRect(1920 - 340 - 14, 40, 340, 120));
+    const std::size_t frames = window.frames.size();
+    panel.fit(340, 120);
+    EXPECT_EQ(window.frames.size(), frames); // the same size changes nothing
+
+    panel.fit(360, 150);
+    EXPECT_EQ(size(), QSize(360, 150));
+
+    // Narrower and taller: taller now, narrower 0.42 s later.
+    panel.fit(300, 180);
+    EXPECT_EQ(size(), QSize(360, 180));
+    clock.advance(0.41);
+    EXPECT_EQ(size(), QSize(360, 180));
+    clock.advance(0.02);
+    EXPECT_EQ(window.frame(), QRect(1920 - 300 - 14, 40, 300, 180));
+
+    // A later fit within the delay decides anew; a hide cancels it.
+    panel.fit(280, 100);
+    panel.fit(300, 190);
+    clock.advance(1);
+    EXPECT_EQ(size(), QSize(300, 190));
+    panel.fit(200, 100);
+    panel.hide();
+    panel.show({});
+    const QRect shown = window.frame();
+    clock.advance(1);
+    EXPECT_EQ(window.frame(), shown);
+}
+
+TEST_F(Panel, MeetingNotesMayPromptOncePerHalfHourWithoutAMeeting) {
+    const Timestamp at{1000000};
+    panel.lastPromptWithoutMeeting.reset();
+    EXPECT_TRUE(panel.mayPrompt(std::nullopt, at));
+    panel.lastPromptWithoutMeeting = at;
+    EXPECT_FALSE(panel.mayPrompt(std::nullopt, at + 1799));
+    EXPECT_TRUE(panel.mayPrompt(std::nullopt, at + 1800));
+    EXPECT_FALSE(panel.mayPrompt(std::nullopt, at - 5));
+    Meeting m;
+    m.id = QStringLiteral("panel-test-meeting");
+    EXPECT_TRUE(panel.mayPrompt(m, at));
+    panel.handledBriefs.insert(m.id);
+    EXPECT_FALSE(panel.mayPrompt(m, at));
+    panel.handledBriefs.erase(m.id);
+    panel.lastPromptWithoutMeeting.reset();
+}
+
+int liveQuickWindows() {
+    int n = 0;
+    for (QWindow* w : QGuiApplication::allWindows()) {
+        if (qobject_cast<QQuickWindow*>(w)) {
+            ++n;
+        }
+    }
+    return n;
+}
+
+// The real window: the where-you-are card drawn in it with no QML warning,
+// placed at the top right at the card's size, and one window however many
+// cards came and went.
+TEST(PanelWindowOnScreen, AHundredShowsLeaveOneWindowDrawingTheCard) {
+    QStringList warnings;
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& list) {
+        for (const QQmlError& e : list) {
+            warnings << e.toString();
+        }
+    });
+    test::ActingModel acting;
+    AppModel& model = *acting.model;
+    Loop a = test::gmailReply(QStringLiteral("a"), QStringLiteral("Sounds good."));
+    a.counterpart = QStringLiteral("Ana Kim");
+    model.core().setLoops({a, test::gmailReply(QStringLiteral("b"))});
+    AskAnywhere ask;
+    speech::PlainDictationPanel plain;
+    speech::DictationFixes fixes(acting.world.clock, plain);
+    capture::AskAnywherePanel window(ask, [&]() -> speech::DictationFixes& { return fixes; }, acting.world.clock, &engine);
+    window.setModel(&model);
+    WhereYouArePanel& panel = WhereYouArePanel::shared();
+    panel.setWindow(&window);
+    const int before = liveQuickWindows();
+
+    WhereYouAreCard card;
+    card.title = QStringLiteral("What needs you in Gmail");
+    card.source = Loop::Source::gmail;
+    for (int i = 0; i < 100; ++i) {
+        panel.show(card);
+        if (i % 10 == 0) {
+            window.show(QStringLiteral("Ask Brenvix"));
+        }
+    }
+    panel.show(card);
+    QCoreApplication::processEvents();
+    EXPECT_LE(liveQuickWindows() - before, 1);
+    ASSERT_TRUE(window.window());
+    EXPECT_EQ(window.card(), capture::AskAnywherePanel::Card::whereYouAre);
+    EXPECT_TRUE(window.window()->isVisible());
+    const Qt::WindowFlags flags = window.window()->flags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowDoesNotAcceptFocus));
+    EXPECT_TRUE(flags.testFlag(Qt::FramelessWindowHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowTransparentForInput));
+
+    // The card is drawn and the window follows its size, at the top right.
+    const auto* shown = qobject_cast<WhereYouAreCardModel*>(window.content());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->rows().size(), 2);
+    const QRect frame = window.window()->geometry();
+    const QRect free = window.window()->screen()->availableGeometry();
+    EXPECT_EQ(frame.width(), 340);
+    EXPECT_EQ(frame.right() + 1, free.right() + 1 - 14);
+    EXPECT_EQ(frame.top(), free.top() + 12);
+    EXPECT_NE(frame.height(), 200); // the card's own height, not the first guess
+
+    panel.hide();
+    EXPECT_FALSE(window.window()->isVisible());
+    EXPECT_FALSE(window.content());
+    panel.setWindow(nullptr);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
+} // namespace brx::windows::where_you_are_panel_test
