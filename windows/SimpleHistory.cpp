@@ -1,4 +1,5 @@
 #include "windows/SimpleHistory.h"
+#include "windows/HistoryEntry.h"
 
 #include "data/Focus.h"
 #include "data/HistoryUndo.h"
@@ -137,12 +138,13 @@ std::optional<HistoryReturnPress> historyReturnPress(const std::vector<Activity>
     return std::nullopt;
 }
 
-HistoryListModel::HistoryListModel(AppModel& model, QObject* parent) : QAbstractListModel(parent), model_(model) {
+HistoryListModel::HistoryListModel(AppModel& model, QObject* parent)
+    : QAbstractListModel(parent), model_(model), entry_(new HistoryEntryModel(model, this)) {
     connect(&model_.list(), &ListState::activityChanged, this, &HistoryListModel::refilter);
     // The ages follow the model's clock.
     connect(&model_.core(), &CoreState::shownNowChanged, this, [this] {
         if (!listed_.empty())
-            emit dataChanged(index(0), index(int(listed_.size()) - 1), {WhenRole, LabelRole});
+            emit dataChanged(index(0), index(int(listed_.size()) - 1), {WhenRole, LabelRole, RowRole});
     });
     refilter();
 }
@@ -165,13 +167,15 @@ QVariant HistoryListModel::data(const QModelIndex& index, int role) const {
         return entry.sentence() + QStringLiteral(", ") + simpleLine(entry) + QStringLiteral(", ") +
                shortAgo(entry.at, model_.core().exactNow);
     case IdRole: return entry.id;
+    case RowRole: return historyRowMap(entry, true, model_.core().exactNow);
     default: return {};
     }
 }
 
 QHash<int, QByteArray> HistoryListModel::roleNames() const {
     return {{LineRole, "line"},   {WhenRole, "when"},   {SelectedRole, "selected"},
-            {ChosenRole, "chosen"}, {LabelRole, "label"}, {IdRole, "entryId"}};
+            {ChosenRole, "chosen"}, {LabelRole, "label"}, {IdRole, "entryId"},
+            {RowRole, "row"}};
 }
 
 void HistoryListModel::setQuery(const QString& query) {
@@ -197,6 +201,12 @@ void HistoryListModel::refilter() {
     endResetModel();
     emit listChanged();
     emit currentChanged();
+    showCurrent();
+}
+
+void HistoryListModel::showCurrent() {
+    const int row = currentRow();
+    entry_->setEntry(row < 0 ? std::nullopt : std::optional(listed_[std::size_t(row)]));
 }
 
 void HistoryListModel::select(std::optional<QString> id) {
@@ -209,6 +219,9 @@ void HistoryListModel::select(std::optional<QString> id) {
         if (row >= 0)
             emit dataChanged(index(row), index(row), {SelectedRole, ChosenRole});
     emit currentChanged();
+    showCurrent();
+    if (selected_)
+        emit selectionMoved(after);
 }
 
 bool HistoryListModel::step(int step) {

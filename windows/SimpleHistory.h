@@ -17,9 +17,12 @@
 
 namespace brx {
 class AppModel;
+Q_MOC_INCLUDE("windows/HistoryEntry.h")
 }
 
 namespace brx::windows {
+
+class HistoryEntryModel;
 
 // The entry's headline, first rule that holds: the shortened ask of its
 // card; an allowed or denied entry's text when not empty; for a single
@@ -108,9 +111,12 @@ class HistoryListModel : public QAbstractListModel {
     Q_PROPERTY(QString searchHelp READ searchHelp CONSTANT)
     Q_PROPERTY(QString closeHelp READ closeHelp CONSTANT)
     Q_PROPERTY(double listWidth READ listWidth CONSTANT)
+    // The page of the current entry.
+    Q_PROPERTY(brx::windows::HistoryEntryModel* entry READ entry CONSTANT)
 
   public:
-    enum Role { LineRole = Qt::UserRole + 1, WhenRole, SelectedRole, ChosenRole, LabelRole, IdRole };
+    // RowRole: the row as SimpleRow draws it.
+    enum Role { LineRole = Qt::UserRole + 1, WhenRole, SelectedRole, ChosenRole, LabelRole, IdRole, RowRole };
 
     explicit HistoryListModel(AppModel& model, QObject* parent = nullptr);
 
@@ -133,6 +139,7 @@ class HistoryListModel : public QAbstractListModel {
     static QString closeHelp() { return QStringLiteral("Close"); }
     static double listWidth() { return 360; }
     const std::vector<Activity>& listed() const { return listed_; }
+    HistoryEntryModel* entry() const { return entry_; }
 
     // The keys of the list column: answers whether the key was handled.
     Q_INVOKABLE bool step(int step);
@@ -154,16 +161,20 @@ class HistoryListModel : public QAbstractListModel {
     // The list column should take the keys (after a search ends).
     void focusListAsked();
     void focusFieldAsked();
+    // The row of the newly selected entry should come into view.
+    void selectionMoved(int row);
 
   private:
     void refilter();
     void select(std::optional<QString> id);
+    void showCurrent();
 
     AppModel& model_;
     QString query_;
     bool searching_ = false;
     std::optional<QString> selected_;
     std::vector<Activity> listed_;
+    HistoryEntryModel* entry_;
 };
 
 } // namespace brx::windows

@@ -33,6 +33,8 @@ Q_MOC_INCLUDE("windows/SimpleList.h")
 Q_MOC_INCLUDE("windows/SimpleToast.h")
 Q_MOC_INCLUDE("windows/AllClear.h")
 Q_MOC_INCLUDE("windows/SimpleSettings.h")
+Q_MOC_INCLUDE("windows/SimpleHistory.h")
+Q_MOC_INCLUDE("windows/SimplePerson.h")
 } // namespace brx
 
 namespace brx::windows {
@@ -41,6 +43,8 @@ class SimpleListModel;
 class SimpleToastModel;
 class AllClearModel;
 class SimpleSettingsPanel;
+class HistoryListModel;
+class SimplePersonModel;
 struct SimpleListRead;
 
 // "Brenvix" on a day the app names so; else "Wind-down" once the day is
@@ -69,6 +73,10 @@ class SimpleWindowModel : public QObject {
     // The search that takes the list column's place while Ctrl+K has it
     // open; null otherwise.
     Q_PROPERTY(QObject* ask READ ask NOTIFY askChanged)
+    // The history page and the person page while they show; null otherwise.
+    // Each is made as its page opens, so it starts afresh every time.
+    Q_PROPERTY(brx::windows::HistoryListModel* history READ history NOTIFY pagesChanged)
+    Q_PROPERTY(brx::windows::SimplePersonModel* person READ person NOTIFY pagesChanged)
     Q_PROPERTY(QString pageTitle READ pageTitle NOTIFY changed)
     Q_PROPERTY(QString page READ page NOTIFY changed)
     Q_PROPERTY(QString shownItemId READ shownItemId NOTIFY changed)
@@ -131,6 +139,8 @@ class SimpleWindowModel : public QObject {
     Q_INVOKABLE void closePage();
 
     QObject* ask() const;
+    HistoryListModel* history() const;
+    SimplePersonModel* person() const;
 
     void refresh();
     // The clock moved: only the words of the header can change.
@@ -140,6 +150,7 @@ class SimpleWindowModel : public QObject {
     void changed();
     void keysChanged();
     void askChanged();
+    void pagesChanged();
     // The list should take the keyboard again.
     void focusListAsked();
 
@@ -150,6 +161,7 @@ class SimpleWindowModel : public QObject {
     void pageMaybeClosed();
     void giveHeader();
     void followSearch();
+    void followPages();
 
     AppModel& model_;
     SimpleListModel* list_;
@@ -161,6 +173,8 @@ class SimpleWindowModel : public QObject {
     AllClearModel* allClear_;
     SimpleSettingsPanel* settingsPanel_;
     QPointer<capture::SimpleSearchModel> ask_;
+    QPointer<HistoryListModel> history_;
+    QPointer<SimplePersonModel> person_;
     SimpleKeyWindow keys_;
     std::optional<QString> lastFocused_;
     bool hadFocusedLoop_ = false;
