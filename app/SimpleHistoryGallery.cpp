@@ -1,7 +1,9 @@
 // The gallery's pictures of the simple look's history page (a log, an empty
 // log, a search), the page of one entry (a reply sent, a command allowed),
-// and the page of a person and of a company.
+// the page of a person and of a company, those pages in the simple window,
+// and the window's line for a phone sync that fails or a clock that is off.
 
+#include "app/GalleryDay.h"
 #include "app/GalleryMailReply.h"
 #include "app/GalleryStillClock.h"
 #include "app/KitGallery.h"
@@ -11,10 +13,14 @@
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
+#include "model/SyncState.h"
 #include "model/records/Person.h"
+#include "model/records/SyncProblem.h"
 #include "windows/HistoryEntry.h"
 #include "windows/SimpleHistory.h"
 #include "windows/SimplePerson.h"
+#include "windows/SimpleList.h"
+#include "windows/SimpleWindow.h"
 
 namespace simplehistorygallery {
 
@@ -140,6 +146,54 @@ ComponentCase personCase(const char* state, bool company) {
 })")};
 }
 
+// The simple window with a page open in place of the list, or with the
+// line under the list that says why the phone is not in sync.
+enum class InWindow { history, person, syncBroken, clockAhead };
+
+ComponentCase windowCase(const char* view, const char* state, InWindow what) {
+    return {QString::fromLatin1(view), QString::fromLatin1(state), {},
+            [what](QObject& owner) {
+                const brx::Timestamp now = galleryDayAt(10, 0);
+                brx::AppModel* model = galleryDayModel(owner, now);
+                std::vector<Loop> loops;
+                const char* const who[] = {"Dana Whitfield", "Priya Shah", "Marco Bell"};
+                const char* const asks[] = {"Budget for Q3?", "Can you review the launch plan?", "Pricing page copy"};
+                for (int i = 0; i < 3; ++i) {
+                    Loop l = galleryDayCard(QStringLiteral("w%1").arg(i), brx::LoopKind::reply, brx::LoopSource::gmail,
+                                            asks[i], who[i], now - 900 * (i + 1));
+                    l.rank = 0.9 - i * 0.01;
+                    l.counterpartEmail = QStringLiteral("person%1@example.com").arg(i);
+                    loops.push_back(l);
+                }
+                model->core().setLoops(loops);
+                std::vector<Activity> week = aWeek();
+                for (Activity& a : week)
+                    a.at = now - (GalleryStillClock::shared().now() - a.at);
+                model->list().setActivity(week);
+                switch (what) {
+                case InWindow::history: model->list().setHistoryOpen(true); break;
+                case InWindow::person:
+                    model->list().setPersonOpen(
+                        brx::Person{QStringLiteral("Dana Whitfield"), QStringLiteral("person0@example.com"), std::nullopt});
+                    break;
+                case InWindow::syncBroken:
+                    model->sync().setSyncProblem(brx::SyncProblem{now - 5400, hostile()});
+                    break;
+                case InWindow::clockAhead: model->sync().setMacClockAhead(true); break;
+                }
+                auto* window = new brx::windows::SimpleWindowModel(*model, &owner);
+                window->list()->refresh();
+                window->refresh();
+                return QVariantMap{{QStringLiteral("window"), QVariant::fromValue(window)}};
+            },
+            QSize(992, 652), galleryQml(R"(Item {
+    id: root
+    width: 960; height: 620
+    property SimpleWindowModel window
+    SimpleWindow { anchors.fill: parent; view: root.window }
+})")};
+}
+
 const GalleryCases simpleHistoryCases{[] {
     return std::vector<ComponentCase>{
         historyCase("list", true, {}),
@@ -149,6 +203,10 @@ const GalleryCases simpleHistoryCases{[] {
         entryCase("allowed", 2),
         personCase("person", false),
         personCase("company", true),
+        windowCase("SimpleHistory", "inWindow", InWindow::history),
+        windowCase("SimplePerson", "inWindow", InWindow::person),
+        windowCase("SyncProblemLine", "notSyncing", InWindow::syncBroken),
+        windowCase("SyncProblemLine", "clockAhead", InWindow::clockAhead),
     };
 }};
 

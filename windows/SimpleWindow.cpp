@@ -14,6 +14,7 @@
 #include "panel/PanelFooter.h"
 #include "panel/SimpleListRows.h"
 #include "panel/SimpleRows.h"
+#include "panel/SourceHealthLine.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -61,7 +62,7 @@ SimpleWindowModel::SimpleWindowModel(AppModel& model, QObject* parent)
       toast_(new SimpleToastModel(model, this)),
       allClear_(new AllClearModel(
           model, [&model] { list::openAccountSettings(model, &list::openSettingsWindow); }, this)),
-      settingsPanel_(new SimpleSettingsPanel(model, this)) {
+      settingsPanel_(new SimpleSettingsPanel(model, this)), syncProblem_(new list::SyncProblemLineModel(model, this)) {
     settingsPanel_->closePanel = [this] { closeSettings(); };
     settingsPanel_->toggleHistory = [this] { toggleHistory(); };
     settingsPanel_->openSettingsWindow = [] { openKeptWindow(QString::fromLatin1(shell::kSettingsWindow)); };

@@ -25,6 +25,9 @@ class ShortcutsSheet;
 namespace capture {
 class SimpleSearchModel;
 }
+namespace list {
+class SyncProblemLineModel;
+}
 Q_MOC_INCLUDE("ui/HorizonHeader.h")
 Q_MOC_INCLUDE("itempanel/ItemPanel.h")
 Q_MOC_INCLUDE("itempanel/ItemSkyHeader.h")
@@ -34,6 +37,7 @@ Q_MOC_INCLUDE("windows/SimpleToast.h")
 Q_MOC_INCLUDE("windows/AllClear.h")
 Q_MOC_INCLUDE("windows/SimpleSettings.h")
 Q_MOC_INCLUDE("windows/SimpleHistory.h")
+Q_MOC_INCLUDE("panel/SourceHealthLine.h")
 Q_MOC_INCLUDE("windows/SimplePerson.h")
 } // namespace brx
 
@@ -70,6 +74,8 @@ class SimpleWindowModel : public QObject {
     Q_PROPERTY(brx::windows::AllClearModel* allClear READ allClear CONSTANT)
     // The compact settings shown in place of the list.
     Q_PROPERTY(brx::windows::SimpleSettingsPanel* settingsPanel READ settingsPanel CONSTANT)
+    // Why the list is not syncing with the phone, under the list.
+    Q_PROPERTY(brx::list::SyncProblemLineModel* syncProblem READ syncProblem CONSTANT)
     // The search that takes the list column's place while Ctrl+K has it
     // open; null otherwise.
     Q_PROPERTY(QObject* ask READ ask NOTIFY askChanged)
@@ -102,6 +108,7 @@ class SimpleWindowModel : public QObject {
     ItemSkyHeaderView* skyHeader() const { return skyHeader_; }
     ShortcutsSheet* shortcuts() const { return shortcuts_; }
     SimpleSettingsPanel* settingsPanel() const { return settingsPanel_; }
+    list::SyncProblemLineModel* syncProblem() const { return syncProblem_; }
     // The title of the page that fills the body (the page that stands in
     // for the history or the person draws it; the compact settings draw
     // their own); empty with the two panes.
@@ -172,6 +179,7 @@ class SimpleWindowModel : public QObject {
     SimpleToastModel* toast_;
     AllClearModel* allClear_;
     SimpleSettingsPanel* settingsPanel_;
+    list::SyncProblemLineModel* syncProblem_;
     QPointer<capture::SimpleSearchModel> ask_;
     QPointer<HistoryListModel> history_;
     QPointer<SimplePersonModel> person_;

@@ -133,7 +133,8 @@ FocusScope {
                         width: content.layout.listWidth
                         height: parent.height
                         SimpleList {
-                            anchors.fill: parent
+                            width: parent.width
+                            height: parent.height - (syncLine.visible ? syncLine.height + 16 : 0)
                             list: content.view.list
                             // Ctrl+K's search, in the column's place.
                             searchView: Component {
@@ -147,6 +148,15 @@ FocusScope {
                                     }
                                 }
                             }
+                        }
+                        // Why the list is not syncing with the phone, under the
+                        // list; nothing while the sync is well.
+                        SyncProblemLine {
+                            id: syncLine
+                            x: 20
+                            y: parent.height - height - 8
+                            width: parent.width - 40
+                            line: content.view.syncProblem
                         }
                     }
                     Rectangle {

@@ -203,13 +203,18 @@ FocusScope {
             visible: root.page.detail === "entry"
             entry: root.page.entry
         }
-        SimpleToast {
-            visible: root.toast !== null
-            anchors.horizontalCenter: parent.horizontalCenter
-            anchors.bottom: parent.bottom
-            anchors.bottomMargin: root.toast ? root.toast.bottomGap : 0
-            width: parent.width - 48
-            toast: root.toast
+        Loader {
+            active: root.toast !== null
+            anchors.fill: parent
+            sourceComponent: Item {
+                SimpleToast {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    anchors.bottom: parent.bottom
+                    anchors.bottomMargin: root.toast.bottomGap
+                    width: parent.width - 48
+                    toast: root.toast
+                }
+            }
         }
     }
 }
