@@ -184,6 +184,8 @@ void HistoryListModel::setQuery(const QString& query) {
     query_ = query;
     emit queryChanged();
     refilter();
+    // The empty page's words follow the query even when the list stays.
+    emit listChanged();
 }
 
 QString HistoryListModel::emptyText() const {

@@ -8,6 +8,7 @@
 #include "tests/support/Text.h"
 #include "windows/SimpleHistory.h"
 
+#include <QSignalSpy>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -207,8 +208,10 @@ TEST(SimpleHistoryList, TheListsKeysAndItsEmptyTexts) {
     EXPECT_EQ(history.emptyText(), q("Nothing yet"));
     EXPECT_FALSE(history.key(Qt::Key_Down, 0, QString(), false));
     EXPECT_FALSE(history.key(Qt::Key_Return, 0, QString(), false));
+    QSignalSpy emptyWords(&history, &HistoryListModel::listChanged);
     history.setQuery(q("x"));
     EXPECT_EQ(history.emptyText(), q("Nothing found"));
+    EXPECT_EQ(emptyWords.count(), 1) << "the page is told though the empty list stays empty";
     history.setQuery(q("  "));
     EXPECT_EQ(history.emptyText(), q("Nothing yet"));
 

@@ -21,7 +21,12 @@ FocusScope {
 
     Connections {
         target: root.history
-        function onFocusListAsked() { listColumn.forceActiveFocus() }
+        // The field sits inside the list column: it lets go of the focus
+        // first, or the column would hand it straight back.
+        function onFocusListAsked() {
+            field.focus = false
+            listColumn.forceActiveFocus()
+        }
         function onFocusFieldAsked() { field.forceActiveFocus() }
         function onSelectionMoved(row) { rows.positionViewAtIndex(row, ListView.Contain) }
     }
@@ -77,6 +82,7 @@ FocusScope {
                         root.history.endSearch()
                         event.accepted = true
                     } else if (event.key === Qt.Key_Down || event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+                        field.focus = false
                         listColumn.forceActiveFocus()
                         event.accepted = true
                     }
