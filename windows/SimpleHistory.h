@@ -7,6 +7,7 @@
 
 #include "model/Activity.h"
 #include "model/records/Person.h"
+#include "ui/FollowingRows.h"
 
 #include <QAbstractListModel>
 #include <QString>
@@ -95,7 +96,7 @@ std::optional<HistoryReturnPress> historyReturnPress(const std::vector<Activity>
 // here when the query or the log changes, never while drawing; the rows
 // carry their texts.
 //   QML: SimpleHistory { history: <HistoryListModel> }
-class HistoryListModel : public QAbstractListModel {
+class HistoryListModel : public FollowingRows<Activity> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the simple window")
@@ -120,16 +121,15 @@ class HistoryListModel : public QAbstractListModel {
 
     explicit HistoryListModel(AppModel& model, QObject* parent = nullptr);
 
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
     QString query() const { return query_; }
     void setQuery(const QString& query);
     bool searching() const { return searching_; }
-    int currentRow() const { return currentHistoryRow(listed_, selected_); }
+    int currentRow() const { return currentHistoryRow(rows_, selected_); }
     QString selectedId() const { return selected_.value_or(QString()); }
-    int count() const { return int(listed_.size()); }
+    int count() const { return int(rows_.size()); }
     // "Nothing yet" for an empty query, else "Nothing found"; empty while
     // something is listed.
     QString emptyText() const;
@@ -138,7 +138,7 @@ class HistoryListModel : public QAbstractListModel {
     static QString searchHelp() { return QStringLiteral("Search history"); }
     static QString closeHelp() { return QStringLiteral("Close"); }
     static double listWidth() { return 360; }
-    const std::vector<Activity>& listed() const { return listed_; }
+    const std::vector<Activity>& listed() const { return rows_; }
     HistoryEntryModel* entry() const { return entry_; }
 
     // The keys of the list column: answers whether the key was handled.
@@ -173,7 +173,6 @@ class HistoryListModel : public QAbstractListModel {
     QString query_;
     bool searching_ = false;
     std::optional<QString> selected_;
-    std::vector<Activity> listed_;
     HistoryEntryModel* entry_;
 };
 

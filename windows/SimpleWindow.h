@@ -109,9 +109,8 @@ class SimpleWindowModel : public QObject {
     ShortcutsSheet* shortcuts() const { return shortcuts_; }
     SimpleSettingsPanel* settingsPanel() const { return settingsPanel_; }
     list::SyncProblemLineModel* syncProblem() const { return syncProblem_; }
-    // The title of the page that fills the body (the page that stands in
-    // for the history or the person draws it; the compact settings draw
-    // their own); empty with the two panes.
+    // The title of the page that fills the body ("History", the person's
+    // name, "Settings"); empty with the two panes.
     QString pageTitle() const { return pageTitle_; }
     QString page() const { return page_; }
     QString shownItemId() const { return shownItemId_; }
@@ -141,8 +140,8 @@ class SimpleWindowModel : public QObject {
     // The hidden History and Search buttons (Ctrl+Y, Ctrl+K).
     Q_INVOKABLE void toggleHistory();
     Q_INVOKABLE void toggleSearch();
-    // The Close of the page that stands in for the history or the person;
-    // it closes the compact settings too.
+    // Closes the page that fills the body: History, the person's page (as
+    // its own Close does) or the compact settings.
     Q_INVOKABLE void closePage();
 
     QObject* ask() const;
