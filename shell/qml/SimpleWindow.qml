@@ -199,17 +199,25 @@ FocusScope {
                 }
 
                 // The history or a person's page, in place of the list; each
-                // is made afresh as it opens and takes the keys.
+                // is made afresh as it opens, fades in and takes the keys.
                 Loader {
                     anchors.fill: parent
                     active: content.view.history !== null
                     focus: active
+                    opacity: active ? 1 : 0
+                    Behavior on opacity {
+                        NumberAnimation { duration: content.motion(content.layout.windowMotion); easing.type: Easing.OutCubic }
+                    }
                     sourceComponent: SimpleHistory { history: content.view.history }
                 }
                 Loader {
                     anchors.fill: parent
                     active: content.view.person !== null
                     focus: active
+                    opacity: active ? 1 : 0
+                    Behavior on opacity {
+                        NumberAnimation { duration: content.motion(content.layout.windowMotion); easing.type: Easing.OutCubic }
+                    }
                     sourceComponent: SimplePerson {
                         page: content.view.person
                         toast: content.view.toast
