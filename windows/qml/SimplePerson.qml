@@ -12,6 +12,13 @@ FocusScope {
     property SimpleToastModel toast: null
 
     Component.onCompleted: listColumn.forceActiveFocus()
+    // The item's body knows whether its window has the keys, as the list's
+    // own pane does.
+    Binding {
+        target: root.page.body
+        property: "windowActive"
+        value: root.Window.active
+    }
 
     Connections {
         target: root.page
