@@ -9,6 +9,7 @@
 #include "model/DayTextFormat.h"
 #include "model/MomentDay.h"
 #include "model/SourcesState.h"
+#include "service/CrossMacSync.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -78,9 +79,8 @@ QString triage::checkedText(const AppModel& model) {
     const QString phrase =
         (count > 0 ? QString::number(count) + QStringLiteral(" needed you ") : QStringLiteral("nothing needed you ")) +
         triage::dayWindowWords(model);
-    // Still missing: the sync problem line of the simple window; until it
-    // exists the problem the status line shows stands for it.
-    if (model.currentProblem())
+    // While the sync problem line shows, no check time is worth stating.
+    if (service::syncStatusLine(model))
         return upperFirst(phrase);
     std::optional<Timestamp> latest = model.sources().lastSync();
     for (const GoogleAccount& account : model.sources().googleAccounts())

@@ -1,4 +1,5 @@
 #include "windows/SimpleHistory.h"
+#include "windows/HistoryEntry.h"
 
 #include "data/Focus.h"
 #include "data/HistoryUndo.h"
@@ -137,24 +138,21 @@ std::optional<HistoryReturnPress> historyReturnPress(const std::vector<Activity>
     return std::nullopt;
 }
 
-HistoryListModel::HistoryListModel(AppModel& model, QObject* parent) : QAbstractListModel(parent), model_(model) {
+HistoryListModel::HistoryListModel(AppModel& model, QObject* parent)
+    : FollowingRows<Activity>(parent), model_(model), entry_(new HistoryEntryModel(model, this)) {
     connect(&model_.list(), &ListState::activityChanged, this, &HistoryListModel::refilter);
     // The ages follow the model's clock.
     connect(&model_.core(), &CoreState::shownNowChanged, this, [this] {
-        if (!listed_.empty())
-            emit dataChanged(index(0), index(int(listed_.size()) - 1), {WhenRole, LabelRole});
+        if (!rows_.empty())
+            emit dataChanged(index(0), index(int(rows_.size()) - 1), {WhenRole, LabelRole, RowRole});
     });
     refilter();
 }
 
-int HistoryListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(listed_.size());
-}
-
 QVariant HistoryListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= int(listed_.size()))
+    if (!index.isValid() || index.row() >= int(rows_.size()))
         return {};
-    const Activity& entry = listed_[std::size_t(index.row())];
+    const Activity& entry = rows_[std::size_t(index.row())];
     const int current = currentRow();
     switch (role) {
     case LineRole: return simpleWho(entry) + QStringLiteral(" \u00B7 ") + simpleLine(entry);
@@ -165,13 +163,15 @@ QVariant HistoryListModel::data(const QModelIndex& index, int role) const {
         return entry.sentence() + QStringLiteral(", ") + simpleLine(entry) + QStringLiteral(", ") +
                shortAgo(entry.at, model_.core().exactNow);
     case IdRole: return entry.id;
+    case RowRole: return historyRowMap(entry, true, model_.core().exactNow);
     default: return {};
     }
 }
 
 QHash<int, QByteArray> HistoryListModel::roleNames() const {
     return {{LineRole, "line"},   {WhenRole, "when"},   {SelectedRole, "selected"},
-            {ChosenRole, "chosen"}, {LabelRole, "label"}, {IdRole, "entryId"}};
+            {ChosenRole, "chosen"}, {LabelRole, "label"}, {IdRole, "entryId"},
+            {RowRole, "row"}};
 }
 
 void HistoryListModel::setQuery(const QString& query) {
@@ -180,23 +180,30 @@ void HistoryListModel::setQuery(const QString& query) {
     query_ = query;
     emit queryChanged();
     refilter();
+    // The empty page's words follow the query even when the list stays.
+    emit listChanged();
 }
 
 QString HistoryListModel::emptyText() const {
-    if (!listed_.empty())
+    if (!rows_.empty())
         return {};
     return trimmedText(query_).isEmpty() ? QStringLiteral("Nothing yet") : QStringLiteral("Nothing found");
 }
 
 void HistoryListModel::refilter() {
     std::vector<Activity> listed = simpleHistoryEntries(model_.list().activity(), query_);
-    if (listed == listed_)
+    if (listed == rows_)
         return;
-    beginResetModel();
-    listed_ = std::move(listed);
-    endResetModel();
+    // Rows come and go one by one, so the view keeps its place.
+    follow(std::move(listed));
     emit listChanged();
     emit currentChanged();
+    showCurrent();
+}
+
+void HistoryListModel::showCurrent() {
+    const int row = currentRow();
+    entry_->setEntry(row < 0 ? std::nullopt : std::optional(rows_[std::size_t(row)]));
 }
 
 void HistoryListModel::select(std::optional<QString> id) {
@@ -209,10 +216,13 @@ void HistoryListModel::select(std::optional<QString> id) {
         if (row >= 0)
             emit dataChanged(index(row), index(row), {SelectedRole, ChosenRole});
     emit currentChanged();
+    showCurrent();
+    if (selected_)
+        emit selectionMoved(after);
 }
 
 bool HistoryListModel::step(int step) {
-    const std::optional<QString> next = historyStep(listed_, selected_, step);
+    const std::optional<QString> next = historyStep(rows_, selected_, step);
     if (!next)
         return false;
     select(next);
@@ -220,7 +230,7 @@ bool HistoryListModel::step(int step) {
 }
 
 bool HistoryListModel::returnPress() {
-    const std::optional<HistoryReturnPress> press = historyReturnPress(listed_, selected_);
+    const std::optional<HistoryReturnPress> press = historyReturnPress(rows_, selected_);
     if (!press)
         return false;
     if (const auto* choose = std::get_if<HistoryChoose>(&*press)) {
@@ -234,9 +244,9 @@ bool HistoryListModel::returnPress() {
 }
 
 void HistoryListModel::choose(int row) {
-    if (row < 0 || row >= int(listed_.size()))
+    if (row < 0 || row >= int(rows_.size()))
         return;
-    select(listed_[std::size_t(row)].id);
+    select(rows_[std::size_t(row)].id);
     emit focusListAsked();
 }
 

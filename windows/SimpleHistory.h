@@ -7,6 +7,7 @@
 
 #include "model/Activity.h"
 #include "model/records/Person.h"
+#include "ui/FollowingRows.h"
 
 #include <QAbstractListModel>
 #include <QString>
@@ -17,9 +18,12 @@
 
 namespace brx {
 class AppModel;
+Q_MOC_INCLUDE("windows/HistoryEntry.h")
 }
 
 namespace brx::windows {
+
+class HistoryEntryModel;
 
 // The entry's headline, first rule that holds: the shortened ask of its
 // card; an allowed or denied entry's text when not empty; for a single
@@ -92,7 +96,7 @@ std::optional<HistoryReturnPress> historyReturnPress(const std::vector<Activity>
 // here when the query or the log changes, never while drawing; the rows
 // carry their texts.
 //   QML: SimpleHistory { history: <HistoryListModel> }
-class HistoryListModel : public QAbstractListModel {
+class HistoryListModel : public FollowingRows<Activity> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the simple window")
@@ -108,22 +112,24 @@ class HistoryListModel : public QAbstractListModel {
     Q_PROPERTY(QString searchHelp READ searchHelp CONSTANT)
     Q_PROPERTY(QString closeHelp READ closeHelp CONSTANT)
     Q_PROPERTY(double listWidth READ listWidth CONSTANT)
+    // The page of the current entry.
+    Q_PROPERTY(brx::windows::HistoryEntryModel* entry READ entry CONSTANT)
 
   public:
-    enum Role { LineRole = Qt::UserRole + 1, WhenRole, SelectedRole, ChosenRole, LabelRole, IdRole };
+    // RowRole: the row as SimpleRow draws it.
+    enum Role { LineRole = Qt::UserRole + 1, WhenRole, SelectedRole, ChosenRole, LabelRole, IdRole, RowRole };
 
     explicit HistoryListModel(AppModel& model, QObject* parent = nullptr);
 
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
     QString query() const { return query_; }
     void setQuery(const QString& query);
     bool searching() const { return searching_; }
-    int currentRow() const { return currentHistoryRow(listed_, selected_); }
+    int currentRow() const { return currentHistoryRow(rows_, selected_); }
     QString selectedId() const { return selected_.value_or(QString()); }
-    int count() const { return int(listed_.size()); }
+    int count() const { return int(rows_.size()); }
     // "Nothing yet" for an empty query, else "Nothing found"; empty while
     // something is listed.
     QString emptyText() const;
@@ -132,7 +138,8 @@ class HistoryListModel : public QAbstractListModel {
     static QString searchHelp() { return QStringLiteral("Search history"); }
     static QString closeHelp() { return QStringLiteral("Close"); }
     static double listWidth() { return 360; }
-    const std::vector<Activity>& listed() const { return listed_; }
+    const std::vector<Activity>& listed() const { return rows_; }
+    HistoryEntryModel* entry() const { return entry_; }
 
     // The keys of the list column: answers whether the key was handled.
     Q_INVOKABLE bool step(int step);
@@ -154,16 +161,19 @@ class HistoryListModel : public QAbstractListModel {
     // The list column should take the keys (after a search ends).
     void focusListAsked();
     void focusFieldAsked();
+    // The row of the newly selected entry should come into view.
+    void selectionMoved(int row);
 
   private:
     void refilter();
     void select(std::optional<QString> id);
+    void showCurrent();
 
     AppModel& model_;
     QString query_;
     bool searching_ = false;
     std::optional<QString> selected_;
-    std::vector<Activity> listed_;
+    HistoryEntryModel* entry_;
 };
 
 } // namespace brx::windows

@@ -14,6 +14,7 @@
 #include "panel/PanelFooter.h"
 #include "panel/SimpleListRows.h"
 #include "panel/SimpleRows.h"
+#include "panel/SourceHealthLine.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -26,6 +27,8 @@
 #include "ui/ShortcutsSheet.h"
 #include "itempanel/ItemBody.h"
 #include "windows/SimpleList.h"
+#include "windows/SimpleHistory.h"
+#include "windows/SimplePerson.h"
 #include "windows/SimpleSettings.h"
 #include "ui/ShowMainWindow.h"
 
@@ -59,7 +62,7 @@ SimpleWindowModel::SimpleWindowModel(AppModel& model, QObject* parent)
       toast_(new SimpleToastModel(model, this)),
       allClear_(new AllClearModel(
           model, [&model] { list::openAccountSettings(model, &list::openSettingsWindow); }, this)),
-      settingsPanel_(new SimpleSettingsPanel(model, this)) {
+      settingsPanel_(new SimpleSettingsPanel(model, this)), syncProblem_(new list::SyncProblemLineModel(model, this)) {
     settingsPanel_->closePanel = [this] { closeSettings(); };
     settingsPanel_->toggleHistory = [this] { toggleHistory(); };
     settingsPanel_->openSettingsWindow = [] { openKeptWindow(QString::fromLatin1(shell::kSettingsWindow)); };
@@ -93,6 +96,9 @@ SimpleWindowModel::SimpleWindowModel(AppModel& model, QObject* parent)
     });
     connect(&list, &ListState::paletteOpenChanged, this, &SimpleWindowModel::followSearch);
     followSearch();
+    connect(&list, &ListState::historyOpenChanged, this, &SimpleWindowModel::followPages);
+    connect(&list, &ListState::personOpenChanged, this, &SimpleWindowModel::followPages);
+    followPages();
     // The menu's Help and its plain "?" ask for the shortcuts: in this window
     // that is its own sheet.
     connect(&list, &ListState::shortcutsOpenChanged, this, [this] {
@@ -177,6 +183,34 @@ bool SimpleWindowModel::key(QObject* focusItem, int key, int modifiers, const QS
 
 QObject* SimpleWindowModel::ask() const { return ask_; }
 
+HistoryListModel* SimpleWindowModel::history() const { return history_; }
+
+SimplePersonModel* SimpleWindowModel::person() const { return person_; }
+
+// Each page is made as it opens and let go as it closes; the page of another
+// person is a new page.
+void SimpleWindowModel::followPages() {
+    bool changed = false;
+    const bool historyOpen = model_.list().historyOpen();
+    if (historyOpen != (history_ != nullptr)) {
+        if (history_)
+            history_->deleteLater();
+        history_ = historyOpen ? new HistoryListModel(model_, this) : nullptr;
+        changed = true;
+    }
+    const std::optional<Person>& shown = model_.list().personOpen();
+    if (!shown || !person_ || person_->person().key() != shown->key()) {
+        if (person_ || shown) {
+            if (person_)
+                person_->deleteLater();
+            person_ = shown ? new SimplePersonModel(model_, *shown, this) : nullptr;
+            changed = true;
+        }
+    }
+    if (changed)
+        emit pagesChanged();
+}
+
 // The search is made as Ctrl+K opens it and let go as it closes.
 void SimpleWindowModel::followSearch() {
     const bool open = model_.list().paletteOpen();
@@ -215,7 +249,7 @@ void SimpleWindowModel::closePage() {
     if (list.historyOpen())
         list::toggleHistory(model_);
     else if (list.personOpen())
-        list.setPersonOpen(std::nullopt);
+        closePerson(model_);
     else if (list.simpleSettingsOpen())
         list.setSimpleSettingsOpen(false);
 }

@@ -25,6 +25,9 @@ class ShortcutsSheet;
 namespace capture {
 class SimpleSearchModel;
 }
+namespace list {
+class SyncProblemLineModel;
+}
 Q_MOC_INCLUDE("ui/HorizonHeader.h")
 Q_MOC_INCLUDE("itempanel/ItemPanel.h")
 Q_MOC_INCLUDE("itempanel/ItemSkyHeader.h")
@@ -33,6 +36,9 @@ Q_MOC_INCLUDE("windows/SimpleList.h")
 Q_MOC_INCLUDE("windows/SimpleToast.h")
 Q_MOC_INCLUDE("windows/AllClear.h")
 Q_MOC_INCLUDE("windows/SimpleSettings.h")
+Q_MOC_INCLUDE("windows/SimpleHistory.h")
+Q_MOC_INCLUDE("panel/SourceHealthLine.h")
+Q_MOC_INCLUDE("windows/SimplePerson.h")
 } // namespace brx
 
 namespace brx::windows {
@@ -41,6 +47,8 @@ class SimpleListModel;
 class SimpleToastModel;
 class AllClearModel;
 class SimpleSettingsPanel;
+class HistoryListModel;
+class SimplePersonModel;
 struct SimpleListRead;
 
 // "Brenvix" on a day the app names so; else "Wind-down" once the day is
@@ -66,9 +74,15 @@ class SimpleWindowModel : public QObject {
     Q_PROPERTY(brx::windows::AllClearModel* allClear READ allClear CONSTANT)
     // The compact settings shown in place of the list.
     Q_PROPERTY(brx::windows::SimpleSettingsPanel* settingsPanel READ settingsPanel CONSTANT)
+    // Why the list is not syncing with the phone, under the list.
+    Q_PROPERTY(brx::list::SyncProblemLineModel* syncProblem READ syncProblem CONSTANT)
     // The search that takes the list column's place while Ctrl+K has it
     // open; null otherwise.
     Q_PROPERTY(QObject* ask READ ask NOTIFY askChanged)
+    // The history page and the person page while they show; null otherwise.
+    // Each is made as its page opens, so it starts afresh every time.
+    Q_PROPERTY(brx::windows::HistoryListModel* history READ history NOTIFY pagesChanged)
+    Q_PROPERTY(brx::windows::SimplePersonModel* person READ person NOTIFY pagesChanged)
     Q_PROPERTY(QString pageTitle READ pageTitle NOTIFY changed)
     Q_PROPERTY(QString page READ page NOTIFY changed)
     Q_PROPERTY(QString shownItemId READ shownItemId NOTIFY changed)
@@ -94,9 +108,9 @@ class SimpleWindowModel : public QObject {
     ItemSkyHeaderView* skyHeader() const { return skyHeader_; }
     ShortcutsSheet* shortcuts() const { return shortcuts_; }
     SimpleSettingsPanel* settingsPanel() const { return settingsPanel_; }
-    // The title of the page that fills the body (the page that stands in
-    // for the history or the person draws it; the compact settings draw
-    // their own); empty with the two panes.
+    list::SyncProblemLineModel* syncProblem() const { return syncProblem_; }
+    // The title of the page that fills the body ("History", the person's
+    // name, "Settings"); empty with the two panes.
     QString pageTitle() const { return pageTitle_; }
     QString page() const { return page_; }
     QString shownItemId() const { return shownItemId_; }
@@ -126,11 +140,13 @@ class SimpleWindowModel : public QObject {
     // The hidden History and Search buttons (Ctrl+Y, Ctrl+K).
     Q_INVOKABLE void toggleHistory();
     Q_INVOKABLE void toggleSearch();
-    // The Close of the page that stands in for the history or the person;
-    // it closes the compact settings too.
+    // Closes the page that fills the body: History, the person's page (as
+    // its own Close does) or the compact settings.
     Q_INVOKABLE void closePage();
 
     QObject* ask() const;
+    HistoryListModel* history() const;
+    SimplePersonModel* person() const;
 
     void refresh();
     // The clock moved: only the words of the header can change.
@@ -140,6 +156,7 @@ class SimpleWindowModel : public QObject {
     void changed();
     void keysChanged();
     void askChanged();
+    void pagesChanged();
     // The list should take the keyboard again.
     void focusListAsked();
 
@@ -150,6 +167,7 @@ class SimpleWindowModel : public QObject {
     void pageMaybeClosed();
     void giveHeader();
     void followSearch();
+    void followPages();
 
     AppModel& model_;
     SimpleListModel* list_;
@@ -160,7 +178,10 @@ class SimpleWindowModel : public QObject {
     SimpleToastModel* toast_;
     AllClearModel* allClear_;
     SimpleSettingsPanel* settingsPanel_;
+    list::SyncProblemLineModel* syncProblem_;
     QPointer<capture::SimpleSearchModel> ask_;
+    QPointer<HistoryListModel> history_;
+    QPointer<SimplePersonModel> person_;
     SimpleKeyWindow keys_;
     std::optional<QString> lastFocused_;
     bool hadFocusedLoop_ = false;

@@ -133,7 +133,8 @@ FocusScope {
                         width: content.layout.listWidth
                         height: parent.height
                         SimpleList {
-                            anchors.fill: parent
+                            width: parent.width
+                            height: parent.height - (syncLine.visible ? syncLine.height + 16 : 0)
                             list: content.view.list
                             // Ctrl+K's search, in the column's place.
                             searchView: Component {
@@ -147,6 +148,15 @@ FocusScope {
                                     }
                                 }
                             }
+                        }
+                        // Why the list is not syncing with the phone, under the
+                        // list; nothing while the sync is well.
+                        SyncProblemLine {
+                            id: syncLine
+                            x: 20
+                            y: parent.height - height - 8
+                            width: parent.width - 40
+                            line: content.view.syncProblem
                         }
                     }
                     Rectangle {
@@ -188,39 +198,29 @@ FocusScope {
                     }
                 }
 
-                // The page: the history or a person, standing in until their
-                // own views come.
-                Item {
+                // The history or a person's page, in place of the list; each
+                // is made afresh as it opens, fades in and takes the keys.
+                Loader {
                     anchors.fill: parent
-                    opacity: content.view.page !== "" && content.view.page !== "settings" ? 1 : 0
-                    visible: opacity > 0
+                    active: content.view.history !== null
+                    focus: active
+                    opacity: active ? 1 : 0
                     Behavior on opacity {
                         NumberAnimation { duration: content.motion(content.layout.windowMotion); easing.type: Easing.OutCubic }
                     }
-
-                    Column {
-                        id: pageHead
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        y: (parent.height - height) / 2
-                        width: Math.min(parent.width - 48, 420)
-                        spacing: 12
-                        Text {
-                            width: parent.width
-                            horizontalAlignment: Text.AlignHCenter
-                            text: content.view.pageTitle
-                            textFormat: Text.PlainText
-                            elide: Text.ElideRight
-                            color: Theme.primary
-                            font.pointSize: 20 * Theme.pointScale
-                            font.weight: Font.DemiBold
-                            Accessible.role: Accessible.Heading
-                        }
-                        QuietButton {
-                            anchors.horizontalCenter: parent.horizontalCenter
-                            text: content.texts.close
-                            help: content.texts.closeHelp
-                            onClicked: content.view.closePage()
-                        }
+                    sourceComponent: SimpleHistory { history: content.view.history }
+                }
+                Loader {
+                    anchors.fill: parent
+                    active: content.view.person !== null
+                    focus: active
+                    opacity: active ? 1 : 0
+                    Behavior on opacity {
+                        NumberAnimation { duration: content.motion(content.layout.windowMotion); easing.type: Easing.OutCubic }
+                    }
+                    sourceComponent: SimplePerson {
+                        page: content.view.person
+                        toast: content.view.toast
                     }
                 }
 

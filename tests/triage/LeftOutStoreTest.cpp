@@ -5,6 +5,8 @@
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/SourcesState.h"
+#include "model/SyncState.h"
+#include "model/records/SyncProblem.h"
 #include "model/records/SlackMessageEvent.h"
 #include "model/records/CalendarDayNumber.h"
 #include "foundation/Keychain.h"
@@ -304,8 +306,12 @@ TEST_F(LeftOutStore, TheCheckedLineCountsWhatNeededTheUser) {
                   QStringLiteral("Checked ") + c.day + shortTimeText(c.checked) + QStringLiteral(" · 4 needed you since last night"))
             << c.what;
     }
-    // A problem showing takes the check time away.
+    // The sync problem line showing takes the check time away; a source's
+    // problem does not.
+    const QString checked = triage::checkedText(model);
     model.recordProblem(QStringLiteral("Gmail isn't answering."), ErrorSource::google(kAccount));
+    EXPECT_EQ(triage::checkedText(model), checked);
+    model.sync().setSyncProblem(SyncProblem{model.core().exactNow - 600, QStringLiteral("502")});
     EXPECT_EQ(triage::checkedText(model), "4 needed you since last night");
 }
 

@@ -8,6 +8,8 @@
 #include "tests/support/Text.h"
 #include "windows/SimpleHistory.h"
 
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -207,8 +209,10 @@ TEST(SimpleHistoryList, TheListsKeysAndItsEmptyTexts) {
     EXPECT_EQ(history.emptyText(), q("Nothing yet"));
     EXPECT_FALSE(history.key(Qt::Key_Down, 0, QString(), false));
     EXPECT_FALSE(history.key(Qt::Key_Return, 0, QString(), false));
+    QSignalSpy emptyWords(&history, &HistoryListModel::listChanged);
     history.setQuery(q("x"));
     EXPECT_EQ(history.emptyText(), q("Nothing found"));
+    EXPECT_EQ(emptyWords.count(), 1) << "the page is told though the empty list stays empty";
     history.setQuery(q("  "));
     EXPECT_EQ(history.emptyText(), q("Nothing yet"));
 
@@ -234,6 +238,38 @@ TEST(SimpleHistoryList, TheListsKeysAndItsEmptyTexts) {
     EXPECT_TRUE(model.list().historyOpen());
     EXPECT_TRUE(history.key(Qt::Key_Escape, 0, QString(), false));
     EXPECT_FALSE(model.list().historyOpen());
+}
+
+TEST(SimpleHistoryList, RowsComeAndGoWithoutResettingTheList) {
+    test::ActingModel acting;
+    AppModel& model = *acting.model;
+    model.list().setActivity({logged("a", 3, "Budget"), logged("b", 2, "Roadmap"), logged("c", 1, "Budget call")});
+    HistoryListModel history(model);
+    QAbstractItemModelTester tester(&history, QAbstractItemModelTester::FailureReportingMode::Warning);
+    QSignalSpy resets(&history, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(&history, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&history, &QAbstractItemModel::rowsRemoved);
+    history.step(+1);
+    ASSERT_EQ(history.selectedId(), q("b"));
+
+    history.setQuery(q("budget"));
+    EXPECT_EQ(removed.count(), 1);
+    history.setQuery(QString());
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(history.selectedId(), q("b")) << "the choice outlives the query";
+    EXPECT_EQ(history.currentRow(), 1);
+
+    // A new entry goes in at the top; the chosen one moves down with it.
+    std::vector<Activity> log = model.list().activity();
+    log.insert(log.begin(), logged("d", 4, "Offsite"));
+    model.list().setActivity(log);
+    EXPECT_EQ(inserted.count(), 2);
+    EXPECT_EQ(history.currentRow(), 2);
+    EXPECT_EQ(resets.count(), 0);
+    std::vector<QString> rows;
+    for (int row = 0; row < history.rowCount(); ++row)
+        rows.push_back(history.data(history.index(row), HistoryListModel::IdRole).toString());
+    EXPECT_EQ(rows, (std::vector<QString>{q("d"), q("a"), q("b"), q("c")}));
 }
 
 } // namespace

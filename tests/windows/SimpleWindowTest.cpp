@@ -11,6 +11,8 @@
 #include "state/Preferences.h"
 #include "trackers/AutoStartSettings.h"
 #include "windows/FixSettings.h"
+#include "windows/SimpleHistory.h"
+#include "windows/SimplePerson.h"
 #include "foundation/Keychain.h"
 #include "model/AgentsState.h"
 #include "tests/support/LoopFixtures.h"
@@ -149,6 +151,30 @@ TEST_F(SimpleWindowWorld, TheSearchIsMadeAsItOpensAndLetGoAsItCloses) {
     EXPECT_NE(window->ask(), nullptr);
     window->toggleSearch();
     EXPECT_EQ(window->ask(), nullptr);
+}
+
+TEST_F(SimpleWindowWorld, EachPageStartsAfreshAsItOpens) {
+    EXPECT_EQ(window->history(), nullptr);
+    window->toggleHistory();
+    ASSERT_NE(window->history(), nullptr);
+    window->history()->setQuery(q("budget"));
+    window->toggleHistory();
+    EXPECT_EQ(window->history(), nullptr);
+    window->toggleHistory();
+    ASSERT_NE(window->history(), nullptr);
+    EXPECT_EQ(window->history()->query(), QString()) << "History opens again with no query";
+    window->toggleHistory();
+
+    // Another person's page is a new page; closing it leaves none.
+    model.list().setPersonOpen(kAna);
+    ASSERT_NE(window->person(), nullptr);
+    EXPECT_EQ(window->person()->name(), q("Ana Lima"));
+    model.list().setPersonOpen(Person{q("Tom Reyes"), q("tom@example.com"), std::nullopt});
+    ASSERT_NE(window->person(), nullptr);
+    EXPECT_EQ(window->person()->name(), q("Tom Reyes"));
+    window->closePage();
+    EXPECT_FALSE(model.list().personOpen());
+    EXPECT_EQ(window->person(), nullptr);
 }
 
 TEST_F(SimpleWindowWorld, TheFirstItemTakesAFocusThatWentAndAnEmptyListFocusesNothing) {

@@ -1,0 +1,106 @@
+// The history and person pages as drawn: the keys reach their list column
+// and search field, and nothing the views draw makes QML warn.
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "people/OpenPerson.h"
+#include "tests/support/ActingModel.h"
+#include "tests/support/QmlWindow.h"
+#include "tests/support/Text.h"
+#include "windows/SimpleHistory.h"
+#include "windows/SimplePerson.h"
+
+#include <gtest/gtest.h>
+
+namespace brx::simple_pages_view_test {
+using namespace brx::windows;
+namespace {
+
+using test::q;
+
+Activity logged(const char* id, double ago, const char* title) {
+    Activity a;
+    a.id = q(id);
+    a.kind = Activity::Kind::markedDone;
+    a.source = LoopSource::gmail;
+    a.counterpart = q("Ann Smith");
+    a.title = q(title);
+    a.at = test::t0 - ago;
+    return a;
+}
+
+TEST(SimplePagesView, HistoryIsWalkedAndSearchedFromTheKeyboard) {
+    test::ActingModel acting;
+    AppModel& model = *acting.model;
+    model.list().setActivity({logged("a", 60, "Budget"), logged("b", 120, "Roadmap"), logged("c", 180, "Offsite")});
+    model.list().setHistoryOpen(true);
+    HistoryListModel history(model);
+    test::QmlWindow w(R"(import QtQuick
+import Brenvix
+Window {
+    id: win
+    required property HistoryListModel history
+    width: 900; height: 600; visible: true
+    SimpleHistory { anchors.fill: parent; history: win.history }
+})",
+                      {{QStringLiteral("history"), QVariant::fromValue(&history)}});
+    ASSERT_TRUE(w.window) << w.error;
+
+    QTest::keyClick(w.window, Qt::Key_J);
+    EXPECT_EQ(history.selectedId(), q("b"));
+    QTest::keyClick(w.window, Qt::Key_J, Qt::ControlModifier);
+    EXPECT_EQ(history.selectedId(), q("b")) << "Ctrl+J does not walk";
+    QTest::keyClick(w.window, Qt::Key_Down);
+    EXPECT_EQ(history.selectedId(), q("c"));
+
+    // Ctrl+F puts the keys into the search; Escape there ends it, a second
+    // Escape on the list closes History.
+    QTest::keyClick(w.window, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(history.searching());
+    for (const char c : {'r', 'o', 'a', 'd'}) {
+        QTest::keyClick(w.window, c);
+    }
+    EXPECT_EQ(history.query(), q("road"));
+    EXPECT_EQ(history.count(), 1);
+    QTest::keyClick(w.window, Qt::Key_Escape);
+    EXPECT_FALSE(history.searching());
+    EXPECT_EQ(history.query(), QString());
+    EXPECT_TRUE(model.list().historyOpen());
+    QTest::keyClick(w.window, Qt::Key_Escape);
+    EXPECT_FALSE(model.list().historyOpen());
+    EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join('\n').toStdString();
+}
+
+TEST(SimplePagesView, APersonsPageIsWalkedAndLeftFromTheKeyboard) {
+    test::ActingModel acting;
+    AppModel& model = *acting.model;
+    model.core().setLoops({test::gmailReply(q("r1")), test::gmailReply(q("r2"))});
+    model.list().setActivity({logged("a", 60, "Budget")});
+    const Person ann{q("Ann Smith"), q("ann@acme.com"), std::nullopt};
+    openPerson(model, ann);
+    SimplePersonModel page(model, ann);
+    test::QmlWindow w(R"(import QtQuick
+import Brenvix
+Window {
+    id: win
+    required property SimplePersonModel page
+    width: 900; height: 600; visible: true
+    SimplePerson { anchors.fill: parent; page: win.page }
+})",
+                      {{QStringLiteral("page"), QVariant::fromValue(&page)}});
+    ASSERT_TRUE(w.window) << w.error;
+    ASSERT_EQ(page.order().size(), 3u);
+
+    QTest::keyClick(w.window, Qt::Key_J);
+    QTest::keyClick(w.window, Qt::Key_J);
+    EXPECT_EQ(page.shown().pick, page.order()[2]);
+    EXPECT_EQ(page.detail(), q("entry"));
+    QTest::keyClick(w.window, Qt::Key_K);
+    EXPECT_EQ(page.detail(), q("item"));
+    QTest::keyClick(w.window, Qt::Key_Escape);
+    EXPECT_FALSE(model.list().personOpen());
+    EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join('\n').toStdString();
+}
+
+} // namespace
+} // namespace brx::simple_pages_view_test
