@@ -3,6 +3,7 @@
 #include "foundation/UuidText.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
+#include "platform/AfterStart.h"
 #include "platform/SecretStore.h"
 
 #include <QLoggingCategory>
@@ -58,9 +59,14 @@ void agents::loadHookToken(AppModel& model) {
         model.agents().hookTokenForThisRunOnly = true;
         return;
     }
-    QString error;
-    if (!store->write(kHookTokenItem, model.agents().hookToken.toUtf8(), &error))
-        qCWarning(lcHooks) << "Brenvix: couldn't store the hook token:" << error;
+    // The keyring's write is slow (its session's key exchange): it waits
+    // for the first window, which does not need it. The token is this
+    // run's meanwhile.
+    afterStart(&model, [&model, store] {
+        QString error;
+        if (!store->write(kHookTokenItem, model.agents().hookToken.toUtf8(), &error))
+            qCWarning(lcHooks) << "Brenvix: couldn't store the hook token:" << error;
+    });
 }
 
 } // namespace brx

@@ -257,9 +257,10 @@ bool Loop::isNoNotes() const {
 // ----- Title and snippet
 
 QString stripReplyPrefixes(QStringView text) {
+    // Only the prefixes' words ignore case (a bracket's contents match in
+    // every case already).
     static const IcuRegex prefixes(
-        QStringLiteral("^\\s*(?:\\[[^\\]]*\\]\\s*|(?:re|fwd?|aw|sv|wg)\\s*:\\s*)+"),
-        IcuRegex::CaseInsensitive);
+        QStringLiteral("^\\s*(?:\\[[^\\]]*\\]\\s*|(?i:re|fwd?|aw|sv|wg)\\s*:\\s*)+"));
     // Most titles begin with a letter or a digit that starts no prefix: no
     // need to run the pattern for them.
     qsizetype first = 0;

@@ -203,6 +203,7 @@ TEST(LoopProperties, IdPrefixTests) {
 TEST(LoopProperties, StripReplyPrefixes) {
     const std::pair<const char*, const char*> rows[] = {
         {"RE: Fwd: [External] Budget", "Budget"},
+        {"fWd: [ÄUSSERE] sV: Plan", "Plan"},
         {"Re:", ""},
         {"Reply: Budget", "Reply: Budget"},
         {"Budget re: numbers", "Budget re: numbers"},
