@@ -3,14 +3,15 @@
 #include "foundation/UuidText.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
+#include "platform/AfterStart.h"
 #include "platform/SecretStore.h"
 
 #include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QUuid>
 #include <array>
+#include <cstring>
 #include <openssl/crypto.h>
-#include <openssl/rand.h>
 
 namespace brx {
 
@@ -20,11 +21,12 @@ const QString kHookTokenItem = QStringLiteral("hook_token");
 } // namespace
 
 QString agents::newHookToken() {
+    // The kernel's secure source, through the system generator (OpenSSL's
+    // would first seed a generator of its own, a slow step of the start).
+    std::array<quint32, 4> words{};
+    QRandomGenerator::system()->generate(words.begin(), words.end());
     std::array<unsigned char, 16> bytes{};
-    // The system's own generator stands in should OpenSSL's fail: both
-    // read the kernel's secure source.
-    if (RAND_bytes(bytes.data(), int(bytes.size())) != 1)
-        for (unsigned char& byte : bytes) byte = static_cast<unsigned char>(QRandomGenerator::system()->bounded(256));
+    std::memcpy(bytes.data(), words.data(), bytes.size());
     bytes[6] = (bytes[6] & 0x0F) | 0x40; // version 4: random
     bytes[8] = (bytes[8] & 0x3F) | 0x80; // the RFC 4122 variant
     return uuidText(QUuid::fromRfc4122(QByteArrayView(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
@@ -58,9 +60,14 @@ void agents::loadHookToken(AppModel& model) {
         model.agents().hookTokenForThisRunOnly = true;
         return;
     }
-    QString error;
-    if (!store->write(kHookTokenItem, model.agents().hookToken.toUtf8(), &error))
-        qCWarning(lcHooks) << "Brenvix: couldn't store the hook token:" << error;
+    // The keyring's write is slow (its session's key exchange): it waits
+    // for the first window, which does not need it. The token is this
+    // run's meanwhile.
+    afterStart(&model, [&model, store] {
+        QString error;
+        if (!store->write(kHookTokenItem, model.agents().hookToken.toUtf8(), &error))
+            qCWarning(lcHooks) << "Brenvix: couldn't store the hook token:" << error;
+    });
 }
 
 } // namespace brx

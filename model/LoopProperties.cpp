@@ -256,24 +256,75 @@ bool Loop::isNoNotes() const {
 
 // ----- Title and snippet
 
+namespace {
+
+// White space as a pattern's \s reads it: tab, line feed, form feed,
+// carriage return and the Unicode separators.
+bool isPatternSpace(QChar c) {
+    switch (c.category()) {
+    case QChar::Separator_Space:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph: return true;
+    default: return c == u'\t' || c == u'\n' || c == u'\f' || c == u'\r';
+    }
+}
+
+qsizetype skipPatternSpaces(QStringView text, qsizetype i) {
+    while (i < text.size() && isPatternSpace(text[i]))
+        ++i;
+    return i;
+}
+
+// `word` (lower-case ASCII) at `i`, in any case: a long s reads as an s, as
+// case folding has it.
+bool foldedWordAt(QStringView text, qsizetype i, std::u16string_view word) {
+    if (text.size() - i < qsizetype(word.size()))
+        return false;
+    for (std::size_t k = 0; k < word.size(); ++k) {
+        char16_t c = text[i + qsizetype(k)].unicode();
+        if (c >= u'A' && c <= u'Z')
+            c = char16_t(c - u'A' + u'a');
+        else if (c == u'\u017F')
+            c = u's';
+        if (c != word[k])
+            return false;
+    }
+    return true;
+}
+
+// The end of one reply prefix at `i` ("[tag]" or "Re:", "Fwd:", "FW:",
+// "AW:", "SV:", "WG:", with the spaces after it), or none.
+std::optional<qsizetype> replyPrefixAt(QStringView text, qsizetype i) {
+    if (i >= text.size())
+        return std::nullopt;
+    if (text[i] == u'[') {
+        const qsizetype close = text.indexOf(u']', i + 1);
+        if (close < 0)
+            return std::nullopt;
+        return skipPatternSpaces(text, close + 1);
+    }
+    for (const std::u16string_view word : {u"re", u"fwd", u"fw", u"aw", u"sv", u"wg"}) {
+        if (!foldedWordAt(text, i, word))
+            continue;
+        const qsizetype colon = skipPatternSpaces(text, i + qsizetype(word.size()));
+        if (colon < text.size() && text[colon] == u':')
+            return skipPatternSpaces(text, colon + 1);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 QString stripReplyPrefixes(QStringView text) {
-    static const IcuRegex prefixes(
-        QStringLiteral("^\\s*(?:\\[[^\\]]*\\]\\s*|(?:re|fwd?|aw|sv|wg)\\s*:\\s*)+"),
-        IcuRegex::CaseInsensitive);
-    // Most titles begin with a letter or a digit that starts no prefix: no
-    // need to run the pattern for them.
-    qsizetype first = 0;
-    while (first < text.size() && QStringView(u" \t\n\f\r").contains(text[first]))
-        ++first;
-    const char16_t c = first < text.size() ? text[first].unicode() : 0;
-    const bool startsNoPrefix =
-        ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')) &&
-        !QStringView(u"rRfFaAsSwW").contains(QChar(c));
-    QStringView rest = text;
-    if (startsNoPrefix) return trimmedText(rest);
-    if (const auto match = prefixes.firstMatch(text); match && match->range.start == 0)
-        rest = text.mid(match->range.end);
-    return trimmedText(rest);
+    // The leading run of tags and reply prefixes goes; a title with none
+    // keeps its text.
+    qsizetype end = skipPatternSpaces(text, 0);
+    bool any = false;
+    while (const std::optional<qsizetype> next = replyPrefixAt(text, end)) {
+        end = *next;
+        any = true;
+    }
+    return trimmedText(any ? text.mid(end) : text);
 }
 
 QString Loop::displayTitle() const {

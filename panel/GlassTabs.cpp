@@ -5,6 +5,7 @@
 #include "model/AppModel.h"
 #include "model/records/Moment.h"
 #include "people/OpenPerson.h"
+#include "people/PeopleBook.h"
 #include "model/ListState.h"
 #include "ui/Appearance.h"
 
@@ -25,7 +26,9 @@ std::array<list::GlassTabEntry, 3> list::tabs(AppModel& model) {
     const ListState& list = model.list();
     const GlassTab page = glassBesidePage(model);
     const int needsYou = int(model.needsYouPointers().size());
-    const int people = int(model.peopleEntries().size());
+    // As many as the People page lists, without working out each one's
+    // ledger (a start with a year of mail would wait on it).
+    const int people = int(people::peopleWithSomethingOpen(model).size());
     const auto counted = [](const QString& title, int count) { return title + QStringLiteral(", ") + QString::number(count); };
 
     GlassTabEntry today{.title = QStringLiteral("Today"),

@@ -241,7 +241,6 @@ void WindowRegistry::loadLaunchViewsAhead(QQmlEngine& engine, const UserDefaults
         QQmlComponent imports(&engine);
         imports.setData("import QtQuick\n"
                         "import QtQuick.Templates\n"
-                        "import QtQuick.Controls\n"
                         "import QtQuick.Controls.Basic\n"
                         "import QtQuick.Layouts\n"
                         "import Qt5Compat.GraphicalEffects\n"

@@ -15,9 +15,11 @@ namespace {
 bool isBlank(QStringView line) { return trimSpacesAndTabs(line).isEmpty(); }
 
 bool isGreeting(const QString& line) {
+    // Only the greeting's words ignore case: the names' letters match in
+    // every case already, and closing them over case would cost the
+    // pattern's compile most of a start's first cards.
     static const IcuRegex greeting(
-        QStringLiteral(R"(^\s*(hi|hey|hello|dear|good (morning|afternoon|evening))(\s+[\p{L}'.-]+){0,3}\s*[,!]\s*$)"),
-        IcuRegex::CaseInsensitive);
+        QStringLiteral(R"(^\s*(?i:hi|hey|hello|dear|good (?:morning|afternoon|evening))(\s+[\p{L}'.-]+){0,3}\s*[,!]\s*$)"));
     static const IcuRegex bare(QStringLiteral(R"(^\s*(hi|hey|hello)\s*$)"), IcuRegex::CaseInsensitive);
     return greeting.matchesWhole(line) || bare.matchesWhole(line);
 }

@@ -44,12 +44,9 @@ std::optional<double> hourAngleCosine(double h0, double declination, double lati
     return c;
 }
 
-// The zone file's bytes, only from inside the zone folder.
-std::optional<QByteArray> zoneFile(const QString& name) {
-    const std::optional<QString> path = zoneFilePath(name);
-    if (!path)
-        return std::nullopt;
-    QFile f(*path);
+// The zone file's bytes, from its real path inside the zone folder.
+std::optional<QByteArray> zoneFileBytes(const QString& path) {
+    QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
     return f.readAll();
@@ -181,10 +178,25 @@ Place zonePlace(const QTimeZone& zone, const std::optional<QString>& table) {
     }
     if (!table) {
         // An alias the table does not list: the listed zone with the same file.
-        if (const std::optional<QByteArray> own = zoneFile(id)) {
-            for (const auto& [name, place] : candidates)
-                if (zoneFile(name) == own)
+        // An alias is a link to the listed file or a copy of it: only the
+        // listed files of the same size are looked at further (a zone no
+        // place is listed for, such as UTC, reads none of them).
+        if (const std::optional<QString> ownPath = zoneFilePath(QString::fromUtf8(zone.id()))) {
+            const qint64 ownSize = QFileInfo(*ownPath).size();
+            std::optional<QByteArray> own;
+            for (const auto& [name, place] : candidates) {
+                if (!isSafeZoneName(name) || QFileInfo(kZoneFolder + name).size() != ownSize)
+                    continue;
+                const std::optional<QString> path = zoneFilePath(name);
+                if (!path)
+                    continue;
+                if (*path == *ownPath)
                     return place;
+                if (!own && !(own = zoneFileBytes(*ownPath)))
+                    break;
+                if (zoneFileBytes(*path) == own)
+                    return place;
+            }
         }
     }
     return offsetPlace(zone);

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Brenvix
 
 // The dated history of a card's person: a stamp, a dot on a thin rule and a

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Brenvix
 
 // A meeting ahead on a person's page: its title, when it starts (the

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Brenvix
 
 // The main window's menu bar: the app's own menu (Settings…), the Item, Go

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Brenvix
 
 // The sidebar of the main window's homes: a row per home with its count or

@@ -203,6 +203,8 @@ TEST(LoopProperties, IdPrefixTests) {
 TEST(LoopProperties, StripReplyPrefixes) {
     const std::pair<const char*, const char*> rows[] = {
         {"RE: Fwd: [External] Budget", "Budget"},
+        {"fWd: [ÄUSSERE] sV: Plan", "Plan"},
+        {"\u017Fv: Plan", "Plan"}, // a long s folds to an s
         {"Re:", ""},
         {"Reply: Budget", "Reply: Budget"},
         {"Budget re: numbers", "Budget re: numbers"},

@@ -40,7 +40,7 @@ class MainMenuBarTest : public ::testing::Test {
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         QQmlComponent component(&engine);
         component.setData(R"(import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Brenvix
 Window {
     width: 400; height: 200; visible: true

@@ -95,6 +95,8 @@ TEST(StrippingGreeting, DropsAGreetingLineAndTidiesBlankLines) {
         {"Hi team,", "Hi team,"},
         {"Hi team,\n\n  \n", "Hi team,\n\n  \n"},
         {"Dear Dr. O'Neil-Smith,\nBody", "Body"},
+        {"GOOD Evening ÉLODIE und jürgen!\nBody", "Body"},
+        {"HEY\nBody", "Body"},
         {"\n\n  Body  \n\t\nmore\n\n", "  Body  \n\t\nmore"},
     };
     for (const auto& c : cases)

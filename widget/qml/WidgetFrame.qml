@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 
 // The widget's window content: the entry, its size menu on a right click,
 // and moving the window by dragging it.

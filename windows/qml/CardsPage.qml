@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Brenvix
 
 // The Email or Agents home: its sections of rows under their headings, the
