@@ -40,7 +40,7 @@ class OwnKeys : public QObject {
     Q_PROPERTY(QVariantList fields READ fields NOTIFY changed)
     Q_PROPERTY(int fieldCount READ fieldCount CONSTANT)
     Q_PROPERTY(QString clientIDLabel READ clientIDLabel CONSTANT)
-    Q_PROPERTY(QString clientIDHelp READ clientIDHelp CONSTANT)
+    Q_PROPERTY(QString clientIDHelp READ clientIDHelp NOTIFY changed)
     Q_PROPERTY(QString clientID READ clientID NOTIFY changed)
     Q_PROPERTY(QString notSetHint READ notSetHint CONSTANT)
     Q_PROPERTY(QString developerTitle READ developerTitle CONSTANT)
