@@ -90,7 +90,8 @@ void BM_SimpleSearchKeystroke(benchmark::State& state) {
 BENCHMARK(BM_SimpleSearchKeystroke)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 // The simple quick add's marks worked out for a 100-character line, with
-// its rows, as a keystroke does.
+// its rows, as a keystroke does (a line that long is too wide to draw them,
+// but they are read all the same).
 void BM_SimpleQuickAddMarks(benchmark::State& state) {
     bench::WindowBenchWorld bench;
     std::vector<Loop> loops;
@@ -115,7 +116,6 @@ void BM_SimpleQuickAddMarks(benchmark::State& state) {
         view->setQuery(typed);
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
     }
-    state.counters["marks"] = double(view->marks().size());
     state.counters["chars"] = double(line.size());
 }
 BENCHMARK(BM_SimpleQuickAddMarks)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
