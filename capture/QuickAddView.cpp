@@ -170,9 +170,12 @@ void QuickAddViewModel::setSelection(int selection) {
     emit selectionChanged();
 }
 
-void QuickAddViewModel::moveSelection(int by) {
-    const int last = std::max(0, rows_.rowCount() - 1);
-    setSelection(std::clamp(selection_ + by, 0, last));
+bool QuickAddViewModel::moveSelection(int by) {
+    // With no rows to move among, the key is the field's.
+    if (rows_.rowCount() == 0 || added_)
+        return false;
+    setSelection(std::clamp(selection_ + by, 0, rows_.rowCount() - 1));
+    return true;
 }
 
 void QuickAddViewModel::hoverRow(int index) {

@@ -115,8 +115,10 @@ class QuickAddViewModel : public QObject {
     // Return: runs the highlighted row's command, else the line's; a blank
     // line closes the panel; a line that reads as nothing does nothing.
     Q_INVOKABLE void submit();
-    // The arrows move the highlight among the shown rows, without wrapping.
-    Q_INVOKABLE void moveSelection(int by);
+    // The arrows move the highlight among the shown rows, without wrapping;
+    // false when there are none to move among (or the result shows): the key
+    // is then the field's.
+    Q_INVOKABLE bool moveSelection(int by);
     // The pointer entered the row.
     Q_INVOKABLE void hoverRow(int index);
     // A click on the row: highlighted, then submitted.

@@ -73,8 +73,8 @@ FocusScope {
                     font.pointSize: (root.look.fieldFontSize || 1) * Theme.pointScale
                     Keys.onReturnPressed: if (root.view) root.view.submit()
                     Keys.onEnterPressed: if (root.view) root.view.submit()
-                    Keys.onUpPressed: if (root.view) root.view.moveSelection(-1)
-                    Keys.onDownPressed: if (root.view) root.view.moveSelection(1)
+                    Keys.onUpPressed: (event) => { event.accepted = root.view !== null && root.view.moveSelection(-1) }
+                    Keys.onDownPressed: (event) => { event.accepted = root.view !== null && root.view.moveSelection(1) }
                     // What the line was read as, marked behind its words.
                     LookMarked {
                         z: -1

@@ -216,6 +216,15 @@ TEST_F(QuickAddViewTest, TheSimpleLookOffersEveryReadingAndNoHint) {
     EXPECT_EQ(closes, 1) << "Return on a blank line closes";
 }
 
+TEST_F(QuickAddViewTest, ArrowsAreTheFieldsWhileNoRowIsShown) {
+    EXPECT_FALSE(view.moveSelection(1));
+    view.setQuery(q("send Dana, Ines and Bo the deck by Friday"));
+    EXPECT_TRUE(view.moveSelection(-1)); // held at the first row, still the list's
+    EXPECT_TRUE(view.moveSelection(1));
+    view.showResult(q("Added"), true);
+    EXPECT_FALSE(view.moveSelection(1));
+}
+
 TEST_F(QuickAddViewTest, TheSimpleLookMarksWhatItReadOnlyWhileTheLineFits) {
     std::unique_ptr<QuickAddViewModel> one(QuickAddViewModel::simpleLook(model, [this] { ++closes; }, {}));
     double width = 0;

@@ -88,8 +88,9 @@ Column {
         leftPadding: root.section.hoursIndent
         spacing: root.section.hoursTitleGap
         Text {
-            height: hoursMenus.height
-            verticalAlignment: Text.AlignVCenter
+            id: hoursTitle
+            // Centred on the menus beside it; over them, close above.
+            topPadding: hoursMenus.y === y ? Math.max(0, (hoursMenus.height - contentHeight) / 2) : 0
             text: root.section.meetingHoursTitle
             textFormat: Text.PlainText
             color: Theme.primary
