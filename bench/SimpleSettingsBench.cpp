@@ -5,6 +5,7 @@
 // Run by hand: QT_QPA_PLATFORM=offscreen taskset -c 8 ./build/bench/bench_SimpleSettingsBench
 
 #include "bench/ViewBench.h"
+#include "capture/QuickAddView.h"
 #include "capture/SimpleSearch.h"
 #include "foundation/Keychain.h"
 #include "model/AppModel.h"
@@ -18,6 +19,7 @@
 #include "tests/support/ModelEnv.h"
 
 #include <QElapsedTimer>
+#include <memory>
 #include <benchmark/benchmark.h>
 
 namespace brx {
@@ -86,6 +88,37 @@ void BM_SimpleSearchKeystroke(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SimpleSearchKeystroke)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// The simple quick add's marks worked out for a 100-character line, with
+// its rows, as a keystroke does (a line that long is too wide to draw them,
+// but they are read all the same).
+void BM_SimpleQuickAddMarks(benchmark::State& state) {
+    bench::WindowBenchWorld bench;
+    std::vector<Loop> loops;
+    for (int i = 0; i < 200; ++i) {
+        Loop loop = test::loop(QStringLiteral("gmail:%1").arg(i));
+        loop.counterpart = QStringLiteral("Person %1").arg(i % 37);
+        loop.counterpartEmail = QStringLiteral("person%1@firm.example").arg(i % 37);
+        loops.push_back(std::move(loop));
+    }
+    Loop dana = test::loop(QStringLiteral("gmail:dana"));
+    dana.counterpart = QStringLiteral("Dana Whitfield");
+    loops.push_back(std::move(dana));
+    bench.model.core().setLoops(std::move(loops));
+    std::unique_ptr<capture::QuickAddViewModel> view(capture::QuickAddViewModel::simpleLook(bench.model, {}, {}));
+    const QString line = QStringLiteral("remind me to send Dana the revised pricing deck and the pilot plan by Friday "
+                                        "afternoon, after the call");
+    int n = 0;
+    for (auto _ : state) {
+        const QString typed = line.left(line.size() - (n++ % 2));
+        QElapsedTimer timer;
+        timer.start();
+        view->setQuery(typed);
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+    }
+    state.counters["chars"] = double(line.size());
+}
+BENCHMARK(BM_SimpleQuickAddMarks)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 
 } // namespace
 } // namespace brx

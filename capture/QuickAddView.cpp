@@ -10,6 +10,8 @@
 #include "model/TickGate.h"
 #include "ui/Symbols.h"
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPointer>
 
@@ -67,6 +69,12 @@ QuickAddViewModel::QuickAddViewModel(AppModel& model, bool glass, std::function<
     : QObject(parent), model_(model), glass_(glass), close_(std::move(close)), fit_(std::move(fit)),
       rows_(this) {
     appActive = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; };
+    measureLine = [](const QString& line) {
+        // The field's font: 20 in the view's units, which are pixels here.
+        QFont font;
+        font.setPixelSize(int(look().value(QStringLiteral("fieldFontSize")).toDouble()));
+        return QFontMetricsF(font).horizontalAdvance(line);
+    };
 }
 
 QuickAddViewModel* QuickAddViewModel::simpleLook(AppModel& model, std::function<void()> close,
@@ -97,6 +105,13 @@ void QuickAddViewModel::setQuery(const QString& query) {
         shown.push_back(QuickAddRow{id, std::move(item)});
     }
     rows_.follow(std::move(shown));
+    marks_.clear();
+    if (simple_) {
+        const std::vector<TextRange> ranges = quickAddMarks(model_, query_);
+        if (!ranges.empty() && measureLine(query_) < kMarkedWidthLimit)
+            for (const TextRange& r : ranges)
+                marks_.append(QVariant(QVariantList{int(r.start), int(r.end)}));
+    }
     emit queryChanged();
     // Typing puts the highlight back on the first row.
     selection_ = -1;
@@ -155,9 +170,12 @@ void QuickAddViewModel::setSelection(int selection) {
     emit selectionChanged();
 }
 
-void QuickAddViewModel::moveSelection(int by) {
-    const int last = std::max(0, rows_.rowCount() - 1);
-    setSelection(std::clamp(selection_ + by, 0, last));
+bool QuickAddViewModel::moveSelection(int by) {
+    // With no rows to move among, the key is the field's.
+    if (rows_.rowCount() == 0 || added_)
+        return false;
+    setSelection(std::clamp(selection_ + by, 0, rows_.rowCount() - 1));
+    return true;
 }
 
 void QuickAddViewModel::hoverRow(int index) {

@@ -13,6 +13,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
@@ -64,6 +65,9 @@ class QuickAddViewModel : public QObject {
     Q_PROPERTY(QString fieldGlyph READ fieldGlyph CONSTANT)
     Q_PROPERTY(QString keyHint READ keyHint CONSTANT)
     Q_PROPERTY(QVariantMap look READ look CONSTANT)
+    // The simple look's marks behind the line: [start, end] per stretch the
+    // parser recognised; none while the line is too wide to mark.
+    Q_PROPERTY(QVariantList marks READ marks NOTIFY queryChanged)
 
   public:
     // `glass`: the glass look is in force.
@@ -78,6 +82,9 @@ class QuickAddViewModel : public QObject {
     // Whether the app is the active one (the desktop's answer unless a test
     // puts its own).
     std::function<bool()> appActive;
+    // The line's width in the field's font (20, in the view's units), by
+    // the font's own metrics unless a test puts its own.
+    std::function<double(const QString&)> measureLine;
 
     QString query() const { return query_; }
     // A changed line brings its rows and puts the highlight on the first;
@@ -95,6 +102,9 @@ class QuickAddViewModel : public QObject {
     static QString placeholder() { return QStringLiteral("Add anything, in a line"); }
     QString placeholderText() const { return simple_ ? QStringLiteral("Add something") : placeholder(); }
     bool simple() const { return simple_; }
+    QVariantList marks() const { return marks_; }
+    // Lines this wide or wider show no marks.
+    static constexpr double kMarkedWidthLimit = 484;
     bool canUndo() const;
     static QString undoText() { return QStringLiteral("Undo"); }
     static QString fieldGlyph();
@@ -105,8 +115,10 @@ class QuickAddViewModel : public QObject {
     // Return: runs the highlighted row's command, else the line's; a blank
     // line closes the panel; a line that reads as nothing does nothing.
     Q_INVOKABLE void submit();
-    // The arrows move the highlight among the shown rows, without wrapping.
-    Q_INVOKABLE void moveSelection(int by);
+    // The arrows move the highlight among the shown rows, without wrapping;
+    // false when there are none to move among (or the result shows): the key
+    // is then the field's.
+    Q_INVOKABLE bool moveSelection(int by);
     // The pointer entered the row.
     Q_INVOKABLE void hoverRow(int index);
     // A click on the row: highlighted, then submitted.
@@ -155,6 +167,7 @@ class QuickAddViewModel : public QObject {
     bool adding_ = false;
     bool simple_ = false;
     std::optional<QString> toast_;
+    QVariantList marks_;
 };
 
 } // namespace brx::capture

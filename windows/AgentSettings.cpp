@@ -216,6 +216,17 @@ void AgentSettingsView::setView(SettingsView* view) {
 
 void AgentSettingsView::setModel(AppModel& model) { follow(&model); }
 
+void AgentSettingsView::setLook(SettingsLook look) {
+    look_ = look;
+    recompute();
+}
+
+SettingsLook AgentSettingsView::look() const {
+    if (look_)
+        return *look_;
+    return view_ ? view_->look() : SettingsLook::full;
+}
+
 void AgentSettingsView::setPresence(const AgentPresence& presence) {
     presence_ = presence;
     if (model_) {
@@ -263,6 +274,12 @@ void AgentSettingsView::recompute() {
 QString AgentSettingsView::heading() const { return QStringLiteral("Coding agents"); }
 
 QString AgentSettingsView::headingHelp() const {
+    if (simpleLook())
+        return QStringLiteral(
+            "When an agent stops for you, it's a card here: answer it, or send its next prompt, from anywhere. Set up "
+            "adds Brenvix's hooks to the agent's own settings, after saving a copy of the file; or Copy hooks and "
+            "paste them into ~/.claude/settings.json, ~/.codex/hooks.json or ~/.cursor/hooks.json yourself. Each "
+            "agent says Connected after your next prompt.");
     return QStringLiteral(
         "When an agent stops for you, it's a card here: answer it, or send its next prompt, from anywhere. Each agent "
         "says Connected after your next prompt. Set up adds Brenvix's hooks to the agent's own settings, after saving "
@@ -319,7 +336,8 @@ QVariantMap AgentSettingsView::texts() const {
         {QStringLiteral("toolsCaption"),
          QStringLiteral("Your agent hands you the steps only you can do (an account, a key, a click in a console) as "
                         "one card, writes emails and Slack messages for you to send, and answers \u201cwhat do I owe "
-                        "Marit?\u201d from your list. Run the copied command once in a terminal.")},
+                        "%1?\u201d from your list. Run the copied command once in a terminal.")
+             .arg(simpleLook() ? QStringLiteral("Mirela") : QStringLiteral("Marit"))},
     };
 }
 
@@ -346,7 +364,14 @@ QVariantList AgentSettingsView::switches() const {
                                 {QStringLiteral("help"), help},
                                 {QStringLiteral("on"), on}});
     };
+    const Preferences& prefs = model_->core().prefs();
+    if (simpleLook())
+        row(QStringLiteral("notifyAll"), QStringLiteral("Notify when an agent finishes"),
+            QStringLiteral("Off, a finished turn still shows as a card; approvals and questions still notify"),
+            prefs.anyAgentNotifies(cursorPresent(*model_)));
     for (const LoopSource agent : kAgentRows) {
+        if (simpleLook())
+            break;
         if (agent == LoopSource::cursor && !cursorPresent(*model_))
             continue;
         const QString name = sourceDisplayName(agent);
@@ -354,12 +379,13 @@ QVariantList AgentSettingsView::switches() const {
             QStringLiteral("Off, a finished ") + name + QStringLiteral(" turn still shows as a card"),
             notifies(*model_, agent));
     }
-    const Preferences& prefs = model_->core().prefs();
     row(QStringLiteral("keepAwake"), QStringLiteral("Keep the computer awake while agents work"),
         QStringLiteral("Your computer doesn't sleep on its own while a coding agent is working, plugged in or above 20% "
                        "battery; the screen still sleeps, and closing the lid still does"),
         prefs.keepAwakeForAgents);
-    row(QStringLiteral("quietAtTerminal"), QStringLiteral("Let agents ask in the terminal while you're there"),
+    row(QStringLiteral("quietAtTerminal"),
+        simpleLook() ? QStringLiteral("While you're in a terminal or editor, agents ask there")
+                     : QStringLiteral("Let agents ask in the terminal while you're there"),
         QStringLiteral("In a terminal, editor or agent app, approvals and questions stay there, with no card or banner. "
                        "Anywhere else, Brenvix asks and notifies you."),
         prefs.quietAtTerminal);
@@ -476,7 +502,15 @@ void AgentSettingsView::setSwitch(const QString& key, bool on) {
     const auto forced = [&](const char* orgKey) {
         return model_->list().managed(QString::fromLatin1(orgKey)).has_value();
     };
-    if (key.startsWith(u"notify:")) {
+    if (key == u"notifyAll") {
+        // Cursor only while its row shows: a hidden Cursor keeps its choice.
+        const bool cursor = cursorPresent(*model_);
+        core.mutatePrefs([&](Preferences& p) {
+            for (const LoopSource agent : kAgentRows)
+                if (agent != LoopSource::cursor || cursor)
+                    p.setAgentNotifies(agent, on);
+        });
+    } else if (key.startsWith(u"notify:")) {
         const std::optional<LoopSource> agent = enumFromText<LoopSource>(key.mid(7));
         if (agent && std::ranges::find(kAgentRows, *agent) != std::end(kAgentRows))
             core.mutatePrefs([&](Preferences& p) { p.setAgentNotifies(*agent, on); });

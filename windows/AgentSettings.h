@@ -79,11 +79,11 @@ class AgentSettingsView : public QObject {
     QML_ELEMENT
     Q_PROPERTY(SettingsView* view READ view WRITE setView NOTIFY changed)
     Q_PROPERTY(QString heading READ heading CONSTANT)
-    Q_PROPERTY(QString headingHelp READ headingHelp CONSTANT)
+    Q_PROPERTY(QString headingHelp READ headingHelp NOTIFY changed)
     Q_PROPERTY(QVariantList agents READ agents NOTIFY changed)
     Q_PROPERTY(bool hasSetupNote READ hasSetupNote NOTIFY changed)
     Q_PROPERTY(AgentSetupNoteView* setupNote READ setupNote CONSTANT)
-    Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
+    Q_PROPERTY(QVariantMap texts READ texts NOTIFY changed)
     Q_PROPERTY(QString confirmingAgent READ confirmingAgent WRITE setConfirmingAgent NOTIFY changed)
     Q_PROPERTY(QString confirmingFile READ confirmingFile NOTIFY changed)
     Q_PROPERTY(QVariantList startOptions READ startOptions NOTIFY changed)
@@ -114,6 +114,11 @@ class AgentSettingsView : public QObject {
     // What is known of the agents on this computer (asked in the background
     // when the model is set).
     void setPresence(const AgentPresence& presence);
+    // The look drawn: the window's, unless a test or the gallery sets one.
+    // The simple look has one switch for every agent's finished turns.
+    void setLook(SettingsLook look);
+    SettingsLook look() const;
+    bool simpleLook() const { return look() == SettingsLook::simple; }
 
     // The space between a row's parts, and between the rows of the form.
     int gap() const { return 8; }
@@ -182,6 +187,7 @@ class AgentSettingsView : public QObject {
     void recompute();
 
     SettingsView* view_ = nullptr;
+    std::optional<SettingsLook> look_;
     AppModel* model_ = nullptr;
     AgentPresence presence_;
     std::function<void(AppModel&)> refreshHooks_;

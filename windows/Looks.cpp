@@ -7,6 +7,8 @@
 #include "state/Preferences.h"
 #include "windows/OwnKeys.h"
 
+#include <algorithm>
+
 namespace brx::windows {
 
 namespace {
@@ -51,6 +53,26 @@ const LookSwitchFace& faceOf(LookSwitch which) {
     return faces[std::size_t(which)];
 }
 
+// The simple look's wording, where it differs.
+const char* simpleHelpOf(LookSwitch which) {
+    switch (which) {
+    case LookSwitch::classicLook: return "The list and its cards as they were before October's redesign";
+    case LookSwitch::simpleWindow:
+        return "The window as one list beside the open item, with its own welcome tour, Settings and notifications, "
+               "as it was on November 3";
+    case LookSwitch::previousItemView:
+        return "The open item as it was before November 3, without the panel that has who it's from in the sky above "
+               "it and every action on a button";
+    case LookSwitch::workstreams:
+        return "A preview: your work grouped by what it's for (a customer's pilot, a hire, a fundraise), kept by "
+               "Brenvix, learning from every fix";
+    case LookSwitch::glassSea:
+        return "The window as glass over a living sky and sea that goes out as you keep your promises. Off, the "
+               "window as it was before 0.1.71";
+    default: return faceOf(which).help;
+    }
+}
+
 bool usesGlassSea(const Preferences& p) { return p.glassSea && !p.simpleWindow && !p.classicLook; }
 
 } // namespace
@@ -91,6 +113,19 @@ bool lookSwitchEnabled(const Preferences& p, LookSwitch which) {
     }
 }
 
+bool isLookPreview(LookSwitch which) {
+    return which == LookSwitch::gamePlan || which == LookSwitch::workstreams || which == LookSwitch::glassSea ||
+           which == LookSwitch::oneList;
+}
+
+bool simpleLookSwitchEnabled(const Preferences& p, LookSwitch which) {
+    if (which == LookSwitch::simpleWindow)
+        return !p.classicLook;
+    if (!isLookPreview(which))
+        return true;
+    return !p.classicLook && !p.simpleWindow && (which != LookSwitch::oneList || p.glassSea);
+}
+
 void setLookSwitch(Preferences& p, LookSwitch which, bool on) {
     switch (which) {
     case LookSwitch::todoMode: p.todoMode = on; break;
@@ -120,6 +155,22 @@ QVariantList LooksRows::switches() const {
     if (!model_)
         return rows;
     const Preferences& p = model_->core().prefs();
+    if (simpleLook()) {
+        for (const LookSwitch which : kSimpleLookSwitches) {
+            const LookSwitchFace& face = faceOf(which);
+            rows.append(QVariantMap{
+                {QStringLiteral("key"), QString::fromLatin1(face.key)},
+                {QStringLiteral("title"), QString::fromUtf8(face.title)},
+                {QStringLiteral("detail"), QString::fromUtf8(face.detail)},
+                {QStringLiteral("help"), QString::fromUtf8(simpleHelpOf(which))},
+                {QStringLiteral("on"), lookSwitchOn(p, which)},
+                {QStringLiteral("enabled"), simpleLookSwitchEnabled(p, which)},
+                {QStringLiteral("showIt"), false},
+                {QStringLiteral("indent"), isLookPreview(which) ? previewIndent() : 0},
+            });
+        }
+        return rows;
+    }
     for (const LookSwitch which : kLookSwitches) {
         const LookSwitchFace& face = faceOf(which);
         const bool enabled = lookSwitchEnabled(p, which);
@@ -134,6 +185,7 @@ QVariantList LooksRows::switches() const {
             {QStringLiteral("on"), lookSwitchOn(p, which)},
             {QStringLiteral("enabled"), enabled},
             {QStringLiteral("showIt"), which == LookSwitch::quickFirstRun},
+            {QStringLiteral("indent"), 0},
         });
     }
     return rows;
@@ -162,7 +214,13 @@ int LooksRows::draftModelAfter() const { return int(KeyField::anthropic); }
 
 void LooksRows::setSwitch(const QString& key, bool on) {
     const std::optional<LookSwitch> which = lookSwitchNamed(key);
-    if (model_ && which && lookSwitchEnabled(model_->core().prefs(), *which))
+    const auto enabled = [&](const Preferences& p) {
+        if (!simpleLook())
+            return lookSwitchEnabled(p, *which);
+        return std::ranges::find(kSimpleLookSwitches, *which) != kSimpleLookSwitches.end() &&
+               simpleLookSwitchEnabled(p, *which);
+    };
+    if (model_ && which && enabled(model_->core().prefs()))
         model_->core().mutatePrefs([&](Preferences& p) { setLookSwitch(p, *which, on); });
     // A refused or equal change springs back.
     emit changed();

@@ -47,6 +47,20 @@ bool lookSwitchOn(const Preferences& prefs, LookSwitch which);
 // force; the simple look, the game plan and workstreams not under the
 // classic look; the others always.
 bool lookSwitchEnabled(const Preferences& prefs, LookSwitch which);
+
+// The simple look's Developer section: the four looks, then the previews
+// indented under them, then the reasoning; no quick first run.
+inline constexpr std::array kSimpleLookSwitches{
+    LookSwitch::todoMode, LookSwitch::classicLook, LookSwitch::simpleWindow, LookSwitch::previousItemView,
+    LookSwitch::gamePlan, LookSwitch::workstreams, LookSwitch::glassSea,     LookSwitch::oneList,
+    LookSwitch::showReasoning,
+};
+// Whether the switch is one of the previews indented there.
+bool isLookPreview(LookSwitch which);
+// Whether it can be changed there: the simple look not under the classic
+// one; the previews under neither, and the one-list window only with Glass
+// sea on; the others always.
+bool simpleLookSwitchEnabled(const Preferences& prefs, LookSwitch which);
 // Sets the switch's setting (the previous item view stores true or false,
 // never unset again).
 void setLookSwitch(Preferences& prefs, LookSwitch which, bool on);
@@ -54,7 +68,7 @@ void setLookSwitch(Preferences& prefs, LookSwitch which, bool on);
 class LooksRows : public SettingsSectionModel {
     Q_OBJECT
     QML_ELEMENT
-    // Each switch: {key, title, detail, help, on, enabled, showIt}.
+    // Each switch: {key, title, detail, help, on, enabled, showIt, indent}.
     Q_PROPERTY(QVariantList switches READ switches NOTIFY changed)
     Q_PROPERTY(QString showItTitle READ showItTitle CONSTANT)
     Q_PROPERTY(QString showItHelp READ showItHelp CONSTANT)
@@ -77,6 +91,8 @@ class LooksRows : public SettingsSectionModel {
     QString draftModel() const;
     int draftModelAfter() const;
     int gap() const { return 10; }
+    // How far the simple look's previews stand in.
+    int previewIndent() const { return 12; }
 
     // The user flipped the switch `key`; a switch that cannot be changed
     // now keeps its value (and the view shows it again).

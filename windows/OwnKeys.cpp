@@ -18,6 +18,28 @@ std::optional<KeyField> keyFieldAt(int index) {
 
 QString itemOf(KeyField field) { return QString::fromLatin1(keyFieldFace(field).item); }
 
+// The simple look's titles and help, where they differ.
+KeyFieldFace simpleKeyFieldFace(KeyField field) {
+    KeyFieldFace face = keyFieldFace(field);
+    switch (field) {
+    case KeyField::openAI:
+        face.help = "Billed by OpenAI. With no key, triage uses a simple rule and cards offer Reply in Gmail instead "
+                    "of a draft.";
+        break;
+    case KeyField::slackUser:
+        face.help = "Your Slack app's User OAuth Token. Accounts \u2192 Slack walks you through creating the app from "
+                    "Brenvix's manifest.";
+        break;
+    case KeyField::slackApp:
+        face.label = "Slack app-level token (connections:write)";
+        face.help = "";
+        break;
+    case KeyField::github: face.label = "GitHub token (read-only pull requests)"; break;
+    default: break;
+    }
+    return face;
+}
+
 } // namespace
 
 const KeyFieldFace& keyFieldFace(KeyField field) {
@@ -103,7 +125,7 @@ void OwnKeys::commitAll() {
 QVariantList OwnKeys::fields() const {
     QVariantList rows;
     for (const KeyField field : kKeyFields) {
-        const KeyFieldFace& face = keyFieldFace(field);
+        const KeyFieldFace face = simpleLook() ? simpleKeyFieldFace(field) : keyFieldFace(field);
         rows.append(QVariantMap{
             {QStringLiteral("index"), int(field)},
             {QStringLiteral("label"), QString::fromUtf8(face.label)},
@@ -131,6 +153,9 @@ void OwnKeys::toggleDeveloper() {
 QString OwnKeys::clientIDLabel() const { return QStringLiteral("Google OAuth client ID"); }
 
 QString OwnKeys::clientIDHelp() const {
+    if (simpleLook())
+        return QStringLiteral("A Desktop app OAuth client from your Google Cloud project. Set up\u2026 on Accounts "
+                              "\u2192 Gmail and Google Calendar walks you through making one.");
     return QStringLiteral("A Desktop app OAuth client from your Google Cloud project, only needed without Brenvix's own "
                           "sign-in. Set up\u2026 on Accounts \u2192 Gmail and Google Calendar walks you through making "
                           "one.");

@@ -40,12 +40,16 @@ class OwnKeys : public QObject {
     Q_PROPERTY(QVariantList fields READ fields NOTIFY changed)
     Q_PROPERTY(int fieldCount READ fieldCount CONSTANT)
     Q_PROPERTY(QString clientIDLabel READ clientIDLabel CONSTANT)
-    Q_PROPERTY(QString clientIDHelp READ clientIDHelp CONSTANT)
+    Q_PROPERTY(QString clientIDHelp READ clientIDHelp NOTIFY changed)
     Q_PROPERTY(QString clientID READ clientID NOTIFY changed)
     Q_PROPERTY(QString notSetHint READ notSetHint CONSTANT)
     Q_PROPERTY(QString developerTitle READ developerTitle CONSTANT)
     Q_PROPERTY(QString developerHelp READ developerHelp CONSTANT)
     Q_PROPERTY(bool developerShown READ developerShown NOTIFY changed)
+    // The simple look shows the looks and the keys as two open sections.
+    Q_PROPERTY(bool simpleLook READ simpleLook NOTIFY changed)
+    Q_PROPERTY(QString keysTitle READ keysTitle CONSTANT)
+    Q_PROPERTY(QString keysFooter READ keysFooter CONSTANT)
     Q_PROPERTY(int gap READ gap CONSTANT)
 
   public:
@@ -70,7 +74,10 @@ class OwnKeys : public QObject {
     QString developerHelp() const;
     // Whether the Developer group is open: the user default
     // "BrenvixShowDeveloper" when the model is set, then the user's.
-    bool developerShown() const { return developerShown_; }
+    bool developerShown() const { return simpleLook() || developerShown_; }
+    bool simpleLook() const { return view_ && view_->simpleLook(); }
+    QString keysTitle() const { return QStringLiteral("Your own keys"); }
+    QString keysFooter() const { return QStringLiteral("Kept on this computer."); }
     Q_INVOKABLE void toggleDeveloper();
     int gap() const { return 10; }
 

@@ -12,6 +12,8 @@
 #include "windows/PhoneCaptureSheet.h"
 #include "windows/SettingsView.h"
 
+#include <QUrl>
+
 namespace brx::windows {
 
 namespace {
@@ -51,6 +53,7 @@ PhoneFacts phoneFacts(AppModel& model) {
     f.managedAway = model.list().managed(QStringLiteral("SlackWhenAway"));
     f.summary = prefs.morningSummaryChoice;
     f.dropPending = capture::PhoneKeyState::of(model).dropPending();
+    f.host = QUrl(model.sources().brenvixServer.base.text).host();
     return f;
 }
 
@@ -71,8 +74,10 @@ PhoneSectionFace phoneSectionFace(const PhoneFacts& f, SettingsLook look) {
         face.rows.push_back(phoneRow("mic", "", "Siri and Shortcuts", PhoneKind::working,
                                      QStringLiteral("On \u00b7 say \u201cHey Siri, Brenvix\u201d")));
     else if (f.dropPending)
-        face.rows.push_back(phoneRow("mic", "", "Siri and Shortcuts", PhoneKind::off,
-                                     QStringLiteral("The old key works until Brenvix reaches the server.")));
+        face.rows.push_back(phoneRow(
+            "mic", "", "Siri and Shortcuts", PhoneKind::off,
+            simple ? QStringLiteral("Turning off\u2026 Brenvix will stop the key when it can reach ") + f.host
+                   : QStringLiteral("The old key works until Brenvix reaches the server.")));
     else if (f.session && !f.demo)
         face.rows.push_back(phoneRow("mic", "", "Siri and Shortcuts", PhoneKind::off,
                                      QStringLiteral("\u201cHey Siri, Brenvix, dentist tomorrow at 3\u201d")));
@@ -143,6 +148,17 @@ void PhoneCaptureSection::setView(SettingsView* view) {
 
 void PhoneCaptureSection::setModel(AppModel& model) { follow(&model); }
 
+void PhoneCaptureSection::setLook(SettingsLook look) {
+    look_ = look;
+    refresh();
+}
+
+SettingsLook PhoneCaptureSection::look() const {
+    if (look_)
+        return *look_;
+    return view_ ? view_->look() : SettingsLook::full;
+}
+
 void PhoneCaptureSection::follow(AppModel* model) {
     for (const QMetaObject::Connection& c : watching_)
         disconnect(c);
@@ -164,7 +180,7 @@ void PhoneCaptureSection::refresh() {
     if (!model_)
         return;
     facts_ = phoneFacts(*model_);
-    face_ = phoneSectionFace(facts_);
+    face_ = phoneSectionFace(facts_, look());
     emit changed();
 }
 

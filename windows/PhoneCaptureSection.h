@@ -40,6 +40,8 @@ struct PhoneFacts {
     std::optional<MorningSummaryChannel> summary;
     // The old key of a switched-off capture still works at the service.
     bool dropPending = false;
+    // The service's host name, for the line while that key is dropped.
+    QString host;
 };
 PhoneFacts phoneFacts(AppModel& model);
 
@@ -91,6 +93,9 @@ class PhoneCaptureSection : public QObject {
     Q_PROPERTY(QString headerHelp READ headerHelp CONSTANT)
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
     Q_PROPERTY(bool captureOn READ captureOn NOTIFY changed)
+    // The simple look has the summary picker and the away switch on its
+    // General tab, not here.
+    Q_PROPERTY(bool daySettingsShown READ daySettingsShown NOTIFY changed)
     Q_PROPERTY(QString setUpTitle READ setUpTitle CONSTANT)
     Q_PROPERTY(QString setUpHelp READ setUpHelp CONSTANT)
     Q_PROPERTY(bool setUpEnabled READ setUpEnabled NOTIFY changed)
@@ -124,6 +129,10 @@ class PhoneCaptureSection : public QObject {
     void setView(SettingsView* view);
     // For the tests and the gallery: the model, without a settings window.
     void setModel(AppModel& model);
+    // The look drawn: the window's, unless a test or the gallery sets one.
+    void setLook(SettingsLook look);
+    SettingsLook look() const;
+    bool daySettingsShown() const { return look() == SettingsLook::full; }
 
     QString header() const { return QStringLiteral("Your phone"); }
     QString headerHelp() const;
@@ -176,6 +185,7 @@ class PhoneCaptureSection : public QObject {
     void follow(AppModel* model);
 
     SettingsView* view_ = nullptr;
+    std::optional<SettingsLook> look_;
     QPointer<AppModel> model_;
     PhoneFacts facts_;
     PhoneSectionFace face_;

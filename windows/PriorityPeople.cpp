@@ -85,6 +85,33 @@ std::vector<PrioritySectionFace> prioritySections(const AppModel& model) {
     return out;
 }
 
+std::vector<WhatShowsRule> whatShowsRules(const AppModel& model) {
+    std::vector<WhatShowsRule> out;
+    for (const PrioritySectionFace& face : prioritySections(model)) {
+        QString rule;
+        QString help;
+        switch (face.list) {
+        case PriorityList::putFirst:
+            rule = QStringLiteral("Put first");
+            help = QStringLiteral("Their cards come before others, and more of the borderline messages they send show");
+            break;
+        case PriorityList::fewerFrom: rule = QStringLiteral("Only clear asks"); break;
+        case PriorityList::neverFrom:
+            rule = QStringLiteral("Left out");
+            help = QStringLiteral("Their mail is left out unread, listed under Left out, muted");
+            break;
+        case PriorityList::lookedAtCloser:
+            rule = QStringLiteral("Read closer");
+            help = QStringLiteral("You brought their messages in from Left out, so Brenvix reads all of their mail "
+                                  "and needs to be a little less sure to show it");
+            break;
+        }
+        for (const PriorityRow& row : face.rows)
+            out.push_back({face.list, row.key, row.title, row.detail, rule, help});
+    }
+    return out;
+}
+
 PrioritySectionModel::PrioritySectionModel(QObject* parent) : SettingsSectionModel(parent) {}
 
 void PrioritySectionModel::watch(AppModel& model) { follow(&model.core(), &CoreState::prefsChanged); }
@@ -111,6 +138,22 @@ QVariantList PrioritySectionModel::sections() const {
             {QStringLiteral("rows"), rows},
         });
     }
+    return out;
+}
+
+QVariantList PrioritySectionModel::ruleRows() const {
+    QVariantList out;
+    if (!model_ || !simpleLook())
+        return out;
+    for (const WhatShowsRule& row : whatShowsRules(*model_))
+        out.append(QVariantMap{
+            {QStringLiteral("list"), int(row.list)},
+            {QStringLiteral("key"), row.key},
+            {QStringLiteral("name"), row.name},
+            {QStringLiteral("tip"), row.detail.isEmpty() ? row.name : row.detail},
+            {QStringLiteral("rule"), row.rule},
+            {QStringLiteral("help"), row.help},
+        });
     return out;
 }
 

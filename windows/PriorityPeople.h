@@ -47,12 +47,29 @@ struct PrioritySectionFace {
 // while its list has an entry.
 std::vector<PrioritySectionFace> prioritySections(const AppModel& model);
 
+// The simple look lists the same people as rules of what shows, one line
+// each: the name (with its detail as hover help, or the name when there is
+// none), the rule's short label and the kind's hover help.
+struct WhatShowsRule {
+    PriorityList list = PriorityList::putFirst;
+    QString key;
+    QString name;
+    QString detail;
+    QString rule;
+    QString help;
+};
+// "Put first", "Only clear asks", "Left out" and "Read closer", in that
+// order; an empty list gives no rows.
+std::vector<WhatShowsRule> whatShowsRules(const AppModel& model);
+
 class PrioritySectionModel : public SettingsSectionModel {
     Q_OBJECT
     QML_ELEMENT
     // Each section: {list, title, help, footer, empty, rows: [{key, title,
     // detail, removeHelp}]}.
     Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
+    // The simple look's rule rows: {list, key, name, tip, rule, help}.
+    Q_PROPERTY(QVariantList ruleRows READ ruleRows NOTIFY changed)
     Q_PROPERTY(QString removeTitle READ removeTitle CONSTANT)
     Q_PROPERTY(int gap READ gap CONSTANT)
 
@@ -60,6 +77,7 @@ class PrioritySectionModel : public SettingsSectionModel {
     explicit PrioritySectionModel(QObject* parent = nullptr);
 
     QVariantList sections() const;
+    QVariantList ruleRows() const;
     QString removeTitle() const { return QStringLiteral("Remove"); }
     int gap() const { return 8; }
 

@@ -7,6 +7,10 @@
 #include "service/ServerReadingRows.h"
 #include "service/ServiceProblem.h"
 #include "windows/SettingsView.h"
+#include "model/EmailAddress.h"
+#include "platform/LinkOpener.h"
+
+#include <QVariantMap>
 
 namespace brx::windows {
 
@@ -117,6 +121,12 @@ QCoro::Task<bool> ServerReadingSection::fetch() {
         self->fetchShown_ = number;
         self->rows_->showInboxes(inboxes ? *inboxes : std::vector<BrenvixServer::ServerInbox>{},
                                  model->env().clock->now());
+        self->offered_.clear();
+        if (inboxes)
+            for (const BrenvixServer::ServerInbox& inbox : *inboxes)
+                if (inbox.agreement && inbox.agreement->onlyServer + inbox.agreement->onlyMac > 0)
+                    self->offered_.append(inbox.address);
+        emit self->changed();
     }
     co_return inboxes.has_value();
 }
@@ -137,6 +147,83 @@ void ServerReadingSection::stopWatching() {
     watch_.reset();
     // An answer still coming belongs to the tab that went.
     fetchShown_ = fetchesStarted_;
+}
+
+namespace {
+
+// Only a thread id of hexadecimal digits goes into a Gmail address.
+bool isGmailThreadId(const QString& id) {
+    if (id.isEmpty())
+        return false;
+    for (const QChar c : id)
+        if (!(c.isDigit() || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F')) || c.unicode() > 0x7f)
+            return false;
+    return true;
+}
+
+std::optional<Url> threadLink(const service::ServerDifferenceRow& row) {
+    if (!isGmailThreadId(row.difference.threadId))
+        return std::nullopt;
+    return gmailWebURL(row.difference.threadId, row.difference.address);
+}
+
+} // namespace
+
+QString ServerReadingSection::differencesNote() const {
+    if (!shownDifferences_)
+        return {};
+    if (!shownDifferences_->rows)
+        return QStringLiteral("Couldn't reach Brenvix. Try again in a moment.");
+    if (shownDifferences_->rows->empty())
+        return QStringLiteral("Both made the same cards this week.");
+    return {};
+}
+
+QVariantList ServerReadingSection::differences() const {
+    QVariantList out;
+    if (!shownDifferences_ || !shownDifferences_->rows)
+        return out;
+    for (const service::ServerDifferenceRow& row : *shownDifferences_->rows)
+        out.append(QVariantMap{
+            {QStringLiteral("title"), row.title},
+            {QStringLiteral("detail"), row.detail()},
+            {QStringLiteral("threadId"), row.difference.threadId},
+            {QStringLiteral("gmailShown"), threadLink(row).has_value()},
+        });
+    return out;
+}
+
+void ServerReadingSection::showDifferences(const QString& address) {
+    if (!model_)
+        return;
+    QPointer<ServerReadingSection> self(this);
+    QCoro::Task<std::optional<std::vector<service::ServerDifferenceRow>>> asking =
+        differencesFetcher_ ? differencesFetcher_(*model_, address) : service::serverDifferenceRows(*model_, address);
+    handOff(
+        [](QPointer<ServerReadingSection> self, QString address,
+           QCoro::Task<std::optional<std::vector<service::ServerDifferenceRow>>> asking) -> QCoro::Task<> {
+            std::optional<std::vector<service::ServerDifferenceRow>> rows = co_await std::move(asking);
+            if (!self)
+                co_return;
+            self->shownDifferences_ = ShownDifferences{std::move(address), std::move(rows)};
+            emit self->differencesChanged();
+        }(self, address, std::move(asking)),
+        "server reading differences");
+}
+
+void ServerReadingSection::closeDifferences() {
+    if (!shownDifferences_)
+        return;
+    shownDifferences_.reset();
+    emit differencesChanged();
+}
+
+void ServerReadingSection::openInGmail(int index) {
+    if (!shownDifferences_ || !shownDifferences_->rows || index < 0 ||
+        index >= int(shownDifferences_->rows->size()))
+        return;
+    if (const std::optional<Url> link = threadLink((*shownDifferences_->rows)[std::size_t(index)]))
+        openLink(*link);
 }
 
 } // namespace brx::windows

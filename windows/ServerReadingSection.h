@@ -11,6 +11,7 @@
 // never brings back a row a disconnect removed.
 
 #include "foundation/Clock.h"
+#include "service/ServerDifference.h"
 #include "service/ServerInbox.h"
 #include "service/ServerReadingRows.h"
 #include "windows/SettingsView.h"
@@ -18,6 +19,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <optional>
@@ -46,6 +49,23 @@ class ServerReadingSection : public QObject {
     Q_PROPERTY(QString message READ message NOTIFY changed)
     Q_PROPERTY(QString disconnectTitle READ disconnectTitle CONSTANT)
     Q_PROPERTY(ServerReadingRows* inboxes READ inboxes CONSTANT)
+    // The mailboxes whose week has cards only one side made: their rows
+    // offer "Differences…", which opens the sheet of those cards.
+    Q_PROPERTY(QStringList differencesOffered READ differencesOffered NOTIFY changed)
+    Q_PROPERTY(QString differencesTitle READ differencesTitle CONSTANT)
+    Q_PROPERTY(QString differencesHelp READ differencesHelp CONSTANT)
+    Q_PROPERTY(bool differencesOpen READ differencesOpen NOTIFY differencesChanged)
+    Q_PROPERTY(QString differencesAddress READ differencesAddress NOTIFY differencesChanged)
+    // The sentence in place of the list (no answer, or no differences);
+    // empty while there are rows.
+    Q_PROPERTY(QString differencesNote READ differencesNote NOTIFY differencesChanged)
+    // {title, detail, threadId, gmailShown} per card.
+    Q_PROPERTY(QVariantList differences READ differences NOTIFY differencesChanged)
+    Q_PROPERTY(QString openInGmailTitle READ openInGmailTitle CONSTANT)
+    Q_PROPERTY(QString doneTitle READ doneTitle CONSTANT)
+    Q_PROPERTY(int sheetWidth READ sheetWidth CONSTANT)
+    Q_PROPERTY(int sheetPadding READ sheetPadding CONSTANT)
+    Q_PROPERTY(int sheetListHeight READ sheetListHeight CONSTANT)
     Q_PROPERTY(int gap READ gap CONSTANT)
 
   public:
@@ -69,6 +89,18 @@ class ServerReadingSection : public QObject {
     QString disconnectTitle() const { return QStringLiteral("Disconnect"); }
     ServerReadingRows* inboxes() const { return rows_; }
     int gap() const { return 8; }
+    QStringList differencesOffered() const { return offered_; }
+    QString differencesTitle() const { return QStringLiteral("Differences\u2026"); }
+    QString differencesHelp() const { return QStringLiteral("The cards only the server or only this computer made this week"); }
+    bool differencesOpen() const { return shownDifferences_.has_value(); }
+    QString differencesAddress() const { return shownDifferences_ ? shownDifferences_->address : QString(); }
+    QString differencesNote() const;
+    QVariantList differences() const;
+    QString openInGmailTitle() const { return QStringLiteral("Open in Gmail"); }
+    QString doneTitle() const { return QStringLiteral("Done"); }
+    int sheetWidth() const { return 520; }
+    int sheetPadding() const { return 20; }
+    int sheetListHeight() const { return 260; }
     bool connecting() const { return connecting_; }
     // Where the list comes from: the service (service::serverInboxes) unless
     // the gallery gives its own.
@@ -76,6 +108,11 @@ class ServerReadingSection : public QObject {
         std::function<QCoro::Task<std::optional<std::vector<BrenvixServer::ServerInbox>>>(AppModel&)>;
     void setFetcher(Fetcher fetcher) { fetcher_ = std::move(fetcher); }
     bool watching() const { return watch_.has_value(); }
+    // Where a mailbox's differences come from (the service unless a test or
+    // the gallery gives its own).
+    using DifferencesFetcher = std::function<QCoro::Task<std::optional<std::vector<service::ServerDifferenceRow>>>(
+        AppModel&, QString address)>;
+    void setDifferencesFetcher(DifferencesFetcher fetcher) { differencesFetcher_ = std::move(fetcher); }
 
     // "Connect…": one request at a time.
     Q_INVOKABLE void startConnecting();
@@ -85,9 +122,16 @@ class ServerReadingSection : public QObject {
     Q_INVOKABLE void startWatching();
     // The tab went away: the watch ends, and no answer still coming is shown.
     Q_INVOKABLE void stopWatching();
+    // "Differences…" of the mailbox `address`: the sheet opens once the
+    // service answered (or failed to).
+    Q_INVOKABLE void showDifferences(const QString& address);
+    Q_INVOKABLE void closeDifferences();
+    // "Open in Gmail" of the sheet's row `index`.
+    Q_INVOKABLE void openInGmail(int index);
 
   signals:
     void changed();
+    void differencesChanged();
 
   private:
     QCoro::Task<> watch(CancelToken token);
@@ -103,6 +147,13 @@ class ServerReadingSection : public QObject {
     Fetcher fetcher_;
     quint64 fetchesStarted_ = 0;
     quint64 fetchShown_ = 0;
+    QStringList offered_;
+    struct ShownDifferences {
+        QString address;
+        std::optional<std::vector<service::ServerDifferenceRow>> rows;
+    };
+    std::optional<ShownDifferences> shownDifferences_;
+    DifferencesFetcher differencesFetcher_;
 };
 
 } // namespace brx::windows

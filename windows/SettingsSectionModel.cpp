@@ -13,6 +13,17 @@ void SettingsSectionModel::setView(SettingsView* view) {
 
 void SettingsSectionModel::setModel(AppModel& model) { takeModel(&model); }
 
+void SettingsSectionModel::setLook(SettingsLook look) {
+    look_ = look;
+    emit changed();
+}
+
+SettingsLook SettingsSectionModel::look() const {
+    if (look_)
+        return *look_;
+    return view_ ? view_->look() : SettingsLook::full;
+}
+
 void SettingsSectionModel::takeModel(AppModel* model) {
     for (const QMetaObject::Connection& c : watching_)
         disconnect(c);

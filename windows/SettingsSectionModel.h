@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
+#include <optional>
 #include <vector>
 
 namespace brx::windows {
@@ -20,6 +21,7 @@ class SettingsSectionModel : public QObject {
     Q_OBJECT
     QML_ANONYMOUS
     Q_PROPERTY(SettingsView* view READ view WRITE setView NOTIFY changed)
+    Q_PROPERTY(bool simpleLook READ simpleLook NOTIFY changed)
 
   public:
     using QObject::QObject;
@@ -28,6 +30,11 @@ class SettingsSectionModel : public QObject {
     void setView(SettingsView* view);
     // For the tests and the gallery: the model, without a settings window.
     void setModel(AppModel& model);
+    // The look the section serves: the window's, unless a test or the
+    // gallery sets one.
+    void setLook(SettingsLook look);
+    SettingsLook look() const;
+    bool simpleLook() const { return look() == SettingsLook::simple; }
 
   signals:
     void changed();
@@ -47,6 +54,7 @@ class SettingsSectionModel : public QObject {
     void takeModel(AppModel* model);
 
     SettingsView* view_ = nullptr;
+    std::optional<SettingsLook> look_;
     std::vector<QMetaObject::Connection> watching_;
 };
 

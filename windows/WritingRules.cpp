@@ -29,11 +29,12 @@ QString WritingRuleRow::label() const {
     return *channel == WritingChannel::email ? QStringLiteral("Email") : QStringLiteral("Slack");
 }
 
-QString WritingRuleRow::removeHelp() const {
+QString WritingRuleRow::removeHelp(bool simpleLook) const {
     if (!channel)
         return QStringLiteral("Drafts stop following this rule");
+    const bool email = *channel == WritingChannel::email;
     return QStringLiteral("Drop this rule from %1 drafts for good")
-        .arg(*channel == WritingChannel::email ? QStringLiteral("email") : QStringLiteral("Slack"));
+        .arg(email ? (simpleLook ? QStringLiteral("Email") : QStringLiteral("email")) : QStringLiteral("Slack"));
 }
 
 std::vector<WritingRuleRow> writingRuleRows(const WritingMemory& memory) {
@@ -70,10 +71,23 @@ void WritingRulesSectionModel::watch(AppModel& model) {
 }
 
 QString WritingRulesSectionModel::help() const {
+    if (simpleLook())
+        return QStringLiteral("Brenvix learns rules from what you change in its drafts before sending. Teach one "
+                              "yourself in Ask: \u201cnever use exclamation marks\u201d.");
     return QStringLiteral(
         "Free times come from your calendar, between your morning plan and wind-down. The rules are learned from "
         "what you change in Brenvix's drafts before sending, and a rule you remove isn't learned again. Teach one "
         "yourself in Ask: \u201cnever use exclamation marks\u201d.");
+}
+
+QString WritingRulesSectionModel::firstName() const {
+    return model_ ? model_->core().prefs().firstName : QString();
+}
+
+void WritingRulesSectionModel::setFirstName(const QString& name) {
+    if (model_ && model_->core().prefs().firstName != name)
+        model_->core().mutatePrefs([&](Preferences& p) { p.firstName = name; });
+    emit changed();
 }
 
 QVariantMap WritingRulesSectionModel::signature() const {
@@ -88,7 +102,9 @@ QVariantMap WritingRulesSectionModel::signature() const {
 QVariantMap WritingRulesSectionModel::openTimes() const {
     return {
         {QStringLiteral("title"), QStringLiteral("Offer your free times when someone asks to meet")},
-        {QStringLiteral("help"), QStringLiteral("Drafts replying to meeting requests suggest times from your calendar")},
+        {QStringLiteral("help"),
+         simpleLook() ? QStringLiteral("Drafts replying to meeting requests suggest free times from your calendar")
+                      : QStringLiteral("Drafts replying to meeting requests suggest times from your calendar")},
         {QStringLiteral("on"), meetingHoursShown()},
     };
 }
@@ -117,13 +133,14 @@ QVariantList WritingRulesSectionModel::rules() const {
             {QStringLiteral("key"), row.key()},
             {QStringLiteral("rule"), row.rule},
             {QStringLiteral("label"), row.label()},
-            {QStringLiteral("removeHelp"), row.removeHelp()},
+            {QStringLiteral("removeHelp"), row.removeHelp(simpleLook())},
         });
     return rows;
 }
 
 bool WritingRulesSectionModel::noRulesShown() const {
-    return !model_ || writingRuleRows(model_->list().writing()).empty();
+    // The simple look shows nothing in place of rules.
+    return !simpleLook() && (!model_ || writingRuleRows(model_->list().writing()).empty());
 }
 
 bool WritingRulesSectionModel::forgetShown() const { return model_ && !model_->list().writing().isEmpty(); }

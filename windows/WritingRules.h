@@ -36,8 +36,9 @@ struct WritingRuleRow {
     QString key() const;
     // "Yours", "Email" or "Slack".
     QString label() const;
-    // The help of its "Remove" button.
-    QString removeHelp() const;
+    // The help of its "Remove" button (the simple look names the channel
+    // as its label does).
+    QString removeHelp(bool simpleLook = false) const;
     friend bool operator==(const WritingRuleRow&, const WritingRuleRow&) = default;
 };
 
@@ -58,7 +59,16 @@ class WritingRulesSectionModel : public SettingsSectionModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString title READ title CONSTANT)
-    Q_PROPERTY(QString help READ help CONSTANT)
+    Q_PROPERTY(QString help READ help NOTIFY changed)
+    // The simple look starts with the user's first name (the full look has
+    // it at the top of the General page).
+    Q_PROPERTY(bool firstNameShown READ firstNameShown NOTIFY changed)
+    Q_PROPERTY(QString firstName READ firstName NOTIFY changed)
+    Q_PROPERTY(QString firstNameTitle READ firstNameTitle CONSTANT)
+    Q_PROPERTY(QString firstNamePrompt READ firstNamePrompt CONSTANT)
+    Q_PROPERTY(QString firstNameHelp READ firstNameHelp CONSTANT)
+    Q_PROPERTY(int hoursIndent READ hoursIndent NOTIFY changed)
+    Q_PROPERTY(int hoursTitleGap READ hoursTitleGap NOTIFY changed)
     // The two switches, each {title, help, on}.
     Q_PROPERTY(QVariantMap signature READ signature NOTIFY changed)
     Q_PROPERTY(QVariantMap openTimes READ openTimes NOTIFY changed)
@@ -93,6 +103,14 @@ class WritingRulesSectionModel : public SettingsSectionModel {
 
     QString title() const { return QStringLiteral("How Brenvix writes for you"); }
     QString help() const;
+    bool firstNameShown() const { return simpleLook(); }
+    QString firstName() const;
+    QString firstNameTitle() const { return QStringLiteral("Your first name"); }
+    QString firstNamePrompt() const { return QStringLiteral("First name"); }
+    QString firstNameHelp() const { return QStringLiteral("Used in greetings and sign-offs"); }
+    int hoursIndent() const { return simpleLook() ? 12 : 0; }
+    // Between the "Meeting hours" title and its menus.
+    int hoursTitleGap() const { return simpleLook() ? hoursGap() : 2 * gap(); }
     QVariantMap signature() const;
     QVariantMap openTimes() const;
     bool meetingHoursShown() const;
@@ -120,6 +138,7 @@ class WritingRulesSectionModel : public SettingsSectionModel {
     int gap() const { return 8; }
     int hoursGap() const { return 4; }
 
+    Q_INVOKABLE void setFirstName(const QString& name);
     Q_INVOKABLE void setSignature(bool on);
     Q_INVOKABLE void setOffersOpenTimes(bool on);
     // A pick in the "From" or "Until" menu: the whole time is stored.

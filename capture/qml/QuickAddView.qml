@@ -73,8 +73,24 @@ FocusScope {
                     font.pointSize: (root.look.fieldFontSize || 1) * Theme.pointScale
                     Keys.onReturnPressed: if (root.view) root.view.submit()
                     Keys.onEnterPressed: if (root.view) root.view.submit()
-                    Keys.onUpPressed: if (root.view) root.view.moveSelection(-1)
-                    Keys.onDownPressed: if (root.view) root.view.moveSelection(1)
+                    Keys.onUpPressed: (event) => { event.accepted = root.view !== null && root.view.moveSelection(-1) }
+                    Keys.onDownPressed: (event) => { event.accepted = root.view !== null && root.view.moveSelection(1) }
+                    // What the line was read as, marked behind its words.
+                    LookMarked {
+                        z: -1
+                        visible: root.view !== null && root.view.marks.length > 0
+                        // One line: the marked line is narrower than the field.
+                        width: input.width
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: input.text
+                        spans: root.view ? root.view.marks : []
+                        pulse: 0
+                        drawsText: false
+                        tint: Paper.sea
+                        font: input.font
+                        enabled: false
+                        Accessible.ignored: true
+                    }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
                         visible: input.text === ""

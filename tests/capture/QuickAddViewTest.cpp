@@ -216,5 +216,46 @@ TEST_F(QuickAddViewTest, TheSimpleLookOffersEveryReadingAndNoHint) {
     EXPECT_EQ(closes, 1) << "Return on a blank line closes";
 }
 
+TEST_F(QuickAddViewTest, ArrowsAreTheFieldsWhileNoRowIsShown) {
+    EXPECT_FALSE(view.moveSelection(1));
+    view.setQuery(q("send Dana, Ines and Bo the deck by Friday"));
+    EXPECT_TRUE(view.moveSelection(-1)); // held at the first row, still the list's
+    EXPECT_TRUE(view.moveSelection(1));
+    view.showResult(q("Added"), true);
+    EXPECT_FALSE(view.moveSelection(1));
+}
+
+TEST_F(QuickAddViewTest, TheSimpleLookMarksWhatItReadOnlyWhileTheLineFits) {
+    std::unique_ptr<QuickAddViewModel> one(QuickAddViewModel::simpleLook(model, [this] { ++closes; }, {}));
+    double width = 0;
+    one->measureLine = [&](const QString&) { return width; };
+    const QString line = q("send Dana the deck by Friday");
+    const auto marked = [&] {
+        QStringList out;
+        for (const QVariant& m : one->marks()) {
+            const QVariantList ends = m.toList();
+            out << line.mid(ends[0].toInt(), ends[1].toInt() - ends[0].toInt());
+        }
+        return out;
+    };
+    struct Case {
+        double width;
+        bool marked;
+    };
+    for (const Case c : {Case{483.9, true}, Case{484, false}, Case{0, true}}) {
+        SCOPED_TRACE(c.width);
+        width = c.width;
+        one->setQuery(QString());
+        one->setQuery(line);
+        EXPECT_EQ(!marked().isEmpty(), c.marked);
+    }
+    EXPECT_TRUE(marked().contains(q("Dana")));
+    // A line with nothing to recognise has no marks; the full look never marks.
+    one->setQuery(q("water the plants"));
+    EXPECT_TRUE(one->marks().isEmpty());
+    view.setQuery(line);
+    EXPECT_TRUE(view.marks().isEmpty());
+}
+
 } // namespace
 } // namespace brx::quick_add_view_test

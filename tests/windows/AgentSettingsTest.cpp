@@ -206,6 +206,37 @@ TEST_F(AgentSettingsTest, FinishSwitchesEditTheQuietList) {
     EXPECT_EQ(model.core().prefs().quietAgents, (TextList{QStringLiteral("claudeCode"), QStringLiteral("codex")}));
 }
 
+TEST_F(AgentSettingsTest, TheSimpleLookHasOneFinishSwitchThatLeavesAHiddenCursorAlone) {
+    prefs([](Preferences& p) { p.quietAgents = {QStringLiteral("cursor"), QStringLiteral("codex")}; });
+    AgentSettingsView page;
+    page.setHookRefresh({});
+    page.setModel(model);
+    page.setLook(SettingsLook::simple);
+    ASSERT_FALSE(cursorPresent(model));
+    QStringList keys;
+    for (const QVariant& v : page.switches())
+        keys << v.toMap().value(QStringLiteral("key")).toString();
+    EXPECT_EQ(keys, (QStringList{"notifyAll", "keepAwake", "quietAtTerminal"}));
+    const auto finish = [&] { return entry(page.switches(), QStringLiteral("key"), QStringLiteral("notifyAll")); };
+    // Claude Code still notifies, so the one switch reads on.
+    EXPECT_TRUE(finish().value(QStringLiteral("on")).toBool());
+    EXPECT_EQ(finish().value(QStringLiteral("title")).toString(), QStringLiteral("Notify when an agent finishes"));
+
+    page.setSwitch(QStringLiteral("notifyAll"), false);
+    EXPECT_EQ(model.core().prefs().quietAgents,
+              (TextList{QStringLiteral("cursor"), QStringLiteral("claudeCode"), QStringLiteral("codex")}));
+    EXPECT_FALSE(finish().value(QStringLiteral("on")).toBool());
+    page.setSwitch(QStringLiteral("notifyAll"), true);
+    EXPECT_EQ(model.core().prefs().quietAgents, TextList{QStringLiteral("cursor")});
+
+    // Once Cursor shows, the switch speaks for it too.
+    model.agents().cursorLinkHandler = true;
+    page.setSwitch(QStringLiteral("notifyAll"), true);
+    EXPECT_TRUE(model.core().prefs().quietAgents.empty());
+    EXPECT_EQ(entry(page.switches(), QStringLiteral("key"), QStringLiteral("quietAtTerminal")).value(QStringLiteral("title")),
+              QStringLiteral("While you're in a terminal or editor, agents ask there"));
+}
+
 TEST_F(AgentSettingsTest, ForcedContextSearchIsOffAndSaysSo) {
     prefs([](Preferences& p) { p.contextSearch = false; });
     model.list().managed = [](const QString& key) -> std::optional<bool> {

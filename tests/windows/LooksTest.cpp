@@ -114,6 +114,47 @@ TEST_F(LooksTest, OtherLooksDimTheSwitchesTheyRuleOut) {
     EXPECT_EQ(changes, 2); // told, so the switch shows its value again
 }
 
+TEST_F(LooksTest, TheSimpleLookListsThePreviewsUnderTheLooksAndDimsThemUnderEither) {
+    rows.setModel(model);
+    rows.setLook(SettingsLook::simple);
+    QStringList keys;
+    for (const QVariant& v : rows.switches())
+        keys << v.toMap().value(QStringLiteral("key")).toString() +
+                    (v.toMap().value(QStringLiteral("indent")).toInt() > 0 ? QStringLiteral(" >") : QString());
+    EXPECT_EQ(keys, (QStringList{"todoMode", "classicLook", "simpleWindow", "previousItemView", "gamePlan >",
+                                 "workstreams >", "glassSea >", "oneList >", "showReasoning"}));
+    const struct {
+        const char* name;
+        bool classic, simple, glass;
+        bool simpleEnabled, previewsEnabled, oneListEnabled;
+    } cases[] = {
+        {"neither look", false, false, true, true, true, true},
+        {"glass sea off", false, false, false, true, true, false},
+        {"the simple look", false, true, true, true, false, false},
+        {"the classic look", true, false, true, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        model.core().mutatePrefs([&](Preferences& p) {
+            p.classicLook = c.classic;
+            p.simpleWindow = c.simple;
+            p.glassSea = c.glass;
+        });
+        const Preferences& p = prefs();
+        EXPECT_EQ(simpleLookSwitchEnabled(p, LookSwitch::simpleWindow), c.simpleEnabled);
+        EXPECT_EQ(simpleLookSwitchEnabled(p, LookSwitch::gamePlan), c.previewsEnabled);
+        EXPECT_EQ(simpleLookSwitchEnabled(p, LookSwitch::glassSea), c.previewsEnabled);
+        EXPECT_EQ(simpleLookSwitchEnabled(p, LookSwitch::oneList), c.oneListEnabled);
+        EXPECT_TRUE(simpleLookSwitchEnabled(p, LookSwitch::showReasoning));
+    }
+    // A dimmed switch keeps its value; one the simple look doesn't list is
+    // not changed from it.
+    rows.setSwitch(QStringLiteral("gamePlan"), true);
+    EXPECT_FALSE(prefs().gamePlan);
+    rows.setSwitch(QStringLiteral("quickFirstRun"), true);
+    EXPECT_FALSE(prefs().quickFirstRun);
+}
+
 TEST_F(LooksTest, TheDraftModelFollowsTheStoredAnthropicKey) {
     rows.setModel(model);
     EXPECT_EQ(rows.draftModelLabel(), QStringLiteral("Draft model (OpenAI)"));

@@ -72,6 +72,27 @@ TEST(PhoneCaptureSection, TheSiriRowFollowsTheSwitchTheSessionAndDemoMode) {
     }
 }
 
+TEST(PhoneCaptureSection, TheSimpleLookSaysTheKeyIsBeingTurnedOffAndLeavesTheDaySettingsToGeneral) {
+    AppModel model{test::modelEnv()};
+    model.sources().brenvixServer = BrenvixServiceAddress{Url(QStringLiteral("https://brenvix.example/base"))};
+    PhoneCaptureSection section;
+    section.setModel(model);
+    EXPECT_TRUE(section.daySettingsShown());
+    capture::PhoneKeyState::of(model).setDropPending(true);
+    section.refresh();
+    EXPECT_EQ(section.face().rows[0].state.detail, QStringLiteral("The old key works until Brenvix reaches the server."));
+
+    section.setLook(SettingsLook::simple);
+    EXPECT_FALSE(section.daySettingsShown());
+    EXPECT_EQ(section.face().rows[0].state.kind, Kind::off);
+    EXPECT_EQ(section.face().rows[0].state.detail,
+              QStringLiteral("Turning off\u2026 Brenvix will stop the key when it can reach brenvix.example"));
+    // Once the service took the delete, the row offers setting up again.
+    capture::PhoneKeyState::of(model).setDropPending(false);
+    section.refresh();
+    EXPECT_EQ(section.face().rows[0].state.detail, QStringLiteral("Needs Brenvix AI: sign in above"));
+}
+
 TEST(PhoneCaptureSection, SlackAndGmailDecideTheRowsTheAwaySwitchAndTheSummaryPicker) {
     struct Row {
         const char* name;

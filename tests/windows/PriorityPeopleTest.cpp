@@ -122,6 +122,41 @@ TEST_F(PriorityPeopleTest, RemovingTakesOutTheRightKeysAndEmptiesSections) {
               QStringLiteral("Nobody yet. Star someone, or a company, in their People view."));
 }
 
+TEST_F(PriorityPeopleTest, TheSimpleLookListsEveryoneAsRulesOfWhatShows) {
+    known(QStringLiteral("ana@northwind.io"), QStringLiteral("Ana Ruiz"));
+    PrioritySectionModel section;
+    section.setModel(model);
+    section.setLook(SettingsLook::simple);
+    // Nobody anywhere: no rows, and no text in their place.
+    EXPECT_TRUE(section.ruleRows().isEmpty());
+    set([](Preferences& p) {
+        p.priorityPeople = {QStringLiteral("ana@northwind.io")};
+        p.fewerFromPeople = {QStringLiteral("name:bo")};
+        p.neverFrom = {QStringLiteral("org:spamco.com"), QStringLiteral("x@y.io")};
+        p.broughtInFrom = {QStringLiteral("name:kim park")};
+    });
+    QStringList shown;
+    for (const QVariant& v : section.ruleRows()) {
+        const QVariantMap row = v.toMap();
+        shown << row.value(QStringLiteral("rule")).toString() + QStringLiteral(": ") +
+                     row.value(QStringLiteral("name")).toString() + QStringLiteral(" (") +
+                     row.value(QStringLiteral("tip")).toString() + QStringLiteral(")");
+    }
+    // With no detail, the name is its own hover help.
+    EXPECT_EQ(shown, (QStringList{"Put first: Ana Ruiz (ana@northwind.io)", "Only clear asks: Bo (Bo)",
+                                  "Left out: Anyone at spamco.com (Anyone at spamco.com)", "Left out: x@y.io (x@y.io)",
+                                  "Read closer: Kim Park (Kim Park)"}));
+    const std::vector<WhatShowsRule> rules = whatShowsRules(model);
+    EXPECT_EQ(rules[1].help, QString()); // "Only clear asks" has none
+    EXPECT_EQ(rules[2].help, QStringLiteral("Their mail is left out unread, listed under Left out, muted"));
+
+    section.remove(int(rules[2].list), rules[2].key);
+    EXPECT_EQ(prefs().neverFrom, TextList{QStringLiteral("x@y.io")});
+    // The full look keeps them in its own sections.
+    section.setLook(SettingsLook::full);
+    EXPECT_TRUE(section.ruleRows().isEmpty());
+}
+
 TEST(PriorityKeys, ANameIsStoredUnderItsCollapsedFormsAndTheTextBeforeABracket) {
     const Person ana{QStringLiteral("Ana  Ruiz (Acme)"), QStringLiteral("Ana@Acme.com"), std::nullopt};
     const TextList stored = {QStringLiteral("ana@acme.com"), QStringLiteral(" NAME:ana ruiz (acme)"),

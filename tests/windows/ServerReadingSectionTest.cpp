@@ -232,5 +232,69 @@ TEST(ServerReadingSection, AnOlderAnswerNeverReplacesANewerOne) {
     w.section.stopWatching();
 }
 
+TEST(ServerReadingSection, DifferencesAreOfferedForAWeekWithOneSidedCardsAndLinkOnlyPlainThreadIds) {
+    ReadingWorld w;
+    using A = BrenvixServer::ServerInbox::Agreement;
+    std::vector<BrenvixServer::ServerInbox> inboxes(3);
+    inboxes[0].address = QStringLiteral("a+b@x.com");
+    inboxes[0].agreement = A{10, 1, 0};
+    inboxes[1].address = QStringLiteral("same@x.com");
+    inboxes[1].agreement = A{10, 0, 0};
+    inboxes[2].address = QStringLiteral("none@x.com");
+    w.section.setFetcher([inboxes](AppModel&) -> QCoro::Task<std::optional<std::vector<BrenvixServer::ServerInbox>>> {
+        co_return inboxes;
+    });
+    std::optional<std::vector<service::ServerDifferenceRow>> answer;
+    QString asked;
+    w.section.setDifferencesFetcher(
+        [&](AppModel&, QString address) -> QCoro::Task<std::optional<std::vector<service::ServerDifferenceRow>>> {
+            asked = address;
+            co_return answer;
+        });
+    w.section.startWatching();
+    w.settle();
+    EXPECT_EQ(w.section.differencesOffered(), QStringList{QStringLiteral("a+b@x.com")});
+
+    // No answer, then none to show, then two cards.
+    w.section.showDifferences(QStringLiteral("a+b@x.com"));
+    w.settle();
+    EXPECT_EQ(asked, QStringLiteral("a+b@x.com"));
+    EXPECT_TRUE(w.section.differencesOpen());
+    EXPECT_EQ(w.section.differencesNote(), kUnreachable);
+    answer = std::vector<service::ServerDifferenceRow>{};
+    w.section.showDifferences(QStringLiteral("a+b@x.com"));
+    w.settle();
+    EXPECT_EQ(w.section.differencesNote(), QStringLiteral("Both made the same cards this week."));
+
+    service::ServerDifferenceRow plain;
+    plain.difference.address = QStringLiteral("a+b@x.com");
+    plain.difference.threadId = QStringLiteral("18c2f0a9b7");
+    plain.title = QStringLiteral("Pricing for the pilot");
+    service::ServerDifferenceRow crafted = plain;
+    crafted.difference.threadId = QStringLiteral("18c2/../settings");
+    answer = std::vector<service::ServerDifferenceRow>{plain, crafted};
+    w.section.showDifferences(QStringLiteral("a+b@x.com"));
+    w.settle();
+    EXPECT_TRUE(w.section.differencesNote().isEmpty());
+    ASSERT_EQ(w.section.differences().size(), 2);
+    EXPECT_TRUE(w.section.differences()[0].toMap().value(QStringLiteral("gmailShown")).toBool());
+    EXPECT_FALSE(w.section.differences()[1].toMap().value(QStringLiteral("gmailShown")).toBool());
+
+    OpenedLinks links;
+    w.section.openInGmail(1);
+    EXPECT_TRUE(links.opened.empty());
+    w.section.openInGmail(0);
+    ASSERT_EQ(links.opened.size(), 1u);
+    // The thread of that row, in the account it was read in.
+    EXPECT_EQ(links.opened[0].host(), QStringLiteral("mail.google.com"));
+    EXPECT_EQ(links.opened[0].fragment(), QStringLiteral("all/18c2f0a9b7"));
+    EXPECT_TRUE(links.opened[0].query().contains(QStringLiteral("authuser=a")));
+
+    w.section.closeDifferences();
+    EXPECT_FALSE(w.section.differencesOpen());
+    w.section.stopWatching();
+}
+
+
 } // namespace
 } // namespace brx::windows

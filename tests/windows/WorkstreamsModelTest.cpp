@@ -11,6 +11,7 @@
 #include "tests/support/RelayAnswer.h"
 #include "tests/support/ServedModel.h"
 #include "tests/windows/WorkstreamTestMaps.h"
+#include "windows/WorkstreamAnswers.h"
 
 #include <functional>
 

@@ -85,6 +85,23 @@ TEST_F(WritingRulesSectionTest, RemovedRulesAloneLeaveNoRulesAndNoForget) {
     EXPECT_EQ(shown(), QStringList{"Yours: Mine"});
 }
 
+TEST_F(WritingRulesSectionTest, TheSimpleLookStartsWithTheNameAndShowsNothingInPlaceOfRules) {
+    EXPECT_FALSE(section.firstNameShown());
+    section.setLook(SettingsLook::simple);
+    EXPECT_TRUE(section.firstNameShown());
+    EXPECT_FALSE(section.noRulesShown());
+    EXPECT_EQ(section.hoursIndent(), 12);
+    section.setFirstName(QStringLiteral("Dana"));
+    EXPECT_EQ(prefs().firstName, QStringLiteral("Dana"));
+    EXPECT_EQ(section.firstName(), QStringLiteral("Dana"));
+
+    WritingMemory memory;
+    memory.emailRules = {QStringLiteral("Short")};
+    model.list().setWriting(memory);
+    EXPECT_EQ(section.rules()[0].toMap().value(QStringLiteral("removeHelp")).toString(),
+              QStringLiteral("Drop this rule from Email drafts for good"));
+}
+
 TEST_F(WritingRulesSectionTest, MeetingHoursShowAndStoreWholeTimesAndDays) {
     model.core().mutatePrefs([](Preferences& p) {
         p.morningHour = 8;

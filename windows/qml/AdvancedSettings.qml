@@ -9,6 +9,9 @@ Item {
     id: root
     required property SettingsView view
     property OwnKeys keys: OwnKeys { view: root.view }
+    // The previews' sections (the gallery gives its own, with their answers).
+    property ServerReadingSection serverReading: ServerReadingSection { view: root.view }
+    property GmailMirrorSection mirror: GmailMirrorSection { view: root.view }
 
     // The window gives the page its size; alone, it is as tall as its form.
     implicitWidth: view.pageWidth
@@ -55,17 +58,32 @@ Item {
 
             // Whether chat may run Antigravity.
             ChatAgentsAdvancedSection {
+                visible: !root.keys.simpleLook
                 width: form.width
                 appModel: root.view.appModel
             }
 
-            // The service's reading of Gmail, behind "BrenvixServerReading".
-            ServerReadingGroup {
+            // The service's reading of Gmail, behind "BrenvixServerReading":
+            // here in the full look, after the keys in the simple one.
+            Loader {
+                active: !root.keys.simpleLook
+                visible: active && item !== null && item.section.shown
                 width: form.width
-                view: root.view
+                sourceComponent: serverReading
+            }
+
+            Text {
+                visible: root.keys.simpleLook
+                text: root.keys.developerTitle
+                textFormat: Text.PlainText
+                color: Theme.primary
+                font.pointSize: Theme.bodySize * Theme.pointScale
+                font.bold: true
+                Accessible.role: Accessible.Heading
             }
 
             Row {
+                visible: !root.keys.simpleLook
                 spacing: 6
                 Text {
                     text: Kit.glyph(root.keys.developerShown ? "chevron.down" : "chevron.right")
@@ -86,6 +104,7 @@ Item {
                 TapHandler { onTapped: root.keys.toggleDeveloper() }
             }
             Caption {
+                visible: !root.keys.simpleLook
                 width: form.width
                 text: root.keys.developerHelp
             }
@@ -95,6 +114,17 @@ Item {
                 visible: root.keys.developerShown
                 width: form.width
                 view: root.view
+            }
+
+            Text {
+                visible: root.keys.simpleLook
+                topPadding: root.keys.gap
+                text: root.keys.keysTitle
+                textFormat: Text.PlainText
+                color: Theme.primary
+                font.pointSize: Theme.bodySize * Theme.pointScale
+                font.bold: true
+                Accessible.role: Accessible.Heading
             }
 
             Column {
@@ -173,6 +203,35 @@ Item {
                     }
                 }
             }
+            Caption {
+                visible: root.keys.simpleLook
+                width: form.width
+                text: root.keys.keysFooter
+            }
+
+            Loader {
+                active: root.keys.simpleLook
+                visible: active && item !== null && item.section.shown
+                width: form.width
+                sourceComponent: serverReading
+            }
+            Loader {
+                active: root.keys.simpleLook
+                visible: active && item !== null && item.section.shown
+                width: form.width
+                sourceComponent: GmailMirrorGroup {
+                    view: root.view
+                    section: root.mirror
+                }
+            }
+        }
+    }
+
+    Component {
+        id: serverReading
+        ServerReadingGroup {
+            view: root.view
+            section: root.serverReading
         }
     }
 }

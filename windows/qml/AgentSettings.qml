@@ -183,10 +183,13 @@ Item {
                 note: root.page.setupNote
             }
 
-            // The simple look's window draws the group on a fill of its own.
+            // The simple look's window draws the group on a fill of its own,
+            // after the agents' section.
             Loader {
+                active: !root.view.simpleLook
+                visible: active
                 width: form.width
-                sourceComponent: root.view.simpleLook ? simpleFixes : fullFixes
+                sourceComponent: fullFixes
                 Component {
                     id: fullFixes
                     FixSettings {
@@ -290,6 +293,13 @@ Item {
                         text: block.modelData.caption
                     }
                 }
+            }
+
+            Loader {
+                active: root.view.simpleLook
+                visible: active
+                width: form.width
+                sourceComponent: simpleFixes
             }
         }
     }

@@ -333,6 +333,26 @@ Item {
                     on: root.page.archiveClosesCards
                     onFlipped: on => root.page.setSwitch("archive", on)
                 }
+                // The simple look's rules about people; the full look keeps
+                // them in their own section further down.
+                Repeater {
+                    model: root.page.simpleLook ? rules.ruleRows : []
+                    delegate: RuleRow {
+                        required property var modelData
+                        width: form.width
+                        name: modelData.name
+                        tip: modelData.tip
+                        rule: modelData.rule
+                        help: modelData.help
+                        removeTitle: rules.removeTitle
+                        gap: root.page.gap
+                        onRemoved: rules.remove(modelData.list, modelData.key)
+                    }
+                }
+                PrioritySectionModel {
+                    id: rules
+                    view: root.view
+                }
             }
 
             // 5. Subjects that never become follow-ups, while there are any.
@@ -400,7 +420,11 @@ Item {
                 spacing: root.page.groupGap
                 AboutYouSection { width: form.width; view: root.view }
                 WritingRulesSection { width: form.width; view: root.view }
-                PriorityPeopleSection { width: form.width; view: root.view }
+                PriorityPeopleSection {
+                    visible: !root.page.simpleLook
+                    width: form.width
+                    view: root.view
+                }
             }
 
             // 9. This computer.

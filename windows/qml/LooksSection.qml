@@ -18,6 +18,7 @@ Column {
             id: line
             required property var modelData
             spacing: root.rows.gap
+            leftPadding: line.modelData.indent
             // A dimmed switch takes no hover: its reason shows over the row.
             HoverHandler { id: lineHover; enabled: !line.modelData.enabled }
             PlainToolTip {

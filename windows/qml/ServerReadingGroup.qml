@@ -77,12 +77,12 @@ Column {
             required property string title
             required property string detail
             width: root.width
-            height: Math.max(lines.implicitHeight, disconnectButton.implicitHeight)
+            height: Math.max(lines.implicitHeight, buttons.implicitHeight)
 
             Column {
                 id: lines
                 anchors.verticalCenter: parent.verticalCenter
-                width: parent.width - disconnectButton.width - root.section.gap
+                width: parent.width - buttons.width - root.section.gap
                 spacing: 1 // the address over its status
                 Text {
                     width: parent.width
@@ -98,12 +98,124 @@ Column {
                     text: inbox.detail
                 }
             }
-            KitButton {
-                id: disconnectButton
+            Row {
+                id: buttons
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                text: root.section.disconnectTitle
-                onClicked: root.section.disconnectInbox(inbox.key)
+                spacing: root.section.gap
+                KitButton {
+                    visible: root.section.differencesOffered.indexOf(inbox.key) >= 0
+                    text: root.section.differencesTitle
+                    help: root.section.differencesHelp
+                    onClicked: root.section.showDifferences(inbox.key)
+                }
+                KitButton {
+                    text: root.section.disconnectTitle
+                    onClicked: root.section.disconnectInbox(inbox.key)
+                }
+            }
+        }
+    }
+
+    // This week's differences of one mailbox, once the service answered.
+    C.Popup {
+        id: sheet
+        anchors.centerIn: parent
+        visible: root.section.differencesOpen
+        modal: true
+        padding: root.section.sheetPadding
+        width: root.section.sheetWidth
+        closePolicy: C.Popup.CloseOnEscape
+        onClosed: root.section.closeDifferences()
+        background: Rectangle {
+            color: Paper.panelOpaqueSurface
+            radius: 10
+            border.width: 1
+            border.color: Theme.hairline
+        }
+        contentItem: Column {
+            spacing: 12
+            Keys.onReturnPressed: root.section.closeDifferences()
+            Keys.onEnterPressed: root.section.closeDifferences()
+            Component.onCompleted: forceActiveFocus()
+            Text {
+                width: parent.width
+                text: root.section.differencesAddress
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                color: Theme.primary
+                font.pointSize: Theme.bodySize * Theme.pointScale
+                font.bold: true
+            }
+            Caption {
+                visible: text !== ""
+                width: parent.width
+                text: root.section.differencesNote
+            }
+            ListView {
+                visible: root.section.differencesNote === ""
+                width: parent.width
+                height: Math.max(root.section.sheetListHeight, Math.min(contentHeight, 2 * root.section.sheetListHeight))
+                clip: true
+                model: root.section.differences
+                delegate: Column {
+                    id: difference
+                    required property var modelData
+                    required property int index
+                    width: ListView.view.width
+                    spacing: 2
+                    topPadding: 2
+                    bottomPadding: 2
+                    Item {
+                        width: parent.width
+                        height: Math.max(cardTitle.implicitHeight, gmailLink.implicitHeight)
+                        Text {
+                            id: cardTitle
+                            anchors.left: parent.left
+                            anchors.right: gmailLink.left
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: difference.modelData.title
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                            color: Theme.primary
+                            font.pointSize: Theme.bodySize * Theme.pointScale
+                        }
+                        LinkButton {
+                            id: gmailLink
+                            anchors.right: parent.right
+                            anchors.verticalCenter: parent.verticalCenter
+                            visible: difference.modelData.gmailShown
+                            width: visible ? implicitWidth : 0
+                            text: root.section.openInGmailTitle
+                            onClicked: root.section.openInGmail(difference.index)
+                        }
+                    }
+                    Caption {
+                        width: parent.width
+                        text: difference.modelData.detail
+                    }
+                    TextEdit {
+                        width: parent.width
+                        readOnly: true
+                        selectByMouse: true
+                        text: difference.modelData.threadId
+                        textFormat: TextEdit.PlainText
+                        color: Theme.tertiary
+                        font.family: "monospace"
+                        font.pointSize: Theme.captionSize * Theme.pointScale
+                    }
+                }
+            }
+            Item {
+                width: parent.width
+                height: done.implicitHeight
+                PrimaryButton {
+                    id: done
+                    anchors.right: parent.right
+                    text: root.section.doneTitle
+                    onClicked: root.section.closeDifferences()
+                }
             }
         }
     }

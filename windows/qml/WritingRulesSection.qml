@@ -36,6 +36,38 @@ Column {
         }
     }
 
+    Row {
+        visible: root.section.firstNameShown
+        width: root.width
+        spacing: root.section.gap * 2
+        Text {
+            id: firstNameTitle
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.section.firstNameTitle
+            textFormat: Text.PlainText
+            color: Theme.primary
+            font.pointSize: Theme.bodySize * Theme.pointScale
+        }
+        C.TextField {
+            anchors.verticalCenter: parent.verticalCenter
+            width: parent.width - firstNameTitle.width - parent.spacing
+            text: root.section.firstName
+            placeholderText: root.section.firstNamePrompt
+            font.pointSize: Theme.bodySize * Theme.pointScale
+            color: Theme.primary
+            placeholderTextColor: Theme.secondary
+            palette.base: Theme.subtleFill
+            palette.text: Theme.primary
+            Accessible.name: root.section.firstNameTitle
+            Accessible.description: root.section.firstNameHelp
+            onTextEdited: root.section.setFirstName(text)
+            HoverHandler { id: nameHover }
+            PlainToolTip {
+                visible: nameHover.hovered
+                text: root.section.firstNameHelp
+            }
+        }
+    }
     OnboardingSwitch {
         title: root.section.signature.title
         help: root.section.signature.help
@@ -49,11 +81,16 @@ Column {
         onFlipped: (on) => root.section.setOffersOpenTimes(on)
     }
 
-    Row {
+    // The menus go under the title when the line is too narrow for both.
+    Flow {
         visible: root.section.meetingHoursShown
-        spacing: root.section.gap * 2
+        width: root.width
+        leftPadding: root.section.hoursIndent
+        spacing: root.section.hoursTitleGap
         Text {
-            anchors.verticalCenter: parent.verticalCenter
+            id: hoursTitle
+            // Centred on the menus beside it; over them, close above.
+            topPadding: hoursMenus.y === y ? Math.max(0, (hoursMenus.height - contentHeight) / 2) : 0
             text: root.section.meetingHoursTitle
             textFormat: Text.PlainText
             color: Theme.primary
@@ -65,7 +102,7 @@ Column {
             }
         }
         Row {
-            anchors.verticalCenter: parent.verticalCenter
+            id: hoursMenus
             spacing: root.section.hoursGap
             TimeMenu {
                 anchors.verticalCenter: parent.verticalCenter

@@ -76,6 +76,7 @@ Column {
     }
 
     Column {
+        visible: root.section.daySettingsShown
         width: root.width
         spacing: root.section.lineSpacing
         OnboardingSwitch {
@@ -97,6 +98,7 @@ Column {
     }
 
     Row {
+        visible: root.section.daySettingsShown
         spacing: root.section.buttonGap
         Text {
             anchors.verticalCenter: parent.verticalCenter
