@@ -28,7 +28,7 @@
 
 #include <QTemporaryDir>
 
-namespace simplesettingsgallery {
+namespace simplesettingstabsgallery {
 
 using brx::windows::SettingsLook;
 
@@ -171,4 +171,4 @@ std::vector<ComponentCase> cases() {
 
 const GalleryCases simpleSettingsCases{cases};
 
-} // namespace simplesettingsgallery
+} // namespace simplesettingstabsgallery

@@ -155,7 +155,9 @@ std::optional<QString> queryEncoded(const QString& text) {
     for (qsizetype i = 0, w = 1; i < text.size(); i += w)
         if (QChar::isSurrogate(scalarAt(text, i, w)))
             return std::nullopt;
-    return QString::fromLatin1(QUrl::toPercentEncoding(text, QByteArrayLiteral("!$&'()*+,;=:@/?")));
+    // "&", "=" and "+" are encoded too: in a query's value they would end
+    // it, or read as a space.
+    return QString::fromLatin1(QUrl::toPercentEncoding(text, QByteArrayLiteral("!$'()*,;:@/?")));
 }
 
 } // namespace

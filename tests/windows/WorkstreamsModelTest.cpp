@@ -11,7 +11,6 @@
 #include "tests/support/RelayAnswer.h"
 #include "tests/support/ServedModel.h"
 #include "tests/windows/WorkstreamTestMaps.h"
-#include "windows/WorkstreamAnswers.h"
 
 #include <functional>
 

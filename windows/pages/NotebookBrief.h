@@ -10,6 +10,7 @@
 // The brief is kept until the loops, the meetings or the look-up tables it
 // was read from change; the passing seconds redraw only the time words.
 
+#include "foundation/Clock.h"
 #include "foundation/Kept.h"
 #include "model/records/Meeting.h"
 #include "windows/pages/MeetingRows.h"
