@@ -263,7 +263,20 @@ CardFrame {
                 help: root.card ? root.card.calendarHelp : ""
                 onClicked: root.card.openCalendar()
             }
-            Item { Layout.fillWidth: true }
+            // The prep controls, made while shown so the offer is noted on
+            // screen.
+            Loader {
+                id: prepPlace
+                active: root.card !== null && root.card.prep.controls !== null
+                visible: active
+                Layout.fillWidth: true
+                Layout.preferredHeight: item ? item.implicitHeight : 0
+                sourceComponent: PrepControls {
+                    width: prepPlace.width
+                    controls: root.card.prep.controls
+                }
+            }
+            Item { visible: !prepPlace.active; Layout.fillWidth: true }
         }
     }
 }
