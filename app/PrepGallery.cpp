@@ -3,7 +3,9 @@
 // installed, a prep running in Claude Code, no agent installed), the prep
 // steps editor in its three states, the steps sheet of a meeting, and the
 // day plan's prep rows (one meeting already prepping in Codex) with and
-// without the started-fixes line over them.
+// without the started-fixes line over them; and the prep controls where a
+// near meeting with outside guests shows them (the next-meeting row, the
+// meeting strip and card, and the meeting's work view before it).
 
 #include "app/GalleryDay.h"
 #include "app/KitGallery.h"
@@ -22,6 +24,10 @@
 #include "people/PrepStepsEditor.h"
 #include "people/PrepStepsEditorView.h"
 #include "people/PrepTodayRowsView.h"
+#include "day/NextMeetingRow.h"
+#include "panel/MeetingCard.h"
+#include "panel/MeetingStrip.h"
+#include "panel/MeetingWork.h"
 
 namespace prepgallery {
 
@@ -201,6 +207,79 @@ ComponentCase todayCase(const char* state, bool fixes) {
     }
 })")};
 }
+
+// A day at 10:40 with the Northwind renewal at 11:00, Claude Code and
+// Codex installed.
+struct NearMeeting {
+    brx::AppModel* model;
+    brx::Meeting meeting;
+};
+NearMeeting nearMeeting(QObject& owner) {
+    brx::AppModel* model = galleryDayModel(owner, galleryDayAt(10, 40));
+    model->agents().claudeLinkHandler = true;
+    model->agents().codexLinkHandler = true;
+    brx::Meeting m = galleryDayMeeting("ev-renewal", "Northwind renewal", galleryDayAt(11), 30,
+                                       {"dana@northwind.example", "lee@northwind.example"});
+    m.joinURL = brx::Url{QStringLiteral("https://meet.google.com/abc-defg-hij")};
+    m.htmlLink = brx::Url{QStringLiteral("https://calendar.google.com/event?eid=1")};
+    model->core().setMeetings({m});
+    return {model, m};
+}
+
+std::vector<ComponentCase> placesCases() {
+    std::vector<ComponentCase> cases;
+    cases.push_back({QStringLiteral("NextMeetingRow"), QStringLiteral("prep"), {},
+                     [](QObject& owner) {
+                         const NearMeeting near = nearMeeting(owner);
+                         auto* view = new brx::NextMeetingRowView(*near.model, near.meeting, &owner);
+                         return QVariantMap{{QStringLiteral("view"), QVariant::fromValue(view)}};
+                     },
+                     QSize(424, 130), galleryQml(R"(Rectangle {
+    id: root
+    property NextMeetingRowView view
+    color: Theme.windowPaper
+    width: 400
+    height: shown.implicitHeight + 24
+    NextMeetingRow { id: shown; x: 12; y: 12; width: 376; view: root.view }
+})")});
+    cases.push_back({QStringLiteral("MeetingStrip"), QStringLiteral("prep"), {},
+                     [](QObject& owner) {
+                         const NearMeeting near = nearMeeting(owner);
+                         auto* view = new brx::MeetingStripView(*near.model, near.meeting, false, &owner);
+                         return QVariantMap{{QStringLiteral("strip"), QVariant::fromValue(view)}};
+                     },
+                     QSize(480, 130), galleryQml(R"(Item {
+    width: 1; height: 1
+    property alias strip: view.strip
+    MeetingStrip { id: view; x: 8; y: 8; width: 424 }
+})")});
+    cases.push_back({QStringLiteral("MeetingCard"), QStringLiteral("prep"), {},
+                     [](QObject& owner) {
+                         const NearMeeting near = nearMeeting(owner);
+                         auto* view = new brx::MeetingCardView(*near.model, near.meeting, &owner);
+                         return QVariantMap{{QStringLiteral("card"), QVariant::fromValue(view)}};
+                     },
+                     QSize(440, 300), galleryQml(R"(Item {
+    width: 1; height: 1
+    property alias card: view.card
+    MeetingCard { id: view; x: 8; y: 8; width: 392 }
+})"), {}, {}, true});
+    cases.push_back({QStringLiteral("MeetingWork"), QStringLiteral("prep"), {},
+                     [](QObject& owner) {
+                         const NearMeeting near = nearMeeting(owner);
+                         auto* view = new brx::MeetingWorkView(*near.model, near.meeting, &owner);
+                         return QVariantMap{{QStringLiteral("work"), QVariant::fromValue(view)}};
+                     },
+                     QSize(452, 520), galleryQml(R"(Rectangle {
+    color: Theme.windowPaper
+    width: 1; height: 1
+    property alias work: view.work
+    MeetingWork { id: view; width: 420; height: 490 }
+})")});
+    return cases;
+}
+
+const GalleryCases placesOfPrep{placesCases};
 
 const GalleryCases prepCases{[] {
     return std::vector<ComponentCase>{controlsCase("idle", true, false),

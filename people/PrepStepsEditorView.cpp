@@ -18,12 +18,9 @@ PrepStepsEditorModel::~PrepStepsEditorModel() {
 }
 
 void PrepStepsEditorModel::refresh() {
-    const bool wasEditing = look_.state == prep::PrepStepsEditorLook::State::editing;
     // Reading the look takes up a request waiting for this owner.
     tracking_ = withTracking([&] { look_ = prep::prepStepsEditorLook(model_, owner_); },
                              [this] { refreshSoon_.ask(); });
-    const bool editing = look_.state == prep::PrepStepsEditorLook::State::editing;
-    if (editing && !wasEditing) ++editStarts_;
     emit changed();
 }
 

@@ -41,8 +41,6 @@ class PrepStepsEditorModel : public QObject {
     Q_PROPERTY(QString cancelText READ cancelText CONSTANT)
     Q_PROPERTY(QString saveText READ saveText CONSTANT)
     Q_PROPERTY(QString saveHelp READ saveHelp NOTIFY changed)
-    // Counts the starts of editing, so the view puts the focus in the field.
-    Q_PROPERTY(int editStarts READ editStarts NOTIFY changed)
     // The layout's numbers.
     Q_PROPERTY(QVariantMap layout READ layout CONSTANT)
 
@@ -64,7 +62,6 @@ class PrepStepsEditorModel : public QObject {
     static QString cancelText() { return QStringLiteral("Cancel"); }
     static QString saveText() { return QStringLiteral("Save"); }
     const QString& saveHelp() const { return look_.saveHelp; }
-    int editStarts() const { return editStarts_; }
     static QVariantMap layout();
 
     // Edit, or the add button: editing starts with the stored text.
@@ -86,7 +83,6 @@ class PrepStepsEditorModel : public QObject {
     QPointer<QObject> modelAlive_;
     Person owner_;
     prep::PrepStepsEditorLook look_;
-    int editStarts_ = 0;
     std::shared_ptr<ChangeHandler> tracking_;
     SoonOnce refreshSoon_{this, [this] { refresh(); }};
 };

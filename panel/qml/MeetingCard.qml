@@ -246,7 +246,9 @@ CardFrame {
             }
         }
 
-        RowLayout {
+        // The buttons; the prep controls go to a line of their own when they
+        // do not fit beside them.
+        Flow {
             spacing: 4
             Layout.fillWidth: true
             PrimaryButton {
@@ -266,17 +268,10 @@ CardFrame {
             // The prep controls, made while shown so the offer is noted on
             // screen.
             Loader {
-                id: prepPlace
                 active: root.card !== null && root.card.prep.controls !== null
                 visible: active
-                Layout.fillWidth: true
-                Layout.preferredHeight: item ? item.implicitHeight : 0
-                sourceComponent: PrepControls {
-                    width: prepPlace.width
-                    controls: root.card.prep.controls
-                }
+                sourceComponent: PrepControls { controls: root.card.prep.controls }
             }
-            Item { visible: !prepPlace.active; Layout.fillWidth: true }
         }
     }
 }

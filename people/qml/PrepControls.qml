@@ -10,7 +10,7 @@ Item {
 
     property PrepControlsModel controls
 
-    implicitWidth: 460
+    implicitWidth: row.implicitWidth + row.spacing + extras.implicitWidth
     implicitHeight: Math.max(row.implicitHeight, extras.implicitHeight)
 
     Component.onCompleted: if (root.controls) root.controls.shown()

@@ -102,6 +102,8 @@ Column {
                             }
                         }
                         Keys.onEscapePressed: root.editor.cancel()
+                        // A request from elsewhere while editing brings the
+                        // stored text back.
                         Connections {
                             target: root.editor
                             function onChanged() {
@@ -110,7 +112,6 @@ Column {
                                     field.cursorPosition = field.length
                                 }
                             }
-                            function onEditStartsChanged() { field.forceActiveFocus() }
                         }
                     }
                 }

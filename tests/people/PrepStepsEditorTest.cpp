@@ -113,13 +113,11 @@ TEST_F(PrepStepsEditorTest, EditorViewsFollowRequestsAndShareOneEdit) {
     prep::setPrepSteps(model, q("Ask about seats"), kDana);
     auto page = std::make_unique<PrepStepsEditorModel>(model, kDana, false);
     EXPECT_EQ(page->state(), q("showing"));
-    EXPECT_EQ(page->editStarts(), 0);
 
     model.day().setPrepStepsEditing(kDana.key());
     QCoreApplication::processEvents();
     EXPECT_EQ(page->state(), q("editing"));
     EXPECT_EQ(page->text(), q("Ask about seats"));
-    EXPECT_EQ(page->editStarts(), 1) << "the field takes the focus";
     EXPECT_EQ(model.day().prepStepsEditing(), std::nullopt);
 
     auto other = std::make_unique<PrepStepsEditorModel>(model, kDana, false);
