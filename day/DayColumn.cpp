@@ -7,6 +7,8 @@
 #include "day/FreeRows.h"
 #include "day/FreeTimePlan.h"
 #include "day/MeetingOwed.h"
+#include "day/PrepToday.h"
+#include "day/StartedFixes.h"
 #include "day/WeekLines.h"
 #include "day/WhileAway.h"
 #include "foundation/Observation.h"
@@ -302,12 +304,18 @@ DayColumnModel dayColumnModel(AppModel& model) {
         c.tomorrow = tomorrowLine(tomorrows);
 
     using S = DayColumnModel::Section;
+    const bool startedWork =
+        model.isPlanDue() && (startedFixes(model).has_value() || !prepTodayMeetings(model).empty());
     if (classic) {
         c.sections = {S::classicHeader, S::progress, S::timeline};
+        if (startedWork)
+            c.sections.push_back(S::startedWork);
         if (!c.waiting.empty())
             c.sections.push_back(S::waiting);
     } else {
         c.sections = {S::progress, S::timeline};
+        if (startedWork)
+            c.sections.push_back(S::startedWork);
         if (!gamePlan && !c.lines.empty())
             c.sections.push_back(S::lines);
     }
@@ -328,6 +336,7 @@ QString sectionName(day::DayColumnModel::Section section) {
     case S::classicHeader: return QStringLiteral("classicHeader");
     case S::progress: return QStringLiteral("progress");
     case S::timeline: return QStringLiteral("timeline");
+    case S::startedWork: return QStringLiteral("startedWork");
     case S::lines: return QStringLiteral("lines");
     case S::waiting: return QStringLiteral("waiting");
     case S::tomorrow: return QStringLiteral("tomorrow");
@@ -350,6 +359,10 @@ DayColumnView::DayColumnView(AppModel& model, std::function<void()> openSettings
     : QObject(parent), model_(model), sky_(new ColumnSkyView(model, this)), progress_(new DayProgressView(model, this)),
       noMeetings_(new NoMeetingsLineView(model, QStringLiteral("No meetings today."), std::move(openSettings), this)),
       wontFit_(new WontFitRowView(model, this)), leftOut_(new triage::LeftOutLineModel(model, this)) {
+    if (const auto& make = day::planAgentViews().startedFixes)
+        startedFixes_ = make(model_, this);
+    if (const auto& make = day::planAgentViews().prepRows)
+        prepRows_ = make(model_, this);
     CoreState& core = model_.core();
     const auto again = [this] { refreshSoon_.ask(); };
     connect(&core, &CoreState::nowMinuteChanged, this, again);

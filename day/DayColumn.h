@@ -8,9 +8,9 @@
 // and the classic look (a headline and counts, the schedule, whom the user
 // waits on, and tomorrow). The model is a plain value read afresh from the
 // app model; DayColumnView hands it to QML (DayColumn in day/qml).
-// Still missing: the block of work started for the user (the fix cards
-// handed to coding agents today and the rows that prepare today's
-// meetings); until those views exist the column shows neither.
+// Under the timeline, while the plan is due, the block of work started for
+// the user: the fix cards handed to coding agents today and the rows that
+// prepare today's meetings (their views from day::planAgentViews()).
 
 #include "day/DayPlanCard.h"
 #include "day/DayProgress.h"
@@ -141,7 +141,7 @@ struct WaitingRow {
 };
 
 struct DayColumnModel {
-    enum class Section { classicHeader, progress, timeline, lines, waiting, tomorrow };
+    enum class Section { classicHeader, progress, timeline, startedWork, lines, waiting, tomorrow };
     ColumnLook look = ColumnLook::standard;
     QString weekday{};
     QString monthDay{};
@@ -195,6 +195,10 @@ class DayColumnView : public QObject {
     Q_PROPERTY(brx::NoMeetingsLineView* noMeetings READ noMeetings CONSTANT)
     Q_PROPERTY(brx::WontFitRowView* wontFit READ wontFit CONSTANT)
     Q_PROPERTY(brx::triage::LeftOutLineModel* leftOut READ leftOut CONSTANT)
+    // The started-work block's line and rows (StartedFixesLine and
+    // PrepTodayRows); none when the column is not wired to them.
+    Q_PROPERTY(QObject* startedFixes READ startedFixes CONSTANT)
+    Q_PROPERTY(QObject* prepRows READ prepRows CONSTANT)
     Q_PROPERTY(brx::FirstPickerView* picker READ picker NOTIFY changed)
 
   public:
@@ -215,6 +219,8 @@ class DayColumnView : public QObject {
     NoMeetingsLineView* noMeetings() const { return noMeetings_; }
     WontFitRowView* wontFit() const { return wontFit_; }
     triage::LeftOutLineModel* leftOut() const { return leftOut_; }
+    QObject* startedFixes() const { return startedFixes_; }
+    QObject* prepRows() const { return prepRows_; }
     FirstPickerView* picker() const { return picker_; }
     const day::DayColumnModel& model() const { return column_; }
 
@@ -239,6 +245,8 @@ class DayColumnView : public QObject {
     WontFitRowView* wontFit_;
     triage::LeftOutLineModel* leftOut_;
     FirstPickerView* picker_ = nullptr;
+    QObject* startedFixes_ = nullptr;
+    QObject* prepRows_ = nullptr;
     SoonOnce refreshSoon_{this, [this] { refresh(); }};
     std::shared_ptr<ChangeHandler> tracking_;
     day::DayColumnModel column_;

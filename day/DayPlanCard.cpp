@@ -2,6 +2,7 @@
 #include "data/TrackUsage.h"
 
 #include "day/DayProgress.h"
+#include "day/PrepToday.h"
 #include "day/DayTexts.h"
 #include "day/FreeTimePlan.h"
 #include "foundation/ZonedDateText.h"
@@ -275,6 +276,10 @@ DayPlanCardView::DayPlanCardView(AppModel& model, std::function<void()> openSett
       noMeetings_(new NoMeetingsLineView(model, QStringLiteral("No meetings today. A good day to clear the deck."),
                                          std::move(openSettings), this)),
       wontFit_(new WontFitRowView(model, this)), leftOut_(new triage::LeftOutLineModel(model, this)) {
+    if (const auto& make = day::planAgentViews().startedFixes)
+        startedFixes_ = make(model_, this);
+    if (const auto& make = day::planAgentViews().prepRows)
+        prepRows_ = make(model_, this);
     CoreState& core = model_.core();
     connect(&core, &CoreState::shownNowChanged, this, &DayPlanCardView::follow);
     connect(&core, &CoreState::nowMinuteChanged, this, &DayPlanCardView::follow);

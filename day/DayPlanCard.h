@@ -6,9 +6,10 @@
 // on, and "Start my day". Also the three timeline rows other day views
 // reuse. The models are plain values recomputed from the model on each
 // read; DayPlanCardView hands them to QML (DayPlanCard in day/qml).
+// The started-fixes line under the header and the rows that prepare the
+// day's meetings under the timeline come from day::planAgentViews().
 // Still missing: the plan notes (with the first-people picker under a note
-// that names people), the started-fixes line and the rows that prepare the
-// day's meetings; until they exist the card shows none of them.
+// that names people); until they exist the card shows none.
 
 #include "day/DayProgress.h"
 #include "model/DayTimeline.h"
@@ -189,6 +190,10 @@ class DayPlanCardView : public QObject {
     Q_PROPERTY(brx::NoMeetingsLineView* noMeetings READ noMeetings CONSTANT)
     Q_PROPERTY(brx::WontFitRowView* wontFit READ wontFit CONSTANT)
     Q_PROPERTY(brx::triage::LeftOutLineModel* leftOut READ leftOut CONSTANT)
+    // The started-fixes line and the prep rows (StartedFixesLine and
+    // PrepTodayRows); none when the plan is not wired to them.
+    Q_PROPERTY(QObject* startedFixes READ startedFixes CONSTANT)
+    Q_PROPERTY(QObject* prepRows READ prepRows CONSTANT)
 
   public:
     // `openSettings` opens the settings window (the calendar line's fix).
@@ -200,6 +205,8 @@ class DayPlanCardView : public QObject {
     NoMeetingsLineView* noMeetings() const { return noMeetings_; }
     WontFitRowView* wontFit() const { return wontFit_; }
     triage::LeftOutLineModel* leftOut() const { return leftOut_; }
+    QObject* startedFixes() const { return startedFixes_; }
+    QObject* prepRows() const { return prepRows_; }
     const day::DayPlanCardModel& model() const { return card_; }
 
     Q_INVOKABLE void startMyDay();
@@ -225,6 +232,8 @@ class DayPlanCardView : public QObject {
     WontFitRowView* wontFit_ = nullptr;
     triage::LeftOutLineModel* leftOut_ = nullptr;
     day::DayPlanCardModel card_;
+    QObject* startedFixes_ = nullptr;
+    QObject* prepRows_ = nullptr;
 };
 
 } // namespace brx

@@ -63,7 +63,14 @@ std::optional<Url> nextMeetingJoinLink(const Meeting& meeting) {
     return webLink(meeting.joinURL->text);
 }
 
-bool showsMeetingPrep(const AppModel&, const Meeting&) { return false; }
+MeetingRowPrep& meetingRowPrep() {
+    static MeetingRowPrep prep;
+    return prep;
+}
+
+bool showsMeetingPrep(const AppModel& model, const Meeting& meeting) {
+    return meetingRowPrep().shows && meetingRowPrep().shows(model, meeting);
+}
 
 NextMeetingRowState nextMeetingRow(const AppModel& model, const Meeting& meeting) {
     NextMeetingRowState s;
@@ -94,12 +101,18 @@ NextMeetingRowView::NextMeetingRowView(AppModel& model, Meeting meeting, QObject
     CoreState& core = model_.core();
     connect(&core, &CoreState::shownNowChanged, this, &NextMeetingRowView::refresh);
     connect(&core, &CoreState::loopsChanged, this, &NextMeetingRowView::refresh);
+    if (day::meetingRowPrep().make)
+        prepControls_ = day::meetingRowPrep().make(model_, meeting_, this);
     refresh();
 }
 
 void NextMeetingRowView::setMeeting(Meeting meeting) {
     const bool other = meeting.id != meeting_.id;
     meeting_ = std::move(meeting);
+    if (other && prepControls_) {
+        delete prepControls_;
+        prepControls_ = day::meetingRowPrep().make(model_, meeting_, this);
+    }
     refresh();
     if (other)
         emit meetingChanged();

@@ -64,10 +64,18 @@ struct NextMeetingRowState {
 };
 NextMeetingRowState nextMeetingRow(const AppModel& model, const Meeting& meeting);
 
-// Whether the meeting-prep buttons show for the meeting.
-// Still missing: meeting preparation (whether a prep is offered for the
-// meeting, or one runs in an agent, and its buttons); until it comes the row
+// The meeting prep, which lives above this area: whether a meeting's prep
+// controls show (prep is offered for it, or one runs in an agent), and the
+// object that holds them for a row (it has a `controls` property, none
+// while they do not show). The composition root sets both; unset, the row
 // offers none.
+struct MeetingRowPrep {
+    std::function<bool(const AppModel&, const Meeting&)> shows;
+    std::function<QObject*(AppModel&, const Meeting&, QObject* parent)> make;
+};
+MeetingRowPrep& meetingRowPrep();
+
+// Whether the meeting-prep buttons show for the meeting.
 bool showsMeetingPrep(const AppModel& model, const Meeting& meeting);
 
 // The reads made while a row shows `meeting`: its notes under the key
@@ -116,6 +124,9 @@ class NextMeetingRowView : public QObject {
     Q_PROPERTY(bool join READ join NOTIFY changed)
     Q_PROPERTY(bool joinSoft READ joinSoft NOTIFY changed)
     Q_PROPERTY(bool prep READ prep NOTIFY changed)
+    // What holds the prep controls under the lines (its `controls`), made
+    // anew for another meeting; none when the prep is not wired.
+    Q_PROPERTY(QObject* prepControls READ prepControls NOTIFY meetingChanged)
     Q_PROPERTY(QString spoken READ spoken NOTIFY changed)
     Q_PROPERTY(QString joinTitle READ joinTitle CONSTANT)
     Q_PROPERTY(QString joinHelp READ joinHelp CONSTANT)
@@ -144,6 +155,7 @@ class NextMeetingRowView : public QObject {
     bool join() const { return state_.join; }
     bool joinSoft() const { return card_ && card_->joinSoft; }
     bool prep() const { return state_.prep; }
+    QObject* prepControls() const { return prepControls_; }
     QString spoken() const { return state_.spoken; }
     static QString joinTitle() { return QStringLiteral("Join"); }
     static QString joinHelp() { return QStringLiteral("Open the meeting's video call"); }
@@ -168,6 +180,7 @@ class NextMeetingRowView : public QObject {
     Meeting meeting_;
     day::NextMeetingRowState state_;
     std::optional<day::DayCardRow> card_;
+    QObject* prepControls_ = nullptr;
 };
 
 // The row's reads while it is on screen: started when the row's view is

@@ -87,4 +87,9 @@ bool day::isInPrepToday(const AppModel& model, const PrepTarget& target) {
     return std::any_of(meetings.begin(), meetings.end(), [&](const Meeting& m) { return m.id == *id; });
 }
 
+day::PlanAgentViews& day::planAgentViews() {
+    static PlanAgentViews views;
+    return views;
+}
+
 } // namespace brx

@@ -9,8 +9,11 @@
 #include "model/records/PrepTarget.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
+
+class QObject;
 
 namespace brx {
 class AppModel;
@@ -29,6 +32,16 @@ QString prepRowLine(const AppModel& model, const Meeting& meeting);
 std::optional<QString> prepTodayLine(const AppModel& model);
 // Whether the target is one of those meetings.
 bool isInPrepToday(const AppModel& model, const PrepTarget& target);
+
+// The day plan's views of what goes to coding agents today (the rows that
+// start a meeting's prep, and the started-fixes line), which live above this
+// area: each maker gives the object its view draws. The composition root
+// sets them; unset, the plan shows neither.
+struct PlanAgentViews {
+    std::function<QObject*(AppModel&, QObject* parent)> prepRows;
+    std::function<QObject*(AppModel&, QObject* parent)> startedFixes;
+};
+PlanAgentViews& planAgentViews();
 
 // Whether `text` holds `part`, letters compared at primary strength in the
 // locale (case and accents aside).

@@ -1,4 +1,5 @@
 #include "panel/MeetingCard.h"
+#include "people/PrepMeetingControls.h"
 
 #include "day/MeetingItems.h"
 #include "day/NextMeetingRow.h"
@@ -78,7 +79,7 @@ QStringList list::meetingCardMailLines(const AppModel& model, const Meeting& mee
 MeetingCardView::MeetingCardView(AppModel& model, Meeting meeting, QObject* parent, const QLocale& locale,
                                  const QTimeZone& zone)
     : QObject(parent), model_(model), meeting_(std::move(meeting)), locale_(locale), zone_(zone),
-      notes_(new MeetingNotesQuote(this)) {
+      notes_(new MeetingNotesQuote(this)), prep_(new MeetingPrepControls(model, meeting_, this)) {
     CoreState& core = model_.core();
     DayState& day = model_.day();
     connect(&core, &CoreState::shownNowChanged, this, &MeetingCardView::nowChanged);

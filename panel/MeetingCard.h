@@ -4,10 +4,8 @@
 // the title with its call and times, a note when it moved, the last mail
 // with its outside people and the files shared with them, what the meeting
 // notes hold, the open items with its people, and buttons to join its call
-// and to open it in the calendar.
-//
-// Still missing: the preparation controls the card offers near a meeting;
-// they belong to preparing meetings, not built yet, so no prep button shows.
+// and to open it in the calendar, then the meeting's prep controls while
+// prep is offered for it or runs.
 
 #include "foundation/Clock.h"
 #include "foundation/Timestamp.h"
@@ -26,6 +24,8 @@
 namespace brx {
 class AppModel;
 class MeetingNotesQuote;
+class MeetingPrepControls;
+Q_MOC_INCLUDE("people/PrepMeetingControls.h")
 Q_MOC_INCLUDE("ui/MessageQuote.h")
 
 namespace list {
@@ -94,6 +94,8 @@ class MeetingCardView : public QObject {
     Q_PROPERTY(QString calendarTitle READ calendarTitle CONSTANT)
     Q_PROPERTY(QString calendarHelp READ calendarHelp CONSTANT)
     Q_PROPERTY(QString fileHelp READ fileHelp CONSTANT)
+    // The prep controls after the buttons (none while not shown).
+    Q_PROPERTY(brx::MeetingPrepControls* prep READ prep CONSTANT)
 
   public:
     MeetingCardView(AppModel& model, Meeting meeting, QObject* parent = nullptr,
@@ -119,6 +121,7 @@ class MeetingCardView : public QObject {
     QString calendarTitle() const { return QStringLiteral("Open in Calendar"); }
     QString calendarHelp() const { return QStringLiteral("See the event in Google Calendar"); }
     QString fileHelp() const { return QStringLiteral("Open it in Google Drive"); }
+    MeetingPrepControls* prep() const { return prep_; }
 
     // The countdown's lines and the card's spoken label for the whole
     // seconds left (the view's countdown gives them).
@@ -144,6 +147,7 @@ class MeetingCardView : public QObject {
     QLocale locale_;
     QTimeZone zone_;
     MeetingNotesQuote* notes_;
+    MeetingPrepControls* prep_;
     QString metaLine_;
     QString movedLine_;
     QStringList avatars_;

@@ -1,6 +1,7 @@
 #include "panel/MeetingStrip.h"
 
 #include "panel/MeetingCard.h"
+#include "people/PrepMeetingControls.h"
 
 #include "foundation/Text.h"
 #include "model/MeetingCall.h"
@@ -54,7 +55,8 @@ std::vector<list::MeetingStripItem> list::meetingStripItems(const std::vector<Lo
 }
 
 MeetingStripView::MeetingStripView(AppModel& model, Meeting meeting, bool wraps, QObject* parent)
-    : QObject(parent), model_(model), meeting_(std::move(meeting)), wraps_(wraps) {
+    : QObject(parent), model_(model), meeting_(std::move(meeting)), wraps_(wraps),
+      prep_(new MeetingPrepControls(model, meeting_, this)) {
     CoreState& core = model_.core();
     connect(&core, &CoreState::loopsChanged, this, &MeetingStripView::refresh);
     connect(&core, &CoreState::shownNowChanged, this, &MeetingStripView::changed);

@@ -2,12 +2,11 @@
 
 // A coming meeting as a compact strip: its title and a live countdown, up to
 // two open items with its people, a file they shared and a button to join its
-// call.
+// call, and the meeting's prep controls while prep is offered for it or runs.
 //
-// Still missing: the preparation controls (offered when the meeting is near),
-// the files shared for a meeting, and the reads the strip starts when shown
-// (the meeting's notes, the last mail with its people); they belong to
-// subsystems not built yet.
+// Still missing: the files shared for a meeting, and the reads the strip
+// starts when shown (the meeting's notes, the last mail with its people);
+// they belong to subsystems not built yet.
 
 #include "foundation/Timestamp.h"
 #include "model/records/Meeting.h"
@@ -21,6 +20,8 @@
 
 namespace brx {
 class AppModel;
+class MeetingPrepControls;
+Q_MOC_INCLUDE("people/PrepMeetingControls.h")
 
 namespace list {
 
@@ -66,6 +67,8 @@ class MeetingStripView : public QObject {
     Q_PROPERTY(QString fileHelp READ fileHelp CONSTANT)
     Q_PROPERTY(QString joinTitle READ joinTitle CONSTANT)
     Q_PROPERTY(QString joinHelp READ joinHelp CONSTANT)
+    // The prep controls under the items (none while not shown).
+    Q_PROPERTY(brx::MeetingPrepControls* prep READ prep CONSTANT)
 
   public:
     MeetingStripView(AppModel& model, Meeting meeting, bool wraps, QObject* parent = nullptr);
@@ -84,6 +87,7 @@ class MeetingStripView : public QObject {
     QString fileHelp() const;
     QString joinTitle() const;
     QString joinHelp() const;
+    MeetingPrepControls* prep() const { return prep_; }
 
     // The countdown's words at a tick of a per-second clock (the view ticks
     // every second within two minutes of the start).
@@ -104,6 +108,7 @@ class MeetingStripView : public QObject {
     Meeting meeting_;
     bool wraps_;
     QVariantList items_;
+    MeetingPrepControls* prep_;
 };
 
 } // namespace brx

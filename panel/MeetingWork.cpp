@@ -19,6 +19,7 @@
 #include "model/records/FirstName.h"
 #include "model/records/PrepItems.h"
 #include "model/records/TitleVoice.h"
+#include "people/PrepMeetingControls.h"
 #include "platform/LinkOpener.h"
 #include "ui/MessageQuote.h"
 
@@ -135,7 +136,7 @@ QString list::meetingWorkSubtitle(const Meeting& meeting, Timestamp now, const Q
 MeetingWorkView::MeetingWorkView(AppModel& model, Meeting meeting, QObject* parent, const QLocale& locale,
                                  const QTimeZone& zone)
     : QObject(parent), model_(model), meeting_(std::move(meeting)), locale_(locale), zone_(zone),
-      notes_(new MeetingNotesQuote(this)) {
+      notes_(new MeetingNotesQuote(this)), prep_(new MeetingPrepControls(model, meeting_, this)) {
     connect(&model_.core(), &CoreState::shownNowChanged, this, &MeetingWorkView::changed);
     connect(&model_.core(), &CoreState::loopsChanged, this, &MeetingWorkView::refresh);
     connect(&model_.day(), &DayState::meetingNotesChanged, this, &MeetingWorkView::refresh);

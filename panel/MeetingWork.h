@@ -3,11 +3,10 @@
 // The work around one open meeting: what to clear before joining, what to
 // talk about during the call and what follows after it; the stage follows
 // the clock until the user picks one. The panel shows it while a meeting is
-// open (`openMeetingID`); closing it is the meeting's close.
-//
-// Still missing: the offer to have a coding agent prepare the meeting and
-// its running preparation; they belong to preparing meetings, not built
-// yet, so no prep card shows (what an agent found still shows).
+// open (`openMeetingID`); closing it is the meeting's close. Before the
+// meeting, what an agent found shows; when it has found nothing yet, the
+// prep card offers to have a coding agent prepare the meeting (or says
+// where a prep runs).
 
 #include "foundation/Clock.h"
 #include "foundation/Timestamp.h"
@@ -32,6 +31,8 @@ class AppModel;
 class MeetingCardPartsView;
 Q_MOC_INCLUDE("card/MeetingCardParts.h")
 class MeetingNotesQuote;
+class MeetingPrepControls;
+Q_MOC_INCLUDE("people/PrepMeetingControls.h")
 Q_MOC_INCLUDE("ui/MessageQuote.h")
 
 namespace list {
@@ -100,6 +101,11 @@ class MeetingWorkView : public QObject {
     Q_PROPERTY(QString readyLine READ readyLine CONSTANT)
     Q_PROPERTY(QString foundTitle READ foundTitle CONSTANT)
     Q_PROPERTY(QVariantList prepRows READ prepRows NOTIFY changed)
+    // The prep card, when nothing was found yet: shown while its controls
+    // are (prep.controls).
+    Q_PROPERTY(brx::MeetingPrepControls* prep READ prep CONSTANT)
+    Q_PROPERTY(QString prepTitle READ prepTitle CONSTANT)
+    Q_PROPERTY(QString prepLine READ prepLine CONSTANT)
     Q_PROPERTY(bool hasNotes READ hasNotes NOTIFY changed)
     Q_PROPERTY(QString lastTimeTitle READ lastTimeTitle CONSTANT)
     Q_PROPERTY(brx::MeetingNotesQuote* notes READ notes CONSTANT)
@@ -143,6 +149,12 @@ class MeetingWorkView : public QObject {
     QString readyLine() const { return QStringLiteral("You don't owe them anything. You're ready."); }
     QString foundTitle() const { return QStringLiteral("What your agent found"); }
     QVariantList prepRows() const { return prepRows_; }
+    MeetingPrepControls* prep() const { return prep_; }
+    QString prepTitle() const { return QStringLiteral("Prep"); }
+    QString prepLine() const {
+        return QStringLiteral("Have your coding agent read their account and your history with them, and suggest "
+                              "what to raise. What it finds comes back here.");
+    }
     bool hasNotes() const { return hasNotes_; }
     QString lastTimeTitle() const { return QStringLiteral("Last time"); }
     MeetingNotesQuote* notes() const { return notes_; }
@@ -184,6 +196,7 @@ class MeetingWorkView : public QObject {
     QTimeZone zone_;
     CancelToken reads_;
     MeetingNotesQuote* notes_;
+    MeetingPrepControls* prep_;
     std::optional<list::MeetingStage> picked_;
     TextSet raised_;
     QVariantList clearRows_;

@@ -5,6 +5,7 @@
 #include "model/PersonStanding.h"
 #include "model/MeetingCall.h"
 #include "people/PrepControlsView.h"
+#include "people/PrepStepsEditorView.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
@@ -201,7 +202,9 @@ void PersonViewModel::refresh() {
     const QString prepFor = prep::canPrepPerson(model_, person_.email, person_.domain) ? person_.key() : QString();
     if (prepFor != prepFor_) {
         delete prep_;
+        delete prepSteps_;
         prep_ = prepFor.isEmpty() ? nullptr : new PrepControlsModel(model_, PrepTarget::forPerson(person_), std::nullopt, this);
+        prepSteps_ = prepFor.isEmpty() ? nullptr : new PrepStepsEditorModel(model_, person_, false, this);
         prepFor_ = prepFor;
     }
 

@@ -24,7 +24,9 @@
 namespace brx {
 class AppModel;
 class PrepControlsModel;
+class PrepStepsEditorModel;
 Q_MOC_INCLUDE("people/PrepControlsView.h")
+Q_MOC_INCLUDE("people/PrepStepsEditorView.h")
 }
 
 namespace brx::people {
@@ -97,6 +99,9 @@ class PersonViewModel : public QObject {
     // The prep controls, for a person or company outside the company; none
     // otherwise.
     Q_PROPERTY(PrepControlsModel* prep READ prep NOTIFY changed)
+    // The editor of their prep steps, after the Drive files, on the same
+    // condition; none otherwise.
+    Q_PROPERTY(PrepStepsEditorModel* prepSteps READ prepSteps NOTIFY changed)
     // Maps with "title", "count" and "rows" (LedgerRowModel values).
     Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
     Q_PROPERTY(QString filesTitle READ filesTitle CONSTANT)
@@ -150,6 +155,7 @@ class PersonViewModel : public QObject {
     QVariantMap nextMeeting() const { return nextMeeting_; }
     static QString joinText() { return QStringLiteral("Join"); }
     PrepControlsModel* prep() const { return prep_; }
+    PrepStepsEditorModel* prepSteps() const { return prepSteps_; }
     QVariantList sections() const { return sections_; }
     static QString filesTitle() { return QStringLiteral("Shared in Drive"); }
     QVariantList files() const { return files_; }
@@ -204,6 +210,7 @@ class PersonViewModel : public QObject {
     people::PersonLedger ledger_;
     people::PersonFiles* driveFiles_ = nullptr;
     PrepControlsModel* prep_ = nullptr;
+    PrepStepsEditorModel* prepSteps_ = nullptr;
     QString prepFor_;
 
     QVariantMap face_;

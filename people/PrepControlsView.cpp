@@ -4,6 +4,7 @@
 #include "model/AppModel.h"
 #include "people/Prep.h"
 #include "people/PrepStart.h"
+#include "people/PrepStepsEditorView.h"
 
 namespace brx {
 
@@ -18,9 +19,6 @@ PrepControlsModel::~PrepControlsModel() = default;
 void PrepControlsModel::refresh() {
     tracking_ = withTracking([&] { look_ = prep::prepControlsLook(model_, target_, title_); },
                              [this] { refreshSoon_.ask(); });
-    // Still missing: the prep steps editor and sheet; until they are drawn
-    // "Edit prep steps…" is left out, as it would open nothing.
-    if (!look_.extras.empty() && !look_.extras.back().agent) look_.extras.pop_back();
     emit changed();
 }
 
@@ -47,11 +45,20 @@ void PrepControlsModel::runExtra(const QString& title) {
         if (extra.agent) {
             const CodingAgent agent = *extra.agent;
             prep::startPrep(model_, target_, agent, false);
-        } else if (!prep::editPrepSteps(model_, target_)) {
-            emit stepsSheetAsked();
+        } else if (!prep::editPrepSteps(model_, target_) && !sheet_) {
+            sheet_ = new PrepStepsSheetModel(model_, target_, this);
+            emit sheetChanged();
         }
         return;
     }
+}
+
+void PrepControlsModel::closeSheet() {
+    if (!sheet_) return;
+    PrepStepsSheetModel* gone = sheet_;
+    sheet_ = nullptr;
+    emit sheetChanged();
+    gone->deleteLater();
 }
 
 } // namespace brx

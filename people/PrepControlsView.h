@@ -18,6 +18,8 @@ namespace brx {
 
 class AppModel;
 class ChangeHandler;
+class PrepStepsSheetModel;
+Q_MOC_INCLUDE("people/PrepStepsEditorView.h")
 
 class PrepControlsModel : public QObject {
     Q_OBJECT
@@ -31,6 +33,8 @@ class PrepControlsModel : public QObject {
     Q_PROPERTY(bool leadSoft READ leadSoft NOTIFY changed)
     Q_PROPERTY(QVariantList extras READ extras NOTIFY changed)
     Q_PROPERTY(double spacing READ spacing CONSTANT)
+    // A meeting's steps sheet while it is open (editingSteps), else none.
+    Q_PROPERTY(PrepStepsSheetModel* sheet READ sheet NOTIFY sheetChanged)
 
   public:
     PrepControlsModel(AppModel& model, PrepTarget target, std::optional<QString> title = std::nullopt,
@@ -44,6 +48,7 @@ class PrepControlsModel : public QObject {
     bool leadSoft() const { return look_.lead.soft; }
     QVariantList extras() const;
     static double spacing() { return 4; }
+    PrepStepsSheetModel* sheet() const { return sheet_; }
 
     // The view is on screen: the offer is noted (once per meeting per run).
     Q_INVOKABLE void shown();
@@ -51,11 +56,13 @@ class PrepControlsModel : public QObject {
     Q_INVOKABLE void runLead();
     // An extra, by its title.
     Q_INVOKABLE void runExtra(const QString& title);
+    // The steps sheet was dismissed; what was typed there and not saved is
+    // dropped.
+    Q_INVOKABLE void closeSheet();
 
   signals:
     void changed();
-    // A meeting's "Edit prep steps…": its steps sheet is the caller's to show.
-    void stepsSheetAsked();
+    void sheetChanged();
 
   private:
     void refresh();
@@ -65,6 +72,7 @@ class PrepControlsModel : public QObject {
     std::optional<QString> title_;
     prep::PrepControlsLook look_;
     std::shared_ptr<ChangeHandler> tracking_;
+    PrepStepsSheetModel* sheet_ = nullptr;
     SoonOnce refreshSoon_{this, [this] { refresh(); }};
 };
 

@@ -8,6 +8,8 @@
 #include "model/records/PrepStepsFact.h"
 #include "people/Prep.h"
 
+#include "foundation/Observation.h"
+
 #include <QObject>
 
 namespace brx {
@@ -22,18 +24,38 @@ struct Edit {
     QString text;
 };
 
-// The edits of one model, by owner key; a child of the model.
+// The edits of one model, by owner key; a child of the model. Reading them
+// is observed like a field of the model, so a view that read them redraws
+// when any of them changes.
 class PrepStepsEdits final : public QObject {
   public:
     explicit PrepStepsEdits(AppModel* model) : QObject(model) { setObjectName(name()); }
     static QString name() { return QStringLiteral("brenvix-prep-steps-edits"); }
+
+    const TextMap<Edit>& read() {
+        registrar.access(kField);
+        return edits;
+    }
+    template <class Change> void change(Change&& work) {
+        mutateObserved(registrar, kField, edits, std::forward<Change>(work), [] {});
+    }
+
+    ObservationRegistrar registrar;
     TextMap<Edit> edits;
+    // How many editors of each owner are on screen.
+    TextMap<int> shown;
+
+  private:
+    static constexpr int kField = 0;
 };
 
-TextMap<Edit>& editsOf(AppModel& model) {
-    if (auto* found = model.findChild<QObject*>(PrepStepsEdits::name(), Qt::FindDirectChildrenOnly))
-        return static_cast<PrepStepsEdits*>(found)->edits;
-    return (new PrepStepsEdits(&model))->edits;
+PrepStepsEdits* foundEdits(AppModel& model) {
+    return static_cast<PrepStepsEdits*>(model.findChild<QObject*>(PrepStepsEdits::name(), Qt::FindDirectChildrenOnly));
+}
+
+PrepStepsEdits& editsOf(AppModel& model) {
+    if (PrepStepsEdits* found = foundEdits(model)) return *found;
+    return *new PrepStepsEdits(&model);
 }
 
 // The text within the limits: the first 1,000 characters, and never past
@@ -61,7 +83,8 @@ prep::PrepStepsEditorLook prep::prepStepsEditorLook(AppModel& model, const Perso
     PrepStepsEditorLook look;
     look.sectionTitle = QStringLiteral("My prep steps for ") + name;
     look.stored = prepStepsText(model, owner);
-    const Edit edit = editsOf(model)[key];
+    const auto found = editsOf(model).read().find(key);
+    const Edit edit = found == editsOf(model).read().end() ? Edit{} : found->second;
     if (edit.editing) {
         look.state = PrepStepsEditorLook::State::editing;
         look.text = edit.text;
@@ -84,7 +107,7 @@ prep::PrepStepsEditorLook prep::prepStepsEditorLook(AppModel& model, const Perso
 }
 
 void prep::startEditingPrepSteps(AppModel& model, const Person& owner, const QString& text) {
-    editsOf(model)[owner.key()] = Edit{true, withinLimits(text)};
+    editsOf(model).change([&](TextMap<Edit>& edits) { edits[owner.key()] = Edit{true, withinLimits(text)}; });
 }
 
 void prep::editStoredPrepSteps(AppModel& model, const Person& owner) {
@@ -92,20 +115,39 @@ void prep::editStoredPrepSteps(AppModel& model, const Person& owner) {
 }
 
 QString prep::setEditedPrepSteps(AppModel& model, const Person& owner, const QString& text) {
-    Edit& edit = editsOf(model)[owner.key()];
-    edit.text = withinLimits(text);
-    return edit.text;
+    const QString kept = withinLimits(text);
+    PrepStepsEdits& all = editsOf(model);
+    const auto it = all.edits.find(owner.key());
+    if (it == all.edits.end() || !it->second.editing) return kept;
+    if (it->second.text != kept) all.change([&](TextMap<Edit>&) { it->second.text = kept; });
+    return kept;
 }
 
-void prep::cancelPrepSteps(AppModel& model, const Person& owner) { editsOf(model).erase(owner.key()); }
+void prep::cancelPrepSteps(AppModel& model, const Person& owner) {
+    PrepStepsEdits& all = editsOf(model);
+    if (all.edits.contains(owner.key())) all.change([&](TextMap<Edit>& edits) { edits.erase(owner.key()); });
+}
 
 void prep::savePrepSteps(AppModel& model, const Person& owner) {
-    TextMap<Edit>& edits = editsOf(model);
-    const auto it = edits.find(owner.key());
-    if (it == edits.end() || !it->second.editing) return;
+    PrepStepsEdits& all = editsOf(model);
+    const auto it = all.edits.find(owner.key());
+    if (it == all.edits.end() || !it->second.editing) return;
     const QString text = it->second.text;
-    edits.erase(it);
+    all.change([&](TextMap<Edit>& edits) { edits.erase(owner.key()); });
     setPrepSteps(model, text, owner);
+}
+
+void prep::notePrepStepsEditorShown(AppModel& model, const Person& owner) { ++editsOf(model).shown[owner.key()]; }
+
+void prep::notePrepStepsEditorGone(AppModel& model, const Person& owner) {
+    // Nothing is made anew here: the model may be going itself.
+    PrepStepsEdits* all = foundEdits(model);
+    if (!all) return;
+    const auto it = all->shown.find(owner.key());
+    if (it != all->shown.end() && --it->second > 0) return;
+    if (it != all->shown.end()) all->shown.erase(it);
+    if (all->edits.contains(owner.key()))
+        all->change([&](TextMap<Edit>& edits) { edits.erase(owner.key()); });
 }
 
 prep::PrepStepsSheetLook prep::prepStepsSheetLook(const AppModel& model, const PrepTarget& target) {

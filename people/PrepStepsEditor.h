@@ -2,8 +2,10 @@
 
 // The editor of one owner's prep steps (a person or a company) and the sheet
 // of editors for a prep target. What is being edited lives here, per owner
-// key and per model, so that it outlives the view's delegate; the view only
-// draws the look and calls back.
+// key and per model, so that it outlives the view's delegate (and is
+// dropped when the owner's last editor goes); reading it is observed, so a
+// view that read the look redraws when an edit changes. The view only draws
+// the look and calls back.
 
 #include "model/records/Person.h"
 #include "model/records/PrepTarget.h"
@@ -50,6 +52,10 @@ void editStoredPrepSteps(AppModel& model, const Person& owner);
 QString setEditedPrepSteps(AppModel& model, const Person& owner, const QString& text);
 // Cancel (Escape): editing ends, nothing is stored.
 void cancelPrepSteps(AppModel& model, const Person& owner);
+// An editor of the owner came on screen, or went. What was typed and not
+// saved is dropped when the last editor of its owner goes.
+void notePrepStepsEditorShown(AppModel& model, const Person& owner);
+void notePrepStepsEditorGone(AppModel& model, const Person& owner);
 // Save: the text is stored (cleaned; an equal text stores nothing) and
 // editing ends.
 void savePrepSteps(AppModel& model, const Person& owner);

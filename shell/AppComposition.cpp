@@ -30,7 +30,11 @@
 #include "shell/MeetingEquipment.h"
 #include "agents/PrepTools.h"
 #include "people/Prep.h"
+#include "day/NextMeetingRow.h"
+#include "day/PrepToday.h"
+#include "people/PrepMeetingControls.h"
 #include "people/PrepStart.h"
+#include "people/PrepTodayRowsView.h"
 #include "people/PeopleBook.h"
 #include "people/PersonLedger.h"
 #include "data/ListSource.h"
@@ -469,6 +473,16 @@ AppWiring shell::composedAppWiring() {
         return prep::briefForAgent(model, tag, meeting, person);
     };
     agents::prepTools().refForCard = prep::prepRef;
+    day::meetingRowPrep().shows = prep::showsMeetingPrepControls;
+    day::meetingRowPrep().make = [](AppModel& model, const Meeting& meeting, QObject* parent) -> QObject* {
+        return new MeetingPrepControls(model, meeting, parent);
+    };
+    day::planAgentViews().prepRows = [](AppModel& model, QObject* parent) -> QObject* {
+        return new PrepTodayRowsModel(model, parent);
+    };
+    day::planAgentViews().startedFixes = [](AppModel& model, QObject* parent) -> QObject* {
+        return new StartedFixesLineModel(model, parent);
+    };
     w.addContextTools = [](AppModel& model, MCPToolHandlers& offered) {
         // The dossier reads the user's list through the people's ledger.
         context::LedgerReader ledger = [](const AppModel& m, const Person& person) {

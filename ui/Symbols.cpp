@@ -64,6 +64,7 @@ QString symbolGlyph(const QString& name) {
         {QStringLiteral("paperplane"), QStringLiteral("➤")},
         {QStringLiteral("sparkle"), QStringLiteral("✦")},
         {QStringLiteral("sparkles"), QStringLiteral("✦")},
+        {QStringLiteral("wand.and.sparkles"), QStringLiteral("✧")},
         {QStringLiteral("bolt"), QStringLiteral("⚡")},
         {QStringLiteral("gearshape"), QStringLiteral("⚙")},
         {QStringLiteral("magnifyingglass"), QStringLiteral("⌕")},

@@ -77,11 +77,22 @@ Item {
                     width: root.inner
                     sourceComponent: modelData === "progress" ? progressPart
                                    : modelData === "timeline" ? timelinePart
+                                   : modelData === "startedWork" ? startedWorkPart
                                    : modelData === "lines" ? linesPart
                                    : modelData === "classicHeader" ? classicHeaderPart
                                    : modelData === "waiting" ? waitingPart : tomorrowPart
                 }
             }
+        }
+    }
+
+    Component {
+        id: startedWorkPart
+        Column {
+            width: root.inner
+            spacing: 8
+            StartedFixesLine { width: root.inner; line: root.view.startedFixes }
+            PrepTodayRows { width: root.inner; rows: root.view.prepRows }
         }
     }
 

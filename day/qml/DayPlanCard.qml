@@ -87,6 +87,18 @@ CardFrame {
                 color: Theme.secondary
                 font.pointSize: Theme.bodySize * Theme.pointScale
             }
+            // The fixes handed to coding agents today, 2 below the notes.
+            Item {
+                visible: root.view.startedFixes !== null && root.view.startedFixes.shown
+                width: page.width
+                height: fixesLine.implicitHeight + 2
+                StartedFixesLine {
+                    id: fixesLine
+                    y: 2
+                    width: page.width
+                    line: root.view.startedFixes
+                }
+            }
         }
 
         NoMeetingsLine {
@@ -126,6 +138,11 @@ CardFrame {
                     }
                 }
             }
+        }
+
+        PrepTodayRows {
+            width: page.width
+            rows: root.view.prepRows
         }
 
         WontFitRow {

@@ -119,6 +119,20 @@ Item {
                     }
                 }
             }
+            // The prep controls, 2 below the lines; made while shown so the
+            // offer is noted on screen.
+            Loader {
+                readonly property var controls: root.view.prepControls ? root.view.prepControls.controls : null
+                active: controls !== null
+                visible: active
+                width: parent.width
+                height: item ? item.implicitHeight + 2 : 0
+                sourceComponent: PrepControls {
+                    y: 2
+                    width: parent ? parent.width : 0
+                    controls: root.view.prepControls.controls
+                }
+            }
         }
 
         FilledPill {

@@ -246,7 +246,9 @@ CardFrame {
             }
         }
 
-        RowLayout {
+        // The buttons; the prep controls go to a line of their own when they
+        // do not fit beside them.
+        Flow {
             spacing: 4
             Layout.fillWidth: true
             PrimaryButton {
@@ -263,7 +265,13 @@ CardFrame {
                 help: root.card ? root.card.calendarHelp : ""
                 onClicked: root.card.openCalendar()
             }
-            Item { Layout.fillWidth: true }
+            // The prep controls, made while shown so the offer is noted on
+            // screen.
+            Loader {
+                active: root.card !== null && root.card.prep.controls !== null
+                visible: active
+                sourceComponent: PrepControls { controls: root.card.prep.controls }
+            }
         }
     }
 }

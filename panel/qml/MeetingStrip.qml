@@ -85,6 +85,20 @@ Rectangle {
                     TapHandler { onTapped: root.strip.openItem(line.modelData.id) }
                 }
             }
+            // The prep controls, 2 below the items; made while shown so the
+            // offer is noted on screen.
+            Loader {
+                id: prepPlace
+                active: root.strip !== null && root.strip.prep.controls !== null
+                visible: active
+                Layout.fillWidth: true
+                Layout.topMargin: 2
+                Layout.preferredHeight: item ? item.implicitHeight : 0
+                sourceComponent: PrepControls {
+                    width: prepPlace.width
+                    controls: root.strip.prep.controls
+                }
+            }
         }
         Item {
             Layout.fillWidth: true

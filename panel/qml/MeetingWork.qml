@@ -233,6 +233,47 @@ Flickable {
                 Heading { text: root.work ? root.work.foundTitle : ""; color: Paper.sea }
                 ItemCard { rows: root.work ? root.work.prepRows : [] }
             }
+            // The prep card, while nothing was found yet.
+            Rectangle {
+                id: prepCard
+                readonly property var controls: root.work ? root.work.prep.controls : null
+                visible: root.work !== null && root.work.prepRows.length === 0 && controls !== null
+                Layout.fillWidth: true
+                implicitHeight: prepColumn.implicitHeight + 24
+                radius: 14
+                color: Theme.cardFill
+                Column {
+                    id: prepColumn
+                    x: 12
+                    y: 12
+                    width: parent.width - 24
+                    spacing: 6
+                    Text {
+                        text: root.work ? root.work.prepTitle : ""
+                        textFormat: Text.PlainText
+                        color: Paper.sea
+                        font.pointSize: 12.5 * Theme.pointScale
+                        font.weight: Font.DemiBold
+                    }
+                    Text {
+                        width: parent.width
+                        text: root.work ? root.work.prepLine : ""
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        color: Theme.secondary
+                        font.pointSize: Theme.bodySize * Theme.pointScale
+                    }
+                    // Made while shown, so the offer is noted on screen.
+                    Loader {
+                        active: prepCard.visible
+                        width: parent.width
+                        sourceComponent: PrepControls {
+                            width: prepColumn.width
+                            controls: prepCard.controls
+                        }
+                    }
+                }
+            }
             ColumnLayout {
                 visible: root.work !== null && root.work.hasNotes
                 spacing: 6

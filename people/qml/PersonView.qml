@@ -281,8 +281,7 @@ FocusScope {
                     }
                 }
 
-                // Still missing: the person's prep steps editor after the
-                // Drive files; and the person's chat block, which the chat
+                // Still missing: the person's chat block, which the chat
                 // views add between the next meeting and the sections.
 
                 Repeater {
@@ -350,6 +349,17 @@ FocusScope {
                             C.ToolTip.text: modelData.help
                             C.ToolTip.delay: 600
                         }
+                    }
+                }
+
+                // Their prep steps, after the Drive files.
+                Loader {
+                    active: root.view.prepSteps !== null
+                    visible: active
+                    width: body.width
+                    sourceComponent: PrepStepsEditor {
+                        width: body.width
+                        editor: root.view.prepSteps
                     }
                 }
 

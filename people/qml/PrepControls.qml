@@ -1,14 +1,16 @@
 import QtQuick
+import QtQuick.Controls.Basic as C
 import Brenvix
 
 // The prep buttons of a meeting or a person: the lead (a label while a prep
-// runs, else the main button) and the extras beside it.
+// runs, else the main button) and the extras beside it; a meeting's prep
+// steps open in a popover under the row.
 Item {
     id: root
 
     property PrepControlsModel controls
 
-    implicitWidth: 460
+    implicitWidth: row.implicitWidth + row.spacing + extras.implicitWidth
     implicitHeight: Math.max(row.implicitHeight, extras.implicitHeight)
 
     Component.onCompleted: if (root.controls) root.controls.shown()
@@ -53,5 +55,26 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         extras: root.controls ? root.controls.extras : []
         onTriggered: (title, choice) => root.controls.runExtra(title)
+    }
+
+    // The meeting's steps sheet, made while it is open.
+    Loader {
+        active: root.controls !== null && root.controls.sheet !== null
+        sourceComponent: Item {
+            C.Popup {
+                parent: root
+                y: root.height + 4
+                visible: true
+                padding: 0
+                closePolicy: C.Popup.CloseOnEscape | C.Popup.CloseOnPressOutside
+                onClosed: root.controls.closeSheet()
+                background: Rectangle {
+                    radius: 12
+                    color: Paper.panelOpaqueSurface
+                    border.color: Theme.hairline
+                }
+                contentItem: PrepStepsSheet { sheet: root.controls.sheet }
+            }
+        }
     }
 }

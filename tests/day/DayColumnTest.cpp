@@ -69,6 +69,28 @@ TEST(DayColumn, Words) {
     EXPECT_EQ(day::tomorrowLine({first, second, second}), q("3 meetings, the first at ") + time + q(": Standup"));
 }
 
+// While the plan is due, a meeting still to prep today brings the
+// started-work block right under the timeline, in both looks; once the plan
+// has started it goes.
+TEST(DayColumn, StartedWorkBlock) {
+    for (const bool classic : {false, true}) {
+        ColumnDay d(10, 0);
+        d.model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        d.model.core().setMeetings({test::halfHourMeeting(q("Renewal"), at(11, 0), {q("dana@acme.example")})});
+        d.model.day().setPlanStartedDay(std::nullopt);
+        d.look(classic, false);
+        ASSERT_TRUE(d.model.isPlanDue());
+        std::vector<Section> sections = d.column().sections;
+        const auto timeline = std::ranges::find(sections, Section::timeline);
+        ASSERT_NE(timeline, sections.end());
+        ASSERT_NE(timeline + 1, sections.end());
+        EXPECT_EQ(*(timeline + 1), Section::startedWork) << classic;
+        d.model.markPlanStarted();
+        sections = d.column().sections;
+        EXPECT_EQ(std::ranges::find(sections, Section::startedWork), sections.end()) << classic;
+    }
+}
+
 TEST(DayColumn, SectionsOfEachLook) {
     const struct {
         bool classic;

@@ -2,6 +2,9 @@
 
 #include "people/PrepControls.h"
 #include "people/PrepControlsView.h"
+#include "people/PrepMeetingControls.h"
+#include "people/PrepStepsEditorView.h"
+#include "people/PrepTodayRowsView.h"
 
 #include "foundation/AppFolder.h"
 #include "model/records/PrepKey.h"
@@ -11,17 +14,27 @@
 #include "model/CoreState.h"
 #include "model/DayTextFormat.h"
 #include "model/DayState.h"
+#include "model/FixRecords.h"
 #include "model/ListState.h"
+#include "model/PromiseRef.h"
 #include "model/SourcesState.h"
 #include "model/Toast.h"
 #include "tests/support/Files.h"
+#include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
+#include "platform/LinkOpener.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/Text.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QSignalSpy>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -310,8 +323,9 @@ TEST_F(PrepStartTest, ControlsViewFollowsThePrepAndRunsWhatIsPressed) {
     PrepControlsModel view(*model, meeting);
     EXPECT_FALSE(view.leadIsLabel());
     EXPECT_EQ(view.leadText(), q("Prep with Claude Code"));
-    ASSERT_EQ(view.extras().size(), 1);
+    ASSERT_EQ(view.extras().size(), 2);
     EXPECT_EQ(view.extras()[0].toMap()[q("title")].toString(), q("Copy brief"));
+    EXPECT_EQ(view.extras()[1].toMap()[q("title")].toString(), q("Edit prep steps…"));
 
     view.shown();
     EXPECT_EQ(model->day().prepOffered.count(q("ev-renewal")), 1u);
@@ -332,6 +346,190 @@ TEST_F(PrepStartTest, ControlsViewFollowsThePrepAndRunsWhatIsPressed) {
     const std::size_t before = opened.size();
     view.runLead();
     EXPECT_EQ(opened.size(), before) << "the label starts nothing";
+}
+
+// "Edit prep steps…" opens a meeting's sheet beside its controls (once, and
+// closing it drops what was typed there); a person's asks for the person's
+// own editor and opens no sheet.
+TEST_F(PrepStartTest, EditingStepsFromTheControls) {
+    PrepControlsModel meeting(*model, PrepTarget::forMeeting(renewal()));
+    QSignalSpy sheets(&meeting, &PrepControlsModel::sheetChanged);
+    meeting.runExtra(q("Edit prep steps…"));
+    ASSERT_NE(meeting.sheet(), nullptr);
+    PrepStepsSheetModel* sheet = meeting.sheet();
+    meeting.runExtra(q("Edit prep steps…"));
+    EXPECT_EQ(meeting.sheet(), sheet);
+    ASSERT_FALSE(sheet->editorModels().empty());
+    const Person first = sheet->editorModels()[0]->owner();
+    sheet->editorModels()[0]->type(q("Check the pilot"));
+    meeting.closeSheet();
+    EXPECT_EQ(meeting.sheet(), nullptr);
+    EXPECT_EQ(sheets.count(), 2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(PrepStepsEditorModel(*model, first, false).state(), q("adding"));
+
+    const Person dana{q("Dana Ross"), q("dana@acme.com"), std::nullopt};
+    PrepControlsModel person(*model, PrepTarget::forPerson(dana));
+    person.runExtra(q("Edit prep steps…"));
+    EXPECT_EQ(person.sheet(), nullptr);
+    EXPECT_EQ(model->day().prepStepsEditing(), dana.key());
+}
+
+// A meeting's views hold its controls from half an hour before the start
+// until it starts, and after that while a prep of it runs.
+TEST_F(PrepStartTest, MeetingControlsComeAndGoWithTheOffer) {
+    Meeting m = renewal();
+    m.start = kNow + 1801;
+    MeetingPrepControls place(*model, m);
+    EXPECT_EQ(place.controls(), nullptr);
+    test::setNow(*model, kNow + 1);
+    QCoreApplication::processEvents();
+    ASSERT_NE(place.controls(), nullptr);
+    test::setNow(*model, kNow + 1801);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(place.controls(), nullptr) << "started";
+    model->day().setPreppingIn({{prepKey(PrepTarget::forMeeting(m)), LoopSource::codex}});
+    QCoreApplication::processEvents();
+    ASSERT_NE(place.controls(), nullptr);
+    EXPECT_EQ(place.controls()->leadText(), q("Prepping in Codex"));
+}
+
+// The plan's rows: every meeting still to come today but the one of the
+// moment that is offered prep, a button for the first agent only (or where
+// the prep runs), and a start from the plan.
+TEST_F(PrepStartTest, PlanRows) {
+    Meeting later = renewal();
+    later.id = q("ev-later");
+    later.title = q("Pricing");
+    later.start = kNow + 2 * 3600;
+    later.end = later.start + 1800;
+    Meeting intro = later;
+    intro.id = q("ev-intro");
+    intro.title = q("Intro");
+    intro.start = kNow + 3 * 3600;
+    intro.end = intro.start + 1800;
+    model->core().setMeetings({renewal(), later, intro});
+    model->day().setPreppingIn({{prepKey(PrepTarget::forMeeting(intro)), LoopSource::codex}});
+
+    const auto ids = [](const std::vector<prep::PrepTodayRow>& rows) {
+        std::vector<QString> out;
+        for (const prep::PrepTodayRow& row : rows) out.push_back(row.meeting.id);
+        return out;
+    };
+    std::vector<prep::PrepTodayRow> rows = prep::prepTodayRows(*model);
+    EXPECT_EQ(ids(rows), (std::vector<QString>{q("ev-later"), q("ev-intro")})) << "the meeting of the moment has its card";
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].button, q("Copy brief"));
+    EXPECT_EQ(rows[0].help, q("Copy a brief on this meeting (what's owed both ways, where things stand, shared files) "
+                              "to paste into any agent"));
+    EXPECT_EQ(rows[1].prepping, q("Prepping in Codex"));
+    EXPECT_TRUE(rows[1].button.isEmpty());
+
+    handlers(true, false, false, false);
+    model->core().mutatePrefs([](Preferences& p) { p.codingAgent = q("claudeCode"); });
+    rows = prep::prepTodayRows(*model);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].button, q("Prep"));
+    EXPECT_TRUE(rows[0].help.startsWith(q("Open Claude Code with a brief on this meeting")));
+    EXPECT_TRUE(rows[0].help.endsWith(q("send it there"))) << "not the controls' Return";
+
+    PrepTodayRowsModel view(*model);
+    view.prep(q("ev-intro"));
+    EXPECT_TRUE(copied.isEmpty()) << "a row whose prep runs has no button";
+    view.prep(q("ev-later"));
+    EXPECT_FALSE(copied.isEmpty());
+    ASSERT_EQ(prepped().size(), 1u);
+    EXPECT_EQ(prepped()[0].title, q("Pricing"));
+}
+
+// The started-fixes line: none without fixes, a button with one or several
+// open fix cards, a plain line once they are all closed.
+TEST_F(PrepStartTest, StartedFixesLine) {
+    EXPECT_FALSE(prep::startedFixesLineLook(*model).shown);
+    std::vector<Loop> cards;
+    std::vector<Activity> log;
+    for (const char* id : {"a", "b", "c"}) {
+        Loop card = test::fixCard(q(id), q("Fix it"));
+        CloudRun run;
+        run.agentName = q("Codex");
+        run.startedAt = kNow - 3600;
+        card.promise->cloudRun = run;
+        Activity started;
+        started.id = card.id + q("@start");
+        started.at = kNow - 3600;
+        started.kind = Activity::Kind::fixStarted;
+        started.card = card;
+        cards.push_back(card);
+        log.push_back(started);
+    }
+    model->list().setActivity(log);
+    struct Row {
+        int open;
+        bool button;
+        QString help;
+    };
+    const Row rows[] = {{3, true, q("Show those 3 fix cards, one at a time")},
+                        {1, true, q("Show the fix card")},
+                        {0, false, QString()}};
+    for (const Row& row : rows) {
+        std::vector<Loop> listed = cards;
+        for (std::size_t i = std::size_t(row.open); i < listed.size(); ++i) listed[i].status = Loop::Status::done;
+        model->core().setLoops(listed);
+        const prep::StartedFixesLineLook look = prep::startedFixesLineLook(*model);
+        EXPECT_TRUE(look.shown) << row.open;
+        EXPECT_TRUE(look.text.startsWith(q("Started "))) << row.open;
+        EXPECT_EQ(look.button, row.button) << row.open;
+        EXPECT_EQ(look.help, row.help) << row.open;
+    }
+}
+
+// Through the real xdg-open to a handler registered for Claude Code's links
+// in this home: one link, with the working folder and the tool prompt,
+// which names the brief tool and none of the guests.
+TEST_F(PrepStartTest, ClaudeCodeOpensThroughTheDesktopsHandler) {
+    if (QStandardPaths::findExecutable(q("xdg-open")).isEmpty()) {
+        GTEST_SKIP() << "no xdg-open";
+    }
+    const QString got = home() + q("/opened");
+    const QString handler = home() + q("/handler.sh");
+    test::put(handler, QByteArray("#!/bin/sh\nprintf '%s\\n' \"$1\" >> ") + QFile::encodeName(got) + "\n");
+    QFile::setPermissions(handler, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QDir().mkpath(dataHome() + q("/applications"));
+    test::put(dataHome() + q("/applications/fake-claude.desktop"),
+                    QByteArray("[Desktop Entry]\nType=Application\nName=Fake Claude\nExec=") +
+                        QFile::encodeName(handler) + " %u\nMimeType=x-scheme-handler/claude-cli;\n");
+    test::put(configHome() + q("/mimeapps.list"),
+                    "[Default Applications]\nx-scheme-handler/claude-cli=fake-claude.desktop\n");
+    // The plain desktop of xdg-open, which asks the handler lists above.
+    const test::ScopedEnv display("DISPLAY", ":97");
+    const test::ScopedEnv dataDirs("XDG_DATA_DIRS", QFile::encodeName(dataHome()));
+    const test::ScopedEnv desktop("XDG_CURRENT_DESKTOP", "");
+    const test::ScopedEnv session("DESKTOP_SESSION", "");
+    const test::ScopedEnv kde("KDE_FULL_SESSION", "");
+    const test::ScopedEnv browser("BROWSER", "");
+    const LinkHandler saved = linkHandler();
+    linkHandler() = [](const QUrl& url) { return openWithDesktop(url); };
+    model->agents().openClaudeLink = [](const Url& url) { return openLink(url); };
+
+    handlers(true, false, false, false);
+    toolAccess("claudeCode");
+    EXPECT_TRUE(prep::startPrep(*model, PrepTarget::forMeeting(renewal()), CodingAgent::claudeCode, false));
+    const QDeadlineTimer deadline(20000);
+    while (!test::contents(got).endsWith('\n') && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    linkHandler() = saved;
+
+    const QStringList lines = QString::fromUtf8(test::contents(got)).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1) << "one link";
+    EXPECT_EQ(QUrl(lines[0]).scheme(), q("claude-cli"));
+    const QString decoded = QUrl::fromPercentEncoding(lines[0].toUtf8());
+    const QString folder = dataHome() + q("/Brenvix/prep");
+    EXPECT_TRUE(decoded.contains(q("cwd=") + folder + u'&')) << decoded.toStdString();
+    EXPECT_EQ(test::fileMode(folder), 0700u);
+    EXPECT_TRUE(decoded.contains(q("get_brief"))) << decoded.toStdString();
+    EXPECT_FALSE(decoded.contains(q("Dana")));
+    EXPECT_EQ(prepped().size(), 1u);
 }
 
 } // namespace

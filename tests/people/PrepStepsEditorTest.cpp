@@ -1,4 +1,5 @@
 #include "people/PrepStepsEditor.h"
+#include "people/PrepStepsEditorView.h"
 
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -8,7 +9,9 @@
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace brx::prepStepsEditorTest {
 namespace {
@@ -102,6 +105,56 @@ TEST_F(PrepStepsEditorTest, SheetOwners) {
     const auto owners = prep::prepStepsSheetLook(model, PrepTarget::forMeeting(m)).owners;
     ASSERT_EQ(owners.size(), 1u);
     EXPECT_EQ(prep::prepOwnerName(owners[0]), q("Pat"));
+}
+
+// An editor on screen takes up a request for its owner as it is made; two
+// editors of one owner show one edit, which goes with the last of them.
+TEST_F(PrepStepsEditorTest, EditorViewsFollowRequestsAndShareOneEdit) {
+    prep::setPrepSteps(model, q("Ask about seats"), kDana);
+    auto page = std::make_unique<PrepStepsEditorModel>(model, kDana, false);
+    EXPECT_EQ(page->state(), q("showing"));
+
+    model.day().setPrepStepsEditing(kDana.key());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page->state(), q("editing"));
+    EXPECT_EQ(page->text(), q("Ask about seats"));
+    EXPECT_EQ(model.day().prepStepsEditing(), std::nullopt);
+
+    auto other = std::make_unique<PrepStepsEditorModel>(model, kDana, false);
+    EXPECT_EQ(page->type(QString(1200, u'x')).size(), 1000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(other->text().size(), 1000);
+    EXPECT_EQ(other->status(), q("0 characters left"));
+    other.reset();
+    EXPECT_EQ(page->state(), q("editing")) << "one editor of the owner is still shown";
+    page.reset();
+
+    const PrepStepsEditorModel again(model, kDana, false);
+    EXPECT_EQ(again.state(), q("showing")) << "what was typed went with the editors";
+    EXPECT_EQ(again.stored(), q("Ask about seats"));
+}
+
+// The sheet opens with its first owner, the company, ready for typing; a
+// save there shows the steps and leaves the others offering to add.
+TEST_F(PrepStepsEditorTest, SheetStartsWithTheFirstOwnerEditing) {
+    Meeting m;
+    m.id = q("m");
+    m.attendees = {Meeting::Attendee{q("Dana Ross"), q("dana@acme.com"), std::nullopt, false},
+                   Meeting::Attendee{q("Pat"), q("pat@gmail.com"), std::nullopt, false}};
+    const PrepStepsSheetModel sheet(model, PrepTarget::forMeeting(m));
+    ASSERT_EQ(sheet.editorModels().size(), 3u);
+    PrepStepsEditorModel& company = *sheet.editorModels()[0];
+    EXPECT_EQ(company.owner().key(), q("org:acme.com"));
+    EXPECT_EQ(company.state(), q("editing"));
+    EXPECT_EQ(sheet.editorModels()[1]->state(), q("adding"));
+    EXPECT_EQ(sheet.editorModels()[2]->state(), q("adding"));
+
+    company.type(q("Check the pilot"));
+    company.save();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(company.state(), q("showing"));
+    EXPECT_EQ(company.stored(), q("Check the pilot"));
+    EXPECT_EQ(prep::prepStepsText(model, kAcme), q("Check the pilot"));
 }
 
 } // namespace
