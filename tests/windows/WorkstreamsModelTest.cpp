@@ -1,4 +1,5 @@
 #include "windows/WorkstreamsModel.h"
+#include "windows/WorkstreamAnswers.h"
 
 #include "ai/TextModel.h"
 #include "foundation/Keychain.h"

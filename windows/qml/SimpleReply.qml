@@ -1,0 +1,151 @@
+import QtQuick
+import Brenvix
+
+// The reply box of the compact item card (windows/SimpleReply.h): the line
+// that says where the reply goes with the look-first label at its end, then
+// the editor over the coral marks of its flagged words. The box grows with
+// the reply; Escape leaves the editor and keeps the text.
+Column {
+    id: root
+    required property SimpleItemCardModel card
+    readonly property bool showsLine: card.recipientsLine !== "" || card.lookLabel !== ""
+    spacing: 6
+
+    Item {
+        width: parent.width
+        height: Math.max(recipients.visible ? recipients.height : 0, label.height)
+        visible: root.showsLine
+        LookMarked {
+            id: recipients
+            objectName: "recipients"
+            width: parent.width - (label.visible ? label.width + 12 : 0)
+            height: implicitHeight
+            visible: root.card.recipientsLine !== ""
+            text: root.card.recipientsLine
+            spans: root.card.recipientSpans
+            pulse: root.card.lookPulse
+            tint: Paper.coral
+            color: Theme.inkSecondary
+            font.pointSize: Theme.captionSize * Theme.pointScale
+        }
+        // The look-first label: the reason, then for three seconds after a
+        // first Ctrl+Return the hint to press it again.
+        Item {
+            id: label
+            objectName: "lookLabel"
+            anchors.right: parent.right
+            width: labelText.implicitWidth + 12
+            height: labelText.implicitHeight + 4
+            visible: root.card.lookLabel !== ""
+            Accessible.name: root.card.lookLabelAccessible
+            Rectangle {
+                id: flash
+                anchors.fill: parent
+                radius: 5
+                color: Paper.coral
+                opacity: 0
+            }
+            Text {
+                id: labelText
+                x: 6
+                y: 2
+                text: Kit.glyph("eye") + " " + root.card.lookLabel
+                textFormat: Text.PlainText
+                color: Paper.coral
+                font.pointSize: 12.5 * Theme.pointScale
+            }
+            Connections {
+                target: root.card
+                function onChanged() {
+                    if (root.card.lookPulse !== label.seenPulse) {
+                        label.seenPulse = root.card.lookPulse
+                        pulse.restart()
+                    }
+                }
+            }
+            property int seenPulse: root.card.lookPulse
+            SequentialAnimation {
+                id: pulse
+                NumberAnimation { target: flash; property: "opacity"; to: 0.2; duration: 300; easing.type: Easing.InOutQuad }
+                NumberAnimation { target: flash; property: "opacity"; to: 0; duration: 300; easing.type: Easing.InOutQuad }
+            }
+        }
+    }
+
+    // The box: the sizing text gives it its height, the marks lie under the
+    // editor's words, the editor draws the text.
+    Rectangle {
+        id: box
+        objectName: "replyBox"
+        width: parent.width
+        height: Math.max(sizing.implicitHeight, 74) + 20
+        radius: 10
+        color: Theme.solidFill
+        border.width: 1
+        border.color: editor.activeFocus ? Paper.sea : Theme.hairline
+        opacity: root.card.replyOpacity
+        enabled: root.card.replyEnabled
+        Accessible.name: root.card.replyLabel
+
+        Text {
+            id: sizing
+            x: 11
+            y: 10
+            width: parent.width - 22
+            visible: false
+            text: root.card.sizingText
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font: editor.font
+            leftPadding: 5
+            rightPadding: 5
+            bottomPadding: 4
+        }
+        LookMarked {
+            objectName: "draftMarks"
+            x: editor.x + editor.leftPadding
+            y: editor.y + editor.topPadding
+            width: editor.width - editor.leftPadding - editor.rightPadding
+            height: editor.contentHeight
+            visible: root.card.draftSpans.length > 0
+            text: root.card.sizingText
+            spans: root.card.draftSpans
+            pulse: root.card.lookPulse
+            drawsText: false
+            tint: Paper.coral
+            font: editor.font
+        }
+        TextEdit {
+            id: editor
+            objectName: "replyEditor"
+            x: 11
+            y: 10
+            width: parent.width - 22
+            height: parent.height - 20
+            leftPadding: 5
+            rightPadding: 5
+            bottomPadding: 4
+            text: root.card.draft
+            textFormat: TextEdit.PlainText
+            wrapMode: TextEdit.Wrap
+            selectByMouse: true
+            color: Theme.primary
+            selectionColor: Paper.sea
+            font.family: "serif"
+            font.pointSize: 17 * Theme.pointScale
+            readOnly: !root.card.replyEnabled
+            Accessible.name: root.card.replyLabel
+            onTextChanged: if (text !== root.card.draft) root.card.setDraft(text)
+            onActiveFocusChanged: root.card.setEditing(activeFocus)
+            Keys.onEscapePressed: (event) => {
+                event.accepted = true
+                root.card.leave()
+                editor.focus = false
+            }
+            Connections {
+                target: root.card
+                function onEditAsked() { editor.forceActiveFocus() }
+            }
+        }
+    }
+}
