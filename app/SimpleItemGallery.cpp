@@ -14,7 +14,12 @@
 #include "model/CoreState.h"
 #include "model/LookFirstConfirm.h"
 #include "model/SourcesState.h"
+#include "windows/NoticeStrip.h"
 #include "windows/SimpleItemCard.h"
+#include "model/DayState.h"
+#include "model/Problems.h"
+#include "model/records/HeldTime.h"
+#include "model/records/MovedHold.h"
 
 namespace simpleitemgallery {
 
@@ -132,6 +137,51 @@ const GalleryCases simpleItemCases{[] {
     SimpleItemCard { id: shown; anchors.fill: parent; card: root.card }
     Component.onCompleted: Qt.callLater(shown.openMore)
 })"),
+    };
+}};
+
+// The notice strip over a strip of window paper: a failure with its fix, and
+// a meeting that landed on a hold (its title outside text).
+enum class NoticeState { problem, holdClash };
+
+QVariantMap noticeFixture(QObject& owner, NoticeState state) {
+    const brx::Timestamp now = galleryDayAt(10, 0);
+    brx::AppModel* model = galleryDayModel(owner, now);
+    if (state == NoticeState::problem) {
+        model->recordProblem(QStringLiteral("Google sign-in needs renewing. Reconnect in Settings \u2192 Accounts."),
+                             brx::ErrorSource{brx::ErrorSource::Kind::google, QStringLiteral("robin@acme.com")});
+    } else {
+        brx::HeldTime hold{QStringLiteral("ev1"), QStringLiteral("Focus <b>time</b>"), now + 3600, now + 7200,
+                           QStringLiteral("c1"), false};
+        model->day().setHeldTimes({hold});
+        model->day().setHoldClash(brx::MovedHold{QStringLiteral("ev1"), QStringLiteral("robin@acme.com"),
+                                                 brx::DateInterval{now + 3600, 3600},
+                                                 brx::DateInterval{now + 5 * 3600, 3600}});
+    }
+    auto* strip = new brx::windows::NoticeStripModel(*model, &owner);
+    return {{QStringLiteral("strip"), QVariant::fromValue(strip)}};
+}
+
+ComponentCase noticeCase(const char* state, NoticeState s) {
+    return {QStringLiteral("SimpleNotice"),
+            QString::fromLatin1(state),
+            QStringLiteral("NoticeStrip"),
+            [s](QObject& owner) { return noticeFixture(owner, s); },
+            QSize(kPaneWidth + 32, 96),
+            galleryQml(R"(Rectangle {
+    id: root
+    width: 640
+    height: 64
+    color: Theme.windowPaper
+    property NoticeStripModel strip
+    NoticeStrip { width: parent.width; strip: root.strip }
+})")};
+}
+
+const GalleryCases noticeCases{[] {
+    return std::vector<ComponentCase>{
+        noticeCase("problem", NoticeState::problem),
+        noticeCase("holdClash", NoticeState::holdClash),
     };
 }};
 

@@ -9,6 +9,8 @@ Item {
     id: root
     required property NoticeStripModel strip
     readonly property color tone: strip.failure ? Paper.dusk : Paper.sea
+    // The symbol in the same colour, lifted where the surface is dark.
+    readonly property color ink: strip.failure ? Paper.duskInk : Paper.sea
     implicitHeight: strip.shown ? Math.max(44, row.implicitHeight + 16) : 0
     height: implicitHeight
     clip: true
@@ -30,9 +32,12 @@ Item {
         y: (root.height - height) / 2
         width: root.width - 16 - 8
         spacing: 8
-        // Each notice comes in afresh.
+        // Each notice that comes later moves in afresh; the first one is
+        // simply there.
         property string shownId: root.strip.noticeId
-        onShownIdChanged: if (shownId !== "") arrive.restart()
+        property bool settled: false
+        Component.onCompleted: Qt.callLater(() => settled = true)
+        onShownIdChanged: if (settled && shownId !== "") arrive.restart()
         ParallelAnimation {
             id: arrive
             NumberAnimation { target: row; property: "opacity"; from: 0; to: 1; duration: Appearance.reduceMotion ? 150 : 300; easing.type: Easing.InOutQuad }
@@ -45,7 +50,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             text: Kit.glyph(root.strip.symbol)
             textFormat: Text.PlainText
-            color: root.tone
+            color: root.ink
             font.pointSize: 13 * Theme.pointScale
             Accessible.ignored: true
         }
