@@ -1,9 +1,9 @@
 // The gallery's pictures of the simple look's compact item card: a mail
 // reply with its draft; the same draft with an amount right after a first
-// Ctrl+Return (the marks and the hint); an agent's edit with its diff and
-// work line; an agent's question; a mail reply copied to others with the
-// More menu open; and every outside text carrying markup, which must show as
-// text on one line and load nothing.
+// Ctrl+Return (the marks and the hint); an agent's edit with its diff; an
+// agent's question; a mail reply copied to others with the More menu open;
+// a meeting's recap with its draft; and every outside text carrying markup,
+// which must show as text and load nothing.
 
 #include "app/GalleryDay.h"
 #include "app/GalleryMailReply.h"
@@ -26,7 +26,7 @@ namespace simpleitemgallery {
 constexpr int kPaneWidth = 640;
 constexpr int kPaneHeight = 640;
 
-enum class CardState { reply, lookFirst, agentDiff, question, copied, markup };
+enum class CardState { reply, lookFirst, agentDiff, question, copied, markup, recap };
 
 brx::Loop cardItem(CardState state, brx::Timestamp now) {
     brx::Loop l = galleryMailReply(QStringLiteral("gmail:t1"), now - 1800);
@@ -69,6 +69,20 @@ brx::Loop cardItem(CardState state, brx::Timestamp now) {
                             {QStringLiteral("release"), QStringLiteral("Wait for the freeze")}};
         agent.questions = brx::AgentQuestionList{question};
         l.agent = agent;
+        break;
+    }
+    case CardState::recap: {
+        l = galleryDayCard(QStringLiteral("recap:m1"), brx::LoopKind::recap, brx::LoopSource::granola,
+                           "Send the recap of the budget review", "Budget review", now - 600);
+        brx::RecapRef recap;
+        recap.meeting = QStringLiteral("Budget review");
+        recap.meetingEnd = now - 900;
+        recap.to = {{QStringLiteral("Dana Whitfield"), QStringLiteral("dana@acme.com")}};
+        recap.account = QStringLiteral("robin@acme.com");
+        recap.emailSent = false;
+        l.recap = recap;
+        l.draft = QStringLiteral("Thanks all. We keep the launch budget at last year's level; Dana sends the "
+                                 "numbers by Friday and we meet again next week.");
         break;
     }
     case CardState::markup: {
@@ -128,6 +142,7 @@ const GalleryCases simpleItemCases{[] {
         cardCase("agentDiff", CardState::agentDiff),
         cardCase("question", CardState::question),
         cardCase("markup", CardState::markup),
+        cardCase("recap", CardState::recap),
         cardCase("more", CardState::copied, R"(Rectangle {
     id: root
     width: 640

@@ -2,6 +2,8 @@
 
 #include "agents/AgentGlance.h"
 #include "agents/AgentQuestionsModel.h"
+#include "agents/HandoffSteps.h"
+#include "agents/HandoffStepsModel.h"
 #include "agents/NextPromptComposer.h"
 #include "card/AgentAnswerRow.h"
 #include "card/DiffDetail.h"
@@ -137,6 +139,7 @@ void SimpleItemCardModel::refresh() {
     if (!item) {
         sections_ = {};
         header_ = {};
+        steps_.clear();
         actions_ = {};
         more_.clear();
         remakeParts();
@@ -165,6 +168,7 @@ void SimpleItemCardModel::refresh() {
         detailMore_ = diff.more.value_or(QString());
         detailSpoken_ = diff.spoken;
     }
+    steps_ = sections_.steps && item->steps ? agents::stepRows(*item->steps) : QVariantList();
     actions_ = list::simpleActions(model_, *item);
     more_ = moreMenu(model_, *item);
     primaryEnabled_ = windows::primaryEnabled(model_, *item);
@@ -354,6 +358,13 @@ int SimpleItemCardModel::moreKeyIndex(const QString& text) const {
 }
 
 void SimpleItemCardModel::setMoreAnchor(QObject* view) { body_.setMoreAnchor(view); }
+
+void SimpleItemCardModel::setStep(int index, bool done) {
+    const QString id = body_.loopId();
+    if (id.isEmpty() || index < 0 || index >= steps_.size())
+        return;
+    agents::setHandoffStep(model_, id, index, done);
+}
 
 QVariantList SimpleItemCardModel::laterEntries() const {
     QVariantList out;

@@ -7,8 +7,6 @@
 // host's item body: the typed reply, the look-first marks and every press
 // go through the body, so the panel layout and this card share one state.
 // QML: SimpleItemCard (windows/qml).
-//
-// Still missing: the hand-off steps of promises and hand-offs in the card.
 
 #include "list/SimpleActions.h"
 #include "windows/SimpleActionBar.h"
@@ -77,6 +75,10 @@ class SimpleItemCardModel : public QObject {
     // "drafting", "reply" or "".
     Q_PROPERTY(QString replySection READ replySection NOTIFY changed)
     Q_PROPERTY(bool showsBrief READ showsBrief NOTIFY changed)
+    // A promise's or hand-off's steps (agents::stepRows), an empty list
+    // included.
+    Q_PROPERTY(bool showsSteps READ showsSteps NOTIFY changed)
+    Q_PROPERTY(QVariantList steps READ steps NOTIFY changed)
     Q_PROPERTY(QString writingText READ writingText CONSTANT)
 
     // The header block.
@@ -156,6 +158,8 @@ class SimpleItemCardModel : public QObject {
     bool showsPromptComposer() const { return sections_.promptComposer; }
     QString replySection() const;
     bool showsBrief() const { return sections_.brief; }
+    bool showsSteps() const { return sections_.steps; }
+    QVariantList steps() const { return steps_; }
     static QString writingText() { return QStringLiteral("Writing a draft\u2026"); }
 
     QString avatarName() const { return header_.avatarName; }
@@ -231,6 +235,8 @@ class SimpleItemCardModel : public QObject {
     Q_INVOKABLE int moreKeyIndex(const QString& text) const;
     // The More button lends itself for the Later menu while it is shown.
     Q_INVOKABLE void setMoreAnchor(QObject* view);
+    // A step ticked off or opened again.
+    Q_INVOKABLE void setStep(int index, bool done);
     // The Later menu's entries (maps with "title" and "help") and a pick.
     Q_INVOKABLE QVariantList laterEntries() const;
     Q_INVOKABLE void pickLater(int index);
@@ -261,6 +267,7 @@ class SimpleItemCardModel : public QObject {
     SimpleCardSections sections_;
     SimpleHeader header_;
     QVariantList detailRows_;
+    QVariantList steps_;
     QString detailHeader_;
     QString detailMore_;
     QString detailSpoken_;

@@ -15,6 +15,22 @@ Item {
 
     function openMore() { bar.openMore() }
 
+    // Another item fades in over where the last one stood; the first one
+    // is simply there.
+    readonly property string shownId: card.loopId
+    property bool settled: false
+    Component.onCompleted: Qt.callLater(() => settled = true)
+    onShownIdChanged: if (settled && shownId !== "") swap.restart()
+    NumberAnimation {
+        id: swap
+        target: root
+        property: "opacity"
+        from: 0
+        to: 1
+        duration: Appearance.reduceMotion ? 150 : 300
+        easing.type: Easing.InOutQuad
+    }
+
     Flickable {
         id: scroller
         anchors { left: parent.left; right: parent.right; top: parent.top; bottom: divider.top }
@@ -87,6 +103,13 @@ Item {
                     visible: active && root.card.wroteAgain.shown
                     sourceComponent: WroteAgainLine { line: root.card.wroteAgain }
                 }
+            }
+
+            HandoffStepsView {
+                width: parent.width
+                visible: root.card.showsSteps
+                steps: root.card.steps
+                toggle: (index, done) => root.card.setStep(index, done)
             }
 
             Column {
