@@ -57,6 +57,13 @@ SimpleItemCardModel::SimpleItemCardModel(AppModel& model, ItemBody& body, QObjec
     ListState& list = model_.list();
     connect(&list, &ListState::rewritingLoopIDChanged, this, &SimpleItemCardModel::refresh);
     connect(&list, &ListState::draftingLoopIDsChanged, this, &SimpleItemCardModel::refresh);
+    // The menu's Send (Ctrl+Return, which the menu bar takes first) is the
+    // card's Ctrl+Return while the card shows.
+    seenSendAsked_ = list.menu().sendAsked;
+    connect(&list, &ListState::menuChanged, this, [this] {
+        if (body_.answerSendCommand(seenSendAsked_) && !body_.panel())
+            ctrlReturn();
+    });
     tick_.setInterval(kLabelTickMs);
     connect(&tick_, &QTimer::timeout, this, &SimpleItemCardModel::refreshLabel);
     refresh();

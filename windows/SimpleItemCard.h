@@ -281,6 +281,8 @@ class SimpleItemCardModel : public QObject {
     QString recipientsLine_;
     std::optional<QString> recipientMark_;
     QString lookLabel_;
+    // The menu's Send command count this card has answered.
+    qint64 seenSendAsked_ = 0;
     // Ticks while a second press can still act, so the hint drops off.
     QTimer tick_;
     AgentWorkLineModel* workLine_ = nullptr;

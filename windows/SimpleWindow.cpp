@@ -316,11 +316,13 @@ void SimpleWindowModel::refresh() {
         else if (focused)
             paneId = focused->id;
     }
-    // The pane gives its body no chosen flag: the body takes Ctrl+Return
-    // unless its item is the one shown elsewhere.
+    // The compact card gets no chosen flag: it takes Ctrl+Return unless its
+    // item is the one shown elsewhere. The panel layout counts the pane's
+    // item as the chosen one, as it always has.
     panelLayout_ = usesPanelLayout(model_.core().prefs());
     itemBody_->body().setPanel(panelLayout_);
     itemBody_->setLoopId(paneId);
+    itemBody_->body().setChosen(panelLayout_ && !paneId.isEmpty() ? std::optional<bool>(true) : std::nullopt);
     const double wordsWidth = page_.isEmpty() && !previousView ? 360 : 0;
     // A move of the focus leaves the header's words as they are.
     if (wordsStale_ || wordsWidth != wordsWidth_) {

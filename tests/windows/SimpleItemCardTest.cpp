@@ -18,6 +18,7 @@
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/LookFirstConfirm.h"
+#include "model/records/MenuState.h"
 #include "state/Preferences.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/LoopFixtures.h"
@@ -326,6 +327,27 @@ TEST(SimpleItemCard, CtrlReturnTwiceOnADraftWithAnAmountPointsFirstThenSends) {
     EXPECT_TRUE(window.card()->lookLabel().contains(q("again")));
 
     EXPECT_TRUE(window.key(nullptr, Qt::Key_Return, Qt::ControlModifier, QString(), false));
+    EXPECT_NE(w.status(item.id), Loop::Status::open);
+}
+
+TEST(SimpleItemCard, TheMenusSendIsTheCardsCtrlReturnAndActsOnce) {
+    test::ActingModel w;
+    Preferences prefs = w.model->core().prefs();
+    prefs.previousItemViewChoice = true;
+    w.model->core().setPrefs(prefs);
+    const Loop item = test::gmailReply(q("gmail:1"), q("We can pay $4,500 on Friday"));
+    w.model->core().setLoops({item});
+    w.model->core().setFocusedLoopID(item.id);
+    windows::SimpleWindowModel window(*w.model);
+    window.refresh();
+    const auto menuSend = [&] { w.model->list().mutateMenu([](MenuState& m) { ++m.sendAsked; }); };
+
+    // The first press points at what to check, and the panel's own row,
+    // there behind the card, does not answer it too.
+    menuSend();
+    EXPECT_EQ(w.status(item.id), Loop::Status::open);
+    EXPECT_TRUE(w.model->core().lookFirstPressed());
+    menuSend();
     EXPECT_NE(w.status(item.id), Loop::Status::open);
 }
 
