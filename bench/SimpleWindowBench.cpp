@@ -116,7 +116,7 @@ void stepBench(benchmark::State& state, int key, const QString& text, bool compa
 
 void BM_SimpleWindowJ(benchmark::State& state) { stepBench(state, Qt::Key_J, QStringLiteral("j")); }
 void BM_SimpleWindowJCompactCard(benchmark::State& state) { stepBench(state, Qt::Key_J, QStringLiteral("j"), true); }
-BENCHMARK(BM_SimpleWindowJCompactCard)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_SimpleWindowJCompactCard)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_SimpleWindowJ)->Apply(bench::atUserSizes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
 void BM_SimpleWindowDown(benchmark::State& state) { stepBench(state, Qt::Key_Down, QString()); }
