@@ -145,6 +145,12 @@ Column {
             Connections {
                 target: root.card
                 function onEditAsked() { editor.forceActiveFocus() }
+                // An action from the bar or Ctrl+Return ends editing: the
+                // editor lets the focus go too.
+                function onChanged() {
+                    if (!root.card.editing && editor.activeFocus)
+                        editor.focus = false
+                }
             }
         }
     }
