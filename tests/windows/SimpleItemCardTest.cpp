@@ -22,6 +22,7 @@
 #include "state/Preferences.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
@@ -328,6 +329,30 @@ TEST(SimpleItemCard, CtrlReturnTwiceOnADraftWithAnAmountPointsFirstThenSends) {
 
     EXPECT_TRUE(window.key(nullptr, Qt::Key_Return, Qt::ControlModifier, QString(), false));
     EXPECT_NE(w.status(item.id), Loop::Status::open);
+}
+
+TEST(SimpleItemCard, TheSecondCtrlReturnActsOnlyWithinThreeSecondsOfTheFirst) {
+    for (const auto& [after, sends] : {std::pair{2.9, true}, {3.1, false}}) {
+        test::ActingModel w;
+        Preferences prefs = w.model->core().prefs();
+        prefs.previousItemViewChoice = true;
+        w.model->core().setPrefs(prefs);
+        const Loop item = test::gmailReply(q("gmail:1"), q("We can pay $4,500 on Friday"));
+        w.model->core().setLoops({item});
+        w.model->core().setFocusedLoopID(item.id);
+        windows::SimpleWindowModel window(*w.model);
+        window.refresh();
+        const Timestamp start = w.model->core().exactNow;
+        ASSERT_TRUE(window.card()->ctrlReturn());
+        test::setNow(*w.model, start + after);
+        ASSERT_TRUE(window.card()->ctrlReturn());
+        EXPECT_EQ(w.status(item.id) != Loop::Status::open, sends) << after;
+        if (!sends) {
+            // The late press counts as a new first press.
+            ASSERT_TRUE(w.model->core().lookFirstPressed()) << after;
+            EXPECT_EQ(w.model->core().lookFirstPressed()->at, start + after);
+        }
+    }
 }
 
 TEST(SimpleItemCard, TheMenusSendIsTheCardsCtrlReturnAndActsOnce) {
