@@ -9,6 +9,7 @@
 #include "card/DiffDetail.h"
 #include "card/PlanDetail.h"
 #include "day/StanceLines.h"
+#include "itempanel/HandOffRows.h"
 #include "itempanel/ItemBody.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -60,8 +61,11 @@ SimpleItemCardModel::SimpleItemCardModel(AppModel& model, ItemBody& body, QObjec
     // The menu's Send (Ctrl+Return, which the menu bar takes first) is the
     // card's Ctrl+Return while the card shows.
     seenSendAsked_ = list.menu().sendAsked;
+    // A hand-off's note is sent by the hand-off rows, which answer the
+    // command in every look: one press, one action.
     connect(&list, &ListState::menuChanged, this, [this] {
-        if (body_.answerSendCommand(seenSendAsked_) && !body_.panel())
+        const Loop* loop = body_.answerSendCommand(seenSendAsked_);
+        if (loop && !body_.panel() && !list::handOffSendable(model_, *loop))
             ctrlReturn();
     });
     tick_.setInterval(kLabelTickMs);
