@@ -16,6 +16,8 @@
 #include "model/SourcesState.h"
 #include "windows/NoticeStrip.h"
 #include "windows/SimpleItemCard.h"
+#include "windows/SimpleList.h"
+#include "windows/SimpleWindow.h"
 #include "model/DayState.h"
 #include "model/Problems.h"
 #include "model/records/HeldTime.h"
@@ -153,6 +155,48 @@ const GalleryCases simpleItemCases{[] {
     Component.onCompleted: Qt.callLater(shown.openMore)
 })"),
     };
+}};
+
+// The simple window with the compact card just after a send: the focus has
+// moved on to the next item and the toast line counts the send down.
+QVariantMap afterSendFixture(QObject& owner) {
+    const brx::Timestamp now = galleryDayAt(10, 0);
+    brx::AppModel* model = galleryDayModel(owner, now);
+    model->core().mutatePrefs([](brx::Preferences& p) { p.previousItemViewChoice = true; });
+    brx::Loop sent = cardItem(CardState::reply, now);
+    brx::Loop next = galleryMailReply(QStringLiteral("gmail:t2"), now - 3600);
+    next.counterpart = QStringLiteral("Priya Shah");
+    next.title = QStringLiteral("Travel rates for the offsite");
+    next.rank = 0.4;
+    sent.rank = 0.9;
+    model->core().setLoops({sent, next});
+    model->core().setFocusedLoopID(sent.id);
+    auto* window = new brx::windows::SimpleWindowModel(*model, &owner);
+    window->refresh();
+    model->core().mutateLoops([now](std::vector<brx::Loop>& all) {
+        all.front().status = brx::Loop::Status::sending;
+        all.front().sendStartedAt = now;
+        all.front().sendAt = now + 5;
+    });
+    model->core().setFocusedLoopID(next.id);
+    window->list()->refresh();
+    window->refresh();
+    return {{QStringLiteral("window"), QVariant::fromValue(window)}};
+}
+
+const GalleryCases afterSendCases{[] {
+    return std::vector<ComponentCase>{{QStringLiteral("SimpleItem"),
+                                       QStringLiteral("afterSend"),
+                                       QStringLiteral("SimpleWindow"),
+                                       [](QObject& owner) { return afterSendFixture(owner); },
+                                       QSize(960 + 32, 620 + 32),
+                                       galleryQml(R"(Item {
+    id: root
+    width: 960
+    height: 620
+    property SimpleWindowModel window
+    SimpleWindow { anchors.fill: parent; view: root.window }
+})")}};
 }};
 
 // The notice strip over a strip of window paper: a failure with its fix, and
