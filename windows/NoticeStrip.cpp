@@ -105,6 +105,13 @@ std::optional<list::ListNotice> stripNotice(const AppModel& model, const std::op
     return std::nullopt;
 }
 
+QVariantMap NoticeStripModel::layout() {
+    return {{QStringLiteral("minHeight"), 44},  {QStringLiteral("padLeading"), 16}, {QStringLiteral("padTrailing"), 8},
+            {QStringLiteral("padY"), 8},        {QStringLiteral("spacing"), 8},     {QStringLiteral("symbolWidth"), 16},
+            {QStringLiteral("textSize"), 13},   {QStringLiteral("washOpacity"), 0.08},
+            {QStringLiteral("motionMs"), 300},  {QStringLiteral("reducedMs"), 150}};
+}
+
 NoticeStripModel::NoticeStripModel(AppModel& model, QObject* parent) : QObject(parent), model_(model) {
     const auto again = [this] { refreshSoon_.ask(); };
     ListState& list = model_.list();

@@ -12,6 +12,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <optional>
@@ -61,6 +62,9 @@ class NoticeStripModel : public QObject {
     Q_PROPERTY(QString actionHelp READ actionHelp NOTIFY changed)
     Q_PROPERTY(QString closeHelp READ closeHelp NOTIFY changed)
     Q_PROPERTY(bool failure READ failure NOTIFY changed)
+    // minHeight, padLeading, padTrailing, padY, spacing, symbolWidth,
+    // textSize, washOpacity, motionMs and reducedMs.
+    Q_PROPERTY(QVariantMap layout READ layout CONSTANT)
 
   public:
     explicit NoticeStripModel(AppModel& model, QObject* parent = nullptr);
@@ -81,6 +85,7 @@ class NoticeStripModel : public QObject {
     QString actionHelp() const { return row_ ? row_->actionHelp : QString(); }
     QString closeHelp() const { return row_ ? row_->closeHelp : QString(); }
     bool failure() const { return row_ && row_->failure; }
+    static QVariantMap layout();
     const std::optional<list::ListNotice>& notice() const { return notice_; }
 
     // The row's two buttons, on the notice shown now.

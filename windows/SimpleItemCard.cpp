@@ -141,7 +141,24 @@ QVariantMap SimpleItemCardModel::layout() {
             {QStringLiteral("headerSpacing"), L::headerSpacing},   {QStringLiteral("draftingMinHeight"), L::draftingMinHeight},
             {QStringLiteral("replySpacing"), L::replySpacing},     {QStringLiteral("briefSpacing"), L::briefSpacing},
             {QStringLiteral("barSpacing"), L::barSpacing},         {QStringLiteral("barPadY"), L::barPadY},
-            {QStringLiteral("moreSide"), L::moreSide},             {QStringLiteral("menuGap"), L::menuGap}};
+            {QStringLiteral("moreSide"), L::moreSide},             {QStringLiteral("menuGap"), L::menuGap},
+            {QStringLiteral("moreSymbolSize"), L::moreSymbolSize}, {QStringLiteral("avatarSize"), L::avatarSize},
+            {QStringLiteral("textColumnSpacing"), L::textColumnSpacing}, {QStringLiteral("bodySize"), L::bodySize},
+            {QStringLiteral("messageLineSpacing"), L::messageLineSpacing},
+            {QStringLiteral("questionWash"), L::questionWash},
+            {QStringLiteral("messageLines"), L::messageLines},     {QStringLiteral("taskLines"), L::taskLines},
+            {QStringLiteral("detailGap"), L::detailGap},           {QStringLiteral("commandSize"), L::commandSize},
+            {QStringLiteral("commandPadX"), L::commandPadX},       {QStringLiteral("commandPadY"), L::commandPadY},
+            {QStringLiteral("commandRadius"), L::commandRadius},   {QStringLiteral("commandSpacing"), L::commandSpacing},
+            {QStringLiteral("riskSize"), L::riskSize},             {QStringLiteral("replyRowSpacing"), L::replyRowSpacing},
+            {QStringLiteral("lineSpacing"), L::lineSpacing},       {QStringLiteral("replyMinHeight"), L::replyMinHeight},
+            {QStringLiteral("replyPadX"), L::replyPadX},           {QStringLiteral("replyPadY"), L::replyPadY},
+            {QStringLiteral("replyRadius"), L::replyRadius},       {QStringLiteral("editorSize"), L::editorSize},
+            {QStringLiteral("textInsetX"), L::textInsetX},         {QStringLiteral("textInsetBottom"), L::textInsetBottom},
+            {QStringLiteral("lookLabelSize"), L::lookLabelSize},   {QStringLiteral("lookLabelPadX"), L::lookLabelPadX},
+            {QStringLiteral("lookLabelPadY"), L::lookLabelPadY},   {QStringLiteral("lookPulseRadius"), L::lookPulseRadius},
+            {QStringLiteral("lookPulsePeak"), L::lookPulsePeak},   {QStringLiteral("pulseMs"), L::pulseMs},
+            {QStringLiteral("fadeMs"), L::fadeMs},                 {QStringLiteral("reducedMs"), L::reducedMs}};
 }
 
 void SimpleItemCardModel::refresh() {

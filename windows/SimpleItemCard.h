@@ -57,7 +57,44 @@ struct SimpleCardLayout {
     static constexpr double barSpacing = 8;
     static constexpr double barPadY = 14;
     static constexpr double moreSide = 36;
+    static constexpr double moreSymbolSize = 15;
     static constexpr double menuGap = 4;
+    // The header block.
+    static constexpr double avatarSize = 28;
+    static constexpr double textColumnSpacing = 2;
+    static constexpr double bodySize = 14;
+    static constexpr double messageLineSpacing = 3;
+    // The wash under the message's question sentences.
+    static constexpr double questionWash = 0.16;
+    static constexpr int messageLines = 8;
+    static constexpr int taskLines = 2;
+    static constexpr double detailGap = 8;
+    static constexpr double commandSize = 13;
+    static constexpr double commandPadX = 12;
+    static constexpr double commandPadY = 10;
+    static constexpr double commandRadius = 6;
+    static constexpr double commandSpacing = 12;
+    static constexpr double riskSize = 12.5;
+    // The reply box and the line above it.
+    static constexpr double replyRowSpacing = 6;
+    static constexpr double lineSpacing = 12;
+    static constexpr double replyMinHeight = 74;
+    static constexpr double replyPadX = 11;
+    static constexpr double replyPadY = 10;
+    static constexpr double replyRadius = 10;
+    static constexpr double editorSize = 17;
+    static constexpr double textInsetX = 5;
+    static constexpr double textInsetBottom = 4;
+    static constexpr double lookLabelSize = 12.5;
+    static constexpr double lookLabelPadX = 6;
+    static constexpr double lookLabelPadY = 2;
+    static constexpr double lookPulseRadius = 5;
+    static constexpr double lookPulsePeak = 0.2;
+    // Motion, in milliseconds: a pulse step, the fade of a new item, and
+    // either under reduced motion.
+    static constexpr int pulseMs = 300;
+    static constexpr int fadeMs = 300;
+    static constexpr int reducedMs = 150;
 };
 
 class SimpleItemCardModel : public QObject {

@@ -8,10 +8,11 @@ import Brenvix
 Item {
     id: root
     required property NoticeStripModel strip
+    readonly property var layout: strip.layout
     readonly property color tone: strip.failure ? Paper.dusk : Paper.sea
     // The symbol in the same colour, lifted where the surface is dark.
     readonly property color ink: strip.failure ? Paper.duskInk : Paper.sea
-    implicitHeight: strip.shown ? Math.max(44, row.implicitHeight + 16) : 0
+    implicitHeight: strip.shown ? Math.max(layout.minHeight, row.implicitHeight + 2 * layout.padY) : 0
     height: implicitHeight
     clip: true
     visible: strip.shown
@@ -22,16 +23,16 @@ Item {
     Rectangle {
         anchors.fill: parent
         color: root.tone
-        opacity: 0.08
+        opacity: root.layout.washOpacity
     }
 
     Row {
         id: row
         objectName: "noticeRow"
-        x: 16
+        x: root.layout.padLeading
         y: (root.height - height) / 2
-        width: root.width - 16 - 8
-        spacing: 8
+        width: root.width - root.layout.padLeading - root.layout.padTrailing
+        spacing: root.layout.spacing
         // Each notice that comes later moves in afresh; the first one is
         // simply there.
         property string shownId: root.strip.noticeId
@@ -40,32 +41,32 @@ Item {
         onShownIdChanged: if (settled && shownId !== "") arrive.restart()
         ParallelAnimation {
             id: arrive
-            NumberAnimation { target: row; property: "opacity"; from: 0; to: 1; duration: Appearance.reduceMotion ? 150 : 300; easing.type: Easing.InOutQuad }
-            NumberAnimation { target: row; property: "y"; from: root.height; to: (root.height - row.height) / 2; duration: Appearance.reduceMotion ? 150 : 300; easing.type: Easing.OutCubic }
+            NumberAnimation { target: row; property: "opacity"; from: 0; to: 1; duration: Appearance.reduceMotion ? root.layout.reducedMs : root.layout.motionMs; easing.type: Easing.InOutQuad }
+            NumberAnimation { target: row; property: "y"; from: root.height; to: (root.height - row.height) / 2; duration: Appearance.reduceMotion ? root.layout.reducedMs : root.layout.motionMs; easing.type: Easing.OutCubic }
         }
 
         Text {
-            width: 16
+            width: root.layout.symbolWidth
             anchors.verticalCenter: parent.verticalCenter
             horizontalAlignment: Text.AlignHCenter
             text: Kit.glyph(root.strip.symbol)
             textFormat: Text.PlainText
             color: root.ink
-            font.pointSize: 13 * Theme.pointScale
+            font.pointSize: root.layout.textSize * Theme.pointScale
             Accessible.ignored: true
         }
         Text {
             id: line
             objectName: "noticeLine"
             anchors.verticalCenter: parent.verticalCenter
-            width: row.width - 16 - (action.visible ? action.width + row.spacing : 0) - close.width - 3 * row.spacing - 4
+            width: row.width - root.layout.symbolWidth - (action.visible ? action.width + row.spacing : 0) - close.width - 3 * row.spacing - 4
             text: root.strip.line
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             maximumLineCount: 2
             elide: Text.ElideRight
             color: Theme.primary
-            font.pointSize: 13 * Theme.pointScale
+            font.pointSize: root.layout.textSize * Theme.pointScale
             HoverHandler { id: lineHover }
             KitToolTip {
                 text: root.strip.help

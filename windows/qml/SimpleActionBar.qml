@@ -69,7 +69,7 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
                 color: Theme.inkSecondary
-                font.pointSize: 15 * Theme.pointScale
+                font.pointSize: root.layout.moreSymbolSize * Theme.pointScale
                 font.weight: Font.Medium
             }
             Component.onCompleted: root.card.setMoreAnchor(more)

@@ -7,11 +7,12 @@ import Brenvix
 Row {
     id: root
     required property SimpleItemCardModel card
-    spacing: card.layout.headerSpacing
+    readonly property var layout: card.layout
+    spacing: layout.headerSpacing
 
     Avatar {
         id: avatar
-        size: 28
+        size: root.layout.avatarSize
         name: root.card.avatarName
         symbol: root.card.avatarSymbol
         photo: root.card.avatarPhoto
@@ -19,7 +20,7 @@ Row {
 
     Column {
         width: root.width - avatar.width - root.spacing
-        spacing: 2
+        spacing: root.layout.textColumnSpacing
 
         Row {
             width: parent.width
@@ -31,7 +32,7 @@ Row {
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 color: Theme.primary
-                font.pointSize: 14 * Theme.pointScale
+                font.pointSize: root.layout.bodySize * Theme.pointScale
                 font.weight: Font.Medium
             }
             Text {
@@ -41,7 +42,7 @@ Row {
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 color: Theme.inkSecondary
-                font.pointSize: 14 * Theme.pointScale
+                font.pointSize: root.layout.bodySize * Theme.pointScale
             }
         }
         Text {
@@ -50,30 +51,30 @@ Row {
             text: root.card.task
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            maximumLineCount: 2
+            maximumLineCount: root.layout.taskLines
             elide: Text.ElideRight
             color: Theme.inkSecondary
-            font.pointSize: 14 * Theme.pointScale
+            font.pointSize: root.layout.bodySize * Theme.pointScale
         }
         // The message, its question sentences washed in the sea colour.
         Item {
             width: parent.width
-            height: Math.min(message.implicitHeight, message.lineHeight * 8)
+            height: Math.min(message.implicitHeight, message.lineHeight * root.layout.messageLines)
             visible: root.card.hasMessage
             clip: true
             readonly property alias message: message
             LookMarked {
                 id: message
                 objectName: "message"
-                readonly property real lineHeight: fontMetrics.lineSpacing + 3
+                readonly property real lineHeight: fontMetrics.lineSpacing + root.layout.messageLineSpacing
                 width: parent.width
                 height: implicitHeight
                 text: root.card.message
                 spans: root.card.messageSpans
                 tint: Paper.sea
-                strength: 0.16
+                strength: root.layout.questionWash
                 color: Theme.inkSecondary
-                font.pointSize: 14 * Theme.pointScale
+                font.pointSize: root.layout.bodySize * Theme.pointScale
                 FontMetrics {
                     id: fontMetrics
                     font: message.font
@@ -83,7 +84,7 @@ Row {
 
         Item {
             width: 1
-            height: 8 - parent.spacing
+            height: root.layout.detailGap - parent.spacing
             visible: root.card.detailForm !== ""
         }
         LoopCardPlanDetail {
@@ -104,15 +105,15 @@ Row {
         Rectangle {
             width: parent.width
             visible: root.card.detailForm === "command"
-            height: commandRow.height + 20
-            radius: 6
+            height: commandRow.height + 2 * root.layout.commandPadY
+            radius: root.layout.commandRadius
             color: Theme.hoverWash
             Row {
                 id: commandRow
-                x: 12
-                y: 10
-                width: parent.width - 24
-                spacing: 12
+                x: root.layout.commandPadX
+                y: root.layout.commandPadY
+                width: parent.width - 2 * root.layout.commandPadX
+                spacing: root.layout.commandSpacing
                 Text {
                     objectName: "command"
                     width: parent.width - (risk.visible ? risk.width + parent.spacing : 0)
@@ -123,7 +124,7 @@ Row {
                     elide: Text.ElideRight
                     color: Theme.primary
                     font.family: "monospace"
-                    font.pointSize: 13 * Theme.pointScale
+                    font.pointSize: root.layout.commandSize * Theme.pointScale
                 }
                 Text {
                     id: risk
@@ -131,7 +132,7 @@ Row {
                     text: Kit.glyph("eye") + " " + root.card.risk
                     textFormat: Text.PlainText
                     color: Paper.coral
-                    font.pointSize: 12.5 * Theme.pointScale
+                    font.pointSize: root.layout.riskSize * Theme.pointScale
                     Accessible.name: root.card.riskLabel
                 }
             }
@@ -139,7 +140,7 @@ Row {
 
         Item {
             width: 1
-            height: 8 - parent.spacing
+            height: root.layout.detailGap - parent.spacing
             visible: work.visible
         }
         AgentWorkLine {

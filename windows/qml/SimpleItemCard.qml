@@ -27,7 +27,7 @@ Item {
         property: "opacity"
         from: 0
         to: 1
-        duration: Appearance.reduceMotion ? 150 : 300
+        duration: Appearance.reduceMotion ? root.layout.reducedMs : root.layout.fadeMs
         easing.type: Easing.InOutQuad
     }
 

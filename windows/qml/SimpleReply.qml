@@ -8,8 +8,9 @@ import Brenvix
 Column {
     id: root
     required property SimpleItemCardModel card
+    readonly property var layout: card.layout
     readonly property bool showsLine: card.recipientsLine !== "" || card.lookLabel !== ""
-    spacing: 6
+    spacing: layout.replyRowSpacing
 
     Item {
         width: parent.width
@@ -18,7 +19,7 @@ Column {
         LookMarked {
             id: recipients
             objectName: "recipients"
-            width: parent.width - (label.visible ? label.width + 12 : 0)
+            width: parent.width - (label.visible ? label.width + root.layout.lineSpacing : 0)
             height: implicitHeight
             visible: root.card.recipientsLine !== ""
             text: root.card.recipientsLine
@@ -34,25 +35,25 @@ Column {
             id: label
             objectName: "lookLabel"
             anchors.right: parent.right
-            width: labelText.implicitWidth + 12
-            height: labelText.implicitHeight + 4
+            width: labelText.implicitWidth + 2 * root.layout.lookLabelPadX
+            height: labelText.implicitHeight + 2 * root.layout.lookLabelPadY
             visible: root.card.lookLabel !== ""
             Accessible.name: root.card.lookLabelAccessible
             Rectangle {
                 id: flash
                 anchors.fill: parent
-                radius: 5
+                radius: root.layout.lookPulseRadius
                 color: Paper.coral
                 opacity: 0
             }
             Text {
                 id: labelText
-                x: 6
-                y: 2
+                x: root.layout.lookLabelPadX
+                y: root.layout.lookLabelPadY
                 text: Kit.glyph("eye") + " " + root.card.lookLabel
                 textFormat: Text.PlainText
                 color: Paper.coral
-                font.pointSize: 12.5 * Theme.pointScale
+                font.pointSize: root.layout.lookLabelSize * Theme.pointScale
             }
             Connections {
                 target: root.card
@@ -66,8 +67,8 @@ Column {
             property int seenPulse: root.card.lookPulse
             SequentialAnimation {
                 id: pulse
-                NumberAnimation { target: flash; property: "opacity"; to: 0.2; duration: 300; easing.type: Easing.InOutQuad }
-                NumberAnimation { target: flash; property: "opacity"; to: 0; duration: 300; easing.type: Easing.InOutQuad }
+                NumberAnimation { target: flash; property: "opacity"; to: root.layout.lookPulsePeak; duration: root.layout.pulseMs; easing.type: Easing.InOutQuad }
+                NumberAnimation { target: flash; property: "opacity"; to: 0; duration: root.layout.pulseMs; easing.type: Easing.InOutQuad }
             }
         }
     }
@@ -78,8 +79,8 @@ Column {
         id: box
         objectName: "replyBox"
         width: parent.width
-        height: Math.max(sizing.implicitHeight, 74) + 20
-        radius: 10
+        height: Math.max(sizing.implicitHeight, root.layout.replyMinHeight) + 2 * root.layout.replyPadY
+        radius: root.layout.replyRadius
         color: Theme.solidFill
         border.width: 1
         border.color: editor.activeFocus ? Paper.sea : Theme.hairline
@@ -89,17 +90,17 @@ Column {
 
         Text {
             id: sizing
-            x: 11
-            y: 10
-            width: parent.width - 22
+            x: root.layout.replyPadX
+            y: root.layout.replyPadY
+            width: parent.width - 2 * root.layout.replyPadX
             visible: false
             text: root.card.sizingText
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font: editor.font
-            leftPadding: 5
-            rightPadding: 5
-            bottomPadding: 4
+            leftPadding: root.layout.textInsetX
+            rightPadding: root.layout.textInsetX
+            bottomPadding: root.layout.textInsetBottom
         }
         LookMarked {
             objectName: "draftMarks"
@@ -118,13 +119,13 @@ Column {
         TextEdit {
             id: editor
             objectName: "replyEditor"
-            x: 11
-            y: 10
-            width: parent.width - 22
-            height: parent.height - 20
-            leftPadding: 5
-            rightPadding: 5
-            bottomPadding: 4
+            x: root.layout.replyPadX
+            y: root.layout.replyPadY
+            width: parent.width - 2 * root.layout.replyPadX
+            height: parent.height - 2 * root.layout.replyPadY
+            leftPadding: root.layout.textInsetX
+            rightPadding: root.layout.textInsetX
+            bottomPadding: root.layout.textInsetBottom
             text: root.card.draft
             textFormat: TextEdit.PlainText
             wrapMode: TextEdit.Wrap
@@ -132,7 +133,7 @@ Column {
             color: Theme.primary
             selectionColor: Paper.sea
             font.family: "serif"
-            font.pointSize: 17 * Theme.pointScale
+            font.pointSize: root.layout.editorSize * Theme.pointScale
             readOnly: !root.card.replyEnabled
             Accessible.name: root.card.replyLabel
             onTextChanged: if (text !== root.card.draft) root.card.setDraft(text)
