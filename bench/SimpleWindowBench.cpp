@@ -1,6 +1,7 @@
 // The simple look's window over 500 items, 200 of them needing the user:
 // the time from making the window (its state and view) to its first frame;
-// from pressing "j" or Down to the next frame; and a clock tick that changes
+// from pressing "j" or Down to the next frame (with the item panel, and with
+// the compact item card in the pane); and a clock tick that changes
 // nothing on screen. The same with the cards of 5,000 cards with 1,000 people
 // and 20,000 with 4,000.
 // Run by hand: QT_QPA_PLATFORM=offscreen ./build/bench/bench_SimpleWindowBench
@@ -11,6 +12,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/records/Moment.h"
+#include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
@@ -84,8 +86,11 @@ BENCHMARK(BM_OpenSimpleWindow)->Apply(bench::atUserSizes)->UseManualTime()->Unit
 
 // "j" (or Down) pressed on the list, to the frame that shows the focus
 // moved; it walks down the list and back up.
-void stepBench(benchmark::State& state, int key, const QString& text) {
+void stepBench(benchmark::State& state, int key, const QString& text, bool compact = false) {
     SimpleBenchWorld bench(state);
+    // The compact item card in the pane instead of the item panel.
+    if (compact)
+        bench.model.core().mutatePrefs([](Preferences& p) { p.previousItemViewChoice = true; });
     SimpleShown shown = showSimple(bench.model, bench.engine);
     if (!shown.window) {
         state.SkipWithError("the window was not made");
@@ -110,6 +115,8 @@ void stepBench(benchmark::State& state, int key, const QString& text) {
 }
 
 void BM_SimpleWindowJ(benchmark::State& state) { stepBench(state, Qt::Key_J, QStringLiteral("j")); }
+void BM_SimpleWindowJCompactCard(benchmark::State& state) { stepBench(state, Qt::Key_J, QStringLiteral("j"), true); }
+BENCHMARK(BM_SimpleWindowJCompactCard)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_SimpleWindowJ)->Apply(bench::atUserSizes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
 void BM_SimpleWindowDown(benchmark::State& state) { stepBench(state, Qt::Key_Down, QString()); }

@@ -12,8 +12,8 @@
 // A mail item's thread brief is asked for a second after the item shows,
 // and again when its message changes.
 //
-// Still missing: the simple look's compact card layout (the body's logic
-// for it, its Later menu included, is here).
+// The simple look's compact card (windows/SimpleItemCard) draws the same
+// body when the panel layout is off.
 
 #include "foundation/Codec.h"
 #include "foundation/IcuRegex.h"

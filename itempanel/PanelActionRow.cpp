@@ -446,7 +446,8 @@ bool PanelActionRowView::sendKeyPressed() {
 void PanelActionRowView::takeMenuSend() {
     AppModel& model = body_.model();
     const Loop* loop = body_.answerSendCommand(seenSendAsked_);
-    if (!loop)
+    // The compact card answers the command itself.
+    if (!loop || !body_.panel())
         return;
     const PanelButtons buttons = list::shownPanelButtons(model, *loop);
     const bool front = body_.isFront();

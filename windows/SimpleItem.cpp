@@ -1,12 +1,18 @@
 #include "windows/SimpleItem.h"
 
+#include "agents/AgentLaunch.h"
+#include "foundation/Text.h"
 #include "itempanel/ItemBody.h"
+#include "model/CoreState.h"
+#include "service/ApplyManagedSettings.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/ListState.h"
 #include "model/LoopAsk.h"
 #include "state/Preferences.h"
 #include "triage/LongThreads.h"
+
+#include <algorithm>
 
 namespace brx::windows {
 
@@ -33,6 +39,53 @@ SimpleCardSections simpleCardSections(const AppModel& model, const Loop& loop) {
     if (const std::optional<ThreadBrief> brief = triage::threadBrief(model, loop))
         sections.brief = (brief->facts && !brief->facts->empty()) || !brief->files.empty();
     return sections;
+}
+
+namespace {
+
+bool holds(const TextList& list, const QString& text) {
+    return std::ranges::any_of(list, [&](const QString& entry) { return textEquals(entry, text); });
+}
+
+} // namespace
+
+bool cursorSetUp(const AppModel& model) {
+    if (agents::hasLinkHandler(model, CodingAgent::cursor))
+        return true;
+    const AgentsState& agents = model.agents();
+    if (agents.agentsSetUp().contains(Loop::Source::cursor) || agents.agentsOutdated().contains(Loop::Source::cursor))
+        return true;
+    return holds(model.core().prefs().agentsHeardFrom, QStringLiteral("cursor"));
+}
+
+namespace {
+
+std::vector<Loop::Source> switchAgents(const AppModel& model) {
+    std::vector<Loop::Source> agents{Loop::Source::claudeCode, Loop::Source::codex};
+    if (cursorSetUp(model))
+        agents.push_back(Loop::Source::cursor);
+    return agents;
+}
+
+} // namespace
+
+bool agentsSpeakUp(const AppModel& model) {
+    const TextList& quiet = model.core().prefs().quietAgents;
+    for (const Loop::Source agent : switchAgents(model))
+        if (!holds(quiet, enumText(agent)))
+            return true;
+    return false;
+}
+
+void setAgentsSpeakUp(AppModel& model, bool on) {
+    const std::vector<Loop::Source> agents = switchAgents(model);
+    model.core().mutatePrefs([&](Preferences& p) {
+        for (const Loop::Source agent : agents)
+            p.setAgentNotifies(agent, on);
+    });
+    shell::applyManagedSettings(model);
+    model.refreshPill();
+    model.applyContextIndexGate();
 }
 
 } // namespace brx::windows

@@ -50,5 +50,16 @@ struct SimpleCardSections {
 };
 SimpleCardSections simpleCardSections(const AppModel& model, const Loop& loop);
 
+// Cursor counts as one of the user's coding agents: a program answers its
+// prompt link, it is set up or out of date, or it was heard from.
+bool cursorSetUp(const AppModel& model);
+
+// The agents' voice switch: on while Claude Code, Codex or (when set up)
+// Cursor is missing from the quiet agents. Setting it changes only those
+// agents' entries, as one change of the settings, then applies the managed
+// settings, the menu-bar pill and the context index gate again.
+bool agentsSpeakUp(const AppModel& model);
+void setAgentsSpeakUp(AppModel& model, bool on);
+
 } // namespace windows
 } // namespace brx

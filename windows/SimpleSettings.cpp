@@ -1,4 +1,5 @@
 #include "windows/SimpleSettings.h"
+#include "windows/SimpleItem.h"
 
 #include "foundation/Codec.h"
 #include "model/AppModel.h"
@@ -133,7 +134,7 @@ QVariantList SimpleSettingsPanel::agentSwitches() const {
                            {QStringLiteral("on"), on},
                            {QStringLiteral("enabled"), !managed}};
     };
-    return {row("agentsNotify", "Notify when an agent finishes", p.anyAgentNotifies(true), nullptr),
+    return {row("agentsNotify", "Notify when an agent finishes", agentsSpeakUp(model_), nullptr),
             row("agentsReadList", "Let agents read your list", p.agentsReadList, "AgentsReadList"),
             row("contextSearch", "Let agents search your context", p.contextSearch, "ContextSearch")};
 }
@@ -200,10 +201,7 @@ void SimpleSettingsPanel::chooseAgent(int index) {
 void SimpleSettingsPanel::setSwitch(const QString& key, bool on) {
     CoreState& core = model_.core();
     if (key == u"agentsNotify") {
-        core.mutatePrefs([&](Preferences& p) {
-            for (const LoopSource agent : {LoopSource::claudeCode, LoopSource::codex, LoopSource::cursor})
-                p.setAgentNotifies(agent, on);
-        });
+        setAgentsSpeakUp(model_, on);
     } else if (key == u"agentsReadList" && !model_.list().managed(QStringLiteral("AgentsReadList"))) {
         core.mutatePrefs([&](Preferences& p) { p.agentsReadList = on; });
     } else if (key == u"contextSearch" && !model_.list().managed(QStringLiteral("ContextSearch"))) {

@@ -1,4 +1,9 @@
 #include "windows/SimpleWindow.h"
+
+#include "windows/SimpleItem.h"
+#include "windows/SimpleItemCard.h"
+#include "windows/NoticeStrip.h"
+#include "ui/AppUpdater.h"
 #include "windows/SimpleToast.h"
 #include "windows/AllClear.h"
 #include "day/DayProgress.h"
@@ -58,12 +63,20 @@ SimpleWindowModel::SimpleWindowModel(AppModel& model, QObject* parent)
     : QObject(parent), model_(model),
       list_(new SimpleListModel(model, [&model] { model.list().setSimpleSettingsOpen(true); }, this)),
       header_(new HorizonHeaderModel(model, this)), itemBody_(new ItemPanelModel(model, this)),
+      card_(new SimpleItemCardModel(model, itemBody_->body(), this)), noticeStrip_(new NoticeStripModel(model, this)),
       skyHeader_(new ItemSkyHeaderView(itemBody_->body(), this)), shortcuts_(new ShortcutsSheet(this)),
       toast_(new SimpleToastModel(model, this)),
       allClear_(new AllClearModel(
           model, [&model] { list::openAccountSettings(model, &list::openSettingsWindow); }, this)),
       settingsPanel_(new SimpleSettingsPanel(model, this)), syncProblem_(new list::SyncProblemLineModel(model, this)) {
     settingsPanel_->closePanel = [this] { closeSettings(); };
+    card_->showShortcuts = [this] { showShortcuts(); };
+    noticeStrip_->openSettings = [] { openKeptWindow(QString::fromLatin1(shell::kSettingsWindow)); };
+    noticeStrip_->readyVersion = [] { return AppUpdater::shared().readyVersion(); };
+    noticeStrip_->checkForUpdates = [] { AppUpdater::shared().checkForUpdates(); };
+    noticeStrip_->refresh();
+    // The card reads what the panel reads of the item.
+    connect(itemBody_, &ItemPanelModel::changed, card_, &SimpleItemCardModel::refresh);
     settingsPanel_->toggleHistory = [this] { toggleHistory(); };
     settingsPanel_->openSettingsWindow = [] { openKeptWindow(QString::fromLatin1(shell::kSettingsWindow)); };
     connect(&model.list(), &ListState::simpleSettingsOpenChanged, settingsPanel_,
@@ -168,6 +181,11 @@ QVariantMap SimpleWindowModel::texts() {
 bool SimpleWindowModel::key(QObject* focusItem, int key, int modifiers, const QString& text, bool repeat) {
     keys_.textFocused =
         focusItem && (focusItem->inherits("QQuickTextInput") || focusItem->inherits("QQuickTextEdit"));
+    // Ctrl+Return is the compact card's: its primary action, choosing its
+    // item, or the look-first press.
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && modifiers == Qt::ControlModifier && !repeat &&
+        !panelLayout_ && page_.isEmpty())
+        return card_->ctrlReturn();
     const SimpleKeyWindow before = keys_;
     const bool handled = simpleWindowKey(model_, keys_, key, modifiers, text, repeat);
     // Each rise of the counter is one request for the pane's Later picker.
@@ -332,8 +350,13 @@ void SimpleWindowModel::refresh() {
         else if (focused)
             paneId = focused->id;
     }
+    // The compact card gets no chosen flag: it takes Ctrl+Return unless its
+    // item is the one shown elsewhere. The panel layout counts the pane's
+    // item as the chosen one, as it always has.
+    panelLayout_ = usesPanelLayout(model_.core().prefs());
+    itemBody_->body().setPanel(panelLayout_);
     itemBody_->setLoopId(paneId);
-    itemBody_->body().setChosen(paneId.isEmpty() ? std::nullopt : std::optional<bool>(true));
+    itemBody_->body().setChosen(panelLayout_ && !paneId.isEmpty() ? std::optional<bool>(true) : std::nullopt);
     const double wordsWidth = page_.isEmpty() && !previousView ? 360 : 0;
     // A move of the focus leaves the header's words as they are.
     if (wordsStale_ || wordsWidth != wordsWidth_) {
@@ -349,6 +372,7 @@ void SimpleWindowModel::refresh() {
 }
 
 void SimpleWindowModel::refreshClock() {
+    noticeStrip_->refresh();
     QString word = simpleWordOfDay(model_);
     QString subtitle = day::statusLine(model_);
     if (word == word_ && subtitle == subtitle_)

@@ -39,6 +39,8 @@ Q_MOC_INCLUDE("windows/SimpleSettings.h")
 Q_MOC_INCLUDE("windows/SimpleHistory.h")
 Q_MOC_INCLUDE("panel/SourceHealthLine.h")
 Q_MOC_INCLUDE("windows/SimplePerson.h")
+Q_MOC_INCLUDE("windows/SimpleItemCard.h")
+Q_MOC_INCLUDE("windows/NoticeStrip.h")
 } // namespace brx
 
 namespace brx::windows {
@@ -49,6 +51,8 @@ class AllClearModel;
 class SimpleSettingsPanel;
 class HistoryListModel;
 class SimplePersonModel;
+class SimpleItemCardModel;
+class NoticeStripModel;
 struct SimpleListRead;
 
 // "Brenvix" on a day the app names so; else "Wind-down" once the day is
@@ -66,6 +70,12 @@ class SimpleWindowModel : public QObject {
     Q_PROPERTY(brx::windows::SimpleListModel* list READ list CONSTANT)
     Q_PROPERTY(brx::HorizonHeaderModel* header READ header CONSTANT)
     Q_PROPERTY(brx::ItemPanelModel* itemBody READ itemBody CONSTANT)
+    // The compact card of the same body, shown instead of the panel when
+    // the user chose the previous item view.
+    Q_PROPERTY(brx::windows::SimpleItemCardModel* card READ card CONSTANT)
+    Q_PROPERTY(bool panelLayout READ panelLayout NOTIFY changed)
+    // The most pressing notice, under the header.
+    Q_PROPERTY(brx::windows::NoticeStripModel* noticeStrip READ noticeStrip CONSTANT)
     Q_PROPERTY(brx::ItemSkyHeaderView* skyHeader READ skyHeader CONSTANT)
     Q_PROPERTY(brx::ShortcutsSheet* shortcuts READ shortcuts CONSTANT)
     // The toast line at the bottom of the item pane.
@@ -103,6 +113,9 @@ class SimpleWindowModel : public QObject {
     SimpleListModel* list() const { return list_; }
     HorizonHeaderModel* header() const { return header_; }
     ItemPanelModel* itemBody() const { return itemBody_; }
+    SimpleItemCardModel* card() const { return card_; }
+    bool panelLayout() const { return panelLayout_; }
+    NoticeStripModel* noticeStrip() const { return noticeStrip_; }
     SimpleToastModel* toast() const { return toast_; }
     AllClearModel* allClear() const { return allClear_; }
     ItemSkyHeaderView* skyHeader() const { return skyHeader_; }
@@ -173,6 +186,9 @@ class SimpleWindowModel : public QObject {
     SimpleListModel* list_;
     HorizonHeaderModel* header_;
     ItemPanelModel* itemBody_;
+    SimpleItemCardModel* card_;
+    NoticeStripModel* noticeStrip_;
+    bool panelLayout_ = true;
     ItemSkyHeaderView* skyHeader_;
     ShortcutsSheet* shortcuts_;
     SimpleToastModel* toast_;

@@ -2,13 +2,15 @@ import QtQuick
 import Brenvix
 
 // The body of one item in a pane or window. In its panel mode it is the
-// item panel, drawn from the host's panel model; the simple look's compact
-// card is still to come and shows its placeholder.
+// item panel, drawn from the host's panel model; otherwise the simple look's
+// compact card of the same body.
 Item {
     id: root
     // The host's item panel: its item, look and states.
     property ItemPanelModel body: null
     property bool panel: true
+    // The compact card's model; null where the host has none.
+    property SimpleItemCardModel card: null
     // Drawn straight onto the host's glass surface.
     property bool bare: false
     property color backdrop: Theme.windowPaper
@@ -44,9 +46,9 @@ Item {
             when: itemPanel.item !== null
         }
     }
-    ViewPlaceholder {
+    Loader {
         anchors.fill: parent
-        visible: !root.panel
-        view: "SimpleItemBody"
+        active: !root.panel && root.card !== null && root.card.hasItem
+        sourceComponent: SimpleItemCard { card: root.card }
     }
 }

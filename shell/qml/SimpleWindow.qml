@@ -111,9 +111,17 @@ FocusScope {
                 }
             }
 
+            // The most pressing notice, between the header and the panes.
+            NoticeStrip {
+                id: notice
+                y: band.height
+                width: parent.width
+                strip: content.view.noticeStrip
+            }
+
             Item {
                 id: body
-                y: band.height
+                y: band.height + notice.height
                 width: parent.width
                 height: parent.height - y
 
@@ -176,7 +184,8 @@ FocusScope {
                         SimpleItemBody {
                             anchors.fill: parent
                             body: content.view.itemBody
-                            panel: true
+                            card: content.view.card
+                            panel: content.view.panelLayout
                             onRefocusList: content.forceActiveFocus()
                             onShowShortcuts: content.view.showShortcuts()
                         }

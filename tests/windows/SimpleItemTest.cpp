@@ -128,5 +128,28 @@ TEST(SimpleItem, TheTitleLeavesOutTheCounterpartWhereItReadsAsWell) {
     EXPECT_EQ(str(windows::simpleCardSections(*w.model, loop).title), "Catch up");
 }
 
+TEST(SimpleItem, TheAgentsVoiceSwitchCoversCursorOnlyOnceItIsSetUp) {
+    test::ActingModel w;
+    const auto quiet = [&] { return w.model->core().prefs().quietAgents; };
+    w.model->core().mutatePrefs([](Preferences& p) { p.quietAgents = {q("cursor")}; });
+    EXPECT_TRUE(windows::agentsSpeakUp(*w.model));
+    EXPECT_FALSE(windows::cursorSetUp(*w.model));
+
+    windows::setAgentsSpeakUp(*w.model, false);
+    EXPECT_EQ(quiet(), (TextList{q("cursor"), q("claudeCode"), q("codex")}));
+    EXPECT_FALSE(windows::agentsSpeakUp(*w.model));
+    // One agent missing from the quiet ones is enough to read on.
+    w.model->core().mutatePrefs([](Preferences& p) { p.quietAgents = {q("codex")}; });
+    EXPECT_TRUE(windows::agentsSpeakUp(*w.model));
+    windows::setAgentsSpeakUp(*w.model, true);
+    EXPECT_TRUE(quiet().empty());
+
+    // Heard from, Cursor joins the switch.
+    w.model->core().mutatePrefs([](Preferences& p) { p.agentsHeardFrom = {q("cursor")}; });
+    EXPECT_TRUE(windows::cursorSetUp(*w.model));
+    windows::setAgentsSpeakUp(*w.model, false);
+    EXPECT_EQ(quiet(), (TextList{q("claudeCode"), q("codex"), q("cursor")}));
+}
+
 } // namespace
 } // namespace brx

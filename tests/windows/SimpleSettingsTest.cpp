@@ -146,7 +146,7 @@ TEST_F(SimpleSettingsPanelTest, StartWorkInAndTheManagedSwitches) {
 
     panel.setSwitch(q("agentsNotify"), false);
     EXPECT_FALSE(row(0).value(q("on")).toBool());
-    EXPECT_FALSE(m.core().prefs().anyAgentNotifies(true));
+    EXPECT_FALSE(m.core().prefs().anyAgentNotifies(false));
     panel.setSwitch(q("agentsNotify"), true);
     EXPECT_TRUE(m.core().prefs().quietAgents.empty());
 }

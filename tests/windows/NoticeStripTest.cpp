@@ -1,0 +1,135 @@
+// The simple window's notice strip: one row for the most pressing notice,
+// its words and buttons per kind, and each button putting its notice away
+// so that the next one shows.
+#include "windows/NoticeStrip.h"
+
+#include "foundation/OfflineText.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
+#include "state/Preferences.h"
+#include "tests/support/ActingModel.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/Text.h"
+
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+using list::ListNotice;
+using test::q;
+using test::str;
+using Kind = ListNotice::Kind;
+
+struct StripWorld {
+    test::ActingModel acting;
+    AppModel& model = *acting.model;
+    std::optional<QString> ready;
+    int settingsOpened = 0;
+    windows::NoticeStripModel strip{model};
+
+    StripWorld() {
+        strip.readyVersion = [this] { return ready; };
+        strip.openSettings = [this] { ++settingsOpened; };
+    }
+    void fail(const QString& text) {
+        model.recordProblem(text, ErrorSource{ErrorSource::Kind::google, q("me@acme.com")});
+    }
+    void clashingHold() {
+        model.day().setHeldTimes({HeldTime{q("ev1"), q("Focus <b>time</b>"), Timestamp{0}, Timestamp{3600}, q("c1"), false}});
+        model.day().setHoldClash(MovedHold{q("ev1"), q("me@acme.com"), {}, {}});
+    }
+};
+
+TEST(NoticeStrip, EachNoticeHasItsRowAndAFailureAndItsPassingFormShareOneIdentity) {
+    StripWorld w;
+    const QString text = q("Google sign-in needs renewing. Reconnect in Settings \u2192 Accounts.");
+    EXPECT_EQ(windows::noticeID(ListNotice::problem(text)), windows::noticeID(ListNotice::passing(text)));
+    EXPECT_EQ(str(windows::noticeID(ListNotice::update(q("2.1")))), "update:2.1");
+
+    const std::optional<windows::NoticeRow> update = windows::noticeRow(w.model, ListNotice::update(q("2.1")));
+    ASSERT_TRUE(update);
+    EXPECT_EQ(str(update->line), "Brenvix 2.1 is ready");
+    EXPECT_EQ(str(update->action), "Update");
+    EXPECT_FALSE(update->failure);
+
+    const std::optional<windows::NoticeRow> problem = windows::noticeRow(w.model, ListNotice::problem(text));
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(str(problem->symbol), "exclamationmark.circle.fill");
+    EXPECT_EQ(problem->help, text);
+    EXPECT_EQ(str(problem->action), "Reconnect");
+    EXPECT_EQ(str(problem->closeHelp), "Dismiss");
+    EXPECT_TRUE(problem->failure);
+
+    const std::optional<windows::NoticeRow> passing = windows::noticeRow(w.model, ListNotice::passing(connectionLostSentence()));
+    ASSERT_TRUE(passing);
+    EXPECT_EQ(str(passing->symbol), "wifi.slash");
+    EXPECT_TRUE(passing->action.isEmpty());
+    EXPECT_EQ(str(windows::noticeRow(w.model, ListNotice::passing(q("Slack is slow. Try again shortly.")))->symbol),
+              "exclamationmark.circle");
+
+    // A hold clash whose hold is gone has no row; with its hold, the hold's
+    // title stands in the line as it is.
+    EXPECT_FALSE(windows::noticeRow(w.model, ListNotice::of(Kind::holdClash)));
+    w.clashingHold();
+    const std::optional<windows::NoticeRow> hold = windows::noticeRow(w.model, ListNotice::of(Kind::holdClash));
+    ASSERT_TRUE(hold);
+    EXPECT_TRUE(hold->line.startsWith(q("A meeting landed on \u201CFocus <b>time</b>\u201D. Move it to "))) << str(hold->line);
+    EXPECT_EQ(str(hold->action), "Move it");
+}
+
+TEST(NoticeStrip, TheStripShowsTheFirstNoticeAndEachButtonPutsItAway) {
+    StripWorld w;
+    w.fail(q("Google sign-in needs renewing. Reconnect in Settings \u2192 Accounts."));
+    w.clashingHold();
+    w.ready = q("2.1");
+    w.strip.refresh();
+    ASSERT_TRUE(w.strip.shown());
+    EXPECT_TRUE(w.strip.failure());
+
+    w.strip.close();
+    EXPECT_EQ(str(w.strip.noticeId()), "hold");
+    w.strip.act();
+    EXPECT_FALSE(w.model.day().holdClash());
+    EXPECT_EQ(str(w.strip.noticeId()), "update:2.1");
+
+    // Closing the update hides that version only.
+    w.strip.close();
+    EXPECT_FALSE(w.strip.shown());
+    w.ready = q("2.2");
+    w.strip.refresh();
+    EXPECT_EQ(str(w.strip.noticeId()), "update:2.2");
+
+    // Nothing left: the strip takes no row.
+    w.ready.reset();
+    w.strip.refresh();
+    EXPECT_FALSE(w.strip.shown());
+    EXPECT_TRUE(w.strip.line().isEmpty());
+}
+
+TEST(NoticeStrip, ThePolicyNoticeOpensTheSharingSheetOrWaitsAWeek) {
+    StripWorld w;
+    w.model.core().mutatePrefs([](Preferences& p) {
+        p.demoMode = false;
+        p.dataSharingAgreedAt = Timestamp{1};
+        p.dataSharingVersion = 8;
+    });
+    w.strip.refresh();
+    ASSERT_EQ(str(w.strip.noticeId()), "policy");
+    // Shown: its first time on screen is recorded.
+    EXPECT_TRUE(w.model.core().prefs().contextNoticeShownAt);
+    w.strip.act();
+    EXPECT_EQ(w.settingsOpened, 1);
+    EXPECT_EQ(str(w.model.list().settingsTab()), "accounts");
+    EXPECT_EQ(w.model.list().pendingSetup(), SetupSheet::sharing);
+    w.strip.close();
+    EXPECT_FALSE(w.strip.shown());
+    ASSERT_TRUE(w.model.core().prefs().policyNoticeHiddenUntil);
+    EXPECT_EQ(*w.model.core().prefs().policyNoticeHiddenUntil, w.model.core().exactNow + 604800);
+}
+
+} // namespace
+} // namespace brx

@@ -1,0 +1,399 @@
+// The simple look's compact item card: what its header shows for each kind
+// of item, where the reply goes and what the look-first label says, what
+// Ctrl+Return reaches, the More menu's entries, and the card acting on the
+// window's keys.
+#include "windows/SimpleActionBar.h"
+#include "windows/SimpleHeader.h"
+#include "windows/SimpleItemCard.h"
+#include "windows/SimpleReply.h"
+#include "windows/SimpleWindow.h"
+
+#include "agents/AgentGlance.h"
+#include "day/GistLine.h"
+#include "itempanel/ItemBody.h"
+#include "itempanel/ItemPanel.h"
+#include "list/ReplyRow.h"
+#include "list/SimpleActions.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/LookFirstConfirm.h"
+#include "model/records/MenuState.h"
+#include "state/Preferences.h"
+#include "tests/support/ActingModel.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
+#include "tests/support/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace brx {
+namespace {
+
+using test::q;
+using test::str;
+using windows::AgentDetailForm;
+using windows::CtrlReturnPress;
+using windows::MoreEntry;
+
+Loop agentItem(Loop::Kind kind, const QString& tool, const QString& detail) {
+    Loop l = test::loop(q("claudeCode:s1"), kind, Loop::Source::claudeCode);
+    l.counterpart = q("Claude Code");
+    AgentRef agent;
+    agent.sessionId = q("s1");
+    agent.cwd = q("/home/me/shop");
+    agent.tool = tool;
+    agent.detail = detail;
+    l.agent = agent;
+    return l;
+}
+
+TEST(SimpleItemCard, TheHeaderShowsWhoTheItemIsAboutAndWhatItSays) {
+    struct Case {
+        const char* name;
+        std::function<Loop()> make;
+        std::optional<AgentGlance> glance;
+        const char* avatar;
+        const char* symbol;
+        const char* nameLine;
+        std::optional<const char*> message;
+        AgentDetailForm detail = AgentDetailForm::none;
+        bool cutAtStart = false;
+        const char* risk = "";
+        bool workLine = false;
+    };
+    AgentGlance risky;
+    risky.risk = q("deletes files");
+    risky.place = q("shop");
+    AgentGlance failingOnly;
+    failingOnly.failingTests = {q("cart_test")};
+    AgentGlance worked;
+    worked.files = {q("cart.cpp")};
+    const std::vector<Case> cases = {
+        {"a promise made for the user",
+         [] {
+             Loop l = test::loop(q("added:1"), Loop::Kind::promise, Loop::Source::added);
+             l.counterpart = q("Ann Smith");
+             l.title = q("Send the deck");
+             l.promise = PromiseRef{};
+             l.promise->forMe = true;
+             return l;
+         },
+         std::nullopt, "Robin", "", "You", "You said you\u2019d send the deck"},
+        {"a custom connector's item",
+         [] {
+             Loop l = test::gmailReply(q("gmail:c"));
+             l.connector = ConnectorRef{q("c1"), q("Helpdesk"), q("lifepreserver"), q("T-1"), std::nullopt};
+             return l;
+         },
+         std::nullopt, "Helpdesk", "lifepreserver", "Ann Smith", "Ann: Lunch next week"},
+        {"an agent question with one question",
+         [] {
+             Loop l = agentItem(Loop::Kind::question, q("AskUserQuestion"), q("ignored"));
+             AgentQuestion one;
+             one.question = q("  Which branch?\n");
+             l.agent->questions = AgentQuestionList{one};
+             return l;
+         },
+         std::nullopt, "Claude Code", "", "Claude Code", "Which branch?"},
+        {"an agent question with two questions",
+         [] {
+             Loop l = agentItem(Loop::Kind::question, q("AskUserQuestion"), q("ignored"));
+             AgentQuestion one;
+             one.question = q("Which branch?");
+             l.agent->questions = AgentQuestionList{one, one};
+             return l;
+         },
+         std::nullopt, "Claude Code", "", "Claude Code", std::nullopt},
+        {"a bash approval with a risk",
+         [] { return agentItem(Loop::Kind::approval, q("Bash"), q("rm -rf build")); }, risky, "Claude Code", "",
+         "Claude Code", std::nullopt, AgentDetailForm::command, false, "deletes files"},
+        {"a plan approval", [] { return agentItem(Loop::Kind::approval, q("ExitPlanMode"), q("# Plan\n1. Cart")); },
+         std::nullopt, "Claude Code", "", "Claude Code", std::nullopt, AgentDetailForm::plan},
+        {"an edit approval", [] { return agentItem(Loop::Kind::approval, q("Edit"), q("cart.cpp\n+ a")); },
+         worked, "Claude Code", "", "Claude Code", std::nullopt, AgentDetailForm::diff, false, "", true},
+        {"a waiting agent's command",
+         [] { return agentItem(Loop::Kind::waiting, q("Bash"), q("make test")); }, failingOnly, "Claude Code", "",
+         "Claude Code", std::nullopt, AgentDetailForm::command, true},
+        {"a question that is no review request",
+         [] { return agentItem(Loop::Kind::question, q("AskUserQuestion"), q("some detail")); }, std::nullopt,
+         "Claude Code", "", "Claude Code", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        test::ActingModel w;
+        Preferences prefs = w.model->core().prefs();
+        prefs.firstName = q("Robin");
+        w.model->core().setPrefs(prefs);
+        const Loop loop = c.make();
+        const windows::SimpleHeader h = windows::simpleHeader(*w.model, loop, c.glance);
+        EXPECT_EQ(str(h.avatarName), c.avatar) << c.name;
+        EXPECT_EQ(str(h.avatarSymbol), c.symbol) << c.name;
+        EXPECT_EQ(str(h.name), c.nameLine) << c.name;
+        if (c.message) {
+            ASSERT_TRUE(h.message) << c.name;
+            EXPECT_EQ(str(h.message->text), *c.message) << c.name;
+        } else if (h.message) {
+            ADD_FAILURE() << c.name << ": " << str(h.message->text);
+        }
+        EXPECT_EQ(h.detail.form, c.detail) << c.name;
+        EXPECT_EQ(h.detail.cutAtStart, c.cutAtStart) << c.name;
+        EXPECT_EQ(str(h.detail.risk), c.risk) << c.name;
+        EXPECT_EQ(h.workLine, c.workLine) << c.name;
+    }
+}
+
+TEST(SimpleItemCard, TheMessageMarksItsQuestionsAndAFollowUpShowsItsGistNotItsSnippet) {
+    Loop reply = test::slackReply(q("1.1"), q(""));
+    reply.title = q("Hi Robin, the <b>deck</b> is ready. Can you look today? Thanks");
+    const std::optional<windows::SimpleMessage> m = windows::simpleMessageText(reply, q("Look at the deck"));
+    ASSERT_TRUE(m);
+    ASSERT_EQ(m->questions.size(), 1u);
+    const LookSpan s = m->questions.front();
+    EXPECT_EQ(str(m->text.mid(s.start, s.end - s.start)), "Can you look today?");
+    // Outside text stays text: the markup is shown, not read.
+    EXPECT_TRUE(m->text.contains(q("<b>deck</b>")));
+
+    // A follow-up shows its gist, never its snippet, and nothing when the
+    // gist repeats the heading.
+    Loop followUp = test::gmailReply(q("gmail:f"));
+    followUp.kind = Loop::Kind::followUp;
+    followUp.message = q("Here is the snippet");
+    const QString gist = gist::gistText(followUp);
+    const std::optional<windows::SimpleMessage> g = windows::simpleMessageText(followUp, q("Nudge Ann"));
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->text, gist);
+    EXPECT_FALSE(windows::simpleMessageText(followUp, gist));
+
+    // A waiting command longer than its six lines keeps its end.
+    const Loop waiting = agentItem(Loop::Kind::waiting, q("Bash"), q("1\n2\n3\n4\n5\n6\n7\n8"));
+    EXPECT_EQ(str(windows::simpleAgentDetail(waiting, std::nullopt).shown), "\u2026" "3\n4\n5\n6\n7\n8");
+}
+
+TEST(SimpleItemCard, TheRecipientsLineShowsOnlyWhenTheReplyReachesSomeoneTheUserMightNotExpect) {
+    test::ActingModel w;
+    Loop plain = test::gmailReply(q("gmail:1"), q("Thanks"));
+    EXPECT_FALSE(windows::recipientsLine(plain, *w.model));
+
+    Loop copied = plain;
+    copied.gmail->cc = EmailAddressList{{q("Bo Lee"), q("bo@acme.com")}};
+    const std::optional<QString> line = windows::recipientsLine(copied, *w.model);
+    ASSERT_TRUE(line);
+    EXPECT_TRUE(line->startsWith(q("To ")));
+
+    Loop agent = copied;
+    agent.agentDraft = AgentDraft{};
+    EXPECT_FALSE(windows::recipientsLine(agent, *w.model));
+
+    Loop elsewhere = plain;
+    elsewhere.gmail->replyTo = q("billing@acme.com");
+    EXPECT_TRUE(windows::offersReplyAll(elsewhere));
+    EXPECT_FALSE(windows::offersReplyAll(plain));
+
+    // The recipient mark is found in any case; one not in the line marks
+    // nothing.
+    const QString to = q("To Ann and Bo");
+    const std::vector<LookSpan> bo = windows::recipientSpans(to, q("BO"));
+    ASSERT_EQ(bo.size(), 1u);
+    EXPECT_EQ(bo.front(), (LookSpan{11, 13}));
+    EXPECT_TRUE(windows::recipientSpans(to, q("Cy")).empty());
+    EXPECT_TRUE(windows::recipientSpans(to, std::nullopt).empty());
+}
+
+TEST(SimpleItemCard, TheLabelCarriesTheHintForThreeSecondsAfterAFirstPressOnThisItemOnly) {
+    test::ActingModel w;
+    const Loop item = test::gmailReply(q("gmail:1"), q("We pay $4,500"));
+    w.model->core().setLoops({item});
+    const SimpleAction send(SimpleAction::Case::send);
+    const Timestamp now = w.model->core().exactNow;
+    const std::optional<QString> reason = q("Check the amount");
+    EXPECT_EQ(str(windows::replyLabel(item, reason, send, now, *w.model)), "Check the amount");
+
+    w.model->core().setLookFirstPressed(LookFirstPress{q("gmail:other"), now});
+    EXPECT_EQ(str(windows::replyLabel(item, reason, send, now, *w.model)), "Check the amount");
+    EXPECT_FALSE(windows::confirmDeadline(item, send, *w.model));
+
+    w.model->core().setLookFirstPressed(LookFirstPress{item.id, now - 1});
+    EXPECT_EQ(windows::confirmDeadline(item, send, *w.model), now + 2);
+    EXPECT_FALSE(windows::confirmDeadline(item, std::nullopt, *w.model));
+    const QString hint = windows::replyLabel(item, reason, send, now, *w.model);
+    EXPECT_EQ(str(hint), "Check the amount \u00B7 Ctrl+\u21A9\u00A0again\u00A0to\u00A0send");
+    EXPECT_EQ(str(windows::replyLabel(item, std::nullopt, send, now, *w.model)), "Ctrl+\u21A9\u00A0again\u00A0to\u00A0send");
+
+    w.model->core().setLookFirstPressed(LookFirstPress{item.id, now - 3.5});
+    EXPECT_FALSE(windows::confirmDeadline(item, send, *w.model));
+    EXPECT_EQ(str(windows::replyLabel(item, reason, send, now, *w.model)), "Check the amount");
+}
+
+TEST(SimpleItemCard, CtrlReturnActsAtOnceChoosesTheItemOrAsksForALookFirst) {
+    using Case_ = SimpleAction::Case;
+    struct Case {
+        const char* name;
+        std::optional<QString> draft;
+        std::optional<SimpleAction> primary;
+        bool proposal = false;
+        Loop::Status status = Loop::Status::open;
+        bool direct;
+        CtrlReturnPress active;
+        CtrlReturnPress inactive;
+    };
+    const std::vector<Case> cases = {
+        {"a plain send", q("Thanks Ann"), SimpleAction(Case_::send), false, Loop::Status::open, true,
+         CtrlReturnPress::primary, CtrlReturnPress::choose},
+        {"a send with an amount", q("We pay $4,500 today"), SimpleAction(Case_::send), false, Loop::Status::open, false,
+         CtrlReturnPress::lookFirst, CtrlReturnPress::lookFirst},
+        {"done", std::nullopt, SimpleAction(Case_::done), false, Loop::Status::open, true, CtrlReturnPress::primary,
+         CtrlReturnPress::choose},
+        {"a time proposal", q("Thanks Ann"), SimpleAction(Case_::send), true, Loop::Status::open, false,
+         CtrlReturnPress::lookFirst, CtrlReturnPress::lookFirst},
+        {"an agent draft", std::nullopt, SimpleAction(Case_::sendAgentDraft), false, Loop::Status::open, false,
+         CtrlReturnPress::none, CtrlReturnPress::none},
+        {"an invitation answer", std::nullopt, SimpleAction(Case_::accept), false, Loop::Status::open, false,
+         CtrlReturnPress::none, CtrlReturnPress::none},
+        {"a send already going", q("We pay $4,500 today"), SimpleAction(Case_::send), false, Loop::Status::sending,
+         false, CtrlReturnPress::none, CtrlReturnPress::none},
+        {"no primary action", std::nullopt, std::nullopt, false, Loop::Status::open, false, CtrlReturnPress::none,
+         CtrlReturnPress::none},
+    };
+    for (const Case& c : cases) {
+        test::ActingModel w;
+        Loop item = test::gmailReply(q("gmail:1"), c.draft);
+        item.status = c.status;
+        if (c.proposal)
+            item.proposal = TimeProposal{};
+        w.model->core().setLoops({item});
+        const bool direct = windows::ctrlReturnDirect(*w.model, item, c.primary);
+        EXPECT_EQ(direct, c.direct) << c.name;
+        EXPECT_EQ(windows::ctrlReturnPress(direct, true, item, c.primary), c.active) << c.name;
+        EXPECT_EQ(windows::ctrlReturnPress(direct, false, item, c.primary), c.inactive) << c.name;
+    }
+
+    // Without a chosen flag the body is active unless its item is shown
+    // elsewhere.
+    test::ActingModel w;
+    const Loop item = test::gmailReply(q("gmail:1"));
+    EXPECT_TRUE(windows::barActive(*w.model, item, std::nullopt));
+    w.model->list().setShownLoopID(q("gmail:2"));
+    EXPECT_TRUE(windows::barActive(*w.model, item, std::nullopt));
+    w.model->list().setShownLoopID(item.id);
+    EXPECT_FALSE(windows::barActive(*w.model, item, std::nullopt));
+    EXPECT_TRUE(windows::barActive(*w.model, item, true));
+}
+
+TEST(SimpleItemCard, TheMoreMenuHoldsTheEntriesThatApplyWithTheirLettersAndSeparators) {
+    const auto shape = [](const std::vector<windows::MoreMenuEntry>& entries) {
+        std::string out;
+        for (const windows::MoreMenuEntry& e : entries)
+            out += (e.separatorBefore ? "| " : "") + str(e.title) + (e.key.isEmpty() ? "" : " [" + str(e.key) + "]") +
+                   "; ";
+        return out;
+    };
+    test::ActingModel w;
+    Loop reply = test::gmailReply(q("gmail:1"), q("Thanks Ann"));
+    Loop followUp = test::gmailReply(q("gmail:2"));
+    followUp.kind = Loop::Kind::followUp;
+    Loop agent = agentItem(Loop::Kind::approval, q("Bash"), q("ls"));
+    w.model->core().setLoops({reply, followUp, agent});
+    EXPECT_EQ(shape(windows::moreMenu(*w.model, reply)),
+              "Edit draft [e]; Done [d]; Later\u2026 [s]; " + str(list::dismissTitle(reply)) +
+                  " [x]; | Everything with Ann; Open in Gmail; | Keyboard shortcuts [?]; ");
+    // A follow-up says "Stop waiting" once and offers no second dismissing
+    // entry.
+    const std::string f = shape(windows::moreMenu(*w.model, followUp));
+    EXPECT_NE(f.find("Stop waiting [d]"), std::string::npos) << f;
+    EXPECT_EQ(f.find(" [x]"), std::string::npos) << f;
+    // An agent's approval has no person and no place to open in.
+    EXPECT_EQ(shape(windows::moreMenu(*w.model, agent)), "Keyboard shortcuts [?]; ");
+}
+
+TEST(SimpleItemCard, CtrlReturnTwiceOnADraftWithAnAmountPointsFirstThenSends) {
+    test::ActingModel w;
+    Preferences prefs = w.model->core().prefs();
+    prefs.previousItemViewChoice = true;
+    w.model->core().setPrefs(prefs);
+    const Loop item = test::gmailReply(q("gmail:1"), q("We can pay $4,500 on Friday"));
+    w.model->core().setLoops({item});
+    w.model->core().setFocusedLoopID(item.id);
+    windows::SimpleWindowModel window(*w.model);
+    window.refresh();
+    ASSERT_FALSE(window.panelLayout());
+    ASSERT_EQ(window.card()->loopId(), item.id);
+    EXPECT_FALSE(window.itemBody()->body().hasChosen());
+    EXPECT_EQ(str(window.card()->primaryTitle()), "Send");
+
+    EXPECT_TRUE(window.key(nullptr, Qt::Key_Return, Qt::ControlModifier, QString(), false));
+    EXPECT_EQ(w.status(item.id), Loop::Status::open);
+    ASSERT_TRUE(w.model->core().lookFirstPressed());
+    EXPECT_TRUE(window.card()->lookLabel().contains(q("again")));
+
+    EXPECT_TRUE(window.key(nullptr, Qt::Key_Return, Qt::ControlModifier, QString(), false));
+    EXPECT_NE(w.status(item.id), Loop::Status::open);
+}
+
+TEST(SimpleItemCard, TheSecondCtrlReturnActsOnlyWithinThreeSecondsOfTheFirst) {
+    for (const auto& [after, sends] : {std::pair{2.9, true}, {3.1, false}}) {
+        test::ActingModel w;
+        Preferences prefs = w.model->core().prefs();
+        prefs.previousItemViewChoice = true;
+        w.model->core().setPrefs(prefs);
+        const Loop item = test::gmailReply(q("gmail:1"), q("We can pay $4,500 on Friday"));
+        w.model->core().setLoops({item});
+        w.model->core().setFocusedLoopID(item.id);
+        windows::SimpleWindowModel window(*w.model);
+        window.refresh();
+        const Timestamp start = w.model->core().exactNow;
+        ASSERT_TRUE(window.card()->ctrlReturn());
+        test::setNow(*w.model, start + after);
+        ASSERT_TRUE(window.card()->ctrlReturn());
+        EXPECT_EQ(w.status(item.id) != Loop::Status::open, sends) << after;
+        if (!sends) {
+            // The late press counts as a new first press.
+            ASSERT_TRUE(w.model->core().lookFirstPressed()) << after;
+            EXPECT_EQ(w.model->core().lookFirstPressed()->at, start + after);
+        }
+    }
+}
+
+TEST(SimpleItemCard, TheMenusSendIsTheCardsCtrlReturnAndActsOnce) {
+    test::ActingModel w;
+    Preferences prefs = w.model->core().prefs();
+    prefs.previousItemViewChoice = true;
+    w.model->core().setPrefs(prefs);
+    const Loop item = test::gmailReply(q("gmail:1"), q("We can pay $4,500 on Friday"));
+    w.model->core().setLoops({item});
+    w.model->core().setFocusedLoopID(item.id);
+    windows::SimpleWindowModel window(*w.model);
+    window.refresh();
+    const auto menuSend = [&] { w.model->list().mutateMenu([](MenuState& m) { ++m.sendAsked; }); };
+
+    // The first press points at what to check, and the panel's own row,
+    // there behind the card, does not answer it too.
+    menuSend();
+    EXPECT_EQ(w.status(item.id), Loop::Status::open);
+    EXPECT_TRUE(w.model->core().lookFirstPressed());
+    menuSend();
+    EXPECT_NE(w.status(item.id), Loop::Status::open);
+}
+
+TEST(SimpleItemCard, TextTypedIntoTheCardIsKeptWhenTheFocusMovesOn) {
+    test::ActingModel w;
+    Preferences prefs = w.model->core().prefs();
+    prefs.previousItemViewChoice = true;
+    w.model->core().setPrefs(prefs);
+    const Loop a = test::gmailReply(q("gmail:a"), q("Thanks"));
+    const Loop b = test::gmailReply(q("gmail:b"), q("Sure"));
+    w.model->core().setLoops({a, b});
+    w.model->core().setFocusedLoopID(a.id);
+    windows::SimpleWindowModel window(*w.model);
+    window.refresh();
+    window.card()->setDraft(q("Thanks, Friday works"));
+    w.model->core().setFocusedLoopID(b.id);
+    window.refresh();
+    EXPECT_EQ(window.card()->loopId(), b.id);
+    EXPECT_EQ(str(window.card()->draft()), "Sure");
+    EXPECT_EQ(str(w.model->findLoop(a.id)->draft.value_or(QString())), "Thanks, Friday works");
+}
+
+} // namespace
+} // namespace brx

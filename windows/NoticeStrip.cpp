@@ -1,0 +1,202 @@
+#include "windows/NoticeStrip.h"
+
+#include "data/DataSharing.h"
+#include "foundation/OfflineText.h"
+#include "day/HoldClashes.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
+#include "triage/GmailClosers.h"
+
+namespace brx::windows {
+
+using Kind = list::ListNotice::Kind;
+
+QString noticeID(const list::ListNotice& notice) {
+    switch (notice.kind) {
+    case Kind::problem:
+    case Kind::passing:
+        return QStringLiteral("problem:") + notice.text;
+    case Kind::update:
+        return QStringLiteral("update:") + notice.text;
+    case Kind::holdClash:
+        return QStringLiteral("hold");
+    case Kind::policy:
+        return QStringLiteral("policy");
+    case Kind::archived:
+        return QStringLiteral("archived");
+    }
+    return {};
+}
+
+std::optional<NoticeRow> noticeRow(const AppModel& model, const list::ListNotice& notice) {
+    NoticeRow row;
+    row.id = noticeID(notice);
+    switch (notice.kind) {
+    case Kind::update:
+        row.symbol = QStringLiteral("arrow.down.circle");
+        row.line = QStringLiteral("Brenvix ") + notice.text + QStringLiteral(" is ready");
+        row.help = row.line;
+        row.action = QStringLiteral("Update");
+        row.actionHelp = QStringLiteral("See what's new in Brenvix ") + notice.text + QStringLiteral(", and install it");
+        row.closeHelp = QStringLiteral("Not now: Brenvix asks again next time it opens");
+        return row;
+    case Kind::holdClash: {
+        const std::optional<list::HoldClashAsk> ask = list::holdClashAsk(model);
+        if (!ask)
+            return std::nullopt;
+        row.symbol = QStringLiteral("calendar.badge.clock");
+        row.line = list::holdClashQuestion(*ask);
+        row.help = row.line;
+        row.action = QStringLiteral("Move it");
+        row.actionHelp = QStringLiteral("Move it there this time");
+        row.closeHelp = QStringLiteral("Leave it where it is");
+        return row;
+    }
+    case Kind::policy:
+        row.symbol = QStringLiteral("arrow.triangle.2.circlepath");
+        row.line = QStringLiteral("Agents can now search what Brenvix has read, on this computer");
+        row.help = QStringLiteral(
+            "Search and chat are on now. Settings \u2192 Agents \u2192 Let agents search your context turns them off.");
+        row.action = QStringLiteral("Review");
+        row.actionHelp = QStringLiteral("Read what changed, and agree or not, in Settings");
+        row.closeHelp = QStringLiteral("Not now: Brenvix asks again in a week");
+        return row;
+    case Kind::archived: {
+        const std::optional<QString> line = triage::archivedAskText(model);
+        if (!line)
+            return std::nullopt;
+        row.symbol = QStringLiteral("archivebox");
+        row.line = *line;
+        row.help = row.line;
+        row.action = QStringLiteral("Close them");
+        row.actionHelp = QStringLiteral(
+            "Close this card, and from now on close a card when you archive its email (change it in Settings)");
+        row.closeHelp = QStringLiteral("Keep them: archiving won\u2019t close cards (change it in Settings)");
+        return row;
+    }
+    case Kind::problem:
+    case Kind::passing: {
+        row.help = notice.text;
+        row.failure = true;
+        if (notice.kind == Kind::problem) {
+            row.symbol = QStringLiteral("exclamationmark.circle.fill");
+            row.line = list::problemHeadline(notice.text);
+            row.action = list::problemFix(notice.text).value_or(QStringLiteral("Settings"));
+            row.actionHelp = QStringLiteral("Fix this");
+        } else {
+            row.symbol = isOfflineProblem(notice.text) ? QStringLiteral("wifi.slash")
+                                                       : QStringLiteral("exclamationmark.circle");
+            row.line = list::problemStatusLine(notice.text, model.sources().lastSync());
+        }
+        row.closeHelp = QStringLiteral("Dismiss");
+        return row;
+    }
+    }
+    return std::nullopt;
+}
+
+std::optional<list::ListNotice> stripNotice(const AppModel& model, const std::optional<QString>& readyVersion) {
+    for (const list::ListNotice& notice : list::listNotices(model, readyVersion))
+        if (noticeRow(model, notice))
+            return notice;
+    return std::nullopt;
+}
+
+QVariantMap NoticeStripModel::layout() {
+    return {{QStringLiteral("minHeight"), 44},  {QStringLiteral("padLeading"), 16}, {QStringLiteral("padTrailing"), 8},
+            {QStringLiteral("padY"), 8},        {QStringLiteral("spacing"), 8},     {QStringLiteral("symbolWidth"), 16},
+            {QStringLiteral("textSize"), 13},   {QStringLiteral("washOpacity"), 0.08},
+            {QStringLiteral("motionMs"), 300},  {QStringLiteral("reducedMs"), 150}};
+}
+
+NoticeStripModel::NoticeStripModel(AppModel& model, QObject* parent) : QObject(parent), model_(model) {
+    const auto again = [this] { refreshSoon_.ask(); };
+    ListState& list = model_.list();
+    connect(&list, &ListState::lastErrorChanged, this, again);
+    connect(&list, &ListState::dismissedProblemChanged, this, again);
+    connect(&list, &ListState::updateNoticeHiddenChanged, this, again);
+    connect(&model_.day(), &DayState::heldTimesChanged, this, again);
+    connect(&model_.day(), &DayState::holdClashChanged, this, again);
+    connect(&model_.sources(), &SourcesState::archivedAskingChanged, this, again);
+    connect(&model_.sources(), &SourcesState::lastSyncChanged, this, again);
+    connect(&model_.core(), &CoreState::prefsChanged, this, again);
+    refresh();
+}
+
+void NoticeStripModel::refresh() {
+    const std::optional<QString> ready = readyVersion ? readyVersion() : std::nullopt;
+    std::optional<list::ListNotice> notice = stripNotice(model_, ready);
+    std::optional<NoticeRow> row = notice ? noticeRow(model_, *notice) : std::nullopt;
+    if (row == row_)
+        return;
+    notice_ = std::move(notice);
+    row_ = std::move(row);
+    // The policy notice records when it first came on screen.
+    if (notice_ && notice_->kind == Kind::policy)
+        data::markPolicyNoticeShown(model_);
+    emit changed();
+}
+
+void NoticeStripModel::openSettingsAt(const QString& tab, std::optional<SetupSheet> sheet) {
+    model_.list().setSettingsTab(tab);
+    model_.list().setPendingSetup(sheet);
+    if (openSettings)
+        openSettings();
+}
+
+void NoticeStripModel::act() {
+    if (!notice_)
+        return;
+    const list::ListNotice notice = *notice_;
+    switch (notice.kind) {
+    case Kind::update:
+        if (checkForUpdates)
+            checkForUpdates();
+        break;
+    case Kind::holdClash:
+        day::answerHoldClash(model_, true, false);
+        break;
+    case Kind::policy:
+        openSettingsAt(QStringLiteral("accounts"), SetupSheet::sharing);
+        break;
+    case Kind::archived:
+        triage::answerArchivedAsk(model_, true);
+        break;
+    case Kind::problem:
+        list::fixProblem(model_, notice.text, openSettings ? openSettings : std::function<void()>([] {}));
+        break;
+    case Kind::passing:
+        break;
+    }
+    refresh();
+}
+
+void NoticeStripModel::close() {
+    if (!notice_)
+        return;
+    const list::ListNotice notice = *notice_;
+    switch (notice.kind) {
+    case Kind::update:
+        model_.list().setUpdateNoticeHidden(notice.text);
+        break;
+    case Kind::holdClash:
+        day::answerHoldClash(model_, false, false);
+        break;
+    case Kind::policy:
+        data::askAgainInAWeek(model_);
+        break;
+    case Kind::archived:
+        triage::answerArchivedAsk(model_, false);
+        break;
+    case Kind::problem:
+    case Kind::passing:
+        model_.dismissProblem();
+        break;
+    }
+    refresh();
+}
+
+} // namespace brx::windows

@@ -1,0 +1,153 @@
+import QtQuick
+import Brenvix
+
+// The header block of the compact item card (windows/SimpleHeader.h): the
+// avatar beside the name line, the agent's task, the message with its
+// questions marked, what an agent asks to do, and the line of what it did.
+Row {
+    id: root
+    required property SimpleItemCardModel card
+    readonly property var layout: card.layout
+    spacing: layout.headerSpacing
+
+    Avatar {
+        id: avatar
+        size: root.layout.avatarSize
+        name: root.card.avatarName
+        symbol: root.card.avatarSymbol
+        photo: root.card.avatarPhoto
+    }
+
+    Column {
+        width: root.width - avatar.width - root.spacing
+        spacing: root.layout.textColumnSpacing
+
+        Row {
+            width: parent.width
+            Text {
+                id: nameText
+                objectName: "nameLine"
+                width: Math.min(implicitWidth, parent.width)
+                text: root.card.name
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                color: Theme.primary
+                font.pointSize: root.layout.bodySize * Theme.pointScale
+                font.weight: Font.Medium
+            }
+            Text {
+                width: Math.max(0, parent.width - nameText.width)
+                visible: root.card.place !== ""
+                text: root.card.place
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                color: Theme.inkSecondary
+                font.pointSize: root.layout.bodySize * Theme.pointScale
+            }
+        }
+        Text {
+            width: parent.width
+            visible: root.card.task !== ""
+            text: root.card.task
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            maximumLineCount: root.layout.taskLines
+            elide: Text.ElideRight
+            color: Theme.inkSecondary
+            font.pointSize: root.layout.bodySize * Theme.pointScale
+        }
+        // The message, its question sentences washed in the sea colour.
+        Item {
+            width: parent.width
+            height: Math.min(message.implicitHeight, message.lineHeight * root.layout.messageLines)
+            visible: root.card.hasMessage
+            clip: true
+            readonly property alias message: message
+            LookMarked {
+                id: message
+                objectName: "message"
+                readonly property real lineHeight: fontMetrics.lineSpacing + root.layout.messageLineSpacing
+                width: parent.width
+                height: implicitHeight
+                text: root.card.message
+                spans: root.card.messageSpans
+                tint: Paper.sea
+                strength: root.layout.questionWash
+                color: Theme.inkSecondary
+                font.pointSize: root.layout.bodySize * Theme.pointScale
+                FontMetrics {
+                    id: fontMetrics
+                    font: message.font
+                }
+            }
+        }
+
+        Item {
+            width: 1
+            height: root.layout.detailGap - parent.spacing
+            visible: root.card.detailForm !== ""
+        }
+        LoopCardPlanDetail {
+            width: parent.width
+            visible: root.card.detailForm === "plan"
+            rows: visible ? root.card.detailRows : []
+            more: root.card.detailMore
+        }
+        LoopCardDiffDetail {
+            width: parent.width
+            visible: root.card.detailForm === "diff"
+            header: root.card.detailHeader
+            rows: visible ? root.card.detailRows : []
+            more: root.card.detailMore
+            spoken: root.card.detailSpoken
+        }
+        // The command box, with the eye label of its look-first risk.
+        Rectangle {
+            width: parent.width
+            visible: root.card.detailForm === "command"
+            height: commandRow.height + 2 * root.layout.commandPadY
+            radius: root.layout.commandRadius
+            color: Theme.hoverWash
+            Row {
+                id: commandRow
+                x: root.layout.commandPadX
+                y: root.layout.commandPadY
+                width: parent.width - 2 * root.layout.commandPadX
+                spacing: root.layout.commandSpacing
+                Text {
+                    objectName: "command"
+                    width: parent.width - (risk.visible ? risk.width + parent.spacing : 0)
+                    text: root.card.detailText
+                    textFormat: Text.PlainText
+                    wrapMode: Text.WrapAnywhere
+                    maximumLineCount: root.card.detailLines
+                    elide: Text.ElideRight
+                    color: Theme.primary
+                    font.family: "monospace"
+                    font.pointSize: root.layout.commandSize * Theme.pointScale
+                }
+                Text {
+                    id: risk
+                    visible: root.card.risk !== ""
+                    text: Kit.glyph("eye") + " " + root.card.risk
+                    textFormat: Text.PlainText
+                    color: Paper.coral
+                    font.pointSize: root.layout.riskSize * Theme.pointScale
+                    Accessible.name: root.card.riskLabel
+                }
+            }
+        }
+
+        Item {
+            width: 1
+            height: root.layout.detailGap - parent.spacing
+            visible: work.visible
+        }
+        AgentWorkLine {
+            id: work
+            width: parent.width
+            visible: root.card.workLine !== null
+            line: root.card.workLine
+        }
+    }
+}
