@@ -279,6 +279,22 @@ void day::copyClearPicture(AppModel& model, const ShareCardContent& content) {
         sayPictureFailed(model, error);
 }
 
+const std::vector<day::ShareChoice>& day::shareChoices() {
+    static const std::vector<ShareChoice> choices{{QStringLiteral("savePicture"), QStringLiteral("Save picture\u2026")},
+                                                  {QStringLiteral("copyPicture"), QStringLiteral("Copy picture")}};
+    return choices;
+}
+
+bool day::shareClearPicture(AppModel& model, const ShareCardContent& content, const QString& key) {
+    if (key == QLatin1String("savePicture"))
+        saveClearPicture(model, content);
+    else if (key == QLatin1String("copyPicture"))
+        copyClearPicture(model, content);
+    else
+        return false;
+    return true;
+}
+
 // ---- The pane.
 
 day::BookPageBesideModel::BookPageBesideModel(AppModel& model, QObject* parent)
@@ -334,10 +350,17 @@ void day::BookPageBesideModel::turnOlder(bool reduceMotion) { turnFromHeader(old
 
 void day::BookPageBesideModel::turnNewer(bool reduceMotion) { turnFromHeader(newer_, reduceMotion); }
 
-void day::BookPageBesideModel::share() {
+QVariantList day::BookPageBesideModel::shareChoiceList() {
+    QVariantList out;
+    for (const ShareChoice& c : shareChoices())
+        out.push_back(QVariantMap{{QStringLiteral("key"), c.key}, {QStringLiteral("title"), c.title}});
+    return out;
+}
+
+void day::BookPageBesideModel::share(const QString& key) {
     if (!share_)
         return;
-    saveClearPicture(model_, *share_);
+    shareClearPicture(model_, *share_, key);
 }
 
 void day::BookPageBesideModel::refresh() {

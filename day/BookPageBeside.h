@@ -8,14 +8,12 @@
 // from here writes the model's turned-to page, which the index in the panel
 // follows too. BookPageBeside in day/qml draws it.
 //
-// Linux has no share service: "Share…" saves the clear day's picture as a
-// PNG file (0600) where the user picks in a save dialog.
+// Linux has no share service: "Share…" offers to save the clear day's
+// picture as a PNG file (0600) where the user picks in a save dialog, or to
+// copy it.
 //
 // The chat page is the chat about the hub's book scope under the heading
 // "Chat"; its new chat is the book's (a new chat about everything).
-//
-// Still missing: the share card's horizon scene (the picture is its words
-// on a plain light card).
 
 #include "day/BookBeside.h"
 #include "day/BookDayPage.h"
@@ -31,6 +29,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
@@ -95,6 +94,15 @@ bool copySharePicture(const ShareCardContent& content, QString* error = nullptr)
 // A failure says so in the toast.
 void saveClearPicture(AppModel& model, const ShareCardContent& content);
 void copyClearPicture(AppModel& model, const ShareCardContent& content);
+// The share menu's choices, "savePicture" ("Save picture…") and
+// "copyPicture" ("Copy picture"), and the one that runs for a key (false
+// for any other key).
+struct ShareChoice {
+    QString key;
+    QString title;
+};
+const std::vector<ShareChoice>& shareChoices();
+bool shareClearPicture(AppModel& model, const ShareCardContent& content, const QString& key);
 
 // The page pane for QML.
 class BookPageBesideModel : public QObject {
@@ -114,6 +122,8 @@ class BookPageBesideModel : public QObject {
     Q_PROPERTY(bool canShare READ canShare NOTIFY changed)
     Q_PROPERTY(QString shareText READ shareText CONSTANT)
     Q_PROPERTY(QString shareHelp READ shareHelp CONSTANT)
+    // The share menu: maps with "key" and "title".
+    Q_PROPERTY(QVariantList shareChoices READ shareChoiceList CONSTANT)
     Q_PROPERTY(brx::day::BookTodayBesideModel* today READ today NOTIFY changed)
     Q_PROPERTY(brx::day::BookDayBesideModel* day READ day NOTIFY changed)
     Q_PROPERTY(brx::day::WeekReviewCardModel* week READ week CONSTANT)
@@ -147,6 +157,7 @@ class BookPageBesideModel : public QObject {
     static QString shareHelp() {
         return QStringLiteral("Share a picture of your clear day: the time and how much closed, no names");
     }
+    static QVariantList shareChoiceList();
     BookTodayBesideModel* today() const { return today_.get(); }
     BookDayBesideModel* day() const { return day_.get(); }
     WeekReviewCardModel* week() const { return week_; }
@@ -164,8 +175,9 @@ class BookPageBesideModel : public QObject {
     // in the motion of the reduce-motion setting as it is at the press.
     Q_INVOKABLE void turnOlder(bool reduceMotion = false);
     Q_INVOKABLE void turnNewer(bool reduceMotion = false);
-    // Asks where to save the clear day's picture and saves it there.
-    Q_INVOKABLE void share();
+    // Runs the share menu's choice `key` for the clear day's picture: asks
+    // where to save it and saves it there, or copies it.
+    Q_INVOKABLE void share(const QString& key = QStringLiteral("savePicture"));
 
     void refresh();
 

@@ -2,6 +2,7 @@
 
 #include "model/AppModel.h"
 #include "model/ListState.h"
+#include "day/BookPageBeside.h"
 #include "day/BookPages.h"
 
 namespace brx {
@@ -47,8 +48,8 @@ list::ListSection shareClear() {
     s.button = QStringLiteral("Share");
     s.symbol = QStringLiteral("square.and.arrow.up");
     s.help = QStringLiteral("Share a picture of your clear day: the time and how much closed, no names");
-    s.menu = {{QStringLiteral("savePicture"), QStringLiteral("Save picture\u2026"), QString(), QString()},
-              {QStringLiteral("copyPicture"), QStringLiteral("Copy picture"), QString(), QString()}};
+    for (const day::ShareChoice& c : day::shareChoices())
+        s.menu.push_back({c.key, c.title, QString(), QString()});
     return s;
 }
 

@@ -922,12 +922,9 @@ void PanelListSectionsModel::pressButton(const QString& key, const QString& butt
     // Only what the part offers now is run.
     if (!offered(at->buttons) && !offered(at->menu))
         return;
-    if (button == QLatin1String("savePicture")) {
+    if (button == QLatin1String("savePicture") || button == QLatin1String("copyPicture")) {
         if (const std::optional<day::ShareCardContent> content = day::shareCardContent(model_))
-            day::saveClearPicture(model_, *content);
-    } else if (button == QLatin1String("copyPicture")) {
-        if (const std::optional<day::ShareCardContent> content = day::shareCardContent(model_))
-            day::copyClearPicture(model_, *content);
+            day::shareClearPicture(model_, *content, button);
     } else if (button == QLatin1String("trySample"))
         google::setDemoMode(model_, true);
     else if (button == QLatin1String("goThrough"))

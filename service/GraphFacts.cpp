@@ -55,7 +55,16 @@ bool isAgentSource(LoopSource s) {
 class FactList {
   public:
     FactList(Timestamp now, QString device, const TextSet* only)
-        : now_(now), device_(std::move(device)), only_(only) {}
+        : now_(now), device_(std::move(device)), only_(only) {
+        if (!only_)
+            return;
+        for (const QString& key : *only_)
+            if (key.startsWith(u"loop|"))
+                cardIDs_.insert(key.mid(5));
+    }
+    // Whether the card fact of card `id` may be wanted, without making its
+    // key: asked for a few keys, most cards are passed over.
+    bool mayWantCard(const QString& id) const { return !only_ || cardIDs_.contains(id); }
     // Whether the fact under this key is wanted: every one, or those asked for.
     bool wants(const QString& key) const { return !only_ || only_->contains(key); }
     bool wants(const QString& kind, const QString& id) const { return !only_ || wants(service::factKey(kind, id)); }
@@ -96,6 +105,7 @@ class FactList {
     Timestamp now_;
     QString device_;
     const TextSet* only_;
+    TextSet cardIDs_;
     std::vector<service::OfferedFact> out_;
 };
 
@@ -133,7 +143,8 @@ std::vector<service::OfferedFact> factsOf(AppModel& model, Timestamp now, const 
     for (const Loop& card : model.core().loops()) {
         if (!wantsCards)
             break;
-        if (card.isDemo || isAgentSource(card.source) || card.status == LoopStatus::sending)
+        if (card.isDemo || isAgentSource(card.source) || card.status == LoopStatus::sending ||
+            !facts.mayWantCard(card.id))
             continue;
         const QString factKey = service::factKey(QStringLiteral("loop"), card.id);
         if (!facts.wants(factKey))

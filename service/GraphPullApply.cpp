@@ -25,6 +25,8 @@
 #include "foundation/Text.h"
 
 #include <QThreadPool>
+#include <algorithm>
+#include <optional>
 #include <memory>
 
 namespace brx {
@@ -52,7 +54,11 @@ class Application {
             if (fact.device != device_)
                 pulled.insert(service::factKey(fact));
         pass_.local = service::graphDigests(model, model.core().exactNow, pulled);
-        pass_.positions = service::cardPlaces(model.core().loops());
+        // Only the pulled cards and drafts are looked up by id.
+        for (const GraphFact& fact : facts)
+            if (fact.device != device_ && (fact.kind == u"loop" || fact.kind == u"draft"))
+                pass_.placed.insert(fact.id);
+        pass_.positions = service::cardPlaces(model.core().loops(), &pass_.placed);
         for (const Interaction& ending : model.list().interactions()) {
             pass_.endingIDs.insert(service::endingID(ending));
             Timestamp& last = pass_.lastClosings.try_emplace(ending.loopID, ending.closedAt).first->second;
@@ -150,10 +156,10 @@ class Application {
     void takeDraft(const GraphFact& fact) {
         if (!pass_.shared)
             return;
-        const auto at = pass_.positions.find(fact.id);
-        if (at == pass_.positions.end() || std::size_t(at->second) >= model_.core().loops().size())
+        const std::optional<std::size_t> place = service::cardPlace(pass_, model_.core().loops(), fact.id);
+        if (!place)
             return;
-        const std::size_t position = std::size_t(at->second);
+        const std::size_t position = *place;
         switch (service::takeDraftFact(model_, fact, position)) {
         case service::DraftTaken::card:
             recordDigest(model_, service::factKey(fact), draftFactOf(model_.core().loops()[position]));
@@ -193,12 +199,30 @@ class Application {
 
 } // namespace
 
-std::unordered_map<QString, qint64> service::cardPlaces(const std::vector<Loop>& cards) {
+std::unordered_map<QString, qint64> service::cardPlaces(const std::vector<Loop>& cards, const TextSet* only) {
+    // Asked for most of the list, the whole list is placed: a look-up of
+    // each id would cost more than the places it leaves out.
+    if (only && only->size() * 2 >= cards.size())
+        only = nullptr;
     std::unordered_map<QString, qint64> places;
-    places.reserve(cards.size());
+    places.reserve(only ? only->size() : cards.size());
     for (std::size_t i = 0; i < cards.size(); ++i)
-        places.emplace(cards[i].id, qint64(i));
+        if (!only || only->contains(cards[i].id))
+            places.emplace(cards[i].id, qint64(i));
     return places;
+}
+
+std::optional<std::size_t> service::cardPlace(const PulledFactsPass& pass, const std::vector<Loop>& cards,
+                                              const QString& id) {
+    if (const auto at = pass.positions.find(id); at != pass.positions.end())
+        return std::size_t(at->second) < cards.size() ? std::optional<std::size_t>(std::size_t(at->second))
+                                                      : std::nullopt;
+    if (pass.placed.contains(id))
+        return std::nullopt;
+    const auto found = std::find_if(cards.begin(), cards.end(), [&](const Loop& c) { return c.id == id; });
+    if (found == cards.end())
+        return std::nullopt;
+    return std::size_t(found - cards.begin());
 }
 
 void service::applyPulledFacts(AppModel& model, const std::vector<GraphFact>& facts, bool whole) {

@@ -12,6 +12,7 @@
 #include "model/Loop.h"
 #include "model/records/GraphFact.h"
 
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -32,8 +33,10 @@ struct PulledFactsPass {
     // Fact key to digest of what this computer would push now, for the
     // pulled keys.
     TextMap<QString> local;
-    // Card id to its first place in the list.
+    // Card id to its first place in the list, for the ids of the pulled
+    // card and draft facts (`placed`); cardPlace finds any other.
     std::unordered_map<QString, qint64> positions;
+    TextSet placed;
     // The graph ids of the endings held here, and of those taken so far.
     TextSet endingIDs;
     // The account keys whose sources this computer reads itself.
@@ -48,8 +51,12 @@ struct PulledFactsPass {
     bool changed = false;
 };
 
-// Card id to the place of its first card in `cards`.
-std::unordered_map<QString, qint64> cardPlaces(const std::vector<Loop>& cards);
+// Card id to the place of its first card in `cards`; with `only`, for
+// those ids alone (or more).
+std::unordered_map<QString, qint64> cardPlaces(const std::vector<Loop>& cards, const TextSet* only = nullptr);
+// The place of the first card `id` in `cards` during a pass: from the pass's
+// places, else (an id the pass did not place) by a look through the list.
+std::optional<std::size_t> cardPlace(const PulledFactsPass& pass, const std::vector<Loop>& cards, const QString& id);
 
 // Applies every fact of one pull, in the service's order, drafts last so
 // that their cards are in place. Facts written here, deleted facts, unknown

@@ -41,12 +41,12 @@ class CardStep {
             return;
         if (p.gmail)
             messageKey_ = (p.kind == LoopKind::followUp ? QStringLiteral("sent:") : QString()) + p.gmail->messageId;
-        const auto at = pass_.positions.find(p.id);
-        if (at == pass_.positions.end() || std::size_t(at->second) >= model_.core().loops().size()) {
+        const std::optional<std::size_t> place = service::cardPlace(pass_, model_.core().loops(), p.id);
+        if (!place) {
             newCard();
             return;
         }
-        position_ = std::size_t(at->second);
+        position_ = *place;
         if (service::applyCardWork(model_, p, position_, key_, fact_.device))
             pass_.changed = true;
         if (pass_.shared)
@@ -154,7 +154,7 @@ class CardStep {
         std::optional<Loop> copy = model_.takeHeldCopy(result.id);
         if (newer && copy) {
             model_.takeIncomingLoop(std::move(*copy));
-            pass_.positions = service::cardPlaces(model_.core().loops());
+            pass_.positions = service::cardPlaces(model_.core().loops(), &pass_.placed);
         }
     }
 

@@ -253,16 +253,30 @@ void SandpiperBeach::clickAt(QPointF point) {
                 }
             }
     }
-    for (std::size_t k = 0; k < shown.size(); ++k) {
-        const QPointF centre(kShellSpots[k].x * W, kShellSpots[k].y * B);
-        if (shellHitFrame(centre).contains(point)) {
-            saying_ = shown[k].id;
-            fade_.show(*saying_, reduceMotion());
-            sayingTimer_.start();
-            update();
+    for (const ShellButton& b : shellButtonsAt(size()))
+        if (b.frame.contains(point)) {
+            openShell(b.id);
             return;
         }
+}
+
+std::vector<SceneItem::ShellButton> SandpiperBeach::shellButtonsAt(QSizeF size) const {
+    std::vector<ShellButton> out;
+    if (!clear_)
+        return out;
+    const double W = size.width(), B = kBand * size.height();
+    for (const Shell& shell : beachShells(shells_)) {
+        const std::size_t k = out.size();
+        out.push_back({shell.id, shellLabel(shell), shellHitFrame(QPointF(kShellSpots[k].x * W, kShellSpots[k].y * B))});
     }
+    return out;
+}
+
+void SandpiperBeach::openShell(const QString& id) {
+    saying_ = id;
+    fade_.show(id, reduceMotion());
+    sayingTimer_.start();
+    update();
 }
 
 void SandpiperBeach::hoverAt(QPointF point) {

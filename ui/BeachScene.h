@@ -89,6 +89,7 @@ class SandpiperBeach : public SceneItem {
     void hoverAt(QPointF point);
 
     void draw(QPainter& painter, QSizeF size) const override;
+    std::vector<ShellButton> shellButtonsAt(QSizeF size) const override;
 
     // The last run started by any beach in the process: its clear state and
     // when (wall time); none before the first.
@@ -103,6 +104,7 @@ class SandpiperBeach : public SceneItem {
     void hoverMoveEvent(QHoverEvent* event) override;
     void follow() override;
     void frame() override;
+    void openShell(const QString& id) override;
 
   private:
     void startRun();

@@ -128,6 +128,8 @@ class GlassSea : public QQuickPaintedItem {
     // A number from 0 to 1, or undefined for no light on the water.
     Q_PROPERTY(QVariant lightAt READ lightAt WRITE setLightAt NOTIFY changed)
     Q_PROPERTY(double shownVesk READ shownVesk NOTIFY changed)
+    // How far down the scene the water starts for the height it rises to.
+    Q_PROPERTY(double waterline READ waterline NOTIFY changed)
 
   public:
     explicit GlassSea(QQuickItem* parent = nullptr);
@@ -151,6 +153,7 @@ class GlassSea : public QQuickPaintedItem {
     QVariant lightAt() const;
     void setLightAt(const QVariant& at);
     double shownVesk() const;
+    double waterline() const { return waterlineFraction(vesk_); }
     int frameTicks() const { return frameTicks_; }
 
     SeaFrame frameNow() const;

@@ -3,6 +3,9 @@
 #include "foundation/Clock.h"
 #include "ui/Sky.h"
 
+#include <QVariantMap>
+#include <algorithm>
+
 namespace brx {
 
 SceneItem::SceneItem(int fps, QQuickItem* parent)
@@ -18,7 +21,12 @@ SceneItem::SceneItem(int fps, QQuickItem* parent)
         showRunning(was);
         update();
     });
-    connect(this, &SceneItem::sceneChanged, this, [this] { update(); });
+    connect(this, &SceneItem::sceneChanged, this, [this] {
+        update();
+        checkShellButtons();
+    });
+    // The water going out uncovers shells as the motion runs.
+    connect(this, &SceneItem::runningChanged, this, &SceneItem::checkShellButtons);
 }
 
 SceneItem::~SceneItem() = default;
@@ -26,6 +34,38 @@ SceneItem::~SceneItem() = default;
 double SceneItem::continuousNow() const { return clock_->continuousNow(); }
 Timestamp SceneItem::wallNow() const { return clock_->now(); }
 Timestamp SceneItem::moment() const { return Timestamp::fromUnixSeconds(double(now_.toMSecsSinceEpoch()) / 1000); }
+
+void SceneItem::checkShellButtons() {
+    std::vector<ShellButton> now = shellButtonsAt(size());
+    if (now == buttons_)
+        return;
+    buttons_ = std::move(now);
+    emit shellButtonsChanged();
+}
+
+QVariantList SceneItem::shellButtons() const {
+    QVariantList out;
+    for (const ShellButton& b : buttons_)
+        out.push_back(QVariantMap{{QStringLiteral("id"), b.id},
+                                  {QStringLiteral("label"), b.label},
+                                  {QStringLiteral("x"), b.frame.x()},
+                                  {QStringLiteral("y"), b.frame.y()},
+                                  {QStringLiteral("width"), b.frame.width()},
+                                  {QStringLiteral("height"), b.frame.height()}});
+    return out;
+}
+
+void SceneItem::pressShell(const QString& id) {
+    const std::vector<ShellButton> now = shellButtonsAt(size());
+    if (std::any_of(now.begin(), now.end(), [&](const ShellButton& b) { return b.id == id; }))
+        openShell(id);
+}
+
+void SceneItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        checkShellButtons();
+}
 
 void SceneItem::showRunning(bool was) {
     if (running())

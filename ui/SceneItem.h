@@ -40,6 +40,10 @@ class SceneItem : public QQuickPaintedItem {
     // and the rectangle the tooltip stands by.
     Q_PROPERTY(QString shellTip READ shellTip NOTIFY shellTipChanged)
     Q_PROPERTY(QRectF shellTipRect READ shellTipRect NOTIFY shellTipChanged)
+    // The shells that take a click now, for assistive technology: maps with
+    // "id", "label" (the shell's line and caption) and "x", "y", "width",
+    // "height" (where a click takes it).
+    Q_PROPERTY(QVariantList shellButtons READ shellButtons NOTIFY shellButtonsChanged)
 
   public:
     // `fps`: frames a second while motion runs.
@@ -72,6 +76,22 @@ class SceneItem : public QQuickPaintedItem {
     QString shellTip() const { return shellTip_; }
     QRectF shellTipRect() const { return shellTipRect_; }
 
+    // A shell that takes a click: its id, label and the rectangle a click
+    // takes it in.
+    struct ShellButton {
+        QString id;
+        QString label;
+        QRectF frame;
+        friend bool operator==(const ShellButton&, const ShellButton&) = default;
+    };
+    // The shells shown now in a scene of `size` that a click opens (none
+    // in a scene without shells).
+    virtual std::vector<ShellButton> shellButtonsAt(QSizeF) const { return {}; }
+    QVariantList shellButtons() const;
+    // Presses shell `id` as a click on it does (its bubble opens); nothing
+    // when it takes no click now.
+    Q_INVOKABLE void pressShell(const QString& id);
+
     void paint(QPainter* painter) override { draw(*painter, size()); }
     // Draws the whole scene into `painter` for a size.
     virtual void draw(QPainter& painter, QSizeF size) const = 0;
@@ -80,6 +100,7 @@ class SceneItem : public QQuickPaintedItem {
     void sceneChanged();
     void runningChanged();
     void shellTipChanged();
+    void shellButtonsChanged();
 
   protected:
     bool awake() const { return inUse_ && !reduceMotion_ && isVisible(); }
@@ -97,6 +118,11 @@ class SceneItem : public QQuickPaintedItem {
     // The shell under the pointer, or none.
     void setShellTip(const QString& tip, const QRectF& rect);
     void hoverLeaveEvent(QHoverEvent* event) override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    // Opens the bubble of shell `id`, as a click on it does.
+    virtual void openShell(const QString&) {}
+    // Tells of a change of the shells that take clicks.
+    void checkShellButtons();
 
     std::vector<Shell> shells_;
     std::optional<Season> season_;
@@ -112,6 +138,7 @@ class SceneItem : public QQuickPaintedItem {
     double latitude_;
     double longitude_;
     QTimer frames_;
+    std::vector<ShellButton> buttons_;
 };
 
 } // namespace brx

@@ -364,6 +364,18 @@ void VeskScene::openSaying(const QString& id) {
     update();
 }
 
+std::vector<SceneItem::ShellButton> VeskScene::shellButtonsAt(QSizeF size) const {
+    std::vector<ShellButton> out;
+    if (shells_.empty() || !showsShells_)
+        return out;
+    const Beach sand = beach(size);
+    const std::vector<ShellPlace> places = shellPlaces(sand, size);
+    for (std::size_t i = 0; i < places.size(); ++i)
+        if (shellUncovered(places[i], sand.shore))
+            out.push_back({sand.shells[i].id, shellLabel(sand.shells[i]), shellHitFrame(places[i].at)});
+    return out;
+}
+
 void VeskScene::showVisitAt(double t) {
     visit_.showAt(t);
     follow();

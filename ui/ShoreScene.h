@@ -146,6 +146,7 @@ class VeskScene : public SceneItem {
     Beach beach(QSizeF size) const;
 
     void draw(QPainter& painter, QSizeF size) const override;
+    std::vector<ShellButton> shellButtonsAt(QSizeF size) const override;
 
   signals:
     // The user has read the bottle's note (it closed).
@@ -158,6 +159,7 @@ class VeskScene : public SceneItem {
     void hoverMoveEvent(QHoverEvent* event) override;
     void follow() override;
     void frame() override;
+    void openShell(const QString& id) override { openSaying(id); }
 
   private:
     void closeNote();

@@ -71,6 +71,11 @@ QVariantList SkyColors::band() const {
     return colorList({samples.front(), samples[samples.size() / 2], samples.back()});
 }
 
+bool SkyColors::whiteInk() const {
+    const SkyPhase p = SkyPhase(phase());
+    return p == SkyPhase::dusk || p == SkyPhase::night || Appearance::shared().dark();
+}
+
 QColor SkyColors::headerInk() const {
     const Appearance& a = Appearance::shared();
     return toQColor(Paper::seaGradient(a.dark(), a.highContrast(), SkyPhase(phase())).strong);

@@ -32,6 +32,9 @@ class SkyColors : public QObject {
     Q_PROPERTY(QColor headerInk READ headerInk NOTIFY changed)
     Q_PROPERTY(QColor headerInkSoft READ headerInkSoft NOTIFY changed)
     Q_PROPERTY(QColor waterline READ waterline NOTIFY changed)
+    // The header's inks are the pale ones: at dusk, at night or in the dark
+    // look.
+    Q_PROPERTY(bool whiteInk READ whiteInk NOTIFY changed)
 
   public:
     explicit SkyColors(QObject* parent = nullptr);
@@ -51,6 +54,7 @@ class SkyColors : public QObject {
     QColor headerInk() const;
     QColor headerInkSoft() const;
     QColor waterline() const;
+    bool whiteInk() const;
 
   signals:
     void changed();

@@ -44,6 +44,10 @@ struct SkyHazeLayout {
     static constexpr double glassHeight = 144;
     static constexpr double glassCovers = 108;
     static constexpr double glowHeight = 220;
+    // The horizon haze behind a heading on the sky reaches this far past its
+    // words at the sides and below them.
+    static constexpr double headingReach = 40;
+    static constexpr double headingBelow = 14;
 };
 
 // The horizon haze at `now`: eleven samples down the whole sky gradient;
@@ -95,6 +99,8 @@ class SkyHazes : public QObject {
     Q_PROPERTY(double horizonHeight READ horizonHeight CONSTANT)
     Q_PROPERTY(double glassHeight READ glassHeight CONSTANT)
     Q_PROPERTY(double glowHeight READ glowHeight CONSTANT)
+    Q_PROPERTY(double headingReach READ headingReach CONSTANT)
+    Q_PROPERTY(double headingBelow READ headingBelow CONSTANT)
 
   public:
     explicit SkyHazes(QObject* parent = nullptr);
@@ -120,6 +126,8 @@ class SkyHazes : public QObject {
     static double horizonHeight() { return SkyHazeLayout::horizonHeight; }
     static double glassHeight() { return SkyHazeLayout::glassHeight; }
     static double glowHeight() { return SkyHazeLayout::glowHeight; }
+    static double headingReach() { return SkyHazeLayout::headingReach; }
+    static double headingBelow() { return SkyHazeLayout::headingBelow; }
 
   signals:
     void changed();

@@ -67,12 +67,18 @@ Item {
                 onClicked: root.page.turnNewer(Appearance.reduceMotion)
             }
             FilledPill {
+                id: share
                 objectName: "bookShare"
                 visible: root.ready && root.page.canShare
                 soft: true
                 text: root.ready ? root.page.shareText : ""
                 help: root.ready ? root.page.shareHelp : ""
-                onClicked: root.page.share()
+                onClicked: shareMenu.openUnder(share, PopUpMenus.Right)
+            }
+            PopUpMenu {
+                id: shareMenu
+                objectName: "bookShareMenu"
+                choices: root.ready ? root.page.shareChoices.map(c => ({ title: c.title, run: () => root.page.share(c.key) })) : []
             }
         }
     }

@@ -176,6 +176,16 @@ TEST(BookPageBeside, AClearDaySavesItsPictureAsAPrivatePng) {
     EXPECT_TRUE(pane.canShare());
     pane.share();
     setAppWiring(before);
+    // The same menu copies it; a key it does not offer does nothing.
+    QStringList offered;
+    for (const QVariant& c : pane.shareChoiceList())
+        offered << c.toMap().value(QStringLiteral("title")).toString();
+    EXPECT_EQ(offered, QStringList({QString::fromUtf8("Save picture\u2026"), QStringLiteral("Copy picture")}));
+    QGuiApplication::clipboard()->clear();
+    pane.share(QStringLiteral("elsewhere"));
+    EXPECT_TRUE(QGuiApplication::clipboard()->image().isNull());
+    pane.share(QStringLiteral("copyPicture"));
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(2400, 1350));
 
     EXPECT_EQ(proposed, "Brenvix.png");
     struct stat st {};

@@ -598,5 +598,29 @@ TEST(GraphTwoComputers, OneListKeptInStep) {
     EXPECT_EQ(service.pushed().size(), before) << "the third push of each sends nothing";
 }
 
+// A pass places only the ids it pulled; any other id is found by a look
+// through the list, and a place past the end is no place.
+TEST(GraphPull, APassPlacesThePulledCardsAndFindsAnyOther) {
+    std::vector<Loop> cards(6);
+    for (std::size_t i = 0; i < cards.size(); ++i)
+        cards[i].id = QStringLiteral("c%1").arg(i % 5); // c0 twice: the first counts
+    service::PulledFactsPass pass;
+    pass.placed = {QStringLiteral("c3"), QStringLiteral("gone")};
+    pass.positions = service::cardPlaces(cards, &pass.placed);
+    EXPECT_EQ(pass.positions.size(), 1u);
+    struct Row {
+        const char* id;
+        std::optional<std::size_t> place;
+    };
+    for (const Row& row : std::vector<Row>{{"c3", 3}, {"gone", std::nullopt}, {"c0", 0}, {"c4", 4},
+                                           {"never", std::nullopt}})
+        EXPECT_EQ(service::cardPlace(pass, cards, QString::fromLatin1(row.id)), row.place) << row.id;
+    pass.positions[QStringLiteral("gone")] = 9;
+    EXPECT_EQ(service::cardPlace(pass, cards, QStringLiteral("gone")), std::nullopt);
+    // Asked for most of the list, every card is placed.
+    const TextSet most{QStringLiteral("c0"), QStringLiteral("c1"), QStringLiteral("c2")};
+    EXPECT_EQ(service::cardPlaces(cards, &most).size(), 5u);
+}
+
 } // namespace
 } // namespace brx

@@ -7,6 +7,7 @@
 #include "model/records/Interaction.h"
 #include "platform/UserDefaults.h"
 #include "ui/BeachMoments.h"
+#include "ui/BeachScene.h"
 #include "ui/ShoreKit.h"
 #include "ui/ShoreScene.h"
 #include "ui/ShoreSceneBeach.h"
@@ -20,6 +21,7 @@
 #include <QDateTime>
 #include <QImage>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
@@ -265,6 +267,45 @@ TEST(BeachScene, AShellsBubbleOpensOnAClickMovesToAnotherAndClosesByItself) {
     EXPECT_EQ(scene.saying(), QStringLiteral("s2"));
     // A coarse timer may fire a little late on a busy machine.
     EXPECT_TRUE(QTest::qWaitFor([&] { return !scene.saying(); }, kSayingMilliseconds));
+}
+
+// Each shell a click takes is a button for assistive technology, labelled
+// with its line and caption, whose press opens its bubble; both beaches.
+TEST(BeachScene, EachClickableShellIsAButtonWithItsLineAndCaption) {
+    std::vector<Shell> shells(2);
+    for (std::size_t k = 0; k < shells.size(); ++k) {
+        shells[k].id = QStringLiteral("s%1").arg(k);
+        shells[k].line = QStringLiteral("Replied to %1").arg(k == 0 ? "Ana" : "Bo");
+    }
+    const auto check = [&](auto& scene) {
+        scene.setReduceMotion(true);
+        scene.setSize(QSizeF(400, 220));
+        QSignalSpy told(&scene, &SceneItem::shellButtonsChanged);
+        scene.setShells(shells);
+        EXPECT_EQ(told.count(), 1);
+        const QVariantList buttons = scene.shellButtons();
+        ASSERT_EQ(buttons.size(), 2);
+        const QVariantMap second = buttons[1].toMap();
+        EXPECT_EQ(second.value("label").toString(), shellLabel(shells[1]));
+        EXPECT_TRUE(second.value("label").toString().startsWith("Replied to Bo, "));
+        const QRectF frame(second.value("x").toDouble(), second.value("y").toDouble(),
+                           second.value("width").toDouble(), second.value("height").toDouble());
+        scene.hoverAt(frame.center());
+        EXPECT_EQ(scene.shellTip(), QStringLiteral("Replied to Bo"));
+        // The press is the click on that shell; an unknown id does nothing.
+        scene.pressShell(QStringLiteral("elsewhere"));
+        EXPECT_EQ(scene.saying(), std::nullopt);
+        scene.pressShell(QStringLiteral("s1"));
+        EXPECT_EQ(scene.saying(), QStringLiteral("s1"));
+    };
+    VeskScene shore;
+    check(shore);
+    SandpiperBeach sand;
+    sand.setClear(true);
+    check(sand);
+    // A beach that is not clear shows no shells to press.
+    sand.setClear(false);
+    EXPECT_TRUE(sand.shellButtons().isEmpty());
 }
 
 TEST(BeachScene, AShellTellsItsLineUnderThePointerAndItsBubbleFadesOutWhenPutAway) {

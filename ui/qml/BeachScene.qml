@@ -13,6 +13,22 @@ SandpiperBeach {
     Accessible.role: Accessible.Graphic
     Accessible.name: root.label
 
+    // Each shell that takes a click, as a button for assistive technology:
+    // its line and caption; pressing it opens its bubble.
+    Repeater {
+        model: root.shellButtons
+        Item {
+            required property var modelData
+            x: modelData.x
+            y: modelData.y
+            width: modelData.width
+            height: modelData.height
+            Accessible.role: Accessible.Button
+            Accessible.name: modelData.label
+            Accessible.onPressAction: root.pressShell(modelData.id)
+        }
+    }
+
     // The tooltip of the shell under the pointer: its line.
     Item {
         x: root.shellTipRect.x

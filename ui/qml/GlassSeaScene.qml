@@ -6,10 +6,11 @@ import Brenvix
 // `vesk` (moving for 10 s after it comes on screen and after each change of
 // height, then resting), the sun or moon over it and, with `beach` on, the
 // beach in place of the sea. Draws only; hidden from accessibility.
+// Each showing may bring a surprise (birds in the sky, or a fish, a dolphin
+// or a whale surfacing once in the sea), and the water rings where it is
+// clicked and glows under the pointer at night.
 // The main window, the to-do window and onboarding lay it behind their
 // content.
-// Still missing: the surprises (birds in the sky life, a fish, dolphin or
-// whale visiting the sea) and the touches on the water.
 Item {
     id: root
     property bool beach: false
@@ -28,7 +29,15 @@ Item {
     readonly property bool awake: root.WindowWatch.inUse && !Appearance.reduceMotion
 
     Accessible.ignored: true
-    Component.onCompleted: light.appeared()
+    Component.onCompleted: {
+        light.appeared()
+        showing.appeared()
+    }
+
+    SeaSurprise {
+        id: showing
+        clear: !root.welcoming && root.clear
+    }
 
     SkyColors {
         id: sky
@@ -85,6 +94,7 @@ Item {
     }
 
     GlassSea {
+        id: sea
         anchors.fill: parent
         visible: !root.beach && opacity > 0
         vesk: root.vesk
@@ -110,6 +120,7 @@ Item {
         now: root.now
         phase: light.dayPhase
         dark: Appearance.dark
+        birds: showing.birds
         fireworks: light.newYear
         reduceMotion: Appearance.reduceMotion
         inUse: root.WindowWatch.inUse
@@ -203,5 +214,31 @@ Item {
         size: light.moonSize
         phase: light.moonPhase
         southern: light.southern
+    }
+
+    WaterTouches {
+        anchors.fill: parent
+        beach: root.beach
+        waterline: sea.waterline
+        night: sky.phase === 3
+        inUse: root.WindowWatch.inUse
+        reduceMotion: Appearance.reduceMotion
+        Accessible.ignored: true
+    }
+    // The sea's creature of this showing: each visit is a new view.
+    Repeater {
+        model: !root.beach && showing.seaVisitor >= 0 ? [showing.visits] : []
+        SeaVisitor {
+            width: root.width
+            height: root.height
+            surprise: showing.seaVisitor
+            waterline: sea.waterline
+            lightAt: light.lightAt
+            phase: light.dayPhase
+            dark: Appearance.dark
+            inUse: root.WindowWatch.inUse
+            reduceMotion: Appearance.reduceMotion
+            Accessible.ignored: true
+        }
     }
 }

@@ -15,6 +15,22 @@ VeskScene {
     Accessible.name: root.label
     Accessible.ignored: root.label.length === 0
 
+    // Each shell that takes a click, as a button for assistive technology:
+    // its line and caption; pressing it opens its bubble.
+    Repeater {
+        model: root.shellButtons
+        Item {
+            required property var modelData
+            x: modelData.x
+            y: modelData.y
+            width: modelData.width
+            height: modelData.height
+            Accessible.role: Accessible.Button
+            Accessible.name: modelData.label
+            Accessible.onPressAction: root.pressShell(modelData.id)
+        }
+    }
+
     // The tooltip of the shell under the pointer: its line.
     Item {
         x: root.shellTipRect.x
