@@ -12,20 +12,20 @@
 
 namespace brx::windows {
 
-using Kind = list::ListNotice::Kind;
+using NoticeKind = list::ListNotice::Kind;
 
 QString noticeID(const list::ListNotice& notice) {
     switch (notice.kind) {
-    case Kind::problem:
-    case Kind::passing:
+    case NoticeKind::problem:
+    case NoticeKind::passing:
         return QStringLiteral("problem:") + notice.text;
-    case Kind::update:
+    case NoticeKind::update:
         return QStringLiteral("update:") + notice.text;
-    case Kind::holdClash:
+    case NoticeKind::holdClash:
         return QStringLiteral("hold");
-    case Kind::policy:
+    case NoticeKind::policy:
         return QStringLiteral("policy");
-    case Kind::archived:
+    case NoticeKind::archived:
         return QStringLiteral("archived");
     }
     return {};
@@ -35,7 +35,7 @@ std::optional<NoticeRow> noticeRow(const AppModel& model, const list::ListNotice
     NoticeRow row;
     row.id = noticeID(notice);
     switch (notice.kind) {
-    case Kind::update:
+    case NoticeKind::update:
         row.symbol = QStringLiteral("arrow.down.circle");
         row.line = QStringLiteral("Brenvix ") + notice.text + QStringLiteral(" is ready");
         row.help = row.line;
@@ -43,7 +43,7 @@ std::optional<NoticeRow> noticeRow(const AppModel& model, const list::ListNotice
         row.actionHelp = QStringLiteral("See what's new in Brenvix ") + notice.text + QStringLiteral(", and install it");
         row.closeHelp = QStringLiteral("Not now: Brenvix asks again next time it opens");
         return row;
-    case Kind::holdClash: {
+    case NoticeKind::holdClash: {
         const std::optional<list::HoldClashAsk> ask = list::holdClashAsk(model);
         if (!ask)
             return std::nullopt;
@@ -55,7 +55,7 @@ std::optional<NoticeRow> noticeRow(const AppModel& model, const list::ListNotice
         row.closeHelp = QStringLiteral("Leave it where it is");
         return row;
     }
-    case Kind::policy:
+    case NoticeKind::policy:
         row.symbol = QStringLiteral("arrow.triangle.2.circlepath");
         row.line = QStringLiteral("Agents can now search what Brenvix has read, on this computer");
         row.help = QStringLiteral(
@@ -64,7 +64,7 @@ std::optional<NoticeRow> noticeRow(const AppModel& model, const list::ListNotice
         row.actionHelp = QStringLiteral("Read what changed, and agree or not, in Settings");
         row.closeHelp = QStringLiteral("Not now: Brenvix asks again in a week");
         return row;
-    case Kind::archived: {
+    case NoticeKind::archived: {
         const std::optional<QString> line = triage::archivedAskText(model);
         if (!line)
             return std::nullopt;
@@ -77,11 +77,11 @@ std::optional<NoticeRow> noticeRow(const AppModel& model, const list::ListNotice
         row.closeHelp = QStringLiteral("Keep them: archiving won\u2019t close cards (change it in Settings)");
         return row;
     }
-    case Kind::problem:
-    case Kind::passing: {
+    case NoticeKind::problem:
+    case NoticeKind::passing: {
         row.help = notice.text;
         row.failure = true;
-        if (notice.kind == Kind::problem) {
+        if (notice.kind == NoticeKind::problem) {
             row.symbol = QStringLiteral("exclamationmark.circle.fill");
             row.line = list::problemHeadline(notice.text);
             row.action = list::problemFix(notice.text).value_or(QStringLiteral("Settings"));
@@ -135,7 +135,7 @@ void NoticeStripModel::refresh() {
     notice_ = std::move(notice);
     row_ = std::move(row);
     // The policy notice records when it first came on screen.
-    if (notice_ && notice_->kind == Kind::policy)
+    if (notice_ && notice_->kind == NoticeKind::policy)
         data::markPolicyNoticeShown(model_);
     emit changed();
 }
@@ -152,23 +152,23 @@ void NoticeStripModel::act() {
         return;
     const list::ListNotice notice = *notice_;
     switch (notice.kind) {
-    case Kind::update:
+    case NoticeKind::update:
         if (checkForUpdates)
             checkForUpdates();
         break;
-    case Kind::holdClash:
+    case NoticeKind::holdClash:
         day::answerHoldClash(model_, true, false);
         break;
-    case Kind::policy:
+    case NoticeKind::policy:
         openSettingsAt(QStringLiteral("accounts"), SetupSheet::sharing);
         break;
-    case Kind::archived:
+    case NoticeKind::archived:
         triage::answerArchivedAsk(model_, true);
         break;
-    case Kind::problem:
+    case NoticeKind::problem:
         list::fixProblem(model_, notice.text, openSettings ? openSettings : std::function<void()>([] {}));
         break;
-    case Kind::passing:
+    case NoticeKind::passing:
         break;
     }
     refresh();
@@ -179,20 +179,20 @@ void NoticeStripModel::close() {
         return;
     const list::ListNotice notice = *notice_;
     switch (notice.kind) {
-    case Kind::update:
+    case NoticeKind::update:
         model_.list().setUpdateNoticeHidden(notice.text);
         break;
-    case Kind::holdClash:
+    case NoticeKind::holdClash:
         day::answerHoldClash(model_, false, false);
         break;
-    case Kind::policy:
+    case NoticeKind::policy:
         data::askAgainInAWeek(model_);
         break;
-    case Kind::archived:
+    case NoticeKind::archived:
         triage::answerArchivedAsk(model_, false);
         break;
-    case Kind::problem:
-    case Kind::passing:
+    case NoticeKind::problem:
+    case NoticeKind::passing:
         model_.dismissProblem();
         break;
     }
