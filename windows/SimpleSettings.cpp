@@ -60,13 +60,16 @@ SummaryChoice simpleSummaryChoice(const AppModel& model) {
 }
 
 SimpleSettingsPanel::SimpleSettingsPanel(AppModel& model, QObject* parent)
-    : QObject(parent), model_(model), general_(new GeneralSettingsView(this)) {
+    : QObject(parent), model_(model), modelAlive_(&model), general_(new GeneralSettingsView(this)) {
     general_->setModel(model_);
     connect(general_, &GeneralSettingsView::changed, this, &SimpleSettingsPanel::changed);
     askSavePath = &askExportSavePath;
 }
 
-SimpleSettingsPanel::~SimpleSettingsPanel() { setShown(false); }
+SimpleSettingsPanel::~SimpleSettingsPanel() {
+    if (modelAlive_)
+        setShown(false);
+}
 
 void SimpleSettingsPanel::setLoginItem(LoginItemAccess login) { general_->setLoginItem(std::move(login)); }
 

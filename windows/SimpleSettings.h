@@ -11,6 +11,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -132,6 +133,8 @@ class SimpleSettingsPanel : public QObject {
     QCoro::Task<> saveExportTo(QString path);
 
     AppModel& model_;
+    // Gone first when both end with one owner: then nothing is left to flush.
+    QPointer<AppModel> modelAlive_;
     // The General tab's rules for the times, the work days, the sounds and
     // the login item.
     GeneralSettingsView* general_;
