@@ -11,16 +11,7 @@ namespace brx {
 
 namespace {
 
-QString agentName(CodingAgent agent) {
-    switch (agent) {
-    case CodingAgent::claudeCode: return QStringLiteral("Claude Code");
-    case CodingAgent::codex: return QStringLiteral("Codex");
-    case CodingAgent::cursor: return QStringLiteral("Cursor");
-    case CodingAgent::grokBot: return QStringLiteral("Grok Bot");
-    case CodingAgent::copy: break;
-    }
-    return QStringLiteral("Copy brief");
-}
+QString agentName(CodingAgent agent) { return codingAgentName(agent, QStringLiteral("Copy brief")); }
 
 QString agentSymbol(CodingAgent agent) {
     switch (agent) {

@@ -46,16 +46,7 @@ bool installed(const AppModel& model, CodingAgent agent) {
     return agent == CodingAgent::copy || agents::canReachAgent(model, agent);
 }
 
-QString agentLabel(CodingAgent agent) {
-    switch (agent) {
-    case CodingAgent::claudeCode: return QStringLiteral("Claude Code");
-    case CodingAgent::codex: return QStringLiteral("Codex");
-    case CodingAgent::cursor: return QStringLiteral("Cursor");
-    case CodingAgent::grokBot: return QStringLiteral("Grok Bot");
-    case CodingAgent::copy: break;
-    }
-    return QStringLiteral("Copied the brief");
-}
+QString agentLabel(CodingAgent agent) { return codingAgentName(agent, QStringLiteral("Copied the brief")); }
 
 QString lastLine(const QString& tag) { return QStringLiteral("(Started from Brenvix: ") + tag + u')'; }
 

@@ -15,16 +15,7 @@ namespace brx {
 
 namespace {
 
-QString agentName(CodingAgent agent) {
-    switch (agent) {
-    case CodingAgent::claudeCode: return QStringLiteral("Claude Code");
-    case CodingAgent::codex: return QStringLiteral("Codex");
-    case CodingAgent::cursor: return QStringLiteral("Cursor");
-    case CodingAgent::grokBot: return QStringLiteral("Grok Bot");
-    case CodingAgent::copy: break;
-    }
-    return QString();
-}
+QString agentName(CodingAgent agent) { return codingAgentName(agent, QString()); }
 
 } // namespace
 

@@ -74,7 +74,7 @@ QString explanationOf(const AppModel& model, CodingAgent agent) {
     case CodingAgent::claudeCode:
     case CodingAgent::codex: break;
     }
-    return QStringLiteral("Cards open in ") + codingAgentName(agent) +
+    return QStringLiteral("Cards open in ") + codingAgentButtonName(agent) +
            QStringLiteral(" with a prompt typed, and come back here once you send it.");
 }
 
@@ -164,28 +164,26 @@ CodingAgent resolvedCodingAgent(const AppModel& model, const AgentPresence& pres
     return fallbackAgent(model);
 }
 
-QString codingAgentName(CodingAgent agent) { return codingAgentButtonName(agent); }
-
 StartWorkIn startWorkIn(const AppModel& model, const AgentPresence& presence, SettingsLook look) {
     StartWorkIn picker;
     const auto option = [](const QString& label, const QString& value) {
         return QVariantMap{{QStringLiteral("label"), label}, {QStringLiteral("value"), value}};
     };
-    picker.options.append(option(QStringLiteral("Automatic \u00b7 ") + codingAgentName(fallbackAgent(model)), {}));
+    picker.options.append(option(QStringLiteral("Automatic \u00b7 ") + codingAgentButtonName(fallbackAgent(model)), {}));
     const std::optional<CodingAgent> chosen = chosenAgent(model);
     for (const CodingAgent agent : kPickerAgents) {
         if (agent == chosen)
             picker.current = int(picker.options.size());
         const QString copy = look == SettingsLook::simple ? QStringLiteral("Copy the prompt")
                                                           : QStringLiteral("Copy the prompt, for any other agent");
-        picker.options.append(option(agent == CodingAgent::copy ? copy : codingAgentName(agent), enumText(agent)));
+        picker.options.append(option(agent == CodingAgent::copy ? copy : codingAgentButtonName(agent), enumText(agent)));
     }
     const CodingAgent resolved = resolvedCodingAgent(model, presence);
     picker.help = QStringLiteral("The agent a card opens first; the others stay in the card's menu, with Copy prompt. ") +
                   explanationOf(model, resolved);
     if (chosen && resolved != *chosen)
-        picker.note = codingAgentName(*chosen) + QStringLiteral(" isn't on this computer, so cards start in ") +
-                      codingAgentName(resolved) + QStringLiteral(".");
+        picker.note = codingAgentButtonName(*chosen) + QStringLiteral(" isn't on this computer, so cards start in ") +
+                      codingAgentButtonName(resolved) + QStringLiteral(".");
     return picker;
 }
 

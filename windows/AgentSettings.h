@@ -55,8 +55,6 @@ bool agentAvailable(const AppModel& model, const AgentPresence& presence, Coding
 // The agent a card opens: the chosen one when it is available, else the
 // fallback (copying the prompt when no agent at all is here).
 CodingAgent resolvedCodingAgent(const AppModel& model, const AgentPresence& presence);
-// The name of an agent on this tab ("Copy prompt" for copying).
-QString codingAgentName(CodingAgent agent);
 
 // The "Start work in" picker: its options {label, value} ("" for automatic),
 // the one chosen, the help (its fixed start and the resolved agent's

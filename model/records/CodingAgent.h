@@ -5,10 +5,16 @@
 
 #include "foundation/Enum.h"
 
+#include <QString>
+
 namespace brx {
 
 enum class CodingAgent { claudeCode, codex, cursor, grokBot, copy };
 BRX_ENUM(CodingAgent, "claudeCode", "codex", "cursor", "grokBot", "copy")
+
+// The agent's name as the user knows it ("Claude Code", "Grok Bot"); for
+// `copy`, which is no agent, `copyText`.
+QString codingAgentName(CodingAgent agent, const QString& copyText = {});
 
 // githubAction: the agent's workflow in GitHub Actions; cursorAPI: a Cursor
 // cloud agent started through Cursor's API; linearDelegation: an agent user

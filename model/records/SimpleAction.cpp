@@ -26,16 +26,7 @@ SimpleAction SimpleAction::review(Url pullRequest) {
     return a;
 }
 
-QString codingAgentButtonName(CodingAgent agent) {
-    switch (agent) {
-    case CodingAgent::claudeCode: return QStringLiteral("Claude Code");
-    case CodingAgent::codex: return QStringLiteral("Codex");
-    case CodingAgent::cursor: return QStringLiteral("Cursor");
-    case CodingAgent::grokBot: return QStringLiteral("Grok Bot");
-    case CodingAgent::copy: return QStringLiteral("Copy prompt");
-    }
-    return {};
-}
+QString codingAgentButtonName(CodingAgent agent) { return codingAgentName(agent, QStringLiteral("Copy prompt")); }
 
 QString SimpleAction::title() const {
     switch (case_) {
