@@ -283,7 +283,22 @@ bool waitAndSave(QQuickWindow* window, const QString& name, const QDir& out, con
     // views that measure their text settle over a few turns.
     for (int turn = 0; turn < 3; ++turn)
         QCoreApplication::processEvents();
-    const QImage image = window->grabWindow();
+    QImage image = window->grabWindow();
+    std::vector<brx::ContrastShortfall> shortfalls;
+    if (!image.isNull() && faintBecause.isEmpty()) {
+        shortfalls = brx::contrastShortfalls(*window, image);
+        // A view that fades something in may still be fading on a busy
+        // machine: a picture whose texts read too faintly is taken again
+        // once the fades (none longer than half a second) are over.
+        if (!shortfalls.empty()) {
+            QElapsedTimer fading;
+            fading.start();
+            while (fading.elapsed() < 600)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            image = window->grabWindow();
+            shortfalls = image.isNull() ? shortfalls : brx::contrastShortfalls(*window, image);
+        }
+    }
     if (image.isNull() || !image.save(out.filePath(name))) {
         problems << name + QStringLiteral(": no picture");
         return false;
@@ -297,7 +312,6 @@ bool waitAndSave(QQuickWindow* window, const QString& name, const QDir& out, con
         std::printf("  contrast not measured: %s\n", qPrintable(faintBecause));
         return true;
     }
-    const std::vector<brx::ContrastShortfall> shortfalls = brx::contrastShortfalls(*window, image);
     for (const brx::ContrastShortfall& s : shortfalls)
         problems << QStringLiteral("%1: \"%2\" in %3 on %4 reads %5:1, below %6:1")
                         .arg(name, s.what.simplified().left(60), s.ink.name(), s.ground.name())

@@ -19,8 +19,14 @@ Item {
     // is simply there.
     readonly property string shownId: card.loopId
     property bool settled: false
+    property string lastShownId: ""
     Component.onCompleted: Qt.callLater(() => settled = true)
-    onShownIdChanged: if (settled && shownId !== "") swap.restart()
+    onShownIdChanged: {
+        if (settled && lastShownId !== "" && shownId !== "")
+            swap.restart()
+        if (shownId !== "")
+            lastShownId = shownId
+    }
     NumberAnimation {
         id: swap
         target: root
