@@ -214,9 +214,8 @@ void AskAnywherePanel::putContent(Card kind, const QString& title, std::unique_p
     cardID_ = id;
     card_ = kind;
     notch_ = notch;
-    content_ = std::move(content);
-    contentView_ = view;
-    emit cardChanged();
+    // The window takes the first size before the card loads, so that the
+    // size the card reports as it is laid out is the one it keeps.
     prepareWindow();
     const QSizeF size = windows::WhereYouArePanel::firstSize(notch_, false);
     if (isInstalled()) {
@@ -224,6 +223,9 @@ void AskAnywherePanel::putContent(Card kind, const QString& title, std::unique_p
     } else {
         view_->resize(size.toSize());
     }
+    content_ = std::move(content);
+    contentView_ = view;
+    emit cardChanged();
     putUp(title);
 }
 

@@ -319,6 +319,7 @@ TEST_F(PanelWindowCards, TheClocksBriefShowsInThePanelWindowAndEachButtonTakesIt
         EXPECT_TRUE(brief->arrived()) << c.action;
         EXPECT_EQ(window.window()->width(), qRound(MeetingBriefView::layout()[QStringLiteral("openWidth")].toDouble()))
             << c.action;
+        EXPECT_LT(window.window()->height(), 200) << c.action; // the card's own height, not the first guess
 
         ASSERT_TRUE(QMetaObject::invokeMethod(brief, c.action)) << c.action;
         QCoreApplication::processEvents();
@@ -339,6 +340,7 @@ TEST_F(PanelWindowCards, TheAsksPersonButtonOpensThePersonAndTakesTheCardDown) {
     ASSERT_TRUE(card);
     EXPECT_TRUE(card->arrived());
     EXPECT_EQ(card->state(), QStringLiteral("listening"));
+    EXPECT_LT(window.window()->height(), 200);
 
     const Person ana{QStringLiteral("Ana Lima"), QStringLiteral("ana@lima.example"), std::nullopt};
     AskAnywhere::Showing named{AskAnywhere::Showing::Case::person};
