@@ -1,11 +1,14 @@
 #include "capture/AskAnywherePanel.h"
 
+#include "capture/AskAnywhereView.h"
+#include "capture/NotchShapeItem.h"
 #include "capture/WhereYouAreCardModel.h"
 #include "platform/X11FloatingPanel.h"
 #include "speech/Dictation.h"
 #include "speech/DictationFixes.h"
 #include "ui/LocalOnlyNetwork.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
@@ -99,6 +102,8 @@ QSize AskAnywherePanel::windowSize() const {
         if (view_) return view_->size();
         break;
     case Card::ask:
+        if (view_ && content_) return view_->size();
+        break;
     case Card::none: break;
     }
     return {kWidth, kHeight};
@@ -120,6 +125,15 @@ QString AskAnywherePanel::cardName() const {
 QString AskAnywherePanel::contentSource() const {
     if (!content_ || contentView_.isEmpty()) return {};
     return QStringLiteral("qrc:/qt/qml/Brenvix/capture/qml/") + contentView_ + QStringLiteral(".qml");
+}
+
+QVariantMap AskAnywherePanel::contentProperties() const {
+    if (!content_) return {};
+    QObject* content = content_.get();
+    if (card_ == Card::whereYouAre) {
+        return {{QStringLiteral("card"), QVariant::fromValue(content)}, {QStringLiteral("notch"), notchMap()}};
+    }
+    return {{QStringLiteral("view"), QVariant::fromValue(content)}};
 }
 
 QVariantMap AskAnywherePanel::notchMap() const {
@@ -192,25 +206,60 @@ void AskAnywherePanel::showContent(Card kind, const QString& title, std::unique_
     windows::WhereYouArePanel& panel = windows::WhereYouArePanel::shared();
     const quint64 id = panel.beginShow(false);
     if (!isInstalled()) takeDown();
+    putContent(kind, title, std::move(content), view, id, panel.notch());
+}
+
+void AskAnywherePanel::putContent(Card kind, const QString& title, std::unique_ptr<QObject> content,
+                                  const QString& view, quint64 id, const std::optional<windows::PanelNotch>& notch) {
     cardID_ = id;
     card_ = kind;
-    notch_ = panel.notch();
-    content_ = std::move(content);
-    contentView_ = view;
-    emit cardChanged();
+    notch_ = notch;
+    // The window takes the first size before the card loads, so that the
+    // size the card reports as it is laid out is the one it keeps.
     prepareWindow();
     const QSizeF size = windows::WhereYouArePanel::firstSize(notch_, false);
     if (isInstalled()) {
-        panel.place(size.width(), size.height());
+        windows::WhereYouArePanel::shared().place(size.width(), size.height());
     } else {
         view_->resize(size.toSize());
     }
+    content_ = std::move(content);
+    contentView_ = view;
+    emit cardChanged();
     putUp(title);
+}
+
+windows::NotchFrame* AskAnywherePanel::notchFrame(const std::optional<windows::PanelNotch>& notch) {
+    if (!notch) return nullptr;
+    auto* frame = new windows::NotchFrame();
+    frame->setProperty("notchWidth", notch->width);
+    frame->setProperty("notchHeight", notch->height);
+    frame->setProperty("drawn", notch->isDrawn);
+    return frame;
+}
+
+void AskAnywherePanel::showMeetingBrief(const windows::MeetingBriefCard& card, quint64 id,
+                                        const std::optional<windows::PanelNotch>& notch) {
+    takeDown();
+    if (!model_) return;
+    windows::MeetingBriefActions actions = briefActions;
+    if (!actions.openItem) {
+        const QPointer<AppModel> model = model_;
+        actions.openItem = [this, model, id](const Loop& loop) {
+            if (model) windows::openFromPanel(*model, loop, openAppLink, id);
+        };
+    }
+    windows::NotchFrame* frame = notchFrame(notch);
+    auto view = std::unique_ptr<windows::MeetingBriefView>(
+        windows::makeMeetingBriefView(*model_, card, frame, std::move(actions), nullptr));
+    if (frame) frame->setParent(view.get());
+    view->screenReader = QAccessible::isActive();
+    putContent(Card::meetingBrief, card.title, std::move(view), QStringLiteral("MeetingBrief"), id, notch);
 }
 
 void AskAnywherePanel::contentSized(double width, double height) {
     // The where-you-are card tells the panel its size itself.
-    if (card_ != Card::meetingBrief || !content_ || !isInstalled()) return;
+    if ((card_ != Card::meetingBrief && card_ != Card::ask) || !content_ || !isInstalled()) return;
     windows::WhereYouArePanel& panel = windows::WhereYouArePanel::shared();
     if (panel.isUp() && panel.cardID() == cardID_) panel.fit(width, height);
 }
@@ -276,7 +325,24 @@ void AskAnywherePanel::takeDown() {
 
 // ---- the ask ---------------------------------------------------------------
 
-void AskAnywherePanel::show(const QString& title) { showFresh(Card::ask, title); }
+void AskAnywherePanel::show(const QString& title) {
+    windows::WhereYouArePanel& panel = windows::WhereYouArePanel::shared();
+    const quint64 id = panel.beginShow(false);
+    if (!isInstalled()) takeDown();
+    const std::optional<windows::PanelNotch> notch = panel.notch();
+    windows::NotchFrame* frame = notchFrame(notch);
+    std::function<void(const Person&)> opener;
+    if (openPerson) {
+        opener = [this](const Person& person) {
+            if (openPerson) openPerson(person);
+        };
+    }
+    auto view = std::unique_ptr<windows::AskAnywhereView>(
+        windows::makeAskAnywhereView(ask_, frame, reduceMotion(), std::move(opener), nullptr));
+    if (frame) frame->setParent(view.get());
+    putContent(Card::ask, title, std::move(view), QStringLiteral("AskAnywhereCard"), id, notch);
+    markAsk(true);
+}
 
 void AskAnywherePanel::hide() {
     // The installed window goes down through the where-you-are panel, which

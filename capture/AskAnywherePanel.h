@@ -3,11 +3,12 @@
 // The top-of-screen panel's window: one window for the run, over every
 // other, on every desktop, that never takes the keyboard; shown again for
 // each card and freed when the application quits. It shows one card at a
-// time (capture/qml/AskAnywherePanel.qml): ask anywhere's title, what it
-// hears and its answer; the dictation pill while a dictation listens and
+// time (capture/qml/AskAnywherePanel.qml): ask anywhere's card (what it
+// hears, its answer or the person named); the dictation pill while a dictation listens and
 // writes; the rescue card with the dictated words to copy; the fix card of
 // a word just learned; and a content card of its own kind and view (the
-// where-you-are card, which the where-you-are panel places and sizes).
+// where-you-are card and the meeting brief, which the where-you-are panel
+// places and sizes).
 // Every card gets the where-you-are panel's next card number, and a card
 // acts on the panel only while its number is the current one. Hiding the
 // panel clears its three flags (`showsBrief`, `holdsLiveCard`,
@@ -17,7 +18,9 @@
 
 #include "capture/AskAnywhere.h"
 #include "capture/DictationCards.h"
+#include "capture/MeetingBriefView.h"
 #include "capture/WhereYouAre.h"
+#include "model/records/Person.h"
 #include "speech/DictationPanel.h"
 
 #include <QObject>
@@ -50,6 +53,9 @@ class AskAnywherePanel final : public QObject,
     // A content card's model and the QML view that draws it (empty: none).
     Q_PROPERTY(QObject* content READ content NOTIFY cardChanged)
     Q_PROPERTY(QString contentSource READ contentSource NOTIFY cardChanged)
+    // What the content's view is made with: {card, notch} for the
+    // where-you-are card, {view} for the others.
+    Q_PROPERTY(QVariantMap contentProperties READ contentProperties NOTIFY cardChanged)
     // The notch the content grows from: {width, height, drawn}; empty when
     // it floats.
     Q_PROPERTY(QVariantMap notch READ notchMap NOTIFY cardChanged)
@@ -84,12 +90,21 @@ class AskAnywherePanel final : public QObject,
     void setModel(AppModel* model);
     // Opens one of the app's own links in the main window.
     std::function<void(const QString&)> openAppLink;
+    // What the meeting brief does beyond the panel (starting notes); an
+    // item of it opens as the where-you-are card's do, unless set here.
+    windows::MeetingBriefActions briefActions;
+    // Brings the main window forward on a person's page (none: the ask's
+    // card offers no person button).
+    std::function<void(const Person&)> openPerson;
+    // Whether the desktop asks for less motion, read as each card comes.
+    std::function<bool()> reducesMotion;
 
     // Puts up `content` (owned from now on) drawn by the QML view `view` of
     // capture/qml as a card of `kind`, in place of what showed.
     void showContent(Card kind, const QString& title, std::unique_ptr<QObject> content, const QString& view);
     QObject* content() const { return content_.get(); }
     QString contentSource() const;
+    QVariantMap contentProperties() const;
     // The laid-out size of a content card that does not tell the
     // where-you-are panel itself; the window follows it while that card is
     // the panel's.
@@ -117,6 +132,8 @@ class AskAnywherePanel final : public QObject,
     std::optional<windows::PanelScreen> screen() const override;
     void showWhereYouAre(const windows::WhereYouAreCard& card, quint64 id,
                          const std::optional<windows::PanelNotch>& notch) override;
+    void showMeetingBrief(const windows::MeetingBriefCard& card, quint64 id,
+                          const std::optional<windows::PanelNotch>& notch) override;
     void setFrame(const QRect& frame) override;
     QRect frame() const override;
     void takeDown() override;
@@ -143,6 +160,12 @@ class AskAnywherePanel final : public QObject,
     QObject* rescueObject() const { return rescue_.get(); }
     QObject* fixObject() const { return fix_.get(); }
     void showFresh(Card card, const QString& title);
+    // Puts up a content card under the panel's card number `id`.
+    void putContent(Card kind, const QString& title, std::unique_ptr<QObject> content, const QString& view,
+                    quint64 id, const std::optional<windows::PanelNotch>& notch);
+    // The notch shape a content card at `notch` grows from (none: floating).
+    windows::NotchFrame* notchFrame(const std::optional<windows::PanelNotch>& notch);
+    bool reduceMotion() const { return reducesMotion && reducesMotion(); }
     // Makes the window once, and gives it the flags of the card shown.
     void prepareWindow();
     void putUp(const QString& title);

@@ -469,8 +469,11 @@ std::vector<QString> earlierNotes(const Meeting& meeting, const std::vector<Meet
 }
 
 void WhereYouArePanel::showBrief(QString title, MeetingBrief brief, bool offersJoin) {
-    beginShow(false);
+    const quint64 id = beginShow(false);
     brief_ = BriefCard{std::move(title), std::move(brief), offersJoin};
+    if (window_) {
+        window_->showMeetingBrief(*brief_, id, notch_);
+    }
 }
 
 namespace {

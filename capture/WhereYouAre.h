@@ -6,10 +6,9 @@
 // screens, a 30-second clock) and the items a brief lists for one person.
 //
 // The panel draws its cards in one window (PanelWindow; on the desktop
-// capture/AskAnywherePanel's), placed and sized here.
-//
-// Still missing: the meeting brief's card and the ask's person card
-// (capture/MeetingBriefView, capture/AskAnywhereView) shown in that window.
+// capture/AskAnywherePanel's), placed and sized here: the where-you-are
+// card, the meeting brief (capture/MeetingBriefView) and the ask's card
+// (capture/AskAnywhereView).
 
 #include "capture/HeadsUpMemory.h"
 #include "foundation/Timestamp.h"
@@ -116,6 +115,14 @@ struct WhereYouAreCard {
     friend bool operator==(const WhereYouAreCard&, const WhereYouAreCard&) = default;
 };
 
+// A meeting's brief as the panel shows it: titled `title`, with the Join
+// offer only when the meeting clock brought it up.
+struct MeetingBriefCard {
+    QString title;
+    MeetingBrief brief;
+    bool offersJoin = false;
+};
+
 // Where a card grows from: the screen's own camera notch, or (`isDrawn`)
 // one the card draws itself on a screen without one.
 struct PanelNotch {
@@ -144,6 +151,8 @@ class PanelWindow {
     // Puts up the where-you-are card `card` as the panel's card `id`,
     // grown from `notch` (none: floating).
     virtual void showWhereYouAre(const WhereYouAreCard& card, quint64 id, const std::optional<PanelNotch>& notch) = 0;
+    // Puts up the brief `card` as the panel's card `id`, grown from `notch`.
+    virtual void showMeetingBrief(const MeetingBriefCard& card, quint64 id, const std::optional<PanelNotch>& notch) = 0;
     // Moves and sizes the window (screen coordinates).
     virtual void setFrame(const QRect& frame) = 0;
     virtual QRect frame() const = 0;
@@ -204,14 +213,10 @@ class WhereYouArePanel {
     bool mayPrompt(const std::optional<Meeting>& meeting, Timestamp now) const;
     std::optional<Timestamp> lastPromptWithoutMeeting;
     const std::optional<WhereYouAreCard>& card() const { return card_; }
-    // Shows the brief of a meeting titled `title`; with the Join offer only
-    // when the clock brought it up.
+    // Shows the brief of a meeting titled `title` in the window; with the
+    // Join offer only when the clock brought it up.
     void showBrief(QString title, MeetingBrief brief, bool offersJoin);
-    struct BriefCard {
-        QString title;
-        MeetingBrief brief;
-        bool offersJoin = false;
-    };
+    using BriefCard = MeetingBriefCard;
     const std::optional<BriefCard>& brief() const { return brief_; }
 
     // The meetings whose brief the user dealt with (closed, joined, started

@@ -66,6 +66,22 @@ void WhereYouAreCardModel::settleKeyChanged() {
     }
 }
 
+void openFromPanel(AppModel& model, const Loop& loop, const std::function<void(const QString&)>& openAppLink,
+                   quint64 cardID) {
+    HeadsUpMemory::of(model).markEngaged();
+    if (loop.link || loop.gmail || loop.slack) {
+        sending::openInSource(model, loop.id);
+    } else if (openAppLink) {
+        openAppLink(WidgetSnapshot::link(loop.id));
+    }
+    data::trackUsage(model, QStringLiteral("where_you_are_opened"), {{QStringLiteral("source"), enumText(loop.source)}});
+    WhereYouArePanel& panel = WhereYouArePanel::shared();
+    panel.frontTab().opened = true;
+    if (cardID != 0 && panel.isUp() && panel.cardID() == cardID) {
+        panel.hide();
+    }
+}
+
 bool WhereYouAreCardModel::isCurrent() const {
     const WhereYouArePanel& panel = WhereYouArePanel::shared();
     return panel.card() && panel.cardID() == cardID_;
@@ -416,19 +432,7 @@ void WhereYouAreCardModel::openItem(const QString& id) {
     if (it == list.end()) {
         return;
     }
-    engaged();
-    if (it->link || it->gmail || it->slack) {
-        sending::openInSource(model_, id);
-    } else if (openAppLink) {
-        openAppLink(WidgetSnapshot::link(id));
-    }
-    data::trackUsage(model_, QStringLiteral("where_you_are_opened"),
-                     {{QStringLiteral("source"), enumText(it->source)}});
-    WhereYouArePanel& panel = WhereYouArePanel::shared();
-    panel.frontTab().opened = true;
-    if (isCurrent()) {
-        panel.hide();
-    }
+    openFromPanel(model_, *it, openAppLink, isCurrent() ? cardID_ : 0);
 }
 
 void WhereYouAreCardModel::openList() {

@@ -52,6 +52,11 @@
 #include "capture/AddOwed.h"
 #include "capture/CallCommitments.h"
 #include "capture/AskAnywherePanel.h"
+#include "meetings/MeetingRecorder.h"
+#include "people/OpenPerson.h"
+#include "ui/Appearance.h"
+#include "windows/pages/MeetingRows.h"
+#include "windows/pages/VoiceDictation.h"
 #include "capture/PaletteSaid.h"
 #include "capture/PersonReminders.h"
 #include "capture/QuickAddPanel.h"
@@ -167,6 +172,23 @@ void registerHotKeys(AppModel& model) {
         showMainWindow();
         shell::openLinkInMainWindow(*self, link);
     };
+    // The meeting brief starts notes as the meeting reminder does; the ask's
+    // person button shows the person's page in the main window.
+    capture::AskAnywherePanel::shared().briefActions.canStartNotes = [self] {
+        return self && windows::canStartTakingNotes(*self, meetings::MeetingRecorder::shared());
+    };
+    capture::AskAnywherePanel::shared().briefActions.startNotes = [self](const Meeting& meeting) {
+        if (self) {
+            windows::startTakingNotes(*self, meetings::MeetingRecorder::shared(), meeting,
+                                      windows::Dictation::shared());
+        }
+    };
+    capture::AskAnywherePanel::shared().openPerson = [self](const Person& person) {
+        if (!self) return;
+        showMainWindow();
+        openPerson(*self, person);
+    };
+    capture::AskAnywherePanel::shared().reducesMotion = [] { return Appearance::shared().reduceMotion(); };
     capture::AskAnywherePanel::shared().follow(speech::Dictation::shared(), [self] {
         return self ? self->core().prefs().dictationKey : DictationHoldKey::rightControl;
     });

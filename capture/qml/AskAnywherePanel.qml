@@ -1,11 +1,12 @@
 import QtQuick
 import Brenvix
 
-// The top-of-screen panel's one card. The ask: "Ask Brenvix", then what is
-// heard while listening, the answer sentence, or the card of the person
-// named (a click puts it away); the dictation's pill, rescue card or fix
-// card; or a content card (the where-you-are card), drawn by the view the
-// panel names, as the panel says.
+// The top-of-screen panel's one card: a content card (the where-you-are
+// card, the meeting brief, the ask's card), drawn by the view the panel
+// names, or the dictation's pill, rescue card or fix card, as the panel
+// says. Without a panel the ask's own short card: "Ask Brenvix", then what
+// is heard while listening, the answer sentence, or the person named (a
+// click puts it away).
 //   AskAnywherePanel { ask: <AskAnywhere>; panel: <AskAnywherePanel> }
 Item {
     id: root
@@ -19,7 +20,7 @@ Item {
 
     function loadContent() {
         if (root.panel && root.panel.content && root.panel.contentSource !== "")
-            content.setSource(root.panel.contentSource, { card: root.panel.content, notch: root.panel.notch })
+            content.setSource(root.panel.contentSource, root.panel.contentProperties)
         else
             content.source = ""
     }
@@ -60,7 +61,7 @@ Item {
 
     Rectangle {
         id: card
-        visible: root.card === "ask"
+        visible: root.card === "ask" && !root.panel
         x: 8
         y: 4
         width: parent.width - 16

@@ -2,13 +2,19 @@
 // how big it starts, fitting the window to its card (a side that grows
 // grows now, one that shrinks waits 0.42 s unless a later fit or a hide
 // comes first), the holds and card numbers across shows, the note-taking
-// gate; and on the real window, that a hundred shows leave one window.
+// gate; and on the real window, that a hundred shows leave one window, that
+// the meeting clock's brief and the ask's card show in it and go with their
+// actions.
 
 #include "capture/AskAnywherePanel.h"
+#include "capture/AskAnywhereView.h"
+#include "capture/MeetingBriefView.h"
 #include "capture/WhereYouAreCardModel.h"
 
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "state/Preferences.h"
+#include "tests/support/LoopFixtures.h"
 #include "speech/DictationFixes.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/FakeClock.h"
@@ -61,6 +67,9 @@ TEST(PanelPlacement, OnlyThePillDrawsANotchAsHighAsTheTopBar) {
 struct RecordingWindow final : PanelWindow {
     std::optional<PanelScreen> screen() const override { return kScreen; }
     void showWhereYouAre(const WhereYouAreCard&, quint64 id, const std::optional<PanelNotch>&) override {
+        shown.push_back(id);
+    }
+    void showMeetingBrief(const MeetingBriefCard&, quint64 id, const std::optional<PanelNotch>&) override {
         shown.push_back(id);
     }
     void setFrame(const QRect& f) override { frames.push_back(f); }
@@ -230,6 +239,130 @@ TEST(PanelWindowOnScreen, AHundredShowsLeaveOneWindowDrawingTheCard) {
     EXPECT_FALSE(window.content());
     panel.setWindow(nullptr);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
+// The real window with a model, recording QML warnings and what the brief
+// and the ask's card ask of the app.
+struct PanelWindowCards : ::testing::Test {
+    QStringList warnings;
+    QQmlEngine engine;
+    test::ActingModel acting;
+    AppModel& model = *acting.model;
+    AskAnywhere ask;
+    speech::PlainDictationPanel plain;
+    speech::DictationFixes fixes{acting.world.clock, plain};
+    capture::AskAnywherePanel window{ask, [this]() -> speech::DictationFixes& { return fixes; }, acting.world.clock,
+                                     &engine};
+    WhereYouArePanel& panel = WhereYouArePanel::shared();
+    std::vector<QString> started;
+    std::vector<QString> joined;
+    std::vector<QString> people;
+
+    void SetUp() override {
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& list) {
+            for (const QQmlError& e : list) {
+                warnings << e.toString();
+            }
+        });
+        window.setModel(&model);
+        window.briefActions.canStartNotes = [] { return true; };
+        window.briefActions.startNotes = [this](const Meeting& m) { started.push_back(m.id); };
+        window.briefActions.openLink = [this](const Url& url) {
+            joined.push_back(url.text);
+            return true;
+        };
+        window.openPerson = [this](const Person& p) { people.push_back(p.name); };
+        ask.panel = &window;
+        panel.hide();
+        panel.setWindow(&window);
+        model.core().mutatePrefs([](Preferences& p) { p.showWhereYouAre = true; });
+    }
+    void TearDown() override {
+        panel.hide();
+        panel.setWindow(nullptr);
+        panel.handledBriefs.clear();
+        EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+    }
+};
+
+TEST_F(PanelWindowCards, TheClocksBriefShowsInThePanelWindowAndEachButtonTakesItDown) {
+    const struct {
+        const char* action;
+        bool notesStarted;
+        bool joined;
+    } cases[] = {{"startNotes", true, false}, {"join", false, true}, {"close", false, false}};
+    for (const auto& c : cases) {
+        started.clear();
+        joined.clear();
+        Meeting m = test::halfHourMeeting(QStringLiteral("Roadmap %1").arg(QLatin1String(c.action)),
+                                          model.core().exactNow + 90, {"ana@lima.example"});
+        m.joinURL = Url(QStringLiteral("https://meet.example.com/abc"));
+        model.core().setMeetings({m});
+        // An item owed to Ana gives the brief something to show.
+        Loop owed = test::loop(QStringLiteral("owed"));
+        owed.counterpart = QStringLiteral("ana@lima.example");
+        owed.counterpartEmail = QStringLiteral("ana@lima.example");
+        model.core().setLoops({owed});
+        meetingClockTick(model);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(panel.brief()) << c.action;
+
+        ASSERT_EQ(window.card(), capture::AskAnywherePanel::Card::meetingBrief) << c.action;
+        ASSERT_TRUE(window.window()->isVisible()) << c.action;
+        auto* brief = qobject_cast<MeetingBriefView*>(window.content());
+        ASSERT_TRUE(brief) << c.action;
+        EXPECT_EQ(brief->title(), m.title) << c.action;
+        EXPECT_EQ(brief->cardID(), panel.cardID()) << c.action;
+        EXPECT_TRUE(brief->showsJoin() && brief->showsStartNotes()) << c.action;
+        // The card is drawn: it opened out and its size reached the window.
+        EXPECT_TRUE(brief->arrived()) << c.action;
+        EXPECT_EQ(window.window()->width(), qRound(MeetingBriefView::layout()[QStringLiteral("openWidth")].toDouble()))
+            << c.action;
+        EXPECT_LT(window.window()->height(), 200) << c.action; // the card's own height, not the first guess
+
+        ASSERT_TRUE(QMetaObject::invokeMethod(brief, c.action)) << c.action;
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(window.window()->isVisible()) << c.action;
+        EXPECT_FALSE(window.content()) << c.action;
+        EXPECT_FALSE(panel.isUp()) << c.action;
+        EXPECT_TRUE(panel.handledBriefs.contains(m.id)) << c.action;
+        EXPECT_EQ(started, c.notesStarted ? std::vector<QString>{m.id} : std::vector<QString>{}) << c.action;
+        EXPECT_EQ(joined.size(), c.joined ? 1u : 0u) << c.action;
+    }
+}
+
+TEST_F(PanelWindowCards, TheAsksPersonButtonOpensThePersonAndTakesTheCardDown) {
+    window.show(QStringLiteral("Ask Brenvix"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window.card(), capture::AskAnywherePanel::Card::ask);
+    auto* card = qobject_cast<AskAnywhereView*>(window.content());
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(card->arrived());
+    EXPECT_EQ(card->state(), QStringLiteral("listening"));
+    EXPECT_LT(window.window()->height(), 200);
+
+    const Person ana{QStringLiteral("Ana Lima"), QStringLiteral("ana@lima.example"), std::nullopt};
+    AskAnywhere::Showing named{AskAnywhere::Showing::Case::person};
+    named.person = ana;
+    named.entry = MeetingBrief::Entry{ana, {}, std::nullopt};
+    ask.setShowing(named);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(card->personButton(), QStringLiteral("Everything with Ana"));
+
+    card->openPerson();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(people, std::vector<QString>{ana.name});
+    EXPECT_FALSE(window.window()->isVisible());
+    EXPECT_FALSE(panel.isUp());
+
+    // Without a way to open people the card offers none.
+    window.openPerson = nullptr;
+    window.show(QStringLiteral("Ask Brenvix"));
+    ask.setShowing(named);
+    card = qobject_cast<AskAnywhereView*>(window.content());
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(card->personButton().isEmpty());
 }
 
 } // namespace
