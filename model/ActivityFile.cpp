@@ -5,7 +5,6 @@
 #include "model/SaveJSONFile.h"
 
 #include <condition_variable>
-#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -97,55 +96,11 @@ Writer& writer() {
 
 QString location(const QString& folder) { return folder + QLatin1Char('/') + QLatin1String(kFileName); }
 
-namespace {
-
-std::vector<Activity> readNow(const QString& location) {
+std::vector<Activity> load(const QString& location) {
     writer().wait(location);
     std::optional<LossyList<Activity>> entries = JSONFileStore::load<LossyList<Activity>>(location, label());
     if (!entries) return {};
     return std::move(static_cast<std::vector<Activity>&>(*entries));
-}
-
-// The one read begun ahead, and the file it reads.
-struct Ahead {
-    std::mutex lock;
-    QString location;
-    std::future<std::vector<Activity>> read;
-};
-
-Ahead& ahead() {
-    static Ahead a;
-    return a;
-}
-
-std::future<std::vector<Activity>> takeAhead() {
-    const std::lock_guard guard(ahead().lock);
-    return std::move(ahead().read);
-}
-
-} // namespace
-
-void loadAhead(const QString& location) {
-    const std::lock_guard guard(ahead().lock);
-    if (ahead().read.valid())
-        return;
-    ahead().location = location;
-    ahead().read = std::async(std::launch::async, [location] { return readNow(location); });
-}
-
-void dropLoadAhead() {
-    if (std::future<std::vector<Activity>> read = takeAhead(); read.valid())
-        read.wait();
-}
-
-std::vector<Activity> load(const QString& location) {
-    std::future<std::vector<Activity>> read;
-    {
-        const std::lock_guard guard(ahead().lock);
-        if (ahead().read.valid() && ahead().location == location)
-            read = std::move(ahead().read);
-    }
-    return read.valid() ? read.get() : readNow(location);
 }
 
 bool save(const std::vector<Activity>& entries, const QString& location) {

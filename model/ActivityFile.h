@@ -30,14 +30,6 @@ QString location(const QString& folder);
 // worker, so it reads what was last handed in. Never fails.
 std::vector<Activity> load(const QString& location);
 
-// Begins reading the file at `location` on a thread of its own; the next
-// load of that file takes what it read. For the start, which decodes the
-// state file meanwhile. One read at a time: a second call waits for nothing
-// and does nothing.
-void loadAhead(const QString& location);
-// Waits for a read begun ahead that no load took, and forgets it.
-void dropLoadAhead();
-
 // Writes the entries to the file at `location` on the calling thread, after
 // what was handed to the worker for it; true when they are on disk. An entry that cannot be encoded leaves the file as it
 // was.

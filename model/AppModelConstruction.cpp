@@ -1,7 +1,6 @@
 // Building the model: first values, settings, user-defaults values, the hook
 // token, the stored secrets and the restore of the saved state, in order.
 
-#include "model/ActivityFile.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -192,14 +191,11 @@ void AppModel::construct() {
     runStep(wiring.applyManagedSettings, *this);
 
     // 16. The saved state; the empty state when there is none or it cannot
-    // be read. The activity log is read meanwhile on a thread of its own.
-    if (env_.folder)
-        ActivityFile::loadAhead(ActivityFile::location(*env_.folder));
+    // be read.
     applySnapshot(core().stateFile.url ? StateFile::load(*core().stateFile.url) : Snapshot::empty());
 
     // 17. The activity of the last 90 days, then the two history passes.
     runStep(wiring.loadActivityLog, *this);
-    ActivityFile::dropLoadAhead();
     linkHistoryToCards();
     backfillClosedCardHistory();
 

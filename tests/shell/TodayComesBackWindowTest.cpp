@@ -5,10 +5,15 @@
 #include "model/ListState.h"
 #include "tests/shell/OpenMainWindow.h"
 #include "tests/support/LoopFixtures.h"
+#include "ui/Theme.h"
 
+#include <QElapsedTimer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <algorithm>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace brx {
@@ -27,11 +32,17 @@ TEST_F(TodayComesBack, AnItemOpenedFromAnotherHomeFadesTodayIn) {
     ASSERT_TRUE(today);
     EXPECT_EQ(today->opacity(), 0.0);
 
+    // A fade passes through the values between, or, on a machine too busy
+    // to draw its frames, takes at least the change's time to arrive.
+    std::vector<double> seen;
+    QObject::connect(today, &QQuickItem::opacityChanged, today, [&] { seen.push_back(today->opacity()); });
+    QElapsedTimer since;
+    since.start();
     model.showItemFromSimpleLook(QStringLiteral("gmail:1"));
-    test::settleWindow();
-    EXPECT_EQ(model.list().productHome(), ProductHome::today);
-    EXPECT_LT(today->opacity(), 1.0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return today->opacity() == 1.0; }, 2000)) << today->opacity();
+    EXPECT_EQ(model.list().productHome(), ProductHome::today);
+    const bool between = std::ranges::any_of(seen, [](double o) { return o > 0 && o < 1; });
+    EXPECT_TRUE(between || since.elapsed() >= changeAnimation(false).milliseconds) << since.elapsed();
 
     // Leaving Today hides it at once: the other home's page fades in itself.
     model.list().setProductHome(ProductHome::meetings);
