@@ -19,6 +19,9 @@
 //       [--rounds 7] [--idle 32] [--renderer gl|software] [--only welcome,sample,cards]
 //       [--before PROGRAM]   (another build of the program, started beside it)
 //       [--settled]          (the year of mail started once before the rounds)
+//       [--homes FOLDER]     (the homes made there and kept, or taken from
+//                            there when a run before made them: to start
+//                            the program by hand in one, e.g. under a profiler)
 
 #include "bench/UserSizedState.h"
 #include "foundation/Timestamp.h"
@@ -296,6 +299,8 @@ struct Options {
     // The year of mail started once before the rounds (a home past its
     // first start, with the history its closed cards leave).
     bool settled = false;
+    // Where the homes are made and kept; empty: a temporary folder.
+    QString homes;
 };
 
 std::vector<std::string> childEnvironment(const XServer& x, const Options& options, const QString& home) {
@@ -422,6 +427,9 @@ int main(int argc, char** argv) {
         } else if (a == QLatin1String("--before")) {
             options.before = next.toStdString();
             ++i;
+        } else if (a == QLatin1String("--homes")) {
+            options.homes = next;
+            ++i;
         } else if (a == QLatin1String("--settled")) {
             options.settled = true;
         } else if (a == QLatin1String("--only")) {
@@ -430,7 +438,7 @@ int main(int argc, char** argv) {
         } else {
             std::fprintf(stderr,
                          "usage: bench_AppLaunchBench [--rounds N] [--idle SECONDS] [--renderer gl|software] "
-                         "[--only welcome,sample,cards] [--before PROGRAM] [--settled]\n");
+                         "[--only welcome,sample,cards] [--before PROGRAM] [--settled] [--homes FOLDER]\n");
             return 2;
         }
     }
@@ -440,7 +448,7 @@ int main(int argc, char** argv) {
     }
 
     QTemporaryDir scratch;
-    const QString templates = scratch.path() + QStringLiteral("/homes");
+    const QString templates = options.homes.isEmpty() ? scratch.path() + QStringLiteral("/homes") : options.homes;
     // The homes, and what starts in them.
     const std::vector<std::pair<std::string, std::string>> homes{{"welcome", "welcome window, fresh home"},
                                                                  {"sample", "main window, sample day"},
