@@ -89,9 +89,8 @@ function(brenvix_core_library)
   # replaces them), which leaves the loader a third of the symbols to look
   # up; the libraries nothing in it uses are not loaded at all.
   target_link_options(brenvix_core PRIVATE -Wl,-O1 -Wl,--as-needed -Wl,-Bsymbolic-functions)
-  # The views' compiled code is reached only from within the library: its
-  # symbols (two in five of the library's, most of them static locals of
-  # lambdas) stay local, bound as the library is linked.
+  # The symbols no program shares with the library (cmake/CoreSymbols.map:
+  # two in five of its symbols) stay local, bound as the library is linked.
   target_link_options(brenvix_core PRIVATE -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/CoreSymbols.map)
   set_property(TARGET brenvix_core APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/CoreSymbols.map)
   brenvix_qml_module()
