@@ -250,6 +250,8 @@ void list::fixProblem(AppModel& model, const QString& text, const std::function<
     ui::openSettingsForProblem(text, model, openSettings);
 }
 
+QString list::fixUnderWayHelp() { return QStringLiteral("Signing in to Google: finish in your browser"); }
+
 bool list::fixUnderWay(const AppModel& model, const QString& text) {
     return !googleAPIDisabledHelp(text) && isGoogleSignInProblem(text) &&
            ui::signingInAgain(model, failingGoogleAccount(model));

@@ -90,7 +90,7 @@ std::optional<NoticeRow> noticeRow(const AppModel& model, const list::ListNotice
             // One sign-in at a time: the button waits for the one under way.
             if (list::fixUnderWay(model, notice.text)) {
                 row.actionEnabled = false;
-                row.actionHelp = QStringLiteral("Signing in to Google: finish in your browser");
+                row.actionHelp = list::fixUnderWayHelp();
             }
         } else {
             row.symbol = isOfflineProblem(notice.text) ? QStringLiteral("wifi.slash")
