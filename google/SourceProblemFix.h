@@ -29,8 +29,12 @@ void fixSourceProblem(const ErrorSource& source, AppModel& model, const std::fun
 // problem notice. A problem that asks for a new Google sign-in, with an
 // OAuth client to sign in with and the user's agreement to share data,
 // signs in again (suggesting `loginHint`) in a task of its own that nobody
-// waits for: true when it started.
+// waits for: true when it started, or when the sign-in for that account is
+// still under way (a second press starts no second one).
 bool signInToGoogleAgain(const QString& text, std::optional<QString> loginHint, AppModel& model);
+// True while a sign-in that signInToGoogleAgain started for `loginHint`'s
+// account (or for no named account) has not ended.
+bool signingInAgain(const AppModel& model, const std::optional<QString>& loginHint);
 // Opens the settings (through `openSettings`) on the tab and setup sheet
 // that the text names.
 void openSettingsForProblem(const QString& text, AppModel& model, const std::function<void()>& openSettings);

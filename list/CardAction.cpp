@@ -6,6 +6,7 @@
 #include "triage/Answers.h"
 #include "list/ReplyRow.h"
 #include "list/SimpleActions.h"
+#include "model/ActionsInFlight.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
@@ -124,9 +125,18 @@ std::optional<CardAction> listKey(AppModel& model, const ListKey& key, const Loo
 void performCardAction(AppModel& model, const CardAction& action, const QString& id) {
     switch (action.kind) {
     case A::start: agents::startCodingAgent(model, id, action.agent, std::nullopt); return;
-    case A::answer:
+    case A::answer: {
+        // An answer goes as the simple actions' answers do: only from an
+        // item open now, and not while another action on it is in flight.
+        const Loop* live = model.findLoop(id);
+        if (!live || live->status != Loop::Status::open)
+            return;
+        const std::optional<ActionsInFlight::Entry> inFlight = ActionsInFlight::of(model).enter(id);
+        if (!inFlight)
+            return;
         agents::answerAgentAsk(model, id, AgentDecision::answers(TextMap<QString>{{action.question, action.option}}));
         return;
+    }
     case A::edit: model.core().setEditingLoopID(id); return;
     case A::later: sending::snoozeLoop(model, id, model.core().exactNow + 3600); return;
     case A::done: markDone(model, id); return;

@@ -230,16 +230,31 @@ bool list::openFixLink(const QUrl& link) {
     return link.isValid() && link.scheme() == u"https" && openLink(Url(link.toString()));
 }
 
+namespace {
+
+// The failing Google account's address, when the last problem came from one.
+std::optional<QString> failingGoogleAccount(const AppModel& model) {
+    const std::optional<ErrorSource>& source = model.list().lastErrorSource;
+    if (source && source->kind == ErrorSource::Kind::google && !source->detail.isEmpty()) return source->detail;
+    return std::nullopt;
+}
+
+} // namespace
+
 void list::fixProblem(AppModel& model, const QString& text, const std::function<void()>& openSettings) {
     if (const auto help = googleAPIDisabledHelp(text)) {
         openFixLink(help->second);
         return;
     }
-    const std::optional<ErrorSource>& source = model.list().lastErrorSource;
-    std::optional<QString> hint;
-    if (source && source->kind == ErrorSource::Kind::google && !source->detail.isEmpty()) hint = source->detail;
-    if (ui::signInToGoogleAgain(text, std::move(hint), model)) return;
+    if (ui::signInToGoogleAgain(text, failingGoogleAccount(model), model)) return;
     ui::openSettingsForProblem(text, model, openSettings);
+}
+
+QString list::fixUnderWayHelp() { return QStringLiteral("Signing in to Google: finish in your browser"); }
+
+bool list::fixUnderWay(const AppModel& model, const QString& text) {
+    return !googleAPIDisabledHelp(text) && isGoogleSignInProblem(text) &&
+           ui::signingInAgain(model, failingGoogleAccount(model));
 }
 
 std::optional<list::SimpleToastLine> list::simpleToastLine(const AppModel& model) {

@@ -162,6 +162,12 @@ bool openFixLink(const QUrl& link);
 // task of its own, not waited for; anything else opens the settings through
 // `openSettings` on the tab and setup sheet the text names.
 void fixProblem(AppModel& model, const QString& text, const std::function<void()>& openSettings);
+// True while the fix of `text` is a Google sign-in that a press started
+// and that has not ended: its button waits for it.
+bool fixUnderWay(const AppModel& model, const QString& text);
+// The help of a fix button that waits for its sign-in: "Signing in to
+// Google: finish in your browser".
+QString fixUnderWayHelp();
 
 // The simple look's toast line now: the first item in list order that is
 // being sent with a send time, else the toast while it is still up, else

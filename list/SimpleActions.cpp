@@ -7,6 +7,7 @@
 #include "sending/Drafting.h"
 #include "triage/Answers.h"
 #include "sending/RecapClose.h"
+#include "model/ActionsInFlight.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -113,8 +114,11 @@ SimpleActions recapActions(const Loop& card, const SimpleActionInputs& inputs) {
 }
 
 // Writes the note a "Write to" press asks for and opens it in the browser;
-// nothing opens when no address comes back.
-QCoro::Task<> writeTo(QPointer<AppModel> model, QString id, bool promise) {
+// nothing opens when no address comes back. The item stays in flight until
+// the task ends.
+QCoro::Task<> writeTo(QPointer<AppModel> model, QString id, bool promise, ActionsInFlight::Entry inFlight) {
+    // Held in the body, so that the item leaves the set as the task ends.
+    const ActionsInFlight::Entry held = std::move(inFlight);
     if (!model)
         co_return;
     std::optional<QUrl> address;
@@ -236,10 +240,23 @@ bool sendsOrAnswers(SimpleAction::Case which) {
 } // namespace
 
 void performSimpleAction(AppModel& model, const SimpleAction& action, const QString& id) {
-    if (sendsOrAnswers(action.which())) {
-        const Loop* live = model.findLoop(id);
-        if (!live || live->status != Loop::Status::open) {
-            qCInfo(lcSimpleActions) << "left an action on an item that is not open now";
+    // A press that sends, answers or writes holds the item in flight until
+    // its work has gone as far as it goes here (for "Write to", until its
+    // task ends): a second press meanwhile, from any button, key or menu,
+    // does nothing.
+    const bool sends = sendsOrAnswers(action.which());
+    std::optional<ActionsInFlight::Entry> inFlight;
+    if (sends || action.which() == C::writeTo) {
+        if (sends) {
+            const Loop* live = model.findLoop(id);
+            if (!live || live->status != Loop::Status::open) {
+                qCInfo(lcSimpleActions) << "left an action on an item that is not open now";
+                return;
+            }
+        }
+        inFlight = ActionsInFlight::of(model).enter(id);
+        if (!inFlight) {
+            qCInfo(lcSimpleActions) << "left a press on an item whose last action is still under way";
             return;
         }
     }
@@ -250,7 +267,7 @@ void performSimpleAction(AppModel& model, const SimpleAction& action, const QStr
         // operation's.
         const Loop* card = model.findLoop(id);
         const bool promise = card && card->kind == Kind::promise;
-        handOff(writeTo(QPointer<AppModel>(&model), id, promise), "write to");
+        handOff(writeTo(QPointer<AppModel>(&model), id, promise, std::move(*inFlight)), "write to");
         return;
     }
     case C::open: sending::openInSource(model, id); return;

@@ -5,6 +5,7 @@
 #include "list/ListNotices.h"
 #include "panel/PanelTerms.h"
 #include "panel/PanelViewState.h"
+#include "model/ActionsInFlight.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/SourcesState.h"
@@ -62,7 +63,7 @@ ProblemNoticeModel::ProblemNoticeModel(std::function<void(const QString&)> fix, 
 QString ProblemNoticeModel::accessibleName() const { return QStringLiteral("Problem: ") + text_; }
 
 void ProblemNoticeModel::runFix() {
-    if (!shown_ || fix_.isEmpty() || !runFix_)
+    if (!shown_ || fix_.isEmpty() || !fixEnabled_ || !runFix_)
         return;
     const QString text = text_;
     runFix_(text);
@@ -73,7 +74,8 @@ void ProblemNoticeModel::dismiss() {
         dismiss_();
 }
 
-void ProblemNoticeModel::show(const QString& text, const QString& symbol, const QString& words, const QString& fix) {
+void ProblemNoticeModel::show(const QString& text, const QString& symbol, const QString& words, const QString& fix,
+                              bool fixUnderWay) {
     const bool shown = !text.isEmpty();
     if (!shown) {
         if (!shown_)
@@ -83,8 +85,11 @@ void ProblemNoticeModel::show(const QString& text, const QString& symbol, const 
         emit changed();
         return;
     }
-    const QString fixHelp = fix.isEmpty() ? QString() : list::problemFixHelp(fix);
-    if (shown_ && text_ == text && symbol_ == symbol && words_ == words && fix_ == fix)
+    const bool fixEnabled = fix.isEmpty() || !fixUnderWay;
+    const QString fixHelp = fix.isEmpty() ? QString()
+                            : fixEnabled  ? list::problemFixHelp(fix)
+                                          : list::fixUnderWayHelp();
+    if (shown_ && text_ == text && symbol_ == symbol && words_ == words && fix_ == fix && fixEnabled_ == fixEnabled)
         return;
     shown_ = true;
     text_ = text;
@@ -92,6 +97,7 @@ void ProblemNoticeModel::show(const QString& text, const QString& symbol, const 
     words_ = words;
     fix_ = fix;
     fixHelp_ = fixHelp;
+    fixEnabled_ = fixEnabled;
     emit changed();
 }
 
@@ -138,6 +144,9 @@ ListNoticesModel::ListNoticesModel(AppModel& model, PanelViewState& state, QObje
 
     problem_ = new ProblemNoticeModel([this](const QString& text) { list::fixProblem(model_, text, openSettings); },
                                       [this] { model_.dismissProblem(); }, this);
+
+    // A fix under way (a sign-in) holds its button until it ends.
+    connect(&ActionsInFlight::of(model_), &ActionsInFlight::changed, this, [this] { recomputeSoon(); });
 
     // The plain and the glass look show a problem in different words.
     connect(&state_, &PanelViewState::changed, this, [this] {
@@ -204,7 +213,8 @@ void ListNoticesModel::recompute() {
     }
     holdClash_->show(clashText);
     archived_->show(askText);
-    problem_->show(problemText, symbol, words, fix);
+    problem_->show(problemText, symbol, words, fix,
+                   !fix.isEmpty() && list::fixUnderWay(model_, problemText));
     if (lookChanged)
         emit changed();
 }

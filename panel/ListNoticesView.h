@@ -87,6 +87,9 @@ class ProblemNoticeModel : public QObject {
     // The fix button's word; empty: no fix button.
     Q_PROPERTY(QString fix READ fix NOTIFY changed)
     Q_PROPERTY(QString fixHelp READ fixHelp NOTIFY changed)
+    // False while the fix started before is still under way (a sign-in);
+    // the help then says so.
+    Q_PROPERTY(bool fixEnabled READ fixEnabled NOTIFY changed)
     Q_PROPERTY(QString dismissSymbol READ dismissSymbol CONSTANT)
     Q_PROPERTY(QString dismissHelp READ dismissHelp CONSTANT)
     // "Problem: " and the whole text.
@@ -102,6 +105,7 @@ class ProblemNoticeModel : public QObject {
     QString help() const { return text_; }
     QString fix() const { return fix_; }
     QString fixHelp() const { return fixHelp_; }
+    bool fixEnabled() const { return fixEnabled_; }
     QString dismissSymbol() const { return QStringLiteral("xmark"); }
     QString dismissHelp() const { return QStringLiteral("Dismiss"); }
     QString accessibleName() const;
@@ -112,8 +116,10 @@ class ProblemNoticeModel : public QObject {
     Q_INVOKABLE void dismiss();
 
     // Shows the problem `text` with its symbol, the words of the look in
-    // force and its fix word (empty: none); an empty text hides it.
-    void show(const QString& text, const QString& symbol, const QString& words, const QString& fix);
+    // force and its fix word (empty: none), its button waiting while
+    // `fixUnderWay`; an empty text hides it.
+    void show(const QString& text, const QString& symbol, const QString& words, const QString& fix,
+              bool fixUnderWay = false);
 
   signals:
     void changed();
@@ -127,6 +133,7 @@ class ProblemNoticeModel : public QObject {
     QString words_;
     QString fix_;
     QString fixHelp_;
+    bool fixEnabled_ = true;
 };
 
 class ListNoticesModel : public QObject {

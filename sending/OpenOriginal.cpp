@@ -29,9 +29,11 @@ std::optional<QUrl> permalinkOf(const JSONValue& answer) {
     const JSONValue* link = answer.find(QStringLiteral("permalink"));
     const std::optional<QString> text = link ? link->asString() : std::nullopt;
     if (!text) return std::nullopt;
-    // The link comes from Slack's answer: only the link opener's schemes.
+    // The link comes from Slack's answer: a web page, and only one the
+    // link opener takes.
     const QUrl url(*text, QUrl::StrictMode);
-    if (!isOpenableOutsideLink(url)) {
+    const bool web = url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http");
+    if (!web || url.host().isEmpty() || !isOpenableOutsideLink(url)) {
         qCWarning(lcOriginal) << "refused to open a link with scheme" << url.scheme().left(32);
         return std::nullopt;
     }

@@ -3,6 +3,7 @@
 #include "data/DataSharing.h"
 #include "foundation/OfflineText.h"
 #include "day/HoldClashes.h"
+#include "model/ActionsInFlight.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -86,6 +87,11 @@ std::optional<NoticeRow> noticeRow(const AppModel& model, const list::ListNotice
             row.line = list::problemHeadline(notice.text);
             row.action = list::problemFix(notice.text).value_or(QStringLiteral("Settings"));
             row.actionHelp = QStringLiteral("Fix this");
+            // One sign-in at a time: the button waits for the one under way.
+            if (list::fixUnderWay(model, notice.text)) {
+                row.actionEnabled = false;
+                row.actionHelp = list::fixUnderWayHelp();
+            }
         } else {
             row.symbol = isOfflineProblem(notice.text) ? QStringLiteral("wifi.slash")
                                                        : QStringLiteral("exclamationmark.circle");
@@ -123,6 +129,7 @@ NoticeStripModel::NoticeStripModel(AppModel& model, QObject* parent) : QObject(p
     connect(&model_.sources(), &SourcesState::archivedAskingChanged, this, again);
     connect(&model_.sources(), &SourcesState::lastSyncChanged, this, again);
     connect(&model_.core(), &CoreState::prefsChanged, this, again);
+    connect(&ActionsInFlight::of(model_), &ActionsInFlight::changed, this, again);
     refresh();
 }
 
@@ -148,7 +155,7 @@ void NoticeStripModel::openSettingsAt(const QString& tab, std::optional<SetupShe
 }
 
 void NoticeStripModel::act() {
-    if (!notice_)
+    if (!notice_ || !row_ || !row_->actionEnabled)
         return;
     const list::ListNotice notice = *notice_;
     switch (notice.kind) {

@@ -29,7 +29,8 @@ namespace windows {
 QString noticeID(const list::ListNotice& notice);
 
 // One notice as its row shows it: the symbol's name, the line and its
-// tooltip, the action's label and tooltip ("" for no action), the close
+// tooltip, the action's label and tooltip ("" for no action), whether the
+// action can be pressed now (its tooltip then gives the reason), the close
 // button's tooltip, and whether the row takes the failure colour.
 struct NoticeRow {
     QString id;
@@ -38,6 +39,7 @@ struct NoticeRow {
     QString help;
     QString action;
     QString actionHelp;
+    bool actionEnabled = true;
     QString closeHelp;
     bool failure = false;
     friend bool operator==(const NoticeRow&, const NoticeRow&) = default;
@@ -60,6 +62,7 @@ class NoticeStripModel : public QObject {
     Q_PROPERTY(QString help READ help NOTIFY changed)
     Q_PROPERTY(QString action READ action NOTIFY changed)
     Q_PROPERTY(QString actionHelp READ actionHelp NOTIFY changed)
+    Q_PROPERTY(bool actionEnabled READ actionEnabled NOTIFY changed)
     Q_PROPERTY(QString closeHelp READ closeHelp NOTIFY changed)
     Q_PROPERTY(bool failure READ failure NOTIFY changed)
     // minHeight, padLeading, padTrailing, padY, spacing, symbolWidth,
@@ -83,6 +86,7 @@ class NoticeStripModel : public QObject {
     QString help() const { return row_ ? row_->help : QString(); }
     QString action() const { return row_ ? row_->action : QString(); }
     QString actionHelp() const { return row_ ? row_->actionHelp : QString(); }
+    bool actionEnabled() const { return row_ && row_->actionEnabled; }
     QString closeHelp() const { return row_ ? row_->closeHelp : QString(); }
     bool failure() const { return row_ && row_->failure; }
     static QVariantMap layout();

@@ -91,6 +91,7 @@ Item {
                 visible: root.problem.fix !== ""
                 text: root.problem.fix
                 help: root.problem.fixHelp
+                enabled: root.problem.fixEnabled
                 kitStyle: root.look.fixStyle
                 tint: Paper.sea
                 glassSea: root.look.glassSea

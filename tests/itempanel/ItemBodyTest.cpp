@@ -335,5 +335,54 @@ TEST(ItemBodyBrief, AMailItemsThreadIsReadASecondAfterItShows) {
     EXPECT_EQ(reads("t1"), 0) << "an item left within its second is not read";
 }
 
+// Walking the list reads nothing: ten mail items passed at 200 ms each make
+// no read, a rest of 1.5 s on the last makes exactly one, and a body that
+// goes within its second leaves nothing behind.
+TEST(ItemBodyBrief, OnlyTheItemRestedOnIsReadAndOnlyOnce) {
+    test::ServedModel w;
+    AppModel& model = *w.model;
+    model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    model.sources().setGoogleAccounts({test::googleAccount(model, q("me@example.com"), true)});
+    std::vector<Loop> items;
+    for (int i = 0; i < 11; ++i) {
+        Loop l = test::loop(q("gmail:t") + QString::number(i));
+        GmailRef ref;
+        ref.threadId = q("t") + QString::number(i);
+        ref.messageId = q("m") + QString::number(i);
+        ref.account = q("me@example.com");
+        l.gmail = ref;
+        items.push_back(l);
+    }
+    model.core().setLoops(items);
+    const auto threadReads = [&] {
+        return std::ranges::count_if(w.server.requests(), [](const auto& r) {
+            return r.path.startsWith(q("/gmail/v1/users/me/threads/"));
+        });
+    };
+    {
+        ItemBody body(model);
+        for (int i = 0; i < 10; ++i) {
+            body.setLoopId(q("gmail:t") + QString::number(i));
+            w.world.clock.advance(0.2);
+        }
+        test::spinUntil([] { return false; }, 100);
+        EXPECT_EQ(threadReads(), 0) << "no item passed at 200 ms is read";
+        w.world.clock.advance(1.5);
+        EXPECT_TRUE(test::spinUntil([&] { return threadReads() > 0; }));
+        w.world.clock.advance(5);
+        test::spinUntil([] { return false; }, 100);
+        EXPECT_EQ(threadReads(), 1) << "the item rested on is read once";
+    }
+    {
+        auto body = std::make_unique<ItemBody>(model);
+        body->setLoopId(q("gmail:t10"));
+        w.world.clock.advance(0.5);
+        body.reset();
+    }
+    w.world.clock.advance(2);
+    test::spinUntil([] { return false; }, 100);
+    EXPECT_EQ(threadReads(), 1) << "a body gone within its second asks for nothing";
+}
+
 } // namespace
 } // namespace brx

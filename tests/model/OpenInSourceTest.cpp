@@ -7,6 +7,7 @@
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/OpenedLinks.h"
 #include "tests/support/ServedModel.h"
 #include "tests/support/Text.h"
 
@@ -171,6 +172,38 @@ TEST(OpenInSource, SlackMessagesOpenTheirPermalink) {
     EXPECT_TRUE(w.model->list().lastError()->startsWith(q("Couldn't open Slack: ")))
         << w.model->list().lastError()->toStdString();
     EXPECT_TRUE(w.opened.isEmpty());
+}
+
+// Slack's permalink reaches the desktop through the model's one opener, and
+// only as a web page: a script, a file or the app's own link never does.
+TEST(OpenInSource, OnlyAWebPermalinkReachesTheDesktop) {
+    struct Case {
+        const char* permalink;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"https://acme.slack.com/archives/C1/p1700000000000100", true},
+        {"javascript:alert(1)", false},
+        {"brenvix://card/slack:1", false},
+        {"https:archives/C1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.permalink);
+        test::OpenedLinks desktop;
+        test::ServedModel w;
+        w.model->sources().setSecrets({{q("slack_user_token"), q("xoxp-test")}});
+        Loop loop = reviewItem("slack:1");
+        loop.slack = slackRef();
+        w.model->core().setLoops({loop});
+        w.server.on("GET", q("/slack/api/chat.getPermalink"),
+                    FakeHttpServer::Reply::json(200, QByteArray(R"({"ok":true,"permalink":")") + c.permalink +
+                                                         R"("})"));
+        sending::openInSource(*w.model, loop.id);
+        ASSERT_TRUE(test::spinUntil([&] { return w.server.count(q("/slack/api/chat.getPermalink")) == 1; }));
+        // The answer is read once it comes: a refused link is waited for too.
+        test::spinUntil([&] { return !desktop.opened.isEmpty(); }, c.opens ? 5000 : 300);
+        EXPECT_EQ(desktop.opened, c.opens ? QStringList{q(c.permalink)} : QStringList{});
+    }
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "model/records/CalendarDayNumber.h"
 #include "platform/LinkOpener.h"
 #include "tests/support/ActingModel.h"
+#include "tests/support/Gate.h"
 #include "tests/support/QmlWindow.h"
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
@@ -337,6 +338,40 @@ TEST(PanelNotices, AFixSignsInAgainWhenItCanElseOpensTheSettingsWhereTheTextPoin
     w.notices->problem()->runFix();
     w.settle();
     EXPECT_EQ(w.settingsOpened + w.signIns, 0);
+}
+
+// A second press while the sign-in it started runs starts none: the button
+// waits, saying why, and takes presses again once that sign-in has ended.
+TEST(PanelNotices, TheFixSignsInOnceAtATime) {
+    NoticesWorld w;
+    test::Gate browser;
+    const QString google = q("Google");
+    w.model->googleBrowserSignInForTesting = [&](GoogleAuth&,
+                                                 std::optional<QString>) -> QCoro::Task<GoogleAuth::SignInResult> {
+        ++w.signIns;
+        test::GateWait wait{&browser};
+        co_await wait;
+        co_return GoogleAuth::SignInResult(std::unexpected(APIError::of(APIError::Kind::signInDeclined, google)));
+    };
+    w.fail(kRenew);
+    ASSERT_TRUE(w.problem().fixEnabled());
+    w.notices->problem()->runFix();
+    w.settle();
+    w.notices->problem()->runFix();
+    w.settle();
+    EXPECT_EQ(w.signIns, 1);
+    EXPECT_FALSE(w.problem().fixEnabled());
+    EXPECT_EQ(w.problem().fixHelp(), list::fixUnderWayHelp());
+    EXPECT_EQ(w.settingsOpened, 0);
+
+    browser.release();
+    w.fail(kRenew);
+    EXPECT_TRUE(w.problem().fixEnabled());
+    browser = test::Gate{};
+    browser.open = true;
+    w.notices->problem()->runFix();
+    w.settle();
+    EXPECT_EQ(w.signIns, 2);
 }
 
 TEST(PanelNotices, EachAnswerIsGivenOnceWithTheClockMovingBetweenPresses) {

@@ -133,3 +133,62 @@ TEST(NoticeStrip, ThePolicyNoticeOpensTheSharingSheetOrWaitsAWeek) {
 
 } // namespace
 } // namespace brx
+
+#include "google/SourceProblemFix.h"
+#include "list/ListNotices.h"
+#include "service/GoogleAuth.h"
+#include "tests/support/Async.h"
+#include "tests/support/Gate.h"
+#include "tests/support/ServedModel.h"
+
+namespace brx {
+namespace {
+
+// The Google fix signs in once however often it is pressed: its button
+// waits, saying why, until that sign-in has ended, then starts a new one.
+TEST(NoticeStrip, TheGoogleFixStartsOneSignInAtATime) {
+    test::ServedModelWithSecrets w;
+    AppModel& model = *w.model;
+    model.core().mutatePrefs([](Preferences& p) {
+        p.demoMode = false;
+        p.dataSharingAgreedAt = Timestamp{1};
+        p.dataSharingVersion = 99;
+    });
+    model.sources().brenvixClient = GoogleOAuthClient{q("service.apps"), q("s")};
+    int signIns = 0;
+    test::Gate browser;
+    const QString google = q("Google");
+    model.googleBrowserSignInForTesting = [&](GoogleAuth&,
+                                              std::optional<QString>) -> QCoro::Task<GoogleAuth::SignInResult> {
+        ++signIns;
+        test::GateWait wait{&browser};
+        co_await wait;
+        co_return GoogleAuth::SignInResult(std::unexpected(APIError::of(APIError::Kind::signInDeclined, google)));
+    };
+    const QString renew = q("Google sign-in needs renewing. Reconnect in Settings \u2192 Accounts.");
+    model.recordProblem(renew, ErrorSource::google(q("me@acme.com")));
+    windows::NoticeStripModel strip{model};
+    ASSERT_EQ(str(strip.action()), "Reconnect");
+    ASSERT_TRUE(strip.actionEnabled());
+
+    strip.act();
+    strip.act();
+    EXPECT_EQ(signIns, 1);
+    EXPECT_FALSE(strip.actionEnabled());
+    EXPECT_EQ(str(strip.actionHelp()), "Signing in to Google: finish in your browser");
+    list::fixProblem(model, renew, {});
+    EXPECT_EQ(signIns, 1) << "the list's own fix waits for it too";
+
+    browser.release();
+    ASSERT_TRUE(test::spinUntil([&] { return !ui::signingInAgain(model, q("me@acme.com")); }));
+    model.recordProblem(renew, ErrorSource::google(q("me@acme.com")));
+    strip.refresh();
+    EXPECT_TRUE(strip.actionEnabled());
+    browser = test::Gate{};
+    browser.open = true;
+    strip.act();
+    EXPECT_EQ(signIns, 2) << "a press after the sign-in ended starts a new one";
+}
+
+} // namespace
+} // namespace brx

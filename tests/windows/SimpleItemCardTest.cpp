@@ -397,3 +397,93 @@ TEST(SimpleItemCard, TextTypedIntoTheCardIsKeptWhenTheFocusMovesOn) {
 
 } // namespace
 } // namespace brx
+
+#include "model/ActionsInFlight.h"
+#include "shell/TickSteps.h"
+#include "tests/sending/SendingWorld.h"
+#include "tests/support/Async.h"
+
+namespace brx {
+namespace {
+
+// One press, one message: however the presses come in one turn of the event
+// loop (the dispatch called twice, a click and Ctrl+Return), the fake Gmail
+// gets one send once the undo window has passed.
+TEST(SimpleItemCardSend, PressesInOneTurnSendOneMessage) {
+    using Presses = std::function<void(AppModel&, windows::SimpleWindowModel&, const QString&)>;
+    const std::pair<const char*, Presses> cases[] = {
+        {"the dispatch twice",
+         [](AppModel& model, windows::SimpleWindowModel&, const QString& id) {
+             const SimpleAction send(SimpleAction::Case::send);
+             list::performSimpleAction(model, send, id);
+             list::performSimpleAction(model, send, id);
+         }},
+        {"a click and Ctrl+Return",
+         [](AppModel&, windows::SimpleWindowModel& window, const QString&) {
+             window.card()->pressPrimary();
+             window.card()->ctrlReturn();
+         }},
+    };
+    for (const auto& [name, press] : cases) {
+        SCOPED_TRACE(name);
+        test::SendingWorld s;
+        s.w.server.on("POST", test::kGmailSendPath,
+                      test::FakeHttpServer::Reply::json(200, R"({"id":"g-1","threadId":"t-gmail:1"})"));
+        Loop ann = test::gmailReply(q("gmail:1"), q("Tuesday works."));
+        ann.gmail->rfcMessageId = q("<m1@acme.com>");
+        s.model.addLoop(ann);
+        s.model.core().mutatePrefs([](Preferences& p) { p.previousItemViewChoice = true; });
+        s.model.core().setFocusedLoopID(ann.id);
+        windows::SimpleWindowModel window(s.model);
+        window.refresh();
+        ASSERT_EQ(window.card()->loopId(), ann.id);
+        ASSERT_EQ(str(window.card()->primaryTitle()), "Send");
+
+        press(s.model, window, ann.id);
+        EXPECT_EQ(s.card(ann.id).status, Loop::Status::sending);
+        s.model.core().exactNow = s.model.core().exactNow + 8;
+        shell::startHeldSends(s.model);
+        ASSERT_TRUE(test::spinUntil([&] { return s.card(ann.id).status == Loop::Status::done; }));
+        shell::startHeldSends(s.model);
+        test::spinUntil([] { return false; }, 50);
+        EXPECT_EQ(s.w.server.count(test::kGmailSendPath), 1);
+    }
+}
+
+// While an action on an item is in flight, nothing else that sends or
+// answers starts on it, and everything does again once it has ended.
+TEST(SimpleItemCardSend, AnItemInFlightTakesNoSecondAction) {
+    test::ActingModel w;
+    const Loop item = test::gmailReply(q("gmail:1"), q("Tuesday works."));
+    Loop promise = test::loop(q("gmail:p"), Loop::Kind::promise, Loop::Source::gmail);
+    promise.counterpart = q("Ann Smith");
+    promise.counterpartEmail = q("ann@acme.com");
+    w.model->core().setLoops({item, promise});
+    std::optional<ActionsInFlight::Entry> first = ActionsInFlight::of(*w.model).enter(item.id);
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(ActionsInFlight::of(*w.model).enter(item.id)) << "one entry per item";
+    for (SimpleAction::Case which : {SimpleAction::Case::send, SimpleAction::Case::nudge}) {
+        list::performSimpleAction(*w.model, SimpleAction(which), item.id);
+        EXPECT_EQ(w.status(item.id), Loop::Status::open);
+    }
+    {
+        const std::optional<ActionsInFlight::Entry> writing = ActionsInFlight::of(*w.model).enter(promise.id);
+        list::performSimpleAction(*w.model, SimpleAction::writeTo(q("Ann")), promise.id);
+        EXPECT_TRUE(w.opened.isEmpty()) << "no second note is written while one is";
+    }
+    list::performSimpleAction(*w.model, SimpleAction::writeTo(q("Ann")), promise.id);
+    EXPECT_EQ(w.opened.size(), 1);
+    EXPECT_FALSE(ActionsInFlight::holds(*w.model, promise.id)) << "the note's task has ended";
+
+    // Moved, the entry still holds the item; gone, it lets it go.
+    std::optional<ActionsInFlight::Entry> moved = std::move(first);
+    first.reset();
+    EXPECT_TRUE(ActionsInFlight::holds(*w.model, item.id));
+    moved.reset();
+    EXPECT_FALSE(ActionsInFlight::holds(*w.model, item.id));
+    list::performSimpleAction(*w.model, SimpleAction(SimpleAction::Case::send), item.id);
+    EXPECT_EQ(w.status(item.id), Loop::Status::sending);
+}
+
+} // namespace
+} // namespace brx

@@ -79,6 +79,7 @@ Item {
             visible: root.strip.action !== ""
             text: root.strip.action
             help: root.strip.actionHelp
+            enabled: root.strip.actionEnabled
             tint: Paper.sea
             onClicked: root.strip.act()
         }
