@@ -1,4 +1,5 @@
 #include "model/records/NeedsYou.h"
+#include "model/NeedsYouScores.h"
 
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -40,6 +41,50 @@ double list::leadScore(const AppModel& model, const Loop& loop) {
     return score;
 }
 
+namespace {
+
+// Equal text, at once when both share one buffer (as an unchanged copy does).
+bool sameScoreText(const QString& a, const QString& b) {
+    return (a.size() == b.size() && a.constData() == b.constData()) || a == b;
+}
+
+bool sameScoreText(const std::optional<QString>& a, const std::optional<QString>& b) {
+    return a.has_value() == b.has_value() && (!a || sameScoreText(*a, *b));
+}
+
+} // namespace
+
+CardScoreInputs list::scoreInputsOf(const Loop& loop) {
+    CardScoreInputs in;
+    in.id = loop.id;
+    in.source = loop.source;
+    in.kind = loop.kind;
+    in.rank = loop.rank;
+    in.counterpart = loop.counterpart;
+    in.counterpartEmail = loop.counterpartEmail;
+    if (loop.promise) {
+        in.due = loop.promise->due;
+        in.dueDate = loop.promise->dueDate;
+    }
+    in.askedBy = loop.askedBy;
+    in.timesAsked = loop.timesAsked;
+    return in;
+}
+
+bool list::sameScoreInputs(const CardScoreInputs& kept, const Loop& loop) {
+    static const std::optional<QString> noText;
+    static const std::optional<Timestamp> noDate;
+    const bool hasPromise = bool(loop.promise);
+    const std::optional<QString>& due = hasPromise ? loop.promise->due : noText;
+    const std::optional<Timestamp>& dueDate = hasPromise ? loop.promise->dueDate : noDate;
+    return kept.kind == loop.kind && kept.source == loop.source && kept.rank == loop.rank &&
+           kept.askedBy == loop.askedBy && kept.timesAsked == loop.timesAsked && kept.dueDate == dueDate &&
+           sameScoreText(kept.id, loop.id) && sameScoreText(kept.counterpart, loop.counterpart) &&
+           sameScoreText(kept.counterpartEmail, loop.counterpartEmail) && sameScoreText(kept.due, due);
+}
+
+// Of the card it reads only what scoreInputsOf copies (a kept weight is
+// trusted while those are the same).
 double list::leadScoreWith(const AppModel& model, const Loop& loop, const std::optional<QString>& firstThingID) {
     Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread());
     // The largest finite number sorts the first thing above everything; it

@@ -18,10 +18,14 @@
 #include "model/SortOrders.h"
 #include "model/OwnAddresses.h"
 #include "model/records/Meeting.h"
+#include "model/records/LocalTime.h"
+#include "model/NeedsYouScores.h"
+#include "foundation/Observation.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QPointer>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -76,7 +80,97 @@ bool prepares(const Loop& loop, const std::optional<Meeting>& meeting) {
     return meeting && loop.prepFor && loop.prepFor->meetingID == meeting->id;
 }
 
+// Past this many kept weighings (each armed on what it read) the weights
+// start over, so that the watches do not pile up in a long session.
+constexpr std::size_t kMostWeighings = 256;
+
+// The weights of `cards` (pointers into `loops`) as if none were the day's
+// first thing: the kept weight of each card whose values are those it was
+// computed from, the others weighed now and kept.
+std::vector<double> needsYouWeights(const AppModel& model, const LoopPointers& cards, const Calendar& calendar) {
+    NeedsYouScores& kept = NeedsYouScores::of(model);
+    const std::vector<Loop>& loops = model.core().loops();
+    // The due weights count days from today's date in the user's time zone.
+    const QDate today = localDate(model.core().exactNow, calendar.timeZone);
+    const QString zone = QString::fromUtf8(calendar.timeZone.id());
+    if (!kept.standing.hasValue() || today != kept.today || zone != kept.zone ||
+        kept.watches.size() >= kMostWeighings) {
+        kept.byPlace.clear();
+        kept.watches.clear();
+        kept.today = today;
+        kept.zone = zone;
+        kept.standing.valueOrCompute([] { return true; });
+    }
+    // Whoever keeps this count depends on what the kept weights were read from.
+    (void)kept.standing.generation();
+
+    const Loop* const first = loops.data();
+    const auto placeOf = [first](const Loop* p) { return std::size_t(p - first); };
+    // The weights stay by place while the cards keep theirs; after cards came
+    // or went they move to their cards' new places.
+    bool inPlace = kept.byPlace.size() == loops.size();
+    for (std::size_t i = 0; inPlace && i < cards.size(); ++i) {
+        const std::optional<NeedsYouScores::Weight>& w = kept.byPlace[placeOf(cards[i])];
+        inPlace = !w || w->inputs.id == cards[i]->id;
+    }
+    if (!inPlace) {
+        QHash<QString, std::size_t> was;
+        was.reserve(qsizetype(kept.byPlace.size()));
+        for (std::size_t at = 0; at < kept.byPlace.size(); ++at)
+            if (kept.byPlace[at])
+                was.insert(kept.byPlace[at]->inputs.id, at);
+        std::vector<std::optional<NeedsYouScores::Weight>> moved(loops.size());
+        for (const Loop* p : cards)
+            if (const auto at = was.constFind(p->id); at != was.cend() && kept.byPlace[*at])
+                moved[placeOf(p)] = std::exchange(kept.byPlace[*at], std::nullopt);
+        kept.byPlace = std::move(moved);
+    }
+
+    std::vector<double> out(cards.size());
+    std::vector<std::size_t> fresh;
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        const std::optional<NeedsYouScores::Weight>& w = kept.byPlace[placeOf(cards[i])];
+        if (w && list::sameScoreInputs(w->inputs, *cards[i]))
+            out[i] = w->score;
+        else
+            fresh.push_back(i);
+    }
+    kept.weighedLastCount = fresh.size();
+    if (fresh.empty())
+        return out;
+    QPointer<KeptBase> standing(&kept.standing);
+    kept.watches.push_back(withTracking(
+        [&] {
+            for (std::size_t i : fresh) {
+                const Loop& card = *cards[i];
+                out[i] = list::leadScoreWith(model, card, std::nullopt);
+                kept.byPlace[placeOf(&card)] = NeedsYouScores::Weight{list::scoreInputsOf(card), out[i]};
+            }
+        },
+        [standing] {
+            if (standing)
+                standing->invalidate();
+        }));
+    return out;
+}
+
 } // namespace
+
+NeedsYouScores& NeedsYouScores::of(const AppModel& model) {
+    // The weights are a cache of a read: the core state holds them (and lets
+    // them go with itself) whoever reads.
+    auto& core = const_cast<CoreState&>(model.core());
+    for (QObject* child : core.children())
+        if (auto* kept = dynamic_cast<NeedsYouScores*>(child))
+            return *kept;
+    return *new NeedsYouScores(&core);
+}
+
+void NeedsYouScores::forget() {
+    byPlace.clear();
+    watches.clear();
+    standing.invalidate();
+}
 
 std::vector<Loop> list::copiesOf(const LoopPointers& pointers) {
     std::vector<Loop> out;
@@ -237,27 +331,37 @@ LoopPointers AppModel::orderedNeedsYou(bool withMeetingMove) const {
                 it->second = std::max(it->second, w);
         }
     }
-    const auto scoreOf = [&](const Loop& l) {
-        double score = list::leadScoreWith(*this, l, firstID);
+    const auto withRecapWeight = [&](const Loop& l, double score) {
         if (l.kind == Loop::Kind::recap)
             if (const auto it = recapWeights.find(l.id); it != recapWeights.end())
                 score = std::max(score, it->second);
         return score;
     };
+    const auto scoreOf = [&](const Loop& l) { return withRecapWeight(l, list::leadScoreWith(*this, l, firstID)); };
     // One sort: by score, and cards of the same score by their part (in the
     // order below), the replies and the reviews among them by rank.
     struct Entry {
         std::pair<const Loop*, double> scored;
         int part = 0;
     };
-    std::vector<Entry> entries;
-    entries.reserve(replies.size() + reviews.size() + promises.size() + handoffs.size() + recaps.size() +
+    LoopPointers weighed;
+    std::vector<int> parts;
+    weighed.reserve(replies.size() + reviews.size() + promises.size() + handoffs.size() + recaps.size() +
                     reminders.size());
     int partNumber = 0;
     for (const LoopPointers* part : {&replies, &reviews, &promises, &handoffs, &recaps, &reminders}) {
-        for (const Loop* p : *part)
-            entries.push_back({{p, scoreOf(*p)}, partNumber});
+        weighed.insert(weighed.end(), part->begin(), part->end());
+        parts.insert(parts.end(), part->size(), partNumber);
         ++partNumber;
+    }
+    const Calendar calendar = Calendar::current();
+    const std::vector<double> weights = needsYouWeights(*this, weighed, calendar);
+    std::vector<Entry> entries;
+    entries.reserve(weighed.size());
+    for (std::size_t i = 0; i < weighed.size(); ++i) {
+        const Loop& l = *weighed[i];
+        const double score = firstID && l.id == *firstID ? kFirstThingScore : weights[i];
+        entries.push_back({{&l, withRecapWeight(l, score)}, parts[i]});
     }
     constexpr int kRankedParts = 2; // the replies and the reviews
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
@@ -282,7 +386,6 @@ LoopPointers AppModel::orderedNeedsYou(bool withMeetingMove) const {
     } else {
         // 5. What leads the morning, recaps of meetings ended earlier today
         // and the first thing stand before the rest, each part in score order.
-        const Calendar calendar = Calendar::current();
         const qint64 today = calendar.dayNumber(core().exactNow);
         LoopPointers back;
         for (const auto& [p, score] : scored) {

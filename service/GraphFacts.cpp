@@ -24,6 +24,8 @@
 #include "service/GraphKeys.h"
 #include "foundation/Text.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <set>
 
@@ -58,13 +60,17 @@ class FactList {
         : now_(now), device_(std::move(device)), only_(only) {
         if (!only_)
             return;
-        for (const QString& key : *only_)
+        for (const QString& key : *only_) {
             if (key.startsWith(u"loop|"))
                 cardIDs_.insert(key.mid(5));
+            else if (key.startsWith(u"draft|"))
+                draftIDs_.insert(key.mid(6));
+        }
     }
-    // Whether the card fact of card `id` may be wanted, without making its
-    // key: asked for a few keys, most cards are passed over.
+    // Whether the card (or draft) fact of card `id` may be wanted, without
+    // making its key: asked for a few keys, most cards are passed over.
     bool mayWantCard(const QString& id) const { return !only_ || cardIDs_.contains(id); }
+    bool mayWantDraft(const QString& id) const { return !only_ || draftIDs_.contains(id); }
     // Whether the fact under this key is wanted: every one, or those asked for.
     bool wants(const QString& key) const { return !only_ || only_->contains(key); }
     bool wants(const QString& kind, const QString& id) const { return !only_ || wants(service::factKey(kind, id)); }
@@ -105,7 +111,9 @@ class FactList {
     Timestamp now_;
     QString device_;
     const TextSet* only_;
-    TextSet cardIDs_;
+    // Hashed: every card of a long list is looked up.
+    QSet<QString> cardIDs_;
+    QSet<QString> draftIDs_;
     std::vector<service::OfferedFact> out_;
 };
 
@@ -273,7 +281,7 @@ std::vector<service::OfferedFact> factsOf(AppModel& model, Timestamp now, const 
         if (card.isDemo || isAgentSource(card.source) || card.source == LoopSource::slack ||
             card.status != LoopStatus::open)
             continue;
-        if (!facts.wants(QStringLiteral("draft"), card.id))
+        if (!facts.mayWantDraft(card.id) || !facts.wants(QStringLiteral("draft"), card.id))
             continue;
         if (std::optional<DraftFact> draft = draftFactOf(card))
             facts.append(QStringLiteral("draft"), card.id, service::accountKey(card), service::factBody(*draft));

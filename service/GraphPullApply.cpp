@@ -27,6 +27,7 @@
 #include <QThreadPool>
 #include <algorithm>
 #include <optional>
+#include <QSet>
 #include <memory>
 
 namespace brx {
@@ -206,8 +207,18 @@ std::unordered_map<QString, qint64> service::cardPlaces(const std::vector<Loop>&
         only = nullptr;
     std::unordered_map<QString, qint64> places;
     places.reserve(only ? only->size() : cards.size());
+    if (!only) {
+        for (std::size_t i = 0; i < cards.size(); ++i)
+            places.emplace(cards[i].id, qint64(i));
+        return places;
+    }
+    // Hashed, since every card is looked up.
+    QSet<QString> wanted;
+    wanted.reserve(qsizetype(only->size()));
+    for (const QString& id : *only)
+        wanted.insert(id);
     for (std::size_t i = 0; i < cards.size(); ++i)
-        if (!only || only->contains(cards[i].id))
+        if (wanted.contains(cards[i].id))
             places.emplace(cards[i].id, qint64(i));
     return places;
 }

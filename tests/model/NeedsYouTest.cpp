@@ -11,6 +11,8 @@
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/NeedsYouScores.h"
+#include "model/records/Relationship.h"
 #include "model/SourcesState.h"
 #include "model/records/PrepItems.h"
 #include "tests/support/LoopFixtures.h"
@@ -23,7 +25,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
+#include <random>
 
 namespace brx {
 namespace {
@@ -254,6 +258,197 @@ TEST_F(NeedsYou, KeptListIsDroppedOnlyWhenWhatItReadChanges) {
         change();
         EXPECT_GT(model.core().keptNeedsYou.generation(), generation);
     }
+}
+
+// The order counted after changes, from the weights kept between counts,
+// against a count of the same state by a model that keeps none: random
+// batches of changed, added and removed cards, and changes of the priority
+// people, the relationships, the clock and the first thing.
+TEST_F(NeedsYou, KeptWeightsGiveTheOrderOfAFreshCount) {
+    test::ModelWorld freshWorld;
+    AppModel fresh{freshWorld.env()};
+    std::mt19937 random(113);
+    const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    const std::vector<std::pair<QString, QString>> people = {
+        {"Ana Ribeiro", "ana@partner.example"}, {"Bo Chen", "Bo@Chen.example"},   {"Cy Park", "cy@acme.example"},
+        {"Di Ross", "di@acme.example"},        {"Ed Moss", "ed@other.example"}, {"  ", "blank@name.example"}};
+    const std::vector<K> kinds = {K::reply,   K::reply,  K::review,   K::promise, K::promise,
+                                  K::handoff, K::recap,  K::reminder, K::followUp};
+    const std::vector<S> sources = {S::gmail, S::gmail, S::slack, S::claudeCode};
+    const Timestamp start = model.core().exactNow;
+    int made = 0;
+    const auto randomCard = [&] {
+        Loop l = card(QStringLiteral("c%1").arg(made++), kinds[std::size_t(pick(int(kinds.size())))],
+                      0.1 * (1 + pick(6)), sources[std::size_t(pick(int(sources.size())))]);
+        if (pick(5) > 0) {
+            const auto& [name, email] = people[std::size_t(pick(int(people.size())))];
+            l.counterpart = name;
+            if (pick(4) > 0)
+                l.counterpartEmail = email;
+        }
+        l.receivedAt = start - 60.0 * pick(2000);
+        if (l.kind == K::reminder) {
+            l.reminder = ReminderRef{};
+            l.reminder->cameAt = start - 60;
+        }
+        if (l.kind == K::promise || pick(3) == 0) {
+            PromiseRef promise;
+            if (pick(4) > 0)
+                promise.dueDate = start + 3600.0 * (pick(120) - 80);
+            if (pick(4) == 0)
+                promise.due = pick(2) ? QStringLiteral("tomorrow") : QStringLiteral("next week");
+            l.promise = promise;
+        }
+        if (pick(3) == 0)
+            l.askedBy = start + 3600.0 * (pick(96) - 48);
+        if (pick(4) == 0)
+            l.timesAsked = 1 + pick(4);
+        if (pick(8) == 0)
+            l.snoozedUntil = start + 3600.0 * (pick(4) - 1);
+        return l;
+    };
+    std::vector<Loop> cards;
+    for (int i = 0; i < 120; ++i)
+        cards.push_back(randomCard());
+    model.core().setLoops(cards);
+
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"cards changed",
+         [&] {
+             model.core().mutateLoops([&](std::vector<Loop>& loops) {
+                 for (int n = 1 + pick(6); n > 0 && !loops.empty(); --n) {
+                     Loop& l = loops[std::size_t(pick(int(loops.size())))];
+                     // One of the card's values, one that weighs or one that does not.
+                     const Loop other = randomCard();
+                     PromiseRef promise = l.promise ? *l.promise : PromiseRef{};
+                     switch (pick(11)) {
+                     case 0: l.rank = other.rank; break;
+                     case 1: l.counterpart = other.counterpart; break;
+                     case 2: l.counterpartEmail = other.counterpartEmail; break;
+                     case 3: promise.dueDate = other.askedBy; l.promise = promise; break;
+                     case 4: promise.due = other.promise ? other.promise->due : std::nullopt; l.promise = promise; break;
+                     case 5: l.askedBy = other.askedBy; break;
+                     case 6: l.timesAsked = other.timesAsked; break;
+                     case 7: l.kind = other.kind; break;
+                     case 8: l.source = other.source; break;
+                     case 9: l.title = other.title; break;
+                     default: l.status = pick(2) ? Loop::Status::done : Loop::Status::open; break;
+                     }
+                 }
+             });
+         }},
+        {"cards added and removed",
+         [&] {
+             model.core().mutateLoops([&](std::vector<Loop>& loops) {
+                 if (!loops.empty())
+                     loops.erase(loops.begin() + pick(int(loops.size())));
+                 loops.insert(loops.begin() + pick(int(loops.size()) + 1), randomCard());
+             });
+         }},
+        {"the priority people",
+         [&] {
+             model.core().mutatePrefs([&](Preferences& p) {
+                 p.priorityPeople.clear();
+                 for (const auto& [name, email] : people)
+                     if (pick(3) == 0)
+                         p.priorityPeople.push_back(pick(2) ? email.toLower() : QStringLiteral("acme.example"));
+             });
+         }},
+        {"the relationships",
+         [&] {
+             TextMap<Relationship> table = model.list().relationships();
+             const QString email = people[std::size_t(pick(int(people.size())))].second.toLower();
+             Relationship r;
+             r.answered = pick(5);
+             r.done = pick(3);
+             r.dismissed = pick(6);
+             table[email] = r;
+             model.list().setRelationships(std::move(table));
+         }},
+        {"the clock", [&] { test::setNow(model, start + 3600.0 * (pick(120) - 48)); }},
+        {"the first thing",
+         [&] {
+             const std::vector<Loop>& loops = model.core().loops();
+             makeFirstThing(loops[std::size_t(pick(int(loops.size())))].id);
+         }},
+    };
+    for (int round = 0; round < 600; ++round) {
+        const auto& [what, change] = changes[std::size_t(pick(int(changes.size())))];
+        SCOPED_TRACE(testing::Message() << "round " << round << ": " << what);
+        change();
+
+        fresh.core().setLoops(model.core().loops());
+        fresh.core().setPrefs(model.core().prefs());
+        fresh.list().setRelationships(model.list().relationships());
+        fresh.day().setFirstThing(model.day().firstThing());
+        test::setNow(fresh, model.core().exactNow);
+        NeedsYouScores::of(fresh).forget();
+        const std::vector<QString> expected = ids(list::copiesOf(fresh.computeNeedsYou()));
+
+        ASSERT_EQ(ids(list::copiesOf(model.needsYouPointers())), expected);
+        ASSERT_EQ(ids(list::copiesOf(model.computeNeedsYou())), expected);
+    }
+}
+
+// Each card value that weighs, changed alone on a counted list, moves its
+// card as a fresh count does.
+TEST_F(NeedsYou, EachValueThatWeighsIsWeighedAgainWhenItChanges) {
+    const Timestamp now = model.core().exactNow;
+    model.core().mutatePrefs([](Preferences& p) { p.priorityPeople = {QStringLiteral("vip@client.example")}; });
+    const auto promiseDue = [&](std::optional<QString> words) {
+        PromiseRef promise;
+        promise.dueDate = now;
+        promise.due = std::move(words);
+        return promise;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Loop&)> before, change;
+    };
+    const std::vector<Case> cases = {
+        {"rank", [](Loop&) {}, [](Loop& l) { l.rank = 0.6; }},
+        {"times asked", [](Loop&) {}, [](Loop& l) { l.timesAsked = 3; }},
+        {"asked by", [](Loop&) {}, [&](Loop& l) { l.askedBy = now; }},
+        {"due date", [](Loop& l) { l.kind = K::promise; l.promise = PromiseRef{}; },
+         [&](Loop& l) { l.promise = promiseDue(std::nullopt); }},
+        {"due words", [&](Loop& l) { l.kind = K::promise; l.promise = promiseDue(QStringLiteral("tomorrow")); },
+         [&](Loop& l) { l.promise = promiseDue(QStringLiteral("next week")); }},
+        {"address", [](Loop&) {}, [](Loop& l) { l.counterpartEmail = QStringLiteral("VIP@client.example"); }},
+        {"name",
+         [](Loop& l) {
+             l.counterpart = QStringLiteral(" ");
+             l.counterpartEmail = QStringLiteral("vip@client.example");
+         },
+         [](Loop& l) { l.counterpart = QStringLiteral("Vi Pike"); }},
+        {"kind", [](Loop& l) { l.kind = K::review; l.timesAsked = 3; }, [](Loop& l) { l.kind = K::reply; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Loop first = card("first", K::reply, 0.5);
+        Loop second = card("second", K::reply, 0.4);
+        c.before(second);
+        model.core().setLoops({first, second});
+        ASSERT_EQ(ids(list::copiesOf(model.needsYouPointers())), (std::vector<QString>{"first", "second"}));
+        model.core().mutateLoops([&](std::vector<Loop>& loops) { c.change(loops[1]); });
+        EXPECT_EQ(ids(list::copiesOf(model.needsYouPointers())), (std::vector<QString>{"second", "first"}));
+    }
+}
+
+TEST_F(NeedsYou, CountAfterAFewCardsChangedWeighsOnlyThose) {
+    std::vector<Loop> cards;
+    for (int i = 0; i < 50; ++i)
+        cards.push_back(card(QStringLiteral("c%1").arg(i), K::reply, 0.01 * i));
+    model.core().setLoops(cards);
+    (void)model.needsYouPointers();
+    EXPECT_EQ(NeedsYouScores::of(model).weighedLastCount, 50u);
+
+    model.core().mutateLoops([](std::vector<Loop>& loops) {
+        loops[3].rank = 0.9;
+        loops[7].counterpart = QStringLiteral("Someone Else");
+        loops[9].title = QStringLiteral("A title weighs nothing");
+    });
+    EXPECT_EQ(ids(list::copiesOf(model.needsYouPointers())).front(), "c3");
+    EXPECT_EQ(NeedsYouScores::of(model).weighedLastCount, 2u);
 }
 
 TEST_F(NeedsYou, ShownListPutsPrepFirstAndDropsFollowUpsOnceTheDayIsDone) {
