@@ -10,6 +10,7 @@
 #include "app/KitGallery.h"
 
 #include "itempanel/ItemBody.h"
+#include "model/ActionsInFlight.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/LookFirstConfirm.h"
@@ -22,6 +23,8 @@
 #include "model/Problems.h"
 #include "model/records/HeldTime.h"
 #include "model/records/MovedHold.h"
+
+#include <memory>
 
 namespace simpleitemgallery {
 
@@ -200,15 +203,25 @@ const GalleryCases afterSendCases{[] {
 }};
 
 // The notice strip over a strip of window paper: a failure with its fix, and
-// a meeting that landed on a hold (its title outside text).
-enum class NoticeState { problem, holdClash };
+// the same failure while its sign-in runs (the fix waits, saying why), and a
+// meeting that landed on a hold (its title outside text).
+enum class NoticeState { problem, signingIn, holdClash };
 
 QVariantMap noticeFixture(QObject& owner, NoticeState state) {
     const brx::Timestamp now = galleryDayAt(10, 0);
     brx::AppModel* model = galleryDayModel(owner, now);
-    if (state == NoticeState::problem) {
+    if (state == NoticeState::problem || state == NoticeState::signingIn) {
         model->recordProblem(QStringLiteral("Google sign-in needs renewing. Reconnect in Settings \u2192 Accounts."),
                              brx::ErrorSource{brx::ErrorSource::Kind::google, QStringLiteral("robin@acme.com")});
+        if (state == NoticeState::signingIn) {
+            // Held for as long as the picture's owner lives, as a sign-in left
+            // waiting in the browser.
+            auto held = brx::ActionsInFlight::of(*model).enter(QStringLiteral("google-sign-in:robin@acme.com"));
+            if (held) {
+                auto kept = std::make_shared<brx::ActionsInFlight::Entry>(std::move(*held));
+                QObject::connect(&owner, &QObject::destroyed, [kept] {});
+            }
+        }
     } else {
         brx::HeldTime hold{QStringLiteral("ev1"), QStringLiteral("Focus <b>time</b>"), now + 3600, now + 7200,
                            QStringLiteral("c1"), false};
@@ -240,6 +253,7 @@ ComponentCase noticeCase(const char* state, NoticeState s) {
 const GalleryCases noticeCases{[] {
     return std::vector<ComponentCase>{
         noticeCase("problem", NoticeState::problem),
+        noticeCase("signingIn", NoticeState::signingIn),
         noticeCase("holdClash", NoticeState::holdClash),
     };
 }};
