@@ -156,6 +156,9 @@ void WindowMenu::popupAt(QQmlEngine* engine, QPoint at) {
     currentMenu() = this;
     window_->show();
     window_->requestActivate();
+    // Every key and press comes to the open menu, also those outside it.
+    window_->setKeyboardGrabEnabled(true);
+    window_->setMouseGrabEnabled(true);
 }
 
 void WindowMenu::close() {
