@@ -115,10 +115,10 @@ void WindowMenu::popup(QQuickItem* from, double x, double y) {
     if (!from) {
         return;
     }
-    popupAt(qmlEngine(from), from->mapToGlobal(QPointF(x, y)).toPoint());
+    popupAt(qmlEngine(from), from->mapToGlobal(QPointF(x, y)).toPoint(), from->window());
 }
 
-void WindowMenu::popupAt(QQmlEngine* engine, QPoint at) {
+void WindowMenu::popupAt(QQmlEngine* engine, QPoint at, QWindow* parent) {
     if (!engine || entries_.empty()) {
         return;
     }
@@ -128,6 +128,7 @@ void WindowMenu::popupAt(QQmlEngine* engine, QPoint at) {
     close();
     auto window = std::make_unique<MenuWindow>(engine, this);
     window->setFlags(Qt::Popup | Qt::FramelessWindowHint);
+    window->setTransientParent(parent);
     window->setResizeMode(QQuickView::SizeViewToRootObject);
     // The view keeps its own copy of what it draws: it may outlive this menu
     // by a moment when a choice ends the view that made the menu.

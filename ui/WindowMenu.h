@@ -25,6 +25,7 @@
 class QQmlEngine;
 class QQuickItem;
 class QQuickWindow;
+class QWindow;
 
 namespace brx {
 
@@ -74,8 +75,9 @@ class WindowMenu : public QObject {
     // engine that made `from`. Only one window menu is open at a time:
     // opening one closes any other.
     Q_INVOKABLE void popup(QQuickItem* from, double x, double y);
-    // Opens at `at` in screen coordinates.
-    void popupAt(QQmlEngine* engine, QPoint at);
+    // Opens at `at` in screen coordinates, over `parent` when given (a
+    // Wayland popup needs the window it belongs to).
+    void popupAt(QQmlEngine* engine, QPoint at, QWindow* parent = nullptr);
     // Closes the menu, choosing nothing.
     Q_INVOKABLE void close();
     // Closes the menu, then runs the action of the entry numbered `action`.
