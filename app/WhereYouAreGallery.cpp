@@ -1,6 +1,6 @@
 // The gallery's pictures of the where-you-are card: floating at the top
-// right, folded into its pill, grown from a notch and settled round it, and
-// a row with its draft open.
+// right, folded into its pill, grown from a notch and settled round it, a
+// row with its draft open, and a row's menu.
 
 #include "app/GalleryMailReply.h"
 #include "app/KitGallery.h"
@@ -66,6 +66,32 @@ std::function<QVariantMap(QObject&)> card(Setup setup) {
     };
 }
 
+// The row's menu, as its own window draws it.
+std::function<QVariantMap(QObject&)> rowMenu() {
+    return [](QObject& owner) {
+        QVariantMap props = card({})(owner);
+        auto* view = qobject_cast<brx::windows::WhereYouAreCardModel*>(props[QStringLiteral("card")].value<QObject*>());
+        props[QStringLiteral("menu")] = QVariant::fromValue(static_cast<QObject*>(view->rowMenu(QStringLiteral("g1"))));
+        return props;
+    };
+}
+
+const char* kMenuQml = R"(Item {
+    id: root
+    property var card
+    property var notch
+    property var menu
+    width: 260
+    height: 140
+    WindowMenuView {
+        x: 12
+        y: 12
+        menu: root.menu
+        entries: root.menu.entries
+        look: root.menu.look
+    }
+})";
+
 const char* kViewQml = R"(Item {
     id: root
     property var card
@@ -111,6 +137,7 @@ const GalleryCases kCases{[] {
          QSize(432, 112), galleryQml(kViewQml)},
         {QStringLiteral("WhereYouAreRow"), QStringLiteral("draftOpen"), {}, card({.settled = false, .atNotch = false, .opened = QStringLiteral("g1")}),
          QSize(392, 292), galleryQml(kRowQml)},
+        {QStringLiteral("WhereYouAreRow"), QStringLiteral("menu"), {}, rowMenu(), QSize(292, 172), galleryQml(kMenuQml)},
     };
 }};
 

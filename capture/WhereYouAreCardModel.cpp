@@ -20,6 +20,7 @@
 #include "data/ListSource.h"
 #include "foundation/Observation.h"
 #include "model/ListState.h"
+#include "model/records/DemoDay.h"
 #include "model/records/ShortLabels.h"
 #include "model/records/WidgetSnapshot.h"
 #include "sending/OpenInSource.h"
@@ -27,10 +28,14 @@
 #include "ui/Sky.h"
 #include "ui/SkyPhase.h"
 #include "ui/SourceLogos.h"
+#include "ui/Theme.h"
 
 #include <QAccessible>
+#include <QFontMetricsF>
 #include <QPointer>
+#include <QQmlEngine>
 #include <algorithm>
+#include <cmath>
 
 namespace brx::windows {
 
@@ -80,6 +85,35 @@ void openFromPanel(AppModel& model, const Loop& loop, const std::function<void(c
     if (cardID != 0 && panel.isUp() && panel.cardID() == cardID) {
         panel.hide();
     }
+}
+
+void showGmailWhereYouAre(AppModel& model) {
+    const std::vector<Loop> samples =
+        openLoops(LoopSource::gmail, demoDayLoops(model.core().exactNow, model.core().prefs().firstName));
+    WhereYouArePanel& panel = WhereYouArePanel::shared();
+    WhereYouArePanel::Marks marks = panel.marks();
+    marks.meetingBrief = false;
+    panel.setMarks(marks);
+    WhereYouAreCard card;
+    card.title = QStringLiteral("What needs you in Gmail");
+    card.source = LoopSource::gmail;
+    for (const Loop& l : samples) {
+        card.items.push_back(l.id);
+    }
+    card.staged = samples;
+    panel.show(std::move(card));
+}
+
+std::vector<WindowMenuEntry> WhereYouAreRowMenu::entries(const Loop& loop) {
+    std::vector<WindowMenuEntry> list = {
+        WindowMenuEntry::item(QStringLiteral("Later: tomorrow morning"), QStringLiteral("clock"), later),
+        WindowMenuEntry::item(QStringLiteral("Done"), QStringLiteral("checkmark"), done),
+    };
+    if (loop.draft) {
+        list.push_back(WindowMenuEntry::line());
+        list.push_back(WindowMenuEntry::item(QStringLiteral("Copy Draft"), QStringLiteral("doc.on.doc"), copyDraft));
+    }
+    return list;
 }
 
 bool WhereYouAreCardModel::isCurrent() const {
@@ -409,6 +443,55 @@ QVariantMap WhereYouAreCardModel::words() {
         {QStringLiteral("fresh"), QStringLiteral("New")},
         {QStringLiteral("copyDraft"), QStringLiteral("Copy Draft")},
     };
+}
+
+QStringList WhereYouAreCardModel::rowActionNames() { return {QStringLiteral("Later"), QStringLiteral("Done")}; }
+
+QFont WhereYouAreCardModel::countFont() {
+    return toQFont(FontLook{.size = 13, .weight = QFont::DemiBold, .design = FontDesign::rounded, .monospacedDigits = true},
+                   Theme().pointScale());
+}
+
+double WhereYouAreCardModel::digitWidth() {
+    const QFontMetricsF metrics(countFont());
+    double widest = 0;
+    for (char16_t digit = u'0'; digit <= u'9'; ++digit) {
+        widest = std::max(widest, metrics.horizontalAdvance(QChar(digit)));
+    }
+    return std::ceil(widest);
+}
+
+void WhereYouAreCardModel::rowAction(const QString& id, const QString& name) {
+    if (name == QLatin1String("Later")) {
+        later(id);
+    } else if (name == QLatin1String("Done")) {
+        markDone(id);
+    }
+}
+
+WindowMenu* WhereYouAreCardModel::rowMenu(const QString& id) {
+    const std::vector<Loop> shown = shownItems();
+    const auto it = std::find_if(shown.begin(), shown.end(), [&](const Loop& l) { return l.id == id; });
+    if (it == shown.end()) {
+        return nullptr;
+    }
+    delete menu_.data();
+    const QPointer<WhereYouAreCardModel> self(this);
+    menu_ = new WindowMenu(WhereYouAreRowMenu::entries(*it),
+                           [self, id](int action) {
+                               if (!self) {
+                                   return;
+                               }
+                               switch (action) {
+                               case WhereYouAreRowMenu::later: self->later(id); break;
+                               case WhereYouAreRowMenu::done: self->markDone(id); break;
+                               case WhereYouAreRowMenu::copyDraft: self->copyDraft(id); break;
+                               default: break;
+                               }
+                           },
+                           this);
+    QQmlEngine::setObjectOwnership(menu_, QQmlEngine::CppOwnership);
+    return menu_;
 }
 
 void WhereYouAreCardModel::setOpaque(bool on) {

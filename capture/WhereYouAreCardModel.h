@@ -12,9 +12,13 @@
 #include "foundation/SoonOnce.h"
 #include "foundation/Timestamp.h"
 #include "model/Loop.h"
+#include "ui/WindowMenu.h"
 
+#include <QFont>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
@@ -38,6 +42,21 @@ namespace brx::windows {
 // opened, and the panel goes when `cardID` is still its card.
 void openFromPanel(AppModel& model, const Loop& loop, const std::function<void(const QString&)>& openAppLink,
                    quint64 cardID);
+
+// The Gmail preview of the heads-up settings: the demo day's Gmail items
+// for the model's clock and the user's first name, shown as a fixed list in
+// a card titled "What needs you in Gmail", open, with no draft open, no item
+// in front and no last visit. The samples are in no list of the model, so
+// their actions change nothing; no heads-up memory is touched and nothing
+// is recorded.
+void showGmailWhereYouAre(AppModel& model);
+
+// A row's context menu: "Later: tomorrow morning", "Done" and, for an item
+// with a draft, a divider and "Copy Draft".
+struct WhereYouAreRowMenu {
+    enum Action : int { later = 0, done = 1, copyDraft = 2 };
+    static std::vector<WindowMenuEntry> entries(const Loop& loop);
+};
 
 class WhereYouAreCardModel : public QObject {
     Q_OBJECT
@@ -67,6 +86,12 @@ class WhereYouAreCardModel : public QObject {
     // The window cannot be see-through (no compositor): square and opaque.
     Q_PROPERTY(bool opaque MEMBER opaque_ NOTIFY changed)
     Q_PROPERTY(QVariantMap words READ words CONSTANT)
+    // The named accessibility actions of every row: "Later" and "Done".
+    Q_PROPERTY(QStringList rowActionNames READ rowActionNames CONSTANT)
+    // The widest digit of the count's font: each digit of the count takes
+    // this much room, so the number does not shift as it changes.
+    Q_PROPERTY(QFont countFont READ countFont CONSTANT)
+    Q_PROPERTY(double digitWidth READ digitWidth CONSTANT)
   public:
     // The card `card` shown under the panel's number `cardID`; `staged` (by
     // default the card's own) a fixed list of items: a preview, whose
@@ -114,6 +139,9 @@ class WhereYouAreCardModel : public QObject {
     // The card's fixed words: close, undo, later, done, draft, send,
     // review, thisPage, fresh, copyDraft.
     static QVariantMap words();
+    static QStringList rowActionNames();
+    static QFont countFont();
+    static double digitWidth();
     void setOpaque(bool on);
     // Copies a draft's text (the row's menu).
     std::function<void(const QString&)> copyText;
@@ -137,6 +165,11 @@ class WhereYouAreCardModel : public QObject {
     // The "Draft" capsule opens the draft in its row.
     Q_INVOKABLE void viewDraft(const QString& id);
     Q_INVOKABLE void copyDraft(const QString& id);
+    // A row's named accessibility action ("Later" or "Done").
+    Q_INVOKABLE void rowAction(const QString& id, const QString& name);
+    // The context menu of the row of `id` (none for an item not shown); it
+    // lives until the next one is asked for or the card goes.
+    Q_INVOKABLE brx::WindowMenu* rowMenu(const QString& id);
     // "Review": the main window at the item's card; the panel stays.
     Q_INVOKABLE void review(const QString& id);
     // The card's laid-out size; the panel follows it while this card is up.
@@ -176,6 +209,7 @@ class WhereYouAreCardModel : public QObject {
     quint64 settleRun_ = 0;
     std::tuple<bool, bool, bool> settleKey_;
     std::shared_ptr<ChangeHandler> tracking_;
+    QPointer<WindowMenu> menu_;
     SoonOnce refreshSoon_{this, [this] { refresh(); }};
 };
 

@@ -6,8 +6,11 @@ import Brenvix
 // opens it where it lives (or closes its open draft). Hovering offers Later
 // and Done in the corner; the "Draft" capsule (always on the first row)
 // opens the draft in the row, to send at once or review in the main window.
+// A right click opens the row's menu in a window of its own (the panel's
+// window is only as large as the card); screen readers get Later and Done
+// as named actions, hovered or not.
 //   WhereYouAreRow { card: <WhereYouAreCardModel>; row: <one of card.rows>; ink: ... }
-Item {
+NamedActionsItem {
     id: root
     required property var card
     required property var row
@@ -20,6 +23,8 @@ Item {
     implicitHeight: column.height + 12
     Accessible.role: Accessible.ListItem
     Accessible.name: row.who
+    actionNames: card.rowActionNames
+    onActionTriggered: (name) => root.card.rowAction(root.row.id, name)
 
     HoverHandler { id: hover }
     KitToolTip {
@@ -225,6 +230,16 @@ Item {
                 KitToolTip { text: parent.modelData.help; shown: parent.hovered }
                 onClicked: modelData.later ? root.card.later(root.row.id) : root.card.markDone(root.row.id)
             }
+        }
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.RightButton
+        onClicked: (mouse) => {
+            const menu = root.card.rowMenu(root.row.id)
+            if (menu)
+                menu.popup(root, mouse.x, mouse.y)
         }
     }
 }

@@ -167,11 +167,67 @@ Item {
         }
     }
 
-    component CountText: Text {
-        text: root.card.countText
-        textFormat: Text.PlainText
-        font.pointSize: 13 * Theme.pointScale
-        font.weight: Font.DemiBold
+    // The number of items, each digit in a cell of the widest digit's width
+    // so that the number keeps its place as it changes. A new number rolls
+    // in from below as the old one leaves upwards; it just changes under
+    // reduce motion.
+    component CountDigits: Row {
+        property string value
+        property color ink
+        Repeater {
+            model: parent.value.split("")
+            delegate: Text {
+                required property string modelData
+                width: root.card.digitWidth
+                horizontalAlignment: Text.AlignHCenter
+                text: modelData
+                textFormat: Text.PlainText
+                color: parent.ink
+                font: root.card.countFont
+            }
+        }
+    }
+    component CountText: Item {
+        id: count
+        property color color: "#ffffff"
+        readonly property string value: root.card.countText
+        property string shown
+        property string leaving: ""
+        Component.onCompleted: shown = value
+        implicitWidth: Math.max(shown.length, 1) * root.card.digitWidth
+        implicitHeight: digits.implicitHeight
+        clip: roll.running
+        Accessible.ignored: true
+
+        onValueChanged: {
+            if (value === shown)
+                return
+            leaving = shown
+            shown = value
+            if (root.animates && !Appearance.reduceMotion)
+                roll.restart()
+            else
+                leaving = ""
+        }
+        CountDigits {
+            id: digits
+            value: count.shown
+            ink: count.color
+        }
+        CountDigits {
+            id: gone
+            visible: roll.running
+            value: count.leaving
+            ink: count.color
+        }
+        ParallelAnimation {
+            id: roll
+            NumberAnimation { target: digits; property: "y"; from: count.height; to: 0; duration: 300; easing.type: Easing.OutCubic }
+            NumberAnimation { target: digits; property: "opacity"; from: 0; to: 1; duration: 300; easing.type: Easing.OutCubic }
+            NumberAnimation { target: gone; property: "y"; from: 0; to: -count.height; duration: 300; easing.type: Easing.OutCubic }
+            NumberAnimation { target: gone; property: "opacity"; from: 1; to: 0; duration: 300; easing.type: Easing.OutCubic }
+            onFinished: count.leaving = ""
+        }
     }
 
     Component {

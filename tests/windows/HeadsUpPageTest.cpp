@@ -5,9 +5,13 @@
 #include "windows/pages/HeadsUpPage.h"
 
 #include "capture/WhereYouAre.h"
+#include "capture/WhereYouAreCardModel.h"
+#include "capture/WhereYouAreLines.h"
 
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/records/DemoDay.h"
+#include "shell/TickSteps.h"
 #include "platform/UserDefaults.h"
 #include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
@@ -172,6 +176,71 @@ TEST_F(HeadsUp, TurningOffKeepsTheChoicesAndTurningOnIsRecorded) {
     EXPECT_EQ(model.core().prefs().headsUpWhen, HeadsUpWhen::everyTime);
     EXPECT_FALSE(model.core().prefs().headsUpOff);
     EXPECT_FALSE(model.core().prefs().whereYouAreFromNotch);
+}
+
+TEST_F(HeadsUp, TheExampleShowsTheDemoDaysGmailItemsAsAPreviewWhoseActionsDoNothing) {
+    model.core().mutatePrefs([](Preferences& p) { p.firstName = QStringLiteral("Sam"); });
+    Loop own = test::loop(QStringLiteral("gmail:real"));
+    own.draft = QStringLiteral("Yes.");
+    model.core().setLoops({own});
+    WhereYouArePanel& panel = WhereYouArePanel::shared();
+    panel.hide();
+    WhereYouArePanel::Marks marks;
+    marks.meetingBrief = true;
+    panel.setMarks(marks);
+    HeadsUpMemory& memory = HeadsUpMemory::of(model);
+    memory.record = HeadsUpRecord{LoopSource::slack, true, false};
+    QStringList requests;
+    model.tickHandOffs.performSend = [&requests](AppModel&, QString id) -> QCoro::Task<> {
+        requests << id;
+        co_return;
+    };
+    const std::size_t events = model.usageTracked.size();
+
+    auto view = page();
+    view->chooseMenu(0);
+    ASSERT_TRUE(panel.card());
+    const WhereYouAreCard& card = *panel.card();
+    EXPECT_EQ(card.title, QStringLiteral("What needs you in Gmail"));
+    EXPECT_EQ(card.source, LoopSource::gmail);
+    ASSERT_TRUE(card.staged);
+    QStringList expected, shown;
+    for (const Loop& l : openLoops(LoopSource::gmail, demoDayLoops(model.core().exactNow, QStringLiteral("Sam")))) {
+        expected << l.id;
+    }
+    for (const Loop& l : *card.staged) {
+        shown << l.id;
+        EXPECT_TRUE(l.isDemo) << l.id.toStdString();
+    }
+    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown, expected) << "the samples, not the user's own mail";
+    EXPECT_FALSE(card.settled);
+    EXPECT_FALSE(card.here);
+    EXPECT_FALSE(card.since);
+    EXPECT_FALSE(card.opened);
+    EXPECT_FALSE(panel.marks().meetingBrief) << "a brief held on screen gives way";
+    EXPECT_TRUE(panelCalls.empty());
+
+    // The samples are in no list of the model: sending, putting off or
+    // finishing one asks nothing of Gmail and changes nothing.
+    WhereYouAreCardModel preview(model, world.clock, card, panel.cardID());
+    const Loop& sample = card.staged->front();
+    preview.send(sample.id);
+    preview.later(sample.id);
+    preview.markDone(sample.id);
+    preview.rowAction(sample.id, QStringLiteral("Done"));
+    test::setNow(model, model.core().exactNow + 60);
+    shell::startHeldSends(model);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(requests.isEmpty());
+    ASSERT_EQ(model.core().loops().size(), 1u);
+    EXPECT_EQ(model.core().loops().front().status, LoopStatus::open);
+    EXPECT_EQ(preview.items().size(), card.staged->size());
+    EXPECT_EQ(model.usageTracked.size(), events) << "the preview records nothing";
+    ASSERT_TRUE(memory.record);
+    EXPECT_EQ(memory.record->source, LoopSource::slack) << "the heads-up memory is left alone";
+    EXPECT_FALSE(memory.record->engaged);
+    panel.hide();
 }
 
 } // namespace

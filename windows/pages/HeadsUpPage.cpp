@@ -11,6 +11,7 @@
 #include "ui/SourceLogos.h"
 #include "ui/Symbols.h"
 #include "capture/WhereYouAre.h"
+#include "capture/WhereYouAreCardModel.h"
 #include "capture/WhereYouAreLines.h"
 #include "windows/pages/PageBlocks.h"
 
@@ -185,12 +186,7 @@ void HeadsUpPageView::turnOff() {
     recompute();
 }
 
-void HeadsUpPageView::showExample() {
-    // Still missing: the demo day's sample cards; the example shows the open
-    // Gmail cards until they come.
-    if (panel)
-        panel(QStringLiteral("What needs you in Gmail"), openLoops(LoopSource::gmail, model_.activeLoops()));
-}
+void HeadsUpPageView::showExample() { showGmailWhereYouAre(model_); }
 
 void HeadsUpPageView::choose(int index) {
     if (index < 0 || std::size_t(index) >= choices_.size())

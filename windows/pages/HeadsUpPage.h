@@ -109,6 +109,7 @@ class HeadsUpPageView : public QObject {
 
     Q_INVOKABLE void turnOn();
     Q_INVOKABLE void turnOff();
+    // The Gmail preview with the demo day's samples (showGmailWhereYouAre).
     Q_INVOKABLE void showExample();
     // The "When to speak" row at `index`.
     Q_INVOKABLE void choose(int index);

@@ -1,0 +1,43 @@
+#pragma once
+
+// An item that offers screen readers actions by name ("Later", "Done"),
+// beyond the press, toggle and step actions that QML's Accessible offers.
+// Its role, name and description are those of its Accessible attached
+// properties; its accessible children are those of its descendants that are
+// accessible, as for any other item. A named action, from a screen reader
+// or from trigger(), emits actionTriggered with the name.
+//   NamedActionsItem {
+//       actionNames: card.rowActionNames
+//       onActionTriggered: (name) => card.rowAction(row.id, name)
+//       Accessible.role: Accessible.ListItem; Accessible.name: row.who
+//   }
+
+#include <QQuickItem>
+#include <QString>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+namespace brx {
+
+class NamedActionsItem : public QQuickItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QStringList actionNames READ actionNames WRITE setActionNames NOTIFY actionNamesChanged)
+
+  public:
+    explicit NamedActionsItem(QQuickItem* parent = nullptr);
+
+    const QStringList& actionNames() const { return actionNames_; }
+    void setActionNames(const QStringList& names);
+    // Runs the action `name` when the item offers it; returns whether it did.
+    Q_INVOKABLE bool trigger(const QString& name);
+
+  signals:
+    void actionNamesChanged();
+    void actionTriggered(const QString& name);
+
+  private:
+    QStringList actionNames_;
+};
+
+} // namespace brx
