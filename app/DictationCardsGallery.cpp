@@ -31,6 +31,7 @@ std::function<QVariantMap(QObject&)> rescue(bool dark = false) {
         auto* view = new brx::capture::DictationRescueView(
             brx::Clock::system(), QStringLiteral("Let's move the design review to Thursday at ten, and ask Ana to bring the numbers."),
             false, [] {}, [](const QString&) {}, &owner);
+        view->appeared();
         return QVariantMap{{QStringLiteral("card"), QVariant::fromValue(static_cast<QObject*>(view))},
                            {QStringLiteral("dark"), dark}};
     };
@@ -42,6 +43,7 @@ std::function<QVariantMap(QObject&)> fix(const char* heard, const char* write) {
         brx::capture::DictationFixView::Word fixed{[word] { return std::optional<brx::DictationWord>(word); }, [] {},
                                                     [] {}};
         auto* view = new brx::capture::DictationFixView(brx::Clock::system(), fixed, [] { return true; }, &owner);
+        view->appeared();
         return QVariantMap{{QStringLiteral("card"), QVariant::fromValue(static_cast<QObject*>(view))}};
     };
 }

@@ -175,6 +175,12 @@ QString DictationRescueView::copyLabel() const {
     return copiedAgain_ ? QStringLiteral("Copied") : QStringLiteral("Copy");
 }
 
+void DictationRescueView::appeared() {
+    if (arrived_) return;
+    arrived_ = true;
+    emit changed();
+}
+
 void DictationRescueView::setHovering(bool hovering) {
     countdown_.setHovering(hovering);
     emit changed();
@@ -229,6 +235,12 @@ QString DictationFixView::write() const { return word_.offered().value_or(Dictat
 QString DictationFixView::accessibleLabel() const {
     if (!hasWord()) return header();
     return QStringLiteral("Added to your words: ") + write() + QStringLiteral(", for ") + heard();
+}
+
+void DictationFixView::appeared() {
+    if (arrived_) return;
+    arrived_ = true;
+    emit changed();
 }
 
 void DictationFixView::setHovering(bool hovering) {

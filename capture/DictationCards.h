@@ -184,6 +184,8 @@ class DictationRescueView : public QObject {
     Q_PROPERTY(bool counting READ counting NOTIFY changed)
     Q_PROPERTY(int countdownRun READ countdownRun NOTIFY changed)
     Q_PROPERTY(int countdownMs READ countdownMs CONSTANT)
+    // True once the card came on screen (it moves into place).
+    Q_PROPERTY(bool arrived READ arrived NOTIFY changed)
   public:
     static constexpr double kSeconds = 10;
     static constexpr double kCloseAfterCopySeconds = 1.2;
@@ -204,6 +206,8 @@ class DictationRescueView : public QObject {
     int countdownRun() const { return countdown_.run(); }
     int countdownMs() const { return int(kSeconds * 1000); }
 
+    bool arrived() const { return arrived_; }
+    Q_INVOKABLE void appeared();
     Q_INVOKABLE void setHovering(bool hovering);
     Q_INVOKABLE void copy();
     Q_INVOKABLE void close();
@@ -218,6 +222,7 @@ class DictationRescueView : public QObject {
     QString text_;
     bool onClipboard_ = false;
     bool copiedAgain_ = false;
+    bool arrived_ = false;
     std::function<void()> close_;
     std::function<void(const QString&)> copyText_;
     CardCountdown countdown_;
@@ -238,6 +243,7 @@ class DictationFixView : public QObject {
     Q_PROPERTY(bool counting READ counting NOTIFY changed)
     Q_PROPERTY(int countdownRun READ countdownRun NOTIFY changed)
     Q_PROPERTY(int countdownMs READ countdownMs CONSTANT)
+    Q_PROPERTY(bool arrived READ arrived NOTIFY changed)
   public:
     static constexpr double kSeconds = 6;
     static constexpr double kLeastWidth = 340;
@@ -272,6 +278,8 @@ class DictationFixView : public QObject {
     int countdownRun() const { return countdown_.run(); }
     int countdownMs() const { return int(kSeconds * 1000); }
 
+    bool arrived() const { return arrived_; }
+    Q_INVOKABLE void appeared();
     Q_INVOKABLE void setHovering(bool hovering);
     Q_INVOKABLE void setNeeded(double width);
     Q_INVOKABLE void keep();
@@ -286,6 +294,7 @@ class DictationFixView : public QObject {
     Word word_;
     std::function<bool()> isCurrent_;
     double needed_ = 0;
+    bool arrived_ = false;
     std::optional<QString> shownWrite_;
     CardCountdown countdown_;
 };

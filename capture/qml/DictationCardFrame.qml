@@ -40,35 +40,57 @@ Item {
     NumberAnimation { id: drain; target: root; property: "remaining"; to: 0; duration: root.card.countdownMs }
     NumberAnimation { id: refill; target: root; property: "remaining"; to: 1; duration: 250; easing.type: Easing.OutCubic }
 
-    CardChrome {
-        id: chrome
-        cardWidth: root.cardWidth
-        padding: 18
-
-        Item {
-            id: body
-            width: parent.width
-            height: childrenRect.height
-        }
+    // It comes on screen 10 higher and clear, and moves into place once its
+    // first frame is drawn: the card's spring, or a quick ease under
+    // reduced motion.
+    Connections {
+        target: root.card.arrived ? null : root.Window.window
+        function onFrameSwapped() { Qt.callLater(root.card.appeared) }
     }
+    readonly property int arrivalMs: Appearance.reduceMotion ? 150 : 475
+    readonly property int arrivalEasing: Appearance.reduceMotion ? Easing.InOutQuad : Easing.OutCubic
 
     Item {
-        x: chrome.card.x
-        y: chrome.card.y
-        width: chrome.card.width
-        height: chrome.card.height
-        HoverHandler {
-            onHoveredChanged: root.card.setHovering(hovered)
+        id: moving
+        width: chrome.implicitWidth
+        height: chrome.implicitHeight
+        opacity: root.card.arrived ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: root.arrivalMs; easing.type: root.arrivalEasing } }
+        transform: Translate {
+            y: root.card.arrived ? 0 : -10
+            Behavior on y { NumberAnimation { duration: root.arrivalMs; easing.type: root.arrivalEasing } }
         }
-    }
 
-    Rectangle {
-        x: chrome.card.x + (chrome.card.width - width) / 2
-        y: chrome.card.y + chrome.card.height - 6 - height
-        width: (chrome.card.width - 36) * root.remaining
-        height: 2
-        radius: 1
-        color: root.ink
-        opacity: 0.35
+        CardChrome {
+            id: chrome
+            cardWidth: root.cardWidth
+            padding: 18
+
+            Item {
+                id: body
+                width: parent.width
+                height: childrenRect.height
+            }
+        }
+
+        Item {
+            x: chrome.card.x
+            y: chrome.card.y
+            width: chrome.card.width
+            height: chrome.card.height
+            HoverHandler {
+                onHoveredChanged: root.card.setHovering(hovered)
+            }
+        }
+
+        Rectangle {
+            x: chrome.card.x + (chrome.card.width - width) / 2
+            y: chrome.card.y + chrome.card.height - 6 - height
+            width: (chrome.card.width - 36) * root.remaining
+            height: 2
+            radius: 1
+            color: root.ink
+            opacity: 0.35
+        }
     }
 }

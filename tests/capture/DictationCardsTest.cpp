@@ -286,6 +286,9 @@ TEST(TopPanel, EachCardTakesItsOwnSize) {
             EXPECT_GT(panel.window()->height(), margin + 40) << c.what;
         }
     }
+    // The rescue card moves into place once it is on screen.
+    ASSERT_TRUE(panel.rescue());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel.rescue()->arrived(); }, 3000));
     panel.hide();
 
     // The fix card, floating, as wide as its words need.
