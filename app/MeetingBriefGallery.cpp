@@ -86,6 +86,8 @@ std::function<QVariantMap(QObject&)> briefCard(bool offersJoin, bool atNotch) {
         auto* notch = atNotch ? new brx::windows::NotchFrame(&owner) : nullptr;
         auto* view = new brx::windows::MeetingBriefView(*model, brief(offersJoin), offersJoin, 1, notch,
                                                         std::move(actions), &owner);
+        // Drawn as it ends up once it has arrived, not on its way in.
+        view->appeared();
         return QVariantMap{{QStringLiteral("view"), QVariant::fromValue(static_cast<QObject*>(view))}};
     };
 }
@@ -99,6 +101,8 @@ std::function<QVariantMap(QObject&)> askCard(Showing showing, const char* heard,
         ask->setShowing(showing);
         auto* notch = atNotch ? new brx::windows::NotchFrame(&owner) : nullptr;
         auto* view = new brx::windows::AskAnywhereView(*ask, notch, false, [](const brx::Person&) {}, &owner);
+        // Drawn as it ends up once it has arrived, not on its way in.
+        view->appeared();
         return QVariantMap{{QStringLiteral("view"), QVariant::fromValue(static_cast<QObject*>(view))}};
     };
 }

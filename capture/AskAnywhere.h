@@ -100,11 +100,6 @@ class AskAnywhere : public QObject {
     Q_PROPERTY(QString showing READ showingWord NOTIFY showingChanged)
     Q_PROPERTY(QString heard READ heard NOTIFY heardChanged)
     Q_PROPERTY(QString said READ said NOTIFY showingChanged)
-    Q_PROPERTY(QString personName READ personName NOTIFY showingChanged)
-    Q_PROPERTY(QStringList personItems READ personItems NOTIFY showingChanged)
-    Q_PROPERTY(QStringList personNotes READ personNotes NOTIFY showingChanged)
-    Q_PROPERTY(QString title READ title CONSTANT)
-    Q_PROPERTY(QString listeningWord READ listeningWord CONSTANT)
 
   public:
     // What the panel shows.

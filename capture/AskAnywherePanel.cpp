@@ -3,10 +3,15 @@
 #include "capture/AskAnywhereView.h"
 #include "capture/NotchShapeItem.h"
 #include "capture/WhereYouAreCardModel.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
 #include "platform/X11FloatingPanel.h"
 #include "speech/Dictation.h"
 #include "speech/DictationFixes.h"
+#include "state/Preferences.h"
 #include "ui/LocalOnlyNetwork.h"
+#include "ui/Sky.h"
+#include "ui/SkyPhase.h"
 
 #include <QAccessible>
 #include <QCoreApplication>
@@ -88,27 +93,6 @@ void AskAnywherePanel::followDictation() {
     pill_.setLevel(dictation_->level());
 }
 
-QPoint AskAnywherePanel::placeOn(const QRect& available, int width) {
-    return {available.x() + available.width() / 2 - width / 2, available.y() + 8};
-}
-
-QSize AskAnywherePanel::windowSize() const {
-    switch (card_) {
-    case Card::pill: return {320, 48};
-    case Card::rescue: return {372, 240};
-    case Card::fix: return {int(fix_ ? fix_->cardWidth() : DictationFixView::kLeastWidth) + 32, 150};
-    case Card::whereYouAre:
-    case Card::meetingBrief:
-        if (view_) return view_->size();
-        break;
-    case Card::ask:
-        if (view_ && content_) return view_->size();
-        break;
-    case Card::none: break;
-    }
-    return {kWidth, kHeight};
-}
-
 QString AskAnywherePanel::cardName() const {
     switch (card_) {
     case Card::ask: return QStringLiteral("ask");
@@ -133,6 +117,11 @@ QVariantMap AskAnywherePanel::contentProperties() const {
     if (card_ == Card::whereYouAre) {
         return {{QStringLiteral("card"), QVariant::fromValue(content)}, {QStringLiteral("notch"), notchMap()}};
     }
+    if (card_ == Card::ask) {
+        return {{QStringLiteral("view"), QVariant::fromValue(content)},
+                {QStringLiteral("dark"), chromeDark_},
+                {QStringLiteral("opaque"), opaque_}};
+    }
     return {{QStringLiteral("view"), QVariant::fromValue(content)}};
 }
 
@@ -153,28 +142,61 @@ void AskAnywherePanel::prepareWindow() {
         view_->setObjectName(QStringLiteral("askAnywhere"));
         view_->setColor(Qt::transparent);
         view_->setResizeMode(QQuickView::SizeRootObjectToView);
-        view_->setInitialProperties({{QStringLiteral("ask"), QVariant::fromValue(static_cast<QObject*>(&ask_))},
-                                     {QStringLiteral("panel"), QVariant::fromValue(static_cast<QObject*>(this))}});
+        view_->setInitialProperties({{QStringLiteral("panel"), QVariant::fromValue(static_cast<QObject*>(this))}});
         view_->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Brenvix/capture/qml/AskAnywherePanel.qml")));
     }
     // The pill takes no clicks: the pointer reaches the window under it. A
     // card at a notch lies over the desktop's top bar.
-    const bool content = card_ == Card::whereYouAre || card_ == Card::meetingBrief;
     const Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                                   Qt::WindowDoesNotAcceptFocus |
                                   (card_ == Card::pill ? Qt::WindowTransparentForInput : Qt::WindowFlags()) |
-                                  (content && notch_ ? Qt::BypassWindowManagerHint : Qt::WindowFlags());
+                                  (notch_ ? Qt::BypassWindowManagerHint : Qt::WindowFlags());
     // A card resizing its window keeps the flags it was shown with.
     if (view_->flags() != flags) view_->setFlags(flags);
 }
 
-void AskAnywherePanel::place() {
+void AskAnywherePanel::placeAt(QSizeF size) {
     prepareWindow();
-    const QSize size = windowSize();
-    view_->resize(size);
-    const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
-    if (!screen) screen = QGuiApplication::primaryScreen();
-    if (screen) view_->setPosition(placeOn(screen->availableGeometry(), size.width()));
+    if (isInstalled()) {
+        windows::WhereYouArePanel::shared().place(size.width(), size.height());
+        return;
+    }
+    // A panel of its own (a test's) places itself by the same rules.
+    view_->resize(size.toSize());
+    if (const std::optional<windows::PanelScreen> on = screen()) {
+        view_->setPosition(
+            windows::WhereYouArePanel::origin(*on, size, notch_, card_ == Card::pill, shadowMargin()).toPoint());
+    }
+}
+
+double AskAnywherePanel::shadowMargin() const {
+    // A pill or a card at a notch draws no shadow; the floating cards drawn
+    // in the card chrome do, but the where-you-are card only while open (its
+    // settled form is a small pill) and the meeting brief not at all.
+    if (notch_ || opaque_) return 0;
+    switch (card_) {
+    case Card::ask:
+    case Card::rescue:
+    case Card::fix: return kShadowMargin;
+    case Card::whereYouAre: {
+        const auto* card = qobject_cast<const windows::WhereYouAreCardModel*>(content_.get());
+        return card && !card->settled() ? kShadowMargin : 0;
+    }
+    case Card::none:
+    case Card::pill:
+    case Card::meetingBrief: break;
+    }
+    return 0;
+}
+
+void AskAnywherePanel::readLooks() {
+    opaque_ = lacksCompositor();
+    chromeDark_ = false;
+    if (model_) {
+        const Sky::Place place = Sky::place();
+        const SkyPhase phase = skyPhaseAt(model_->core().exactNow, place.latitude, place.longitude);
+        chromeDark_ = phase == SkyPhase::dusk || phase == SkyPhase::night;
+    }
 }
 
 void AskAnywherePanel::putUp(const QString& title) {
@@ -190,14 +212,28 @@ void AskAnywherePanel::putUp(const QString& title) {
 void AskAnywherePanel::showFresh(Card card, const QString& title) {
     // The card being made stays through the take-down of the one before.
     incoming_ = card;
-    const quint64 id = windows::WhereYouArePanel::shared().beginShow(card == Card::pill);
+    windows::WhereYouArePanel& panel = windows::WhereYouArePanel::shared();
+    // Only the pill hangs from a notch it draws, when the user has it so.
+    const bool fromNotch = !model_ || model_->core().prefs().whereYouAreFromNotch;
+    const quint64 id = panel.beginShow(card == Card::pill, fromNotch);
     if (!isInstalled()) takeDown();
     incoming_ = Card::none;
+    // The window is made with no card in it, so that the card it loads
+    // tells its size after the first size is given.
+    prepareWindow();
     cardID_ = id;
     card_ = card;
+    notch_ = panel.notch();
+    readLooks();
+    if (card == Card::pill) {
+        pill_.setNotch(notch_ ? std::optional<double>(notch_->width) : std::nullopt, notch_ ? notch_->height : 0,
+                       notch_ && notch_->isDrawn);
+    }
     markAsk(card == Card::ask);
+    // The window takes the first size before the card loads; the card then
+    // tells its own (the floating pill keeps its first for good).
+    placeAt(windows::WhereYouArePanel::firstSize(notch_, card == Card::pill));
     emit cardChanged();
-    place();
     putUp(title);
 }
 
@@ -214,15 +250,10 @@ void AskAnywherePanel::putContent(Card kind, const QString& title, std::unique_p
     cardID_ = id;
     card_ = kind;
     notch_ = notch;
+    readLooks();
     // The window takes the first size before the card loads, so that the
     // size the card reports as it is laid out is the one it keeps.
-    prepareWindow();
-    const QSizeF size = windows::WhereYouArePanel::firstSize(notch_, false);
-    if (isInstalled()) {
-        windows::WhereYouArePanel::shared().place(size.width(), size.height());
-    } else {
-        view_->resize(size.toSize());
-    }
+    placeAt(windows::WhereYouArePanel::firstSize(notch_, false));
     content_ = std::move(content);
     contentView_ = view;
     emit cardChanged();
@@ -258,8 +289,14 @@ void AskAnywherePanel::showMeetingBrief(const windows::MeetingBriefCard& card, q
 }
 
 void AskAnywherePanel::contentSized(double width, double height) {
-    // The where-you-are card tells the panel its size itself.
-    if ((card_ != Card::meetingBrief && card_ != Card::ask) || !content_ || !isInstalled()) return;
+    // The where-you-are card tells the panel its size itself; the floating
+    // pill keeps the window it was given.
+    if (card_ == Card::none || card_ == Card::whereYouAre || (card_ == Card::pill && !notch_)) return;
+    if (width <= 0 || height <= 0) return;
+    if (!isInstalled()) {
+        if (view_) placeAt({width, height});
+        return;
+    }
     windows::WhereYouArePanel& panel = windows::WhereYouArePanel::shared();
     if (panel.isUp() && panel.cardID() == cardID_) panel.fit(width, height);
 }
@@ -288,7 +325,8 @@ void AskAnywherePanel::showWhereYouAre(const windows::WhereYouAreCard& card, qui
     view->openAppLink = [this](const QString& link) {
         if (openAppLink) openAppLink(link);
     };
-    view->setOpaque(lacksCompositor());
+    opaque_ = lacksCompositor();
+    view->setOpaque(opaque_);
     cardID_ = id;
     card_ = Card::whereYouAre;
     notch_ = notch;
@@ -390,9 +428,6 @@ void AskAnywherePanel::showDictationFix(const QString& title) {
     fix_ = std::make_unique<DictationFixView>(clock_, DictationFixView::wordOf(fixes),
                                               [this, id] { return isUp() && cardID_ == id; });
     connect(&fixes, &speech::DictationFixes::changed, fix_.get(), &DictationFixView::offerChanged);
-    connect(fix_.get(), &DictationFixView::changed, this, [this, id] {
-        if (view_ && isUp() && cardID_ == id) place();
-    });
     if (old) old.release()->deleteLater();
     showFresh(Card::fix, title);
 }
@@ -404,6 +439,8 @@ void AskAnywherePanel::closeCard(quint64 id) {
 void AskAnywherePanel::dismissCard(int id) {
     if (!isUp() || quint64(id) != cardID_) return;
     if (card_ != Card::pill) return hide();
+    // Without motion it goes at once.
+    if (reduceMotion()) return hide();
     // The pill plays its way out first.
     holdsLiveCard = false;
     leaving_ = id;

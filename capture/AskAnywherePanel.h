@@ -62,9 +62,15 @@ class AskAnywherePanel final : public QObject,
     Q_PROPERTY(QObject* pill READ pillObject CONSTANT)
     Q_PROPERTY(QObject* rescue READ rescueObject NOTIFY cardChanged)
     Q_PROPERTY(QObject* fix READ fixObject NOTIFY cardChanged)
+    // How a floating card is drawn: on the dark tint (dusk and night where
+    // the user is, at the show), square and opaque without a compositor,
+    // with its shadow in the window's margin.
+    Q_PROPERTY(bool chromeDark READ chromeDark NOTIFY cardChanged)
+    Q_PROPERTY(bool opaque READ opaque NOTIFY cardChanged)
   public:
-    static constexpr int kWidth = 440;
-    static constexpr int kHeight = 180;
+    // The margin round a floating card that its shadow is drawn in
+    // (capture/qml/CardChrome.qml).
+    static constexpr double kShadowMargin = 14;
     // How long an answer stays once nothing holds the panel, in ms.
     static constexpr int kLingerMs = 10000;
     // How long the pill takes to leave, in ms.
@@ -105,9 +111,8 @@ class AskAnywherePanel final : public QObject,
     QObject* content() const { return content_.get(); }
     QString contentSource() const;
     QVariantMap contentProperties() const;
-    // The laid-out size of a content card that does not tell the
-    // where-you-are panel itself; the window follows it while that card is
-    // the panel's.
+    // The laid-out size of a card that does not tell the where-you-are
+    // panel itself; the window follows it while that card is the panel's.
     Q_INVOKABLE void contentSized(double width, double height);
 
     // The pill follows `dictation` (its outcome, level and hands-free mode)
@@ -115,11 +120,6 @@ class AskAnywherePanel final : public QObject,
     void follow(speech::Dictation& dictation, std::function<DictationHoldKey()> key);
     // Puts text on the clipboard (the rescue card's Copy).
     std::function<void(const QString&)> copyText;
-
-    // Centred at the top of `available`, a little below its edge.
-    static QPoint placeOn(const QRect& available, int width = kWidth);
-    // The window's size for what it shows.
-    QSize windowSize() const;
 
     Card card() const { return card_; }
     QString cardName() const;
@@ -137,6 +137,9 @@ class AskAnywherePanel final : public QObject,
     void setFrame(const QRect& frame) override;
     QRect frame() const override;
     void takeDown() override;
+    double shadowMargin() const override;
+    bool chromeDark() const { return chromeDark_; }
+    bool opaque() const { return opaque_; }
 
     // ---- the ask's panel ---------------------------------------------------
     void show(const QString& title) override;
@@ -172,7 +175,10 @@ class AskAnywherePanel final : public QObject,
     bool isInstalled() const;
     QVariantMap notchMap() const;
     void closeCard(quint64 id);
-    void place();
+    // Gives the window `size` where the panel puts a card of it.
+    void placeAt(QSizeF size);
+    // How the next card is drawn: the tint, the compositor.
+    void readLooks();
     void followDictation();
 
     AskAnywhere& ask_;
@@ -188,6 +194,8 @@ class AskAnywherePanel final : public QObject,
     QString contentView_;
     std::optional<windows::PanelNotch> notch_;
     std::optional<int> leaving_;
+    bool chromeDark_ = false;
+    bool opaque_ = false;
     DictationPillView pill_;
     std::unique_ptr<DictationRescueView> rescue_;
     std::unique_ptr<DictationFixView> fix_;

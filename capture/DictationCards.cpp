@@ -1,5 +1,6 @@
 #include "capture/DictationCards.h"
 
+#include "capture/NotchShapeItem.h"
 #include "speech/DictationFixes.h"
 #include "speech/DictationKeyWatcher.h"
 
@@ -11,7 +12,7 @@ namespace brx::capture {
 
 using Kind = speech::DictationShowing::Kind;
 
-PillLine pillLine(const PillState& state, bool hintShort) {
+PillLine pillLine(const PillState& state, bool hintShort, std::optional<double> notchWidth) {
     PillLine line;
     const Kind kind = state.showing.kind;
     if (kind == Kind::done)
@@ -35,7 +36,11 @@ PillLine pillLine(const PillState& state, bool hintShort) {
                      QStringLiteral(" to finish, or press Escape to stop.");
     line.hintWidth = hintShort ? 46 : 118;
 
-    if (!line.caption) {
+    if (notchWidth) {
+        // Narrower while the words are written.
+        line.openWidth = *notchWidth + (line.mode == VoiceWaveMode::working ? 24 : 56);
+        line.width = line.openWidth - 28;
+    } else if (!line.caption) {
         if (line.mode == VoiceWaveMode::working)
             line.width = 52;
         else if (line.showsHint)
@@ -55,8 +60,34 @@ DictationPillView::~DictationPillView() { hintTimer_.cancel(); }
 int DictationPillView::mode() const { return int(line_.mode); }
 
 void DictationPillView::update() {
-    line_ = pillLine(state_, hintShort_);
+    line_ = pillLine(state_, hintShort_,
+                     notch_ ? std::optional<double>(notch_->property("notchWidth").toDouble()) : std::nullopt);
+    if (notch_) {
+        notch_->setProperty("openWidth", line_.openWidth);
+        notch_->setProperty("arrived", arrived_ && shown_);
+    }
     emit changed();
+}
+
+void DictationPillView::setNotch(std::optional<double> width, double height, bool drawn) {
+    arrived_ = false;
+    if (notch_) notch_->deleteLater();
+    notch_ = nullptr;
+    if (width) {
+        notch_ = new windows::NotchFrame(this);
+        notch_->setProperty("notchWidth", *width);
+        notch_->setProperty("notchHeight", height);
+        notch_->setProperty("drawn", drawn);
+        // The pill's own, quicker spring.
+        notch_->setProperty("response", 0.3);
+    }
+    update();
+}
+
+void DictationPillView::appeared() {
+    if (arrived_) return;
+    arrived_ = true;
+    update();
 }
 
 void DictationPillView::setState(const PillState& state) {
@@ -90,7 +121,7 @@ void DictationPillView::setLevel(double level) {
 void DictationPillView::setShown(bool shown) {
     if (shown == shown_) return;
     shown_ = shown;
-    emit changed();
+    update();
 }
 
 // ---- countdowns ------------------------------------------------------------
@@ -142,6 +173,12 @@ QString DictationRescueView::hint() const {
 
 QString DictationRescueView::copyLabel() const {
     return copiedAgain_ ? QStringLiteral("Copied") : QStringLiteral("Copy");
+}
+
+void DictationRescueView::appeared() {
+    if (arrived_) return;
+    arrived_ = true;
+    emit changed();
 }
 
 void DictationRescueView::setHovering(bool hovering) {
@@ -198,6 +235,12 @@ QString DictationFixView::write() const { return word_.offered().value_or(Dictat
 QString DictationFixView::accessibleLabel() const {
     if (!hasWord()) return header();
     return QStringLiteral("Added to your words: ") + write() + QStringLiteral(", for ") + heard();
+}
+
+void DictationFixView::appeared() {
+    if (arrived_) return;
+    arrived_ = true;
+    emit changed();
 }
 
 void DictationFixView::setHovering(bool hovering) {

@@ -23,6 +23,10 @@ namespace brx::speech {
 class DictationFixes;
 } // namespace brx::speech
 
+namespace brx::windows {
+class NotchFrame;
+} // namespace brx::windows
+
 namespace brx::capture {
 
 // What the pill follows of the dictation.
@@ -45,6 +49,9 @@ struct PillLine {
     bool showsHint = false;
     // The line's width; none: as wide as the caption.
     std::optional<double> width;
+    // Hanging from a notch: the open body's width (the line is 28 narrower);
+    // 0 when the pill floats.
+    double openWidth = 0;
     int bars = 5;
     QString hintText; // "Tap right Ctrl to finish"
     QString hintKey;  // the key cap it shrinks to
@@ -52,7 +59,9 @@ struct PillLine {
     double hintWidth = 0;
 };
 
-PillLine pillLine(const PillState& state, bool hintShort);
+// The pill's line; `notchWidth` given, the line of the pill that hangs from
+// a notch that wide.
+PillLine pillLine(const PillState& state, bool hintShort, std::optional<double> notchWidth = std::nullopt);
 
 class DictationPillView : public QObject {
     Q_OBJECT
@@ -73,6 +82,14 @@ class DictationPillView : public QObject {
     Q_PROPERTY(double level READ level NOTIFY levelChanged)
     // False while the pill plays its way out.
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
+    // True once the pill came on screen.
+    Q_PROPERTY(bool arrived READ arrived NOTIFY changed)
+
+    // The notch the pill hangs from; null: it floats.
+    Q_PROPERTY(brx::windows::NotchFrame* notch READ notch NOTIFY changed)
+    Q_PROPERTY(double notchLineHeight READ notchLineHeight CONSTANT)
+    Q_PROPERTY(double notchLineBelow READ notchLineBelow CONSTANT)
+    Q_MOC_INCLUDE("capture/NotchShapeItem.h")
   public:
     static constexpr double kHintShrinkSeconds = 1.5;
     static inline const QString kPasteKey = QStringLiteral("Ctrl+V");
@@ -83,7 +100,18 @@ class DictationPillView : public QObject {
     void setState(const PillState& state);
     void setLevel(double level);
     void setShown(bool shown);
+    // The pill of the next show: hanging from a notch `width` × `height`
+    // (drawn by the pill when `drawn`), or floating; not yet arrived.
+    void setNotch(std::optional<double> width, double height = 0, bool drawn = true);
+    // The pill came on screen: a notch opens.
+    Q_INVOKABLE void appeared();
+    // The pill's own motion, in ms: its quick spring, or the 150 ms ease
+    // under reduced motion.
+    Q_INVOKABLE int motionMs(bool reduceMotion) const { return reduceMotion ? 150 : 375; }
     const PillLine& line() const { return line_; }
+    windows::NotchFrame* notch() const { return notch_; }
+    double notchLineHeight() const { return 26; }
+    double notchLineBelow() const { return 7; }
 
     int mode() const;
     QString caption() const { return line_.caption.value_or(QString()); }
@@ -100,6 +128,7 @@ class DictationPillView : public QObject {
     int bars() const { return line_.bars; }
     double level() const { return level_; }
     bool shown() const { return shown_; }
+    bool arrived() const { return arrived_; }
 
   signals:
     void changed();
@@ -115,6 +144,8 @@ class DictationPillView : public QObject {
     bool hintShort_ = false;
     double level_ = 0;
     bool shown_ = true;
+    bool arrived_ = false;
+    windows::NotchFrame* notch_ = nullptr;
     CancelToken hintTimer_;
 };
 
@@ -153,6 +184,8 @@ class DictationRescueView : public QObject {
     Q_PROPERTY(bool counting READ counting NOTIFY changed)
     Q_PROPERTY(int countdownRun READ countdownRun NOTIFY changed)
     Q_PROPERTY(int countdownMs READ countdownMs CONSTANT)
+    // True once the card came on screen (it moves into place).
+    Q_PROPERTY(bool arrived READ arrived NOTIFY changed)
   public:
     static constexpr double kSeconds = 10;
     static constexpr double kCloseAfterCopySeconds = 1.2;
@@ -173,6 +206,8 @@ class DictationRescueView : public QObject {
     int countdownRun() const { return countdown_.run(); }
     int countdownMs() const { return int(kSeconds * 1000); }
 
+    bool arrived() const { return arrived_; }
+    Q_INVOKABLE void appeared();
     Q_INVOKABLE void setHovering(bool hovering);
     Q_INVOKABLE void copy();
     Q_INVOKABLE void close();
@@ -187,6 +222,7 @@ class DictationRescueView : public QObject {
     QString text_;
     bool onClipboard_ = false;
     bool copiedAgain_ = false;
+    bool arrived_ = false;
     std::function<void()> close_;
     std::function<void(const QString&)> copyText_;
     CardCountdown countdown_;
@@ -207,6 +243,7 @@ class DictationFixView : public QObject {
     Q_PROPERTY(bool counting READ counting NOTIFY changed)
     Q_PROPERTY(int countdownRun READ countdownRun NOTIFY changed)
     Q_PROPERTY(int countdownMs READ countdownMs CONSTANT)
+    Q_PROPERTY(bool arrived READ arrived NOTIFY changed)
   public:
     static constexpr double kSeconds = 6;
     static constexpr double kLeastWidth = 340;
@@ -241,6 +278,8 @@ class DictationFixView : public QObject {
     int countdownRun() const { return countdown_.run(); }
     int countdownMs() const { return int(kSeconds * 1000); }
 
+    bool arrived() const { return arrived_; }
+    Q_INVOKABLE void appeared();
     Q_INVOKABLE void setHovering(bool hovering);
     Q_INVOKABLE void setNeeded(double width);
     Q_INVOKABLE void keep();
@@ -255,6 +294,7 @@ class DictationFixView : public QObject {
     Word word_;
     std::function<bool()> isCurrent_;
     double needed_ = 0;
+    bool arrived_ = false;
     std::optional<QString> shownWrite_;
     CardCountdown countdown_;
 };

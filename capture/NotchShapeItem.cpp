@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QPen>
+#include <cmath>
 
 namespace brx::windows {
 
@@ -65,6 +66,10 @@ double NotchFrame::frameWidth() const {
 
 double NotchFrame::radius() const {
     return notchBodySize(notchWidth_, openWidth_, arrived_, settled_).radius;
+}
+
+int NotchFrame::motionMs(bool reduceMotion) const {
+    return reduceMotion ? 150 : int(std::lround(response_ * 1250));
 }
 
 double NotchFrame::shoulder() const {

@@ -50,6 +50,9 @@ class NotchFrame : public QObject {
     Q_PROPERTY(double openWidth MEMBER openWidth_ NOTIFY changed)
     Q_PROPERTY(bool arrived MEMBER arrived_ NOTIFY changed)
     Q_PROPERTY(bool settled MEMBER settled_ NOTIFY changed)
+    // The spring the card opens and settles with, in seconds (the pill's is
+    // quicker).
+    Q_PROPERTY(double response MEMBER response_ NOTIFY changed)
     Q_PROPERTY(double bodyWidth READ bodyWidth NOTIFY changed)
     Q_PROPERTY(double frameWidth READ frameWidth NOTIFY changed)
     Q_PROPERTY(double radius READ radius NOTIFY changed)
@@ -68,6 +71,10 @@ class NotchFrame : public QObject {
     bool contentShown() const { return arrived_ && !settled_; }
     // A drawn notch grows down from the screen's edge as the card arrives.
     double verticalScale() const { return drawn_ && !arrived_ ? 0 : 1; }
+    // How long the body's changes take, in ms: the spring's settling time
+    // (about 1.25 of its response), or the quick 150 ms ease under reduced
+    // motion, read as each change starts.
+    Q_INVOKABLE int motionMs(bool reduceMotion) const;
 
   signals:
     void changed();
@@ -79,6 +86,7 @@ class NotchFrame : public QObject {
     double openWidth_ = 340;
     bool arrived_ = false;
     bool settled_ = false;
+    double response_ = 0.38;
 };
 
 } // namespace brx::windows

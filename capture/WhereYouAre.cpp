@@ -212,14 +212,14 @@ QSizeF WhereYouArePanel::firstSize(const std::optional<PanelNotch>& notch, bool 
 }
 
 QPointF WhereYouArePanel::origin(const PanelScreen& screen, QSizeF size, const std::optional<PanelNotch>& notch,
-                                 bool pill) {
+                                 bool pill, double margin) {
     if (notch) {
         return {screen.frame.center().x() - size.width() / 2, screen.frame.top()};
     }
     if (pill) {
         return {screen.visible.center().x() - size.width() / 2, screen.visible.top() + 4};
     }
-    return {screen.visible.right() - size.width() - 14, screen.visible.top() + 12};
+    return {screen.visible.right() - size.width() - 14 + margin, screen.visible.top() + 12 - margin};
 }
 
 std::optional<PanelNotch> WhereYouArePanel::notchFor(const std::optional<PanelScreen>& screen, bool pill,
@@ -269,7 +269,7 @@ void WhereYouArePanel::place(double width, double height) {
         return;
     }
     const QSizeF size(width, height);
-    const QPointF at = origin(*screen_, size, notch_, showsPill_);
+    const QPointF at = origin(*screen_, size, notch_, showsPill_, window_->shadowMargin());
     window_->setFrame(QRectF(at, size).toRect());
 }
 

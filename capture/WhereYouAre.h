@@ -158,6 +158,9 @@ class PanelWindow {
     virtual QRect frame() const = 0;
     // Takes the window off the screen; it stays for the next card.
     virtual void takeDown() = 0;
+    // The margin round a floating card in which the card draws its shadow
+    // (0: no shadow, the window is the card).
+    virtual double shadowMargin() const { return 0; }
 };
 
 // The one panel of the process. Main thread only.
@@ -181,8 +184,10 @@ class WhereYouArePanel {
     static QSizeF firstSize(const std::optional<PanelNotch>& notch, bool pill);
     // Where a window of `size` goes: hanging from the top edge at the
     // middle with a notch; 4 under the bar at the middle for the floating
-    // pill; else 14 from the right and 12 under the bar.
-    static QPointF origin(const PanelScreen& screen, QSizeF size, const std::optional<PanelNotch>& notch, bool pill);
+    // pill; else 14 from the right and 12 under the bar, for the card inside
+    // its window's shadow margin `margin`.
+    static QPointF origin(const PanelScreen& screen, QSizeF size, const std::optional<PanelNotch>& notch, bool pill,
+                          double margin = 0);
     // The notch a card grows from: a screen never has a camera notch here,
     // so only the pill, with `fromNotch` on, draws one 120 wide and as high
     // as the screen's top bar.

@@ -4,26 +4,36 @@ import Brenvix
 // The ask-anywhere card: what is heard while the key is held, then the
 // palette's sentence, or the person named with what is open with them. At
 // the notch it opens out of it with the waveform on its left; elsewhere it
-// floats as a card.
-//   AskAnywhereCard { view: <AskAnywhereView> }
+// floats as a card on the panel's glass tint.
+//   AskAnywhereCard { view: <AskAnywhereView>; dark: <sky is dark>; opaque: <no compositor> }
 Item {
     id: root
     required property AskAnywhereView view
+    // The floating card's tint and window.
+    property bool dark: false
+    property bool opaque: false
     readonly property var layout: view.layout
     readonly property var texts: view.texts
     readonly property bool atNotch: view.notch !== null
-    // The body is black at the notch whatever the look.
-    readonly property color ink: atNotch ? "#ffffff" : Paper.ink
-    readonly property color soft: atNotch ? Qt.rgba(1, 1, 1, 0.62) : Paper.inkSoft
-    readonly property color faint: atNotch ? Qt.rgba(1, 1, 1, 0.5) : Paper.inkSoft
-    readonly property color tint: atNotch ? Qt.lighter(Paper.sea, 1.6) : Paper.sea
+    // The body is black at the notch whatever the look; the floating card's
+    // words follow its tint.
+    readonly property bool light: atNotch || dark
+    readonly property color ink: light ? "#ffffff" : "#000000"
+    readonly property color soft: light ? Qt.rgba(1, 1, 1, 0.62) : Qt.rgba(0, 0, 0, 0.6)
+    readonly property color faint: light ? Qt.rgba(1, 1, 1, 0.5) : Qt.rgba(0, 0, 0, 0.5)
+    readonly property color tint: light ? Qt.lighter(Paper.sea, 1.6) : Paper.sea
 
-    implicitWidth: atNotch && notchCard.item ? notchCard.item.implicitWidth : layout.openWidth
-    implicitHeight: atNotch && notchCard.item ? notchCard.item.implicitHeight : floating.height
+    implicitWidth: atNotch ? (notchCard.item ? notchCard.item.implicitWidth : 0) : floating.implicitWidth
+    implicitHeight: atNotch ? (notchCard.item ? notchCard.item.implicitHeight : 0) : floating.implicitHeight
     width: implicitWidth
     height: implicitHeight
 
     Component.onCompleted: view.appeared()
+
+    // The card's arrival: its spring, or a quick ease under reduced motion,
+    // read as the change starts.
+    readonly property int arrivalMs: Appearance.reduceMotion ? 150 : 475
+    readonly property int arrivalEasing: Appearance.reduceMotion ? Easing.InOutQuad : Easing.OutCubic
 
     component CloseMark: Text {
         text: Kit.glyph("xmark")
@@ -188,21 +198,21 @@ Item {
         }
     }
 
-    Rectangle {
+    CardChrome {
         id: floating
         visible: !root.atNotch
-        width: root.layout.openWidth
-        height: floatingContent.height + 2 * root.layout.padding
-        radius: 18
-        color: Paper.card
-        border.color: Paper.rule
-        border.width: 1
+        dark: root.dark
+        opaque: root.opaque
+        cardWidth: root.layout.openWidth
+        padding: root.layout.padding
+        // It comes down 10 into place and fades in as it arrives.
+        opacity: root.view.arrived ? 1 : 0
+        transform: Translate { y: root.view.arrived ? 0 : -10; Behavior on y { NumberAnimation { duration: root.arrivalMs; easing.type: root.arrivalEasing } } }
+        Behavior on opacity { NumberAnimation { duration: root.arrivalMs; easing.type: root.arrivalEasing } }
         Loader {
             id: floatingContent
             active: !root.atNotch
-            x: root.layout.padding
-            y: root.layout.padding
-            width: parent.width - 2 * root.layout.padding
+            width: parent.width
             sourceComponent: contentColumn
         }
     }

@@ -2,23 +2,47 @@ import QtQuick
 import Brenvix
 
 // The floating card of the top-of-screen panel, for a screen without a
-// notch to grow from: its content 340 wide on a rounded glass tint that
-// follows the sky (dark at dusk and at night, white otherwise) with a fine
-// light border; square and opaque where the window cannot be see-through.
-//   CardChrome { dark: <sky is dark>; opaque: <no compositor>; <content> }
+// notch to grow from: its content `cardWidth` wide (340 unless the card
+// gives its own) on a rounded glass tint that follows the sky (dark at dusk
+// and at night, white otherwise) with a fine light border, and its shadow
+// drawn in a margin round it; square and opaque, without a shadow, where
+// the window cannot be see-through.
+//   CardChrome { dark: <sky is dark>; opaque: <no compositor>; cardWidth: 340; padding: 12; <content> }
 Item {
     id: root
     property bool dark: false
     property bool opaque: false
+    property real cardWidth: 340
+    // Between the card's edge and its content.
+    property real padding: 12
+    // The shadow's room on every side (the panel's window keeps it too).
+    readonly property real shadowMargin: opaque ? 0 : 14
+    // The card itself, inside the shadow's margin.
+    readonly property alias card: card
     // The words' colour on this tint.
     readonly property color ink: dark ? "#ffffff" : "#000000"
     default property alias content: inner.data
 
-    implicitWidth: 340
-    implicitHeight: inner.height + 24
+    implicitWidth: cardWidth + 2 * shadowMargin
+    implicitHeight: inner.height + 2 * padding + 2 * shadowMargin
 
+    // A soft shadow, deeper below the card; made only while the card shows.
+    Loader {
+        active: !root.opaque && root.visible && root.opacity > 0
+        x: root.shadowMargin
+        y: root.shadowMargin
+        sourceComponent: CardShadow {
+            cardWidth: card.width
+            cardHeight: card.height
+            cardRadius: card.radius
+        }
+    }
     Rectangle {
-        anchors.fill: parent
+        id: card
+        x: root.shadowMargin
+        y: root.shadowMargin
+        width: root.cardWidth
+        height: inner.height + 2 * root.padding
         radius: root.opaque ? 0 : 18
         color: root.dark ? Qt.rgba(22 / 255, 28 / 255, 34 / 255, root.opaque ? 1 : 0.78)
                          : Qt.rgba(1, 1, 1, root.opaque ? 1 : 0.78)
@@ -27,9 +51,9 @@ Item {
     }
     Item {
         id: inner
-        x: 12
-        y: 12
-        width: parent.width - 24
+        x: root.shadowMargin + root.padding
+        y: root.shadowMargin + root.padding
+        width: root.cardWidth - 2 * root.padding
         height: childrenRect.height
     }
 }

@@ -1,20 +1,26 @@
 import QtQuick
 import Brenvix
 
-// The frame of a dictation card: a card that tells its view when the pointer is over it, and runs its countdown bar
-// along the bottom edge (full while the pointer is over the card, shrinking
-// to its middle while the time runs out).
-//   DictationCardFrame { card: <a card view>; cardWidth: 340; <content> }
+// The frame of a dictation card: the floating card chrome, `cardWidth`
+// wide, that tells its view when the pointer is over it and runs its
+// countdown bar along the bottom edge (full while the pointer is over the
+// card, shrinking to its middle while the time runs out).
+//   DictationCardFrame { card: <a card view>; cardWidth: 340; dark: ...; opaque: ...; <content> }
 Item {
     id: root
     required property var card
     property real cardWidth: 340
+    property alias dark: chrome.dark
+    property alias opaque: chrome.opaque
+    // The words' colours on the card's tint.
+    readonly property color ink: chrome.ink
+    readonly property color soft: Qt.rgba(ink.r, ink.g, ink.b, 0.7)
     default property alias content: body.data
 
     property real remaining: 1
 
-    implicitWidth: cardWidth + 32
-    implicitHeight: frame.height + 16
+    implicitWidth: chrome.implicitWidth
+    implicitHeight: chrome.implicitHeight
 
     function restart() {
         drain.stop()
@@ -34,37 +40,56 @@ Item {
     NumberAnimation { id: drain; target: root; property: "remaining"; to: 0; duration: root.card.countdownMs }
     NumberAnimation { id: refill; target: root; property: "remaining"; to: 1; duration: 250; easing.type: Easing.OutCubic }
 
-    Rectangle {
-        id: frame
-        x: 16
-        y: 4
-        width: root.cardWidth
-        height: body.childrenRect.height + 36
-        radius: 18
-        color: Paper.card
-        border.color: Paper.rule
-        border.width: 1
+    // It comes on screen 10 higher and clear, and moves into place once its
+    // first frame is drawn: the card's spring, or a quick ease under
+    // reduced motion.
+    Connections {
+        target: root.card.arrived ? null : root.Window.window
+        function onFrameSwapped() { Qt.callLater(root.card.appeared) }
+    }
+    readonly property int arrivalMs: Appearance.reduceMotion ? 150 : 475
+    readonly property int arrivalEasing: Appearance.reduceMotion ? Easing.InOutQuad : Easing.OutCubic
 
-        HoverHandler {
-            onHoveredChanged: root.card.setHovering(hovered)
+    Item {
+        id: moving
+        width: chrome.implicitWidth
+        height: chrome.implicitHeight
+        opacity: root.card.arrived ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: root.arrivalMs; easing.type: root.arrivalEasing } }
+        transform: Translate {
+            y: root.card.arrived ? 0 : -10
+            Behavior on y { NumberAnimation { duration: root.arrivalMs; easing.type: root.arrivalEasing } }
+        }
+
+        CardChrome {
+            id: chrome
+            cardWidth: root.cardWidth
+            padding: 18
+
+            Item {
+                id: body
+                width: parent.width
+                height: childrenRect.height
+            }
         }
 
         Item {
-            id: body
-            x: 18
-            y: 18
-            width: parent.width - 36
-            height: childrenRect.height
+            x: chrome.card.x
+            y: chrome.card.y
+            width: chrome.card.width
+            height: chrome.card.height
+            HoverHandler {
+                onHoveredChanged: root.card.setHovering(hovered)
+            }
         }
 
         Rectangle {
-            anchors.horizontalCenter: parent.horizontalCenter
-            anchors.bottom: parent.bottom
-            anchors.bottomMargin: 6
-            width: (parent.width - 36) * root.remaining
+            x: chrome.card.x + (chrome.card.width - width) / 2
+            y: chrome.card.y + chrome.card.height - 6 - height
+            width: (chrome.card.width - 36) * root.remaining
             height: 2
             radius: 1
-            color: Paper.ink
+            color: root.ink
             opacity: 0.35
         }
     }

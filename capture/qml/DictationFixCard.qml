@@ -28,7 +28,7 @@ DictationCardFrame {
             textFormat: Text.PlainText
             elide: Text.ElideMiddle
             maximumLineCount: 1
-            color: Paper.inkSoft
+            color: root.soft
             font.pointSize: 15 * Theme.pointScale
             font.strikeout: true
         }
@@ -38,7 +38,7 @@ DictationCardFrame {
             visible: root.card.hasWord
             text: "\u2192"
             textFormat: Text.PlainText
-            color: Paper.inkSoft
+            color: root.soft
             font.pointSize: 12 * Theme.pointScale
             font.weight: Font.DemiBold
         }
@@ -52,7 +52,7 @@ DictationCardFrame {
             textFormat: Text.PlainText
             elide: Text.ElideMiddle
             maximumLineCount: 1
-            color: Paper.ink
+            color: root.ink
             font.pointSize: 15 * Theme.pointScale
             font.weight: Font.DemiBold
         }
@@ -83,7 +83,7 @@ DictationCardFrame {
                 text: root.card.header
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                color: Paper.inkSoft
+                color: root.soft
                 font.pointSize: 12 * Theme.pointScale
                 font.weight: Font.DemiBold
             }
@@ -92,7 +92,7 @@ DictationCardFrame {
                 anchors.right: parent.right
                 text: "\u2715"
                 textFormat: Text.PlainText
-                color: Paper.inkSoft
+                color: root.soft
                 font.pointSize: 12 * Theme.pointScale
                 Accessible.role: Accessible.Button
                 Accessible.name: root.card.closeLabel
@@ -119,8 +119,8 @@ DictationCardFrame {
                 width: undoText.implicitWidth + 24
                 height: 26
                 radius: height / 2
-                color: Qt.rgba(Paper.ink.r, Paper.ink.g, Paper.ink.b, 0.08)
-                border.color: Paper.rule
+                color: Qt.rgba(root.ink.r, root.ink.g, root.ink.b, 0.08)
+                border.color: Qt.rgba(root.ink.r, root.ink.g, root.ink.b, 0.18)
                 border.width: 1
                 Accessible.role: Accessible.Button
                 Accessible.name: root.card.undoLabel
@@ -129,7 +129,7 @@ DictationCardFrame {
                     anchors.centerIn: parent
                     text: root.card.undoLabel
                     textFormat: Text.PlainText
-                    color: Paper.ink
+                    color: root.ink
                     font.pointSize: 12.5 * Theme.pointScale
                     font.weight: Font.DemiBold
                 }

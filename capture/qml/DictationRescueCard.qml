@@ -21,7 +21,7 @@ DictationCardFrame {
                 text: root.card.title
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                color: Paper.inkSoft
+                color: root.soft
                 font.pointSize: 12 * Theme.pointScale
                 font.weight: Font.DemiBold
             }
@@ -30,7 +30,7 @@ DictationCardFrame {
                 anchors.right: parent.right
                 text: "\u2715"
                 textFormat: Text.PlainText
-                color: Paper.inkSoft
+                color: root.soft
                 font.pointSize: 12 * Theme.pointScale
                 Accessible.role: Accessible.Button
                 Accessible.name: root.card.closeLabel
@@ -49,7 +49,7 @@ DictationCardFrame {
             readOnly: true
             selectByMouse: true
             wrapMode: TextEdit.Wrap
-            color: Paper.ink
+            color: root.ink
             font.pointSize: 13 * Theme.pointScale
         }
 
@@ -59,7 +59,7 @@ DictationCardFrame {
                 width: copyText.implicitWidth + 20
                 height: copyText.implicitHeight + 10
                 radius: height / 2
-                color: Qt.rgba(Paper.ink.r, Paper.ink.g, Paper.ink.b, 0.12)
+                color: Qt.rgba(root.ink.r, root.ink.g, root.ink.b, 0.12)
                 Accessible.role: Accessible.Button
                 Accessible.name: root.card.copyLabel
                 Text {
@@ -67,7 +67,7 @@ DictationCardFrame {
                     anchors.centerIn: parent
                     text: (root.card.copiedAgain ? "\u2713 " : "") + root.card.copyLabel
                     textFormat: Text.PlainText
-                    color: Paper.ink
+                    color: root.ink
                     font.pointSize: 12 * Theme.pointScale
                     font.weight: Font.DemiBold
                 }
@@ -80,7 +80,7 @@ DictationCardFrame {
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.card.hint
                 textFormat: Text.PlainText
-                color: Paper.inkSoft
+                color: root.soft
                 font.pointSize: 12 * Theme.pointScale
             }
         }

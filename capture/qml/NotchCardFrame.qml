@@ -3,7 +3,10 @@ import Brenvix
 
 // A card at the notch: a black body that starts as the notch and opens into
 // a card below it, an accessory on each side of the notch, the content
-// under it while open and the countdown ring along its edge.
+// under it while open and the countdown ring along its edge. Its width,
+// corners, height and the content move together as the card arrives,
+// settles or leaves (a drawn notch grows down from the screen's edge); with
+// reduced motion in a quick ease, the content fading without moving.
 //   NotchCardFrame { frame: <NotchFrame>; leftAccessory: [...]; rightAccessory: [...]; <content> }
 Item {
     id: root
@@ -13,48 +16,84 @@ Item {
     property alias leftAccessory: leftSlot.data
     property alias rightAccessory: rightSlot.data
     default property alias content: body.data
+    readonly property bool reduceMotion: Appearance.reduceMotion
+    readonly property int motionMs: frame.motionMs(reduceMotion)
+
+    readonly property int motionEasing: reduceMotion ? Easing.InOutQuad : Easing.OutCubic
+    // It moves once it has been drawn: what it shows in its first frame is
+    // drawn as it stands.
+    property bool live: false
+    Connections {
+        target: root.live ? null : root.Window.window
+        function onFrameSwapped() { root.live = true }
+    }
 
     implicitWidth: frame.frameWidth
     implicitHeight: frame.notchHeight + (frame.contentShown ? body.height + frame.shoulder : 0)
     width: implicitWidth
     height: implicitHeight
-    clip: true
-    transform: Scale { origin.y: 0; yScale: root.frame.verticalScale }
-
-    NotchShape {
-        id: shape
-        anchors.fill: parent
-        radius: root.frame.radius
-        shoulder: root.frame.shoulder
-        countdown: root.frame.contentShown ? root.countdown : -1
+    transform: Scale {
+        origin.y: 0
+        yScale: root.frame.verticalScale
+        Behavior on yScale { enabled: root.live; NumberAnimation { duration: root.motionMs; easing.type: root.motionEasing } }
     }
 
-    Row {
-        anchors.horizontalCenter: parent.horizontalCenter
-        height: root.frame.notchHeight
-        opacity: root.frame.arrived ? 1 : 0
-        Item {
-            id: leftSlot
-            width: root.frame.accessoryWidth
-            height: parent.height
-        }
-        Item {
-            width: root.frame.notchWidth
-            height: parent.height
-        }
-        Item {
-            id: rightSlot
-            width: root.frame.accessoryWidth
-            height: parent.height
-        }
-    }
-
+    // The body moves inside the frame's own size (which a card may animate
+    // too), centred under the notch.
     Item {
-        id: body
-        visible: root.frame.contentShown
-        x: root.frame.shoulder
-        y: root.frame.notchHeight
-        width: root.frame.openWidth
-        height: childrenRect.height
+        id: box
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: root.frame.frameWidth
+        height: root.implicitHeight
+        Behavior on width { enabled: root.live; NumberAnimation { duration: root.motionMs; easing.type: root.motionEasing } }
+        Behavior on height { enabled: root.live; NumberAnimation { duration: root.motionMs; easing.type: root.motionEasing } }
+        clip: true
+
+        NotchShape {
+            id: shape
+            anchors.fill: parent
+            radius: root.frame.radius
+            Behavior on radius { enabled: root.live; NumberAnimation { duration: root.motionMs; easing.type: root.motionEasing } }
+            shoulder: root.frame.shoulder
+            countdown: root.frame.contentShown ? root.countdown : -1
+        }
+
+        Row {
+            anchors.horizontalCenter: parent.horizontalCenter
+            height: root.frame.notchHeight
+            opacity: root.frame.arrived ? 1 : 0
+            Behavior on opacity { enabled: root.live; NumberAnimation { duration: root.motionMs; easing.type: root.motionEasing } }
+            Item {
+                id: leftSlot
+                width: root.frame.accessoryWidth
+                height: parent.height
+            }
+            Item {
+                width: root.frame.notchWidth
+                height: parent.height
+            }
+            Item {
+                id: rightSlot
+                width: root.frame.accessoryWidth
+                height: parent.height
+            }
+        }
+
+        Item {
+            id: body
+            x: (box.width - width) / 2
+            y: root.frame.notchHeight
+            width: root.frame.openWidth
+            height: childrenRect.height
+            // It comes down from under the notch as it fades in, and goes
+            // back up as it fades out; with reduced motion it only fades.
+            opacity: root.frame.contentShown ? 1 : 0
+            visible: opacity > 0
+            Behavior on opacity { enabled: root.live; NumberAnimation { duration: root.motionMs; easing.type: root.motionEasing } }
+            transform: Translate {
+                y: root.frame.contentShown || root.reduceMotion ? 0 : -12
+                Behavior on y { enabled: root.live; NumberAnimation { duration: root.motionMs; easing.type: root.motionEasing } }
+            }
+        }
     }
 }

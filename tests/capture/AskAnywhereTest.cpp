@@ -3,6 +3,8 @@
 // the release, the outcomes, and late answers of an earlier session.
 
 #include "capture/AskAnywhere.h"
+#include "capture/AskAnywhereView.h"
+#include "capture/NotchShapeItem.h"
 #include "capture/WhereYouAreLines.h"
 
 #include "model/AppModel.h"
@@ -308,32 +310,45 @@ TEST(AskAnywhereReading, CommandOpeningsAndNamedPeople) {
 namespace brx::ask_anywhere_view_test {
 namespace {
 
-// The panel drawn offscreen while listening, with a sentence and with a
-// person's card: no QML warning.
+// The ask's card drawn offscreen, floating and at a drawn notch, while
+// listening, with a sentence and with a person's card: no QML warning, and
+// the card grows with what it shows.
 TEST(AskAnywherePanelView, EachShowingDrawsWithoutAWarning) {
-    AskAnywhere ask;
-    test::QmlWindow shown(R"(import QtQuick
+    for (const bool atNotch : {false, true}) {
+        AskAnywhere ask;
+        windows::NotchFrame notch;
+        std::unique_ptr<windows::AskAnywhereView> view(windows::makeAskAnywhereView(
+            ask, atNotch ? &notch : nullptr, false, [](const Person&) {}, nullptr));
+        test::QmlWindow shown(R"(import QtQuick
 import Brenvix
 Window {
     id: root
-    property var ask
-    width: 440; height: 180; visible: true
-    AskAnywherePanel { anchors.fill: parent; ask: root.ask }
+    required property var view
+    width: 420; height: 320; visible: true
+    AskAnywhereCard { objectName: "card"; view: root.view }
 })",
-                           {{QStringLiteral("ask"), QVariant::fromValue(static_cast<QObject*>(&ask))}});
-    ASSERT_TRUE(shown.window) << shown.error;
-    ask.setHeard(QStringLiteral("what's going on"));
-    QCoreApplication::processEvents();
-    ask.setShowing({AskAnywhere::Showing::Case::said, QStringLiteral("Added: you owe Ana")});
-    QCoreApplication::processEvents();
-    AskAnywhere::Showing card{AskAnywhere::Showing::Case::person};
-    card.person = Person{};
-    card.person->name = QStringLiteral("Ana Lima");
-    card.items = {QStringLiteral("The budget numbers")};
-    ask.setShowing(card);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(ask.personName(), QStringLiteral("Ana Lima"));
-    EXPECT_TRUE(shown.warnings.isEmpty()) << shown.warnings.join(u'\n').toStdString();
+                               {{QStringLiteral("view"), QVariant::fromValue(static_cast<QObject*>(view.get()))}});
+        ASSERT_TRUE(shown.window) << shown.error;
+        auto* card = shown.window->findChild<QQuickItem*>(QStringLiteral("card"));
+        ASSERT_TRUE(card);
+        ask.setHeard(QStringLiteral("what's going on"));
+        QTest::qWait(20);
+        const double listening = card->implicitHeight();
+        ask.setShowing({AskAnywhere::Showing::Case::said,
+                        QStringLiteral("Heard \u201Cthe budget numbers for the third quarter\u201D. Try someone's "
+                                       "name, or \u201Cremind me to\u2026\u201D.")});
+        QTest::qWait(20);
+        EXPECT_GT(card->implicitHeight(), listening) << atNotch;
+        AskAnywhere::Showing named{AskAnywhere::Showing::Case::person};
+        named.person = Person{QStringLiteral("Ana Lima"), QStringLiteral("ana@lima.example"), std::nullopt};
+        named.entry = windows::MeetingBrief::Entry{*named.person, {}, std::nullopt};
+        named.notes = {QStringLiteral("Ship the beta to five partners")};
+        ask.setShowing(named);
+        QTest::qWait(20);
+        EXPECT_EQ(view->personButton(), QStringLiteral("Everything with Ana"));
+        EXPECT_GT(card->implicitWidth(), 0) << atNotch;
+        EXPECT_TRUE(shown.warnings.isEmpty()) << shown.warnings.join(u'\n').toStdString();
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "capture/AskAnywherePanel.h"
 #include "capture/DictationCards.h"
+#include "capture/NotchShapeItem.h"
+#include "capture/WhereYouAre.h"
 #include "speech/DictationFixes.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/QmlWindow.h"
@@ -25,6 +27,10 @@ TEST(DictationPill, TheLineFollowsTheDictation) {
         int bars;
         bool showsHint;
         const char* caption;
+        // Hanging from a notch this wide: the open body is 56 wider (24
+        // while writing) and the line 28 narrower than that.
+        std::optional<double> notch = std::nullopt;
+        double openWidth = 0;
     } rows[] = {
         {"listening", {}, false, VoiceWaveMode::live, 88, 18, false, nullptr},
         {"hands-free, long hint", {{}, true, false}, false, VoiceWaveMode::live, 214, 18, true, nullptr},
@@ -36,9 +42,17 @@ TEST(DictationPill, TheLineFollowsTheDictation) {
         {"said", {speech::DictationShowing::said("No microphone")}, false, VoiceWaveMode::live, std::nullopt, 18,
          false, "No microphone"},
         {"copied", {{Kind::copied, {}}, false, false}, false, VoiceWaveMode::live, std::nullopt, 18, false, "Copied"},
+        {"drawn notch", {}, false, VoiceWaveMode::live, 148, 30, false, nullptr, 120, 176},
+        {"drawn notch, writing", {{Kind::writing, {}}, false, false}, false, VoiceWaveMode::working, 116, 23, false,
+         nullptr, 120, 144},
+        {"drawn notch, long hint", {{}, true, false}, false, VoiceWaveMode::live, 148, 5, true, nullptr, 120, 176},
+        {"drawn notch, key cap", {{}, true, false}, true, VoiceWaveMode::live, 148, 19, true, nullptr, 120, 176},
+        {"drawn notch, a message keeps the width", {speech::DictationShowing::said("No microphone")}, false,
+         VoiceWaveMode::live, 148, 30, false, "No microphone", 120, 176},
     };
     for (const Row& row : rows) {
-        const PillLine line = pillLine(row.state, row.hintShort);
+        const PillLine line = pillLine(row.state, row.hintShort, row.notch);
+        EXPECT_EQ(line.openWidth, row.openWidth) << row.name;
         EXPECT_EQ(line.mode, row.mode) << row.name;
         EXPECT_EQ(line.width, row.width) << row.name;
         EXPECT_EQ(line.bars, row.bars) << row.name;
@@ -227,10 +241,138 @@ TEST(TopPanel, EachCardDrawsWithoutAWarning) {
     QCoreApplication::processEvents();
     panel.showDictationFix(QStringLiteral("Voice typing")); // nothing offered: the label and Undo only
     QCoreApplication::processEvents();
-    EXPECT_EQ(panel.window()->width(), int(DictationFixView::kLeastWidth) + 32);
     panel.hide();
     QCoreApplication::processEvents();
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
+}
+
+// Each card's window takes the card's own size: the floating pill 380 × 150
+// for good, the rescue card 340 wide and the fix card as wide as its words
+// need (340 to 620), each with its shadow's margin round it; the floating
+// pill draws no window shadow.
+TEST(TopPanel, EachCardTakesItsOwnSize) {
+    QStringList warnings;
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& list) {
+        for (const QQmlError& e : list) warnings << e.toString();
+    });
+    test::FakeClock clock;
+    AskAnywhere ask;
+    speech::PlainDictationPanel plain;
+    speech::DictationFixes fixes(clock, plain);
+    AskAnywherePanel panel(ask, [&]() -> speech::DictationFixes& { return fixes; }, clock, &engine);
+    const int margin = int(2 * AskAnywherePanel::kShadowMargin);
+    struct Case {
+        const char* what;
+        std::function<void()> show;
+        int width;
+        std::optional<int> height;
+    };
+    const std::vector<Case> cases{
+        {"floating pill", [&] { panel.showDictationPill(QStringLiteral("Voice typing")); }, 380, 150},
+        {"rescue card",
+         [&] { panel.showDictationRescue(QStringLiteral("Voice typing"), QStringLiteral("see you at ten"), false); },
+         340 + margin, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        c.show();
+        for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+        ASSERT_TRUE(panel.window()) << c.what;
+        EXPECT_EQ(panel.window()->width(), c.width) << c.what;
+        if (c.height) {
+            EXPECT_EQ(panel.window()->height(), *c.height) << c.what;
+        } else {
+            EXPECT_GT(panel.window()->height(), margin + 40) << c.what;
+        }
+    }
+    // The rescue card moves into place once it is on screen.
+    ASSERT_TRUE(panel.rescue());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel.rescue()->arrived(); }, 3000));
+    panel.hide();
+
+    // The fix card, floating, as wide as its words need.
+    struct Fix {
+        const char* heard;
+        const char* write;
+        int width;
+    };
+    const Fix fixesShown[] = {
+        {"cooper", "Kubernetes", 340},
+        {"the quarterly planning offsite with the whole leadership team",
+         "The Quarterly Planning Offsite With The Whole Leadership Team", 620},
+    };
+    for (const Fix& f : fixesShown) {
+        const DictationWord word{QString::fromUtf8(f.heard), QString::fromUtf8(f.write), std::nullopt};
+        DictationFixView view(clock, {[word] { return std::optional<DictationWord>(word); }, [] {}, [] {}},
+                              [] { return true; });
+        test::QmlWindow shown(R"(import QtQuick
+import Brenvix
+Window {
+    id: root
+    required property var card
+    width: 700; height: 200; visible: true
+    DictationFixCard { objectName: "fix"; card: root.card }
+})",
+                               {{QStringLiteral("card"), QVariant::fromValue(static_cast<QObject*>(&view))}});
+        ASSERT_TRUE(shown.window) << shown.error;
+        QCoreApplication::processEvents();
+        auto* card = shown.window->findChild<QQuickItem*>(QStringLiteral("fix"));
+        ASSERT_TRUE(card);
+        EXPECT_EQ(view.cardWidth(), f.width) << f.heard;
+        EXPECT_EQ(card->implicitWidth(), f.width + margin) << f.heard;
+        EXPECT_TRUE(shown.warnings.isEmpty()) << shown.warnings.join(u'\n').toStdString();
+    }
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
+}
+
+// With no camera notch, the pill hangs from one it draws, 120 wide and as
+// high as the top bar (24 at least): the window starts 140 wide at the top
+// edge, centred, and grows to the open pill once it arrives; other cards
+// float.
+TEST(TopPanel, ThePillHangsFromADrawnNotch) {
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    test::FakeClock clock;
+    AskAnywhere ask;
+    speech::PlainDictationPanel plain;
+    speech::DictationFixes fixes(clock, plain);
+    AskAnywherePanel panel(ask, [&]() -> speech::DictationFixes& { return fixes; }, clock, &engine);
+    windows::WhereYouArePanel& shared = windows::WhereYouArePanel::shared();
+    shared.setWindow(&panel);
+    shared.setClock(&clock);
+    const std::optional<windows::PanelScreen> screen = panel.screen();
+    ASSERT_TRUE(screen);
+    const double bar = std::max(24.0, screen->visible.top() - screen->frame.top());
+
+    panel.showDictationPill(QStringLiteral("Voice typing"));
+    ASSERT_EQ(shared.notch(), (windows::PanelNotch{120, bar, true}));
+    EXPECT_TRUE(panel.window()->flags().testFlag(Qt::BypassWindowManagerHint));
+    ASSERT_TRUE(panel.pill().notch());
+    // The notch opens once the pill is on screen.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel.pill().notch()->property("arrived").toBool(); }, 3000));
+    for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+    const QRect frame = panel.window()->geometry();
+    EXPECT_EQ(frame.top(), int(screen->frame.top()));
+    EXPECT_EQ(frame.width(), 120 + 56 + 20);
+    EXPECT_EQ(frame.x() + frame.width() / 2, int(screen->frame.center().x()));
+    EXPECT_GT(frame.height(), bar);
+
+    panel.showDictationRescue(QStringLiteral("Voice typing"), QStringLiteral("see you"), false);
+    EXPECT_EQ(shared.notch(), std::nullopt);
+    EXPECT_FALSE(panel.window()->flags().testFlag(Qt::BypassWindowManagerHint));
+
+    // Under reduced motion the pill goes at once, without its exit.
+    panel.reducesMotion = [] { return true; };
+    panel.showDictationPill(QStringLiteral("Voice typing"));
+    const int pill = panel.cardID();
+    panel.dismissCard(pill);
+    EXPECT_FALSE(panel.isUp());
+    EXPECT_EQ(panel.cardIsLeaving(pill), std::nullopt);
+
+    shared.hide();
+    shared.setWindow(nullptr);
+    shared.setClock(nullptr);
 }
 
 } // namespace

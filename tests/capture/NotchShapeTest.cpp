@@ -2,6 +2,7 @@
 // for the card's arrival and settling.
 
 #include "capture/NotchShape.h"
+#include "capture/NotchShapeItem.h"
 
 #include <QPolygonF>
 #include <cmath>
@@ -96,6 +97,29 @@ TEST(NotchShape, BodyIsTheNotchUntilArrivedThenTheSettledBandOrTheOpenCard) {
         EXPECT_EQ(size.radius, c.radius) << c.arrived << c.settled;
         EXPECT_EQ(size.frameWidth(), c.width + 20);
     }
+}
+
+// A drawn notch has no height until its card arrives, then grows down from
+// the top edge; a camera notch shows at once. The body moves with the
+// card's spring, the pill's quicker one, or the quick ease of reduced
+// motion.
+TEST(NotchShape, ADrawnNotchGrowsDownAsItsCardArrives) {
+    struct Case {
+        bool drawn, arrived;
+        double scale;
+    };
+    for (const Case& c : {Case{true, false, 0}, Case{true, true, 1}, Case{false, false, 1}, Case{false, true, 1}}) {
+        NotchFrame frame;
+        frame.setProperty("drawn", c.drawn);
+        frame.setProperty("arrived", c.arrived);
+        EXPECT_EQ(frame.verticalScale(), c.scale) << c.drawn << c.arrived;
+    }
+    NotchFrame card;
+    EXPECT_EQ(card.motionMs(false), 475);
+    EXPECT_EQ(card.motionMs(true), 150);
+    card.setProperty("response", 0.3);
+    EXPECT_EQ(card.motionMs(false), 375);
+    EXPECT_EQ(card.motionMs(true), 150);
 }
 
 } // namespace

@@ -50,6 +50,10 @@ TEST(PanelPlacement, EachKindOfCardStartsAtItsSizeAndPlace) {
         const QSizeF size = WhereYouArePanel::firstSize(c.notch, c.pill);
         EXPECT_EQ(size, c.size) << c.what;
         EXPECT_EQ(WhereYouArePanel::origin(kScreen, size, c.notch, c.pill), c.at) << c.what;
+        // A shadow's margin moves only the floating card's window, so that
+        // the card inside keeps its place.
+        const QPointF shadowed = WhereYouArePanel::origin(kScreen, size, c.notch, c.pill, 14);
+        EXPECT_EQ(shadowed, !c.notch && !c.pill ? c.at + QPointF(14, -14) : c.at) << c.what;
     }
 }
 
@@ -229,9 +233,13 @@ TEST(PanelWindowOnScreen, AHundredShowsLeaveOneWindowDrawingTheCard) {
     EXPECT_EQ(shown->rows().size(), 2);
     const QRect frame = window.window()->geometry();
     const QRect free = window.window()->screen()->availableGeometry();
-    EXPECT_EQ(frame.width(), 340);
-    EXPECT_EQ(frame.right() + 1, free.right() + 1 - 14);
-    EXPECT_EQ(frame.top(), free.top() + 12);
+    // The card's shadow lies in a margin round it; the card itself sits 14
+    // from the right and 12 under the bar.
+    const int margin = int(window.shadowMargin());
+    EXPECT_EQ(margin, int(capture::AskAnywherePanel::kShadowMargin));
+    EXPECT_EQ(frame.width(), 340 + 2 * margin);
+    EXPECT_EQ(frame.right() + 1 - margin, free.right() + 1 - 14);
+    EXPECT_EQ(frame.top() + margin, free.top() + 12);
     EXPECT_NE(frame.height(), 200); // the card's own height, not the first guess
 
     panel.hide();
