@@ -207,7 +207,9 @@ class MainWindowState : public QObject {
     Q_PROPERTY(brx::windows::SimpleWindowModel* simpleWindow READ simpleWindow NOTIFY changed)
 
   public:
-    explicit MainWindowState(AppModel& model, QObject* parent = nullptr);
+    // `width`: the window's width as it is made, so that the state is laid
+    // out once for it rather than for no width and again when it is known.
+    explicit MainWindowState(AppModel& model, QObject* parent = nullptr, double width = 0);
     ~MainWindowState() override;
 
     double width() const { return width_; }
