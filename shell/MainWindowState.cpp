@@ -58,7 +58,7 @@ void handOverListKey(AppModel& model, const ListKey& key, bool holdsSend, const 
     itemPanelCardKey(model, key, *item, askLater);
 }
 
-MainWindowState::MainWindowState(AppModel& model, QObject* parent, double width)
+MainWindowState::MainWindowState(AppModel& model, QObject* parent)
     : QObject(parent), model_(model), signInPrompt_(new SignInHandoffPrompt(model, this)),
       itemBody_(new ItemPanelModel(model, this)), listPanel_(new PanelViewModel(model, true, this)),
       doneForToday_(new day::DoneForTodayView(model, this)), survey_(new windows::SurveyHostView(model, this)),
@@ -90,7 +90,6 @@ MainWindowState::MainWindowState(AppModel& model, QObject* parent, double width)
         itemBody_->body().setChosen(true);
         list::focusLoop(model_, id);
     });
-    width_ = width;
     recompute();
 }
 

@@ -207,9 +207,7 @@ class MainWindowState : public QObject {
     Q_PROPERTY(brx::windows::SimpleWindowModel* simpleWindow READ simpleWindow NOTIFY changed)
 
   public:
-    // `width`: the window's width as it is made, so that the state is laid
-    // out once for it rather than for no width and again when it is known.
-    explicit MainWindowState(AppModel& model, QObject* parent = nullptr, double width = 0);
+    explicit MainWindowState(AppModel& model, QObject* parent = nullptr);
     ~MainWindowState() override;
 
     double width() const { return width_; }

@@ -311,16 +311,8 @@ QQuickWindow* WindowRegistry::make(const QString& id) {
     // The window's state is made while its view may still be loading ahead
     // on the engine's thread; the view is waited for only once it is needed.
     QVariantMap properties{{QStringLiteral("scene"), QVariant::fromValue(scene->second)}};
-    if (id == QLatin1String(kMainWindow)) {
-        // The window is made at its size, and its state laid out for that
-        // width: its items are made once, for the layout they keep.
-        const int width = scene->second->defaultWidth();
-        properties[QStringLiteral("view")] = QVariant::fromValue(new MainWindowState(model_, this, width));
-        if (width > 0) {
-            properties[QStringLiteral("width")] = width;
-            properties[QStringLiteral("height")] = scene->second->defaultHeight();
-        }
-    }
+    if (id == QLatin1String(kMainWindow))
+        properties[QStringLiteral("view")] = QVariant::fromValue(new MainWindowState(model_, this));
     windows::OnboardingFlow* flow = nullptr;
     windows::SimpleOnboardingFlow* simpleFlow = nullptr;
     const Preferences& prefs = model_.core().prefs();
