@@ -43,19 +43,27 @@ static inline bool sameBytes(const char* a, const char* b, std::size_t n) {
     return std::memcmp(a, b, n) == 0;
 }
 
-int KeyIndex::find(QByteArrayView key, int hint) const {
-    auto same = [&](int i) {
-        return names_[i].second == key.size() && sameBytes(names_[i].first, key.data(), std::size_t(key.size()));
-    };
-    if (hint >= 0 && hint < int(names_.size()) && same(hint))
-        return hint;
-    std::size_t s = keyHash(key.data(), key.size()) & mask_;
-    while (slots_[s] >= 0) {
-        if (same(slots_[s]))
-            return slots_[s];
-        s = (s + 1) & mask_;
+// The table's probe for a key that is not the expected one: kept out of
+// find() so that the usual case, the expected key, saves no registers.
+[[gnu::noinline]] static int probe(const std::vector<std::pair<const char*, qsizetype>>& names,
+                                   const std::vector<int>& table, std::size_t mask, QByteArrayView key) {
+    std::size_t s = keyHash(key.data(), key.size()) & mask;
+    while (table[s] >= 0) {
+        const auto& name = names[std::size_t(table[s])];
+        if (name.second == key.size() && sameBytes(name.first, key.data(), std::size_t(key.size())))
+            return table[s];
+        s = (s + 1) & mask;
     }
     return -1;
+}
+
+int KeyIndex::find(QByteArrayView key, int hint) const {
+    if (hint >= 0 && std::size_t(hint) < names_.size()) {
+        const auto& name = names_[std::size_t(hint)];
+        if (name.second == key.size() && sameBytes(name.first, key.data(), std::size_t(key.size())))
+            return hint;
+    }
+    return probe(names_, slots_, mask_, key);
 }
 
 bool readDateInterval(JsonReader& r, DateInterval& v, DecodeContext& c) {

@@ -89,6 +89,19 @@ bool JsonReader::nextMember(QByteArrayView& raw, QString& decoded, bool& escaped
         ++p_;
         skipSpace();
     }
+    // The usual member, as the writer writes it: a plain ASCII name right
+    // before its ':'.
+    if (p_ < end_ && *p_ == '"') {
+        const char* start = p_ + 1;
+        const char* stop = plainRunEnd(start, end_);
+        if (end_ - stop >= 2 && stop[0] == '"' && stop[1] == ':') {
+            raw = QByteArrayView(start, stop - start);
+            escaped = false;
+            p_ = stop + 2;
+            first_ = false;
+            return true;
+        }
+    }
     if (!memberName(&raw, &decoded, &escaped, ctx))
         return false;
     first_ = false;
@@ -423,7 +436,52 @@ bool JsonReader::readText(QByteArrayView& raw, QString& decoded, bool& escaped, 
     return scanString(&raw, &decoded, &escaped, ctx);
 }
 
+// The usual number, as the writer writes it: no exponent and at most 19
+// digits, so that the mantissa holds every digit as read. Gives false, having
+// set nothing, for any other text (read then digit by digit).
+static bool scanShortNumber(const char* p, const char* end, JsonReader::Number& n) {
+    auto isDigit = [](char c) { return unsigned(c - '0') < 10; };
+    const char* q = p;
+    const bool negative = q < end && *q == '-';
+    if (negative)
+        ++q;
+    if (q >= end)
+        return false;
+    std::uint64_t m = 0;
+    qsizetype digits = 0;
+    if (*q == '0') {
+        ++q;
+    } else if (isDigit(*q)) {
+        const char* run = q;
+        while (q < end && isDigit(*q))
+            m = m * 10 + unsigned(*q++ - '0');
+        digits = q - run;
+    } else {
+        return false;
+    }
+    bool integral = true;
+    int exponent = 0;
+    if (q < end && *q == '.') {
+        integral = false;
+        const char* run = ++q;
+        while (q < end && isDigit(*q))
+            m = m * 10 + unsigned(*q++ - '0');
+        if (q == run)
+            return false;
+        digits += q - run;
+        exponent = -int(q - run);
+    }
+    if (digits > 19 || (q < end && (*q == 'e' || *q == 'E')))
+        return false;
+    n = {p, q, integral, negative, true, m, exponent};
+    return true;
+}
+
 bool JsonReader::scanNumber(Number& n, DecodeContext& ctx) {
+    if (scanShortNumber(p_, end_, n)) {
+        p_ = n.stop;
+        return true;
+    }
     n.start = p_;
     const char* q = p_;
     n.integral = true;

@@ -1,6 +1,8 @@
 #include "foundation/CodecImpl.h"
 
 #include <QUrl>
+#include <cstring>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace brx {
@@ -90,6 +92,36 @@ TEST(Codec, DecodingErrorsNameTheKeyPath) {
         auto s = decodeJson<Sample>(QByteArray(c.json));
         ASSERT_FALSE(s) << c.json;
         EXPECT_EQ(s.error().message().toStdString(), c.error) << c.json;
+    }
+}
+
+// A record reads the same however its member names are written: as the
+// writer writes them, with white space around the ':', with an escape in the
+// name, out of field order, or right at the end of the text.
+TEST(Codec, MembersReadTheSameHoweverTheirNamesAreWritten) {
+    const char* texts[] = {
+        R"({"id":"a","colour":"red","rank":1.5,"count":-12,"list":[{"at":1767225600.123456}]})",
+        "{ \"id\" : \"a\" ,\n\t\"colour\"\r\n:\"red\", \"rank\" :1.5,\"count\": -12,"
+        "\"list\" : [ { \"at\" : 1767225600.123456 } ] }",
+        R"({"\u0069d":"a","col\u006fur":"red","rank":1.5,"count":-12,"li\u0073t":[{"\u0061t":1767225600.123456}]})",
+        R"({"list":[{"at":1767225600.123456}],"count":-12,"rank":1.5,"colour":"red","id":"a"})",
+    };
+    std::optional<Sample> first;
+    for (const char* text : texts) {
+        auto s = decodeJson<Sample>(QByteArrayView(text, qsizetype(std::strlen(text))));
+        ASSERT_TRUE(s) << text << ": " << s.error().message().toStdString();
+        if (!first) {
+            first = *s;
+            EXPECT_EQ(first->id, QStringLiteral("a"));
+            EXPECT_EQ(first->count, std::optional<qint64>(-12));
+            ASSERT_EQ(first->list.size(), 1u);
+            EXPECT_EQ(first->list[0].at.seconds, 1767225600.123456);
+        }
+        EXPECT_TRUE(*s == *first) << text;
+    }
+    // A name cut off by the end of the text, or without its ':', fails.
+    for (const char* text : {R"({"id)", R"({"id")", R"({"id" "a"})", R"({"id":"a","rank)"}) {
+        EXPECT_FALSE(decodeJson<Sample>(QByteArrayView(text, qsizetype(std::strlen(text))))) << text;
     }
 }
 

@@ -263,6 +263,7 @@ TEST(ActivityCodec, RoundTripsAndLeavesOutAbsentFields) {
     ASSERT_TRUE(back) << back.error().message().toStdString();
     EXPECT_EQ(*back, full);
     EXPECT_EQ(hashOf(*back), hashOf(full));
+    EXPECT_EQ(*encodeJson(*back), *text); // read and written back, byte for byte
 
     const auto bare = encodeJson(entry(Kind::prepped, {}, QStringLiteral("T")));
     ASSERT_TRUE(bare);
