@@ -213,19 +213,30 @@ TEST(TopPanel, NumbersItsCardsClearsItsFlagsAndLetsThePillLeaveFirst) {
     EXPECT_EQ(panel.cardIsLeaving(n + 4), std::nullopt);
 }
 
-// Every card of the panel drawn offscreen in the real window: no QML warning.
-TEST(TopPanel, EachCardDrawsWithoutAWarning) {
+// The panel in its real window on an engine of its own, with every QML
+// warning the engine reports kept.
+struct PanelRig {
     QStringList warnings;
     QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& list) {
-        for (const QQmlError& e : list) warnings << e.toString();
-    });
     test::FakeClock clock;
     AskAnywhere ask;
     speech::PlainDictationPanel plain;
-    speech::DictationFixes fixes(clock, plain);
-    AskAnywherePanel panel(ask, [&]() -> speech::DictationFixes& { return fixes; }, clock, &engine);
+    speech::DictationFixes fixes{clock, plain};
+    AskAnywherePanel panel{ask, [this]() -> speech::DictationFixes& { return fixes; }, clock, &engine};
+
+    PanelRig() {
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& list) {
+            for (const QQmlError& e : list) warnings << e.toString();
+        });
+    }
+};
+
+// Every card of the panel drawn offscreen in the real window: no QML warning.
+TEST(TopPanel, EachCardDrawsWithoutAWarning) {
+    PanelRig rig;
+    QStringList& warnings = rig.warnings;
+    AskAnywherePanel& panel = rig.panel;
 
     panel.show(QStringLiteral("Ask Brenvix"));
     ASSERT_TRUE(panel.window());
@@ -251,17 +262,10 @@ TEST(TopPanel, EachCardDrawsWithoutAWarning) {
 // need (340 to 620), each with its shadow's margin round it; the floating
 // pill draws no window shadow.
 TEST(TopPanel, EachCardTakesItsOwnSize) {
-    QStringList warnings;
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& list) {
-        for (const QQmlError& e : list) warnings << e.toString();
-    });
-    test::FakeClock clock;
-    AskAnywhere ask;
-    speech::PlainDictationPanel plain;
-    speech::DictationFixes fixes(clock, plain);
-    AskAnywherePanel panel(ask, [&]() -> speech::DictationFixes& { return fixes; }, clock, &engine);
+    PanelRig rig;
+    QStringList& warnings = rig.warnings;
+    test::FakeClock& clock = rig.clock;
+    AskAnywherePanel& panel = rig.panel;
     const int margin = int(2 * AskAnywherePanel::kShadowMargin);
     struct Case {
         const char* what;
