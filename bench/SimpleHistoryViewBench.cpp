@@ -4,6 +4,7 @@
 // thousand entries that match).
 // Run by hand: QT_QPA_PLATFORM=offscreen ./build/bench/bench_SimpleHistoryViewBench
 
+#include "bench/HistoryLog.h"
 #include "bench/ViewBench.h"
 #include "model/Activity.h"
 #include "model/ListState.h"
@@ -30,22 +31,7 @@ Window {
 struct HistoryWorld : bench::WindowBenchWorld {
     HistoryWorld() {
         const Timestamp now = model.core().exactNow;
-        const Activity::Kind kinds[] = {Activity::Kind::replied, Activity::Kind::markedDone, Activity::Kind::snoozed,
-                                        Activity::Kind::dismissed, Activity::Kind::closedOnItsOwn};
-        const char* titles[] = {"Budget review", "Hiring plan", "Launch checklist", "Quarterly numbers"};
-        std::vector<Activity> log;
-        for (int i = 0; i < 5000; ++i) {
-            Activity a;
-            a.id = QStringLiteral("a%1").arg(i);
-            a.at = now - 90.0 * 86400 * i / 5000;
-            a.kind = kinds[i % std::size(kinds)];
-            a.source = LoopSource::gmail;
-            a.counterpart = QStringLiteral("Person %1").arg(i % 60);
-            a.title = QString::fromLatin1(titles[i % std::size(titles)]) + QStringLiteral(" %1").arg(i);
-            a.text = QStringLiteral("Thanks, the numbers are attached.");
-            log.push_back(std::move(a));
-        }
-        model.list().setActivity(std::move(log));
+        model.list().setActivity(bench::historyLog(now, 5000));
         model.list().setHistoryOpen(true);
     }
 };

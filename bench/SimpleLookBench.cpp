@@ -2,6 +2,7 @@
 // 2 ms for all of them), and the history page's list over 5,000 entries of
 // the last 90 days, made afresh (opening History) and filtered again for a
 // keystroke in its search.
+#include "bench/HistoryLog.h"
 #include "bench/QtBenchMain.h"
 #include "list/SimpleActions.h"
 #include "model/AppModel.h"
@@ -55,22 +56,7 @@ struct HistoryLog {
     HistoryLog() {
         model.core().savingStopped = true;
         const Timestamp now = model.core().exactNow;
-        const Activity::Kind kinds[] = {Activity::Kind::replied, Activity::Kind::markedDone, Activity::Kind::snoozed,
-                                        Activity::Kind::dismissed, Activity::Kind::closedOnItsOwn};
-        const char* titles[] = {"Budget review", "Hiring plan", "Launch checklist", "Quarterly numbers"};
-        std::vector<Activity> log;
-        for (int i = 0; i < 5000; ++i) {
-            Activity a;
-            a.id = QStringLiteral("a%1").arg(i);
-            a.at = now - 90.0 * 86400 * i / 5000;
-            a.kind = kinds[i % std::size(kinds)];
-            a.source = LoopSource::gmail;
-            a.counterpart = QStringLiteral("Person %1").arg(i % 60);
-            a.title = QString::fromLatin1(titles[i % std::size(titles)]) + QStringLiteral(" %1").arg(i);
-            a.text = QStringLiteral("Thanks, the numbers are attached.");
-            log.push_back(std::move(a));
-        }
-        model.list().setActivity(std::move(log));
+        model.list().setActivity(bench::historyLog(now, 5000));
     }
     test::ModelWorld world;
     AppModel model{world.env()};

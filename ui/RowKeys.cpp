@@ -6,11 +6,7 @@
 
 namespace brx {
 
-namespace {
-
-enum class Step { none, down, up, open, back, menu };
-
-Step stepOf(const rowkeys::Press& p) {
+rowkeys::Step rowkeys::stepOf(const Press& p) {
     switch (p.key) {
     case Qt::Key_Escape: return Step::back;
     case Qt::Key_Down: return Step::down;
@@ -37,9 +33,8 @@ Step stepOf(const rowkeys::Press& p) {
     return Step::none;
 }
 
-} // namespace
-
 rowkeys::Outcome rowkeys::handle(const QStringList& order, const QString& picked, const Press& press) {
+    using Step = rowkeys::Step;
     const Step step = stepOf(press);
     switch (step) {
     case Step::none: return {};

@@ -40,6 +40,9 @@ struct Outcome {
     friend bool operator==(const Outcome&, const Outcome&) = default;
 };
 
+// What one press asks of a list, before the list's rows are looked at.
+enum class Step { none, down, up, open, back, menu };
+
 // The keys:
 // - Escape (going down or repeating): leave; always handled.
 // - Down and Up arrows (also repeating, whatever modifiers are held): move,
@@ -54,6 +57,9 @@ struct Outcome {
 // ends; with nothing picked (or a picked id not in the order) Down picks the
 // first row and Up the last.
 Outcome handle(const QStringList& order, const QString& picked, const Press& press);
+// The step a press asks for, by the keys above; lists that keep their own
+// rows (not a list of ids) act on it themselves.
+Step stepOf(const Press& press);
 
 } // namespace rowkeys
 

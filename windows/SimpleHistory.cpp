@@ -12,6 +12,7 @@
 #include "model/records/FirstName.h"
 #include "model/records/ShortLabels.h"
 #include "model/CoreState.h"
+#include "ui/RowKeys.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -272,20 +273,14 @@ void HistoryListModel::endSearch() {
 void HistoryListModel::close() { model_.list().setHistoryOpen(false); }
 
 bool HistoryListModel::key(int key, int modifiers, const QString& text, bool repeat) {
-    switch (key) {
-    case Qt::Key_Down: return step(+1);
-    case Qt::Key_Up: return step(-1);
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return returnPress();
-    case Qt::Key_Escape: close(); return true;
-    default: break;
+    switch (rowkeys::stepOf({key, text, modifiers, repeat})) {
+    case rowkeys::Step::down: return step(+1);
+    case rowkeys::Step::up: return step(-1);
+    case rowkeys::Step::open: return returnPress();
+    case rowkeys::Step::back: close(); return true;
+    case rowkeys::Step::menu:
+    case rowkeys::Step::none: break;
     }
-    if (repeat || (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
-        return false;
-    if (text == QLatin1String("j"))
-        return step(+1);
-    if (text == QLatin1String("k"))
-        return step(-1);
     return false;
 }
 

@@ -11,6 +11,7 @@
 #include "people/OpenPerson.h"
 #include "people/PersonLedger.h"
 #include "state/Preferences.h"
+#include "ui/RowKeys.h"
 #include "windows/HistoryEntry.h"
 
 #include <QSet>
@@ -194,18 +195,14 @@ void SimplePersonModel::toggleStar() { list::togglePriorityPerson(model_, person
 void SimplePersonModel::close() { closePerson(model_); }
 
 bool SimplePersonModel::key(int key, int modifiers, const QString& text, bool repeat) {
-    switch (key) {
-    case Qt::Key_Down: return step(+1);
-    case Qt::Key_Up: return step(-1);
-    case Qt::Key_Escape: close(); return true;
-    default: break;
+    switch (rowkeys::stepOf({key, text, modifiers, repeat})) {
+    case rowkeys::Step::down: return step(+1);
+    case rowkeys::Step::up: return step(-1);
+    case rowkeys::Step::back: close(); return true;
+    case rowkeys::Step::open:
+    case rowkeys::Step::menu:
+    case rowkeys::Step::none: break;
     }
-    if (repeat || (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
-        return false;
-    if (text == QLatin1String("j"))
-        return step(+1);
-    if (text == QLatin1String("k"))
-        return step(-1);
     return false;
 }
 
