@@ -1,7 +1,8 @@
 // Taking a pull into a list of 5,000 mail cards: 5,000 changed card facts
-// from another computer (each snoozed there), budget 200 ms, and a pull of
-// 50 changed cards, budget 5 ms. Both are one main-thread step; the list is
-// set back between iterations.
+// from another computer (each snoozed there), budget 200 ms of main-thread
+// work in slices of at most 16 ms, and a pull of 50 changed cards, budget
+// 5 ms. The time is the sum of the slices, as the app takes them; the list
+// is set back between iterations.
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/SourcesState.h"
@@ -15,6 +16,9 @@
 #include "bench/QtBenchMain.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <algorithm>
 
 namespace brx {
 namespace {
@@ -60,13 +64,24 @@ void pullInto(benchmark::State& state, int changed) {
                                   *service::jsonValueOf(there), std::nullopt, kPullNow, QStringLiteral("DESK")});
     }
     std::size_t snoozed = 0;
+    double longest = 0;
+    qint64 slices = 0;
     for (auto _ : state) {
         state.PauseTiming();
         model.core().setLoops(cards);
         model.sync().graph.pushed.clear();
         service::graphFacts(model, kPullNow); // the push before: bodies made
         state.ResumeTiming();
-        service::takePulledFacts(model, facts, false);
+        {
+            service::PulledFactsTaking taking(model, facts, false);
+            for (bool done = false; !done;) {
+                QElapsedTimer slice;
+                slice.start();
+                done = taking.step();
+                longest = std::max(longest, double(slice.nsecsElapsed()) / 1e6);
+                ++slices;
+            }
+        }
         state.PauseTiming();
         snoozed = std::size_t(std::count_if(model.core().loops().begin(), model.core().loops().end(),
                                             [](const Loop& l) { return l.snoozedUntil.has_value(); }));
@@ -74,6 +89,8 @@ void pullInto(benchmark::State& state, int changed) {
     }
     state.counters["facts"] = double(facts.size());
     state.counters["taken"] = double(snoozed);
+    state.counters["slices"] = benchmark::Counter(double(slices), benchmark::Counter::kAvgIterations);
+    state.counters["longest_ms"] = longest;
 }
 
 void BM_PullOf5000ChangedCards(benchmark::State& state) { pullInto(state, kPulledCards); }

@@ -43,20 +43,16 @@ QString service::endingID(const Interaction& ending) {
     return ending.loopID + u'@' + QString::number(qint64(unix));
 }
 
-std::vector<GraphFact> service::factsOtherThanDrafts(const std::vector<GraphFact>& facts) {
-    std::vector<GraphFact> out;
-    for (const GraphFact& f : facts)
-        if (f.kind != kDraftFactKind)
-            out.push_back(f);
-    return out;
-}
-
-std::vector<GraphFact> service::draftFacts(const std::vector<GraphFact>& facts) {
-    std::vector<GraphFact> out;
-    for (const GraphFact& f : facts)
-        if (f.kind == kDraftFactKind)
-            out.push_back(f);
-    return out;
+std::vector<std::size_t> service::draftsLastOrder(const std::vector<GraphFact>& facts) {
+    std::vector<std::size_t> order;
+    order.reserve(facts.size());
+    for (std::size_t i = 0; i < facts.size(); ++i)
+        if (facts[i].kind != kDraftFactKind)
+            order.push_back(i);
+    for (std::size_t i = 0; i < facts.size(); ++i)
+        if (facts[i].kind == kDraftFactKind)
+            order.push_back(i);
+    return order;
 }
 
 bool service::isMeetingPromiseID(const QString& id) {

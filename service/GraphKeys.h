@@ -6,6 +6,7 @@
 #include "model/records/GraphFact.h"
 
 #include <QString>
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -24,9 +25,9 @@ inline QString factKey(const GraphFact& fact) { return factKey(fact.kind, fact.i
 // closed within one second share an id).
 QString endingID(const Interaction& ending);
 
-// The facts that are not drafts, and the drafts, each in the order given.
-std::vector<GraphFact> factsOtherThanDrafts(const std::vector<GraphFact>& facts);
-std::vector<GraphFact> draftFacts(const std::vector<GraphFact>& facts);
+// The places of the facts in the order they are taken: those that are not
+// drafts, then the drafts, each in the order given.
+std::vector<std::size_t> draftsLastOrder(const std::vector<GraphFact>& facts);
 
 // Whether a card id is that of a promise found in a meeting:
 // "promise:<meeting>:<n>", "promise:recap:<meeting>:<n>" or

@@ -24,8 +24,10 @@
 #include "foundation/Observation.h"
 #include "foundation/Text.h"
 
+#include <QElapsedTimer>
 #include <QThreadPool>
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <QSet>
 #include <memory>
@@ -44,51 +46,185 @@ template <class T> void recordDigest(AppModel& model, const QString& key, const 
         model.sync().graph.pushed.erase(key);
 }
 
-class Application {
+} // namespace
+
+class service::PulledFactsTaking::Work {
   public:
-    Application(AppModel& model, const std::vector<GraphFact>& facts, bool whole) : model_(model) {
+    Work(AppModel& model, std::vector<GraphFact> facts, bool whole, std::chrono::nanoseconds slice)
+        : model_(model), slice_(slice), facts_(std::move(facts)) {
         pass_.whole = whole;
-        device_ = service::graphDevice(model);
-        // This computer's digests are needed for the pulled keys alone.
-        TextSet pulled;
-        for (const GraphFact& fact : facts)
-            if (fact.device != device_)
-                pulled.insert(service::factKey(fact));
-        pass_.local = service::graphDigests(model, model.core().exactNow, pulled);
+    }
+
+    bool step() {
+        if (done_)
+            return true;
+        QElapsedTimer spent;
+        spent.start();
+        watch_.reset();
+        if (!begun_)
+            begin();
+        else if (changedMeanwhile_)
+            lookAgain();
+        // This computer's digests of the keys to come, a part at a time.
+        while (digested_ < toDigest_.size()) {
+            digestSome();
+            if (outOfTime(spent, slice_))
+                return waitForNextSlice();
+        }
+        bool finished = false;
+        {
+            const PillHold hold(model_);
+            const std::shared_ptr<ChangeHandler> written = withTracking(
+                [&] {
+                    model_.core().loops();
+                    model_.list().interactions();
+                },
+                [this] { wrote_ = true; });
+            if (!applied_) {
+                applied_ = true;
+                if (pass_.shared)
+                    service::applyReadMarks(model_, service::factsFromOtherMacs(model_, facts_));
+                if (const auto& note = service::graphWiring().noteCalendarFacts)
+                    note(model_, facts_);
+            }
+            finished = takeSome(spent);
+            if (finished)
+                finish();
+        }
+        if (finished) {
+            done_ = true;
+            return true;
+        }
+        return waitForNextSlice();
+    }
+
+    bool wrote() const { return wrote_; }
+
+  private:
+    static bool outOfTime(const QElapsedTimer& spent, std::chrono::nanoseconds budget) {
+        return std::chrono::nanoseconds(spent.nsecsElapsed()) >= budget;
+    }
+
+    void begin() {
+        begun_ = true;
+        device_ = service::graphDevice(model_);
         // Only the pulled cards and drafts are looked up by id.
-        for (const GraphFact& fact : facts)
+        for (const GraphFact& fact : facts_)
             if (fact.device != device_ && (fact.kind == u"loop" || fact.kind == u"draft"))
                 pass_.placed.insert(fact.id);
-        pass_.positions = service::cardPlaces(model.core().loops(), &pass_.placed);
-        for (const Interaction& ending : model.list().interactions()) {
+        pass_.positions = service::cardPlaces(model_.core().loops(), &pass_.placed);
+        readEndings();
+        pass_.accountKeys = service::ownAccountKeys(model_);
+        for (const GoogleAccount& account : model_.sources().googleAccounts())
+            if (account.email)
+                pass_.googleAddresses.insert(lowercased(*account.email));
+        pass_.shared = service::sharesListWithService(model_);
+        // Drafts go last, so that their cards are in place.
+        order_ = service::draftsLastOrder(facts_);
+        keysToCome();
+    }
+
+    // This computer's digests are needed for the pulled keys alone: those of
+    // the facts not yet taken, each once.
+    void keysToCome() {
+        TextSet seen;
+        toDigest_.clear();
+        digested_ = 0;
+        for (std::size_t at = next_; at < order_.size(); ++at) {
+            const GraphFact& fact = facts_[order_[at]];
+            if (fact.device == device_)
+                continue;
+            QString key = service::factKey(fact);
+            if (seen.insert(key).second)
+                toDigest_.push_back(std::move(key));
+        }
+    }
+
+    void digestSome() {
+        // Each part looks through the whole list once, so parts are large.
+        constexpr std::size_t kPart = 512;
+        const std::size_t end = std::min(toDigest_.size(), digested_ + kPart);
+        TextSet part(std::make_move_iterator(toDigest_.begin() + qsizetype(digested_)),
+                     std::make_move_iterator(toDigest_.begin() + qsizetype(end)));
+        TextMap<QString> digests = service::graphDigests(model_, model_.core().exactNow, part);
+        for (const QString& key : part) {
+            if (auto found = digests.find(key); found != digests.end())
+                pass_.local.insert_or_assign(key, std::move(found->second));
+            else
+                pass_.local.erase(key);
+        }
+        digested_ = end;
+    }
+
+    // Whatever else writes the cards, the endings or the parked copies
+    // before the next slice makes it look them up again.
+    bool waitForNextSlice() {
+        changedMeanwhile_ = false;
+        watch_ = withTracking(
+            [&] {
+                model_.core().loops();
+                model_.list().interactions();
+                model_.core().deferredIncoming();
+            },
+            [this] { changedMeanwhile_ = true; });
+        return false;
+    }
+
+    // Takes facts, and records the digests of the cards taken, within the
+    // slice: the share of it given to taking follows what taking and
+    // recording cost so far. A card's digest is recorded in the slice that
+    // took it, before anything else can change the card.
+    bool takeSome(const QElapsedTimer& spent) {
+        const qint64 start = spent.nsecsElapsed();
+        const qint64 left = slice_ == std::chrono::nanoseconds::max() ? std::numeric_limits<qint64>::max()
+                                                                       : qint64(slice_.count()) - start;
+        const double share = takingNs_ + markingNs_ > 0 ? double(takingNs_) / double(takingNs_ + markingNs_) : 0.5;
+        const qint64 forTaking = left == std::numeric_limits<qint64>::max() ? left : qint64(double(left) * share);
+        while (next_ < order_.size()) {
+            take(facts_[order_[next_++]]);
+            if (spent.nsecsElapsed() - start >= forTaking)
+                break;
+        }
+        const qint64 taken = spent.nsecsElapsed();
+        service::markPulledCards(model_, pass_);
+        takingNs_ += taken - start;
+        markingNs_ += spent.nsecsElapsed() - taken;
+        return next_ == order_.size();
+    }
+
+    void finish() {
+        if (!pass_.newEndings.empty()) {
+            std::vector<Interaction> all = model_.list().interactions();
+            all.insert(all.end(), std::make_move_iterator(pass_.newEndings.begin()),
+                       std::make_move_iterator(pass_.newEndings.end()));
+            pass_.newEndings.clear();
+            list::storeInteractions(model_, std::move(all));
+        }
+        if (pass_.changed)
+            model_.scheduleSave();
+    }
+
+    void readEndings() {
+        pass_.endingIDs.clear();
+        pass_.lastClosings.clear();
+        for (const Interaction& ending : model_.list().interactions()) {
             pass_.endingIDs.insert(service::endingID(ending));
             Timestamp& last = pass_.lastClosings.try_emplace(ending.loopID, ending.closedAt).first->second;
             if (ending.closedAt > last)
                 last = ending.closedAt;
         }
-        pass_.accountKeys = service::ownAccountKeys(model);
-        for (const GoogleAccount& account : model.sources().googleAccounts())
-            if (account.email)
-                pass_.googleAddresses.insert(lowercased(*account.email));
-        pass_.shared = service::sharesListWithService(model);
+        for (const Interaction& ending : pass_.newEndings)
+            pass_.endingIDs.insert(service::endingID(ending));
     }
 
-    void run(const std::vector<GraphFact>& facts) {
-        if (pass_.shared)
-            service::applyReadMarks(model_, service::factsFromOtherMacs(model_, facts));
-        if (const auto& note = service::graphWiring().noteCalendarFacts)
-            note(model_, facts);
-        for (const std::vector<GraphFact>& part : {service::factsOtherThanDrafts(facts), service::draftFacts(facts)})
-            for (const GraphFact& fact : part)
-                take(fact);
-        if (!pass_.newEndings.empty()) {
-            std::vector<Interaction> all = model_.list().interactions();
-            all.insert(all.end(), std::make_move_iterator(pass_.newEndings.begin()),
-                       std::make_move_iterator(pass_.newEndings.end()));
-            list::storeInteractions(model_, std::move(all));
-        }
-        if (pass_.changed)
-            model_.scheduleSave();
+    // The list or the endings changed between slices: the places and the
+    // endings are read again now, and this computer's digests of the keys
+    // still to come before any more is taken.
+    void lookAgain() {
+        changedMeanwhile_ = false;
+        pass_.positions = service::cardPlaces(model_.core().loops(), &pass_.placed);
+        readEndings();
+        keysToCome();
     }
 
   private:
@@ -194,11 +330,28 @@ class Application {
     }
 
     AppModel& model_;
+    const std::chrono::nanoseconds slice_;
     service::PulledFactsPass pass_;
     QString device_;
+    std::vector<GraphFact> facts_;
+    // The places in facts_ in the order they are taken, and the next one.
+    std::vector<std::size_t> order_;
+    std::size_t next_ = 0;
+    // The keys whose digests here are read before more is taken, and how
+    // many are read.
+    std::vector<QString> toDigest_;
+    std::size_t digested_ = 0;
+    // Time spent taking facts and recording card digests, for the shares of
+    // a slice.
+    qint64 takingNs_ = 0;
+    qint64 markingNs_ = 0;
+    bool begun_ = false;
+    bool applied_ = false;
+    bool done_ = false;
+    bool wrote_ = false;
+    bool changedMeanwhile_ = false;
+    std::shared_ptr<ChangeHandler> watch_;
 };
-
-} // namespace
 
 std::unordered_map<QString, qint64> service::cardPlaces(const std::vector<Loop>& cards, const TextSet* only) {
     // Asked for most of the list, the whole list is placed: a look-up of
@@ -236,33 +389,32 @@ std::optional<std::size_t> service::cardPlace(const PulledFactsPass& pass, const
     return std::size_t(found - cards.begin());
 }
 
-void service::applyPulledFacts(AppModel& model, const std::vector<GraphFact>& facts, bool whole) {
-    Application(model, facts, whole).run(facts);
-}
+service::PulledFactsTaking::PulledFactsTaking(AppModel& model, std::vector<GraphFact> facts, bool whole,
+                                              std::chrono::nanoseconds slice)
+    : work_(std::make_unique<Work>(model, std::move(facts), whole, slice)), model_(&model) {}
 
-void service::takePulledFacts(AppModel& model, const std::vector<GraphFact>& facts, bool whole) {
-    // Whether the cards or the endings were written, noticed as it happens
-    // rather than by comparing copies of the whole list.
-    bool changed = false;
-    const std::shared_ptr<ChangeHandler> watch = withTracking(
-        [&] {
-            model.core().loops();
-            model.list().interactions();
-        },
-        [&changed] { changed = true; });
-    {
-        const PillHold hold(model);
-        applyPulledFacts(model, facts, whole);
-    }
-    if (changed) {
+service::PulledFactsTaking::~PulledFactsTaking() = default;
+
+bool service::PulledFactsTaking::step() {
+    if (!work_->step())
+        return false;
+    if (work_->wrote() && !memoDropped_) {
+        memoDropped_ = true;
         // Emptied here; the thousands of bodies it held are let go on a
         // worker, off the main thread's slice.
-        GraphBodies& memo = model.sync().graphBodies;
+        GraphBodies& memo = model_->sync().graphBodies;
         auto dropped = std::make_shared<std::pair<GraphBodies::CardBodies, GraphBodies::EndingBodies>>(
             std::move(memo.cards), std::move(memo.endings));
         memo.cards.clear();
         memo.endings.clear();
         QThreadPool::globalInstance()->start([dropped = std::move(dropped)]() mutable { dropped.reset(); });
+    }
+    return true;
+}
+
+void service::takePulledFacts(AppModel& model, const std::vector<GraphFact>& facts, bool whole) {
+    PulledFactsTaking taking(model, facts, whole, std::chrono::nanoseconds::max());
+    while (!taking.step()) {
     }
 }
 

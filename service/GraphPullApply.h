@@ -12,6 +12,8 @@
 #include "model/Loop.h"
 #include "model/records/GraphFact.h"
 
+#include <chrono>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -49,6 +51,11 @@ struct PulledFactsPass {
     std::vector<Interaction> newEndings;
     // A card, a parked copy or a draft changed: the state file is saved.
     bool changed = false;
+    // Fact key to card id of the cards taken whose digest is yet to be
+    // recorded: all together once the card facts are taken
+    // (markPulledCards), so that what the cards read of one another is
+    // worked out once, and earlier for a key that comes again.
+    std::unordered_map<QString, QString> unmarked;
 };
 
 // Card id to the place of its first card in `cards`; with `only`, for
@@ -58,20 +65,52 @@ std::unordered_map<QString, qint64> cardPlaces(const std::vector<Loop>& cards, c
 // places, else (an id the pass did not place) by a look through the list.
 std::optional<std::size_t> cardPlace(const PulledFactsPass& pass, const std::vector<Loop>& cards, const QString& id);
 
-// Applies every fact of one pull, in the service's order, drafts last so
-// that their cards are in place. Facts written here, deleted facts, unknown
-// kinds and bodies that do not read are skipped; nothing fails.
-void applyPulledFacts(AppModel& model, const std::vector<GraphFact>& facts, bool whole);
+// The longest a slice of a pull's application takes facts before it lets
+// the event loop run.
+inline constexpr std::chrono::milliseconds kPullSlice{8};
 
-// applyPulledFacts with the pill's refresh held for the whole of it (one
-// refresh at the end), and the card and ending body memo emptied when the
-// cards or the endings were written (a change in place counts, even one
-// that left them as they were).
+// The application of every fact of one pull, in the service's order, drafts
+// last so that their cards are in place. Facts written here, deleted facts,
+// unknown kinds and bodies that do not read are skipped; nothing fails.
+//
+// Each step takes facts for about `slice` (at least one), with the pill's
+// refresh held, and records the digests of the cards it took. When the
+// cards, the endings or the parked copies change between steps, the next
+// step first reads the card places, the endings and this computer's digests
+// of the keys still to come again. The last step stores the pulled endings
+// and schedules the save; the card and ending body memo is then emptied when
+// the cards or the endings were written (a change in place counts, even one
+// that left them as they were). The model must outlive the steps taken.
+class PulledFactsTaking {
+  public:
+    PulledFactsTaking(AppModel& model, std::vector<GraphFact> facts, bool whole,
+                      std::chrono::nanoseconds slice = kPullSlice);
+    ~PulledFactsTaking();
+    PulledFactsTaking(const PulledFactsTaking&) = delete;
+    PulledFactsTaking& operator=(const PulledFactsTaking&) = delete;
+
+    // Does the next slice; true once every fact is taken.
+    bool step();
+
+  private:
+    class Work;
+    std::unique_ptr<Work> work_;
+    AppModel* model_;
+    bool memoDropped_ = false;
+};
+
+// Every fact of one pull taken in one step.
 void takePulledFacts(AppModel& model, const std::vector<GraphFact>& facts, bool whole);
 
 // The card step for one pulled "loop" fact that passed the device and
 // deletion tests (service/GraphPulledCards.cpp).
 void takePulledCard(AppModel& model, PulledFactsPass& pass, const GraphFact& fact);
+
+// Records, for the cards the pass took and has not yet marked, the digest of
+// the card as this computer would push it now, so the next push does not
+// send it back; a card no longer here loses its digest. With `onlyKey`,
+// for that fact key alone.
+void markPulledCards(AppModel& model, PulledFactsPass& pass, const QString* onlyKey = nullptr);
 
 // Whether a local snooze until `date` outlasts the pulled card's: it lies
 // after `now` and after the pulled card's snooze (the distant past when it

@@ -31,6 +31,9 @@ class CardStep {
         : model_(model), pass_(pass), fact_(fact), key_(service::factKey(fact)) {}
 
     void run() {
+        // A key met again reads its digest as the earlier fact left it.
+        if (pass_.unmarked.contains(key_))
+            service::markPulledCards(model_, pass_, &key_);
         std::optional<Loop> decoded = service::decodeFactBody<Loop>(fact_);
         if (!decoded)
             return;
@@ -75,16 +78,13 @@ class CardStep {
             model_.sources().processedIDs.insert(*messageKey_);
     }
 
-    void removeDigest() { model_.sync().graph.pushed.erase(key_); }
-    // The card counts as what the service holds: the digest of the card as
-    // this computer pushes it, so the next push does not send it back.
-    void markCardInStep(const Loop& card) {
-        std::optional<GraphBodies::Body> body = service::factBody(service::sharedCard(model_, card, now()));
-        if (body)
-            model_.sync().graph.pushed[key_] = body->digest;
-        else
-            removeDigest();
+    void removeDigest() {
+        pass_.unmarked.erase(key_);
+        model_.sync().graph.pushed.erase(key_);
     }
+    // The card counts as what the service holds: the digest of the card as
+    // this computer pushes it is recorded once the pass's cards are taken.
+    void markCardInStep(const Loop& card) { pass_.unmarked.insert_or_assign(key_, card.id); }
     // Lets go of the card's calendar hold; whether one was let go.
     bool takeOffHold(const Loop& card) {
         const auto& takeOff = service::graphWiring().takeOffHold;
@@ -280,6 +280,35 @@ bool service::laterLocalSnooze(Timestamp date, const Loop& pulled, Timestamp now
 
 void service::takePulledCard(AppModel& model, PulledFactsPass& pass, const GraphFact& fact) {
     CardStep(model, pass, fact).run();
+}
+
+void service::markPulledCards(AppModel& model, PulledFactsPass& pass, const QString* onlyKey) {
+    if (pass.unmarked.empty())
+        return;
+    const auto mark = [&](const QString& key, const QString& id) {
+        const std::vector<Loop>& cards = model.core().loops();
+        const std::optional<std::size_t> place = cardPlace(pass, cards, id);
+        std::optional<GraphBodies::Body> body =
+            place && cards[*place].id == id
+                ? factBody(sharedCard(model, cards[*place], model.core().exactNow))
+                : std::nullopt;
+        if (body)
+            model.sync().graph.pushed[key] = body->digest;
+        else
+            model.sync().graph.pushed.erase(key);
+    };
+    if (onlyKey) {
+        if (const auto it = pass.unmarked.find(*onlyKey); it != pass.unmarked.end()) {
+            mark(it->first, it->second);
+            pass.unmarked.erase(it);
+        }
+        return;
+    }
+    const auto& workPass = graphWiring().sharedWorkPass;
+    const std::shared_ptr<void> held = workPass ? workPass(model) : nullptr;
+    for (const auto& [key, id] : pass.unmarked)
+        mark(key, id);
+    pass.unmarked.clear();
 }
 
 } // namespace brx

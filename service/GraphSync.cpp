@@ -27,6 +27,7 @@
 #include "service/GraphWiring.h"
 #include "service/ServiceSession.h"
 
+#include <QCoro/QCoroTimer>
 #include <QHash>
 #include <QPointer>
 #include <QScopeGuard>
@@ -353,13 +354,23 @@ QCoro::Task<void> pullChanges(QPointer<AppModel> self) {
         failGraphSync(*self, pages.error());
         co_return;
     }
-    service::takePulledFacts(*self, pages->facts, whole);
+    std::set<QString> pulledKeys;
+    if (whole && shared)
+        for (const GraphFact& fact : pages->facts)
+            pulledKeys.insert(service::factKey(fact));
+    {
+        // Taken a slice at a time, the event loop running between slices.
+        service::PulledFactsTaking taking(*self, std::move(pages->facts), whole);
+        while (!taking.step()) {
+            QCoro::Task<> turn = QCoro::sleepFor(std::chrono::milliseconds(0));
+            co_await std::move(turn);
+            if (!self)
+                co_return;
+        }
+    }
     GraphSyncState& graph = self->sync().graph;
     if (whole && shared) {
         // Cards and endings the service no longer holds count as not pushed.
-        std::set<QString> pulledKeys;
-        for (const GraphFact& fact : pages->facts)
-            pulledKeys.insert(service::factKey(fact));
         std::erase_if(graph.pushed, [&](const auto& entry) {
             const QString& key = entry.first;
             return (key.startsWith(kCardPrefix) || key.startsWith(kEndingPrefix)) && !pulledKeys.contains(key);

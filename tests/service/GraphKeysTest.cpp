@@ -67,8 +67,7 @@ TEST(GraphKeys, DraftsComeApartInOrder) {
         return g;
     };
     const std::vector<GraphFact> facts{f("draft", "1"), f("draft", "2"), f("loop", "a"), f("interaction", "b")};
-    EXPECT_EQ(service::factsOtherThanDrafts(facts), (std::vector<GraphFact>{facts[2], facts[3]}));
-    EXPECT_EQ(service::draftFacts(facts), (std::vector<GraphFact>{facts[0], facts[1]}));
+    EXPECT_EQ(service::draftsLastOrder(facts), (std::vector<std::size_t>{2, 3, 0, 1}));
 }
 
 } // namespace

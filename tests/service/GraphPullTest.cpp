@@ -541,6 +541,80 @@ TEST_F(GraphApply, TheBodyMemo) {
     EXPECT_TRUE(model.sync().graphBodies.cards.empty());
 }
 
+// A pull taken a fact per slice ends as one taken at once; a card the user
+// removes or edits between slices moves the others without losing their
+// changes, and the edit stays to be pushed.
+TEST_F(GraphApply, TakenInSlices) {
+    std::vector<Loop> cards;
+    std::vector<GraphFact> facts;
+    for (int i = 0; i < 12; ++i) {
+        Loop card = syncCard("c");
+        card.id = QStringLiteral("c%1").arg(i);
+        card.gmail->messageId = QStringLiteral("msg-") + card.id;
+        cards.push_back(card);
+        card.snoozedUntil = start + 3600;
+        facts.push_back(pulledCardFact(card, at));
+    }
+    Interaction ending;
+    ending.loopID = QStringLiteral("c3");
+    ending.closedAt = at;
+    facts.push_back(pulledFact("interaction", service::endingID(ending), *service::jsonValueOf(ending), at));
+    const auto setUp = [&](AppModel& m) {
+        m.core().setLoops(cards);
+        for (const Loop& card : cards)
+            m.sync().graph.pushed[QStringLiteral("loop|") + card.id] =
+                service::factBody(service::sharedCard(m, card, m.core().exactNow))->digest;
+    };
+
+    setUp(model);
+    service::takePulledFacts(model, facts, false);
+    SignedInComputer sliced;
+    setUp(sliced.model);
+    {
+        service::PulledFactsTaking taking(sliced.model, facts, false, std::chrono::nanoseconds(0));
+        int steps = 1;
+        while (!taking.step())
+            ++steps;
+        EXPECT_GT(steps, int(facts.size())) << "a fact a slice, after the digests here";
+    }
+    EXPECT_EQ(sliced.model.core().loops(), model.core().loops());
+    EXPECT_EQ(sliced.model.sync().graph.pushed, model.sync().graph.pushed);
+    EXPECT_EQ(sliced.model.list().interactions(), model.list().interactions());
+
+    SignedInComputer busy;
+    setUp(busy.model);
+    const QString edited = QStringLiteral("c7");
+    const QString beforeEdit = busy.model.sync().graph.pushed.at(QStringLiteral("loop|") + edited);
+    {
+        service::PulledFactsTaking taking(busy.model, facts, false, std::chrono::nanoseconds(0));
+        ASSERT_FALSE(taking.step());
+        ASSERT_FALSE(taking.step());
+        busy.model.core().mutateLoops([&](std::vector<Loop>& loops) {
+            loops.erase(loops.begin()); // c0, already taken
+            for (Loop& l : loops)
+                if (l.id == edited)
+                    l.title = QStringLiteral("Lunch on Saturday?");
+        });
+        while (!taking.step()) {
+        }
+    }
+    const std::vector<Loop>& after = busy.model.core().loops();
+    ASSERT_EQ(after.size(), cards.size() - 1);
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        const Loop& l = after[i];
+        EXPECT_EQ(l.id, QStringLiteral("c%1").arg(i + 1));
+        if (l.id == edited) {
+            EXPECT_EQ(l.title, QStringLiteral("Lunch on Saturday?"));
+            EXPECT_FALSE(l.snoozedUntil) << "a card with a change not yet pushed keeps its own state";
+            EXPECT_EQ(busy.model.sync().graph.pushed.at(QStringLiteral("loop|") + edited), beforeEdit);
+        } else {
+            EXPECT_EQ(l.title, cards[i + 1].title) << l.id.toStdString();
+            EXPECT_EQ(l.snoozedUntil, start + 3600) << l.id.toStdString();
+        }
+    }
+    EXPECT_EQ(busy.model.list().interactions().size(), 1u);
+}
+
 // Two computers against one service, one list shared: what one does shows
 // on the other within one cycle each, work in progress stays, and nothing
 // echoes.
