@@ -16,6 +16,13 @@ namespace brx {
 
 namespace {
 
+// The blur's half width for a blur radius, as the shadow takes it.
+int shadowBlurHalf(double blur) {
+    const double sigma = std::max(blur, 0.0) / 2;
+    return int(std::lround(std::sqrt(4 * sigma * sigma + 1) / 2 - 0.5));
+}
+
+
 constexpr Paper::RGBA rgb255(int r, int g, int b, double alpha) { return {r / 255.0, g / 255.0, b / 255.0, alpha}; }
 
 // One pass of a running box average over the alpha channel, along rows
@@ -155,7 +162,8 @@ void GlassShadow::setShadowY(double value) { set(y_, value); }
 
 double GlassShadow::reach() const { return opacity_ > 0 ? std::ceil(glassShadowReach(blur_, y_)) : 0; }
 
-QImage GlassShadow::render(QSizeF shapeSize, double cornerRadius, double opacity, double blur, double y, double reach) {
+QImage GlassShadow::renderWhole(QSizeF shapeSize, double cornerRadius, double opacity, double blur, double y,
+                                double reach) {
     const int width = int(std::ceil(shapeSize.width() + 2 * reach));
     const int height = int(std::ceil(shapeSize.height() + 2 * reach));
     if (opacity <= 0 || width <= 0 || height <= 0 || shapeSize.isEmpty())
@@ -175,8 +183,7 @@ QImage GlassShadow::render(QSizeF shapeSize, double cornerRadius, double opacity
     }
 
     // Three box passes each way come close to a Gaussian of sigma blur / 2.
-    const double sigma = std::max(blur, 0.0) / 2;
-    const int half = int(std::lround(std::sqrt(4 * sigma * sigma + 1) / 2 - 0.5));
+    const int half = shadowBlurHalf(blur);
     if (half > 0) {
         std::vector<float> alpha(std::size_t(width) * std::size_t(height));
         for (int row = 0; row < height; ++row) {
@@ -206,6 +213,48 @@ QImage GlassShadow::render(QSizeF shapeSize, double cornerRadius, double opacity
     p.setBrush(Qt::black);
     p.drawPath(cornerPath(shape, corners));
     return image;
+}
+
+namespace {
+
+// `small` stretched to `width` × `height`: its first `left` and last
+// columns as they are, its column `left` repeated between them; the same
+// for the rows with `top`.
+QImage stretchMiddle(const QImage& small, int width, int height, int left, int top) {
+    QImage out(width, height, small.format());
+    const int extraX = width - small.width();
+    const int extraY = height - small.height();
+    const auto fromX = [&](int x) { return x < left ? x : (x < left + extraX ? left : x - extraX); };
+    for (int y = 0; y < height; ++y) {
+        const int sy = y < top ? y : (y < top + extraY ? top : y - extraY);
+        const auto* in = reinterpret_cast<const QRgb*>(small.constScanLine(sy));
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = in[fromX(x)];
+    }
+    return out;
+}
+
+} // namespace
+
+QImage GlassShadow::render(QSizeF shapeSize, double cornerRadius, double opacity, double blur, double y, double reach) {
+    // Away from the corners every row of the shadow is the same, and every
+    // column: a shape made smaller by whole pixels is blurred, and its
+    // middle row and column are repeated out to the full size.
+    const int width = int(std::ceil(shapeSize.width() + 2 * reach));
+    const int height = int(std::ceil(shapeSize.height() + 2 * reach));
+    const double spread = 3.0 * shadowBlurHalf(blur) + std::max(cornerRadius, 0.0) + 4;
+    const int left = int(std::ceil(reach + spread));
+    const int top = int(std::ceil(reach + spread + std::abs(y)));
+    const int cutX = std::max(0, width - (2 * left + 1));
+    const int cutY = std::max(0, height - (2 * top + 1));
+    if (cutX == 0 && cutY == 0)
+        return renderWhole(shapeSize, cornerRadius, opacity, blur, y, reach);
+    const QImage small = renderWhole(QSizeF(shapeSize.width() - cutX, shapeSize.height() - cutY), cornerRadius,
+                                     opacity, blur, y, reach);
+    if (small.isNull())
+        return small;
+    return stretchMiddle(small, width, height, cutX > 0 ? left : small.width(), cutY > 0 ? top : small.height());
 }
 
 void GlassShadow::paint(QPainter* painter) {

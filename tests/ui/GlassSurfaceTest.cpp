@@ -110,4 +110,34 @@ TEST(GlassShadow, FallsOnlyOutsideTheShapeAndReachesAsFarAsItsCut) {
     EXPECT_EQ(none.reach(), 60);
 }
 
+// The shadow is blurred on a smaller shape and stretched: it draws as the
+// shadow blurred over the whole image does, within a step of alpha.
+TEST(GlassShadow, StretchedAsBlurredWhole) {
+    struct Row {
+        QSizeF shape;
+        double corner, blur, y;
+    };
+    const Row rows[] = {
+        {{1200, 800}, 22, 24, 12},    // a window
+        {{640.5, 300.25}, 14, 16, -6}, // fractional, lit from below
+        {{900, 40}, 0, 10, 3},         // wide and low: stretched one way only
+        {{60, 500}, 30, 30, 8},        // tall and narrow
+        {{120, 90}, 22, 24, 12},       // too small to stretch
+    };
+    for (const Row& row : rows) {
+        const double reach = glassShadowReach(row.blur, row.y);
+        const QImage fast = GlassShadow::render(row.shape, row.corner, 0.2, row.blur, row.y, reach);
+        const QImage whole = GlassShadow::renderWhole(row.shape, row.corner, 0.2, row.blur, row.y, reach);
+        ASSERT_EQ(fast.size(), whole.size()) << row.shape.width();
+        int worst = 0;
+        for (int y = 0; y < whole.height(); ++y) {
+            const auto* a = reinterpret_cast<const QRgb*>(fast.constScanLine(y));
+            const auto* b = reinterpret_cast<const QRgb*>(whole.constScanLine(y));
+            for (int x = 0; x < whole.width(); ++x)
+                worst = std::max(worst, std::abs(qAlpha(a[x]) - qAlpha(b[x])));
+        }
+        EXPECT_LE(worst, 1) << row.shape.width() << " x " << row.shape.height();
+    }
+}
+
 } // namespace glass_surface_test
