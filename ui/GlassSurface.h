@@ -99,8 +99,8 @@ class GlassShadow : public QQuickPaintedItem {
     // The shadow of a shape of `shapeSize` in an image that reaches `reach`
     // beyond it on every side.
     static QImage render(QSizeF shapeSize, double cornerRadius, double opacity, double blur, double y, double reach);
-    // The same image blurred over its whole area, as render's pieces are:
-    // slower, for comparing.
+    // The same image blurred over its whole area at once: slower, for
+    // comparing with render.
     static QImage renderWhole(QSizeF shapeSize, double cornerRadius, double opacity, double blur, double y,
                               double reach);
 
