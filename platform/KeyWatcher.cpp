@@ -19,6 +19,7 @@
 #include <mutex>
 #include <poll.h>
 #include <pthread.h>
+#include <signal.h>
 #include <sys/eventfd.h>
 #include <system_error>
 #include <thread>
@@ -344,6 +345,13 @@ bool waitForInput(const KeyWatcher::State& state, int xfd, int recordFd) {
 void run(std::shared_ptr<KeyWatcher::State> state) {
     using Startup = KeyWatcher::State::Startup;
     pthread_setname_np(pthread_self(), "brenvix.keys");
+    // A write to an X server that has gone raises SIGPIPE, which would end
+    // the whole program: held back on this thread, the write fails instead
+    // and the connection counts as lost.
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
     if (state->stopRequested) {
         state->report(Startup::failed);
         return;

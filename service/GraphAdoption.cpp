@@ -327,6 +327,16 @@ bool service::adoptWholeGraph(AppModel& model, const std::vector<GraphFact>& fac
     return adoption.fresh();
 }
 
+QCoro::Task<bool> service::stepUntilDone(QPointer<AppModel> self, std::function<bool()> step) {
+    while (!step()) {
+        QCoro::Task<> turn = QCoro::sleepFor(std::chrono::milliseconds(0));
+        co_await std::move(turn);
+        if (!self)
+            co_return false;
+    }
+    co_return true;
+}
+
 QCoro::Task<BrenvixServer::Result<bool>> service::pullWholeGraph(AppModel& model, BrenvixServer client,
                                                                  QString token) {
     QPointer<AppModel> self(&model);
@@ -355,12 +365,10 @@ QCoro::Task<BrenvixServer::Result<bool>> service::pullWholeGraph(AppModel& model
         since = page->next;
     }
     WholeGraphAdoption adoption(*self, std::move(facts), since);
-    while (!adoption.step()) {
-        QCoro::Task<> turn = QCoro::sleepFor(std::chrono::milliseconds(0));
-        co_await std::move(turn);
-        if (!self)
-            co_return BrenvixServer::Result<bool>(std::unexpected(wholePullFailure(QStringLiteral("the app closed"))));
-    }
+    QCoro::Task<bool> stepping = stepUntilDone(self, [&adoption] { return adoption.step(); });
+    const bool stepped = co_await std::move(stepping);
+    if (!stepped)
+        co_return BrenvixServer::Result<bool>(std::unexpected(wholePullFailure(QStringLiteral("the app closed"))));
     const bool fresh = adoption.fresh();
     GraphBodies& memo = self->sync().graphBodies;
     memo.cards.clear();

@@ -8,8 +8,10 @@
 #include "service/BrenvixServer.h"
 
 #include <QCoro/QCoroTask>
+#include <QPointer>
 #include <QString>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -68,6 +70,11 @@ class WholeGraphAdoption {
 
 // The whole adoption in one go; gives whether this computer was fresh.
 bool adoptWholeGraph(AppModel& model, const std::vector<GraphFact>& facts, qint64 next);
+
+// Calls `step` until it gives true, letting the event loop run between
+// calls: the sliced work of a pull or an adoption. False when the model went
+// meanwhile (the work is then left unfinished).
+QCoro::Task<bool> stepUntilDone(QPointer<AppModel> self, std::function<bool()> step);
 
 // The welcome notice of a computer that restored `openCards` open cards.
 QString welcomeBackText(qint64 openCards);

@@ -27,7 +27,6 @@
 #include "service/GraphWiring.h"
 #include "service/ServiceSession.h"
 
-#include <QCoro/QCoroTimer>
 #include <QHash>
 #include <QPointer>
 #include <QScopeGuard>
@@ -361,12 +360,10 @@ QCoro::Task<void> pullChanges(QPointer<AppModel> self) {
     {
         // Taken a slice at a time, the event loop running between slices.
         service::PulledFactsTaking taking(*self, std::move(pages->facts), whole);
-        while (!taking.step()) {
-            QCoro::Task<> turn = QCoro::sleepFor(std::chrono::milliseconds(0));
-            co_await std::move(turn);
-            if (!self)
-                co_return;
-        }
+        QCoro::Task<bool> stepping = service::stepUntilDone(self, [&taking] { return taking.step(); });
+        const bool stepped = co_await std::move(stepping);
+    if (!stepped)
+            co_return;
     }
     GraphSyncState& graph = self->sync().graph;
     if (whole && shared) {
