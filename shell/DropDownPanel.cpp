@@ -39,7 +39,7 @@ QQmlEngine* engineFor(QQmlEngine* given) {
 } // namespace
 
 shell::DropDownPanel::DropDownPanel(AppModel& model, QQmlEngine* engine)
-    : QQuickView(engineFor(engine), nullptr), model_(model), panel_(new PanelViewModel(model, false, this)) {
+    : QQuickView(engineFor(engine), nullptr), model_(model) {
     if (!engine)
         this->engine()->setParent(this);
     setObjectName(QStringLiteral("panel"));
@@ -47,13 +47,6 @@ shell::DropDownPanel::DropDownPanel(AppModel& model, QQmlEngine* engine)
     setColor(Qt::transparent);
     setResizeMode(QQuickView::SizeRootObjectToView);
     resize(kPanelSize);
-    // The tray's panel has no item panel beside it: its keys are the list's
-    // own, by where the panel sits and its look.
-    panel_->setKeyHandler([this](int key, const QString& text, int modifiers) {
-        return listPanelKey(model_, listPanelPlace(model_, panel_->state()), key, text, modifiers);
-    });
-    // The panel's views are made when it first shows, not at start-up.
-    setInitialProperties({{QStringLiteral("panel"), QVariant::fromValue(panel_)}});
     // The user left the panel: that was a look at the list (the panel's
     // model records it), and the panel goes.
     connect(this, &QWindow::activeChanged, this, [this] {
@@ -64,6 +57,22 @@ shell::DropDownPanel::DropDownPanel(AppModel& model, QQmlEngine* engine)
 
 shell::DropDownPanel::~DropDownPanel() = default;
 
+PanelViewModel& shell::DropDownPanel::panel() const {
+    if (!panel_) {
+        auto* self = const_cast<DropDownPanel*>(this);
+        panel_ = new PanelViewModel(model_, false, self);
+        // The tray's panel has no item panel beside it: its keys are the
+        // list's own, by where the panel sits and its look.
+        panel_->setKeyHandler([self](int key, const QString& text, int modifiers) {
+            return listPanelKey(self->model_, listPanelPlace(self->model_, self->panel_->state()), key, text,
+                                modifiers);
+        });
+        // The panel's views are made when it first shows, not at start-up.
+        self->setInitialProperties({{QStringLiteral("panel"), QVariant::fromValue(panel_)}});
+    }
+    return *panel_;
+}
+
 void shell::DropDownPanel::showBeside(const QRect& anchor) {
     const QScreen* screen = QGuiApplication::screenAt(anchor.center());
     if (!screen) screen = QGuiApplication::primaryScreen();
@@ -71,13 +80,14 @@ void shell::DropDownPanel::showBeside(const QRect& anchor) {
     // Each opening is one: the views say so as they are made the first time,
     // the panel's model each time after.
     const bool made = rootObject() != nullptr;
+    PanelViewModel& shown = panel();
     if (!made)
         setSource(QUrl(QStringLiteral("qrc:/qt/qml/Brenvix/panel/qml/PanelView.qml")));
     show();
     raise();
     requestActivate();
     if (made)
-        panel_->appeared();
+        shown.appeared();
 }
 
 void shell::DropDownPanel::leave() {

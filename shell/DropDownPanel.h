@@ -45,12 +45,14 @@ class DropDownPanel : public QQuickView {
     // Closes the panel; a panel the user was in counts as looked at.
     void leave();
 
-    // The list panel it shows.
-    PanelViewModel& panel() const { return *panel_; }
+    // The list panel it shows, made the first time it is asked for (the
+    // panel's first showing at the latest), so that a panel never opened
+    // follows no change of the list.
+    PanelViewModel& panel() const;
 
   private:
     AppModel& model_;
-    PanelViewModel* panel_;
+    mutable PanelViewModel* panel_ = nullptr;
 };
 
 } // namespace brx::shell

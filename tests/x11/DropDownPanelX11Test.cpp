@@ -1,7 +1,7 @@
 // The tray's drop-down on a real X server: shown, it is the active window
 // and its list has the keyboard, so a J typed on the display moves the
 // focus down the list; leaving it for another window counts as a look at
-// the list, and the panel goes.
+// the list, and the panel goes. Its list is made when it first shows.
 #include "panel/PanelView.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -34,6 +34,8 @@ TEST_F(DropDownPanelX11, TakesTheKeyboardWhenShownAndLeavingItIsALook) {
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     shell::DropDownPanel panel(model, &engine);
+    // Its list is made for the panel's first showing, not before.
+    EXPECT_TRUE(panel.findChildren<PanelViewModel*>().isEmpty());
 
     panel.showBeside(QRect(20, 20, 1, 1));
     ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
