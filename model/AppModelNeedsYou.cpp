@@ -159,11 +159,13 @@ std::vector<double> needsYouWeights(const AppModel& model, const LoopPointers& c
 NeedsYouScores& NeedsYouScores::of(const AppModel& model) {
     // The weights are a cache of a read: the core state holds them (and lets
     // them go with itself) whoever reads.
+    static const QString name = QStringLiteral("brenvix.needsYouScores");
     auto& core = const_cast<CoreState&>(model.core());
-    for (QObject* child : core.children())
-        if (auto* kept = dynamic_cast<NeedsYouScores*>(child))
-            return *kept;
-    return *new NeedsYouScores(&core);
+    if (QObject* kept = core.findChild<QObject*>(name, Qt::FindDirectChildrenOnly))
+        return *static_cast<NeedsYouScores*>(kept);
+    auto* kept = new NeedsYouScores(&core);
+    kept->setObjectName(name);
+    return *kept;
 }
 
 void NeedsYouScores::forget() {

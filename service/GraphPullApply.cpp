@@ -40,10 +40,7 @@ namespace {
 // body its push would send); removes the entry when it has no body.
 template <class T> void recordDigest(AppModel& model, const QString& key, const std::optional<T>& record) {
     std::optional<GraphBodies::Body> body = record ? service::factBody(*record) : std::nullopt;
-    if (body)
-        model.sync().graph.pushed[key] = body->digest;
-    else
-        model.sync().graph.pushed.erase(key);
+    service::recordPushedDigest(model, key, body ? std::optional<QString>(std::move(body->digest)) : std::nullopt);
 }
 
 } // namespace
@@ -93,12 +90,12 @@ class service::PulledFactsTaking::Work {
         }
         if (finished) {
             done_ = true;
+            if (wrote_)
+                dropBodyMemo();
             return true;
         }
         return waitForNextSlice();
     }
-
-    bool wrote() const { return wrote_; }
 
   private:
     static bool outOfTime(const QElapsedTimer& spent, std::chrono::nanoseconds budget) {
@@ -190,6 +187,17 @@ class service::PulledFactsTaking::Work {
         takingNs_ += taken - start;
         markingNs_ += spent.nsecsElapsed() - taken;
         return next_ == order_.size();
+    }
+
+    // Emptied once the cards or the endings were written; the thousands of
+    // bodies it held are let go on a worker, off the main thread's slice.
+    void dropBodyMemo() {
+        GraphBodies& memo = model_.sync().graphBodies;
+        auto dropped = std::make_shared<std::pair<GraphBodies::CardBodies, GraphBodies::EndingBodies>>(
+            std::move(memo.cards), std::move(memo.endings));
+        memo.cards.clear();
+        memo.endings.clear();
+        QThreadPool::globalInstance()->start([dropped = std::move(dropped)]() mutable { dropped.reset(); });
     }
 
     void finish() {
@@ -353,6 +361,13 @@ class service::PulledFactsTaking::Work {
     std::shared_ptr<ChangeHandler> watch_;
 };
 
+void service::recordPushedDigest(AppModel& model, const QString& key, std::optional<QString> digest) {
+    if (digest)
+        model.sync().graph.pushed[key] = std::move(*digest);
+    else
+        model.sync().graph.pushed.erase(key);
+}
+
 std::unordered_map<QString, qint64> service::cardPlaces(const std::vector<Loop>& cards, const TextSet* only) {
     // Asked for most of the list, the whole list is placed: a look-up of
     // each id would cost more than the places it leaves out.
@@ -391,26 +406,11 @@ std::optional<std::size_t> service::cardPlace(const PulledFactsPass& pass, const
 
 service::PulledFactsTaking::PulledFactsTaking(AppModel& model, std::vector<GraphFact> facts, bool whole,
                                               std::chrono::nanoseconds slice)
-    : work_(std::make_unique<Work>(model, std::move(facts), whole, slice)), model_(&model) {}
+    : work_(std::make_unique<Work>(model, std::move(facts), whole, slice)) {}
 
 service::PulledFactsTaking::~PulledFactsTaking() = default;
 
-bool service::PulledFactsTaking::step() {
-    if (!work_->step())
-        return false;
-    if (work_->wrote() && !memoDropped_) {
-        memoDropped_ = true;
-        // Emptied here; the thousands of bodies it held are let go on a
-        // worker, off the main thread's slice.
-        GraphBodies& memo = model_->sync().graphBodies;
-        auto dropped = std::make_shared<std::pair<GraphBodies::CardBodies, GraphBodies::EndingBodies>>(
-            std::move(memo.cards), std::move(memo.endings));
-        memo.cards.clear();
-        memo.endings.clear();
-        QThreadPool::globalInstance()->start([dropped = std::move(dropped)]() mutable { dropped.reset(); });
-    }
-    return true;
-}
+bool service::PulledFactsTaking::step() { return work_->step(); }
 
 void service::takePulledFacts(AppModel& model, const std::vector<GraphFact>& facts, bool whole) {
     PulledFactsTaking taking(model, facts, whole, std::chrono::nanoseconds::max());

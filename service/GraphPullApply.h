@@ -95,8 +95,6 @@ class PulledFactsTaking {
   private:
     class Work;
     std::unique_ptr<Work> work_;
-    AppModel* model_;
-    bool memoDropped_ = false;
 };
 
 // Every fact of one pull taken in one step.
@@ -105,6 +103,10 @@ void takePulledFacts(AppModel& model, const std::vector<GraphFact>& facts, bool 
 // The card step for one pulled "loop" fact that passed the device and
 // deletion tests (service/GraphPulledCards.cpp).
 void takePulledCard(AppModel& model, PulledFactsPass& pass, const GraphFact& fact);
+
+// Records `digest` under `key` as the version of this computer the service
+// holds (the next push does not send it); with none, removes the entry.
+void recordPushedDigest(AppModel& model, const QString& key, std::optional<QString> digest);
 
 // Records, for the cards the pass took and has not yet marked, the digest of
 // the card as this computer would push it now, so the next push does not

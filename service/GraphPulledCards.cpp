@@ -292,10 +292,7 @@ void service::markPulledCards(AppModel& model, PulledFactsPass& pass, const QStr
             place && cards[*place].id == id
                 ? factBody(sharedCard(model, cards[*place], model.core().exactNow))
                 : std::nullopt;
-        if (body)
-            model.sync().graph.pushed[key] = body->digest;
-        else
-            model.sync().graph.pushed.erase(key);
+        recordPushedDigest(model, key, body ? std::optional<QString>(std::move(body->digest)) : std::nullopt);
     };
     if (onlyKey) {
         if (const auto it = pass.unmarked.find(*onlyKey); it != pass.unmarked.end()) {
