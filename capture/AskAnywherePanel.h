@@ -17,6 +17,7 @@
 // under it.
 
 #include "capture/AskAnywhere.h"
+#include "capture/CardChromeLook.h"
 #include "capture/DictationCards.h"
 #include "capture/MeetingBriefView.h"
 #include "capture/WhereYouAre.h"
@@ -68,9 +69,8 @@ class AskAnywherePanel final : public QObject,
     Q_PROPERTY(bool chromeDark READ chromeDark NOTIFY cardChanged)
     Q_PROPERTY(bool opaque READ opaque NOTIFY cardChanged)
   public:
-    // The margin round a floating card that its shadow is drawn in
-    // (capture/qml/CardChrome.qml).
-    static constexpr double kShadowMargin = 14;
+    // The margin round a floating card that its shadow is drawn in.
+    static constexpr double kShadowMargin = windows::CardChromeLook::kShadowMargin;
     // How long an answer stays once nothing holds the panel, in ms.
     static constexpr int kLingerMs = 10000;
     // How long the pill takes to leave, in ms.

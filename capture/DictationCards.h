@@ -9,6 +9,7 @@
 // DictationFixCard.qml only draw them. Main thread only; the countdowns run
 // on the clock given.
 
+#include "capture/CardChromeLook.h"
 #include "foundation/Clock.h"
 #include "speech/Dictation.h"
 #include "state/SettingsRecords.h"
@@ -105,9 +106,9 @@ class DictationPillView : public QObject {
     void setNotch(std::optional<double> width, double height = 0, bool drawn = true);
     // The pill came on screen: a notch opens.
     Q_INVOKABLE void appeared();
-    // The pill's own motion, in ms: its quick spring, or the 150 ms ease
-    // under reduced motion.
-    Q_INVOKABLE int motionMs(bool reduceMotion) const { return reduceMotion ? 150 : 375; }
+    // The pill's own motion, in ms: its quick spring (a response of 0.3 s),
+    // or the 150 ms ease under reduced motion.
+    Q_INVOKABLE int motionMs(bool reduceMotion) const { return windows::CardChromeLook::motionMs(0.3, reduceMotion); }
     const PillLine& line() const { return line_; }
     windows::NotchFrame* notch() const { return notch_; }
     double notchLineHeight() const { return 26; }

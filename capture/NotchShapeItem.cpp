@@ -1,5 +1,7 @@
 #include "capture/NotchShapeItem.h"
 
+#include "capture/CardChromeLook.h"
+
 #include "capture/NotchShape.h"
 
 #include <QPainter>
@@ -68,9 +70,7 @@ double NotchFrame::radius() const {
     return notchBodySize(notchWidth_, openWidth_, arrived_, settled_).radius;
 }
 
-int NotchFrame::motionMs(bool reduceMotion) const {
-    return reduceMotion ? 150 : int(std::lround(response_ * 1250));
-}
+int NotchFrame::motionMs(bool reduceMotion) const { return CardChromeLook::motionMs(response_, reduceMotion); }
 
 double NotchFrame::shoulder() const {
     return notch::kShoulder;

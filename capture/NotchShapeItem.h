@@ -71,9 +71,8 @@ class NotchFrame : public QObject {
     bool contentShown() const { return arrived_ && !settled_; }
     // A drawn notch grows down from the screen's edge as the card arrives.
     double verticalScale() const { return drawn_ && !arrived_ ? 0 : 1; }
-    // How long the body's changes take, in ms: the spring's settling time
-    // (about 1.25 of its response), or the quick 150 ms ease under reduced
-    // motion, read as each change starts.
+    // How long the body's changes take, in ms (CardChromeLook::motionMs of
+    // its response), read as each change starts.
     Q_INVOKABLE int motionMs(bool reduceMotion) const;
 
   signals:
@@ -86,7 +85,7 @@ class NotchFrame : public QObject {
     double openWidth_ = 340;
     bool arrived_ = false;
     bool settled_ = false;
-    double response_ = 0.38;
+    double response_ = 0.38; // CardChromeLook::kCardResponse
 };
 
 } // namespace brx::windows

@@ -32,7 +32,7 @@ Item {
 
     // The card's arrival: its spring, or a quick ease under reduced motion,
     // read as the change starts.
-    readonly property int arrivalMs: Appearance.reduceMotion ? 150 : 475
+    readonly property int arrivalMs: CardChromeLook.arrivalMs(Appearance.reduceMotion)
     readonly property int arrivalEasing: Appearance.reduceMotion ? Easing.InOutQuad : Easing.OutCubic
 
     component CloseMark: Text {

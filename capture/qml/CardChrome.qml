@@ -16,7 +16,7 @@ Item {
     // Between the card's edge and its content.
     property real padding: 12
     // The shadow's room on every side (the panel's window keeps it too).
-    readonly property real shadowMargin: opaque ? 0 : 14
+    readonly property real shadowMargin: opaque ? 0 : CardChromeLook.shadowMargin
     // The card itself, inside the shadow's margin.
     readonly property alias card: card
     // The words' colour on this tint.

@@ -47,7 +47,7 @@ Item {
         target: root.card.arrived ? null : root.Window.window
         function onFrameSwapped() { Qt.callLater(root.card.appeared) }
     }
-    readonly property int arrivalMs: Appearance.reduceMotion ? 150 : 475
+    readonly property int arrivalMs: CardChromeLook.arrivalMs(Appearance.reduceMotion)
     readonly property int arrivalEasing: Appearance.reduceMotion ? Easing.InOutQuad : Easing.OutCubic
 
     Item {
