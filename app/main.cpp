@@ -12,6 +12,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/UserDefaults.h"
 #include "shell/LaterStarts.h"
+#include "ui/Appearance.h"
 #include "ui/LocalOnlyNetwork.h"
 #include "shell/Quit.h"
 #include "shell/ShellServices.h"
@@ -94,6 +95,8 @@ int main(int argc, char** argv) {
     brx::shell::startStep("window registry made");
     QQuickWindow* first = windows.openAtLaunch(defaults);
     brx::shell::startStep("first window made and shown");
+    // Without a graphics processor the scenes stand still.
+    brx::Appearance::shared().followDrawingOf(first);
     brx::shell::endStartAtFirstFrame(first);
     brx::shell::writeWidgetFileOnceShown(model, first);
     const auto openWindow = [&windows](const QString& id) { windows.open(id); };

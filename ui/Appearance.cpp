@@ -2,7 +2,13 @@
 
 #include <QCoreApplication>
 #include <QJSEngine>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QPointer>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <atomic>
+#include <memory>
 
 namespace brx {
 
@@ -33,6 +39,52 @@ void Appearance::setSource(std::unique_ptr<AppearanceSource> source) {
     source_ = std::move(source);
     connect(source_.get(), &AppearanceSource::changed, this, &Appearance::follow);
     follow();
+}
+
+void Appearance::setDrawnInSoftware(bool software) {
+    if (software == drawnInSoftware_)
+        return;
+    drawnInSoftware_ = software;
+    emit changed();
+}
+
+void Appearance::followDrawingOf(QQuickWindow* window) {
+    if (!window)
+        return;
+    // Asked once, just before the window's first frame, on the thread that
+    // draws it, where its OpenGL context is current.
+    auto asked = std::make_shared<std::atomic_bool>(false);
+    const QPointer<Appearance> self(this);
+    connect(
+        window, &QQuickWindow::beforeRendering, window,
+        [window, asked, self] {
+            if (asked->exchange(true))
+                return;
+            bool software = false;
+            const QSGRendererInterface* drawing = window->rendererInterface();
+            if (drawing && drawing->graphicsApi() == QSGRendererInterface::Software) {
+                software = true;
+            } else if (QOpenGLContext* gl = QOpenGLContext::currentContext()) {
+                const auto* name = reinterpret_cast<const char*>(gl->functions()->glGetString(GL_RENDERER));
+                software = name && isSoftwareRasterizer(QByteArrayView(name));
+            }
+            if (software && self)
+                QMetaObject::invokeMethod(
+                    self.data(), [self] {
+                        if (self)
+                            self->setDrawnInSoftware(true);
+                    },
+                    Qt::QueuedConnection);
+        },
+        Qt::DirectConnection);
+}
+
+bool isSoftwareRasterizer(QByteArrayView renderer) {
+    const QByteArray name = renderer.toByteArray().toLower();
+    for (const char* word : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swiftshader", "lavapipe"})
+        if (name.contains(word))
+            return true;
+    return false;
 }
 
 void Appearance::follow() {

@@ -344,9 +344,20 @@ void SkyLife::setPhase(int phase) {
 BRX_SKYLIFE_SETTER(setDark, dark_)
 BRX_SKYLIFE_SETTER(setBirds, birds_)
 BRX_SKYLIFE_SETTER(setFireworks, fireworks_)
-BRX_SKYLIFE_SETTER(setReduceMotion, reduceMotion_)
 BRX_SKYLIFE_SETTER(setRemembers, remembers_)
 #undef BRX_SKYLIFE_SETTER
+
+void SkyLife::setReduceMotion(bool reduceMotion) {
+    if (reduceMotion == reduceMotion_)
+        return;
+    reduceMotion_ = reduceMotion;
+    // Life under way stops where it is; the next showing follows the
+    // setting from its start.
+    if (reduceMotion_ && alive_)
+        goAway();
+    update();
+    emit changed();
+}
 
 void SkyLife::setInUse(bool inUse) {
     if (inUse == inUse_)

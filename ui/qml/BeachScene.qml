@@ -7,7 +7,7 @@ SandpiperBeach {
     id: root
 
     inUse: root.WindowWatch.inUse
-    reduceMotion: Appearance.reduceMotion
+    reduceMotion: Appearance.stillScenes
     dark: Appearance.dark
 
     Accessible.role: Accessible.Graphic

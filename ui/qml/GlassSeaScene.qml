@@ -26,7 +26,7 @@ Item {
     property var shells: []
     property date now: new Date()
 
-    readonly property bool awake: root.WindowWatch.inUse && !Appearance.reduceMotion
+    readonly property bool awake: root.WindowWatch.inUse && !Appearance.stillScenes
 
     Accessible.ignored: true
     Component.onCompleted: {
@@ -52,12 +52,12 @@ Item {
         band: root.beach ? -1 : 108
         horizon: root.beach ? 0.42 * root.height : root.height * 0.86
         morning: root.morning
-        reduceMotion: Appearance.reduceMotion
+        reduceMotion: Appearance.stillScenes
     }
     Lively {
         id: lively
         inUse: root.WindowWatch.inUse
-        reduceMotion: Appearance.reduceMotion
+        reduceMotion: Appearance.stillScenes
         length: 10
         trigger: root.vesk
     }
@@ -122,7 +122,7 @@ Item {
         dark: Appearance.dark
         birds: showing.birds
         fireworks: light.newYear
-        reduceMotion: Appearance.reduceMotion
+        reduceMotion: Appearance.stillScenes
         inUse: root.WindowWatch.inUse
     }
 
@@ -162,6 +162,16 @@ Item {
             target: light
             function onRisesChanged() { sunrise.restart() }
             function onDipsChanged() { sunDip.restart() }
+        }
+        // Scenes coming to stand still end a rise or a dip where it ends.
+        Connections {
+            target: Appearance
+            function onChanged() {
+                if (Appearance.stillScenes) {
+                    sunrise.complete()
+                    sunDip.complete()
+                }
+            }
         }
         TapHandler {
             // Only within the halo's circle less 30 all round.
@@ -237,7 +247,7 @@ Item {
             phase: light.dayPhase
             dark: Appearance.dark
             inUse: root.WindowWatch.inUse
-            reduceMotion: Appearance.reduceMotion
+            reduceMotion: Appearance.stillScenes
             Accessible.ignored: true
         }
     }

@@ -21,7 +21,7 @@ Item {
     Binding { target: root.header; property: "width"; value: root.width }
     Binding { target: root.header; property: "dark"; value: Appearance.dark }
     Binding { target: root.header; property: "increaseContrast"; value: Appearance.highContrast }
-    Binding { target: root.header; property: "reduceMotion"; value: Appearance.reduceMotion }
+    Binding { target: root.header; property: "reduceMotion"; value: Appearance.stillScenes }
     Component.onCompleted: header.appeared()
 
     Item {
@@ -53,7 +53,7 @@ Item {
             dark: Appearance.dark
             birds: root.header.birds
             fireworks: root.header.fireworks
-            reduceMotion: Appearance.reduceMotion
+            reduceMotion: Appearance.stillScenes
             inUse: root.WindowWatch.inUse
             remembers: root.header.remembers
             Accessible.ignored: true

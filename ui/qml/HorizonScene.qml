@@ -11,7 +11,7 @@ Item {
     id: root
     property real sunRise: 0
     property var daylight
-    property bool reduceMotion: Appearance.reduceMotion
+    property bool reduceMotion: Appearance.stillScenes
 
     clip: true
     Accessible.ignored: true

@@ -8,7 +8,7 @@ VeskScene {
     id: root
 
     inUse: root.WindowWatch.inUse
-    reduceMotion: Appearance.reduceMotion
+    reduceMotion: Appearance.stillScenes
     dark: Appearance.dark
 
     Accessible.role: Accessible.Graphic

@@ -42,7 +42,6 @@ Item {
                 height: frame.horizonHeight
                 sunRise: frame.sunRise
                 daylight: frame.daylight
-                reduceMotion: root.flow.reduceMotion
             }
             TourShore {
                 y: horizon.height
