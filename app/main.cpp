@@ -7,6 +7,7 @@
 #include "model/AppModel.h"
 #include "platform/AfterStart.h"
 #include "platform/FreedMemory.h"
+#include "platform/GraphicsAhead.h"
 #include "platform/OpenFilesLimit.h"
 #include "platform/SecretStore.h"
 #include "platform/SingleInstance.h"
@@ -25,6 +26,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QSystemTrayIcon>
+#include <optional>
 
 int main(int argc, char** argv) {
     brx::shell::startStep("main");
@@ -69,6 +71,12 @@ int main(int argc, char** argv) {
     // The views of the first window load on the engine's own thread while
     // the model is made.
     brx::shell::WindowRegistry::loadLaunchViewsAhead(engine, defaults);
+    // The display's OpenGL driver is loaded while the model is made, once
+    // the views' modules are: loading a library holds back every other.
+    std::optional<brx::GraphicsAhead> graphicsAhead;
+    if (QGuiApplication::platformName() == QLatin1String("xcb") &&
+        QQuickWindow::graphicsApi() == QSGRendererInterface::OpenGL)
+        graphicsAhead.emplace();
     brx::shell::startStep("first views loading ahead");
 
     // The one model of the run, on the running system's folders, keychain,

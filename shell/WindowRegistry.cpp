@@ -236,12 +236,18 @@ void WindowRegistry::loadLaunchViewsAhead(QQmlEngine& engine, const UserDefaults
     // The modules the views import, loaded here on the main thread: a
     // module's first import initializes the engine on the main thread, and
     // the engine's loading thread would wait for that until the first
-    // window is made, after the model.
+    // window is made, after the model. The controls' and the shapes' own
+    // modules, which the views' files bring in, come here too: loaded
+    // later, they would wait behind the display's driver loading on its
+    // thread (one library loads at a time).
     {
         QQmlComponent imports(&engine);
         imports.setData("import QtQuick\n"
                         "import QtQuick.Templates\n"
                         "import QtQuick.Controls.Basic\n"
+                        "import QtQuick.Controls.Basic.impl\n"
+                        "import QtQuick.Controls.impl\n"
+                        "import QtQuick.Shapes\n"
                         "import QtQuick.Layouts\n"
                         "import Qt5Compat.GraphicalEffects\n"
                         "import Brenvix\n"
