@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls as C
+import QtQuick.Controls.Basic as C
 import Brenvix
 
 // The glass look's tab bar: Today, People and Zozazo sharing the bar's

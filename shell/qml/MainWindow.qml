@@ -232,14 +232,12 @@ Window {
         }
     }
 
-    // Made when a sign-in link first asks.
+    // Made from its file when a sign-in link first asks.
     FirstNeedLoader {
+        id: signInPlace
         anchors.fill: parent
         needed: root.view.signInPrompt.shown
-        sourceComponent: Item {
-            SignInHandoffDialog {
-                prompt: root.view.signInPrompt
-            }
-        }
+        Component.onCompleted: setSource("../../ui/qml/SignInHandoffDialog.qml",
+                                         { parent: signInPlace, prompt: root.view.signInPrompt })
     }
 }

@@ -29,13 +29,26 @@ Item {
         help: root.places.squareHelp
         onClicked: root.places.todaySheet = true
     }
-    ChatSheet {
-        parent: root.windowContent ? root.windowContent : root
-        looks: root.places.looks
-        closeHelp: root.places.sheetCloseHelp
-        scopeTitle: root.places.todayScopeTitle
-        place: root.places
-        visible: root.places.todaySheet
-        onCloseAsked: root.places.todaySheet = false
+    // The sheet comes from its file the first time it is asked for (the
+    // window's first frame shows none), and is kept.
+    Loader {
+        id: sheet
+        active: false
+        readonly property bool asked: root.places.todaySheet
+        onAskedChanged: if (asked) active = true
+        Component.onCompleted: {
+            setSource("ChatSheet.qml", { parent: root.windowContent ? root.windowContent : root,
+                                         looks: root.places.looks, place: root.places })
+            if (asked)
+                active = true
+        }
+    }
+    Binding { target: sheet.item; when: sheet.item !== null; property: "closeHelp"; value: root.places.sheetCloseHelp }
+    Binding { target: sheet.item; when: sheet.item !== null; property: "scopeTitle"; value: root.places.todayScopeTitle }
+    Binding { target: sheet.item; when: sheet.item !== null; property: "visible"; value: root.places.todaySheet }
+    Connections {
+        target: sheet.item
+        ignoreUnknownSignals: true
+        function onCloseAsked() { root.places.todaySheet = false }
     }
 }

@@ -31,8 +31,8 @@
 namespace brx {
 namespace {
 
-const QString kFirst = QStringLiteral("gmail:1");
-const QString kSecond = QStringLiteral("gmail:2");
+const QString kFirstCard = QStringLiteral("gmail:1");
+const QString kSecondCard = QStringLiteral("gmail:2");
 
 // The main window without an item panel beside the list, over two replies,
 // the first focused, with the day's plan begun.
@@ -40,10 +40,10 @@ class PanelViewWindow : public test::MainWindowTest {
   protected:
     void SetUp() override {
         test::useFullLook(model, /*previousItemView=*/true);
-        model.addLoop(test::rankedReply(kFirst, 0.9));
-        model.addLoop(test::rankedReply(kSecond, 0.5));
+        model.addLoop(test::rankedReply(kFirstCard, 0.9));
+        model.addLoop(test::rankedReply(kSecondCard, 0.5));
         model.markPlanStarted();
-        model.core().setFocusedLoopID(kFirst);
+        model.core().setFocusedLoopID(kFirstCard);
         ASSERT_TRUE(open());
         ASSERT_FALSE(state->itemPanel());
     }
@@ -72,13 +72,13 @@ TEST_F(PanelViewWindow, ShowsTheCardsAndHasTheKeys) {
     QQuickItem* view = panelView();
     ASSERT_TRUE(view);
     EXPECT_TRUE(state->listPanel()->inWindow());
-    EXPECT_EQ(test::ids(state->listPanel()->inputs().needsYou), (std::vector<QString>{kFirst, kSecond}));
+    EXPECT_EQ(test::ids(state->listPanel()->inputs().needsYou), (std::vector<QString>{kFirstCard, kSecondCard}));
     EXPECT_GT(state->listPanel()->sections()->rowCount(), 0);
     EXPECT_GE(view->width(), state->listPanel()->minimumWidth());
     EXPECT_TRUE(view->hasActiveFocus());
     EXPECT_TRUE(model.list().menu().listHasKeys);
     key(Qt::Key_J);
-    EXPECT_EQ(focused(), kSecond);
+    EXPECT_EQ(focused(), kSecondCard);
 }
 
 TEST_F(PanelViewWindow, EscapeAndReturnCloseWhatLiesOverTheListAndTheKeysComeBack) {
@@ -100,16 +100,16 @@ TEST_F(PanelViewWindow, EscapeAndReturnCloseWhatLiesOverTheListAndTheKeysComeBac
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        model.core().setFocusedLoopID(kFirst);
+        model.core().setFocusedLoopID(kFirstCard);
         c.open(true);
         test::settleWindow();
         key(Qt::Key_J);
-        EXPECT_EQ(focused(), kFirst) << "what lies over the list keeps the list's keys";
+        EXPECT_EQ(focused(), kFirstCard) << "what lies over the list keeps the list's keys";
         key(c.key);
         EXPECT_FALSE(c.isOpen());
         EXPECT_TRUE(panelView()->hasActiveFocus());
         key(Qt::Key_J);
-        EXPECT_EQ(focused(), kSecond);
+        EXPECT_EQ(focused(), kSecondCard);
         c.open(false);
     }
     // With nothing over the list, Escape in the two glass panes lets go of
@@ -138,7 +138,7 @@ TEST_F(PanelViewWindow, QuestionMarkShowsTheShortcutsSheet) {
     EXPECT_EQ(state->listPanel()->pages()->shortcuts()->rows().size(), 19);
     // While a draft is being edited "?" is the editor's.
     model.list().setShortcutsOpen(false);
-    model.core().setEditingLoopID(kFirst);
+    model.core().setEditingLoopID(kFirstCard);
     EXPECT_FALSE(state->listKeyPressed(Qt::Key_Question, QStringLiteral("?"), 0));
     EXPECT_FALSE(model.list().shortcutsOpen());
 }
@@ -162,7 +162,7 @@ TEST_F(PanelViewWindow, TheListTakesBackTheKeysItLostToNothing) {
     test::settleWindow();
     EXPECT_TRUE(panelView()->hasActiveFocus());
     key(Qt::Key_J);
-    EXPECT_EQ(focused(), kSecond);
+    EXPECT_EQ(focused(), kSecondCard);
 }
 
 TEST_F(PanelViewWindow, ADeckTakesSAndLAndEndsOnEscape) {
@@ -217,14 +217,14 @@ TEST_F(PanelViewWindow, AMenuPressActsOnceAndOnlyInTheActiveWindow) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
     test::settleWindow();
     press(ListKey::Kind::done);
-    EXPECT_EQ(model.findLoop(kFirst)->status, Loop::Status::open);
+    EXPECT_EQ(model.findLoop(kFirstCard)->status, Loop::Status::open);
 
     window->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     test::settleWindow();
     press(ListKey::Kind::done);
-    EXPECT_EQ(model.findLoop(kFirst)->status, Loop::Status::done);
-    EXPECT_EQ(model.findLoop(kSecond)->status, Loop::Status::open) << "one press, one card";
+    EXPECT_EQ(model.findLoop(kFirstCard)->status, Loop::Status::done);
+    EXPECT_EQ(model.findLoop(kSecondCard)->status, Loop::Status::open) << "one press, one card";
 }
 
 } // namespace
