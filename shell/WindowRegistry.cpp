@@ -35,6 +35,7 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QScreen>
+#include <algorithm>
 
 namespace brx::shell {
 
@@ -233,29 +234,35 @@ std::vector<QPointer<QQmlComponent>> g_viewsAhead;
 } // namespace
 
 void WindowRegistry::loadLaunchViewsAhead(QQmlEngine& engine, const UserDefaults& defaults) {
+    const std::vector<QString> launched = windowsAtLaunch(Preferences::load(defaults));
     // The modules the views import, loaded here on the main thread: a
-    // module's first import initializes the engine on the main thread, and
-    // the engine's loading thread would wait for that until the first
-    // window is made, after the model. The controls' and the shapes' own
-    // modules, which the views' files bring in, come here too: loaded
-    // later, they would wait behind the display's driver loading on its
-    // thread (one library loads at a time).
+    // module first imported on the engine's loading thread has that thread
+    // wait for the main thread to initialize the engine with it, which the
+    // main thread does only once the model is made. So the controls' and
+    // the shapes' own modules, which the views' files bring in, come here
+    // too, and the effects' private one where a window draws effects (the
+    // welcome window draws none). Loaded later, they would also wait behind
+    // the display's driver loading on its thread (one library loads at a
+    // time).
     {
-        QQmlComponent imports(&engine);
-        imports.setData("import QtQuick\n"
-                        "import QtQuick.Templates\n"
-                        "import QtQuick.Controls.Basic\n"
-                        "import QtQuick.Controls.Basic.impl\n"
-                        "import QtQuick.Controls.impl\n"
-                        "import QtQuick.Shapes\n"
-                        "import QtQuick.Layouts\n"
-                        "import Qt5Compat.GraphicalEffects\n"
-                        "import Brenvix\n"
-                        "QtObject {}\n",
-                        QUrl(QStringLiteral("qrc:/qt/qml/Brenvix/shell/qml/")));
+        QByteArray imports = "import QtQuick\n"
+                             "import QtQuick.Templates\n"
+                             "import QtQuick.Controls.Basic\n"
+                             "import QtQuick.Controls.Basic.impl\n"
+                             "import QtQuick.Controls.impl\n"
+                             "import QtQuick.Shapes\n"
+                             "import QtQuick.Layouts\n";
+        if (std::any_of(launched.begin(), launched.end(),
+                        [](const QString& id) { return id != QLatin1String(kWelcomeWindow); }))
+            imports += "import Qt5Compat.GraphicalEffects\n"
+                       "import Qt5Compat.GraphicalEffects.private\n";
+        imports += "import Brenvix\n"
+                   "QtObject {}\n";
+        QQmlComponent component(&engine);
+        component.setData(imports, QUrl(QStringLiteral("qrc:/qt/qml/Brenvix/shell/qml/")));
         startStep("views' modules loaded");
     }
-    for (const QString& id : windowsAtLaunch(Preferences::load(defaults)))
+    for (const QString& id : launched)
         g_viewsAhead.emplace_back(new QQmlComponent(&engine, viewOf(id), QQmlComponent::Asynchronous, &engine));
 }
 
