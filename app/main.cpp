@@ -14,6 +14,7 @@
 #include "platform/UserDefaults.h"
 #include "shell/LaterStarts.h"
 #include "ui/Appearance.h"
+#include "ui/FontsAhead.h"
 #include "ui/LocalOnlyNetwork.h"
 #include "shell/Quit.h"
 #include "shell/ShellServices.h"
@@ -49,6 +50,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brenvix"));
     QApplication::setApplicationVersion(QStringLiteral(BRENVIX_VERSION));
+    // The installed fonts are read while the rest starts.
+    const brx::FontsAhead fontsAhead;
     // One copy per user, decided before anything of the user's is opened:
     // the copy holds the lock for its life, a later start hands its link
     // over and ends.
