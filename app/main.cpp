@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Brenvix"));
     QApplication::setApplicationVersion(QStringLiteral(BRENVIX_VERSION));
     // The installed fonts are read while the rest starts.
-    const brx::FontsAhead fontsAhead;
+    const std::jthread fontsAhead = brx::lookUpFontsAhead();
     // One copy per user, decided before anything of the user's is opened:
     // the copy holds the lock for its life, a later start hands its link
     // over and ends.

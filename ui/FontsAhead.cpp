@@ -5,14 +5,10 @@
 
 namespace brx {
 
-FontsAhead::FontsAhead() {
-    if (QGuiApplication::instance())
-        looking_ = std::thread([] { QFontDatabase::families(); });
-}
-
-FontsAhead::~FontsAhead() {
-    if (looking_.joinable())
-        looking_.join();
+std::jthread lookUpFontsAhead() {
+    if (!QGuiApplication::instance())
+        return {};
+    return std::jthread([] { QFontDatabase::families(); });
 }
 
 } // namespace brx

@@ -9,17 +9,8 @@
 
 namespace brx {
 
-class FontsAhead {
-  public:
-    // Starts the lookup; the application object must exist.
-    FontsAhead();
-    // Waits for the lookup to end.
-    ~FontsAhead();
-    FontsAhead(const FontsAhead&) = delete;
-    FontsAhead& operator=(const FontsAhead&) = delete;
-
-  private:
-    std::thread looking_;
-};
+// Starts the lookup (the application object must exist); the thread given
+// back joins it when it goes.
+std::jthread lookUpFontsAhead();
 
 } // namespace brx
