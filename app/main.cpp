@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     // the application and the views' engine are made.
     {
         std::vector<QString> startupItems{QString(brx::Keychain::hookToken), QString(brx::Keychain::localDataKey),
-                                          QString(brx::Keychain::granolaTokens)};
+                                          QString(brx::Keychain::granolaTokens), QString(brx::Keychain::googleTokens)};
         for (QLatin1StringView name : brx::Keychain::startupSecretNames)
             startupItems.emplace_back(name);
         brx::readSecretsAhead(startupItems);
