@@ -1,7 +1,5 @@
 #include "capture/NotchShapeItem.h"
 
-#include "capture/CardChromeLook.h"
-
 #include "capture/NotchShape.h"
 
 #include <QPainter>

@@ -6,6 +6,8 @@
 // NotchFrame gives a card at a notch its measures for the card's arrival
 // and settling. QML: NotchShape, NotchFrame, NotchCardFrame.
 
+#include "capture/CardChromeLook.h"
+
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
@@ -85,7 +87,7 @@ class NotchFrame : public QObject {
     double openWidth_ = 340;
     bool arrived_ = false;
     bool settled_ = false;
-    double response_ = 0.38; // CardChromeLook::kCardResponse
+    double response_ = CardChromeLook::kCardResponse;
 };
 
 } // namespace brx::windows

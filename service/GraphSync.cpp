@@ -362,7 +362,7 @@ QCoro::Task<void> pullChanges(QPointer<AppModel> self) {
         service::PulledFactsTaking taking(*self, std::move(pages->facts), whole);
         QCoro::Task<bool> stepping = service::stepUntilDone(self, [&taking] { return taking.step(); });
         const bool stepped = co_await std::move(stepping);
-    if (!stepped)
+        if (!stepped)
             co_return;
     }
     GraphSyncState& graph = self->sync().graph;

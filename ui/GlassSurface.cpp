@@ -22,7 +22,6 @@ int shadowBlurHalf(double blur) {
     return int(std::lround(std::sqrt(4 * sigma * sigma + 1) / 2 - 0.5));
 }
 
-
 constexpr Paper::RGBA rgb255(int r, int g, int b, double alpha) { return {r / 255.0, g / 255.0, b / 255.0, alpha}; }
 
 // One pass of a running box average over the alpha channel, along rows
