@@ -78,8 +78,10 @@ int main(int argc, char** argv) {
     // the views' modules are: loading a library holds back every other.
     std::optional<brx::GraphicsAhead> graphicsAhead;
     if (QGuiApplication::platformName() == QLatin1String("xcb") &&
-        QQuickWindow::graphicsApi() == QSGRendererInterface::OpenGL)
-        graphicsAhead.emplace();
+        QQuickWindow::graphicsApi() == QSGRendererInterface::OpenGL) {
+        const auto* x11 = app.nativeInterface<QNativeInterface::QX11Application>();
+        graphicsAhead.emplace(x11 ? static_cast<void*>(x11->display()) : nullptr);
+    }
     brx::shell::startStep("first views loading ahead");
 
     // The one model of the run, on the running system's folders, keychain,
@@ -104,7 +106,14 @@ int main(int argc, char** argv) {
     brx::closeToolTipsOnInput();
     brx::shell::WindowRegistry windows(engine, model);
     brx::shell::startStep("window registry made");
-    QQuickWindow* first = windows.openAtLaunch(defaults);
+    // The first window's drawing takes what the driver said of itself.
+    if (graphicsAhead)
+        graphicsAhead->wait();
+    QQuickWindow* first = nullptr;
+    {
+        const brx::TakeDriverAnswer answer(graphicsAhead ? &*graphicsAhead : nullptr);
+        first = windows.openAtLaunch(defaults);
+    }
     brx::shell::startStep("first window made and shown");
     // Without a graphics processor the scenes stand still.
     brx::Appearance::shared().followDrawingOf(first);

@@ -1,34 +1,133 @@
 #include "platform/GraphicsAhead.h"
 
+#include <QByteArray>
+#include <QtGlobal>
+
 #include <X11/Xlib.h>
+#include <cstdlib>
+#include <cstring>
 #include <dlfcn.h>
 
 namespace brx {
 
 namespace {
-// GLX's configurations of a screen (glXGetFBConfigs), by the dispatching
-// library the Qt Quick windows draw through.
-using GetConfigs = void* (*)(Display*, int, int*);
+// GLX, by the dispatching library the Qt Quick windows draw through, and the
+// few of its values used here (fixed by the GLX protocol).
 constexpr const char* kGlx = "libGLX.so.0";
+constexpr int kGlxVendor = 1;
+constexpr int kDrawableType = 0x8010;
+constexpr int kRenderType = 0x8011;
+constexpr int kPbufferBit = 0x4;
+constexpr int kRgbaBit = 0x1;
+constexpr int kRgbaType = 0x8014;
+constexpr int kPbufferHeight = 0x8040;
+constexpr int kPbufferWidth = 0x8041;
+constexpr unsigned kGlVendor = 0x1F00;
+constexpr unsigned kGlRenderer = 0x1F01;
+constexpr unsigned kGlVersion = 0x1F02;
+
+using ChooseConfigs = void** (*)(Display*, int, const int*, int*);
+using CreatePbuffer = unsigned long (*)(Display*, void*, const int*);
+using DestroyPbuffer = void (*)(Display*, unsigned long);
+using CreateContext = void* (*)(Display*, void*, int, void*, int);
+using DestroyContext = void (*)(Display*, void*);
+using MakeCurrent = int (*)(Display*, unsigned long, unsigned long, void*);
+using ClientString = const char* (*)(Display*, int);
+using ProcAddress = void* (*)(const unsigned char*);
+using GetString = const unsigned char* (*)(unsigned);
+
+template <typename F> F symbol(void* library, const char* name) {
+    return reinterpret_cast<F>(dlsym(library, name));
+}
+
+std::string text(const unsigned char* s) { return s ? reinterpret_cast<const char*>(s) : std::string(); }
+
+// The major version Mesa puts in its GL_VERSION ("4.5 (Compatibility
+// Profile) Mesa 22.3.6"), or 0.
+int mesaVersion(const std::string& version) {
+    for (std::size_t at = version.find("Mesa "); at != std::string::npos; at = version.find("Mesa ", at + 1)) {
+        const char* digits = version.c_str() + at + 5;
+        if (*digits >= '0' && *digits <= '9')
+            return std::atoi(digits);
+    }
+    return 0;
+}
+
+constexpr const char* kNoSanityCheck = "QT_OPENGL_NO_SANITY_CHECK";
+constexpr const char* kNoThreadedGl = "QT_XCB_NO_THREADED_OPENGL";
 } // namespace
 
-GraphicsAhead::GraphicsAhead() {
-    loading_ = std::thread([this] {
-        void* library = dlopen(kGlx, RTLD_NOW | RTLD_LOCAL);
-        if (!library)
-            return;
-        library_ = library;
-        const auto getConfigs = reinterpret_cast<GetConfigs>(dlsym(library, "glXGetFBConfigs"));
-        Display* display = XOpenDisplay(nullptr);
-        if (!display || !getConfigs)
-            return;
-        display_ = display;
-        int count = 0;
-        if (void* configs = getConfigs(display, DefaultScreen(display), &count)) {
-            XFree(configs);
-            loaded_ = count > 0;
+bool qtDrawsOnThreadWith(const GraphicsDriver& driver) {
+    const auto has = [](const std::string& s, const char* part) { return s.find(part) != std::string::npos; };
+    if (has(driver.renderer, "Chromium"))
+        return false;
+    if (has(driver.vendor, "llvmpipe") || has(driver.vendor, "nouveau"))
+        return false;
+    if (has(driver.glxVendor, "Mesa Project"))
+        return mesaVersion(driver.version) >= 17;
+    return true;
+}
+
+GraphicsAhead::GraphicsAhead(void* display) : display_(display) {
+    loading_ = std::thread([this] { load(); });
+}
+
+void GraphicsAhead::load() {
+    void* library = dlopen(kGlx, RTLD_NOW | RTLD_LOCAL);
+    if (!library)
+        return;
+    library_ = library;
+    const auto choose = symbol<ChooseConfigs>(library, "glXChooseFBConfig");
+    if (!choose)
+        return;
+    if (!display_) {
+        display_ = XOpenDisplay(nullptr);
+        ownDisplay_ = display_ != nullptr;
+    }
+    auto* display = static_cast<Display*>(display_);
+    if (!display)
+        return;
+
+    // A configuration that draws off screen: finding it readies GLX for the
+    // connection and loads the driver.
+    const int attributes[] = {kDrawableType, kPbufferBit, kRenderType, kRgbaBit, 0};
+    int count = 0;
+    void** configs = choose(display, DefaultScreen(display), attributes, &count);
+    if (!configs)
+        return;
+    loaded_ = count > 0;
+    void* config = count > 0 ? configs[0] : nullptr;
+
+    const auto createPbuffer = symbol<CreatePbuffer>(library, "glXCreatePbuffer");
+    const auto destroyPbuffer = symbol<DestroyPbuffer>(library, "glXDestroyPbuffer");
+    const auto createContext = symbol<CreateContext>(library, "glXCreateNewContext");
+    const auto destroyContext = symbol<DestroyContext>(library, "glXDestroyContext");
+    const auto makeCurrent = symbol<MakeCurrent>(library, "glXMakeContextCurrent");
+    const auto clientString = symbol<ClientString>(library, "glXGetClientString");
+    const auto procAddress = symbol<ProcAddress>(library, "glXGetProcAddressARB");
+    if (config && createPbuffer && destroyPbuffer && createContext && destroyContext && makeCurrent &&
+        clientString && procAddress) {
+        const int size[] = {kPbufferWidth, 1, kPbufferHeight, 1, 0};
+        const unsigned long surface = createPbuffer(display, config, size);
+        void* context = surface ? createContext(display, config, kRgbaType, nullptr, True) : nullptr;
+        const auto getString =
+            reinterpret_cast<GetString>(procAddress(reinterpret_cast<const unsigned char*>("glGetString")));
+        if (context && getString && makeCurrent(display, surface, surface, context)) {
+            driver_.renderer = text(getString(kGlRenderer));
+            driver_.vendor = text(getString(kGlVendor));
+            driver_.version = text(getString(kGlVersion));
+            const char* glxVendor = clientString(display, kGlxVendor);
+            driver_.glxVendor = glxVendor ? glxVendor : "";
+            drew_ = !driver_.renderer.empty();
+            makeCurrent(display, 0, 0, nullptr);
         }
-    });
+        if (context)
+            destroyContext(display, context);
+        if (surface)
+            destroyPbuffer(display, surface);
+    }
+    XFree(configs);
+    XSync(display, False);
 }
 
 void GraphicsAhead::wait() {
@@ -39,10 +138,26 @@ void GraphicsAhead::wait() {
 GraphicsAhead::~GraphicsAhead() {
     wait();
     // The driver stays loaded as long as a window's connection holds it.
-    if (display_)
+    if (ownDisplay_)
         XCloseDisplay(static_cast<Display*>(display_));
     if (library_)
         dlclose(library_);
+}
+
+TakeDriverAnswer::TakeDriverAnswer(const GraphicsAhead* ahead) {
+    if (!ahead || !ahead->drew() || !qtDrawsOnThreadWith(ahead->driver()))
+        return;
+    if (qEnvironmentVariableIsSet(kNoSanityCheck) || qEnvironmentVariableIsSet(kNoThreadedGl))
+        return;
+    // Qt skips its own context once it finds this set, and then lets its
+    // windows draw on a thread, as it would have found.
+    taken_ = qputenv(kNoSanityCheck, QByteArrayLiteral("1"));
+}
+
+TakeDriverAnswer::~TakeDriverAnswer() {
+    // Qt reads it once; the programs this one starts never see it.
+    if (taken_)
+        qunsetenv(kNoSanityCheck);
 }
 
 } // namespace brx

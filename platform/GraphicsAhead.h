@@ -4,33 +4,76 @@
 // program starts. The first window's OpenGL surface loads it otherwise, on
 // the main thread while that window is made: Mesa's drivers are large (the
 // processor's rasterizer brings LLVM along), and linking them in costs tens
-// of milliseconds before anything shows. A connection of its own to the
-// display asks for the display's OpenGL configurations, which loads the
-// driver into the program; the window's own connection then finds it
-// loaded. Does nothing off X11, or where the display has no OpenGL.
+// of milliseconds before anything shows. Asking the display for its OpenGL
+// configurations loads the driver into the program and readies GLX for that
+// connection; drawing once with a context of its own tells which driver
+// draws. Does nothing off X11, or where the display has no OpenGL.
 
+#include <string>
 #include <thread>
 
 namespace brx {
 
+// What the driver says of itself, read with a current context.
+struct GraphicsDriver {
+    std::string renderer;  // GL_RENDERER
+    std::string vendor;    // GL_VENDOR
+    std::string version;   // GL_VERSION
+    std::string glxVendor; // GLX's client vendor
+};
+
+// Whether Qt's OpenGL over GLX lets Qt Quick draw on a thread of its own
+// with this driver: Qt 6 learns it by making a context on the main thread
+// as the first window is made, and turns threads off for the renderers and
+// vendors that draw wrongly from one, and for Mesa before 17.
+bool qtDrawsOnThreadWith(const GraphicsDriver& driver);
+
 class GraphicsAhead {
   public:
-    // Starts loading; the display is the one DISPLAY names.
-    GraphicsAhead();
-    // Waits for the loading to end and closes the connection.
+    // Starts loading over `display` (an Xlib Display*): the windows' own
+    // connection, so that it is ready for them; a connection of its own to
+    // the display DISPLAY names when null.
+    explicit GraphicsAhead(void* display = nullptr);
+    // Waits for the loading to end and closes a connection of its own.
     ~GraphicsAhead();
     GraphicsAhead(const GraphicsAhead&) = delete;
     GraphicsAhead& operator=(const GraphicsAhead&) = delete;
 
-    // Whether the driver was loaded (once the loading has ended).
-    bool loaded() const { return loaded_; }
     void wait();
+    // Once the loading has ended: whether the driver was loaded, and, when
+    // a context could be made current, what it said of itself.
+    bool loaded() const { return loaded_; }
+    bool drew() const { return drew_; }
+    const GraphicsDriver& driver() const { return driver_; }
 
   private:
+    void load();
+
     std::thread loading_;
     void* display_ = nullptr;
+    bool ownDisplay_ = false;
     void* library_ = nullptr;
     bool loaded_ = false;
+    bool drew_ = false;
+    GraphicsDriver driver_;
+};
+
+// While it lives, the first window's Qt Quick takes the driver's answer
+// from `ahead` instead of making a context of its own on the main thread
+// (Qt asks once, with the first window). It leaves Qt to ask itself when
+// the driver was not read, when threads are off with it, or when the user's
+// environment already says what to do.
+class TakeDriverAnswer {
+  public:
+    explicit TakeDriverAnswer(const GraphicsAhead* ahead);
+    ~TakeDriverAnswer();
+    TakeDriverAnswer(const TakeDriverAnswer&) = delete;
+    TakeDriverAnswer& operator=(const TakeDriverAnswer&) = delete;
+
+    bool taken() const { return taken_; }
+
+  private:
+    bool taken_ = false;
 };
 
 } // namespace brx

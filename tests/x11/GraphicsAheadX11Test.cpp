@@ -1,6 +1,7 @@
 // The display's OpenGL driver loaded ahead on a thread: on the Xvfb display
 // of tests/run-with-xvfb.sh (Mesa's rasterizer) it ends loaded into the
-// program; on a display that is not there it ends quietly without.
+// program and says which driver draws; on a display that is not there it
+// ends quietly without.
 #include "platform/GraphicsAhead.h"
 
 #include <QByteArray>
@@ -32,6 +33,27 @@ TEST(GraphicsAheadX11, LoadsTheDisplaysDriverAndNothingWithoutADisplay) {
         ahead.wait();
         EXPECT_TRUE(ahead.loaded());
         EXPECT_TRUE(driverLoaded());
+        // It drew with Mesa's rasterizer, with which Qt draws on a thread.
+        ASSERT_TRUE(ahead.drew());
+        EXPECT_NE(ahead.driver().renderer.find("llvmpipe"), std::string::npos) << ahead.driver().renderer;
+        EXPECT_TRUE(brx::qtDrawsOnThreadWith(ahead.driver()));
+
+        // The answer stands for Qt while it lives, and goes with it; one the
+        // user gave stays theirs.
+        ASSERT_FALSE(qEnvironmentVariableIsSet("QT_OPENGL_NO_SANITY_CHECK"));
+        {
+            const brx::TakeDriverAnswer answer(&ahead);
+            EXPECT_TRUE(answer.taken());
+            EXPECT_TRUE(qEnvironmentVariableIsSet("QT_OPENGL_NO_SANITY_CHECK"));
+        }
+        EXPECT_FALSE(qEnvironmentVariableIsSet("QT_OPENGL_NO_SANITY_CHECK"));
+        qputenv("QT_XCB_NO_THREADED_OPENGL", "1");
+        {
+            const brx::TakeDriverAnswer answer(&ahead);
+            EXPECT_FALSE(answer.taken());
+            EXPECT_FALSE(qEnvironmentVariableIsSet("QT_OPENGL_NO_SANITY_CHECK"));
+        }
+        qunsetenv("QT_XCB_NO_THREADED_OPENGL");
     }
     const QByteArray display = qgetenv("DISPLAY");
     qputenv("DISPLAY", ":4711");
