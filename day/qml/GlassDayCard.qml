@@ -163,17 +163,21 @@ Item {
             id: rest
             visible: root.card.restOfDay
             width: parent.width
-            height: visible ? section.implicitHeight : 0
+            height: visible && section.item ? section.item.implicitHeight : 0
             opacity: root.card.restOfDay ? 1 : 0
             Behavior on opacity {
                 NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
             }
 
-            DaySection {
+            // Made the first time the day unfolds.
+            FirstNeedLoader {
                 id: section
                 width: parent.width
-                view: root.card.daySection
-                surface: Paper.listOpaqueSurface
+                needed: root.card.restOfDay
+                sourceComponent: DaySection {
+                    view: root.card.daySection
+                    surface: Paper.listOpaqueSurface
+                }
             }
             Rectangle {
                 visible: root.card.restRule

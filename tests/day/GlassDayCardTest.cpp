@@ -358,5 +358,47 @@ Window {
     EXPECT_TRUE(log.empty()) << log.all().toStdString();
 }
 
+// Folded, the card makes nothing of the rest of the day; the first unfold
+// makes it, and the card grows by it at once.
+TEST(GlassDayCard, TheRestOfTheDayIsMadeAtTheFirstUnfold) {
+    CardWorld w;
+    w.now(at(12, 0));
+    w.model->core().setMeetings({test::halfHourMeeting(QStringLiteral("Design crit"), at(14, 0))});
+    GlassDayCardView card(*w.model);
+    card.setColumnHeight(600);
+    card.refresh();
+    ASSERT_FALSE(card.state().restOfDay);
+    test::QmlWindow shown(R"(import QtQuick
+import Brenvix
+Window {
+    id: root
+    required property GlassDayCardView card
+    width: 400; height: 600; visible: true
+    GlassDayCard { objectName: "dayCard"; width: 380; card: root.card }
+})",
+                           {{QStringLiteral("card"), QVariant::fromValue(&card)}});
+    ASSERT_TRUE(shown.window) << shown.error;
+    const auto sections = [&] {
+        int n = 0;
+        for (QObject* o : shown.window->findChildren<QObject*>())
+            n += QByteArray(o->metaObject()->className()).startsWith("DaySection_QMLTYPE_");
+        return n;
+    };
+    auto* view = shown.window->findChild<QQuickItem*>(QStringLiteral("dayCard"));
+    ASSERT_TRUE(view);
+    EXPECT_EQ(sections(), 0);
+    QTest::qWait(50);
+    const double folded = view->implicitHeight();
+
+    card.toggleDay();
+    EXPECT_EQ(sections(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->implicitHeight() > folded + 40; }, 2000))
+        << view->implicitHeight() << " against " << folded << " folded";
+    card.toggleDay();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->implicitHeight() == folded; }, 2000));
+    EXPECT_EQ(sections(), 1) << "kept for the next unfold";
+    EXPECT_TRUE(shown.warnings.isEmpty()) << shown.warnings.join('\n').toStdString();
+}
+
 } // namespace
 } // namespace brx::glass_day_card_test
