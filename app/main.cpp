@@ -106,14 +106,15 @@ int main(int argc, char** argv) {
     brx::closeToolTipsOnInput();
     brx::shell::WindowRegistry windows(engine, model);
     brx::shell::startStep("window registry made");
-    // The first window's drawing takes what the driver said of itself.
-    if (graphicsAhead)
-        graphicsAhead->wait();
-    QQuickWindow* first = nullptr;
-    {
-        const brx::TakeDriverAnswer answer(graphicsAhead ? &*graphicsAhead : nullptr);
-        first = windows.openAtLaunch(defaults);
-    }
+    // The first window's drawing takes what the driver said of itself,
+    // once the window's state is made beside the loading.
+    std::optional<brx::TakeDriverAnswer> driverAnswer;
+    QQuickWindow* first = windows.openAtLaunch(defaults, [&] {
+        if (graphicsAhead)
+            graphicsAhead->wait();
+        driverAnswer.emplace(graphicsAhead ? &*graphicsAhead : nullptr);
+    });
+    driverAnswer.reset();
     brx::shell::startStep("first window made and shown");
     // Without a graphics processor the scenes stand still.
     brx::Appearance::shared().followDrawingOf(first);

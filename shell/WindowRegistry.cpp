@@ -266,7 +266,8 @@ void WindowRegistry::loadLaunchViewsAhead(QQmlEngine& engine, const UserDefaults
         g_viewsAhead.emplace_back(new QQmlComponent(&engine, viewOf(id), QQmlComponent::Asynchronous, &engine));
 }
 
-QQuickWindow* WindowRegistry::openAtLaunch(const UserDefaults& defaults) {
+QQuickWindow* WindowRegistry::openAtLaunch(const UserDefaults& defaults, std::function<void()> beforeItems) {
+    beforeItems_ = std::move(beforeItems);
     QQuickWindow* last = nullptr;
     for (const QString& id : windowsAtLaunch(Preferences::load(defaults)))
         last = open(id);
@@ -274,6 +275,7 @@ QQuickWindow* WindowRegistry::openAtLaunch(const UserDefaults& defaults) {
     for (const QPointer<QQmlComponent>& ahead : g_viewsAhead)
         delete ahead.data();
     g_viewsAhead.clear();
+    beforeItems_ = nullptr;
     // The pages and panes the windows load from their files when first
     // shown, compiled on the engine's thread once the start is over and kept,
     // so that their first showing does not wait for it.
@@ -371,9 +373,23 @@ QQuickWindow* WindowRegistry::make(const QString& id) {
         settings = new windows::SettingsView(model_, this);
         properties[QStringLiteral("view")] = QVariant::fromValue(settings);
     }
+    // Made at its size, so that its items are laid out once.
+    QSize size;
+    if (scene->second->defaultWidth() > 0)
+        size = QSize(scene->second->defaultWidth(), scene->second->defaultHeight());
+    if (flow)
+        size = windows::welcomeWindowSize(flow->glass());
+    if (simpleFlow)
+        size = QSize(windows::SimpleOnboardingFlow::windowWidth(), windows::SimpleOnboardingFlow::windowHeight());
+    if (size.isValid()) {
+        properties[QStringLiteral("width")] = size.width();
+        properties[QStringLiteral("height")] = size.height();
+    }
     startStep("first window's flow made");
     QQmlComponent component(&engine_, view);
     startStep("first window's view loaded");
+    if (beforeItems_)
+        std::exchange(beforeItems_, nullptr)();
     std::unique_ptr<QObject> made(component.createWithInitialProperties(properties));
     startStep("first window's items made");
     auto* window = qobject_cast<QQuickWindow*>(made.get());
@@ -385,18 +401,16 @@ QQuickWindow* WindowRegistry::make(const QString& id) {
     }
     made.release();
     window->setObjectName(id);
-    if (scene->second->defaultWidth() > 0)
-        window->resize(scene->second->defaultWidth(), scene->second->defaultHeight());
+    if (size.isValid())
+        window->resize(size);
     if (flow) {
         flow->setParent(window);
-        window->resize(windows::welcomeWindowSize(flow->glass()));
         windows::takeBarKeys(*window, *flow);
         window->installEventFilter(new WelcomeWindowWatch(*flow, window));
         windows::flushSettingsWhenLeft(*window, model_);
     }
     if (simpleFlow) {
         simpleFlow->setParent(window);
-        window->resize(windows::SimpleOnboardingFlow::windowWidth(), windows::SimpleOnboardingFlow::windowHeight());
         windows::takeSimpleFooterKeys(*window, *simpleFlow);
         window->installEventFilter(new SimpleWelcomeWindowWatch(*simpleFlow, window));
         windows::flushSettingsWhenLeft(*window, model_);

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -46,8 +47,9 @@ class WindowRegistry : public QObject {
     static void loadLaunchViewsAhead(QQmlEngine& engine, const UserDefaults& defaults);
     // Opens the windows of windowsAtLaunch for the settings stored in
     // `defaults`, read afresh; the last of them, none when none could be
-    // made.
-    QQuickWindow* openAtLaunch(const UserDefaults& defaults);
+    // made. `beforeItems` runs once, as the first window's items are about
+    // to be made (its state is made by then).
+    QQuickWindow* openAtLaunch(const UserDefaults& defaults, std::function<void()> beforeItems = {});
     // Makes the window `id` when it has not been made, shows it and brings it
     // forward; nullptr (and logged) for an unknown identifier or a window
     // that could not be made.
@@ -63,6 +65,8 @@ class WindowRegistry : public QObject {
     NeedsYouList* needsYou_;
     std::map<QString, WindowScene*> scenes_;
     std::map<QString, std::unique_ptr<QQuickWindow>> windows_;
+    // What runs before the first window's items are made, during openAtLaunch.
+    std::function<void()> beforeItems_;
 };
 
 } // namespace shell

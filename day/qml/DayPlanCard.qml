@@ -101,10 +101,11 @@ CardFrame {
             }
         }
 
-        NoMeetingsLine {
+        FirstNeedLoader {
             width: page.width
-            visible: root.card.noMeetings
-            view: root.view.noMeetings
+            needed: root.card.noMeetings
+            visible: needed
+            sourceComponent: NoMeetingsLine { view: root.view.noMeetings }
         }
 
         Column {
@@ -145,9 +146,11 @@ CardFrame {
             rows: root.view.prepRows
         }
 
-        WontFitRow {
+        FirstNeedLoader {
             width: page.width
-            view: root.view.wontFit
+            needed: root.view.wontFit.shown
+            visible: needed
+            sourceComponent: WontFitRow { view: root.view.wontFit }
         }
 
         Row {
@@ -174,10 +177,11 @@ CardFrame {
             }
         }
 
-        LeftOutLine {
+        FirstNeedLoader {
             width: page.width
-            visible: root.card.leftOut && root.view.leftOut.shown
-            line: root.view.leftOut
+            needed: root.card.leftOut && root.view.leftOut.shown
+            visible: needed
+            sourceComponent: LeftOutLine { line: root.view.leftOut }
         }
 
         KitButton {

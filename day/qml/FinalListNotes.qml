@@ -54,15 +54,18 @@ Item {
             }
         }
 
-        SourceHealthLine {
+        FirstNeedLoader {
             width: column.width
-            line: root.notes.sourceHealth
+            needed: root.notes.sourceHealth.shown
+            visible: needed
+            sourceComponent: SourceHealthLine { line: root.notes.sourceHealth }
         }
 
-        LeftOutLine {
-            visible: root.notes.showsLeftOut && root.notes.leftOut.shown
+        FirstNeedLoader {
             width: column.width
-            line: root.notes.leftOut
+            needed: root.notes.showsLeftOut && root.notes.leftOut.shown
+            visible: needed
+            sourceComponent: LeftOutLine { line: root.notes.leftOut }
         }
     }
 }

@@ -250,10 +250,12 @@ Item {
         id: glassBeach
         GlassBeachWindow {
             view: root.view
-            TodayChatBeside {
+            // Made when the chat first stands over the beach.
+            FirstNeedLoader {
                 anchors.fill: parent
-                places: root.view.chatPlaces
-                visible: root.view.chatOverBeach
+                needed: root.view.chatOverBeach
+                visible: needed
+                sourceComponent: TodayChatBeside { places: root.view.chatPlaces }
             }
         }
     }
