@@ -2,6 +2,7 @@
 
 #include "model/AppWiring.h"
 #include "model/TickGate.h"
+#include "platform/AfterStart.h"
 #include "google/MailReads.h"
 #include "ui/Notifier.h"
 
@@ -584,6 +585,12 @@ QVariantList buttonMaps(const std::vector<list::PartButton>& buttons) {
 
 } // namespace
 
+namespace {
+// How far beyond the scroll view's edges the card runs make rows, once the
+// program has started.
+constexpr double kRowsAhead = 200;
+} // namespace
+
 PanelListSectionsModel::PanelListSectionsModel(AppModel& model, PanelViewState& state, QObject* parent)
     : FollowingRows(parent), model_(model), state_(state), letGoLine_(new LetGoLineModel(model, this)),
       snoozedLine_(new SnoozedLineModel(model, this)), updateNotice_(new UpdateNoticeModel(model, this)),
@@ -609,6 +616,10 @@ PanelListSectionsModel::PanelListSectionsModel(AppModel& model, PanelViewState& 
     finalNotes_->setGlassSea(state_.glassSea);
     connect(&state_, &PanelViewState::changed, this, [this] { finalNotes_->setGlassSea(state_.glassSea); });
     connect(&state_, &PanelViewState::changed, this, &PanelListSectionsModel::lookChanged);
+    afterStart(this, [this] {
+        rowsAhead_ = kRowsAhead;
+        emit rowsAheadChanged();
+    });
     rebuild();
 }
 

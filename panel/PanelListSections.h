@@ -154,6 +154,10 @@ class PanelListSectionsModel : public FollowingRows<list::ListSection> {
     // "prepareAfterMs" (how long a card row the focus may reach next stands
     // before it makes its focused part ahead).
     Q_PROPERTY(QVariantMap metrics READ metrics CONSTANT)
+    // How far beyond the scroll view's edges the card runs make their rows
+    // ahead: none while the program starts, so that its first frame makes
+    // only the rows it shows.
+    Q_PROPERTY(double rowsAhead READ rowsAhead NOTIFY rowsAheadChanged)
     // The views of the two quiet lines, of the update notice, of the note
     // after an update and of the updated policy's notice, drawn by their
     // parts' delegates.
@@ -221,6 +225,7 @@ class PanelListSectionsModel : public FollowingRows<list::ListSection> {
     bool glassSea() const { return state_.glassSea; }
     double spacing() const { return state_.twoPanes ? 2 : 8; }
     static QVariantMap metrics();
+    double rowsAhead() const { return rowsAhead_; }
     LetGoLineModel* letGoLine() const { return letGoLine_; }
     SnoozedLineModel* snoozedLine() const { return snoozedLine_; }
     UpdateNoticeModel* updateNotice() const { return updateNotice_; }
@@ -270,6 +275,7 @@ class PanelListSectionsModel : public FollowingRows<list::ListSection> {
     void rowRectReported(const QString& id, const QRectF& rect);
     void rowWanted(const QString& id);
     void lookChanged();
+    void rowsAheadChanged();
     void gamePlanFeedChanged();
     void workstreamsPageChanged();
 
@@ -302,6 +308,7 @@ class PanelListSectionsModel : public FollowingRows<list::ListSection> {
     std::function<void()> openSettings_;
     std::shared_ptr<ChangeHandler> tracking_;
     bool rebuildQueued_ = false;
+    double rowsAhead_ = 0;
     std::map<QString, CardStackModel*> stacks_;
     QPointer<MeetingStripView> meeting_;
     // The classic look shows the meeting of the moment as its card.

@@ -113,7 +113,7 @@ Item {
         interactive: false
         topMargin: 100000
         bottomMargin: 100000
-        cacheBuffer: 200
+        cacheBuffer: root.list && root.list.sections ? root.list.sections.rowsAhead : 0
         currentIndex: -1
         keyNavigationEnabled: false
         highlightFollowsCurrentItem: false
