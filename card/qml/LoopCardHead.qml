@@ -18,13 +18,17 @@ Item {
         width: root.card.avatarSize
         height: width
         y: root.card.headTop ? 0 : (root.height - height) / 2
-        Avatar {
+        // Made only for the cards that show a face or initials.
+        FirstNeedLoader {
             anchors.fill: parent
-            visible: root.card.badge !== LoopCardView.LogoAlone
-            name: root.card.avatarName
-            symbol: root.card.avatarSymbol
-            photo: root.card.avatarPhoto
-            size: parent.width
+            needed: root.card.badge !== LoopCardView.LogoAlone
+            visible: needed
+            sourceComponent: Avatar {
+                name: root.card.avatarName
+                symbol: root.card.avatarSymbol
+                photo: root.card.avatarPhoto
+                size: parent ? parent.width : 0
+            }
         }
         // The logo in the avatar's place, or the badge at its corner: made
         // only for the cards that show one.

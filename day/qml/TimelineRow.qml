@@ -41,78 +41,86 @@ TimelineRowFrame {
                 font.pointSize: Theme.captionSize * Theme.pointScale
             }
         }
-        // The compact look: the people, and one line for their items.
-        Row {
-            id: people
-            visible: root.row.people.length > 0
-            spacing: root.size.peopleGap
-            Row {
-                id: faces
-                spacing: root.size.avatarGap
-                Repeater {
-                    model: root.row.people
-                    Rectangle {
-                        required property var modelData
-                        readonly property color ring: modelData.dusk ? Paper.dusk : Paper.sea
-                        width: root.size.avatar + 2 * root.size.avatarRing
-                        height: width
-                        radius: width / 2
-                        color: "transparent"
-                        border.width: root.size.avatarRing
-                        border.color: ring
-                        Avatar {
-                            anchors.centerIn: parent
-                            size: root.size.avatar
-                            name: parent.modelData.name
+        // The compact look: the people, and one line for their items; made
+        // for the rows that have people.
+        FirstNeedLoader {
+            needed: root.row.people.length > 0
+            visible: needed
+            sourceComponent: Row {
+                id: people
+                spacing: root.size.peopleGap
+                Row {
+                    id: faces
+                    spacing: root.size.avatarGap
+                    Repeater {
+                        model: root.row.people
+                        Rectangle {
+                            required property var modelData
+                            readonly property color ring: modelData.dusk ? Paper.dusk : Paper.sea
+                            width: root.size.avatar + 2 * root.size.avatarRing
+                            height: width
+                            radius: width / 2
+                            color: "transparent"
+                            border.width: root.size.avatarRing
+                            border.color: ring
+                            Avatar {
+                                anchors.centerIn: parent
+                                size: root.size.avatar
+                                name: parent.modelData.name
+                            }
                         }
                     }
                 }
-            }
-            Text {
-                y: root.size.peopleTop
-                width: Math.max(0, content.width - faces.width - people.spacing)
-                text: root.row.peopleLine
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                maximumLineCount: 3
-                color: Theme.secondary
-                font.pointSize: Theme.captionSize * Theme.pointScale
-            }
-            HoverHandler { id: peopleHover }
-            C.ToolTip.visible: peopleHover.hovered && root.row.peopleHelp !== ""
-            C.ToolTip.text: root.row.peopleHelp
-            C.ToolTip.delay: 300
-        }
-        // The work look: the counts and the preparation hint.
-        Column {
-            visible: root.row.workLine !== "" || root.row.prepLine !== ""
-            width: content.width
-            spacing: root.size.workGap
-            Text {
-                visible: root.row.workLine !== ""
-                width: parent.width
-                text: root.row.workLine
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                color: Theme.secondary
-                font.pointSize: Theme.captionSize * Theme.pointScale
-            }
-            Row {
-                visible: root.row.prepLine !== ""
-                spacing: 4
                 Text {
-                    text: Kit.glyph(root.row.prepSymbol)
+                    y: root.size.peopleTop
+                    width: Math.max(0, content.width - faces.width - people.spacing)
+                    text: root.row.peopleLine
                     textFormat: Text.PlainText
-                    color: Paper.sea
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 3
+                    color: Theme.secondary
                     font.pointSize: Theme.captionSize * Theme.pointScale
                 }
+                HoverHandler { id: peopleHover }
+                C.ToolTip.visible: peopleHover.hovered && root.row.peopleHelp !== ""
+                C.ToolTip.text: root.row.peopleHelp
+                C.ToolTip.delay: 300
+            }
+        }
+        // The work look: the counts and the preparation hint.
+        FirstNeedLoader {
+            needed: root.row.workLine !== "" || root.row.prepLine !== ""
+            visible: needed
+            width: content.width
+            sourceComponent: Column {
+                width: content.width
+                spacing: root.size.workGap
                 Text {
-                    width: Math.min(implicitWidth, content.width - 20)
-                    text: root.row.prepLine
+                    visible: root.row.workLine !== ""
+                    width: parent.width
+                    text: root.row.workLine
                     textFormat: Text.PlainText
-                    elide: Text.ElideRight
-                    color: Paper.sea
+                    wrapMode: Text.Wrap
+                    color: Theme.secondary
                     font.pointSize: Theme.captionSize * Theme.pointScale
+                }
+                Row {
+                    visible: root.row.prepLine !== ""
+                    spacing: 4
+                    Text {
+                        text: Kit.glyph(root.row.prepSymbol)
+                        textFormat: Text.PlainText
+                        color: Paper.sea
+                        font.pointSize: Theme.captionSize * Theme.pointScale
+                    }
+                    Text {
+                        width: Math.min(implicitWidth, content.width - 20)
+                        text: root.row.prepLine
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        color: Paper.sea
+                        font.pointSize: Theme.captionSize * Theme.pointScale
+                    }
                 }
             }
         }
