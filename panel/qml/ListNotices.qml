@@ -11,12 +11,16 @@ Column {
     required property ListNoticesModel notices
 
     // One member: as tall as its notice while shown, else nothing; its
-    // notice slides up from its bottom edge as it fades in.
+    // notice, made the first time it is needed, slides up from its bottom
+    // edge as it fades in, and sinks back as it fades out.
     component Slot: Item {
         id: slot
-        property bool shown: false
-        default property alias content: holder.data
-        readonly property real contentHeight: holder.childrenRect.height
+        property bool needed: false
+        property Component notice
+        readonly property bool shown: place.shown
+        readonly property real contentHeight: place.height
+        // How far the notice stands under its place.
+        property real slide: 0
 
         width: root.width
         height: shown ? contentHeight : 0
@@ -24,37 +28,53 @@ Column {
         visible: height > 0
         Behavior on height { PanelAnimation {} }
 
-        Item {
-            id: holder
+        // What stands as the list is made does not move in.
+        property bool made: false
+        Component.onCompleted: made = true
+
+        onShownChanged: {
+            if (!made) {
+                slide = shown ? 0 : contentHeight
+                return
+            }
+            slideMotion.from = shown ? contentHeight : slide
+            slideMotion.to = shown ? 0 : contentHeight
+            slideMotion.restart()
+        }
+        PanelAnimation {
+            id: slideMotion
+            target: slot
+            property: "slide"
+        }
+
+        FirstNeedLoader {
+            id: place
             width: slot.width
-            height: slot.contentHeight
-            y: slot.shown ? 0 : slot.contentHeight
-            opacity: slot.shown ? 1 : 0
-            Behavior on y { PanelAnimation {} }
+            y: slot.slide
+            needed: slot.needed
+            opacity: shown ? 1 : 0
             Behavior on opacity { PanelAnimation {} }
+            sourceComponent: slot.notice
         }
     }
 
     Slot {
-        shown: root.notices.holdClash.shown
-        HoldClashNotice {
-            width: root.width
+        needed: root.notices.holdClash.shown
+        notice: HoldClashNotice {
             notice: root.notices.holdClash
             look: root.notices
         }
     }
     Slot {
-        shown: root.notices.archived.shown
-        ArchivedNotice {
-            width: root.width
+        needed: root.notices.archived.shown
+        notice: ArchivedNotice {
             notice: root.notices.archived
             look: root.notices
         }
     }
     Slot {
-        shown: root.notices.problem.shown
-        ProblemNotice {
-            width: root.width
+        needed: root.notices.problem.shown
+        notice: ProblemNotice {
             problem: root.notices.problem
             look: root.notices
         }

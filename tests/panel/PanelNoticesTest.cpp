@@ -478,4 +478,43 @@ Window {
 }
 
 } // namespace
+// A notice is made the first time it comes, not with the list: it then
+// slides up from its bottom edge into its member, which grows to it.
+TEST(PanelNotices, ANoticeIsMadeWhenItFirstComesAndSlidesUpAsItShows) {
+    NoticesWorld w;
+    test::QmlWindow drawn(R"(import QtQuick
+import Brenvix
+Window {
+    width: 420; height: 300; visible: true
+    property alias notices: stack.notices
+    property alias stack: stack
+    ListNotices { id: stack; width: 420 }
+})",
+                           {{q("notices"), QVariant::fromValue(w.notices.get())}});
+    ASSERT_TRUE(drawn.window) << drawn.error;
+    auto* stack = drawn.item("stack");
+    ASSERT_TRUE(stack);
+    const auto made = [&](const char* type) {
+        int n = 0;
+        for (QObject* o : drawn.window->findChildren<QObject*>())
+            n += QByteArray(o->metaObject()->className()).startsWith(QByteArray(type) + "_QMLTYPE_");
+        return n;
+    };
+    EXPECT_EQ(made("HoldClashNotice") + made("ArchivedNotice") + made("ProblemNotice"), 0);
+    EXPECT_EQ(stack->height(), 0);
+
+    w.clash(w.model->core().exactNow + 86400);
+    EXPECT_EQ(made("HoldClashNotice"), 1);
+    EXPECT_EQ(made("ArchivedNotice") + made("ProblemNotice"), 0);
+    QQuickItem* member = stack->childItems().value(0);
+    ASSERT_TRUE(member);
+    EXPECT_TRUE(member->property("shown").toBool());
+    const double full = member->property("contentHeight").toDouble();
+    EXPECT_GT(full, 20);
+    EXPECT_GT(member->property("slide").toDouble(), 0) << "it starts under its place";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return member->property("slide").toDouble() == 0 && member->height() == full; },
+                                2000));
+    EXPECT_TRUE(drawn.warnings.isEmpty()) << drawn.warnings.front().toStdString();
+}
+
 } // namespace brx::panel_notices_test
