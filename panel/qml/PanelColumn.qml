@@ -52,16 +52,19 @@ Item {
                 anchors.top: notices.bottom
                 width: parent.width
                 height: root.panel.planAskBar ? planAsk.implicitHeight + metrics.askBarBelow : 0
-                PlanAskBar {
+                // Made the first time the bar applies.
+                FirstNeedLoader {
                     id: planAsk
-                    objectName: "planAskBar"
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: Math.min(askBar.metrics.askBarWidest, Math.max(0, askBar.width - 2 * askBar.metrics.askBarSide))
-                    height: implicitHeight
-                    bar: root.panel.sections.planAskBar
+                    needed: root.panel.planAskBar
                     visible: opacity > 0
-                    opacity: root.panel.planAskBar ? 1 : 0
+                    opacity: shown ? 1 : 0
                     Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
+                    sourceComponent: PlanAskBar {
+                        objectName: "planAskBar"
+                        bar: root.panel.sections.planAskBar
+                    }
                 }
             }
 
