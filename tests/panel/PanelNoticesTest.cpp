@@ -44,6 +44,16 @@ Timestamp wednesdayMorning() {
         double(QDateTime(QDate(2023, 3, 8), QTime(10, 0), QTimeZone::utc()).toSecsSinceEpoch()));
 }
 
+// The notices drawn alone in a window, as the panel draws them.
+constexpr const char* kDrawnNotices = R"(import QtQuick
+import Brenvix
+Window {
+    width: 420; height: 300; visible: true
+    property alias notices: stack.notices
+    property alias stack: stack
+    ListNotices { id: stack; width: 420 }
+})";
+
 // A model in en_US and UTC on a fake clock, with an OAuth client to sign in
 // with and the user's agreement to share data, whose browser sign-in only
 // counts itself; and the panel's notices over it, whose answers and settings
@@ -419,15 +429,7 @@ TEST(PanelNotices, TheDrawnButtonsAnswerAndANoticeThatGoesFoldsAway) {
         w.glass(glass);
         w.fail(kRenew);
         w.clash(w.model->core().exactNow + 86400);
-        test::QmlWindow drawn(R"(import QtQuick
-import Brenvix
-Window {
-    width: 420; height: 300; visible: true
-    property alias notices: stack.notices
-    property alias stack: stack
-    ListNotices { id: stack; width: 420 }
-})",
-                               {{q("notices"), QVariant::fromValue(w.notices.get())}});
+        test::QmlWindow drawn(kDrawnNotices, {{q("notices"), QVariant::fromValue(w.notices.get())}});
         ASSERT_TRUE(drawn.window) << drawn.error;
         QQuickWindow* window = drawn.window;
         auto* stack = drawn.item("stack");
@@ -477,20 +479,11 @@ Window {
     }
 }
 
-} // namespace
 // A notice is made the first time it comes, not with the list: it then
 // slides up from its bottom edge into its member, which grows to it.
 TEST(PanelNotices, ANoticeIsMadeWhenItFirstComesAndSlidesUpAsItShows) {
     NoticesWorld w;
-    test::QmlWindow drawn(R"(import QtQuick
-import Brenvix
-Window {
-    width: 420; height: 300; visible: true
-    property alias notices: stack.notices
-    property alias stack: stack
-    ListNotices { id: stack; width: 420 }
-})",
-                           {{q("notices"), QVariant::fromValue(w.notices.get())}});
+    test::QmlWindow drawn(kDrawnNotices, {{q("notices"), QVariant::fromValue(w.notices.get())}});
     ASSERT_TRUE(drawn.window) << drawn.error;
     auto* stack = drawn.item("stack");
     ASSERT_TRUE(stack);
@@ -516,5 +509,7 @@ Window {
                                 2000));
     EXPECT_TRUE(drawn.warnings.isEmpty()) << drawn.warnings.front().toStdString();
 }
+
+} // namespace
 
 } // namespace brx::panel_notices_test
