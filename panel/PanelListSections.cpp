@@ -583,12 +583,10 @@ QVariantList buttonMaps(const std::vector<list::PartButton>& buttons) {
     return out;
 }
 
-} // namespace
-
-namespace {
 // How far beyond the scroll view's edges the card runs make rows, once the
 // program has started.
 constexpr double kRowsAhead = 200;
+
 } // namespace
 
 PanelListSectionsModel::PanelListSectionsModel(AppModel& model, PanelViewState& state, QObject* parent)

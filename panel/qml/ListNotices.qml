@@ -33,10 +33,8 @@ Column {
         Component.onCompleted: made = true
 
         onShownChanged: {
-            if (!made) {
-                slide = shown ? 0 : contentHeight
+            if (!made)
                 return
-            }
             slideMotion.from = shown ? contentHeight : slide
             slideMotion.to = shown ? 0 : contentHeight
             slideMotion.restart()
