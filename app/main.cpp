@@ -75,7 +75,11 @@ int main(int argc, char** argv) {
     // the model is made.
     brx::shell::WindowRegistry::loadLaunchViewsAhead(engine, defaults);
     // The display's OpenGL driver is loaded while the model is made, once
-    // the views' modules are: loading a library holds back every other.
+    // the views' modules are: loading a library holds back every other, and
+    // so does starting a thread. So the desktop's look, which the first
+    // window reads and whose watches start the settings' and the bus's
+    // threads, is read before.
+    brx::Appearance::shared();
     std::optional<brx::GraphicsAhead> graphicsAhead;
     if (QGuiApplication::platformName() == QLatin1String("xcb") &&
         QQuickWindow::graphicsApi() == QSGRendererInterface::OpenGL) {

@@ -85,7 +85,9 @@ MeetingStore::MeetingStore(std::unique_ptr<MeetingRecordSource> source) : worker
     thread_.setObjectName(QStringLiteral("meeting store"));
     context_ = new QObject;
     context_->moveToThread(&thread_);
-    thread_.start();
+    // The thread starts with the first question. The main window makes its
+    // store as it opens, while the display's driver may still be loading,
+    // and a thread started then waits for that load to end.
 }
 
 MeetingStore::~MeetingStore() {
@@ -123,6 +125,8 @@ QCoro::Task<std::vector<MeetingRecord>> MeetingStore::ask(std::function<std::vec
     auto promise = std::make_shared<QPromise<void>>();
     QFuture<void> done = promise->future();
     promise->start();
+    if (!thread_.isRunning())
+        thread_.start();
     // Only the work holds the promise: work dropped unanswered cancels it.
     QMetaObject::invokeMethod(context_, [worker = worker_, promise = std::move(promise), answer,
                                          question = std::move(question)] {

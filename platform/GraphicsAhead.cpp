@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <dlfcn.h>
 
 namespace brx {
@@ -25,6 +26,12 @@ constexpr int kPbufferWidth = 0x8041;
 constexpr unsigned kGlVendor = 0x1F00;
 constexpr unsigned kGlRenderer = 0x1F01;
 constexpr unsigned kGlVersion = 0x1F02;
+// GLX_MESA_query_renderer's names for the current renderer's vendor, name
+// and version.
+constexpr const char* kQueryRenderer = "GLX_MESA_query_renderer";
+constexpr int kRendererVendor = 0x8183;
+constexpr int kRendererDevice = 0x8184;
+constexpr int kRendererVersion = 0x8185;
 
 using ChooseConfigs = void** (*)(Display*, int, const int*, int*);
 using CreatePbuffer = unsigned long (*)(Display*, void*, const int*);
@@ -35,6 +42,9 @@ using MakeCurrent = int (*)(Display*, unsigned long, unsigned long, void*);
 using ClientString = const char* (*)(Display*, int);
 using ProcAddress = void* (*)(const unsigned char*);
 using GetString = const unsigned char* (*)(unsigned);
+using QueryExtensions = const char* (*)(Display*, int);
+using QueryRendererString = const char* (*)(Display*, int, int, int);
+using QueryRendererInteger = int (*)(Display*, int, int, int, unsigned*);
 
 template <typename F> F symbol(void* library, const char* name) {
     return reinterpret_cast<F>(dlsym(library, name));
@@ -53,6 +63,70 @@ int mesaVersion(const std::string& version) {
     return 0;
 }
 
+// Whether the space-separated `list` names `name`.
+bool listed(const char* list, std::string_view name) {
+    if (!list)
+        return false;
+    const std::string_view all(list);
+    for (std::size_t at = all.find(name); at != std::string_view::npos; at = all.find(name, at + 1)) {
+        const std::size_t end = at + name.size();
+        if ((at == 0 || all[at - 1] == ' ') && (end == all.size() || all[end] == ' '))
+            return true;
+    }
+    return false;
+}
+
+bool readByQuery(void* library, Display* display, ProcAddress procAddress, GraphicsDriver& driver) {
+    // Mesa tells its renderer without a context: the vendor and the name GL
+    // gives as GL_VENDOR and GL_RENDERER, and its own version. Making a
+    // context to read them costs a tenth of the loading.
+    const auto extensions = symbol<QueryExtensions>(library, "glXQueryExtensionsString");
+    const int screen = DefaultScreen(display);
+    if (!extensions || !listed(extensions(display, screen), kQueryRenderer))
+        return false;
+    const auto name = [&](const char* fn) { return procAddress(reinterpret_cast<const unsigned char*>(fn)); };
+    const auto rendererString = reinterpret_cast<QueryRendererString>(name("glXQueryRendererStringMESA"));
+    const auto rendererInteger = reinterpret_cast<QueryRendererInteger>(name("glXQueryRendererIntegerMESA"));
+    if (!rendererString || !rendererInteger)
+        return false;
+    const char* vendor = rendererString(display, screen, 0, kRendererVendor);
+    const char* device = rendererString(display, screen, 0, kRendererDevice);
+    unsigned version[3] = {0, 0, 0};
+    if (!vendor || !device || !*device || !rendererInteger(display, screen, 0, kRendererVersion, version))
+        return false;
+    driver.vendor = vendor;
+    driver.renderer = device;
+    // As Mesa ends its GL_VERSION.
+    driver.version = "Mesa " + std::to_string(version[0]) + '.' + std::to_string(version[1]) + '.' +
+                      std::to_string(version[2]);
+    return true;
+}
+
+bool readWithContext(void* library, Display* display, void* config, ProcAddress procAddress, GraphicsDriver& driver) {
+    const auto createPbuffer = symbol<CreatePbuffer>(library, "glXCreatePbuffer");
+    const auto destroyPbuffer = symbol<DestroyPbuffer>(library, "glXDestroyPbuffer");
+    const auto createContext = symbol<CreateContext>(library, "glXCreateNewContext");
+    const auto destroyContext = symbol<DestroyContext>(library, "glXDestroyContext");
+    const auto makeCurrent = symbol<MakeCurrent>(library, "glXMakeContextCurrent");
+    if (!createPbuffer || !destroyPbuffer || !createContext || !destroyContext || !makeCurrent)
+        return false;
+    const int size[] = {kPbufferWidth, 1, kPbufferHeight, 1, 0};
+    const unsigned long surface = createPbuffer(display, config, size);
+    void* context = surface ? createContext(display, config, kRgbaType, nullptr, True) : nullptr;
+    const auto getString = reinterpret_cast<GetString>(procAddress(reinterpret_cast<const unsigned char*>("glGetString")));
+    if (context && getString && makeCurrent(display, surface, surface, context)) {
+        driver.renderer = text(getString(kGlRenderer));
+        driver.vendor = text(getString(kGlVendor));
+        driver.version = text(getString(kGlVersion));
+        makeCurrent(display, 0, 0, nullptr);
+    }
+    if (context)
+        destroyContext(display, context);
+    if (surface)
+        destroyPbuffer(display, surface);
+    return !driver.renderer.empty();
+}
+
 constexpr const char* kNoSanityCheck = "QT_OPENGL_NO_SANITY_CHECK";
 constexpr const char* kNoThreadedGl = "QT_XCB_NO_THREADED_OPENGL";
 } // namespace
@@ -68,7 +142,7 @@ bool qtDrawsOnThreadWith(const GraphicsDriver& driver) {
     return true;
 }
 
-GraphicsAhead::GraphicsAhead(void* display) : display_(display) {
+GraphicsAhead::GraphicsAhead(void* display, Asking asking) : display_(display), asking_(asking) {
     loading_ = std::thread([this] { load(); });
 }
 
@@ -98,34 +172,13 @@ void GraphicsAhead::load() {
     loaded_ = count > 0;
     void* config = count > 0 ? configs[0] : nullptr;
 
-    const auto createPbuffer = symbol<CreatePbuffer>(library, "glXCreatePbuffer");
-    const auto destroyPbuffer = symbol<DestroyPbuffer>(library, "glXDestroyPbuffer");
-    const auto createContext = symbol<CreateContext>(library, "glXCreateNewContext");
-    const auto destroyContext = symbol<DestroyContext>(library, "glXDestroyContext");
-    const auto makeCurrent = symbol<MakeCurrent>(library, "glXMakeContextCurrent");
     const auto clientString = symbol<ClientString>(library, "glXGetClientString");
     const auto procAddress = symbol<ProcAddress>(library, "glXGetProcAddressARB");
-    if (config && createPbuffer && destroyPbuffer && createContext && destroyContext && makeCurrent &&
-        clientString && procAddress) {
-        const int size[] = {kPbufferWidth, 1, kPbufferHeight, 1, 0};
-        const unsigned long surface = createPbuffer(display, config, size);
-        void* context = surface ? createContext(display, config, kRgbaType, nullptr, True) : nullptr;
-        const auto getString =
-            reinterpret_cast<GetString>(procAddress(reinterpret_cast<const unsigned char*>("glGetString")));
-        if (context && getString && makeCurrent(display, surface, surface, context)) {
-            driver_.renderer = text(getString(kGlRenderer));
-            driver_.vendor = text(getString(kGlVendor));
-            driver_.version = text(getString(kGlVersion));
-            const char* glxVendor = clientString(display, kGlxVendor);
-            driver_.glxVendor = glxVendor ? glxVendor : "";
-            drew_ = !driver_.renderer.empty();
-            makeCurrent(display, 0, 0, nullptr);
-        }
-        if (context)
-            destroyContext(display, context);
-        if (surface)
-            destroyPbuffer(display, surface);
-    }
+    const char* glxVendor = clientString ? clientString(display, kGlxVendor) : nullptr;
+    driver_.glxVendor = glxVendor ? glxVendor : "";
+    if (config && procAddress)
+        read_ = (asking_ == Asking::queryFirst && readByQuery(library, display, procAddress, driver_)) ||
+                readWithContext(library, display, config, procAddress, driver_);
     XFree(configs);
     XSync(display, False);
 }
@@ -145,7 +198,7 @@ GraphicsAhead::~GraphicsAhead() {
 }
 
 TakeDriverAnswer::TakeDriverAnswer(const GraphicsAhead* ahead) {
-    if (!ahead || !ahead->drew() || !qtDrawsOnThreadWith(ahead->driver()))
+    if (!ahead || !ahead->read() || !qtDrawsOnThreadWith(ahead->driver()))
         return;
     if (qEnvironmentVariableIsSet(kNoSanityCheck) || qEnvironmentVariableIsSet(kNoThreadedGl))
         return;

@@ -6,15 +6,15 @@
 // processor's rasterizer brings LLVM along), and linking them in costs tens
 // of milliseconds before anything shows. Asking the display for its OpenGL
 // configurations loads the driver into the program and readies GLX for that
-// connection; drawing once with a context of its own tells which driver
-// draws. Does nothing off X11, or where the display has no OpenGL.
+// connection; the driver then tells what it is (Mesa by a query, others
+// to a context made for it). Does nothing off X11, or where the display has no OpenGL.
 
 #include <string>
 #include <thread>
 
 namespace brx {
 
-// What the driver says of itself, read with a current context.
+// What the driver says of itself.
 struct GraphicsDriver {
     std::string renderer;  // GL_RENDERER
     std::string vendor;    // GL_VENDOR
@@ -30,20 +30,24 @@ bool qtDrawsOnThreadWith(const GraphicsDriver& driver);
 
 class GraphicsAhead {
   public:
+    // How the driver is asked what it is: by Mesa's renderer query where the
+    // display has it, else with a context; or always with a context.
+    enum class Asking { queryFirst, withContext };
+
     // Starts loading over `display` (an Xlib Display*): the windows' own
     // connection, so that it is ready for them; a connection of its own to
     // the display DISPLAY names when null.
-    explicit GraphicsAhead(void* display = nullptr);
+    explicit GraphicsAhead(void* display = nullptr, Asking asking = Asking::queryFirst);
     // Waits for the loading to end and closes a connection of its own.
     ~GraphicsAhead();
     GraphicsAhead(const GraphicsAhead&) = delete;
     GraphicsAhead& operator=(const GraphicsAhead&) = delete;
 
     void wait();
-    // Once the loading has ended: whether the driver was loaded, and, when
-    // a context could be made current, what it said of itself.
+    // Once the loading has ended: whether the driver was loaded, and
+    // whether it said what it is.
     bool loaded() const { return loaded_; }
-    bool drew() const { return drew_; }
+    bool read() const { return read_; }
     const GraphicsDriver& driver() const { return driver_; }
 
   private:
@@ -51,10 +55,11 @@ class GraphicsAhead {
 
     std::thread loading_;
     void* display_ = nullptr;
+    Asking asking_ = Asking::queryFirst;
     bool ownDisplay_ = false;
     void* library_ = nullptr;
     bool loaded_ = false;
-    bool drew_ = false;
+    bool read_ = false;
     GraphicsDriver driver_;
 };
 

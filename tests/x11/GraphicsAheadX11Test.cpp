@@ -33,10 +33,20 @@ TEST(GraphicsAheadX11, LoadsTheDisplaysDriverAndNothingWithoutADisplay) {
         ahead.wait();
         EXPECT_TRUE(ahead.loaded());
         EXPECT_TRUE(driverLoaded());
-        // It drew with Mesa's rasterizer, with which Qt draws on a thread.
-        ASSERT_TRUE(ahead.drew());
+        // It is Mesa's rasterizer, with which Qt draws on a thread.
+        ASSERT_TRUE(ahead.read());
         EXPECT_NE(ahead.driver().renderer.find("llvmpipe"), std::string::npos) << ahead.driver().renderer;
         EXPECT_TRUE(brx::qtDrawsOnThreadWith(ahead.driver()));
+
+        // Mesa's answer to the query is what a context of its own reads.
+        brx::GraphicsAhead drawn(nullptr, brx::GraphicsAhead::Asking::withContext);
+        drawn.wait();
+        ASSERT_TRUE(drawn.read());
+        EXPECT_EQ(drawn.driver().renderer, ahead.driver().renderer);
+        EXPECT_EQ(drawn.driver().vendor, ahead.driver().vendor);
+        EXPECT_EQ(drawn.driver().glxVendor, ahead.driver().glxVendor);
+        EXPECT_EQ(drawn.driver().version.substr(drawn.driver().version.find("Mesa ")), ahead.driver().version);
+        EXPECT_TRUE(brx::qtDrawsOnThreadWith(drawn.driver()));
 
         // The answer stands for Qt while it lives, and goes with it; one the
         // user gave stays theirs.
