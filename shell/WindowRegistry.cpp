@@ -4,6 +4,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/records/Moment.h"
 #include "platform/UserDefaults.h"
 #include "shell/MenuBar.h"
 #include "model/TickGate.h"
@@ -231,10 +232,20 @@ WindowRegistry::~WindowRegistry() {
 namespace {
 // The views loading ahead of the windows opened at launch.
 std::vector<QPointer<QQmlComponent>> g_viewsAhead;
+
+// The main window's parts that come from their files: the paper look's day
+// column and sky, which its first frame shows, and the open item's panes
+// and the chat over the beach, which show later.
+constexpr const char* kPaperLookFirstViews[] = {"day/qml/DayColumn.qml", "shell/qml/WindowSky.qml"};
+constexpr const char* kPaperLookLaterViews[] = {"shell/qml/SidePanelPaperItem.qml", "windows/qml/OneListSidebar.qml"};
+constexpr const char* kGlassLookLaterViews[] = {"shell/qml/SidePanelGlassItem.qml", "shell/qml/TodayChatBeside.qml"};
+
+QUrl appView(const char* path) { return QUrl(QStringLiteral("qrc:/qt/qml/Brenvix/") + QString::fromLatin1(path)); }
 } // namespace
 
 void WindowRegistry::loadLaunchViewsAhead(QQmlEngine& engine, const UserDefaults& defaults) {
-    const std::vector<QString> launched = windowsAtLaunch(Preferences::load(defaults));
+    const Preferences prefs = Preferences::load(defaults);
+    const std::vector<QString> launched = windowsAtLaunch(prefs);
     // The modules the views import, loaded here on the main thread: a
     // module first imported on the engine's loading thread has that thread
     // wait for the main thread to initialize the engine with it, which the
@@ -262,8 +273,15 @@ void WindowRegistry::loadLaunchViewsAhead(QQmlEngine& engine, const UserDefaults
         component.setData(imports, QUrl(QStringLiteral("qrc:/qt/qml/Brenvix/shell/qml/")));
         startStep("views' modules loaded");
     }
+    const auto loadAhead = [&](const QUrl& view) {
+        g_viewsAhead.emplace_back(new QQmlComponent(&engine, view, QQmlComponent::Asynchronous, &engine));
+    };
     for (const QString& id : launched)
-        g_viewsAhead.emplace_back(new QQmlComponent(&engine, viewOf(id), QQmlComponent::Asynchronous, &engine));
+        loadAhead(viewOf(id));
+    // After the window's own view, the parts of the paper look it shows.
+    if (std::ranges::find(launched, QLatin1String(kMainWindow)) != launched.end() && !list::usesGlassSea(prefs))
+        for (const char* view : kPaperLookFirstViews)
+            loadAhead(appView(view));
 }
 
 QQuickWindow* WindowRegistry::openAtLaunch(const UserDefaults& defaults, std::function<void()> beforeItems) {
@@ -280,12 +298,19 @@ QQuickWindow* WindowRegistry::openAtLaunch(const UserDefaults& defaults, std::fu
     // shown, compiled on the engine's thread once the start is over and kept,
     // so that their first showing does not wait for it.
     afterStart(this, [this] {
+        const auto compile = [this](const char* view) {
+            new QQmlComponent(&engine_, appView(view), QQmlComponent::Asynchronous, this);
+        };
         for (const char* view : {"panel/qml/PanelShortcuts.qml", "people/qml/PeopleView.qml",
                                  "people/qml/PeopleColumn.qml", "people/qml/PersonView.qml", "capture/qml/AskView.qml",
                                  "day/qml/BookView.qml", "day/qml/BookIndex.qml", "day/qml/BookPageBeside.qml",
                                  "panel/qml/MeetingPeoplePanel.qml"})
-            new QQmlComponent(&engine_, QUrl(QStringLiteral("qrc:/qt/qml/Brenvix/") + QString::fromLatin1(view)),
-                              QQmlComponent::Asynchronous, this);
+            compile(view);
+        // The main window's parts its look shows later.
+        if (list::usesGlassSea(model_))
+            std::ranges::for_each(kGlassLookLaterViews, compile);
+        else
+            std::ranges::for_each(kPaperLookLaterViews, compile);
     });
     return last;
 }

@@ -292,10 +292,9 @@ TextList list::briefAttendees(const AppModel& model, const Meeting& meeting) {
     return out;
 }
 
-bool list::usesGlassSea(const AppModel& model) {
-    const Preferences& p = model.core().prefs();
-    return p.glassSea && !p.simpleWindow && !p.classicLook;
-}
+bool list::usesGlassSea(const AppModel& model) { return usesGlassSea(model.core().prefs()); }
+
+bool list::usesGlassSea(const Preferences& p) { return p.glassSea && !p.simpleWindow && !p.classicLook; }
 
 // Gmail counts when an account is connected or the service reads mail for
 // the user; coding agents count once their hooks have been heard from.

@@ -11,6 +11,7 @@
 
 namespace brx {
 class AppModel;
+struct Preferences;
 } // namespace brx
 
 namespace brx::list {
@@ -77,8 +78,10 @@ std::optional<Loop> recapCard(const AppModel& model, const Loop& promise);
 // The attendees a pre-meeting brief covers: lowercased outside addresses,
 // at most three.
 TextList briefAttendees(const AppModel& model, const Meeting& meeting);
-// True when the glass look is in force.
+// True when the glass look is in force: by the model's settings, or by
+// `prefs` (read before the model is made).
 bool usesGlassSea(const AppModel& model);
+bool usesGlassSea(const Preferences& prefs);
 // The names of the connected sources, in their fixed order.
 TextList connectedSourceNames(const AppModel& model);
 // The user's wind-down override when it was set today, else none.

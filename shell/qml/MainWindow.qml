@@ -97,9 +97,12 @@ Window {
                     now: root.view.listPanel.header.now
                 }
             }
+            // The paper look's sky comes from its file when that look shows.
             Component {
                 id: windowSky
-                WindowSky { view: root.view.windowSky }
+                Loader {
+                    Component.onCompleted: setSource("WindowSky.qml", { view: root.view.windowSky })
+                }
             }
 
             Row {
@@ -141,23 +144,23 @@ Window {
                             NumberAnimation { property: "opacity"; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
                         }
 
-                        // Made only while the layout shows it (never in
-                        // the glass look).
+                        // Made from its file only while the layout shows
+                        // it (never in the glass look).
                         Loader {
                             active: root.view.dayColumn
                             visible: active
                             width: active ? root.view.dayColumnWidth : 0
                             height: parent.height
-                            sourceComponent: DayColumn {
-                                view: root.view.dayColumnView
-                                Rectangle {
-                                    anchors.right: parent.right
-                                    anchors.top: parent.top
-                                    anchors.bottom: parent.bottom
-                                    anchors.topMargin: root.view.paperTop
-                                    width: 1
-                                    color: Theme.hairline
-                                }
+                            Component.onCompleted: setSource("../../day/qml/DayColumn.qml", { view: root.view.dayColumnView })
+                            // The line between the column and the list.
+                            Rectangle {
+                                z: 1
+                                anchors.right: parent.right
+                                anchors.top: parent.top
+                                anchors.bottom: parent.bottom
+                                anchors.topMargin: root.view.paperTop
+                                width: 1
+                                color: Theme.hairline
                             }
                         }
 
@@ -215,11 +218,19 @@ Window {
                 }
             }
 
+            // The one-list sidebar comes from its file when chosen.
             Component {
                 id: oneListSidebar
-                OneListSidebar {
-                    sidebar: root.view.places
-                    compact: root.view.sidebarCompact
+                Loader {
+                    id: oneList
+                    Component.onCompleted: setSource("../../windows/qml/OneListSidebar.qml",
+                                                     { sidebar: root.view.places, compact: root.view.sidebarCompact })
+                    Binding {
+                        target: oneList.item
+                        when: oneList.item !== null
+                        property: "compact"
+                        value: root.view.sidebarCompact
+                    }
                 }
             }
             Component {

@@ -71,139 +71,25 @@ Item {
         }
     }
 
+    // The open item comes from its file when first shown: a window that
+    // opens on the beach or the empty pane does not load the item's view.
     Component {
         id: glassItem
-        Item {
-            Column {
-                anchors.fill: parent
-                ItemSkyHeader {
-                    width: parent.width
-                    height: 108
-                    view: root.view.skyHeader
-                }
-                Item {
-                    width: parent.width
-                    height: parent.height - 108
-                    // The card, with the bar under it that opens the chat
-                    // about today over it.
-                    TodayChatOverItem {
-                        anchors.fill: parent
-                        anchors.topMargin: 20
-                        anchors.leftMargin: 4
-                        anchors.bottomMargin: 10
-                        anchors.rightMargin: 8
-                        places: root.view.chatPlaces
-                        Rectangle {
-                            id: glassPane
-                            anchors.fill: parent
-                            radius: 22
-                            color: Paper.panelSurface
-                            border.color: Theme.hairline
-                            clip: true
-                            SimpleItemBody {
-                                anchors.fill: parent
-                                body: root.view.itemBody
-                                panel: true
-                                bare: true
-                                backdrop: Paper.panelSurface
-                                onRefocusList: root.view.refocusList()
-                                onShowShortcuts: root.view.showShortcuts()
-                            }
-                        }
-                    }
-                }
-            }
-            // Back to the person's page the item was opened from.
-            Rectangle {
-                visible: root.view.backPillShown
-                x: 40
-                y: 14
-                height: 26
-                width: pillRow.implicitWidth + 20
-                radius: height / 2
-                color: Paper.seaWash
-                Row {
-                    id: pillRow
-                    anchors.centerIn: parent
-                    spacing: 5
-                    Text {
-                        text: "‹"
-                        textFormat: Text.PlainText
-                        color: Paper.ink
-                        font.pointSize: 10 * Theme.pointScale
-                        font.weight: Font.DemiBold
-                    }
-                    Text {
-                        text: root.view.backPillName
-                        textFormat: Text.PlainText
-                        color: Paper.ink
-                        font.pointSize: Theme.captionSize * Theme.pointScale
-                    }
-                }
-                HoverHandler { id: pillHover; cursorShape: Qt.PointingHandCursor }
-                // The pill's tooltip, shortly after the pointer rests on it.
-                Rectangle {
-                    visible: pillHover.hovered
-                    y: parent.height + 6
-                    width: tip.implicitWidth + 16
-                    height: tip.implicitHeight + 8
-                    radius: 6
-                    color: Theme.cardFill
-                    border.color: Theme.hairline
-                    Text {
-                        id: tip
-                        anchors.centerIn: parent
-                        text: root.view.backPillTooltip
-                        textFormat: Text.PlainText
-                        color: Paper.ink
-                        font.pointSize: Theme.captionSize * Theme.pointScale
-                    }
-                }
-                TapHandler { onTapped: root.view.backToPerson() }
-                Accessible.role: Accessible.Button
-                Accessible.name: root.view.backPillTooltip
-            }
+        Loader {
+            Component.onCompleted: setSource("SidePanelGlassItem.qml", { view: root.view })
         }
     }
 
     Component {
         id: paperItem
-        Column {
-            Item {
-                width: parent.width
-                height: 108
-                // The header's ink follows the time of day, and so does the
-                // band under it.
-                // Still missing: the window's own sky, which does not follow
-                // the time of day yet; until it does the band is painted.
-                ColumnSky {
-                    anchors.fill: parent
-                    moment: root.view.skyHeader.skyMoment
-                }
-                ItemSkyHeader {
-                    anchors.fill: parent
-                    view: root.view.skyHeader
-                }
-            }
-            Item {
-                width: parent.width
-                height: parent.height - 108
-                PaperFill {
-                    anchors.fill: parent
-                    visible: root.overSky
-                }
-                Rectangle {
-                    anchors.fill: parent
-                    visible: !root.overSky
-                    color: Theme.solidFill
-                }
-                SimpleItemBody {
-                    anchors.fill: parent
-                    body: root.view.itemBody
-                    panel: true
-                    onRefocusList: root.view.refocusList()
-                    onShowShortcuts: root.view.showShortcuts()
-                }
+        Loader {
+            id: paperPane
+            Component.onCompleted: setSource("SidePanelPaperItem.qml", { view: root.view, overSky: root.overSky })
+            Binding {
+                target: paperPane.item
+                when: paperPane.item !== null
+                property: "overSky"
+                value: root.overSky
             }
         }
     }
@@ -250,12 +136,12 @@ Item {
         id: glassBeach
         GlassBeachWindow {
             view: root.view
-            // Made when the chat first stands over the beach.
+            // Made from its file when the chat first stands over the beach.
             FirstNeedLoader {
                 anchors.fill: parent
                 needed: root.view.chatOverBeach
                 visible: needed
-                sourceComponent: TodayChatBeside { places: root.view.chatPlaces }
+                Component.onCompleted: setSource("TodayChatBeside.qml", { places: root.view.chatPlaces })
             }
         }
     }
