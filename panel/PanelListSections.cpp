@@ -56,6 +56,7 @@
 #include <QTimeZone>
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 
 namespace brx {
 
@@ -806,6 +807,33 @@ QString delegateOf(ListPart part) {
     }
 }
 
+// The file of the view that draws a part of the kind `delegate`: the parts
+// most lists show are made with the list's view and have none; the others
+// come from their files the first time a list has them.
+QString partView(const QString& delegate) {
+    static const std::map<QString, QString> files{
+        {QStringLiteral("state"), QStringLiteral("PanelSectionState.qml")},
+        {QStringLiteral("teamInbox"), QStringLiteral("PanelSectionTeamInbox.qml")},
+        {QStringLiteral("letGo"), QStringLiteral("ListPartLetGo.qml")},
+        {QStringLiteral("snoozed"), QStringLiteral("ListPartSnoozed.qml")},
+        {QStringLiteral("update"), QStringLiteral("ListPartUpdate.qml")},
+        {QStringLiteral("updatedNote"), QStringLiteral("ListPartUpdatedNote.qml")},
+        {QStringLiteral("policyNotice"), QStringLiteral("ListPartPolicyNotice.qml")},
+        {QStringLiteral("gamePlan"), QStringLiteral("ListPartGamePlan.qml")},
+        {QStringLiteral("dayReview"), QStringLiteral("ListPartDayReview.qml")},
+        {QStringLiteral("weekReview"), QStringLiteral("ListPartWeekReview.qml")},
+        {QStringLiteral("restOfToday"), QStringLiteral("ListPartRestOfToday.qml")},
+        {QStringLiteral("toggle"), QStringLiteral("PanelSectionToggle.qml")},
+        {QStringLiteral("line"), QStringLiteral("PanelSectionLine.qml")},
+        {QStringLiteral("meeting"), QStringLiteral("PanelSectionMeeting.qml")},
+        {QStringLiteral("bookOffer"), QStringLiteral("ListPartBookOffer.qml")},
+        {QStringLiteral("workstreams"), QStringLiteral("ListPartWorkstreams.qml")},
+        {QStringLiteral("placeholder"), QStringLiteral("PanelSectionPlaceholder.qml")},
+    };
+    const auto it = files.find(delegate);
+    return it == files.end() ? QString() : it->second;
+}
+
 // How a state of the empty list is framed: the room above and below it
 // off the glass card, whether it sits on the glass card in the glass look,
 // and whether the logo mark heads it.
@@ -870,14 +898,24 @@ QVariant PanelListSectionsModel::data(const QModelIndex& index, int role) const 
     case AccessibleHintRole: return s.accessibleHint;
     case PillRole: return s.pill;
     case StateLookRole: return stateLook(s.part);
+    case ViewRole: return partView(delegateOf(s.part));
     default: return {};
     }
+}
+
+std::vector<QString> PanelListSectionsModel::partViews() const {
+    std::vector<QString> views;
+    for (const auto& row : rows_)
+        if (QString view = partView(delegateOf(row.part)); !view.isEmpty() && std::ranges::find(views, view) == views.end())
+            views.push_back(std::move(view));
+    return views;
 }
 
 QHash<int, QByteArray> PanelListSectionsModel::roleNames() const {
     return {{KeyRole, "key"},
             {PartRole, "part"},
             {DelegateRole, "delegate"},
+            {ViewRole, "view"},
             {TitleRole, "title"},
             {DetailRole, "detail"},
             {FaintRole, "faint"},

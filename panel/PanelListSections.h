@@ -214,6 +214,7 @@ class PanelListSectionsModel : public FollowingRows<list::ListSection> {
         AccessibleHintRole,
         PillRole,
         StateLookRole,
+        ViewRole,
     };
 
     PanelListSectionsModel(AppModel& model, PanelViewState& state, QObject* parent = nullptr);
@@ -241,6 +242,11 @@ class PanelListSectionsModel : public FollowingRows<list::ListSection> {
     day::PlanAskBarModel* planAskBar() const { return planAskBar_; }
     day::GamePlanFeedModel* gamePlanFeed() const { return gamePlanFeed_; }
     QObject* workstreamsPage() const { return workstreamsPage_; }
+
+    // The files (in the list's own folder) of the views that draw the
+    // parts the list has now, each once; the parts the list's view makes
+    // itself have none.
+    std::vector<QString> partViews() const;
 
     // Taken by value: a caller done with its inputs moves them in.
     void setInputs(list::PanelListInputs inputs);

@@ -5,6 +5,8 @@
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/records/Moment.h"
+#include "panel/PanelListSections.h"
+#include "panel/PanelView.h"
 #include "platform/UserDefaults.h"
 #include "shell/MenuBar.h"
 #include "model/TickGate.h"
@@ -240,7 +242,8 @@ constexpr const char* kPaperLookFirstViews[] = {"day/qml/DayColumn.qml", "shell/
 constexpr const char* kPaperLookLaterViews[] = {"shell/qml/SidePanelPaperItem.qml", "windows/qml/OneListSidebar.qml"};
 constexpr const char* kGlassLookLaterViews[] = {"shell/qml/SidePanelGlassItem.qml", "shell/qml/TodayChatBeside.qml"};
 
-QUrl appView(const char* path) { return QUrl(QStringLiteral("qrc:/qt/qml/Brenvix/") + QString::fromLatin1(path)); }
+QUrl appView(const QString& path) { return QUrl(QStringLiteral("qrc:/qt/qml/Brenvix/") + path); }
+QUrl appView(const char* path) { return appView(QString::fromLatin1(path)); }
 } // namespace
 
 void WindowRegistry::loadLaunchViewsAhead(QQmlEngine& engine, const UserDefaults& defaults) {
@@ -351,8 +354,17 @@ QQuickWindow* WindowRegistry::make(const QString& id) {
     // The window's state is made while its view may still be loading ahead
     // on the engine's thread; the view is waited for only once it is needed.
     QVariantMap properties{{QStringLiteral("scene"), QVariant::fromValue(scene->second)}};
-    if (id == QLatin1String(kMainWindow))
-        properties[QStringLiteral("view")] = QVariant::fromValue(new MainWindowState(model_, this));
+    if (id == QLatin1String(kMainWindow)) {
+        auto* state = new MainWindowState(model_, this);
+        properties[QStringLiteral("view")] = QVariant::fromValue(state);
+        // At launch, the views of the parts its list shows first, which come
+        // from their files, load on the engine's thread while the window's
+        // own view does.
+        if (beforeItems_)
+            for (const QString& view : state->listPanel()->sections()->partViews())
+                g_viewsAhead.emplace_back(new QQmlComponent(&engine_, appView(QStringLiteral("panel/qml/") + view),
+                                                            QQmlComponent::Asynchronous, &engine_));
+    }
     windows::OnboardingFlow* flow = nullptr;
     windows::SimpleOnboardingFlow* simpleFlow = nullptr;
     const Preferences& prefs = model_.core().prefs();

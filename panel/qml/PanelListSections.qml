@@ -32,9 +32,11 @@ Column {
         delegate: Loader {
             id: part
             width: root.width
-            // The kind of part it draws, and the view for it.
+            // The kind of part it draws, which names its view, and the kind
+            // its item was made for.
             readonly property string kind: model.delegate
-            onKindChanged: root.place(part, kind, model)
+            property string placed: ""
+            onKindChanged: root.place(part, model)
             onLoaded: {
                 item.row = model
                 item.list = root
@@ -43,31 +45,25 @@ Column {
             opacity: root.settled && model.motion !== "none" ? 0 : 1
             Component.onCompleted: {
                 opacity = 1
-                root.place(part, kind, model)
+                root.place(part, model)
             }
             Behavior on opacity { PanelAnimation {} }
         }
     }
 
     // The parts most lists show come with the list's view; the others from
-    // their files, the first time a list has them.
+    // the files the sections name, the first time a list has them.
     readonly property var madeParts: ({
         cards: cards, head: head, shareClear: shareClear, finalNotes: finalNotes, dayPlan: dayPlan
     })
-    readonly property var partFiles: ({
-        state: "PanelSectionState.qml", teamInbox: "PanelSectionTeamInbox.qml", letGo: "ListPartLetGo.qml",
-        snoozed: "ListPartSnoozed.qml", update: "ListPartUpdate.qml", updatedNote: "ListPartUpdatedNote.qml",
-        policyNotice: "ListPartPolicyNotice.qml", gamePlan: "ListPartGamePlan.qml", dayReview: "ListPartDayReview.qml",
-        weekReview: "ListPartWeekReview.qml", restOfToday: "ListPartRestOfToday.qml", toggle: "PanelSectionToggle.qml",
-        line: "PanelSectionLine.qml", meeting: "PanelSectionMeeting.qml", bookOffer: "ListPartBookOffer.qml",
-        workstreams: "ListPartWorkstreams.qml"
-    })
-    function place(part, kind, row) {
-        const made = madeParts[kind]
-        if (made)
-            part.sourceComponent = made
+    function place(part, row) {
+        if (part.placed === row.delegate)
+            return
+        part.placed = row.delegate
+        if (row.view !== "")
+            part.setSource(row.view, { row: row, list: root })
         else
-            part.setSource(partFiles[kind] || "PanelSectionPlaceholder.qml", { row: row, list: root })
+            part.sourceComponent = madeParts[row.delegate]
     }
 
     Component { id: cards; PanelSectionCards {} }

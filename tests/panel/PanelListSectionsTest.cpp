@@ -26,6 +26,7 @@
 #include "tests/support/Text.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QDate>
 #include <QLocale>
 #include <QAbstractItemModelTester>
@@ -1098,6 +1099,38 @@ TEST(PanelListSectionsModel, ButtonsRunTheirActionsOnlyWhileOffered) {
 }
 
 // The row of the list model that shows `part`, or -1.
+// The parts the list's view makes itself name no file; every other part
+// names its view's file, which the views' module has, and the list names
+// each file of its present parts once, for loading ahead.
+TEST(PanelListSectionsModel, PartsNameTheirViewsFilesAndTheListNamesEachOnce) {
+    AppModel model;
+    model.core().setLoops(cards(7));
+    PanelViewState state;
+    PanelListSectionsModel sections(model, state);
+    PanelListInputs in;
+    in.needsYou = cards(7);
+    sections.setInputs(in);
+    QStringList files;
+    bool sawCards = false;
+    for (int i = 0; i < sections.rowCount(); ++i) {
+        const QString delegate = sections.data(sections.index(i), PanelListSectionsModel::DelegateRole).toString();
+        const QString view = sections.data(sections.index(i), PanelListSectionsModel::ViewRole).toString();
+        SCOPED_TRACE(delegate.toStdString());
+        if (delegate == q("cards") || delegate == q("head") || delegate == q("finalNotes") || delegate == q("dayPlan")) {
+            sawCards = sawCards || delegate == q("cards");
+            EXPECT_TRUE(view.isEmpty());
+            continue;
+        }
+        ASSERT_FALSE(view.isEmpty());
+        EXPECT_TRUE(QFile::exists(q(":/qt/qml/Brenvix/panel/qml/") + view)) << view.toStdString();
+        if (!files.contains(view)) files << view;
+    }
+    EXPECT_TRUE(sawCards);
+    EXPECT_TRUE(files.contains(q("PanelSectionToggle.qml")));
+    const std::vector<QString> ahead = sections.partViews();
+    EXPECT_EQ(QStringList(ahead.begin(), ahead.end()), files);
+}
+
 int rowOf(const PanelListSectionsModel& sections, const char* part) {
     for (int i = 0; i < sections.rowCount(); ++i)
         if (sections.data(sections.index(i), PanelListSectionsModel::PartRole).toString() == q(part))
