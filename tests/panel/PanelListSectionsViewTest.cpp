@@ -14,11 +14,14 @@
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/SourcesState.h"
+#include "model/records/GoogleAccount.h"
 #include "model/records/CalendarDayNumber.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/Moments.h"
 #include "tests/support/QmlWindow.h"
 #include "tests/support/Text.h"
+#include "ui/Notifier.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -342,6 +345,33 @@ TEST_F(PanelListSectionsView, TheDayPlanCardStartsTheDay) {
 
 // Under the list, while there is something to show, the ask bar invites the
 // user to ask; it stays off, saying why, while the palette is not built.
+// The first read's state card, once shown, asks whether notifications
+// reach, and its line says they can be closed once they do.
+TEST(PanelListSectionsStateView, TheFirstReadsCardAsksWhetherNotificationsReachAsItShows) {
+    AppModel reader;
+    reader.list().notifier->authorization = [] { return Notifier::Authorization::authorized; };
+    GoogleAccount account;
+    account.email = q("sam@example.com");
+    reader.sources().setGoogleAccounts({account});
+    reader.sources().setReadingFirstInbox(true);
+    PanelViewState state;
+    PanelListSectionsModel sections(reader, state);
+    sections.setInputs({});
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(state.notificationsAllowed);
+    test::QmlWindow window{R"(import QtQuick
+import Brenvix
+Window {
+    id: win
+    width: 420; height: 700; visible: true
+    property var sections: null
+    PanelListSections { width: 400; sections: win.sections }
+})"};
+    ASSERT_TRUE(window.window) << window.error;
+    window.window->setProperty("sections", QVariant::fromValue(&sections));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return state.notificationsAllowed; }));
+}
+
 TEST(PanelColumnView, TheAskBarShowsUnderTheListAndOpensThePalette) {
     AppModel model;
     model.core().setLoops({viewCard(0)});
