@@ -62,6 +62,16 @@ void clickItem(QQuickWindow* window, QQuickItem* item) {
     QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
 }
 
+// A window with the list's sections, given as its `sections`.
+constexpr const char* kSectionsWindow = R"(import QtQuick
+import Brenvix
+Window {
+    id: win
+    width: 420; height: 700; visible: true
+    property var sections: null
+    PanelListSections { width: 400; sections: win.sections }
+})";
+
 class PanelListSectionsView : public ::testing::Test {
   protected:
     PanelListSectionsView() {
@@ -101,14 +111,7 @@ class PanelListSectionsView : public ::testing::Test {
     AppModel model;
     PanelViewState state;
     std::unique_ptr<PanelListSectionsModel> sections;
-    test::QmlWindow window{R"(import QtQuick
-import Brenvix
-Window {
-    id: win
-    width: 420; height: 700; visible: true
-    property var sections: null
-    PanelListSections { width: 400; sections: win.sections }
-})"};
+    test::QmlWindow window{kSectionsWindow};
     QList<QQmlError> warnings;
 };
 
@@ -359,14 +362,7 @@ TEST(PanelListSectionsStateView, TheFirstReadsCardAsksWhetherNotificationsReachA
     sections.setInputs({});
     QCoreApplication::processEvents();
     ASSERT_FALSE(state.notificationsAllowed);
-    test::QmlWindow window{R"(import QtQuick
-import Brenvix
-Window {
-    id: win
-    width: 420; height: 700; visible: true
-    property var sections: null
-    PanelListSections { width: 400; sections: win.sections }
-})"};
+    test::QmlWindow window{kSectionsWindow};
     ASSERT_TRUE(window.window) << window.error;
     window.window->setProperty("sections", QVariant::fromValue(&sections));
     EXPECT_TRUE(QTest::qWaitFor([&] { return state.notificationsAllowed; }));
