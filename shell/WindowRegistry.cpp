@@ -63,13 +63,17 @@ const std::vector<WindowScene::Setup>& windowSetups() {
 // The settings scene shows the simple look's window while the simple window
 // is on and the classic look off, else the full look's.
 bool simpleSettings(const Preferences& prefs) { return prefs.simpleWindow && !prefs.classicLook; }
-const char* const kSimpleSettingsView = "qrc:/qt/qml/Brenvix/windows/qml/SimpleSettingsWindow.qml";
+const char* const kSimpleSettingsView = "windows/qml/SimpleSettingsWindow.qml";
+
+// A view of the app's module, by its path in the module.
+QUrl appView(const QString& path) { return QUrl(QStringLiteral("qrc:/qt/qml/Brenvix/") + path); }
+QUrl appView(const char* path) { return appView(QString::fromLatin1(path)); }
 
 QUrl viewOf(const QString& id) {
     static const std::map<QString, QString> files{{QString::fromLatin1(kMainWindow), QStringLiteral("MainWindow")},
                                                   {QString::fromLatin1(kSettingsWindow), QStringLiteral("SettingsWindow")},
                                                   {QString::fromLatin1(kWelcomeWindow), QStringLiteral("WelcomeWindow")}};
-    return QUrl(QStringLiteral("qrc:/qt/qml/Brenvix/shell/qml/%1.qml").arg(files.at(id)));
+    return appView(QStringLiteral("shell/qml/%1.qml").arg(files.at(id)));
 }
 
 // Tells the model when the main window shows and goes: its task-bar presence
@@ -241,9 +245,6 @@ std::vector<QPointer<QQmlComponent>> g_viewsAhead;
 constexpr const char* kPaperLookFirstViews[] = {"day/qml/DayColumn.qml", "shell/qml/WindowSky.qml"};
 constexpr const char* kPaperLookLaterViews[] = {"shell/qml/SidePanelPaperItem.qml", "windows/qml/OneListSidebar.qml"};
 constexpr const char* kGlassLookLaterViews[] = {"shell/qml/SidePanelGlassItem.qml", "shell/qml/TodayChatBeside.qml"};
-
-QUrl appView(const QString& path) { return QUrl(QStringLiteral("qrc:/qt/qml/Brenvix/") + path); }
-QUrl appView(const char* path) { return appView(QString::fromLatin1(path)); }
 } // namespace
 
 void WindowRegistry::loadLaunchViewsAhead(QQmlEngine& engine, const UserDefaults& defaults) {
@@ -273,7 +274,7 @@ void WindowRegistry::loadLaunchViewsAhead(QQmlEngine& engine, const UserDefaults
         imports += "import Brenvix\n"
                    "QtObject {}\n";
         QQmlComponent component(&engine);
-        component.setData(imports, QUrl(QStringLiteral("qrc:/qt/qml/Brenvix/shell/qml/")));
+        component.setData(imports, appView("shell/qml/"));
         startStep("views' modules loaded");
     }
     const auto loadAhead = [&](const QUrl& view) {
@@ -404,7 +405,7 @@ QQuickWindow* WindowRegistry::make(const QString& id) {
     if (id == QLatin1String(kSettingsWindow) && simpleSettings(prefs)) {
         auto* simple = new windows::SimpleSettingsView(model_, this);
         settings = simple;
-        view = QUrl(QString::fromLatin1(kSimpleSettingsView));
+        view = appView(kSimpleSettingsView);
         properties[QStringLiteral("view")] = QVariant::fromValue(simple);
     } else if (id == QLatin1String(kSettingsWindow)) {
         settings = new windows::SettingsView(model_, this);
