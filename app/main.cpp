@@ -4,6 +4,7 @@
 #include "context/ChatFiles.h"
 #include "foundation/AppFolder.h"
 #include "foundation/Keychain.h"
+#include "foundation/Observation.h"
 #include "model/AppModel.h"
 #include "platform/AfterStart.h"
 #include "platform/FreedMemory.h"
@@ -27,6 +28,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QSystemTrayIcon>
+#include <QTimeZone>
 #include <optional>
 
 int main(int argc, char** argv) {
@@ -72,20 +74,25 @@ int main(int argc, char** argv) {
 
     brx::UserDefaults defaults = brx::UserDefaults::standard();
     // The views of the first window load on the engine's own thread while
-    // the model is made.
-    brx::shell::WindowRegistry::loadLaunchViewsAhead(engine, defaults);
-    // The display's OpenGL driver is loaded while the model is made, once
-    // the views' modules are: loading a library holds back every other, and
-    // so does starting a thread. So the desktop's look, which the first
-    // window reads and whose watches start the settings' and the bus's
-    // threads, is read before.
-    brx::Appearance::shared();
+    // the model is made. The display's OpenGL driver loads on a thread of
+    // its own from the moment the views' modules have loaded their
+    // libraries: loading a library holds back every other, and so does
+    // starting a thread. So the desktop's look, which the first window reads
+    // and whose watches start the settings' and the bus's threads, is read
+    // before.
     std::optional<brx::GraphicsAhead> graphicsAhead;
-    if (QGuiApplication::platformName() == QLatin1String("xcb") &&
-        QQuickWindow::graphicsApi() == QSGRendererInterface::OpenGL) {
-        const auto* x11 = app.nativeInterface<QNativeInterface::QX11Application>();
-        graphicsAhead.emplace(x11 ? static_cast<void*>(x11->display()) : nullptr);
-    }
+    brx::shell::WindowRegistry::loadLaunchViewsAhead(engine, defaults, [&] {
+        brx::Appearance::shared();
+        // What the model's start makes for this thread once for the run:
+        // each registers its clean-up, which waits for a library loading.
+        brx::readyObservation();
+        QTimeZone::systemTimeZone();
+        if (QGuiApplication::platformName() == QLatin1String("xcb") &&
+            QQuickWindow::graphicsApi() == QSGRendererInterface::OpenGL) {
+            const auto* x11 = app.nativeInterface<QNativeInterface::QX11Application>();
+            graphicsAhead.emplace(x11 ? static_cast<void*>(x11->display()) : nullptr);
+        }
+    });
     brx::shell::startStep("first views loading ahead");
 
     // The one model of the run, on the running system's folders, keychain,

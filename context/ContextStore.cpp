@@ -8,6 +8,7 @@
 #include "context/ContextParticipants.h"
 #include "context/ContextSchema.h"
 #include "foundation/Clock.h"
+#include "platform/AfterStart.h"
 #include "state/JSONFileStore.h"
 
 #include <QFileInfo>
@@ -439,7 +440,7 @@ ContextStore::ContextStore(std::optional<QString> filePath, double saveDelay, Cl
     context_ = new QObject;
     context_->moveToThread(&thread_);
     worker_->context = context_;
-    thread_.start();
+    // The thread starts with the first job.
 }
 
 ContextStore::~ContextStore() {
@@ -456,6 +457,12 @@ QCoro::Task<bool> ContextStore::post(std::function<void(Worker&)> job) {
     auto promise = std::make_shared<QPromise<void>>();
     QFuture<void> done = promise->future();
     promise->start();
+    if (!threadAsked_) {
+        threadAsked_ = true;
+        // Not before the program's start is over: starting a thread waits
+        // for the libraries loading meanwhile. The jobs wait for it in turn.
+        afterStart(context_, [this] { thread_.start(); });
+    }
     // Only the job holds the promise: a job dropped unrun cancels it.
     QMetaObject::invokeMethod(
         context_,

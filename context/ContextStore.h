@@ -151,6 +151,7 @@ class ContextStore : public QObject {
     template <class T> QCoro::Task<T> ask(T fallback, std::function<void(Worker&, T&)> job);
 
     QThread thread_;
+    bool threadAsked_ = false;
     std::shared_ptr<Worker> worker_;
     QObject* context_ = nullptr; // lives on the worker thread
 };

@@ -48,6 +48,11 @@ std::size_t& sentNotices() {
 
 bool observedEqual(const QString& a, const QString& b) { return textEquals(a, b); }
 
+void readyObservation() {
+    trackers();
+    pendingNotices();
+}
+
 void ChangeHandler::fire() {
     if (fired_)
         return;

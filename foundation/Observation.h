@@ -119,4 +119,10 @@ void mutateObserved(ObservationRegistrar& registrar, int field, T& slot, Change&
 // long as the caller keeps it (or the registrar fires it).
 std::shared_ptr<ChangeHandler> withTracking(const std::function<void()>& read, std::function<void()> onChange);
 
+// Makes the calling thread's bookkeeping of reads and notices now. Its first
+// use registers its clean-up for the thread's end, and that waits for any
+// library being loaded on another thread: a program calls this before it
+// starts such a load.
+void readyObservation();
+
 } // namespace brx

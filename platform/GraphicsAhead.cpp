@@ -1,6 +1,9 @@
 #include "platform/GraphicsAhead.h"
+#include "platform/PluginsAhead.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QtGlobal>
 
 #include <X11/Xlib.h>
@@ -15,6 +18,11 @@ namespace {
 // GLX, by the dispatching library the Qt Quick windows draw through, and the
 // few of its values used here (fixed by the GLX protocol).
 constexpr const char* kGlx = "libGLX.so.0";
+// Qt's xcb platform: the variable that picks its OpenGL integration, the
+// GLX one's name and its plugin's file under a plugin folder.
+constexpr const char* kIntegrationChosen = "QT_XCB_GL_INTEGRATION";
+constexpr const char* kGlxIntegration = "xcb_glx";
+constexpr const char* kGlxIntegrationFile = "/xcbglintegrations/libqxcb-glx-integration.so";
 constexpr int kGlxVendor = 1;
 constexpr int kDrawableType = 0x8010;
 constexpr int kRenderType = 0x8011;
@@ -143,6 +151,18 @@ bool qtDrawsOnThreadWith(const GraphicsDriver& driver) {
 }
 
 GraphicsAhead::GraphicsAhead(void* display, Asking asking) : display_(display), asking_(asking) {
+    // Qt's own GLX integration, which the first window loads as Qt asks
+    // whether it may draw on a thread: loaded before, on this thread, so that
+    // it does not wait for the driver's load.
+    const QByteArray integration = qgetenv(kIntegrationChosen);
+    if (integration.isEmpty() || integration == kGlxIntegration)
+        for (const QString& path : QCoreApplication::libraryPaths()) {
+            const QString file = path + QLatin1String(kGlxIntegrationFile);
+            if (QFileInfo::exists(file)) {
+                loadPluginsAhead({file});
+                break;
+            }
+        }
     loading_ = std::thread([this] { load(); });
 }
 

@@ -11,6 +11,7 @@
 #include "shell/MenuBar.h"
 #include "model/TickGate.h"
 #include "platform/AfterStart.h"
+#include "platform/PluginsAhead.h"
 #include "service/BrenvixAccountDetails.h"
 #include "service/SessionCheck.h"
 #include "ui/Built.h"
@@ -247,7 +248,8 @@ constexpr const char* kPaperLookLaterViews[] = {"shell/qml/SidePanelPaperItem.qm
 constexpr const char* kGlassLookLaterViews[] = {"shell/qml/SidePanelGlassItem.qml", "shell/qml/TodayChatBeside.qml"};
 } // namespace
 
-void WindowRegistry::loadLaunchViewsAhead(QQmlEngine& engine, const UserDefaults& defaults) {
+void WindowRegistry::loadLaunchViewsAhead(QQmlEngine& engine, const UserDefaults& defaults,
+                                          const std::function<void()>& whileModulesLoad) {
     const Preferences prefs = Preferences::load(defaults);
     const std::vector<QString> launched = windowsAtLaunch(prefs);
     // The modules the views import, loaded here on the main thread: a
@@ -256,21 +258,26 @@ void WindowRegistry::loadLaunchViewsAhead(QQmlEngine& engine, const UserDefaults
     // main thread does only once the model is made. So the controls' and
     // the shapes' own modules, which the views' files bring in, come here
     // too, and the effects' private one where a window draws effects (the
-    // welcome window draws none). Loaded later, they would also wait behind
-    // the display's driver loading on its thread (one library loads at a
-    // time).
+    // welcome window draws none).
+    QStringList modules{QStringLiteral("QtQuick"),
+                        QStringLiteral("QtQuick.Templates"),
+                        QStringLiteral("QtQuick.Controls.Basic"),
+                        QStringLiteral("QtQuick.Controls.Basic.impl"),
+                        QStringLiteral("QtQuick.Controls.impl"),
+                        QStringLiteral("QtQuick.Shapes"),
+                        QStringLiteral("QtQuick.Layouts")};
+    if (std::any_of(launched.begin(), launched.end(),
+                    [](const QString& id) { return id != QLatin1String(kWelcomeWindow); }))
+        modules << QStringLiteral("Qt5Compat.GraphicalEffects") << QStringLiteral("Qt5Compat.GraphicalEffects.private");
+    // Their plugins' libraries first, as one run of loads: the types are
+    // then registered, on the engine's thread, with nothing left to load.
+    loadPluginsAhead(qmlPluginFiles(engine.importPathList(), modules));
+    if (whileModulesLoad)
+        whileModulesLoad();
     {
-        QByteArray imports = "import QtQuick\n"
-                             "import QtQuick.Templates\n"
-                             "import QtQuick.Controls.Basic\n"
-                             "import QtQuick.Controls.Basic.impl\n"
-                             "import QtQuick.Controls.impl\n"
-                             "import QtQuick.Shapes\n"
-                             "import QtQuick.Layouts\n";
-        if (std::any_of(launched.begin(), launched.end(),
-                        [](const QString& id) { return id != QLatin1String(kWelcomeWindow); }))
-            imports += "import Qt5Compat.GraphicalEffects\n"
-                       "import Qt5Compat.GraphicalEffects.private\n";
+        QByteArray imports;
+        for (const QString& module : std::as_const(modules))
+            imports += "import " + module.toUtf8() + '\n';
         imports += "import Brenvix\n"
                    "QtObject {}\n";
         QQmlComponent component(&engine);

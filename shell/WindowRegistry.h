@@ -44,7 +44,11 @@ class WindowRegistry : public QObject {
     // Starts loading the views of the windows windowsAtLaunch opens for the
     // settings in `defaults`, on the engine's loading thread, so that they
     // load while the model is made; openAtLaunch then finds them loaded.
-    static void loadLaunchViewsAhead(QQmlEngine& engine, const UserDefaults& defaults);
+    // The modules they import come first: their plugin libraries, then
+    // `whileModulesLoad` (which may start a long load of its own on another
+    // thread: these loads are over), then their types.
+    static void loadLaunchViewsAhead(QQmlEngine& engine, const UserDefaults& defaults,
+                                     const std::function<void()>& whileModulesLoad = {});
     // Opens the windows of windowsAtLaunch for the settings stored in
     // `defaults`, read afresh; the last of them, none when none could be
     // made. `beforeItems` runs once, as the first window's items are about
