@@ -4,6 +4,7 @@
 // that offers Undo, the list area of two panes with the next meeting on top,
 // and the note after an update.
 
+#include "app/GalleryDay.h"
 #include "app/KitGallery.h"
 
 #include "panel/PanelListArea.h"
@@ -73,13 +74,16 @@ template <class View> View* keep(Holder* holder, View* view) {
 }
 
 ComponentCase pagesCase(const char* state, QSize size,
-                        std::function<void(brx::AppModel&, brx::PanelViewState&)> change, bool menuGlass = false) {
+                        std::function<void(brx::AppModel&, brx::PanelViewState&)> change, bool menuGlass = false,
+                        bool plan = false) {
     return {QStringLiteral("PanelPages"), QString::fromLatin1(state), {},
-            [change = std::move(change), menuGlass](QObject& owner) {
+            [change = std::move(change), menuGlass, plan](QObject& owner) {
                 Holder* h = world(owner, change);
                 auto* pages = keep(h, new brx::PanelPagesModel(*h->model, *h->state));
                 brx::list::PanelListInputs inputs;
                 inputs.menuGlass = menuGlass;
+                if (plan)
+                    inputs.plan = brx::GamePlan{};
                 pages->setInputs(inputs);
                 auto* area = keep(h, new brx::PanelListAreaModel(*h->model, *h->state));
                 return QVariantMap{{QStringLiteral("pages"), QVariant::fromValue(pages)},
@@ -175,6 +179,15 @@ const GalleryCases panelPagesCases{[] {
         true));
     cases.push_back(pagesCase("history", QSize(420, 200),
                               [](brx::AppModel& m, brx::PanelViewState&) { m.list().setHistoryOpen(true); }));
+    // The open meeting's work, with the day's plan shown.
+    cases.push_back(pagesCase(
+        "meeting-work", QSize(420, 640),
+        [](brx::AppModel& m, brx::PanelViewState&) {
+            m.core().setMeetings({galleryDayMeeting("pg:m1", "Pricing review", pagesNow() + 1800, 45,
+                                                    {"priya@acme.example", "tomas@ortega.example"})});
+            m.day().setOpenMeetingID(QStringLiteral("pg:m1"));
+        },
+        false, true));
 
     cases.push_back(listCase("tray-toast", QSize(420, 600),
                              {QStringLiteral("Budget for the <b>spring</b> launch"),

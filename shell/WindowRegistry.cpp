@@ -315,7 +315,7 @@ QQuickWindow* WindowRegistry::openAtLaunch(const UserDefaults& defaults, std::fu
         for (const char* view : {"panel/qml/PanelShortcuts.qml", "people/qml/PeopleView.qml",
                                  "people/qml/PeopleColumn.qml", "people/qml/PersonView.qml", "capture/qml/AskView.qml",
                                  "day/qml/BookView.qml", "day/qml/BookIndex.qml", "day/qml/BookPageBeside.qml",
-                                 "panel/qml/MeetingPeoplePanel.qml"})
+                                 "panel/qml/MeetingPeoplePanel.qml", "panel/qml/MeetingWork.qml"})
             compile(view);
         // The main window's parts its look shows later.
         if (list::usesGlassSea(model_))

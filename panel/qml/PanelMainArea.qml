@@ -147,11 +147,19 @@ Item {
             }
         }
     }
+    // The meeting's work comes from its file when first opened.
     Component {
         id: meetingWorkPage
-        MeetingWork {
-            work: root.pages.meetingWork
+        Loader {
+            id: meetingWork
             height: root.area.fillsHeight ? root.height : implicitHeight
+            Component.onCompleted: setSource("MeetingWork.qml", { work: root.pages.meetingWork })
+            Binding {
+                target: meetingWork.item
+                when: meetingWork.item !== null
+                property: "work"
+                value: root.pages.meetingWork
+            }
         }
     }
     Component {
