@@ -1,5 +1,7 @@
 #include "foundation/UuidText.h"
 
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 namespace brx::uuidTextTest {
@@ -23,6 +25,16 @@ TEST(UuidText, OneUpperCaseFormWhateverTheIdWasWrittenWith) {
     const QString fresh = newUuidText();
     EXPECT_EQ(fresh, fresh.toUpper());
     EXPECT_EQ(uuidText(QUuid::fromString(fresh)), fresh);
+    // New ids are random ones (version 4, RFC 4122's variant), each its own,
+    // past the many drawn at a time.
+    QSet<QString> made;
+    for (int i = 0; i < 2000; ++i) {
+        const QUuid id = QUuid::fromString(newUuidText());
+        ASSERT_EQ(id.version(), QUuid::Random);
+        ASSERT_EQ(id.variant(), QUuid::DCE);
+        made.insert(uuidText(id));
+    }
+    EXPECT_EQ(made.size(), 2000);
     EXPECT_TRUE(sameUuidText(QStringLiteral("activity:") + upper, QStringLiteral("activity:") + upper.toLower()));
     EXPECT_FALSE(sameUuidText(upper, upper.left(35)));
 }
