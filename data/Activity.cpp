@@ -77,7 +77,7 @@ QString data::appendActivity(AppModel& model, Activity entry) {
     QString id = entry.id;
     std::vector<Activity> entries = model.list().activity();
     entries.push_back(std::move(entry));
-    data::replaceActivity(model, Activity::keepRecent(entries, model.core().exactNow));
+    data::replaceActivity(model, Activity::keepRecent(std::move(entries), model.core().exactNow));
     return id;
 }
 

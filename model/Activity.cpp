@@ -180,12 +180,10 @@ Loop Activity::keptCard(const Loop& item) {
     return kept;
 }
 
-std::vector<Activity> Activity::keepRecent(const std::vector<Activity>& entries, Timestamp now) {
+std::vector<Activity> Activity::keepRecent(std::vector<Activity> entries, Timestamp now) {
     const Timestamp cutoff = now - kKeptSeconds;
-    std::vector<Activity> kept;
-    kept.reserve(entries.size());
-    for (const Activity& entry : entries)
-        if (entry.at > cutoff) kept.push_back(entry);
+    std::vector<Activity> kept = std::move(entries);
+    std::erase_if(kept, [&](const Activity& entry) { return !(entry.at > cutoff); });
     // Each entry holds a copy of its item and the whole log is rewritten on
     // every action: the newest 5,000 are kept.
     constexpr std::size_t kKeptEntries = 5000;

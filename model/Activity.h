@@ -92,7 +92,7 @@ struct Activity {
     // work emptied.
     static Loop keptCard(const Loop& item);
     // The entries after `now` minus 90 days, in order, the last 5,000 at most.
-    static std::vector<Activity> keepRecent(const std::vector<Activity>& entries, Timestamp now);
+    static std::vector<Activity> keepRecent(std::vector<Activity> entries, Timestamp now);
 };
 
 // What a recorder may add to the entry of one card beside its kind and text.

@@ -124,10 +124,10 @@ void AppModel::backfillClosedCardHistory() {
     if (added.empty())
         return;
     std::vector<Activity> all = entries;
-    all.insert(all.end(), added.begin(), added.end());
+    all.insert(all.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
     // The log runs oldest first; entries of one moment keep their order.
     std::stable_sort(all.begin(), all.end(), [](const Activity& a, const Activity& b) { return a.at < b.at; });
-    list().setActivity(Activity::keepRecent(all, core().exactNow));
+    list().setActivity(Activity::keepRecent(std::move(all), core().exactNow));
     saveHistory(*this);
 }
 
