@@ -240,6 +240,12 @@ namespace {
 // The views loading ahead of the windows opened at launch.
 std::vector<QPointer<QQmlComponent>> g_viewsAhead;
 
+// Starts loading `view` on the engine's thread, kept until the launch's
+// windows are made.
+void loadViewAhead(QQmlEngine& engine, const QUrl& view) {
+    g_viewsAhead.emplace_back(new QQmlComponent(&engine, view, QQmlComponent::Asynchronous, &engine));
+}
+
 // The main window's parts that come from their files: the paper look's day
 // column and sky, which its first frame shows, and the open item's panes
 // and the chat over the beach, which show later.
@@ -284,15 +290,12 @@ void WindowRegistry::loadLaunchViewsAhead(QQmlEngine& engine, const UserDefaults
         component.setData(imports, appView("shell/qml/"));
         startStep("views' modules loaded");
     }
-    const auto loadAhead = [&](const QUrl& view) {
-        g_viewsAhead.emplace_back(new QQmlComponent(&engine, view, QQmlComponent::Asynchronous, &engine));
-    };
     for (const QString& id : launched)
-        loadAhead(viewOf(id));
+        loadViewAhead(engine, viewOf(id));
     // After the window's own view, the parts of the paper look it shows.
     if (std::ranges::find(launched, QLatin1String(kMainWindow)) != launched.end() && !list::usesGlassSea(prefs))
         for (const char* view : kPaperLookFirstViews)
-            loadAhead(appView(view));
+            loadViewAhead(engine, appView(view));
 }
 
 QQuickWindow* WindowRegistry::openAtLaunch(const UserDefaults& defaults, std::function<void()> beforeItems) {
@@ -370,8 +373,7 @@ QQuickWindow* WindowRegistry::make(const QString& id) {
         // own view does.
         if (beforeItems_)
             for (const QString& view : state->listPanel()->sections()->partViews())
-                g_viewsAhead.emplace_back(new QQmlComponent(&engine_, appView(QStringLiteral("panel/qml/") + view),
-                                                            QQmlComponent::Asynchronous, &engine_));
+                loadViewAhead(engine_, appView(QStringLiteral("panel/qml/") + view));
     }
     windows::OnboardingFlow* flow = nullptr;
     windows::SimpleOnboardingFlow* simpleFlow = nullptr;

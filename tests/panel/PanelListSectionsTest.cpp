@@ -1098,7 +1098,6 @@ TEST(PanelListSectionsModel, ButtonsRunTheirActionsOnlyWhileOffered) {
     EXPECT_NE(sections.stack(q("teamInboxCards")), nullptr);
 }
 
-// The row of the list model that shows `part`, or -1.
 // The parts the list's view makes itself name no file; every other part
 // names its view's file, which the views' module has, and the list names
 // each file of its present parts once, for loading ahead.
@@ -1131,6 +1130,7 @@ TEST(PanelListSectionsModel, PartsNameTheirViewsFilesAndTheListNamesEachOnce) {
     EXPECT_EQ(QStringList(ahead.begin(), ahead.end()), files);
 }
 
+// The row of the list model that shows `part`, or -1.
 int rowOf(const PanelListSectionsModel& sections, const char* part) {
     for (int i = 0; i < sections.rowCount(); ++i)
         if (sections.data(sections.index(i), PanelListSectionsModel::PartRole).toString() == q(part))
