@@ -190,11 +190,22 @@ std::optional<Relationship> list::relationshipWith(const AppModel& model, const 
 
 bool list::actsOnPerson(const Relationship& r) { return actsOn(r); }
 
-std::vector<Person> list::knownPeople(const AppModel& model) {
-    capture::PeopleGathering gathered;
-    for (const Person& person : knownPeopleSources(model))
-        gathered.add(person);
-    return gathered.takePeople();
+std::vector<Person> list::knownPeople(const AppModel& model) { return keptKnownPeople(model); }
+
+const std::vector<Person>& list::keptKnownPeople(const AppModel& model) {
+    const auto gather = [&model] {
+        capture::PeopleGathering gathered;
+        for (const Person& person : knownPeopleSources(model))
+            gathered.add(person);
+        return GatheredPeople{model.connectedAddresses, gathered.takePeople()};
+    };
+    // The kept list is what the model's fields give; reading it changes
+    // none of them.
+    Kept<GatheredPeople>& kept = const_cast<CoreState&>(model.core()).keptKnownPeople;
+    if (const GatheredPeople& held = kept.valueOrCompute(gather); held.connectedAddresses == model.connectedAddresses)
+        return held.people;
+    kept.invalidate();
+    return kept.valueOrCompute(gather).people;
 }
 
 } // namespace brx

@@ -66,7 +66,11 @@ bool actsOnPerson(const Relationship& relationship);
 // of the open cards, then those of the recorded interactions (a company by
 // its "org:" key, a "name:" key as a person without an address), then the
 // meetings' attendees other than the user, each gathered by the rule of
-// capture::addKnownPerson.
+// capture::addKnownPerson. They are gathered once and kept until the
+// cards, the interactions, the meetings, the accounts or the time they were
+// gathered from change; keptKnownPeople gives the kept list itself, good
+// until then.
 std::vector<Person> knownPeople(const AppModel& model);
+const std::vector<Person>& keptKnownPeople(const AppModel& model);
 
 } // namespace brx::list

@@ -104,7 +104,11 @@ std::vector<Person> sending::handOffCandidates(const AppModel& model, const Loop
         if (const std::optional<QString> domain = companyDomain(address))
             domains.insert(*domain);
     }
-    const std::vector<Person> source = isSlackItem(loop) ? slackMembers(model, loop) : list::knownPeople(model);
+    // The people the model keeps, read in place: the picker asks for every
+    // shown card.
+    const bool fromSlack = isSlackItem(loop);
+    const std::vector<Person> members = fromSlack ? slackMembers(model, loop) : std::vector<Person>{};
+    const std::vector<Person>& source = fromSlack ? members : list::keptKnownPeople(model);
 
     std::vector<Person> colleagues;
     std::vector<Person> others;
@@ -114,8 +118,23 @@ std::vector<Person> sending::handOffCandidates(const AppModel& model, const Loop
         const QString address = lowercased(*person.email);
         if (address == counterpart || own.contains(address))
             continue;
+        if (domains.empty()) {
+            // No colleagues without a domain of one's own: the first people
+            // met are the answer.
+            others.push_back(person);
+            if (qsizetype(others.size()) >= limit)
+                break;
+            continue;
+        }
         const std::optional<QString> domain = companyDomain(address);
-        (domain && domains.contains(*domain) ? colleagues : others).push_back(person);
+        if (!domain || !domains.contains(*domain)) {
+            others.push_back(person);
+            continue;
+        }
+        // Colleagues come first: once there are enough, nobody later counts.
+        colleagues.push_back(person);
+        if (qsizetype(colleagues.size()) >= limit)
+            break;
     }
     TextSet colleagueKeys;
     for (const Person& person : colleagues)

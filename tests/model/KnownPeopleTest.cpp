@@ -107,6 +107,30 @@ TEST(KnownPeople, GatheredFromEveryCardTheInteractionsAndTheMeetings) {
     }
 }
 
+TEST(KnownPeople, KeptUntilWhatTheyAreGatheredFromChanges) {
+    AppModel model(test::modelEnv());
+    model.core().setLoops({from("a", "Ann", QStringLiteral("ann@x.example"))});
+    const std::vector<Person>* first = &list::keptKnownPeople(model);
+    const qint64 kept = model.core().keptKnownPeople.generation();
+    EXPECT_EQ(shown(list::knownPeople(model)), QStringList{"Ann|ann@x.example"});
+    EXPECT_EQ(&list::keptKnownPeople(model), first);
+    EXPECT_EQ(model.core().keptKnownPeople.generation(), kept) << "nothing changed, nothing gathered again";
+
+    model.changeLoop(QStringLiteral("a"), [](Loop& l) { l.counterpart = QStringLiteral("Annie"); });
+    EXPECT_EQ(shown(list::knownPeople(model)), QStringList{"Annie|ann@x.example"});
+    model.list().setInteractions({with("bo@x.example", "Bo", Interaction::Outcome::answered)});
+    EXPECT_EQ(shown(list::knownPeople(model)), (QStringList{"Annie|ann@x.example", "Bo|bo@x.example"}));
+    Meeting meeting;
+    meeting.attendees = {attendee("Me", "me@firm.example"), attendee("Cy", "cy@x.example")};
+    model.core().setMeetings({meeting});
+    EXPECT_EQ(shown(list::knownPeople(model)),
+              (QStringList{"Annie|ann@x.example", "Bo|bo@x.example", "Me|me@firm.example", "Cy|cy@x.example"}));
+    model.connectedAddresses = {QStringLiteral("me@firm.example")};
+    EXPECT_EQ(shown(list::knownPeople(model)),
+              (QStringList{"Annie|ann@x.example", "Bo|bo@x.example", "Cy|cy@x.example"}))
+        << "the user's own address, once connected, is nobody to know";
+}
+
 TEST(PriorityPeople, NameEntriesAreTitleCasedAndPuttingFirstEndsFewerFrom) {
     AppModel model(test::modelEnv());
     model.core().mutatePrefs([](Preferences& p) {

@@ -44,6 +44,17 @@ TEST(HandOffRules, CandidatesLeaveOutTheSenderAndTheUserAndPutColleaguesFirst) {
                            q("fay@far.test")}))
         << "colleagues first, then the others in order; never Ann, the user or an alias";
     EXPECT_EQ(sending::handOffCandidates(s.model, item, 0).size(), 0u);
+    EXPECT_EQ(addresses(sending::handOffCandidates(s.model, item, 1)), QStringList{q("bob@acme.com")})
+        << "a colleague met late still comes before the others met earlier";
+
+    // An account at a consumer domain has no colleagues: the people come in
+    // the order met.
+    s.model.sources().mutateGoogleAccounts([](std::vector<GoogleAccount>& a) {
+        a.front().email = q("me@gmail.com");
+        a.front().aliases.clear();
+    });
+    EXPECT_EQ(addresses(sending::handOffCandidates(s.model, item, 3)),
+              (QStringList{q("cy@other.test"), q("team@acme.com"), q("bob@acme.com")}));
 }
 
 TEST(HandOffRules, SlackCandidatesAreTheNamedMembersInCodePointOrder) {
