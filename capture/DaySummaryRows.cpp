@@ -230,8 +230,9 @@ bool promiseDueOrder(const Loop& a, const Loop& b) {
 
 std::vector<Loop> openPromises(const AppModel& model) {
     std::vector<Loop> promises;
+    const list::RecapCards recaps(model);
     for (Loop& loop : model.activeLoops())
-        if (loop.kind == Loop::Kind::promise && !list::recapCard(model, loop))
+        if (loop.kind == Loop::Kind::promise && !recaps.of(loop))
             promises.push_back(std::move(loop));
     return promises;
 }

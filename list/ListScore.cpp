@@ -28,13 +28,14 @@ double list::leadScore(const AppModel& model, const Loop& loop) {
     // The promises on the list now (recapCard takes open ones only) that
     // show inside this card.
     const Timestamp now = model.core().exactNow;
+    const list::RecapCards recaps(model);
     for (const Loop& promise : model.core().loops()) {
         if (promise.kind != Loop::Kind::promise || (promise.snoozedUntil && *promise.snoozedUntil > now))
             continue;
         // Only a meeting's promises belong to a recap (their ids say so).
         if (!promise.id.startsWith(u"promise:") && !promise.id.startsWith(u"owed:"))
             continue;
-        const std::optional<Loop> recap = list::recapCard(model, promise);
+        const Loop* recap = recaps.of(promise);
         if (recap && recap->id == loop.id)
             score = std::max(score, list::leadScoreWith(model, promise, firstID));
     }

@@ -251,8 +251,9 @@ std::vector<Loop> list::reviewsNeedingYou(const AppModel& model) {
 }
 
 std::vector<Loop> list::promisesNeedingYou(const AppModel& model) {
-    return list::copiesOf(kept(list::activePointers(model), [&model](const Loop& l) {
-        return l.kind == Loop::Kind::promise && !list::recapCard(model, l);
+    const list::RecapCards recaps(model);
+    return list::copiesOf(kept(list::activePointers(model), [&recaps](const Loop& l) {
+        return l.kind == Loop::Kind::promise && !recaps.of(l);
     }));
 }
 
@@ -285,6 +286,7 @@ std::vector<Loop> list::agentCardsNeedingYou(const AppModel& model) {
 LoopPointers AppModel::orderedNeedsYou(bool withMeetingMove) const {
     const LoopPointers open = list::activePointers(*this);
     const std::optional<Meeting> moment = list::meetingNow(*this);
+    const list::RecapCards recapCards(*this);
 
     // 1-2. The agent cards and the per-kind lists, in one pass. An agent card
     // is listed once, among the agent cards, whatever its kind.
@@ -303,7 +305,7 @@ LoopPointers AppModel::orderedNeedsYou(bool withMeetingMove) const {
             break;
         case Loop::Kind::review: reviews.push_back(p); break;
         case Loop::Kind::promise:
-            if (!list::recapCard(*this, l))
+            if (!recapCards.of(l))
                 promises.push_back(p);
             break;
         case Loop::Kind::handoff:
@@ -326,7 +328,7 @@ LoopPointers AppModel::orderedNeedsYou(bool withMeetingMove) const {
     for (const Loop* p : open) {
         if (p->kind != Loop::Kind::promise)
             continue;
-        if (const std::optional<Loop> recap = list::recapCard(*this, *p)) {
+        if (const Loop* recap = recapCards.of(*p)) {
             const double w = list::leadScoreWith(*this, *p, firstID);
             auto [it, added] = recapWeights.emplace(recap->id, w);
             if (!added)

@@ -5,6 +5,7 @@
 #include "model/ModelLoopChanges.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/PillHold.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/FirstName.h"
 #include "sending/PutOff.h"
@@ -79,6 +80,8 @@ std::vector<triage::TheyWroteNote> triage::wakeWhenTheyWrite(AppModel& model, co
     const bool simple = prefs.simpleWindow && !prefs.classicLook;
     const QString words = writer.domain ? writer.name : firstName(writer.name, writer.email.value_or(QString()));
     std::vector<TheyWroteNote> notes;
+    // The pill is worked out once for all the cards that come back.
+    PillHold hold(model);
     for (const Loop& card : back) {
         list::unsnoozeLoop(model, card.id);
         if (card.isDemo)

@@ -64,8 +64,9 @@ std::vector<Meeting> list::meetingsLeftToday(const AppModel& model) {
 
 std::vector<const Loop*> list::needsYouWithRecapPromises(AppModel& model) {
     std::vector<const Loop*> candidates = model.needsYouPointers();
+    const RecapCards recaps(model);
     for (const Loop* loop : list::activePointers(model))
-        if (loop->kind == Loop::Kind::promise && list::recapCard(model, *loop))
+        if (loop->kind == Loop::Kind::promise && recaps.of(*loop))
             candidates.push_back(loop);
     return candidates;
 }
@@ -234,21 +235,31 @@ bool list::belongsToRecap(const Loop& card, const Loop& recap) {
 }
 
 std::optional<Loop> list::recapCard(const AppModel& model, const Loop& promise) {
-    if (promise.kind != LoopKind::promise || promise.status != LoopStatus::open || promise.promiseForMe() ||
-        !promise.promise)
-        return std::nullopt;
-    const Timestamp now = model.core().exactNow;
-    if (!(now - promise.promise->meetingEnd < kRecapCardWithin))
-        return std::nullopt;
+    if (const Loop* recap = RecapCards(model).of(promise))
+        return *recap;
+    return std::nullopt;
+}
+
+list::RecapCards::RecapCards(const AppModel& model) : now_(model.core().exactNow) {
     for (const Loop& l : model.core().loops()) {
         if (l.kind != LoopKind::recap || l.status == LoopStatus::done)
             continue;
-        if (l.snoozedUntil && *l.snoozedUntil > now)
+        if (l.snoozedUntil && *l.snoozedUntil > now_)
             continue;
-        if (belongsToRecap(promise, l))
-            return l;
+        recaps_.push_back(&l);
     }
-    return std::nullopt;
+}
+
+const Loop* list::RecapCards::of(const Loop& promise) const {
+    if (promise.kind != LoopKind::promise || promise.status != LoopStatus::open || promise.promiseForMe() ||
+        !promise.promise)
+        return nullptr;
+    if (!(now_ - promise.promise->meetingEnd < kRecapCardWithin))
+        return nullptr;
+    for (const Loop* recap : recaps_)
+        if (belongsToRecap(promise, *recap))
+            return recap;
+    return nullptr;
 }
 
 // ---- Services of other areas

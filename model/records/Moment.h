@@ -72,6 +72,18 @@ bool belongsToRecap(const Loop& card, const Loop& recap);
 // user) belongs with, while its meeting ended less than a day ago; the
 // first in the list's order.
 std::optional<Loop> recapCard(const AppModel& model, const Loop& promise);
+// The same for many promises of one list: the recap cards that can hold a
+// promise now are gathered once. Places in the model's loops, good until
+// the list changes.
+class RecapCards {
+  public:
+    explicit RecapCards(const AppModel& model);
+    const Loop* of(const Loop& promise) const;
+
+  private:
+    Timestamp now_;
+    std::vector<const Loop*> recaps_;
+};
 
 // ---- Services of other areas the views of the moment call
 // (model/records/Moment.cpp until their areas take them over).

@@ -17,6 +17,7 @@
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
 
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 namespace brx::when_they_write_test {
@@ -119,10 +120,13 @@ TEST_F(Wake, OnlyOpenCardsSetAsideBeforeTheMessageAndStillAwayComeBack) {
     sample.isDemo = true;
     cards.push_back(sample);
     model.core().setLoops(cards);
+    QSignalSpy pills(&model.core(), &CoreState::pillChanged);
 
     const auto notes = triage::wakeWhenTheyWrite(model, writer("Ana Ruiz", "ana@x.com"), local(kWednesday, 9, 15));
 
     EXPECT_EQ(woken(notes), std::vector<QString>{q("woken")});
+    EXPECT_EQ(pills.count(), 1) << "the pill is worked out once for both cards that came back";
+    EXPECT_EQ(model.core().pill(), model.computePill(model.computeNeedsYou()));
     for (const Loop& before : cards) {
         const Loop* card = model.findLoop(before.id);
         ASSERT_TRUE(card);
