@@ -240,15 +240,7 @@ std::optional<Loop> list::recapCard(const AppModel& model, const Loop& promise) 
     return std::nullopt;
 }
 
-list::RecapCards::RecapCards(const AppModel& model) : now_(model.core().exactNow) {
-    for (const Loop& l : model.core().loops()) {
-        if (l.kind != LoopKind::recap || l.status == LoopStatus::done)
-            continue;
-        if (l.snoozedUntil && *l.snoozedUntil > now_)
-            continue;
-        recaps_.push_back(&l);
-    }
-}
+list::RecapCards::RecapCards(const AppModel& model) : model_(model), now_(model.core().exactNow) {}
 
 const Loop* list::RecapCards::of(const Loop& promise) const {
     if (promise.kind != LoopKind::promise || promise.status != LoopStatus::open || promise.promiseForMe() ||
@@ -256,7 +248,17 @@ const Loop* list::RecapCards::of(const Loop& promise) const {
         return nullptr;
     if (!(now_ - promise.promise->meetingEnd < kRecapCardWithin))
         return nullptr;
-    for (const Loop* recap : recaps_)
+    if (!recaps_) {
+        recaps_.emplace();
+        for (const Loop& l : model_.core().loops()) {
+            if (l.kind != LoopKind::recap || l.status == LoopStatus::done)
+                continue;
+            if (l.snoozedUntil && *l.snoozedUntil > now_)
+                continue;
+            recaps_->push_back(&l);
+        }
+    }
+    for (const Loop* recap : *recaps_)
         if (belongsToRecap(promise, *recap))
             return recap;
     return nullptr;

@@ -73,16 +73,17 @@ bool belongsToRecap(const Loop& card, const Loop& recap);
 // first in the list's order.
 std::optional<Loop> recapCard(const AppModel& model, const Loop& promise);
 // The same for many promises of one list: the recap cards that can hold a
-// promise now are gathered once. Places in the model's loops, good until
-// the list changes.
+// promise now are gathered once, at the first promise recent enough to
+// have one. Places in the model's loops, good until the list changes.
 class RecapCards {
   public:
     explicit RecapCards(const AppModel& model);
     const Loop* of(const Loop& promise) const;
 
   private:
+    const AppModel& model_;
     Timestamp now_;
-    std::vector<const Loop*> recaps_;
+    mutable std::optional<std::vector<const Loop*>> recaps_;
 };
 
 // ---- Services of other areas the views of the moment call
