@@ -127,7 +127,11 @@ TEST_F(CallAudioTest, TheTapFollowsTheCallProgramsStreamToItsSink) {
 
     // A call program plays to the second sink: the tap moves there while it
     // plays, and hears it.
-    std::thread call([&] { play(tone_, q("call"), {q("application.process.binary=zoom")}); });
+    // The call plays long enough for a busy machine to move the tap and hear
+    // it before the call ends and the tap moves back.
+    const QString callTone = dir_.filePath(q("call-tone.raw"));
+    test::put(callTone, stereoTone(4));
+    std::thread call([&] { play(callTone, q("call"), {q("application.process.binary=zoom")}); });
     EXPECT_TRUE(waitFor([&] { return (*tap)->source() == q("call.monitor"); }));
     std::size_t moved = 0;
     {
