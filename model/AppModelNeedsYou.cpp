@@ -455,11 +455,11 @@ bool list::isDoneForToday(AppModel& model) {
     return list::dayHasWoundDown(model) && model.needsYouPointers().empty();
 }
 
-std::vector<ClosedItem> list::closedToday(const AppModel& model) {
+namespace {
+
+std::vector<ClosedItem> gatherClosedToday(const AppModel& model, const Calendar& calendar, Timestamp now) {
     (void)model.core().shownNow(); // a read of now
     const bool demo = model.core().prefs().demoMode;
-    const Calendar calendar = Calendar::current();
-    const Timestamp now = model.core().exactNow;
     std::vector<ClosedItem> out;
     if (calendar.dayNumber(now) == 0)
         return out;
@@ -486,6 +486,25 @@ std::vector<ClosedItem> list::closedToday(const AppModel& model) {
     }
     std::stable_sort(out.begin(), out.end(), closedOrder);
     return out;
+}
+
+} // namespace
+
+std::vector<ClosedItem> list::closedToday(const AppModel& model) {
+    // Wording each closed card is the costly part, and the start's views ask
+    // for the day's closed cards many times over: they are kept, for the
+    // zone and the moment they were gathered for.
+    const Calendar calendar = Calendar::current();
+    const Timestamp now = model.core().exactNow;
+    const QByteArray zone = calendar.timeZone.id();
+    const auto gather = [&] { return KeptClosedToday{zone, now, gatherClosedToday(model, calendar, now)}; };
+    // The kept list is what the model's fields give; reading it changes none
+    // of them.
+    Kept<KeptClosedToday>& kept = const_cast<CoreState&>(model.core()).keptClosedToday;
+    if (const KeptClosedToday& held = kept.valueOrCompute(gather); held.zone == zone && held.now == now)
+        return held.items;
+    kept.invalidate();
+    return kept.valueOrCompute(gather).items;
 }
 
 std::vector<LeftOut> list::broughtInMail(const AppModel& model, const QString& account) {

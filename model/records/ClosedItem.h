@@ -20,6 +20,15 @@ struct ClosedItem {
 };
 BRX_RECORD(ClosedItem)
 
+// The items closed today as the model keeps them until the cards, the
+// preferences or the shown time change, with the time zone and the moment
+// they were gathered for (neither is an observed field).
+struct KeptClosedToday {
+    QByteArray zone;
+    Timestamp now;
+    std::vector<ClosedItem> items;
+};
+
 } // namespace brx
 
 namespace brx::day {

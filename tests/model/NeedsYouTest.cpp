@@ -513,6 +513,31 @@ TEST_F(NeedsYou, ClosedTodayKeepsTheModesCardsOfTodayNewestFirst) {
     for (const ClosedItem& item : list::closedToday(model))
         got.push_back(item.id);
     EXPECT_EQ(got, std::vector<QString>{"sample"});
+
+    // The list is kept while nothing changes, and follows the cards and the
+    // time as they do.
+    model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    (void)list::closedToday(model);
+    const qint64 kept = model.core().keptClosedToday.generation();
+    const auto shown = [&] {
+        std::vector<QString> ids;
+        for (const ClosedItem& item : list::closedToday(model))
+            ids.push_back(item.id);
+        return ids;
+    };
+    EXPECT_EQ(shown(), (std::vector<QString>{"late", "early", "midnight"}));
+    EXPECT_EQ(model.core().keptClosedToday.generation(), kept);
+    model.changeLoop(QStringLiteral("open"), [&](Loop& l) {
+        l.status = Loop::Status::done;
+        l.closedAt = now - 1;
+        l.resolution = QStringLiteral("Sent");
+    });
+    EXPECT_EQ(shown(), (std::vector<QString>{"open", "late", "early", "midnight"}));
+    model.core().exactNow = now + 61;
+    EXPECT_EQ(shown(), (std::vector<QString>{"ahead", "open", "late", "early", "midnight"}))
+        << "a moment later, without a change of the shown time";
+    test::setNow(model, local(kWednesday.addDays(1), 10, 0));
+    EXPECT_TRUE(shown().empty()) << "the next day has closed nothing yet";
 }
 
 TEST_F(NeedsYou, BroughtInMailMatchesTheAccountInAnyCase) {
