@@ -52,6 +52,14 @@ public:
             track([&] { value_ = compute(); });
         return *value_;
     }
+    // The same for a value that also depends on what no observed field
+    // holds: a kept value that `fits` refuses is computed afresh.
+    const T& valueOrComputeFitting(const std::function<bool(const T&)>& fits, const std::function<T()>& compute) {
+        if (const T& held = valueOrCompute(compute); fits(held))
+            return held;
+        invalidate();
+        return valueOrCompute(compute);
+    }
     bool hasValue() const { return value_.has_value(); }
 
 protected:

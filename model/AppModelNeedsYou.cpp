@@ -501,10 +501,8 @@ std::vector<ClosedItem> list::closedToday(const AppModel& model) {
     // The kept list is what the model's fields give; reading it changes none
     // of them.
     Kept<KeptClosedToday>& kept = const_cast<CoreState&>(model.core()).keptClosedToday;
-    if (const KeptClosedToday& held = kept.valueOrCompute(gather); held.zone == zone && held.now == now)
-        return held.items;
-    kept.invalidate();
-    return kept.valueOrCompute(gather).items;
+    const auto fits = [&](const KeptClosedToday& held) { return held.zone == zone && held.now == now; };
+    return kept.valueOrComputeFitting(fits, gather).items;
 }
 
 std::vector<LeftOut> list::broughtInMail(const AppModel& model, const QString& account) {

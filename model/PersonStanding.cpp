@@ -202,10 +202,10 @@ const std::vector<Person>& list::keptKnownPeople(const AppModel& model) {
     // The kept list is what the model's fields give; reading it changes
     // none of them.
     Kept<GatheredPeople>& kept = const_cast<CoreState&>(model.core()).keptKnownPeople;
-    if (const GatheredPeople& held = kept.valueOrCompute(gather); held.connectedAddresses == model.connectedAddresses)
-        return held.people;
-    kept.invalidate();
-    return kept.valueOrCompute(gather).people;
+    const auto fits = [&model](const GatheredPeople& held) {
+        return held.connectedAddresses == model.connectedAddresses;
+    };
+    return kept.valueOrComputeFitting(fits, gather).people;
 }
 
 } // namespace brx

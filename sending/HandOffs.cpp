@@ -118,22 +118,12 @@ std::vector<Person> sending::handOffCandidates(const AppModel& model, const Loop
         const QString address = lowercased(*person.email);
         if (address == counterpart || own.contains(address))
             continue;
-        if (domains.empty()) {
-            // No colleagues without a domain of one's own: the first people
-            // met are the answer.
-            others.push_back(person);
-            if (qsizetype(others.size()) >= limit)
-                break;
-            continue;
-        }
-        const std::optional<QString> domain = companyDomain(address);
-        if (!domain || !domains.contains(*domain)) {
-            others.push_back(person);
-            continue;
-        }
-        // Colleagues come first: once there are enough, nobody later counts.
-        colleagues.push_back(person);
-        if (qsizetype(colleagues.size()) >= limit)
+        const std::optional<QString> domain = domains.empty() ? std::nullopt : companyDomain(address);
+        (domain && domains.contains(*domain) ? colleagues : others).push_back(person);
+        // Colleagues come first: once there are enough, nobody later counts;
+        // without a domain of one's own there are none, and the first people
+        // met are enough.
+        if (qsizetype(colleagues.size()) >= limit || (domains.empty() && qsizetype(others.size()) >= limit))
             break;
     }
     TextSet colleagueKeys;
