@@ -5,6 +5,8 @@
 #include "tests/support/LoopFixtures.h"
 
 #include <QJsonDocument>
+#include <algorithm>
+#include <chrono>
 #include <benchmark/benchmark.h>
 
 namespace brx {
@@ -128,6 +130,52 @@ void BM_QJsonDocumentLoops(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * text.size());
 }
 BENCHMARK(BM_QJsonDocumentLoops)->Unit(benchmark::kMillisecond);
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The typed decoder beside Qt's reader, both in each iteration (in turn
+// first), so that a shared machine's changing load falls on the two alike:
+// "ratio" is Qt's median time over ours. Each decoded value is freed
+// outside the timed parts.
+void BM_DecodeBesideQJsonDocument(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const QByteArray text = encodeAll(makeLoops());
+    std::vector<double> ours, qt;
+    bool oursFirst = true;
+    for (auto _ : state) {
+        auto timeOurs = [&] {
+            const auto start = Clock::now();
+            std::vector<Loop> loops = decodeAll(text, state);
+            benchmark::DoNotOptimize(loops);
+            const auto stop = Clock::now();
+            ours.push_back(std::chrono::duration<double>(stop - start).count());
+            return stop - start;
+        };
+        auto timeQt = [&] {
+            const auto start = Clock::now();
+            QJsonParseError error;
+            QJsonDocument doc = QJsonDocument::fromJson(text, &error);
+            benchmark::DoNotOptimize(doc);
+            const auto stop = Clock::now();
+            if (error.error != QJsonParseError::NoError)
+                state.SkipWithError(error.errorString().toUtf8().constData());
+            qt.push_back(std::chrono::duration<double>(stop - start).count());
+            return stop - start;
+        };
+        const auto spent = oursFirst ? timeOurs() + timeQt() : timeQt() + timeOurs();
+        oursFirst = !oursFirst;
+        state.SetIterationTime(std::chrono::duration<double>(spent).count());
+    }
+    const double megabytes = double(text.size()) / 1e6;
+    state.counters["ours MB/s"] = megabytes / median(ours);
+    state.counters["QJsonDocument MB/s"] = megabytes / median(qt);
+    state.counters["ratio"] = median(qt) / median(ours);
+}
+BENCHMARK(BM_DecodeBesideQJsonDocument)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(8);
 
 // Two lists decoded separately share nothing, so every field is compared.
 void BM_CompareLoops(benchmark::State& state) {
