@@ -424,17 +424,24 @@ bool readMembers(JsonReader& r, T& v, DecodeContext& c, const FieldDesc<T> (&fie
     QByteArray keyBytes;
     bool escaped = false;
     int hint = 0;
-    while (r.nextMember(raw, key, escaped, c)) {
-        QByteArrayView k = raw;
-        if (escaped) {
-            keyBytes = key.toUtf8();
-            k = keyBytes;
-        }
-        const int i = index.find(k, hint);
-        if (i < 0) {
-            if (!other(k, r, c))
-                return false;
-            continue;
+    for (;;) {
+        // Keys mostly come in the table's order, as the writer writes them:
+        // the one after the last found is tried first.
+        int i = hint;
+        if (hint >= int(N) || !r.takeMember(fields[hint].name, fields[hint].len)) {
+            if (!r.nextMember(raw, key, escaped, c))
+                break;
+            QByteArrayView k = raw;
+            if (escaped) {
+                keyBytes = key.toUtf8();
+                k = keyBytes;
+            }
+            i = index.find(k, hint);
+            if (i < 0) {
+                if (!other(k, r, c))
+                    return false;
+                continue;
+            }
         }
         hint = i + 1;
         c.pushKey(fields[i].name, fields[i].len);

@@ -237,6 +237,38 @@ static int hexValue(char c) { return hexDigitValue(static_cast<unsigned char>(c)
     return p;
 }
 
+// Widens `n` bytes of plain ASCII to UTF-16 (what QString::fromLatin1 does,
+// without its call and checks, for the short texts of a record).
+static inline void widenAscii(char16_t* out, const char* p, qsizetype n) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    auto widen16 = [&](qsizetype at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at + 8), _mm_unpackhi_epi8(v, zero));
+    };
+    auto widen8 = [&](qsizetype at) {
+        const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + at));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), _mm_unpacklo_epi8(v, zero));
+    };
+    if (n >= 16) {
+        qsizetype at = 0;
+        for (; at + 16 <= n; at += 16)
+            widen16(at);
+        if (at < n)
+            widen16(n - 16); // the last bytes again, overlapping
+        return;
+    }
+    if (n >= 8) {
+        widen8(0);
+        widen8(n - 8);
+        return;
+    }
+#endif
+    for (qsizetype i = 0; i < n; ++i)
+        out[i] = char16_t(static_cast<unsigned char>(p[i]));
+}
+
 bool JsonReader::scanString(QByteArrayView* raw, QString* out, bool* escaped, DecodeContext& ctx) {
     ++p_; // opening quote
     const char* start = p_;
@@ -417,7 +449,14 @@ bool JsonReader::readString(QString& out, DecodeContext& ctx) {
     const char* start = p_ + 1;
     const char* stop = plainRunEnd(start, end_);
     if (stop < end_ && *stop == '"' && stop > start) {
-        out = QString::fromLatin1(start, stop - start);
+        // The text's block straight from Qt's allocator: QString's own
+        // constructors add a call and checks that cost as much again.
+        const qsizetype n = stop - start;
+        auto [header, data] = QTypedArrayData<char16_t>::allocate(n);
+        Q_CHECK_PTR(data);
+        widenAscii(data, start, n);
+        data[n] = u'\0';
+        out = QString(QString::DataPointer(header, data, n));
         p_ = stop + 1;
         return true;
     }

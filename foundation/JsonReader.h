@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <cstring>
 
 namespace brx {
 
@@ -35,6 +36,24 @@ public:
     // The key is given as raw UTF-8 bytes without escapes in `raw` when
     // possible, else decoded into `decoded` (and `raw` is empty).
     bool nextMember(QByteArrayView& raw, QString& decoded, bool& escaped, DecodeContext& ctx);
+    // Takes the next member key when it is `name` (a plain ASCII name) as the
+    // writer writes it: right after the comma, if any, with no escapes and
+    // its ':' right after it. Gives false, and consumes nothing, otherwise;
+    // nextMember then reads whatever comes.
+    [[gnu::always_inline]] bool takeMember(const char* name, qsizetype len) {
+        const char* q = p_;
+        if (!first_) {
+            if (q >= end_ || *q != ',')
+                return false;
+            ++q;
+        }
+        if (end_ - q < len + 3 || q[0] != '"' || q[len + 1] != '"' || q[len + 2] != ':' ||
+            !sameBytes(q + 1, name, len))
+            return false;
+        p_ = q + len + 3;
+        first_ = false;
+        return true;
+    }
     bool beginArray(DecodeContext& ctx);
     // Gives true when another element follows, false at the end or on error.
     bool nextElement(DecodeContext& ctx);
@@ -106,6 +125,34 @@ private:
         while (p_ < end_ && static_cast<unsigned char>(*p_) <= ' ' &&
                (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t'))
             ++p_;
+    }
+    // memcmp for the short names of keys, without a call: words compared,
+    // the last one overlapping the one before.
+    static bool sameBytes(const char* a, const char* b, qsizetype n) {
+        auto word = [](const char* p) {
+            std::uint64_t w;
+            std::memcpy(&w, p, sizeof w);
+            return w;
+        };
+        auto half = [](const char* p) {
+            std::uint32_t w;
+            std::memcpy(&w, p, sizeof w);
+            return w;
+        };
+        if (n >= 8) {
+            for (qsizetype i = 0; i + 8 < n; i += 8) {
+                if (word(a + i) != word(b + i))
+                    return false;
+            }
+            return word(a + n - 8) == word(b + n - 8);
+        }
+        if (n >= 4)
+            return half(a) == half(b) && half(a + n - 4) == half(b + n - 4);
+        for (qsizetype i = 0; i < n; ++i) {
+            if (a[i] != b[i])
+                return false;
+        }
+        return true;
     }
     bool syntax(DecodeContext& ctx, const char* what);
     bool typeError(DecodeContext& ctx, const char* expected);

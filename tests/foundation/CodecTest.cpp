@@ -105,6 +105,9 @@ TEST(Codec, MembersReadTheSameHoweverTheirNamesAreWritten) {
         "\"list\" : [ { \"at\" : 1767225600.123456 } ] }",
         R"({"\u0069d":"a","col\u006fur":"red","rank":1.5,"count":-12,"li\u0073t":[{"\u0061t":1767225600.123456}]})",
         R"({"list":[{"at":1767225600.123456}],"count":-12,"rank":1.5,"colour":"red","id":"a"})",
+        // Unknown keys that the expected name begins, or that begin it, and a
+        // key given twice (the last counts).
+        R"({"id.:":"b","idx":"b","i":"c","id":"b","id":"a","colourful":1,"colour":"red","rank":1.5,"count":-12,"list":[{"at":1767225600.123456}]})",
     };
     std::optional<Sample> first;
     for (const char* text : texts) {
@@ -120,7 +123,8 @@ TEST(Codec, MembersReadTheSameHoweverTheirNamesAreWritten) {
         EXPECT_TRUE(*s == *first) << text;
     }
     // A name cut off by the end of the text, or without its ':', fails.
-    for (const char* text : {R"({"id)", R"({"id")", R"({"id" "a"})", R"({"id":"a","rank)"}) {
+    for (const char* text : {R"({"id)", R"({"id")", R"({"id" "a"})", R"({"id":"a","rank)", R"({"id":"a","colour")",
+                             R"({"id":"a","colour":)", R"({"id":"a""colour":"red"})"}) {
         EXPECT_FALSE(decodeJson<Sample>(QByteArrayView(text, qsizetype(std::strlen(text))))) << text;
     }
 }

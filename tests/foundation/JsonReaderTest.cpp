@@ -34,6 +34,21 @@ TEST(JsonReader, ReadsTextWithEscapesAndNonAsciiAtAnyOffset) {
     }
 }
 
+// Plain ASCII texts of every length around the widening's 8- and 16-byte
+// steps, each character telling its place.
+TEST(JsonReader, ReadsPlainTextOfAnyLength) {
+    for (int n = 0; n <= 40; ++n) {
+        QByteArray text;
+        for (int i = 0; i < n; ++i) {
+            const char c = char(0x20 + (i * 7 + n) % 0x5f);
+            text += c == '"' || c == '\\' ? 'q' : c;
+        }
+        auto v = JSONValue::parse("\"" + text + "\"");
+        ASSERT_TRUE(v) << n;
+        EXPECT_EQ(v->asString(), QString::fromLatin1(text)) << n;
+    }
+}
+
 TEST(JsonReader, RefusesBadInputWithoutCrashing) {
     const QByteArray deep = QByteArray(100000, '[') + QByteArray(100000, ']');
     const QByteArray deepObject = QByteArray().fill('x', 0) + [] {
@@ -167,6 +182,40 @@ TEST(JsonReader, ShortListLength) {
             ++count;
         if (c.length >= 0) {
             EXPECT_EQ(count, c.length) << c.json.toStdString();
+        }
+    }
+}
+
+// A member taken by its expected name: only that very name, as the writer
+// writes it; anything else is left for nextMember. Names of every length
+// around the word-wise compare, each changed at every place.
+TEST(JsonReader, TakesAMemberOnlyByItsExactName) {
+    for (int n = 1; n <= 24; ++n) {
+        QByteArray name;
+        for (int i = 0; i < n; ++i)
+            name += char('a' + i % 26);
+        for (int at = -1; at < n; ++at) {
+            QByteArray key = name;
+            if (at >= 0)
+                key[at] = 'Z';
+            for (const QByteArray& json : {"{\"" + key + "\":1}", "{\"" + key + "\" :1}"}) {
+                JsonReader r(json);
+                DecodeContext ctx;
+                ASSERT_TRUE(r.beginObject(ctx));
+                const bool exact = at < 0 && !json.contains(' ');
+                EXPECT_EQ(r.takeMember(name.constData(), name.size()), exact) << json.toStdString();
+                if (!exact) {
+                    // Nothing was consumed: the member reads in full.
+                    QByteArrayView raw;
+                    QString decoded;
+                    bool escaped = false;
+                    ASSERT_TRUE(r.nextMember(raw, decoded, escaped, ctx)) << json.toStdString();
+                    EXPECT_EQ(raw, key);
+                }
+                std::int64_t v = 0;
+                EXPECT_TRUE(r.readInt64(v, ctx) && v == 1) << json.toStdString();
+                EXPECT_FALSE(r.takeMember(name.constData(), name.size())); // the object ends
+            }
         }
     }
 }
