@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -106,20 +107,21 @@ public:
 
 private:
     // The kind of value a byte starts.
-    static Kind kindOf(char c) {
-        switch (c) {
-        case '{': return Kind::Object;
-        case '[': return Kind::Array;
-        case '"': return Kind::String;
-        case 't': return Kind::True;
-        case 'f': return Kind::False;
-        case 'n': return Kind::Null;
-        case '-':
-        case '0': case '1': case '2': case '3': case '4':
-        case '5': case '6': case '7': case '8': case '9': return Kind::Number;
-        default: return Kind::Invalid;
-        }
-    }
+    static Kind kindOf(char c) { return kKinds[static_cast<unsigned char>(c)]; }
+    static constexpr std::array<Kind, 256> kKinds = [] {
+        std::array<Kind, 256> t{};
+        t.fill(Kind::Invalid);
+        t['{'] = Kind::Object;
+        t['['] = Kind::Array;
+        t['"'] = Kind::String;
+        t['t'] = Kind::True;
+        t['f'] = Kind::False;
+        t['n'] = Kind::Null;
+        t['-'] = Kind::Number;
+        for (char d = '0'; d <= '9'; ++d)
+            t[static_cast<unsigned char>(d)] = Kind::Number;
+        return t;
+    }();
     void skipSpace() {
         // Written text has no white space between tokens: one test for that.
         while (p_ < end_ && static_cast<unsigned char>(*p_) <= ' ' &&
@@ -128,7 +130,7 @@ private:
     }
     // memcmp for the short names of keys, without a call: words compared,
     // the last one overlapping the one before.
-    static bool sameBytes(const char* a, const char* b, qsizetype n) {
+    [[gnu::always_inline]] static bool sameBytes(const char* a, const char* b, qsizetype n) {
         auto word = [](const char* p) {
             std::uint64_t w;
             std::memcpy(&w, p, sizeof w);
