@@ -23,6 +23,7 @@
 //                            there when a run before made them: to start
 //                            the program by hand in one, e.g. under a profiler)
 
+#include "bench/Median.h"
 #include "bench/UserSizedState.h"
 #include "foundation/Timestamp.h"
 #include "platform/UserDefaults.h"
@@ -379,12 +380,6 @@ bool settle(XServer& x, const Options& options, const Start& what) {
     return false; // still running: ended when `started` goes
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 // Samples the child's processor time once a second after its map.
 std::vector<double> idleShares(pid_t pid, double seconds, Steady::time_point mappedAt) {
     std::vector<double> shares;
@@ -515,16 +510,16 @@ int main(int argc, char** argv) {
     }
     // The processor time beside the wall time: on a loaded machine the wall
     // time grows with the work done, as the process waits for a core.
-    const double bare = median(times["bare"]);
-    const double bareCpu = median(cpu["bare"]);
+    const double bare = bench::median(times["bare"]);
+    const double bareCpu = bench::median(cpu["bare"]);
     std::printf("\nexec to the first window mapped, %d rounds (median, min-max; processor time meanwhile):\n",
                 options.rounds);
     for (const Start& s : starts) {
         const std::vector<double>& t = times[s.name];
         std::printf("  %-37s %7.1f ms (%.1f-%.1f)  %.2fx the bare app; processor %6.1f ms, %.2fx\n",
-                    s.label.c_str(), median(t), *std::min_element(t.begin(), t.end()),
-                    *std::max_element(t.begin(), t.end()), median(t) / bare, median(cpu[s.name]),
-                    median(cpu[s.name]) / bareCpu);
+                    s.label.c_str(), bench::median(t), *std::min_element(t.begin(), t.end()),
+                    *std::max_element(t.begin(), t.end()), bench::median(t) / bare, bench::median(cpu[s.name]),
+                    bench::median(cpu[s.name]) / bareCpu);
     }
 
     // At rest: each start once more, its processor time second by second.

@@ -1,11 +1,11 @@
 // Encoding, decoding and comparing a large list of fully populated entries:
 // what saving and loading the state file costs.
+#include "bench/Median.h"
 #include "foundation/CodecImpl.h"
 #include "model/Loop.h"
 #include "tests/support/LoopFixtures.h"
 
 #include <QJsonDocument>
-#include <algorithm>
 #include <chrono>
 #include <benchmark/benchmark.h>
 
@@ -131,12 +131,6 @@ void BM_QJsonDocumentLoops(benchmark::State& state) {
 }
 BENCHMARK(BM_QJsonDocumentLoops)->Unit(benchmark::kMillisecond);
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 // The typed decoder beside Qt's reader, both in each iteration (in turn
 // first), so that a shared machine's changing load falls on the two alike:
 // "ratio" is Qt's median time over ours. Each decoded value is freed
@@ -171,9 +165,9 @@ void BM_DecodeBesideQJsonDocument(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(spent).count());
     }
     const double megabytes = double(text.size()) / 1e6;
-    state.counters["ours MB/s"] = megabytes / median(ours);
-    state.counters["QJsonDocument MB/s"] = megabytes / median(qt);
-    state.counters["ratio"] = median(qt) / median(ours);
+    state.counters["ours MB/s"] = megabytes / bench::median(ours);
+    state.counters["QJsonDocument MB/s"] = megabytes / bench::median(qt);
+    state.counters["ratio"] = bench::median(qt) / bench::median(ours);
 }
 BENCHMARK(BM_DecodeBesideQJsonDocument)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(8);
 
