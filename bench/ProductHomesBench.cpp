@@ -157,6 +157,7 @@ void BM_SwitchingHomes(benchmark::State& state) {
     state.counters["worstMs"] = worst;
     state.counters["worstFirstMs"] = worstFirst;
     state.counters["worstAgainMs"] = worstAgain;
+    state.counters["items"] = double(bench::itemCount(w.root.get()));
 }
 BENCHMARK(BM_SwitchingHomes)->Unit(benchmark::kMillisecond);
 
@@ -182,6 +183,7 @@ void BM_OpeningMeetingNotesWith500Records(benchmark::State& state) {
     }
     double worst = 0;
     double stateMs = 0;
+    int items = 0;
     QElapsedTimer t;
     for (auto _ : state) {
         // Each opening reads the records again, as after a new recording.
@@ -197,6 +199,7 @@ void BM_OpeningMeetingNotesWith500Records(benchmark::State& state) {
             return;
         }
         worst = std::max(worst, t.nsecsElapsed() / 1e6);
+        items = bench::itemCount(w.root.get());
         w.root.reset();
         if (page.records().size() != 500) {
             state.SkipWithError("the page has not all 500 records");
@@ -206,6 +209,7 @@ void BM_OpeningMeetingNotesWith500Records(benchmark::State& state) {
     state.counters["worstMs"] = worst;
     state.counters["stateMs"] = benchmark::Counter(stateMs, benchmark::Counter::kAvgIterations);
     state.counters["readsOnMain"] = double(source->readsOnMain.load());
+    state.counters["items"] = items;
 }
 BENCHMARK(BM_OpeningMeetingNotesWith500Records)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -231,6 +235,7 @@ void BM_OpeningMeetingNotesWith500RecordsInTheFrame(benchmark::State& state) {
     w.idle();
     double worst = 0;
     double recordsMs = 0;
+    int items = 0;
     QElapsedTimer t;
     for (auto _ : state) {
         store.recordsChanged();
@@ -255,6 +260,7 @@ void BM_OpeningMeetingNotesWith500RecordsInTheFrame(benchmark::State& state) {
             return;
         }
         recordsMs += t.nsecsElapsed() / 1e6;
+        items = bench::itemCount(w.root.get());
         homes.chooseHome(1);
         QCoreApplication::processEvents();
         (void)waitForFrame(w.window);
@@ -263,6 +269,7 @@ void BM_OpeningMeetingNotesWith500RecordsInTheFrame(benchmark::State& state) {
     state.counters["worstMs"] = worst;
     state.counters["recordsMs"] = benchmark::Counter(recordsMs, benchmark::Counter::kAvgIterations);
     state.counters["readsOnMain"] = double(source->readsOnMain.load());
+    state.counters["items"] = items;
 }
 BENCHMARK(BM_OpeningMeetingNotesWith500RecordsInTheFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -18,6 +18,7 @@
 #include <QObject>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QString>
 #include <QTimer>
@@ -41,6 +42,15 @@ inline bool waitForFrame(QQuickWindow& window) {
     window.update();
     loop.exec();
     return framed;
+}
+
+// How many items the tree under `item` holds, itself included: what a view
+// made, to tell a view that does more from one that got slower.
+inline int itemCount(const QQuickItem* item) {
+    int n = 1;
+    for (const QQuickItem* child : item->childItems())
+        n += itemCount(child);
+    return n;
 }
 
 // A window made from `qml` with its initial properties, once its first

@@ -8,7 +8,6 @@
 #include "ai/Decisions.h"
 #include "data/DataSharing.h"
 #include "triage/PickedSlot.h"
-#include "foundation/Observation.h"
 #include "foundation/Text.h"
 #include "foundation/UuidText.h"
 #include "foundation/ZonedDateText.h"
@@ -25,6 +24,7 @@
 #include "model/records/DueDates.h"
 #include "model/records/FirstName.h"
 #include "model/records/Person.h"
+#include "model/records/PromisesByAddress.h"
 #include "model/records/SlotStartText.h"
 #include "model/records/TitleVoice.h"
 #include "model/records/WordSet.h"
@@ -42,7 +42,6 @@
 #include <memory>
 #include <set>
 #include <unicode/ucal.h>
-#include <unordered_map>
 namespace brx {
 
 namespace agents {
@@ -311,57 +310,33 @@ bool isOpenPromiseToOthers(const Loop& other) {
            !(other.promise && other.promise->forMe.value_or(false));
 }
 
-// The open promises of one model by lower-case address, in list order, while
-// a pass holds it; emptied when the cards change.
-struct PromisesByAddress {
-    const AppModel* model = nullptr;
-    bool valid = false;
-    std::unordered_map<QString, std::vector<const Loop*>> byAddress;
-    std::shared_ptr<ChangeHandler> watch;
-};
-PromisesByAddress* activePromisesIndex = nullptr;
-
-} // namespace
-
-std::shared_ptr<void> otherPromisesPass(const AppModel& model) {
-    if (activePromisesIndex)
-        return nullptr; // an outer pass keeps its index
-    auto index = std::make_shared<PromisesByAddress>();
-    index->model = &model;
-    index->valid = true;
-    PromisesByAddress* raw = index.get();
-    index->watch = withTracking(
-        [&] {
-            for (const Loop& other : model.core().loops())
-                if (isOpenPromiseToOthers(other))
-                    raw->byAddress[other.counterpartEmail.value_or(QString()).toLower()].push_back(&other);
-        },
-        [raw] {
-            raw->valid = false;
-            raw->byAddress.clear();
-        });
-    activePromisesIndex = raw;
-    return std::shared_ptr<void>(raw, [index](void*) mutable {
-        activePromisesIndex = nullptr;
-        index.reset();
+// Every card asks for its person's promises: they are gathered once, kept
+// by the model until the cards change.
+const PromisesByAddress& promisesByAddress(const AppModel& model) {
+    CoreState& core = const_cast<CoreState&>(model.core());
+    return core.keptPromisesByAddress.valueOrCompute([&core] {
+        PromisesByAddress index;
+        const std::vector<Loop>& loops = core.loops();
+        for (std::size_t at = 0; at < loops.size(); ++at)
+            if (isOpenPromiseToOthers(loops[at]))
+                index.places[loops[at].counterpartEmail.value_or(QString()).toLower()].push_back(at);
+        return index;
     });
 }
+
+} // namespace
 
 std::vector<const Loop*> otherPromises(const AppModel& model, const Loop& card) {
     std::vector<const Loop*> promises;
     const QString email = card.counterpartEmail.value_or(QString()).toLower();
     if (email.isEmpty())
         return promises;
-    if (activePromisesIndex && activePromisesIndex->valid && activePromisesIndex->model == &model) {
-        if (const auto found = activePromisesIndex->byAddress.find(email); found != activePromisesIndex->byAddress.end())
-            for (const Loop* other : found->second)
-                if (other->id != card.id)
-                    promises.push_back(other);
-    } else {
-        for (const Loop& other : model.core().loops())
-            if (isOpenPromiseToOthers(other) && other.id != card.id &&
-                other.counterpartEmail.value_or(QString()).toLower() == email)
-                promises.push_back(&other);
+    const PromisesByAddress& index = promisesByAddress(model);
+    if (const auto found = index.places.find(email); found != index.places.end()) {
+        const std::vector<Loop>& loops = model.core().loops();
+        for (std::size_t at : found->second)
+            if (loops[at].id != card.id)
+                promises.push_back(&loops[at]);
     }
     const auto due = [](const Loop* p) {
         return p->promise && p->promise->dueDate ? std::optional(p->promise->dueDate->seconds) : std::nullopt;

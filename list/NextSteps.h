@@ -11,7 +11,6 @@
 
 #include <QString>
 #include <optional>
-#include <memory>
 #include <vector>
 
 namespace brx {
@@ -95,12 +94,6 @@ std::optional<NextStep> goAheadStep(const AppModel& model, const Loop& card);
 // the card and not promises made to the user, earliest due first and
 // undated ones last.
 std::vector<const Loop*> otherPromises(const AppModel& model, const Loop& card);
-
-// While the value it gives is held, otherPromises for this model looks in an
-// index of the open promises by address made once, rather than through every
-// card each time: for a pass over all the cards. The index is dropped at the
-// first change of the cards.
-std::shared_ptr<void> otherPromisesPass(const AppModel& model);
 
 // At most `limit` lines of what is open between the user and the card's
 // person and of what lately happened with them, newest first: not the card

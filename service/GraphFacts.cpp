@@ -146,8 +146,6 @@ std::vector<service::OfferedFact> factsOf(AppModel& model, Timestamp now, const 
     GraphBodies::EndingBodies endings;
     qint64 fresh = 0;
     const bool wantsCards = facts.wantsKind(u"loop");
-    const auto& pass = service::graphWiring().sharedWorkPass;
-    const std::shared_ptr<void> workPass = wantsCards && pass ? pass(model) : nullptr;
     for (const Loop& card : model.core().loops()) {
         if (!wantsCards)
             break;

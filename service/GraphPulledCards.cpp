@@ -301,8 +301,6 @@ void service::markPulledCards(AppModel& model, PulledFactsPass& pass, const QStr
         }
         return;
     }
-    const auto& workPass = graphWiring().sharedWorkPass;
-    const std::shared_ptr<void> held = workPass ? workPass(model) : nullptr;
     for (const auto& [key, id] : pass.unmarked)
         mark(key, id);
     pass.unmarked.clear();

@@ -12,7 +12,6 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -31,10 +30,6 @@ struct GraphWiring {
     std::function<std::optional<TextList>(const Loop&, const QString& accountID)> sharedOthersToTell;
     // The agent work a card carries beyond this computer.
     std::function<std::optional<CardWork>(const AppModel&, const Loop&)> sharedWork;
-    // Made once before a pass over every card's shared work and held until
-    // the pass ends, so that what the cards look up in one another is worked
-    // out once for the pass.
-    std::function<std::shared_ptr<void>(const AppModel&)> sharedWorkPass;
     // The about-me text the graph may carry (none unless the user shares it).
     std::function<std::optional<QString>(const AppModel&)> sharedAboutYou;
     // The body of the fix settings' fact while the graph sends it.

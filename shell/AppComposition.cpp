@@ -355,7 +355,6 @@ AppWiring shell::composedAppWiring() {
         return trackers::othersToTellForSync(card, accountID);
     };
     graph.sharedWork = work::sharedWork;
-    graph.sharedWorkPass = agents::otherPromisesPass;
     graph.sharedAboutYou = [](const AppModel& model) { return people::sharedAboutYou(model); };
     graph.graphFixesFact = [](const AppModel& model, Timestamp now) -> std::optional<QByteArray> {
         if (!agents::sendsFixesFact(model))

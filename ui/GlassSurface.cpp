@@ -5,11 +5,13 @@
 #include "ui/PaperColors.h"
 #include "ui/Theme.h"
 
+#include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace brx {
@@ -223,15 +225,63 @@ QImage stretchMiddle(const QImage& small, int width, int height, int left, int t
     QImage out(width, height, small.format());
     const int extraX = width - small.width();
     const int extraY = height - small.height();
-    const auto fromX = [&](int x) { return x < left ? x : (x < left + extraX ? left : x - extraX); };
+    const std::size_t lineBytes = std::size_t(width) * sizeof(QRgb);
+    int lastSource = -1;
     for (int y = 0; y < height; ++y) {
         const int sy = y < top ? y : (y < top + extraY ? top : y - extraY);
-        const auto* in = reinterpret_cast<const QRgb*>(small.constScanLine(sy));
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < width; ++x)
-            line[x] = in[fromX(x)];
+        if (sy == lastSource) { // the repeated middle row
+            std::memcpy(line, out.constScanLine(y - 1), lineBytes);
+            continue;
+        }
+        lastSource = sy;
+        const auto* in = reinterpret_cast<const QRgb*>(small.constScanLine(sy));
+        std::copy(in, in + left, line);
+        std::fill(line + left, line + left + extraX, in[std::min(left, small.width() - 1)]);
+        std::copy(in + left, in + small.width(), line + left + extraX);
     }
     return out;
+}
+
+// What a shadow is drawn from: items of the same size and values draw the
+// same image.
+struct ShadowKey {
+    QSize size;
+    double cornerRadius = 0;
+    double opacity = 0;
+    double blur = 0;
+    double y = 0;
+    double reach = 0;
+    bool operator==(const ShadowKey&) const = default;
+};
+
+// The shadows drawn lately, the latest first, shared by every item that
+// draws the same one (a page's panes, a page opened again); items paint on
+// the render thread, so the list is used under a lock. Kept to a few
+// screens' worth of pixels.
+QImage sharedShadow(const ShadowKey& key) {
+    static constexpr qsizetype kKeptBytes = 48 * 1024 * 1024;
+    static QMutex lock;
+    static std::vector<std::pair<ShadowKey, QImage>> kept;
+    {
+        const QMutexLocker locked(&lock);
+        const auto found = std::ranges::find(kept, key, &std::pair<ShadowKey, QImage>::first);
+        if (found != kept.end()) {
+            std::rotate(kept.begin(), found, found + 1);
+            return kept.front().second;
+        }
+    }
+    const QImage image = GlassShadow::render(QSizeF(key.size.width() - 2 * key.reach, key.size.height() - 2 * key.reach),
+                                             key.cornerRadius, key.opacity, key.blur, key.y, key.reach);
+    const QMutexLocker locked(&lock);
+    kept.insert(kept.begin(), {key, image});
+    qsizetype bytes = 0;
+    const auto over = std::ranges::find_if(kept, [&](const auto& entry) {
+        bytes += entry.second.sizeInBytes();
+        return bytes > kKeptBytes;
+    });
+    kept.erase(over == kept.begin() ? over + 1 : over, kept.end());
+    return image;
 }
 
 } // namespace
@@ -262,7 +312,7 @@ void GlassShadow::paint(QPainter* painter) {
         return;
     const QSize size = boundingRect().size().toSize();
     if (size != cachedFor_) {
-        cache_ = render(QSizeF(size.width() - 2 * r, size.height() - 2 * r), cornerRadius_, opacity_, blur_, y_, r);
+        cache_ = sharedShadow({size, cornerRadius_, opacity_, blur_, y_, r});
         cachedFor_ = size;
     }
     if (!cache_.isNull())

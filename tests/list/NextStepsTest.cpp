@@ -4,6 +4,7 @@
 #include "list/NextSteps.h"
 #include "list/PromiseWork.h"
 
+#include "foundation/Observation.h"
 #include "foundation/UuidText.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -21,6 +22,7 @@
 #include <QUuid>
 #include <gtest/gtest.h>
 #include <functional>
+#include <memory>
 
 namespace brx {
 namespace {
@@ -287,9 +289,10 @@ TEST_F(NextStepsTest, AReplyShowsTheWorkOnOtherPromisesToThePerson) {
         << "the promises a step names are not in the past";
 }
 
-// While a pass holds the index of open promises, the other promises are
-// the same as without it, and a change of the cards during the pass shows.
-TEST_F(NextStepsTest, OtherPromisesAreTheSameWhileAPassHoldsTheirIndex) {
+// The other promises come from an index of the open promises the model
+// keeps until the cards change: each change shows, and a tracked reader
+// hears of it.
+TEST_F(NextStepsTest, OtherPromisesFollowEveryChangeOfTheCards) {
     Loop reply = withAnn("reply");
     Loop later = withAnn("later", Loop::Kind::promise);
     later.promise = PromiseRef{};
@@ -314,16 +317,24 @@ TEST_F(NextStepsTest, OtherPromisesAreTheSameWhileAPassHoldsTheirIndex) {
     };
     const std::vector<QString> expected{q("sooner"), q("later"), q("undated")};
     ASSERT_EQ(others(reply), expected);
-    {
-        const std::shared_ptr<void> pass = agents::otherPromisesPass(model);
-        EXPECT_EQ(others(reply), expected);
-        EXPECT_EQ(others(sooner), (std::vector<QString>{q("later"), q("undated")})) << "never the card itself";
-        EXPECT_FALSE(agents::otherPromisesPass(model)) << "an inner pass keeps the outer one's index";
-        model.core().mutateLoops([](std::vector<Loop>& loops) { loops.erase(loops.begin() + 2); });
-        EXPECT_EQ(others(reply), (std::vector<QString>{q("later"), q("undated")}));
-    }
-    model.core().mutateLoops([](std::vector<Loop>& loops) { loops.pop_back(); });
-    EXPECT_EQ(others(reply), (std::vector<QString>{q("later")}));
+    EXPECT_EQ(others(sooner), (std::vector<QString>{q("later"), q("undated")})) << "never the card itself";
+    const qint64 kept = model.core().keptPromisesByAddress.generation();
+    EXPECT_EQ(others(reply), expected);
+    EXPECT_EQ(model.core().keptPromisesByAddress.generation(), kept) << "the cards did not change";
+    model.core().mutateLoops([](std::vector<Loop>& loops) { loops.erase(loops.begin() + 2); });
+    EXPECT_EQ(others(reply), (std::vector<QString>{q("later"), q("undated")}));
+    model.core().mutateLoops([](std::vector<Loop>& loops) {
+        loops.pop_back();
+        loops[1].counterpartEmail = QStringLiteral("Ann@Acme.Test");
+    });
+    EXPECT_EQ(others(reply), (std::vector<QString>{q("later")})) << "any letter case";
+    model.core().setLoops(model.core().loops());
+    EXPECT_EQ(others(reply), (std::vector<QString>{q("later")})) << "an equal list written again";
+    bool told = false;
+    const std::shared_ptr<ChangeHandler> watch = withTracking([&] { (void)others(reply); }, [&] { told = true; });
+    model.core().mutateLoops([](std::vector<Loop>& loops) { loops[1].status = LoopStatus::done; });
+    EXPECT_TRUE(told) << "a reader of the kept index hears of a change of the cards";
+    EXPECT_TRUE(others(reply).empty());
 }
 
 // The promise a reply's draft makes is due on its due words, else on
