@@ -26,11 +26,13 @@
 
 #include <QDir>
 #include <QPointer>
-#include <QSet>
+#include <QStringView>
 #include <QUrl>
 
 #include <algorithm>
+#include <functional>
 #include <ranges>
+#include <vector>
 
 namespace brx {
 
@@ -115,9 +117,11 @@ void showToast(AppModel& model, const QString& text, bool needsAttention = false
 }
 
 // The 88 words that name work an agent can do.
-const QSet<QString>& agentTaskWords() {
-    static const QSet<QString> words = [] {
-        QSet<QString> set;
+// Whether the lower-case word names work an agent can do. The words are
+// kept sorted, so a word of the card is looked up without a copy.
+bool isAgentTaskWord(QStringView word) {
+    static const std::vector<QString> words = [] {
+        std::vector<QString> set;
         for (const char* w :
              {"fix",       "bug",       "bugs",       "code",     "implement", "build",    "refactor",  "deploy",
               "migrate",   "migration", "test",       "tests",    "debug",     "crash",    "endpoint",  "api",
@@ -130,10 +134,11 @@ const QSet<QString>& agentTaskWords() {
               "summarize", "notes",     "proposal",   "memo",     "blog",      "post",     "readme",    "checklist",
               "report",    "writeup",   "agenda",     "brief",    "feedback",  "copy",     "faq",       "guide",
               "deck",      "slides",    "update",     "changelog", "estimate", "analysis", "review",    "research"})
-            set.insert(QString::fromLatin1(w));
+            set.push_back(QString::fromLatin1(w));
+        std::ranges::sort(set);
         return set;
     }();
-    return words;
+    return std::ranges::binary_search(words, word, std::less<>{}, [](const QString& w) { return QStringView(w); });
 }
 
 // The task prompt of the card, with the facts of its thread brief.
@@ -358,20 +363,21 @@ bool agents::looksLikeAgentTask(const Loop& card) {
     const QString text = card.title + u' ' + card.gist.value_or(QString());
     if (!std::ranges::any_of(text, [](QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }))
         return true;
+    // Its words are the runs of letters and apostrophes.
     const QString lower = lowercased(text);
-    QString word;
-    qsizetype w = 0;
-    for (qsizetype i = 0; i <= lower.size(); i += std::max<qsizetype>(w, 1)) {
-        const char32_t c = i < lower.size() ? codePointAt(lower, i, &w) : U' ';
-        if (i < lower.size() && (QChar::isLetter(c) || c == u'\'')) {
-            word.append(QStringView(lower).sliced(i, w));
+    const QStringView all(lower);
+    qsizetype start = -1;
+    qsizetype w = 1;
+    for (qsizetype i = 0; i <= all.size(); i += std::max<qsizetype>(w, 1)) {
+        const char32_t c = i < all.size() ? codePointAt(all, i, &w) : U' ';
+        if (i < all.size() && (QChar::isLetter(c) || c == u'\'')) {
+            if (start < 0)
+                start = i;
             continue;
         }
-        if (!word.isEmpty() && agentTaskWords().contains(word))
+        if (start >= 0 && isAgentTaskWord(all.sliced(start, i - start)))
             return true;
-        word.clear();
-        if (i >= lower.size())
-            break;
+        start = -1;
     }
     return false;
 }

@@ -81,6 +81,37 @@ struct AgentStart : ::testing::Test {
     QString toastText() const { return model.core().toast() ? model.core().toast()->text : QString(); }
 };
 
+// A promise reads as agent work when a word of its title or gist names
+// such work: whole words in any letter case, not a part of a longer word.
+TEST(AgentTaskWords, AWholeWordOfTheTitleOrGistNamesTheWork) {
+    struct Row {
+        const char* title;
+        const char* gist;
+        bool work;
+    };
+    const Row rows[] = {
+        {"Fix the login page", "", true},
+        {"Send Ana the DEPLOY notes", "", true},
+        {"Lunch with Ana on Friday", "", false},
+        {"Look at the prefix and the suffix", "", false}, // "fix" only inside words
+        {"Call Bob", "he wants a short writeup", true},
+        {"Bob's summary, at last", "", true},             // the word before the comma
+        {"Überprüfe die Zahlen", "", false},
+        {"Überprüfe den Report", "", true},
+        {"research", "", true},                           // the text's last word
+        {"Don't forget the flowers", "", false},
+        {"fixes", "", false},                             // not a listed word
+        {"会议 2026", "", true},                          // no Latin letters
+    };
+    for (const Row& row : rows) {
+        Loop card = test::loop(q("p"), Loop::Kind::promise, Loop::Source::gmail);
+        card.title = QString::fromUtf8(row.title);
+        if (*row.gist)
+            card.gist = QString::fromUtf8(row.gist);
+        EXPECT_EQ(agents::looksLikeAgentTask(card), row.work) << row.title << " / " << row.gist;
+    }
+}
+
 TEST_F(AgentStart, EachAgentTakesTheCardsItCanWorkOn) {
     handlers(true, true, true, true);
     Loop review = test::loop(q("github:1"), Kind::review, Source::github);
