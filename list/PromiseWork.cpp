@@ -8,6 +8,7 @@
 #include "model/Loop.h"
 #include "model/LoopProperties.h"
 #include "model/PanelTouch.h"
+#include "model/records/AgentSessionCards.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/DueDates.h"
 #include "model/records/SimpleAction.h"
@@ -40,24 +41,22 @@ LoopSource actorSourceOf(CodingAgent agent) {
     }
 }
 
-// Some open card of a coding agent puts a question or a request of the
-// session in front of the user.
-bool sessionWaitsOnUser(const AppModel& model, const QString& sessionId) {
-    for (const Loop& other : model.core().loops())
-        if (other.status == LoopStatus::open && isCodingAgent(other.source) &&
-            other.kind != LoopKind::waiting && other.kind != LoopKind::handoff && other.agent &&
-            other.agent->sessionId == sessionId)
-            return true;
-    return false;
-}
-
-// The first open waiting card of the session whose last test run failed.
-const Loop* failingTestsCard(const AppModel& model, const QString& sessionId) {
-    for (const Loop& other : model.core().loops())
-        if (other.status == LoopStatus::open && other.kind == LoopKind::waiting && other.agent &&
-            other.agent->sessionId == sessionId && other.agent->work && other.agent->work->tests == false)
-            return &other;
-    return nullptr;
+// What the open cards say of each session, gathered once and kept by the
+// model until the cards change.
+const AgentSessionCards& sessionCards(const AppModel& model) {
+    CoreState& core = const_cast<CoreState&>(model.core());
+    return core.keptAgentSessionCards.valueOrCompute([&core] {
+        AgentSessionCards cards;
+        for (const Loop& other : core.loops()) {
+            if (other.status != LoopStatus::open || !other.agent)
+                continue;
+            if (isCodingAgent(other.source) && other.kind != LoopKind::waiting && other.kind != LoopKind::handoff)
+                cards.sessions[other.agent->sessionId].waitsOnUser = true;
+            if (other.kind == LoopKind::waiting && other.agent->work && other.agent->work->tests == false)
+                cards.sessions[other.agent->sessionId].testsFailed = true;
+        }
+        return cards;
+    });
 }
 
 } // namespace
@@ -96,13 +95,15 @@ std::optional<PromiseWork> currentWork(const AppModel& model, const Loop& loop) 
         return PromiseWork{PromiseWork::State::ready, loop.agentDraft->agent, {}, std::nullopt};
     const LoopSource agent = triage::workingAgent(loop);
     if (const std::optional<AgentSessionRef> session = triage::agentSession(loop)) {
-        const bool waitingOnYou = sessionWaitsOnUser(model, session->sessionId);
+        const auto& sessions = sessionCards(model).sessions;
+        const auto told = sessions.find(session->sessionId);
+        const bool waitingOnYou = told != sessions.end() && told->second.waitsOnUser;
         const auto& working = model.core().agentsWorking();
         const auto heard = working.find(session->sessionId);
         if (!waitingOnYou && heard != working.end() &&
             model.core().exactNow - heard->second.heardAt < agents::kAtWorkHeardWithinSeconds)
             return PromiseWork{PromiseWork::State::running, agent, heard->second.since, std::nullopt};
-        if (failingTestsCard(model, session->sessionId)) {
+        if (told != sessions.end() && told->second.testsFailed) {
             std::optional<CodingAgent> retry = codingAgentOf(agent);
             if (retry && !agents::canStart(model, loop, *retry))
                 retry.reset();

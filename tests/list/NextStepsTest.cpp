@@ -183,6 +183,12 @@ TEST_F(NextStepsTest, TheWorksStateFollowsItsPrecedence) {
             EXPECT_EQ(work->since, now() - 3600) << c.name;
         }
     }
+    // What the other cards say of the session is kept until they change.
+    const Loop promise = standUp([](Loop&, auto& others) { others.push_back(agentCard("w", Loop::Kind::waiting, false)); },
+                                 std::nullopt);
+    ASSERT_EQ(currentWork(model, promise)->state, W::stopped);
+    model.core().mutateLoops([](std::vector<Loop>& loops) { loops.back().agent->work->tests = true; });
+    EXPECT_EQ(currentWork(model, promise)->state, W::started) << "the tests passed at the next run";
 }
 
 // The step of each state, with its texts, and the row label that goes with
