@@ -116,12 +116,11 @@ void showToast(AppModel& model, const QString& text, bool needsAttention = false
     model.showToast(std::move(toast));
 }
 
-// The 88 words that name work an agent can do.
-// Whether the lower-case word names work an agent can do. The words are
-// kept sorted, so a word of the card is looked up without a copy.
+// Whether the lower-case word is one of the 88 that name work an agent can
+// do. They are kept sorted, so a word of the card is looked up without a copy.
 bool isAgentTaskWord(QStringView word) {
     static const std::vector<QString> words = [] {
-        std::vector<QString> set;
+        std::vector<QString> sorted;
         for (const char* w :
              {"fix",       "bug",       "bugs",       "code",     "implement", "build",    "refactor",  "deploy",
               "migrate",   "migration", "test",       "tests",    "debug",     "crash",    "endpoint",  "api",
@@ -134,9 +133,9 @@ bool isAgentTaskWord(QStringView word) {
               "summarize", "notes",     "proposal",   "memo",     "blog",      "post",     "readme",    "checklist",
               "report",    "writeup",   "agenda",     "brief",    "feedback",  "copy",     "faq",       "guide",
               "deck",      "slides",    "update",     "changelog", "estimate", "analysis", "review",    "research"})
-            set.push_back(QString::fromLatin1(w));
-        std::ranges::sort(set);
-        return set;
+            sorted.push_back(QString::fromLatin1(w));
+        std::ranges::sort(sorted);
+        return sorted;
     }();
     return std::ranges::binary_search(words, word, std::less<>{}, [](const QString& w) { return QStringView(w); });
 }

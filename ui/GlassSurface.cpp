@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace brx {
@@ -263,17 +264,25 @@ QImage sharedShadow(const ShadowKey& key) {
     static constexpr qsizetype kKeptBytes = 48 * 1024 * 1024;
     static QMutex lock;
     static std::vector<std::pair<ShadowKey, QImage>> kept;
+    // Moves the kept image of the key to the front and gives it; none if
+    // there is none.
+    const auto takeKept = [&]() -> std::optional<QImage> {
+        const auto found = std::ranges::find(kept, key, &std::pair<ShadowKey, QImage>::first);
+        if (found == kept.end())
+            return std::nullopt;
+        std::rotate(kept.begin(), found, found + 1);
+        return kept.front().second;
+    };
     {
         const QMutexLocker locked(&lock);
-        const auto found = std::ranges::find(kept, key, &std::pair<ShadowKey, QImage>::first);
-        if (found != kept.end()) {
-            std::rotate(kept.begin(), found, found + 1);
-            return kept.front().second;
-        }
+        if (std::optional<QImage> image = takeKept())
+            return *image;
     }
     const QImage image = GlassShadow::render(QSizeF(key.size.width() - 2 * key.reach, key.size.height() - 2 * key.reach),
                                              key.cornerRadius, key.opacity, key.blur, key.y, key.reach);
     const QMutexLocker locked(&lock);
+    if (std::optional<QImage> drawnMeanwhile = takeKept()) // by another thread
+        return *drawnMeanwhile;
     kept.insert(kept.begin(), {key, image});
     qsizetype bytes = 0;
     const auto over = std::ranges::find_if(kept, [&](const auto& entry) {
