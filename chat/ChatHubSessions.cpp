@@ -11,6 +11,7 @@
 #include "context/ContextIndexing.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
+#include "model/AppWiring.h"
 #include "model/CoreState.h"
 
 #include <QDir>
@@ -174,6 +175,19 @@ void saveChat(AppModel& model, const ChatThread& thread) {
     saveChatThread(hub, thread, context::contextIndexGate(model));
 }
 
+QString snapshotPrompt(AppModel& model, const ChatScope& scope) {
+    const Timestamp now = model.core().exactNow;
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    if (!agentsReadList(model)) return sharesNothingSystemPrompt(now, zone);
+    std::optional<QString> name;
+    if (scope.kind == ChatScope::Kind::person)
+        if (const std::optional<Person> person = chatPerson(model, scope.id)) name = person->name;
+    const AppWiring& w = appWiring();
+    const QString day = w.agentDayText ? w.agentDayText(model) : QString();
+    const QString list = w.agentListText ? w.agentListText(model, name, true, true) : QString();
+    return snapshotSystemPrompt(chatSubject(model, scope), day + QStringLiteral("\n\n") + list, now, zone);
+}
+
 bool askChat(AppModel& model, const QString& question, ChatSession& session) {
     const Preferences& prefs = model.core().prefs();
     const ChatAgent agent = session.thread().agent;
@@ -190,10 +204,11 @@ bool askChat(AppModel& model, const QString& question, ChatSession& session) {
         session.setNotice(chatConsentLine(agent, readsList));
         return false;
     }
-    // The snapshot agents keep the prompt their session was made with.
-    if (!answersFromSnapshot(agent))
-        session.setSystemPrompt(chatSystemPrompt(chatSubject(model, session.thread().scope), chatToolNames(),
-                                                 model.core().exactNow, QTimeZone::systemTimeZone()));
+    const ChatScope& scope = session.thread().scope;
+    session.setSystemPrompt(answersFromSnapshot(agent)
+                                ? snapshotPrompt(model, scope)
+                                : chatSystemPrompt(chatSubject(model, scope), chatToolNames(), model.core().exactNow,
+                                                   QTimeZone::systemTimeZone()));
     session.setSharesHistory(readsList);
     return session.send(question);
 }

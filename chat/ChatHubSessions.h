@@ -54,11 +54,17 @@ std::shared_ptr<ChatSession> makeChatSession(AppModel& model, const ChatThread& 
 // The sessions' save handler: a thread whose last answer found its agent
 // signed out marks that agent, then the thread is stored as above.
 void saveChat(AppModel& model, const ChatThread& thread);
+// The system prompt of an agent that answers from a snapshot: while agents
+// may read the list, the chat's subject with the rest of the day and the
+// list (only what concerns the person of a person chat); else the prompt
+// that shares nothing, not even what the chat is about.
+QString snapshotPrompt(AppModel& model, const ChatScope& scope);
 // Sends the question in the session once chat may run: context search on,
 // Antigravity offered when it is the agent, the snapshot agents agreed to;
 // else the session's notice says why and nothing is sent. The session's
-// system prompt and whether it shares the history are set again first.
-// True when a turn started.
+// system prompt (the tools prompt, or the snapshot prompt above for the
+// agents without tools) and whether it shares the history are set again
+// first. True when a turn started.
 bool askChat(AppModel& model, const QString& question, ChatSession& session);
 // The model's session of a scope (made when missing) and a new chat for it.
 std::shared_ptr<ChatSession> chatSession(AppModel& model, const ChatScope& scope);
