@@ -78,11 +78,13 @@ void PolicyNoticeModel::notNow() { data::askAgainInAWeek(model_); }
 
 void PolicyNoticeModel::markShown() { data::markPolicyNoticeShown(model_); }
 
-void PolicyNoticeModel::markShownOnScreen(QWindow* window) {
+void PolicyNoticeModel::markShownOnScreen(QWindow* window) { markPolicyNoticeShownIn(model_, window); }
+
+void markPolicyNoticeShownIn(AppModel& model, QWindow* window) {
     if (!window || !window->isVisible() || !window->isExposed() ||
         QGuiApplication::platformName() == QStringLiteral("offscreen"))
         return;
-    markShown();
+    data::markPolicyNoticeShown(model);
 }
 
 } // namespace brx

@@ -17,6 +17,13 @@ namespace brx {
 
 class AppModel;
 
+// Records that the policy notice came on screen, drawn in `window`: only
+// while the window is shown and exposed on a real display (never in an
+// offscreen picture or test), since its first appearance starts search and
+// chat. The list's notice and the simple look's notice strip both count it
+// here.
+void markPolicyNoticeShownIn(AppModel& model, QWindow* window);
+
 // The notice's words and actions for QML:
 //   PolicyNotice { notice: <PolicyNoticeModel> }
 class PolicyNoticeModel : public QObject {
@@ -72,9 +79,7 @@ class PolicyNoticeModel : public QObject {
     Q_INVOKABLE void notNow();
     // The notice came on screen.
     Q_INVOKABLE void markShown();
-    // The notice is drawn in `window`: it counts as on screen only while the
-    // window is shown and exposed on a real display (never in an offscreen
-    // picture or test), since its first appearance starts search and chat.
+    // The notice is drawn in `window` (markPolicyNoticeShownIn).
     Q_INVOKABLE void markShownOnScreen(QWindow* window);
 
     // Opens the settings window; the default asks the app's kept

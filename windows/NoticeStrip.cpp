@@ -9,6 +9,7 @@
 #include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/SourcesState.h"
+#include "panel/PolicyNotice.h"
 #include "triage/GmailClosers.h"
 
 namespace brx::windows {
@@ -141,10 +142,12 @@ void NoticeStripModel::refresh() {
         return;
     notice_ = std::move(notice);
     row_ = std::move(row);
-    // The policy notice records when it first came on screen.
-    if (notice_ && notice_->kind == NoticeKind::policy)
-        data::markPolicyNoticeShown(model_);
     emit changed();
+}
+
+void NoticeStripModel::markShownOnScreen(QWindow* window) {
+    if (notice_ && notice_->kind == NoticeKind::policy)
+        markPolicyNoticeShownIn(model_, window);
 }
 
 void NoticeStripModel::openSettingsAt(const QString& tab, std::optional<SetupSheet> sheet) {

@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
+#include <QWindow>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <optional>
@@ -95,6 +96,11 @@ class NoticeStripModel : public QObject {
     // The row's two buttons, on the notice shown now.
     Q_INVOKABLE void act();
     Q_INVOKABLE void close();
+
+    // The strip is drawn in `window` with the notice it holds now: the
+    // policy notice records its first time on screen, as the list's notice
+    // does (only in a window shown on a real display).
+    Q_INVOKABLE void markShownOnScreen(QWindow* window);
 
     // Reads the notices again; the window also calls it as its clock moves
     // (a failure's notice goes by itself after a while).

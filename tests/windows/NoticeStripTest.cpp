@@ -14,6 +14,7 @@
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/Text.h"
 
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace brx {
@@ -119,8 +120,12 @@ TEST(NoticeStrip, ThePolicyNoticeOpensTheSharingSheetOrWaitsAWeek) {
     });
     w.strip.refresh();
     ASSERT_EQ(str(w.strip.noticeId()), "policy");
-    // Shown: its first time on screen is recorded.
-    EXPECT_TRUE(w.model.core().prefs().contextNoticeShownAt);
+    // Computed, or drawn where no one sees it, it has not been on screen:
+    // the earlier agreement does not turn search and chat on.
+    QWindow hidden;
+    for (QWindow* window : {static_cast<QWindow*>(nullptr), &hidden})
+        w.strip.markShownOnScreen(window);
+    EXPECT_FALSE(w.model.core().prefs().contextNoticeShownAt);
     w.strip.act();
     EXPECT_EQ(w.settingsOpened, 1);
     EXPECT_EQ(str(w.model.list().settingsTab()), "accounts");

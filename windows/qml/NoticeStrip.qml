@@ -16,6 +16,19 @@ Item {
     height: implicitHeight
     clip: true
     visible: strip.shown
+    // The strip tells its model when it is on screen, with each new notice:
+    // the policy notice counts its first appearance only then.
+    onVisibleChanged: if (visible) strip.markShownOnScreen(Window.window)
+    Component.onCompleted: if (visible) strip.markShownOnScreen(Window.window)
+    Connections {
+        target: root.strip
+        function onChanged() { if (root.visible) root.strip.markShownOnScreen(root.Window.window) }
+    }
+    Connections {
+        target: root.Window.window
+        function onVisibleChanged() { if (root.visible) root.strip.markShownOnScreen(root.Window.window) }
+        function onActiveChanged() { if (root.visible) root.strip.markShownOnScreen(root.Window.window) }
+    }
 
     Accessible.role: Accessible.Grouping
     Accessible.name: root.strip.help
