@@ -41,6 +41,9 @@ struct FakeMCPServer {
             return reply;
         };
         methods[QStringLiteral("notifications/initialized")] = [](const Request&) { return Reply::json(202, ""); };
+        // A message without a method: the client's answer to a request of
+        // the server's.
+        methods[QString()] = [](const Request&) { return Reply::json(202, ""); };
         http.on("POST", QStringLiteral("/mcp"), [this](const Request& r) {
             const QString method = r.json().value(QLatin1StringView("method")).toString();
             const auto it = methods.find(method);
@@ -52,6 +55,14 @@ struct FakeMCPServer {
         for (const Request& r : http.requests())
             if (r.path == u"/mcp" && r.json().value(QLatin1StringView("method")).toString() == method)
                 found.push_back(r);
+        return found;
+    }
+    // The client's answers to the server's own requests.
+    std::vector<Request> answers() const {
+        std::vector<Request> found;
+        for (Request& r : posts(QString()))
+            if (r.method == "POST")
+                found.push_back(std::move(r));
         return found;
     }
     // "tools/list" answers with these tools on one page.
