@@ -281,12 +281,16 @@ QCoro::Task<std::optional<RequestError>> MCPClient::resume(MCPAnswerReader& read
         const HttpResult result = co_await sendReadingBody(http_, std::move(request), read, cancel);
         if (!result && result.error().kind != HttpError::Kind::connectionLost)
             co_return RequestError{result.error()};
-        if (result && (!result->isSuccess() || !result->header("Content-Type").contains("text/event-stream"))) {
+        if (result && !result->isSuccess()) {
             QString text = *refusal ? (*refusal)->text() : QString();
             if (!token.isEmpty())
                 text.replace(token, QStringLiteral("…"));
-            co_return RequestError{APIError::http(auth_->service(), result->isSuccess() ? 406 : result->status, text)};
+            co_return RequestError{APIError::http(auth_->service(), result->status, text)};
         }
+        if (result && !result->header("Content-Type").contains("text/event-stream"))
+            co_return RequestError{APIError::of(APIError::Kind::badResponse,
+                                                auth_->service() + QStringLiteral(": the answer's stream couldn't be "
+                                                                                  "taken up"))};
         reader.finish();
         if (reader.overCap())
             break;
