@@ -27,6 +27,13 @@ QJsonObject error(const QJsonValue& id, int code, const QString& message) {
     return QJsonObject{{"jsonrpc", "2.0"}, {"id", id}, {"error", QJsonObject{{"code", code}, {"message", message}}}};
 }
 
+// A message that is not a request the server can take: status 400, as the
+// transport asks, with the JSON-RPC error.
+HTTPResponse invalidRequest(const QJsonValue& id) {
+    return HTTPResponse{400, kJson,
+                        QJsonDocument(error(id, -32600, QStringLiteral("Invalid Request"))).toJson(QJsonDocument::Compact)};
+}
+
 QJsonObject toolAnswer(const QJsonValue& id, const QString& text, bool isError) {
     return result(id, QJsonObject{{"content", QJsonArray{QJsonObject{{"type", "text"}, {"text", text}}}},
                                   {"isError", isError}});
@@ -421,8 +428,10 @@ QCoro::Task<QJsonObject> callTool(QJsonValue id, QJsonObject params, MCPToolHand
         const ToolReply reply = co_await brought->call(params.value("arguments"));
         co_return toolAnswer(id, reply.text, reply.isError);
     }
+    const QStringList offered = offeredToolNames(h);
     co_return error(id, -32602,
-                    QStringLiteral("Unknown tool. Brenvix has ") + localeAndList(offeredToolNames(h)) + u'.');
+                    offered.isEmpty() ? QStringLiteral("Unknown tool. Brenvix has no tools here.")
+                                      : QStringLiteral("Unknown tool. Brenvix has ") + localeAndList(offered) + u'.');
 }
 
 } // namespace
@@ -461,11 +470,27 @@ QCoro::Task<HTTPResponse> answerMCPRequest(HTTPRequest request, QString token, M
     const QJsonDocument document = QJsonDocument::fromJson(request.body, &parseError);
     if (parseError.error != QJsonParseError::NoError || document.isNull())
         co_return json(error(QJsonValue::Null, -32700, QStringLiteral("Parse error")));
-    if (!document.isObject()) co_return empty(202);
+    // One message per post: a batch, or an object that is neither a request,
+    // a notification nor an answer, cannot be taken.
+    if (!document.isObject()) co_return invalidRequest(QJsonValue::Null);
     const QJsonObject message = document.object();
     const QJsonValue method = message.value("method");
-    if (!method.isString() || !message.contains("id")) co_return empty(202);
     const QJsonValue id = message.value("id");
+    if (method.isUndefined()) {
+        const bool answer = message.contains("id") && (message.contains("result") || message.contains("error"));
+        if (!answer) co_return invalidRequest(id.isString() || id.isDouble() ? id : QJsonValue::Null);
+        co_return empty(202);
+    }
+    if (!method.isString()) co_return invalidRequest(id.isString() || id.isDouble() ? id : QJsonValue::Null);
+    // Every message after "initialize" names the version agreed there; one
+    // this server does not speak is refused.
+    if (const std::optional<QString> version = request.header("mcp-protocol-version");
+        version && method.toString() != QLatin1StringView("initialize") && !kVersions.contains(*version))
+        co_return HTTPResponse{400, kJson,
+                               QJsonDocument(error(QJsonValue::Null, -32600,
+                                                   QStringLiteral("Unsupported protocol version: ") + *version))
+                                   .toJson(QJsonDocument::Compact)};
+    if (!message.contains("id")) co_return empty(202);
     const QJsonObject params = message.value("params").toObject();
     const QString name = method.toString();
     if (name == QLatin1StringView("initialize")) {

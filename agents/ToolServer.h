@@ -75,8 +75,10 @@ struct MCPToolHandlers {
 
 // Answers one request: 405 for a method other than POST, 403 for a request
 // with an "origin" header, 401 unless the "x-brenvix-token" header or the
-// "token" query item is `token`; then the JSON-RPC message ("initialize",
-// "ping", "tools/list", "tools/call"). Every answer is "application/json".
+// "token" query item is `token`; 400 with a JSON-RPC -32600 error for a
+// batch, a "method" that is not a string, or an "MCP-Protocol-Version" it
+// does not speak; then the JSON-RPC message ("initialize", "ping",
+// "tools/list", "tools/call"). Every answer is "application/json".
 QCoro::Task<HTTPResponse> answerMCPRequest(HTTPRequest request, QString token, MCPToolHandlers handlers);
 
 // The names of the tools `handlers` offer, in the catalogue's order.

@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QJsonValue>
+#include <algorithm>
 #include <cstring>
 
 namespace brx {
@@ -26,6 +27,23 @@ bool answers(const QJsonValue& message, qint64 id) {
     const QJsonValue got = o.value(QLatin1StringView("id"));
     return got.isDouble() && got.toDouble() == double(id) &&
            (o.contains(QLatin1StringView("result")) || o.contains(QLatin1StringView("error")));
+}
+
+// A request of the server's own: a "method" and an id that is a string or
+// a number.
+bool isRequest(const QJsonValue& message) {
+    const QJsonObject o = message.toObject();
+    const QJsonValue id = o.value(QLatin1StringView("id"));
+    return o.value(QLatin1StringView("method")).isString() && (id.isString() || id.isDouble());
+}
+
+// The value of an event-stream field line "name:value", one leading space
+// dropped.
+QByteArrayView fieldValue(QByteArrayView line, qsizetype nameLength) {
+    QByteArrayView value = line.sliced(nameLength + 1);
+    if (value.startsWith(' '))
+        value = value.sliced(1);
+    return value;
 }
 
 } // namespace
@@ -136,16 +154,15 @@ void MCPAnswerReader::look(const QByteArray& json) {
             parseError_ = error.errorString();
         return;
     }
-    if (doc.isObject()) {
-        if (answers(doc.object(), *id_))
-            answer_ = doc.object();
-        return;
-    }
-    for (const QJsonValue& message : doc.array())
+    const QJsonArray messages = doc.isObject() ? QJsonArray{doc.object()} : doc.array();
+    for (const QJsonValue& message : messages) {
         if (answers(message, *id_)) {
             answer_ = message.toObject();
             return;
         }
+        if (isRequest(message))
+            requests_.append(message.toObject());
+    }
 }
 
 void MCPAnswerReader::line(QByteArrayView text) {
@@ -153,6 +170,20 @@ void MCPAnswerReader::line(QByteArrayView text) {
         text.chop(1);
     if (text.isEmpty()) {
         endEvent();
+        return;
+    }
+    if (text.startsWith("id:")) {
+        // An id holding NUL is ignored, as event streams say.
+        const QByteArrayView value = fieldValue(text, 2);
+        if (!value.contains('\0'))
+            lastEventID_ = value.isEmpty() ? std::nullopt : std::optional<QByteArray>(value.toByteArray());
+        return;
+    }
+    if (text.startsWith("retry:")) {
+        const QByteArrayView value = fieldValue(text, 5);
+        if (!value.isEmpty() && value.size() <= 9 &&
+            std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            retrySeconds_ = value.toByteArray().toLongLong() / 1000.0;
         return;
     }
     if (!text.startsWith("data:"))

@@ -9,9 +9,11 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
 
 namespace brx {
 
@@ -22,7 +24,9 @@ class MCPAnswerReader {
 
     // Reads the answer to request `id`; `eventStream` when the answer's
     // Content-Type names "text/event-stream". With no id (an error answer or
-    // a notification's) the bytes are only kept, up to the cap.
+    // a notification's) the bytes are only kept, up to the cap. A stream the
+    // server ended before the answer may go on in another: the same reader
+    // takes it after finish().
     MCPAnswerReader(std::optional<qint64> id, bool eventStream, qsizetype cap = kBodyCap);
 
     // Takes the next piece of the body; true once reading can stop (the
@@ -38,6 +42,14 @@ class MCPAnswerReader {
     bool overCap() const { return overCap_; }
     // What was read of a body kept whole (no id), as text.
     QString text() const { return QString::fromUtf8(kept_); }
+
+    // The server's own requests read so far (objects with a "method" and an
+    // id), each given once: the server waits for their answers.
+    QList<QJsonObject> takeRequests() { return std::exchange(requests_, {}); }
+    // The last event id of the stream, and the wait in seconds the server
+    // asked for before a stream is taken up again.
+    const std::optional<QByteArray>& lastEventID() const { return lastEventID_; }
+    const std::optional<double>& retrySeconds() const { return retrySeconds_; }
 
     // The payloads of a whole event stream, in order.
     static QStringList eventStreamData(QByteArrayView text);
@@ -68,6 +80,9 @@ class MCPAnswerReader {
     QByteArray partial_;
     QByteArray data_;
     bool hasData_ = false;
+    std::optional<QByteArray> lastEventID_;
+    std::optional<double> retrySeconds_;
+    QList<QJsonObject> requests_;
     // Payloads seen (for eventStreamData).
     QStringList* payloads_ = nullptr;
 };

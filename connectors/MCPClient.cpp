@@ -19,8 +19,10 @@ Q_LOGGING_CATEGORY(lcMcp, "brenvix.connectors.mcp", QtInfoMsg)
 
 namespace {
 
-// How long one post may take, redirects included.
+// How long one post may take, redirects included, and one answer to a
+// request of the server's.
 constexpr double kPostTimeout = 90;
+constexpr double kReplyTimeout = 30;
 
 // The meeting-notes tool's result: its usable answer, or a bad response when
 // the service marked it as an error.
@@ -129,44 +131,112 @@ std::optional<MCPClient::Tool> MCPClient::toolOf(const QJsonValue& description) 
     return tool;
 }
 
-QCoro::Task<std::expected<MCPClient::Exchange, RequestError>>
-MCPClient::send(const QByteArray& body, const QString& token, std::optional<qint64> id, CancelToken cancel) {
+HttpRequest MCPClient::sessionRequest(QByteArray method, const QString& token, const QByteArray& session) const {
     HttpRequest request;
-    request.method = "POST";
+    request.method = std::move(method);
     request.url = QUrl(auth_->server());
     request.timeoutSeconds = kPostTimeout;
-    request.header("Content-Type", "application/json")
-        .header("Accept", "application/json, text/event-stream")
-        .header("Authorization", "Bearer " + token.toUtf8());
+    if (request.method == "POST")
+        request.header("Content-Type", "application/json")
+            .header("Accept", "application/json, text/event-stream");
+    else
+        request.header("Accept", "text/event-stream");
+    request.header("Authorization", "Bearer " + token.toUtf8());
     if (negotiatedVersion_)
         request.header("MCP-Protocol-Version", negotiatedVersion_->toUtf8());
-    if (sessionID_)
-        request.header("Mcp-Session-Id", sessionID_->toUtf8());
+    if (!session.isEmpty())
+        request.header("Mcp-Session-Id", session);
+    return request;
+}
+
+void MCPClient::answerServer(MCPAnswerReader& reader, const QString& token, const QByteArray& session,
+                             Replies& replies) {
+    for (const QJsonObject& asked : reader.takeRequests()) {
+        const QJsonValue id = asked.value(QLatin1StringView("id"));
+        const QString method = asked.value(QLatin1StringView("method")).toString();
+        QJsonObject reply{{QStringLiteral("jsonrpc"), QStringLiteral("2.0")}, {QStringLiteral("id"), id}};
+        // This client offers no capability: a ping is the one request it
+        // can answer.
+        if (method == u"ping")
+            reply.insert(QLatin1StringView("result"), QJsonObject());
+        else
+            reply.insert(QLatin1StringView("error"),
+                         QJsonObject{{QStringLiteral("code"), -32601}, {QStringLiteral("message"),
+                                                                          QStringLiteral("Method not found")}});
+        HttpRequest request = sessionRequest("POST", token, session);
+        request.body = QJsonDocument(reply).toJson(QJsonDocument::Compact);
+        request.timeoutSeconds = kReplyTimeout;
+        // Sent while the call goes on reading its own answer, which the
+        // server may hold back until it has this one. Only the head of the
+        // server's answer is waited for.
+        replies.push_back(
+            sendReadingBody(http_, std::move(request), [](const HttpResponse&, QByteArrayView) { return true; }));
+    }
+}
+
+QCoro::Task<std::expected<MCPClient::Exchange, RequestError>>
+MCPClient::send(const QByteArray& body, const QString& token, std::optional<qint64> id, CancelToken cancel) {
+    const double deadline = clock_.continuousNow() + kPostTimeout;
+    HttpRequest request = sessionRequest("POST", token, sessionID_ ? sessionID_->toUtf8() : QByteArray());
     request.body = body;
-    // The answer is read as it comes: the exchange ends at our answer.
+    // The answer is read as it comes: the exchange ends at our answer, and
+    // the server's own requests on the way are answered at once.
     auto reading = std::make_shared<std::unique_ptr<MCPAnswerReader>>();
-    const auto read = [reading, id](const HttpResponse& answerHead, QByteArrayView piece) {
+    const auto replies = std::make_shared<Replies>();
+    const auto read = [this, reading, replies, id, token](const HttpResponse& answerHead, QByteArrayView piece) {
         if (!*reading) {
             const bool events = answerHead.header("Content-Type").contains("text/event-stream");
             *reading = std::make_unique<MCPAnswerReader>(answerHead.isSuccess() ? id : std::nullopt, events);
         }
-        return (*reading)->add(piece);
+        const bool done = (*reading)->add(piece);
+        QByteArray session = answerHead.header("Mcp-Session-Id");
+        if (session.isEmpty() && sessionID_)
+            session = sessionID_->toUtf8();
+        answerServer(**reading, token, session, *replies);
+        return done;
     };
     const HttpResult result = co_await sendReadingBody(http_, std::move(request), read, cancel);
-    if (!result)
+    // The call ends once the server has had every answer it asked for.
+    const auto exchanged = [replies]() -> QCoro::Task<> {
+        for (std::size_t i = 0; i < replies->size(); ++i)
+            co_await std::move((*replies)[i]);
+        replies->clear();
+    };
+    // A stream that broke after an event id may be taken up again.
+    const bool resumable = *reading && id && (*reading)->lastEventID();
+    if (!result && !(resumable && result.error().kind == HttpError::Kind::connectionLost)) {
+        co_await exchanged();
         co_return std::unexpected(RequestError{result.error()});
+    }
     Exchange exchange;
-    exchange.head.status = result->status;
-    exchange.head.headers = result->headers;
+    if (result) {
+        exchange.head.status = result->status;
+        exchange.head.headers = result->headers;
+    } else {
+        exchange.head.status = 200;
+    }
     if (!*reading)
         *reading = std::make_unique<MCPAnswerReader>(result->isSuccess() ? id : std::nullopt,
                                                      result->header("Content-Type").contains("text/event-stream"));
     MCPAnswerReader& reader = **reading;
     reader.finish();
+    if (exchange.head.isSuccess() && id && !reader.overCap() && !reader.answer()) {
+        QByteArray session = exchange.head.header("Mcp-Session-Id");
+        if (session.isEmpty() && sessionID_)
+            session = sessionID_->toUtf8();
+        QCoro::Task<std::optional<RequestError>> resuming =
+            resume(reader, token, session, deadline, cancel, replies);
+        const std::optional<RequestError> failed = co_await std::move(resuming);
+        if (failed) {
+            co_await exchanged();
+            co_return std::unexpected(*failed);
+        }
+    }
+    co_await exchanged();
     if (reader.overCap())
         co_return std::unexpected(RequestError{APIError::of(
             APIError::Kind::badResponse, auth_->service() + QStringLiteral(": the answer was too long"))});
-    if (result->isSuccess() && id) {
+    if (exchange.head.isSuccess() && id) {
         if (!reader.parseError().isEmpty())
             co_return std::unexpected(RequestError{
                 APIError::of(APIError::Kind::badResponse, auth_->service() + QStringLiteral(": ") + reader.parseError())});
@@ -178,6 +248,54 @@ MCPClient::send(const QByteArray& body, const QString& token, std::optional<qint
             exchange.text.replace(token, QStringLiteral("…"));
     }
     co_return exchange;
+}
+
+QCoro::Task<std::optional<RequestError>> MCPClient::resume(MCPAnswerReader& reader, QString token, QByteArray session,
+                                                           double deadline, CancelToken cancel,
+                                                           std::shared_ptr<Replies> replies) {
+    for (int resumed = 0; !reader.answer() && reader.lastEventID() && resumed < kMostResumes; ++resumed) {
+        // The server named its wait; one second when it did not.
+        const double wait = reader.retrySeconds().value_or(1);
+        if (clock_.continuousNow() + wait >= deadline)
+            co_return RequestError{HttpError{HttpError::Kind::timedOut,
+                                             auth_->service() + QStringLiteral(" didn't finish its answer in time.")}};
+        if (!co_await sleepFor(clock_, wait, cancel))
+            co_return RequestError{HttpError{HttpError::Kind::cancelled,
+                                             QStringLiteral("The request to %1 was stopped.").arg(auth_->service())}};
+        HttpRequest request = sessionRequest("GET", token, session);
+        request.header("Last-Event-ID", *reader.lastEventID());
+        request.timeoutSeconds = deadline - clock_.continuousNow();
+        // A refusal keeps its body for the error text.
+        auto refusal = std::make_shared<std::unique_ptr<MCPAnswerReader>>();
+        const auto read = [this, &reader, refusal, replies, token, session](const HttpResponse& head,
+                                                                             QByteArrayView piece) {
+            if (!head.isSuccess() || !head.header("Content-Type").contains("text/event-stream")) {
+                if (!*refusal)
+                    *refusal = std::make_unique<MCPAnswerReader>(std::nullopt, false, 64 * 1024);
+                return (*refusal)->add(piece);
+            }
+            const bool done = reader.add(piece);
+            answerServer(reader, token, session, *replies);
+            return done;
+        };
+        const HttpResult result = co_await sendReadingBody(http_, std::move(request), read, cancel);
+        if (!result && result.error().kind != HttpError::Kind::connectionLost)
+            co_return RequestError{result.error()};
+        if (result && !result->isSuccess()) {
+            QString text = *refusal ? (*refusal)->text() : QString();
+            if (!token.isEmpty())
+                text.replace(token, QStringLiteral("…"));
+            co_return RequestError{APIError::http(auth_->service(), result->status, text)};
+        }
+        if (result && !result->header("Content-Type").contains("text/event-stream"))
+            co_return RequestError{APIError::of(APIError::Kind::badResponse,
+                                                auth_->service() + QStringLiteral(": the answer's stream couldn't be "
+                                                                                  "taken up"))};
+        reader.finish();
+        if (reader.overCap())
+            break;
+    }
+    co_return std::nullopt;
 }
 
 QCoro::Task<MCPClient::Result<MCPClient::Exchange>> MCPClient::post(QJsonObject body, std::optional<qint64> id,

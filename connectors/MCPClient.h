@@ -22,8 +22,11 @@
 #include <expected>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace brx {
+
+class MCPAnswerReader;
 
 class MCPClient {
   public:
@@ -57,6 +60,8 @@ class MCPClient {
     // The longest pause, and the first one when the server names none.
     static constexpr double kLongestPause = 900;
     static constexpr double kFirstPause = 60;
+    // A stream ended before its answer is taken up at most this many times.
+    static constexpr int kMostResumes = 20;
 
     // A client that is not connected (every call fails so): for fakes.
     MCPClient();
@@ -126,6 +131,18 @@ class MCPClient {
     QCoro::Task<Result<Exchange>> post(QJsonObject body, std::optional<qint64> id, CancelToken cancel = {});
     QCoro::Task<std::expected<Exchange, RequestError>> send(const QByteArray& body, const QString& token,
                                                             std::optional<qint64> id, CancelToken cancel);
+    // A request to the server's address with the headers of the session.
+    HttpRequest sessionRequest(QByteArray method, const QString& token, const QByteArray& session) const;
+    // Answers the server's requests `reader` has read: a ping with an empty
+    // result, any other with "Method not found", posted in the session.
+    using Replies = std::vector<QCoro::Task<HttpResult>>;
+    void answerServer(MCPAnswerReader& reader, const QString& token, const QByteArray& session, Replies& replies);
+    // Takes up a stream the server ended after an event id and before the
+    // answer: after the wait it asked for, a GET with "Last-Event-ID", all
+    // within `deadline`. The failure, if any.
+    QCoro::Task<std::optional<RequestError>> resume(MCPAnswerReader& reader, QString token, QByteArray session,
+                                                    double deadline, CancelToken cancel,
+                                                    std::shared_ptr<Replies> replies);
 
     std::shared_ptr<MCPAuth> auth_;
     HttpClient& http_;

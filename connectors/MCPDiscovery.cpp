@@ -1,9 +1,12 @@
 #include "connectors/MCPDiscovery.h"
 
+#include "foundation/HttpStreaming.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <QRegularExpression>
 #include <atomic>
 
 namespace brx {
@@ -25,6 +28,67 @@ std::optional<QUrl> urlMember(const QJsonObject& o, QLatin1StringView key) {
         return std::nullopt;
     return url;
 }
+
+// An address as compared with another: one trailing "/" of its path does
+// not count, and neither does a query or a fragment.
+QString comparable(const QUrl& url) {
+    QUrl plain = url.adjusted(QUrl::StripTrailingSlash | QUrl::RemoveQuery | QUrl::RemoveFragment);
+    if (plain.path() == u"/")
+        plain.setPath(QString());
+    return plain.toString(QUrl::FullyEncoded);
+}
+
+// Whether the protected resource `resource` names the MCP server at
+// `server`: the same scheme, host and port, and a path that is the server's
+// or one of its leading segments (a resource may cover the whole host).
+bool namesServer(const QUrl& resource, const QUrl& server) {
+    if (!resource.isValid() || resource.isRelative() || resource.scheme() != server.scheme() ||
+        resource.host() != server.host() || resource.port(-1) != server.port(-1) || !resource.query().isEmpty())
+        return false;
+    QString path = resource.path(QUrl::FullyEncoded);
+    const QString serverPath = server.path(QUrl::FullyEncoded);
+    if (path.endsWith(u'/'))
+        path.chop(1);
+    return path.isEmpty() || serverPath == path || serverPath == path + u'/' || serverPath.startsWith(path + u'/');
+}
+
+// The "resource_metadata" address of a WWW-Authenticate value, if it names
+// one that is absolute.
+std::optional<QUrl> resourceMetadataOf(const QByteArray& challenge) {
+    static const QRegularExpression param(
+        QStringLiteral(R"re((?:^|[\s,])resource_metadata\s*=\s*(?:"((?:[^"\\]|\\.)*)"|([^\s,]+)))re"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = param.match(QString::fromLatin1(challenge));
+    if (!match.hasMatch())
+        return std::nullopt;
+    QString value = match.captured(1).isNull() ? match.captured(2) : match.captured(1);
+    value.replace(QRegularExpression(QStringLiteral(R"(\\(.))")), QStringLiteral("\\1"));
+    const QUrl url(value, QUrl::StrictMode);
+    if (!url.isValid() || url.isRelative())
+        return std::nullopt;
+    return url;
+}
+
+// Where the MCP server itself says its resource metadata is: the
+// "resource_metadata" of the challenge it answers an unsigned request with.
+// A refusal is read whole (it is short); a server that takes the request
+// unsigned is left at once, whatever stream it opens.
+QCoro::Task<std::optional<QUrl>> namedResourceMetadata(HttpClient& http, QUrl server) {
+    HttpRequest request;
+    request.method = "POST";
+    request.url = std::move(server);
+    request.timeoutSeconds = 30;
+    request.header("Content-Type", "application/json").header("Accept", "application/json, text/event-stream");
+    request.body = R"({"jsonrpc":"2.0","id":1,"method":"ping"})";
+    const HttpResult answer =
+        co_await sendReadingBody(http, std::move(request),
+                                 [](const HttpResponse& head, QByteArrayView) { return head.isSuccess(); });
+    if (!answer || answer->status != 401)
+        co_return std::nullopt;
+    co_return resourceMetadataOf(answer->header("WWW-Authenticate"));
+}
+
+QString hostOf(const QUrl& url) { return url.host().isEmpty() ? url.toString() : url.host(QUrl::FullyEncoded); }
 
 } // namespace
 
@@ -93,24 +157,47 @@ QCoro::Task<JSONAnswer> firstMetadata(HttpClient& http, QList<QUrl> urls, QStrin
 QCoro::Task<std::expected<MCPDiscovery, RequestError>> discover(HttpClient& http, QUrl server) {
     if (!isSignInAddress(server))
         co_return std::unexpected(bad(QStringLiteral("the server's address must begin with https://")));
-    const JSONAnswer resourceJSON =
-        co_await firstMetadata(http, wellKnownURLs(server, QString::fromLatin1("oauth-protected-resource")), kService);
+    // The address the server names in its challenge comes first, then the
+    // well-known ones.
+    QList<QUrl> resourceCandidates = wellKnownURLs(server, QString::fromLatin1("oauth-protected-resource"));
+    QCoro::Task<std::optional<QUrl>> asking = namedResourceMetadata(http, server);
+    if (const std::optional<QUrl> named = co_await std::move(asking)) {
+        resourceCandidates.removeAll(*named);
+        resourceCandidates.prepend(*named);
+    }
+    const JSONAnswer resourceJSON = co_await firstMetadata(http, resourceCandidates, kService);
     if (!resourceJSON)
         co_return std::unexpected(resourceJSON.error());
     const QJsonObject resource = resourceJSON->toObject();
+    // Metadata that describes another server is not this server's.
+    const QJsonValue resourceName = resource.value(QLatin1StringView("resource"));
+    if (resourceName.isString() && !namesServer(QUrl(resourceName.toString(), QUrl::StrictMode), server))
+        co_return std::unexpected(bad(QStringLiteral("the sign-in details of %1 are for another server (%2)")
+                                          .arg(hostOf(server), resourceName.toString())));
     const QJsonArray servers = resource.value(QLatin1StringView("authorization_servers")).toArray();
     const QJsonValue first = servers.isEmpty() ? QJsonValue() : servers.first();
     const QUrl authServer(first.toString(), QUrl::StrictMode);
     if (!first.isString() || !authServer.isValid() || authServer.isRelative())
-        co_return std::unexpected(bad(QStringLiteral("no authorization server for ") +
-                                      (server.host().isEmpty() ? server.toString()
-                                                               : server.host(QUrl::FullyEncoded))));
+        co_return std::unexpected(bad(QStringLiteral("no authorization server for ") + hostOf(server)));
     QList<QUrl> candidates = wellKnownURLs(authServer, QStringLiteral("oauth-authorization-server"));
     candidates += wellKnownURLs(authServer, QStringLiteral("openid-configuration"));
     const JSONAnswer serverJSON = co_await firstMetadata(http, candidates, kService);
     if (!serverJSON)
         co_return std::unexpected(serverJSON.error());
     const QJsonObject metadata = serverJSON->toObject();
+    // The authorization server must be the one asked for, and must take the
+    // PKCE challenge sign-in sends.
+    const QJsonValue issuer = metadata.value(QLatin1StringView("issuer"));
+    if (!issuer.isString() || comparable(QUrl(issuer.toString(), QUrl::StrictMode)) != comparable(authServer))
+        co_return std::unexpected(bad(QStringLiteral("the sign-in server %1 describes another server (%2)")
+                                          .arg(first.toString(), issuer.isString() ? issuer.toString()
+                                                                                   : QStringLiteral("no issuer"))));
+    if (!metadata.value(QLatin1StringView("code_challenge_methods_supported"))
+             .toArray()
+             .contains(QJsonValue(QStringLiteral("S256"))))
+        co_return std::unexpected(bad(QStringLiteral("the sign-in server %1 doesn't take the S256 code challenge "
+                                                     "Brenvix signs in with")
+                                          .arg(hostOf(authServer))));
     const std::optional<QUrl> authorization = urlMember(metadata, QLatin1StringView("authorization_endpoint"));
     const std::optional<QUrl> token = urlMember(metadata, QLatin1StringView("token_endpoint"));
     if (!authorization || !token)
@@ -130,7 +217,6 @@ QCoro::Task<std::expected<MCPDiscovery, RequestError>> discover(HttpClient& http
     if (metadata.value(QLatin1StringView("scopes_supported")).toArray().contains(offline) &&
         !found.scopes.contains(offline))
         found.scopes.append(offline);
-    const QJsonValue resourceName = resource.value(QLatin1StringView("resource"));
     found.resource = resourceName.isString() ? resourceName.toString() : server.toString();
     found.authorizationEndpoint = authorization->toString();
     found.tokenEndpoint = token->toString();

@@ -1,7 +1,8 @@
 // Feeds arbitrary requests to the tool server, with every tool offered: the
 // first byte picks the method, the token's place and an origin, the rest is
 // the body. Nothing may crash; every answer is "application/json" with one of
-// the server's statuses, and a 200 answer is one JSON-RPC object.
+// the server's statuses, a 200 answer is one JSON-RPC object and a 400 one
+// Invalid Request error.
 #include "agents/ToolServer.h"
 #include "context/ContextTools.h"
 
@@ -69,6 +70,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 403: fuzz::check(request.method == u"POST" && out->body.isEmpty()); break;
     case 401:
     case 202: fuzz::check(out->body.isEmpty()); break;
+    case 400: {
+        // A message the server cannot take: one JSON-RPC error, Invalid Request.
+        const QJsonObject reply = QJsonDocument::fromJson(out->body).object();
+        fuzz::check(request.method == u"POST" && reply.value("jsonrpc").toString() == u"2.0");
+        fuzz::check(reply.value("error").toObject().value("code").toInt() == -32600 && !reply.contains("result"));
+        break;
+    }
     case 200: {
         const QJsonDocument reply = QJsonDocument::fromJson(out->body);
         fuzz::check(reply.isObject() && reply.object().value("jsonrpc").toString() == u"2.0");

@@ -45,6 +45,7 @@ struct Recorded {
 
 TEST(ToolServer, RefusesBeforeItReadsTheMessage) {
     const QByteArray ping = R"({"jsonrpc":"2.0","id":1,"method":"ping"})";
+    const QByteArray kInvalid = R"({"error":{"code":-32600,"message":"Invalid Request"},"id":null,"jsonrpc":"2.0"})";
     HTTPRequest get = post(ping);
     get.method = QStringLiteral("GET");
     get.headers.clear();
@@ -61,9 +62,22 @@ TEST(ToolServer, RefusesBeforeItReadsTheMessage) {
         {"an origin with the right token", post(ping, {{"x-brenvix-token", kToken}, {"origin", "null"}}), 403, ""},
         {"no token", post(ping, {}), 401, ""},
         {"a wrong header with the right query token", queryToken, 200, R"({"id":1,"jsonrpc":"2.0","result":{}})"},
-        {"an empty object", post("{}"), 202, ""},
-        {"a batch", post("[]"), 202, ""},
+        {"an empty object", post("{}"), 400, kInvalid},
+        {"a batch", post("[]"), 400, kInvalid},
+        {"a batch of one ping", post(R"([{"jsonrpc":"2.0","id":1,"method":"ping"}])"), 400, kInvalid},
+        {"a method that is not a string", post(R"({"jsonrpc":"2.0","id":4,"method":7})"), 400,
+         R"({"error":{"code":-32600,"message":"Invalid Request"},"id":4,"jsonrpc":"2.0"})"},
+        {"an answer to the server's own request", post(R"({"jsonrpc":"2.0","id":"s1","result":{}})"), 202, ""},
         {"no id: a notification", post(R"({"jsonrpc":"2.0","method":"notifications/initialized"})"), 202, ""},
+        {"a version it speaks", post(ping, {{"x-brenvix-token", kToken}, {"mcp-protocol-version", "2025-03-26"}}),
+         200, R"({"id":1,"jsonrpc":"2.0","result":{}})"},
+        {"a version it does not speak",
+         post(ping, {{"x-brenvix-token", kToken}, {"mcp-protocol-version", "2031-01-01"}}), 400,
+         R"({"error":{"code":-32600,"message":"Unsupported protocol version: 2031-01-01"},"id":null,"jsonrpc":"2.0"})"},
+        {"a notification in a version it does not speak",
+         post(R"({"jsonrpc":"2.0","method":"notifications/initialized"})",
+              {{"x-brenvix-token", kToken}, {"mcp-protocol-version", "1.0"}}),
+         400, R"({"error":{"code":-32600,"message":"Unsupported protocol version: 1.0"},"id":null,"jsonrpc":"2.0"})"},
         {"no JSON", post("nope"), 200, R"({"error":{"code":-32700,"message":"Parse error"},"id":null,"jsonrpc":"2.0"})"},
         {"no body", post(""), 200, R"({"error":{"code":-32700,"message":"Parse error"},"id":null,"jsonrpc":"2.0"})"},
         {"an unknown method", post(R"({"id":"a","method":"resources/list"})"), 200,
@@ -152,10 +166,11 @@ TEST(ToolServer, ListsAndRunsOnlyTheToolsItIsGiven) {
     EXPECT_TRUE(recorded.lists[3].today);
     EXPECT_EQ(recorded.lines, std::vector<QString>{QStringLiteral("call Ann")});
 
-    // With no tool at all the list of names is empty.
+    // With no tool at all the answer says so.
     const HTTPResponse none = test::finish(
         answerMCPRequest(post(R"({"id":3,"method":"tools/call","params":{"name":"get_list"}})"), kToken, {}));
-    EXPECT_EQ(object(none).value("error").toObject().value("message").toString(), u"Unknown tool. Brenvix has .");
+    EXPECT_EQ(object(none).value("error").toObject().value("message").toString(),
+              u"Unknown tool. Brenvix has no tools here.");
 }
 
 } // namespace

@@ -166,6 +166,14 @@ TEST(CustomConnectors, AddingEdges) {
              s.serve(closed);
          },
          false, QStringLiteral(" doesn't let apps register to sign in"), std::nullopt},
+        {"the sign-in server does not take the S256 code challenge",
+         [](FakeMCPWithSignIn& s) {
+             SignInSetup plain;
+             plain.s256 = false;
+             s.serve(plain);
+         },
+         false, QStringLiteral("the sign-in server 127.0.0.1 doesn't take the S256 code challenge Brenvix signs in with"),
+         std::nullopt},
         {"the tool list fails after the sign-in",
          [](FakeMCPWithSignIn& s) {
              s.methods[QStringLiteral("tools/list")] = [](const FakeMCPServer::Request&) {

@@ -41,17 +41,29 @@ struct FakeMCPServer {
             return reply;
         };
         methods[QStringLiteral("notifications/initialized")] = [](const Request&) { return Reply::json(202, ""); };
-        http.on("POST", QStringLiteral("/mcp"), [this](const Request& r) {
-            const QString method = r.json().value(QLatin1StringView("method")).toString();
-            const auto it = methods.find(method);
-            return it == methods.end() ? Reply::json(400, "{}") : it->second(r);
-        });
+        // A message without a method: the client's answer to a request of
+        // the server's.
+        methods[QString()] = [](const Request&) { return Reply::json(202, ""); };
+        http.on("POST", QStringLiteral("/mcp"), [this](const Request& r) { return answer(r); });
+    }
+    Reply answer(const Request& r) {
+        const QString method = r.json().value(QLatin1StringView("method")).toString();
+        const auto it = methods.find(method);
+        return it == methods.end() ? Reply::json(400, "{}") : it->second(r);
     }
     std::vector<Request> posts(const QString& method) const {
         std::vector<Request> found;
         for (const Request& r : http.requests())
             if (r.path == u"/mcp" && r.json().value(QLatin1StringView("method")).toString() == method)
                 found.push_back(r);
+        return found;
+    }
+    // The client's answers to the server's own requests.
+    std::vector<Request> answers() const {
+        std::vector<Request> found;
+        for (Request& r : posts(QString()))
+            if (r.method == "POST")
+                found.push_back(std::move(r));
         return found;
     }
     // "tools/list" answers with these tools on one page.
@@ -73,15 +85,19 @@ struct LoopbackSignInAllowed {
 // How the fake authorization server behaves.
 struct SignInSetup {
     bool registration = true;
+    // Whether the metadata lists the S256 code challenge.
+    bool s256 = true;
     std::optional<QByteArray> clientSecret;
     QStringList scopes;
     // The token endpoint's answer.
     FakeHttpServer::Reply tokens = FakeHttpServer::Reply::json(200, R"({"access_token":"access-1","refresh_token":"refresh-1","expires_in":3600})");
 };
 
-// The MCP server with its authorization server on the same fake: the
-// protected-resource document names it, its metadata gives /authorize?team=7,
-// /token and (unless left out) /register.
+// The MCP server with its authorization server on the same fake: a post
+// without a token is refused with a challenge naming the protected-resource
+// document, which names the authorization server; its metadata gives
+// /authorize?team=7, /token and (unless left out) /register, and the S256
+// code challenge.
 struct FakeMCPWithSignIn : FakeMCPServer {
     explicit FakeMCPWithSignIn(const SignInSetup& setup = {}) { serve(setup); }
     void serve(const SignInSetup& setup) {
@@ -92,8 +108,19 @@ struct FakeMCPWithSignIn : FakeMCPServer {
             resource.insert(QStringLiteral("scopes_supported"), QJsonArray::fromStringList(setup.scopes));
         http.on("GET", QStringLiteral("/.well-known/oauth-protected-resource/mcp"),
                 Reply::json(200, QJsonDocument(resource).toJson(QJsonDocument::Compact)));
-        QJsonObject metadata{{"authorization_endpoint", base + QStringLiteral("/authorize?team=7")},
-                             {"token_endpoint", base + QStringLiteral("/token")}};
+        http.on("POST", QStringLiteral("/mcp"), [this, base](const Request& r) {
+            if (!r.header("Authorization").isEmpty())
+                return answer(r);
+            Reply refused = Reply::json(401, R"({"error":"invalid_token"})");
+            refused.headers.append({"WWW-Authenticate", "Bearer resource_metadata=\"" + base.toUtf8() +
+                                                            "/.well-known/oauth-protected-resource/mcp\""});
+            return refused;
+        });
+        QJsonObject metadata{{"issuer", base},
+                             {"authorization_endpoint", base + QStringLiteral("/authorize?team=7")},
+                             {"token_endpoint", base + QStringLiteral("/token")},
+                             {"code_challenge_methods_supported",
+                              setup.s256 ? QJsonArray{"plain", "S256"} : QJsonArray{"plain"}}};
         if (setup.registration)
             metadata.insert(QStringLiteral("registration_endpoint"), base + QStringLiteral("/register"));
         http.on("GET", QStringLiteral("/.well-known/oauth-authorization-server"),

@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -65,6 +66,23 @@ struct World {
 };
 
 QString text(const RequestError& error) { return describe(error); }
+
+// Runs the task to its end, moving the fake clock on by 20 ms after each
+// 2 ms of events, so that the waits the client makes end as they fall due
+// while the exchanges on this machine stay far inside their time-outs.
+template <class T> T finishAdvancing(QCoro::Task<T>&& task, test::FakeClock& clock) {
+    std::optional<T> result;
+    auto keep = [](QCoro::Task<T> t, std::optional<T>& out) -> QCoro::Task<> { out = co_await std::move(t); };
+    QCoro::Task<> running = keep(std::move(task), result);
+    for (int turn = 0; !result && turn < 5000; ++turn) {
+        QTest::qWait(2);
+        clock.advance(0.02);
+    }
+    EXPECT_TRUE(result.has_value()) << "the call never ended";
+    return std::move(*result);
+}
+
+const QByteArray kDone = R"({"jsonrpc":"2.0","id":2,"result":{"content":[{"type":"text","text":"done"}]}})";
 
 } // namespace
 
@@ -548,6 +566,107 @@ TEST(MCPAuth, TokenEndpointFailures) {
     const auto refused = test::finish(world.auth->refresh());
     ASSERT_FALSE(refused);
     EXPECT_TRUE(isHttpError(refused.error(), QStringLiteral("Notes sign-in"), 400));
+}
+
+// The server asks the client something on the call's stream and holds the
+// answer back until it has the client's replies: a ping gets an empty
+// result, any other request "Method not found", a notification nothing; all
+// in the call's session.
+TEST(MCPClient, AnswersTheServersRequests) {
+    World world;
+    world.server.methods[QStringLiteral("tools/call")] = [](const Request&) {
+        return events("id: e1\nretry: 200\n"
+                      "data: {\"jsonrpc\":\"2.0\",\"id\":\"p1\",\"method\":\"ping\"}\n\n"
+                      "data: {\"jsonrpc\":\"2.0\",\"id\":9,\"method\":\"roots/list\"}\n\n"
+                      "data: {\"jsonrpc\":\"2.0\",\"method\":\"notifications/progress\"}\n\n");
+    };
+    world.server.http.on("GET", QStringLiteral("/mcp"), [&](const Request&) {
+        return world.server.answers().size() == 2 ? events("id: e3\ndata: " + kDone + "\n\n")
+                                                  : events("id: e2\nretry: 200\n\n");
+    });
+    const auto got = finishAdvancing(world.client->callTool(QStringLiteral("t"), {}), world.clock);
+    ASSERT_TRUE(got) << text(got.error()).toStdString();
+    EXPECT_EQ(got->text, QStringLiteral("done"));
+
+    const std::vector<Request> answers = world.server.answers();
+    ASSERT_EQ(answers.size(), 2u);
+    std::map<QString, QJsonObject> byId;
+    for (const Request& answer : answers) {
+        EXPECT_EQ(answer.method, "POST");
+        EXPECT_EQ(answer.header("Mcp-Session-Id"), "s1");
+        EXPECT_EQ(answer.header("Authorization"), "Bearer token-1");
+        EXPECT_EQ(answer.header("MCP-Protocol-Version"), "2025-11-25");
+        const QJsonValue id = answer.json().value("id");
+        byId[id.isString() ? id.toString() : QString::number(id.toInt())] = answer.json();
+    }
+    EXPECT_EQ(byId["p1"], (QJsonObject{{"jsonrpc", "2.0"}, {"id", "p1"}, {"result", QJsonObject()}}));
+    EXPECT_EQ(byId["9"], (QJsonObject{{"jsonrpc", "2.0"},
+                                      {"id", 9},
+                                      {"error", QJsonObject{{"code", -32601}, {"message", "Method not found"}}}}));
+    EXPECT_EQ(world.server.posts(QStringLiteral("tools/call")).size(), 1u);
+}
+
+// A stream the server ends after an event id and before the answer is taken
+// up with a GET naming the last event id, after the wait the server asked
+// for and within the call's own time; the call itself is never posted again.
+TEST(MCPClient, TakesUpAStreamEndedBeforeItsAnswer) {
+    struct Case {
+        const char* what;
+        QByteArray stream;
+        std::vector<Reply> gets;
+        std::optional<QString> error; // none: "done"
+        std::vector<QByteArray> lastEventIDs;
+        double waited;
+    };
+    const Case cases[] = {
+        {"primed and closed, answered on the GET", "id: e1\nretry: 500\ndata:\n\n",
+         {events("id: e2\ndata: " + kDone + "\n\n")}, std::nullopt, {"e1"}, 0.5},
+        {"closed again, taken up from the newer id", "id: e1\nretry: 300\ndata:\n\n",
+         {events("id: e2\n\n"), events("data: " + kDone + "\n\n")}, std::nullopt, {"e1", "e2"}, 0.6},
+        {"no retry named: one second", "id: 7\n\n", {events("data: " + kDone + "\n\n")}, std::nullopt, {"7"}, 1},
+        {"no event id: nothing to take up", "retry: 10\ndata: {\"method\":\"x\"}\n\n", {},
+         QStringLiteral("Unexpected response: no answer to request 2"), {}, 0},
+        {"a wait past the call's time", "id: e1\nretry: 120000\n\n", {},
+         QStringLiteral("Notes didn't finish its answer in time."), {}, 0},
+        {"the GET refused", "id: e1\nretry: 10\n\n", {Reply::json(405, R"({"error":"no streams"})")},
+         describe(RequestError{APIError::http(QStringLiteral("Notes"), 405, R"({"error":"no streams"})")}), {"e1"},
+         0.01},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World world;
+        double postedAt = 0;
+        std::vector<double> gotAt;
+        world.server.methods[QStringLiteral("tools/call")] = [&](const Request&) {
+            postedAt = world.clock.continuousNow();
+            return events(c.stream);
+        };
+        std::vector<Request> gets;
+        world.server.http.on("GET", QStringLiteral("/mcp"), [&](const Request& r) {
+            gets.push_back(r);
+            gotAt.push_back(world.clock.continuousNow());
+            return gets.size() <= c.gets.size() ? c.gets[gets.size() - 1] : Reply::json(500, "{}");
+        });
+        const auto got = finishAdvancing(world.client->callTool(QStringLiteral("t"), {}), world.clock);
+        if (c.error) {
+            ASSERT_FALSE(got);
+            EXPECT_EQ(text(got.error()), *c.error);
+        } else {
+            ASSERT_TRUE(got) << text(got.error()).toStdString();
+            EXPECT_EQ(got->text, QStringLiteral("done"));
+        }
+        ASSERT_EQ(gets.size(), c.lastEventIDs.size());
+        for (std::size_t i = 0; i < gets.size(); ++i) {
+            EXPECT_EQ(gets[i].header("Last-Event-ID"), c.lastEventIDs[i]);
+            EXPECT_EQ(gets[i].header("Accept"), "text/event-stream");
+            EXPECT_EQ(gets[i].header("Mcp-Session-Id"), "s1");
+            EXPECT_EQ(gets[i].header("Authorization"), "Bearer token-1");
+        }
+        if (!gotAt.empty()) {
+            EXPECT_GE(gotAt.back() - postedAt, c.waited - 1e-9);
+        }
+        EXPECT_EQ(world.server.posts(QStringLiteral("tools/call")).size(), 1u);
+    }
 }
 
 } // namespace brx::mcpclient_test
