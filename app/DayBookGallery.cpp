@@ -96,7 +96,7 @@ QVariantMap seeingFixture(QObject& owner) {
     };
     holder.seeing = std::make_unique<brx::day::BookSeeingListModel>();
     const brx::Calendar calendar = brx::Calendar::current();
-    holder.seeing->setPeople(brx::day::dayBook::seeing(meetings, now, calendar), calendar);
+    holder.seeing->setPeople(*holder.model, brx::day::dayBook::seeing(meetings, now, calendar), calendar);
     return QVariantMap{{QStringLiteral("seeing"), QVariant::fromValue(holder.seeing.get())}};
 }
 

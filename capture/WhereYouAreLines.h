@@ -9,6 +9,7 @@
 // anything. Main thread only.
 
 #include "capture/HeadsUpMemory.h"
+#include "day/AttendeeNames.h"
 #include "foundation/Timestamp.h"
 #include "model/Loop.h"
 #include "model/records/Meeting.h"
@@ -62,10 +63,8 @@ std::vector<WhereYouAreNote> whereYouAreNotes(const AppModel& model, const Loop&
 // "You replied 3d ago: <title>" from the person's latest reply, nudge or
 // sent message; nothing without one.
 std::optional<QString> lastReplyLine(const AppModel& model, const Person& person);
-// The attendees' first names as the locale's "and" list under five, else
-// the three with most open items with them, " and ", N, " others".
-// `locale` is an ICU locale name; empty for the user's.
-QString attendeeNames(const AppModel& model, const Meeting::AttendeeList& attendees, const QString& locale = {});
+// The attendees' first names (the day's texts name them so too).
+using day::attendeeNames;
 
 // The card's subline: the first two of its due, drafts and waited-longest
 // lines, joined by " · ".

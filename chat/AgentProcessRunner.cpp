@@ -306,7 +306,10 @@ void AgentProcessRunner::takeLines() {
     for (;;) {
         const qsizetype end = pending_.indexOf('\n', from);
         if (end < 0) break;
+        // A line whose line feed came in the same read as the bytes that
+        // took it past the longest is dropped as well.
         if (skippingLine_) skippingLine_ = false;
+        else if (end - from > kLongestAgentLine) sayUnreadable();
         else if (output_) output_->put(ChatProcessOutput::ofLine(QString::fromUtf8(pending_.constData() + from, end - from)));
         from = end + 1;
     }
@@ -317,9 +320,13 @@ void AgentProcessRunner::takeLines() {
         // Dropped to its line feed; the turn cannot use the rest.
         pending_.clear();
         skippingLine_ = true;
-        if (output_ && !saidUnreadable_) output_->put(ChatProcessOutput::ofUnreadable());
-        saidUnreadable_ = true;
+        sayUnreadable();
     }
+}
+
+void AgentProcessRunner::sayUnreadable() {
+    if (output_ && !saidUnreadable_) output_->put(ChatProcessOutput::ofUnreadable());
+    saidUnreadable_ = true;
 }
 
 void AgentProcessRunner::flushPending() {

@@ -82,6 +82,7 @@ class AgentProcessRunner final : public ChatProcess, public ChatRun,
     void drainEnded();
     void closeOutput();
     void takeLines();
+    void sayUnreadable();
     void flushPending();
     void finishIfReady();
     void reap();

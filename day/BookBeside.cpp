@@ -280,7 +280,7 @@ void day::BookTodayBesideModel::refresh() {
         [this] { refreshSoon_.ask(); });
     shown.expand = bookExpandButton(qsizetype(open.size()), showsAllOpen_);
     setOpen(std::move(open), std::move(plans));
-    seeing_->setPeople(people, calendar);
+    seeing_->setPeople(model_, people, calendar);
     following_ = true;
     entries_->setEntries(std::move(todays), false, calendar);
     followSlot(*entries_, *expanded_);

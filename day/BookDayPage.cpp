@@ -91,7 +91,7 @@ void day::BookMorningModel::refresh() {
         dayBook::seeing(model_.core().meetings(), model_.core().exactNow, calendar);
     std::erase_if(today, [](const Book::Seeing& person) { return person.tomorrow; });
     showsSeeing_ = !today.empty();
-    seeing_->setPeople(today, calendar);
+    seeing_->setPeople(model_, today, calendar);
     emit changed();
 }
 

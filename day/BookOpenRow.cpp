@@ -1,5 +1,6 @@
 #include "day/BookOpenRow.h"
 
+#include "day/AttendeeNames.h"
 #include "day/BookPlan.h"
 #include "data/Focus.h"
 #include "foundation/ZonedDateText.h"
@@ -90,13 +91,6 @@ QString day::gatheringTime(Timestamp start, const Calendar& calendar) {
     return zonedDateText(start, pattern, locale, calendar.timeZone);
 }
 
-QString day::attendeeNames(const Meeting::AttendeeList& people) {
-    QStringList names;
-    for (const Meeting::Attendee& person : people)
-        names.push_back(person.name.isEmpty() ? person.email : person.name);
-    return names.join(QStringLiteral(", "));
-}
-
 QVariantMap day::bookOpenRowLayout() {
     return {
         {QStringLiteral("logoSpacing"), 10},
@@ -158,14 +152,19 @@ void day::BookOpenRowModel::open() { openFromBook(model_, loop_); }
 
 day::BookSeeingListModel::BookSeeingListModel(QObject* parent) : QObject(parent) {}
 
-void day::BookSeeingListModel::setPeople(const std::vector<Book::Seeing>& people, const Calendar& calendar) {
+void day::BookSeeingListModel::setPeople(const AppModel& model, const std::vector<Book::Seeing>& people,
+                                        const Calendar& calendar) {
     seeing_ = seeingGroups(people);
+    names_.clear();
     QVariantList groups;
     for (const SeeingGroup& group : seeing_) {
         QVariantList rows;
-        for (const Book::Gathering& gathering : group.gatherings)
+        QStringList& names = names_.emplace_back();
+        for (const Book::Gathering& gathering : group.gatherings) {
+            names.push_back(attendeeNames(model, gathering.people));
             rows.push_back(QVariantMap{{QStringLiteral("id"), gathering.id()},
                                        {QStringLiteral("time"), gatheringTime(gathering.start, calendar)}});
+        }
         groups.push_back(QVariantMap{{QStringLiteral("heading"), group.heading},
                                      {QStringLiteral("tomorrow"), group.tomorrow},
                                      {QStringLiteral("rows"), rows}});
@@ -181,7 +180,7 @@ QString day::BookSeeingListModel::lineText(int group, int row, const QColor& sof
     if (row < 0 || std::size_t(row) >= gatherings.size())
         return {};
     const Book::Gathering& gathering = gatherings[std::size_t(row)];
-    return attendeeNames(gathering.people).toHtmlEscaped() + QStringLiteral(" <font color=\"") +
+    return names_[std::size_t(group)][row].toHtmlEscaped() + QStringLiteral(" <font color=\"") +
            soft.name(QColor::HexArgb) + QStringLiteral("\">· ") + gathering.title.toHtmlEscaped() +
            QStringLiteral("</font>");
 }

@@ -14,6 +14,7 @@
 #include <QColor>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -58,10 +59,6 @@ std::vector<SeeingGroup> seeingGroups(const std::vector<Book::Seeing>& people);
 // A meeting's start as hour and minute on the locale's clock without the
 // AM/PM mark ("9:30", "14:05").
 QString gatheringTime(Timestamp start, const Calendar& calendar);
-
-// The people of a meeting by name (the address when there is no name),
-// joined with ", ".
-QString attendeeNames(const Meeting::AttendeeList& people);
 
 // The measures of the row and the list, in points.
 QVariantMap bookOpenRowLayout();
@@ -127,7 +124,7 @@ class BookSeeingListModel : public QObject {
 
     QVariantList groups() const { return groups_; }
     QVariantMap layout() const { return bookOpenRowLayout(); }
-    void setPeople(const std::vector<Book::Seeing>& people, const Calendar& calendar);
+    void setPeople(const AppModel& model, const std::vector<Book::Seeing>& people, const Calendar& calendar);
     // The names of one meeting, a space, then "· " and its title in `soft`,
     // as escaped styled text.
     Q_INVOKABLE QString lineText(int group, int row, const QColor& soft) const;
@@ -137,6 +134,8 @@ class BookSeeingListModel : public QObject {
 
   private:
     std::vector<SeeingGroup> seeing_;
+    // The attendees' names of each gathering, group by group.
+    std::vector<QStringList> names_;
     QVariantList groups_;
 };
 

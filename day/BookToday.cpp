@@ -159,7 +159,7 @@ void day::BookTodayModel::refresh() {
 
     const std::vector<Book::Seeing> seeing = dayBook::seeing(model_.core().meetings(), now, calendar);
     showsSeeing_ = !seeing.empty();
-    seeing_->setPeople(seeing, calendar);
+    seeing_->setPeople(model_, seeing, calendar);
 
     entriesCount_ = today.empty() ? QString() : QString::number(today.size());
     entries_->setEntries(today, false, calendar);

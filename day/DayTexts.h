@@ -56,8 +56,6 @@ QString tomorrowStartsLine(const AppModel& model, const Meeting& meeting);
 
 // (The lead of a long list, morningLeadSplit, is declared with the day
 // summary.)
-// The simple look's lead of the list, or none.
-std::optional<std::pair<std::vector<Loop>, qsizetype>> glanceLeadSplit(AppModel& model);
 // The status text of a lead: how many items matter today and how many can wait.
 QString morningLeadLine(const AppModel& model, const std::vector<Loop>& lead, qsizetype rest);
 // Where the user stands in the working day and how much of `cards` (the

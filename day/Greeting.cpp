@@ -2,6 +2,7 @@
 
 #include "day/CardOwed.h"
 #include "day/DaySummary.h"
+#include "day/SimpleListSplit.h"
 #include "sending/FirstThing.h"
 #include "model/records/Today.h"
 #include "model/records/Moment.h"
@@ -81,7 +82,7 @@ QString dayStatusLine(AppModel& model) {
                 if (const std::optional<Loop> owed = day::cardOwedToMeeting(model, *next, false, list))
                     return day::meetingCardLine(*owed, *next);
         }
-        const auto lead = settings.simpleWindow && !settings.classicLook ? day::glanceLeadSplit(model)
+        const auto lead = settings.simpleWindow && !settings.classicLook ? day::canWaitSummary(model)
                                                                          : day::morningLeadSplit(model, list);
         if (lead)
             return day::morningLeadLine(model, lead->first, lead->second);
@@ -126,12 +127,6 @@ std::optional<std::pair<Loop, Meeting>> day::nextMeetingCard(const AppModel& mod
     if (!owed)
         return std::nullopt;
     return std::make_pair(std::move(*owed), *next);
-}
-
-// Still missing: the simple look's own lead; until it exists the simple
-// look has none and shows the day's status.
-std::optional<std::pair<std::vector<Loop>, qsizetype>> day::glanceLeadSplit(AppModel&) {
-    return std::nullopt;
 }
 
 QString day::morningLeadLine(const AppModel&, const std::vector<Loop>& lead, qsizetype rest) {

@@ -4,7 +4,6 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/records/SimpleAction.h"
-#include "foundation/Text.h"
 #include "model/records/WordSet.h"
 #include "state/Preferences.h"
 
@@ -41,18 +40,8 @@ bool perFolder(const AppModel& model, CodingAgent agent, const Loop& card) {
 QString startVerb(const Loop& card) {
     static const QSet<QString> trouble = wordSet({u"fix", u"bug", u"bugs", u"broken", u"crash", u"crashes", u"error",
                                                   u"errors", u"failing", u"fails"});
-    // Words here are what lies between spaces: "crashes," is a word of its
-    // own, and not one of trouble.
-    const QString text = lowercased(card.title + QLatin1Char(' ') + card.gist.value_or(QString()));
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && !text[i].isSpace())
-            continue;
-        if (i > start && trouble.contains(text.sliced(start, i - start)))
-            return QStringLiteral("Fix");
-        start = i + 1;
-    }
-    return QStringLiteral("Start");
+    const QSet<QString> words = textWordSet(card.title + QLatin1Char(' ') + card.gist.value_or(QString()));
+    return words.intersects(trouble) ? QStringLiteral("Fix") : QStringLiteral("Start");
 }
 
 QString tildePath(const QString& path) {

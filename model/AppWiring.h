@@ -224,6 +224,9 @@ struct AppWiring {
     // a person is not. Unset, the card's address among the settings'
     // priority people decides.
     std::function<bool(const AppModel&, const Loop&)> isPriorityCard;
+    // How many items are open with a person, for naming the first few of a
+    // large meeting. Unset, none are.
+    std::function<std::size_t(const AppModel&, const Person&)> openItemsWithPerson;
     // The reasons to look at a card first (LookFirst::reasons without a text
     // being sent), for the glance at an agent's card. Unset, there are none.
     std::function<TextList(const Loop&, const AppModel&)> lookFirstReasons;

@@ -803,8 +803,9 @@ QString delegateOf(ListPart part) {
     case ListPart::stillWaiting: return QStringLiteral("line");
     case ListPart::workstreams: return QStringLiteral("workstreams");
     case ListPart::shareClear: return QStringLiteral("shareClear");
-    default: return QStringLiteral("placeholder");
     }
+    Q_UNREACHABLE();
+    return {};
 }
 
 // The file of the view that draws a part of the kind `delegate`: the parts
@@ -828,7 +829,6 @@ QString partView(const QString& delegate) {
         {QStringLiteral("meeting"), QStringLiteral("PanelSectionMeeting.qml")},
         {QStringLiteral("bookOffer"), QStringLiteral("ListPartBookOffer.qml")},
         {QStringLiteral("workstreams"), QStringLiteral("ListPartWorkstreams.qml")},
-        {QStringLiteral("placeholder"), QStringLiteral("PanelSectionPlaceholder.qml")},
     };
     const auto it = files.find(delegate);
     return it == files.end() ? QString() : it->second;

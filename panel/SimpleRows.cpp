@@ -3,54 +3,13 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/LoopAsk.h"
-#include "model/records/MorningLead.h"
 #include "model/records/Moment.h"
 #include "model/records/Person.h"
-#include "model/records/PrepItems.h"
 #include "triage/WatchedWaits.h"
 
-#include <QSet>
 #include <algorithm>
 
 namespace brx::list {
-
-std::vector<Loop> simpleListItems(AppModel& model) {
-    std::vector<Loop> out;
-    QSet<QString> taken;
-    if (const std::optional<Meeting> meeting = meetingNow(model)) {
-        for (Loop& loop : sending::prepItems(model, meeting->id)) {
-            taken.insert(loop.id);
-            if (loop.status == LoopStatus::open)
-                out.push_back(std::move(loop));
-        }
-    }
-    for (const Loop* loop : model.needsYouPointers()) {
-        if (!taken.contains(loop->id) && loop->status == LoopStatus::open)
-            out.push_back(*loop);
-    }
-    return out;
-}
-
-SimpleListSplit splitSimpleList(const AppModel& model, std::vector<Loop> items) {
-    SimpleListSplit split;
-    if (items.size() > 10) {
-        // The last item that leads the morning, walked for from the end.
-        for (std::size_t i = items.size(); i-- > 0;) {
-            if (!day::leadsTheMorning(model, items[i]))
-                continue;
-            if (items.size() - (i + 1) >= 2) {
-                split.canWait.assign(std::make_move_iterator(items.begin() + qsizetype(i + 1)),
-                                     std::make_move_iterator(items.end()));
-                items.erase(items.begin() + qsizetype(i + 1), items.end());
-            }
-            break;
-        }
-    }
-    split.now = std::move(items);
-    return split;
-}
-
-SimpleListSplit simpleListSplit(AppModel& model) { return splitSimpleList(model, simpleListItems(model)); }
 
 std::vector<Loop> simpleWatchedRows(AppModel& model) {
     std::vector<Loop> out;

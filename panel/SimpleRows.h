@@ -5,6 +5,7 @@
 // shows for its person, and how a keyboard step moves between rows. Main
 // thread; every call reads the model afresh and keeps nothing.
 
+#include "day/SimpleListSplit.h"
 #include "foundation/Codec.h"
 #include "model/Loop.h"
 
@@ -19,20 +20,11 @@ class AppModel;
 
 namespace brx::list {
 
-// The items that prepare the meeting of the moment first, then the rest of
-// the needs-you list in its order; only open items remain.
-std::vector<Loop> simpleListItems(AppModel& model);
-
-// `simpleListItems` cut in two: what shows now and what can wait. Past ten
-// items, the items after the last one that leads the morning can wait when
-// there are at least two of them; otherwise everything shows now.
-struct SimpleListSplit {
-    std::vector<Loop> now;
-    std::vector<Loop> canWait;
-};
-SimpleListSplit simpleListSplit(AppModel& model);
-// The same cut of a list already read.
-SimpleListSplit splitSimpleList(const AppModel& model, std::vector<Loop> items);
+// The list and its cut live with the day's texts, which lead with it.
+using day::SimpleListSplit;
+using day::simpleListItems;
+using day::simpleListSplit;
+using day::splitSimpleList;
 
 // The follow-ups still open (one being sent is left out), then, unless the
 // user chose the previous item view, the watched waits, earliest first.

@@ -70,6 +70,35 @@ void keepOnEveryDesktop(QWindow& window) {
     xcb_flush(c);
 }
 
+void setSkipsTaskBar(QWindow& window, bool skip) {
+    xcb_connection_t* c = xcb::qtConnection();
+    if (!c) return;
+    const auto w = xcb_window_t(window.winId());
+    const xcb_atom_t state = xcb::atom(c, "_NET_WM_STATE");
+    const xcb_atom_t taskBar = xcb::atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
+    const xcb_atom_t pager = xcb::atom(c, "_NET_WM_STATE_SKIP_PAGER");
+    // As for the desktops above: the property for a window no manager owns
+    // yet, the message for the manager of a mapped one.
+    std::vector<std::uint32_t> states = values(c, w, state, XCB_ATOM_ATOM);
+    std::erase_if(states, [&](std::uint32_t a) { return a == taskBar || a == pager; });
+    if (skip) {
+        states.push_back(taskBar);
+        states.push_back(pager);
+    }
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, state, XCB_ATOM_ATOM, 32, std::uint32_t(states.size()),
+                        states.data());
+    sendToRoot(c, w, state, skip ? 1 /* add */ : 0 /* remove */, taskBar, pager);
+    xcb_flush(c);
+}
+
+bool skipsTaskBar(QWindow& window) {
+    xcb_connection_t* c = xcb::qtConnection();
+    if (!c) return false;
+    const std::vector<std::uint32_t> states =
+        values(c, xcb_window_t(window.winId()), xcb::atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM);
+    return std::find(states.begin(), states.end(), xcb::atom(c, "_NET_WM_STATE_SKIP_TASKBAR")) != states.end();
+}
+
 bool isOnEveryDesktop(QWindow& window) {
     xcb_connection_t* c = xcb::qtConnection();
     if (!c) return false;

@@ -20,6 +20,12 @@ unsigned long activeX11Window();
 // Asks the window manager to activate `window` (another program's, too), as
 // a pager does when the user picks a window.
 void activateX11Window(unsigned long window);
+// Keeps a window out of the task bar and the pager (EWMH
+// _NET_WM_STATE_SKIP_TASKBAR and _SKIP_PAGER), or lets it back in. On
+// Wayland the compositor decides and this does nothing.
+void setSkipsTaskBar(QWindow& window, bool skip);
+// Whether the window carries that mark (tests).
+bool skipsTaskBar(QWindow& window);
 // True on an X11 desktop that no compositing manager draws (nobody owns
 // _NET_WM_CM_S0): a window there cannot be see-through. False elsewhere.
 bool lacksCompositor();

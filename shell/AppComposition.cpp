@@ -451,6 +451,9 @@ AppWiring shell::composedAppWiring() {
     // What the model reads.
     w.knownPeople = list::knownPeople;
     w.isPriorityCard = day::isPriorityCard;
+    w.openItemsWithPerson = [](const AppModel& model, const Person& person) {
+        return windows::MeetingBrief::ledgerItems(people::ledger(model, person)).size();
+    };
     w.lookFirstReasons = [](const Loop& loop, const AppModel& model) {
         return LookFirst::reasons(loop, std::nullopt, model);
     };

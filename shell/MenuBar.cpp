@@ -20,7 +20,6 @@ namespace {
 std::optional<shell::Unbuilt> unbuiltOf(MenuCommand command) {
     switch (command) {
     case MenuCommand::ask: return shell::Unbuilt::ask;
-    case MenuCommand::find: return shell::Unbuilt::find;
     default: return std::nullopt;
     }
 }

@@ -8,6 +8,7 @@
 #include "panel/PanelListSections.h"
 #include "panel/PanelView.h"
 #include "platform/UserDefaults.h"
+#include "platform/X11FloatingPanel.h"
 #include "shell/MenuBar.h"
 #include "model/TickGate.h"
 #include "platform/AfterStart.h"
@@ -17,6 +18,7 @@
 #include "ui/Built.h"
 #include "shell/NeedsYouList.h"
 #include "shell/MainWindowState.h"
+#include "windows/ActivationPolicy.h"
 #include "windows/Onboarding.h"
 #include "ui/ShowMainWindow.h"
 #include "shell/WindowScene.h"
@@ -107,6 +109,28 @@ class MainWindowWatch : public QObject {
 
   private:
     AppModel& model_;
+};
+
+// The windows other than the main one leave the task bar while the app
+// lives in the tray alone (the main window closed and the setting to stay in
+// the task bar off), and come back once it does not.
+const char* const kTaskBarFollows = "brxTaskBarFollows";
+
+void applyTaskBarPolicy(QWindow& window, ActivationPolicy policy) {
+    setSkipsTaskBar(window, policy == ActivationPolicy::accessory);
+}
+
+class TaskBarWatch : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            if (auto* window = qobject_cast<QWindow*>(watched))
+                applyTaskBarPolicy(*window, activationPolicy());
+        return QObject::eventFilter(watched, event);
+    }
 };
 
 // Tells the first run when its window shows, goes, and is minimised or
@@ -212,6 +236,11 @@ std::vector<QString> windowsAtLaunch(const Preferences& stored) {
 WindowRegistry::WindowRegistry(QQmlEngine& engine, AppModel& model, QObject* parent)
     : QObject(parent), engine_(engine), model_(model), needsYou_(new NeedsYouList(model, this)) {
     MenuBar::shared().bind(model_);
+    setActivationPolicyApplier([](ActivationPolicy policy) {
+        for (QWindow* window : QGuiApplication::topLevelWindows())
+            if (window->isVisible() && window->property(kTaskBarFollows).toBool())
+                applyTaskBarPolicy(*window, policy);
+    });
     if (QCoreApplication* app = QCoreApplication::instance())
         app->installEventFilter(new QuitKey(this));
     for (const WindowScene::Setup& setup : windowSetups())
@@ -233,6 +262,7 @@ WindowRegistry::WindowRegistry(QQmlEngine& engine, AppModel& model, QObject* par
 
 WindowRegistry::~WindowRegistry() {
     setKeptOpenWindow({});
+    setActivationPolicyApplier({});
     model_.animateMainWindowClose = [] {};
 }
 
@@ -469,8 +499,12 @@ QQuickWindow* WindowRegistry::make(const QString& id) {
             window->setPosition(frame.topLeft());
         }
     }
-    if (id == QLatin1String(kMainWindow))
+    if (id == QLatin1String(kMainWindow)) {
         window->installEventFilter(new MainWindowWatch(model_, window));
+    } else {
+        window->setProperty(kTaskBarFollows, true);
+        window->installEventFilter(new TaskBarWatch(window));
+    }
     if (settings) {
         auto* accountsPage = new windows::AccountSettingsPage(model_, settings->look(), window);
         accountsPage->checkServiceAccount();

@@ -108,19 +108,25 @@ int editDistance(const QString& a, const QString& b) {
     const QList<uint> y = b.toUcs4();
     if (x.isEmpty()) return int(y.size());
     if (y.isEmpty()) return int(x.size());
-    std::vector<int> row(std::size_t(y.size()) + 1);
-    for (std::size_t j = 0; j < row.size(); ++j) row[j] = int(j);
+    // Three rows of the table: two letters swapped in place ("wrold" for
+    // "world") look back two rows and count as one edit.
+    const std::size_t width = std::size_t(y.size()) + 1;
+    std::vector<int> before(width), previous(width), row(width);
+    for (std::size_t j = 0; j < width; ++j) previous[j] = int(j);
     for (qsizetype i = 1; i <= x.size(); ++i) {
-        int diagonal = row[0];
         row[0] = int(i);
         for (qsizetype j = 1; j <= y.size(); ++j) {
-            const int above = row[std::size_t(j)];
+            const std::size_t at = std::size_t(j);
             const int cost = x[i - 1] == y[j - 1] ? 0 : 1;
-            row[std::size_t(j)] = std::min({above + 1, row[std::size_t(j - 1)] + 1, diagonal + cost});
-            diagonal = above;
+            int best = std::min({previous[at] + 1, row[at - 1] + 1, previous[at - 1] + cost});
+            if (i > 1 && j > 1 && x[i - 1] == y[j - 2] && x[i - 2] == y[j - 1])
+                best = std::min(best, before[at - 2] + 1);
+            row[at] = best;
         }
+        std::swap(before, previous);
+        std::swap(previous, row);
     }
-    return row.back();
+    return previous.back();
 }
 
 bool isFix(const QString& heard, const QString& write, bool startsSentence,

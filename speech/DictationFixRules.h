@@ -47,7 +47,8 @@ QStringList fixWords(const QString& text);
 QString letterKey(const QString& text);
 // A rough key of how a letter key sounds ("philip" and "phillip": "falap").
 QString soundKey(const QString& letters);
-// The Levenshtein distance over characters.
+// The edit distance over characters: an insertion, a deletion, a
+// substitution or a swap of two neighbouring characters costs one each.
 int editDistance(const QString& a, const QString& b);
 
 // Whether changing `heard` to `write` fixes a misheard word. `isRealWord`

@@ -18,7 +18,6 @@ namespace brx::shell {
 // The pages and actions that controls lead to while they are still to come.
 enum class Unbuilt {
     ask,            // the Ask palette (Go → Ask Brenvix, Ctrl+K)
-    find,           // Find in People, in the book or through Ask (Ctrl+F)
     policyReview,   // reading and agreeing to the changed Privacy Policy ("Review…")
     googleSetup,    // the one-time Gmail setup: making a Google sign-in client of one's own
     connectOther,   // a kind of connection this version does not know

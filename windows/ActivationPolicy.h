@@ -1,11 +1,9 @@
 #pragma once
 
-// Whether the app shows as a regular application (a window-list and task-bar
-// entry with the application menu) or lives in the tray alone.
-//
-// Still missing: the shell's main window applies the policy to its window
-// (task-bar entry or none) through setActivationPolicyApplier; until then
-// the policy is only remembered.
+// Whether the app shows as a regular application (its windows in the window
+// list and the task bar) or lives in the tray alone. The shell's window
+// registry applies it to the windows it makes; on X11 through the window
+// manager's skip-task-bar state, while on Wayland the compositor decides.
 
 #include <functional>
 

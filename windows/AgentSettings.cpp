@@ -10,6 +10,7 @@
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/DayTextFormat.h"
 #include "model/ListState.h"
 #include "model/LoopProperties.h"
 #include "model/records/SimpleAction.h"
@@ -110,9 +111,18 @@ QString agentHookStatus(const AppModel& model, LoopSource agent) {
     if (!heard)
         return a.agentsSetUp().contains(agent) ? QStringLiteral("Set up. Connects on your next prompt")
                                                : QStringLiteral("Not connected");
-    // Still missing: when each agent's hooks were last heard from; until that
-    // is kept the line has no time.
-    return QStringLiteral("Connected");
+    const auto last = a.agentLastHeard().find(agent);
+    if (last == a.agentLastHeard().end())
+        return QStringLiteral("Connected");
+    const double ago = model.core().exactNow - last->second;
+    QString when;
+    if (ago < 60)
+        when = QStringLiteral("just now");
+    else if (ago < 3600)
+        when = QString::number(qint64(ago / 60)) + QStringLiteral(" min ago");
+    else
+        when = QStringLiteral("at ") + shortTimeText(last->second);
+    return QStringLiteral("Connected \u00B7 last heard ") + when;
 }
 
 QString shortProblemText(const QString& text) {

@@ -26,6 +26,17 @@ Item {
         // The entry under the pointer, or none.
         property Item pointed: null
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
+        // As wide as its widest entry, title and keys apart, and never
+        // narrower than the bar's menus are.
+        width: {
+            let widest = AppMenus.menuWidth
+            for (let i = 0; i < count; ++i) {
+                const entry = itemAt(i)
+                if (entry)
+                    widest = Math.max(widest, entry.implicitWidth + leftPadding + rightPadding)
+            }
+            return widest
+        }
         background: Rectangle {
             id: paper
             implicitWidth: AppMenus.menuWidth

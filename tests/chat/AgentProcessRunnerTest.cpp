@@ -108,7 +108,12 @@ INSTANTIATE_TEST_SUITE_P(
         StreamCase{"LastLineWithoutLineFeed", "printf 'one\\ntwo'; exit 3", {"one", "two"}},
         StreamCase{"InvalidUtf8Replaced", "printf 'ok\\377x\\n'; exit 3", {QStringLiteral("ok\uFFFDx")}},
         StreamCase{"ALineTooLongIsDroppedToItsLineFeed",
-                   "head -c 9000000 /dev/zero | tr '\\0' a; printf 'b\\nafter\\n'; exit 3", {"after"}}),
+                   "head -c 9000000 /dev/zero | tr '\\0' a; printf 'b\\nafter\\n'; exit 3", {"after"}},
+        // The line is short of the longest when one read ends and past it,
+        // with its line feed, in the next.
+        StreamCase{"ALineThatGrowsTooLongWithItsLineFeedIsDropped",
+                   "head -c 8388600 /dev/zero | tr '\\0' a; sleep 0.3; printf 'aaaaaaaaaaaaaaaaaaaa\\nafter\\n'; exit 3",
+                   {"after"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AgentRunner, ALineTooLongSaysTheOutputWasUnreadableOnce) {

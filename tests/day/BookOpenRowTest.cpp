@@ -2,6 +2,7 @@
 // pressing it does to a card set aside, its words, and the list's groups,
 // times and names. A Friday, New York time; US English and German.
 
+#include "day/AttendeeNames.h"
 #include "day/BookOpenRow.h"
 
 #include "model/AppModel.h"
@@ -9,6 +10,7 @@
 #include "model/ListState.h"
 #include "tests/support/DayWorld.h"
 #include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
@@ -124,7 +126,9 @@ TEST(BookOpenRow, SeeingGroupsByDayAndMeeting) {
     EXPECT_EQ(groups[0].heading, "Today");
     EXPECT_EQ(groups[1].heading, "Tomorrow");
     ASSERT_EQ(groups[0].gatherings.size(), 1u);
-    EXPECT_EQ(day::attendeeNames(groups[0].gatherings[0].people), "Ann, bo@x.com");
+    const test::ScopedLocale english(QLocale(QLocale::English, QLocale::UnitedStates));
+    AppModel model{test::modelEnv()};
+    EXPECT_EQ(day::attendeeNames(model, groups[0].gatherings[0].people), "Ann and Bo");
 
     const std::vector<day::SeeingGroup> onlyTomorrow = day::seeingGroups({both[2]});
     ASSERT_EQ(onlyTomorrow.size(), 1u);
@@ -150,7 +154,7 @@ TEST(BookOpenRow, SeeingGroupsByDayAndMeeting) {
     // The list's line keeps outside words as words.
     day::BookSeeingListModel list;
     std::vector<Book::Seeing> tagged{person("<i>Ann</i>", "A & B", on(0, 14, 5), false)};
-    list.setPeople(tagged, calendar);
+    list.setPeople(model, tagged, calendar);
     ASSERT_EQ(list.groups().size(), 1);
     EXPECT_EQ(list.lineText(0, 0, QColor(0, 0, 0)),
               "&lt;i&gt;Ann&lt;/i&gt; <font color=\"#ff000000\">· A &amp; B</font>");

@@ -6,6 +6,7 @@
 #include "day/FoldLabel.h"
 #include "day/DaySummary.h"
 #include "day/DayTexts.h"
+#include "day/SimpleListSplit.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/records/AgentDraft.h"
@@ -151,6 +152,49 @@ TEST(MorningLead, OnlyALongListIsSplitAndTodaysRecapsJoinTheLead) {
               QStringLiteral("1 matters today \u00B7 about 1 min \u00B7 10 can wait"));
     EXPECT_EQ(day::morningLeadLine(w.model, {}, 12),
               QStringLiteral("Nothing pressing \u00B7 12 when you have time"));
+}
+
+TEST(MorningLead, TheSimpleLookLeadsWithWhatCanWait) {
+    LeadWorld w;
+    w.model.core().mutatePrefs([](Preferences& p) { p.simpleWindow = true; });
+    // `n` replies of which the first `leading` were asked twice: those lead
+    // the morning, and rank first.
+    const auto cards = [](int n, int leading) {
+        std::vector<Loop> list;
+        for (int i = 0; i < n; ++i) {
+            Loop card = leadCard(qPrintable(QStringLiteral("r%1").arg(i)), Loop::Kind::reply);
+            if (i < leading)
+                card.timesAsked = 2;
+            list.push_back(card);
+        }
+        return list;
+    };
+    const struct {
+        const char* name;
+        int count;
+        int leading;
+        std::optional<std::pair<int, int>> summary; // shown, waiting
+    } cases[] = {
+        {"twelve, none leading: all can wait", 12, 0, std::pair{0, 12}},
+        {"twelve, one leading: it shows, eleven wait", 12, 1, std::pair{1, 11}},
+        {"eleven, ten leading: one after the last is too few to wait", 11, 10, std::nullopt},
+        {"eleven, all leading: nothing waits", 11, 11, std::nullopt},
+        {"ten, none leading: too short to cut", 10, 0, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        w.model.core().setLoops(cards(c.count, c.leading));
+        const auto summary = day::canWaitSummary(w.model);
+        ASSERT_EQ(summary.has_value(), c.summary.has_value()) << c.name;
+        if (summary) {
+            EXPECT_EQ(qsizetype(summary->first.size()), c.summary->first) << c.name;
+            EXPECT_EQ(summary->second, c.summary->second) << c.name;
+        }
+    }
+
+    w.model.core().setLoops(cards(12, 0));
+    EXPECT_EQ(day::statusLine(w.model), QStringLiteral("Nothing pressing \u00B7 12 when you have time"));
+    w.model.core().setLoops(cards(12, 1));
+    EXPECT_EQ(day::statusLine(w.model), QStringLiteral("1 matters today \u00B7 about 2 min \u00B7 11 can wait"));
 }
 
 TEST(MorningLead, TheUnfoldButtonSaysWhenTheFoldedCardsCanWait) {

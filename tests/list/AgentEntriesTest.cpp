@@ -82,10 +82,11 @@ TEST(AgentEntries, TheStartVerbAndTheHomeFolderAsATilde) {
         {"The app crashes on launch", "", "Fix"},
         {"Tidy the settings page", "It fails on Safari", "Fix"},
         {"Tidy the settings page", "", "Start"},
-        // Words are split at spaces only: punctuation stuck to a word, or a
-        // longer word, is not one of them.
-        {"App crashes, on start", "", "Start"},
-        {"Crashes, now and then", "", "Start"},
+        // Words are runs of letters: punctuation stuck to a word leaves it
+        // one of them, a longer word that begins with one is not.
+        {"App crashes, on start", "", "Fix"},
+        {"Crashes, now and then", "", "Fix"},
+        {"It (fails)", "", "Fix"},
         {"The export: broken", "", "Fix"},
         {"Fixture for the demo", "", "Start"},
         {"BUG in the export", "", "Fix"},

@@ -152,6 +152,15 @@ TEST_F(MainMenuBarTest, SettingsComesFirstOnTheBarAndCtrlCommaOpensIt) {
     setKeptOpenWindow({});
 }
 
+TEST_F(MainMenuBarTest, CtrlFOpensAskFromTheList) {
+    ASSERT_FALSE(model.list().paletteOpen());
+    item("other")->forceActiveFocus();
+    settle();
+    QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
+    settle();
+    EXPECT_TRUE(model.list().paletteOpen());
+}
+
 // A menu opened holds its entries, and the same ones each time it opens
 // again.
 TEST_F(MainMenuBarTest, AMenuOpenedHoldsItsEntriesOnce) {
@@ -172,8 +181,12 @@ TEST_F(MainMenuBarTest, AMenuOpenedHoldsItsEntriesOnce) {
         for (int i = 0; i < go->property("count").toInt(); ++i) {
             QQuickItem* entry = nullptr;
             QMetaObject::invokeMethod(go, "itemAt", Q_RETURN_ARG(QQuickItem*, entry), Q_ARG(int, i));
-            if (entry)
-                titles << entry->property("text").toString();
+            if (!entry)
+                continue;
+            titles << entry->property("text").toString();
+            // Its title and its keys side by side: the menu is as wide as
+            // its widest entry ("Ask about today" and its Ctrl+Shift+K).
+            EXPECT_LE(entry->implicitWidth(), entry->width() + 0.5) << titles.last().toStdString();
         }
         seen.push_back(titles);
         QMetaObject::invokeMethod(go, "close");

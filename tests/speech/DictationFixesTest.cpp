@@ -98,6 +98,12 @@ TEST(DictationFixRules, SoundKeysAndDistances) {
     EXPECT_EQ(editDistance(QStringLiteral("falap"), QStringLiteral("falp")), 1);
     EXPECT_EQ(editDistance(QStringLiteral("kitten"), QStringLiteral("sitting")), 3);
     EXPECT_EQ(editDistance(QString(), QStringLiteral("abc")), 3);
+    // Two neighbouring letters swapped are one edit; letters that are only
+    // near each other are not.
+    EXPECT_EQ(editDistance(QStringLiteral("wrold"), QStringLiteral("world")), 1);
+    EXPECT_EQ(editDistance(QStringLiteral("ab"), QStringLiteral("ba")), 1);
+    EXPECT_EQ(editDistance(QStringLiteral("abc"), QStringLiteral("cba")), 2);
+    EXPECT_EQ(editDistance(QStringLiteral("ca"), QStringLiteral("abc")), 3);
     EXPECT_EQ(letterKey(QString::fromUtf8("Zoë's 2nd-Café")), QString::fromUtf8("zoesndcafe"));
 }
 
@@ -111,7 +117,7 @@ TEST(DictationFixRules, OnlyFixesOfMisheardWordsAreLearned) {
         bool fix;
     } rows[] = {
         {"recieve", "receive", false, true},    // equal sound keys
-        {"wrold", "world", false, false},       // sound keys "rald", "warld" 2 apart; letters 2 of 5
+        {"wrold", "world", false, true},        // two letters swapped: one edit of five
         {"teh", "the", false, false},           // three letters: only capitals could pass
         {"there", "their", false, false},       // two dictionary words
         {"philip", "Philip", false, true},      // a name's capital, mid-sentence

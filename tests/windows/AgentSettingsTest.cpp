@@ -7,6 +7,7 @@
 #include "agents/ToolServer.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
+#include "model/DayTextFormat.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "platform/AgentPresence.h"
@@ -82,6 +83,27 @@ TEST_F(AgentSettingsTest, RowStateFollowsTheServerHooksAndWhatWasHeard) {
         EXPECT_EQ(agentRowState(model, LoopSource::claudeCode), c.claude);
         EXPECT_EQ(agentRowState(model, LoopSource::codex), c.codex);
     }
+    // Once heard, the line says when, by the model's clock.
+    model.agents().setHookStatus(QStringLiteral("Ready"));
+    model.agents().setAgentsOutdated({});
+    model.agents().setAgentsAwaitingTrust({});
+    prefs([](Preferences& p) { p.agentsHeardFrom = {QStringLiteral("claudeCode")}; });
+    const Timestamp now = model.core().exactNow;
+    const struct {
+        double ago;
+        QString line;
+    } heard[] = {
+        {0, QStringLiteral("Connected \u00B7 last heard just now")},
+        {59, QStringLiteral("Connected \u00B7 last heard just now")},
+        {60, QStringLiteral("Connected \u00B7 last heard 1 min ago")},
+        {3599, QStringLiteral("Connected \u00B7 last heard 59 min ago")},
+        {3600, QStringLiteral("Connected \u00B7 last heard at ") + shortTimeText(now - 3600)},
+    };
+    for (const auto& h : heard) {
+        model.agents().setAgentLastHeard({{LoopSource::claudeCode, now - h.ago}});
+        EXPECT_EQ(agentHookStatus(model, LoopSource::claudeCode), h.line) << h.ago;
+    }
+
     // A problem's short line: its headline when only "Reconnect" follows, the
     // pointer to the accounts tab dropped.
     EXPECT_EQ(shortProblemText(QStringLiteral("Google sign-in needs renewing. Reconnect in Settings \u2192 Accounts.")),

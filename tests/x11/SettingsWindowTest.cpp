@@ -6,7 +6,10 @@
 // QT_QPA_PLATFORM=xcb).
 #include "model/AppModel.h"
 #include "model/ListState.h"
+#include "model/CoreState.h"
 #include "platform/UserDefaults.h"
+#include "platform/X11FloatingPanel.h"
+#include "state/Preferences.h"
 #include "shell/WindowRegistry.h"
 #include "tests/support/Async.h"
 #include "tests/support/ModelEnv.h"
@@ -154,6 +157,34 @@ TEST_F(SettingsWindowX11, ATabAskedForWhileOpenShowsAtItsSizeOnTheDisplay) {
     EXPECT_EQ(view->currentPage(), QStringLiteral("AccountSettings"));
     EXPECT_TRUE(test::spinUntil([&] { return heightOnDisplay(settings) == view->tabBarHeight() + 640; }))
         << heightOnDisplay(settings);
+}
+
+// With the setting to stay in the task bar off, the settings window leaves
+// the task bar while the main window is closed and comes back with it.
+TEST_F(SettingsWindowX11, OtherWindowsLeaveTheTaskBarWhileTheAppLivesInTheTray) {
+    model->core().mutatePrefs([](Preferences& p) { p.showInDock = false; });
+    QQuickWindow* main = openMain();
+    ASSERT_TRUE(main);
+    QQuickWindow* settings = windows->open(QString::fromLatin1(shell::kSettingsWindow));
+    ASSERT_TRUE(settings);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(settings));
+    EXPECT_FALSE(skipsTaskBar(*settings));
+
+    main->close();
+    EXPECT_TRUE(test::spinUntil([&] { return skipsTaskBar(*settings); })) << "the main window's close left it";
+    EXPECT_FALSE(skipsTaskBar(*main)) << "the main window is never kept out";
+
+    ASSERT_TRUE(openMain());
+    EXPECT_TRUE(test::spinUntil([&] { return !skipsTaskBar(*settings); })) << "the main window's return";
+
+    // A window shown while the app lives in the tray leaves it at once.
+    settings->close();
+    main->close();
+    ASSERT_TRUE(test::spinUntil([&] { return !model->list().mainWindowIsOpen(); }));
+    settings = windows->open(QString::fromLatin1(shell::kSettingsWindow));
+    ASSERT_TRUE(settings);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(settings));
+    EXPECT_TRUE(test::spinUntil([&] { return skipsTaskBar(*settings); }));
 }
 
 } // namespace
