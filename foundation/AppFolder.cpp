@@ -45,6 +45,11 @@ std::optional<QString> appSupportFolder() {
     return folder;
 }
 
+QString noAppFolderLine(const QString& what) {
+    return what + QStringLiteral(" needs Brenvix's data folder, and this start has none: neither HOME nor "
+                                 "XDG_DATA_HOME is set. Start Brenvix from your desktop session.");
+}
+
 void resetAppSupportFolderForTests() {
     std::lock_guard lock(folderLock);
     folderKnown = false;

@@ -12,6 +12,10 @@ namespace brx {
 // folder, which is logged once, and then nothing is saved.
 std::optional<QString> appSupportFolder();
 
+// What a feature that keeps files says while there is no data folder: what
+// is wrong and how to mend it.
+QString noAppFolderLine(const QString& what);
+
 // Tests only: forget the folder worked out, so the next call looks again.
 void resetAppSupportFolderForTests();
 

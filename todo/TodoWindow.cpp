@@ -12,6 +12,7 @@
 #include "model/Toast.h"
 #include "panel/GlassGlance.h"
 #include "sending/OpenInSource.h"
+#include "day/ToastOffers.h"
 #include "day/UndoLast.h"
 #include "ui/Appearance.h"
 
@@ -139,6 +140,25 @@ QString TodoWindowModel::toastText() const {
 
 bool TodoWindowModel::toastUndoable() const {
     return model_.core().toast() && model_.core().toast()->canUndo();
+}
+
+QString TodoWindowModel::toastOfferTitle() const {
+    const std::optional<Toast>& toast = model_.core().toast();
+    return toast && toast->offer ? toast->offer->buttonText() : QString();
+}
+
+QString TodoWindowModel::toastOfferHelp() const {
+    const std::optional<Toast>& toast = model_.core().toast();
+    return toast && toast->offer ? toast->offer->helpText() : QString();
+}
+
+void TodoWindowModel::acceptToastOffer() {
+    const std::optional<Toast>& toast = model_.core().toast();
+    if (!toastShown_ || !toast || !toast->offer)
+        return;
+    // Accepting replaces the toast the offer lives in.
+    const ToastOffer offer = *toast->offer;
+    day::acceptOffer(model_, offer);
 }
 
 QString TodoWindowModel::maybesHeader() const {

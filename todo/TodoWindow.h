@@ -6,8 +6,6 @@
 // shows and decides is here; TodoWindow.qml binds and draws. It reads the
 // model as it changes and changes nothing itself: ticking, dismissing,
 // opening and undoing end in the model's operations.
-//
-// Still missing: the toast's offer button (accepting an offer).
 
 #include "itempanel/ItemPanel.h"
 #include "foundation/SoonOnce.h"
@@ -95,6 +93,9 @@ class TodoWindowModel : public QObject {
     Q_PROPERTY(bool toastShown READ toastShown NOTIFY toastChanged)
     Q_PROPERTY(QString toastText READ toastText NOTIFY toastChanged)
     Q_PROPERTY(bool toastUndoable READ toastUndoable NOTIFY toastChanged)
+    // The toast's offer, when it carries one: its button's title and help.
+    Q_PROPERTY(QString toastOfferTitle READ toastOfferTitle NOTIFY toastChanged)
+    Q_PROPERTY(QString toastOfferHelp READ toastOfferHelp NOTIFY toastChanged)
 
     // The window's constant words.
     Q_PROPERTY(QString backText READ backText CONSTANT)
@@ -140,6 +141,8 @@ class TodoWindowModel : public QObject {
     bool toastShown() const { return toastShown_; }
     QString toastText() const;
     bool toastUndoable() const;
+    QString toastOfferTitle() const;
+    QString toastOfferHelp() const;
 
     static QString backText() { return QStringLiteral("Back to your list"); }
     static QString backHelp() { return QStringLiteral("Back to your to-do list (esc)"); }
@@ -160,6 +163,8 @@ class TodoWindowModel : public QObject {
     Q_INVOKABLE void closeDetail();
     Q_INVOKABLE void toggleMaybes();
     Q_INVOKABLE void toggleDone();
+    // Takes up the offer of the toast on show; nothing without one.
+    Q_INVOKABLE void acceptToastOffer();
     Q_INVOKABLE void makeTodo(const QString& id);
     Q_INVOKABLE void notATodo(const QString& id);
     Q_INVOKABLE void undo();

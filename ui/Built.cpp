@@ -13,7 +13,7 @@ QString notInThisVersion(const char* what) {
 std::optional<QString> notBuiltYet(Unbuilt what) {
     switch (what) {
     case Unbuilt::ask: return std::nullopt; // built: the Ask palette
-    case Unbuilt::policyReview: return notInThisVersion("Reviewing the Privacy Policy");
+    case Unbuilt::policyReview: return std::nullopt; // built: the data-sharing sheet
     case Unbuilt::googleSetup: return std::nullopt; // built: the Google setup guide
     case Unbuilt::connectOther: return notInThisVersion("Connecting this here");
     }

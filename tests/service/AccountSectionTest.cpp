@@ -181,6 +181,9 @@ TEST_F(Section, TheKeepSwitchFollowsTheTermsAndTheOrganisation) {
         EXPECT_EQ(details.reviewShown(), c.review) << c.what;
         EXPECT_EQ(details.keepCaption(), c.caption) << c.what;
     }
+    // As the settings window makes it: Review… opens the agreement.
+    offWhatIsNotBuilt(details);
+    EXPECT_TRUE(details.reviewEnabled());
     details.review();
     EXPECT_EQ(agreed, 1);
 }

@@ -209,6 +209,24 @@ TEST_F(TodoWindowState, EmptyListIsAllDoneOnTheBeachAndTheToastKeepsItsTime) {
     EXPECT_FALSE(window->toastShown());
 }
 
+TEST_F(TodoWindowState, TheToastsOfferHasItsButtonAndIsTakenUp) {
+    show({});
+    Toast toast = Toast::plain(QStringLiteral("Invite sent"), kTodoWindowNow);
+    toast.offer = ToastOffer::cancelInvite(QStringLiteral("c"));
+    model.core().setToast(toast);
+    ASSERT_TRUE(window->toastShown());
+    EXPECT_EQ(window->toastOfferTitle(), toast.offer->buttonText());
+    EXPECT_FALSE(window->toastOfferTitle().isEmpty());
+    EXPECT_EQ(window->toastOfferHelp(), toast.offer->helpText());
+    window->acceptToastOffer();
+    EXPECT_FALSE(model.core().toast()) << "cancelling the invite takes its toast away";
+
+    model.core().setToast(Toast::plain(QStringLiteral("Marked done"), kTodoWindowNow));
+    EXPECT_TRUE(window->toastOfferTitle().isEmpty());
+    window->acceptToastOffer();
+    EXPECT_TRUE(model.core().toast()) << "a toast without an offer stays";
+}
+
 TEST_F(TodoWindowState, MaybesBecomeToDosOrAreSetAside) {
     Loop maybe = todoCard("maybe");
     maybe.todo = 0.4;

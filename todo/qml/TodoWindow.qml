@@ -306,7 +306,10 @@ Item {
         text: root.todo ? root.todo.toastText : ""
         undoable: root.todo !== null && root.todo.toastUndoable
         undoTitle: TodoWords.undo
+        offerTitle: root.todo ? root.todo.toastOfferTitle : ""
+        offerHelp: root.todo ? root.todo.toastOfferHelp : ""
         onUndo: root.todo.undo()
+        onAccept: root.todo.acceptToastOffer()
         Behavior on y { NumberAnimation { duration: 250; easing.type: Easing.OutCubic } }
         Behavior on opacity { NumberAnimation { duration: 250 } }
     }

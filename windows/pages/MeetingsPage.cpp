@@ -1,5 +1,7 @@
 #include "windows/pages/MeetingsPage.h"
 
+#include "foundation/AppFolder.h"
+
 #include "chat/ChatHubPlaces.h"
 
 #include "windows/pages/MeetingNotesPane.h"
@@ -634,7 +636,7 @@ bool MeetingsPageState::startNotesEnabled() const { return canStartTakingNotes(m
 
 QString MeetingsPageState::startNotesHelp() const {
     if (!recorder_.canCapture())
-        return QStringLiteral("Taking notes isn't available in this version yet");
+        return noAppFolderLine(QStringLiteral("Taking notes"));
     if (const std::optional<Meeting> m = meetingForNotes(calendarMeetings(model_), model_.core().exactNow))
         return QStringLiteral("Notes on ") + m->title;
     return QStringLiteral("Notes on whatever call you're in");

@@ -1,5 +1,7 @@
 #include "windows/pages/ProductHomesView.h"
 
+#include "foundation/AppFolder.h"
+
 #include "foundation/Observation.h"
 #include "panel/PanelTerms.h"
 #include "model/AppModel.h"
@@ -203,8 +205,9 @@ QString ProductHomesView::pageTitle() const { return home_ == ProductHome::today
 QString ProductHomesView::pageNote() const {
     if (hasPage(home_))
         return {};
-    // Meetings has no page without a meeting store to read.
-    return productHomeTitle(home_) + QStringLiteral(" isn't available in this version yet.");
+    // Meetings has no page without a meeting store to read, which only a
+    // start without a data folder lacks.
+    return noAppFolderLine(productHomeTitle(home_));
 }
 
 void ProductHomesView::chooseHome(int index) {
