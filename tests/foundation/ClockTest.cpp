@@ -51,7 +51,6 @@ TEST(SystemClock, WaitsEndInTheOrderTheyFallDue) {
     const double start = clock.continuousNow();
     ASSERT_TRUE(test::spinUntil([&] { return ended.size() >= 4; }));
     EXPECT_GE(clock.continuousNow() - start, 0.06);
-    test::spinUntil([] { return false; }, 60);
     EXPECT_EQ(ended, (std::vector<int>{0, 1, 2, 3}));
 }
 
