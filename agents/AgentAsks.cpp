@@ -15,6 +15,7 @@
 #include "model/LoopChanges.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QStringList>
 #include <QUuid>
@@ -27,6 +28,8 @@
 namespace brx {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcAgentAsks, "brenvix.agents")
 
 using Resume = std::function<void(std::optional<AgentDecision>)>;
 
@@ -111,6 +114,21 @@ bool stillWaits(const AppModel& model, const QString& id, const std::weak_ptr<Wa
     return stored && state && stored->state == state;
 }
 
+// What a wait's timers run on: a child of the model, so that they end with
+// the model, deleted as the wait ends, so that they end with the wait (an
+// ask answered or withdrawn holds no timer for the rest of its hold).
+class WaitTimers {
+public:
+    explicit WaitTimers(AppModel& model) : context_(new QObject(&model)) {}
+    ~WaitTimers() { delete context_.data(); }
+    WaitTimers(const WaitTimers&) = delete;
+    WaitTimers& operator=(const WaitTimers&) = delete;
+    QObject* context() const { return context_.data(); }
+
+private:
+    QPointer<QObject> context_;
+};
+
 // The shortest wait in all for an ask that was relayed to Slack.
 constexpr double kRelayedHoldSeconds = 300;
 
@@ -193,6 +211,37 @@ bool agents::resumeAgentWait(AppModel& model, const QString& key, std::optional<
 
 bool agents::isAsking(const AppModel& model, const QString& id) { return model.agents().pending.contains(id); }
 
+bool agents::roomForWaitingAsk(const AppModel& model, const QString& sessionId) {
+    const TextMap<Resume>& pending = model.agents().pending;
+    bool room = pending.size() < std::size_t(kMostWaitingAsks);
+    if (room) {
+        // The session's asks are kept under "agent:" and its id, its held
+        // stop under "agent-wait:" and its id.
+        const QString asks = QStringLiteral("agent:") + sessionId + QLatin1Char(':');
+        const QString held = QLatin1String(LoopIdPrefix::agentWait) + sessionId;
+        const auto ofSession = [&](const auto& entry) { return entry.first.startsWith(asks) || entry.first == held; };
+        room = std::ranges::count_if(pending, ofSession) < kMostWaitingAsksPerSession;
+    }
+    if (room)
+        return true;
+    // A flood is logged as it grows (the 1st, 10th, 100th... ask turned
+    // away), not line by line.
+    static quint64 turnedAway = 0;
+    const quint64 count = ++turnedAway;
+    quint64 step = 1;
+    while (step * 10 <= count)
+        step *= 10;
+    if (count == step)
+        qCWarning(lcAgentAsks).noquote() << QStringLiteral(
+            "Brenvix: %1 asks left for the terminal so far: too many wait on you already (%2 in all, at most %3 "
+            "per session and %4 in all)")
+                                                 .arg(count)
+                                                 .arg(pending.size())
+                                                 .arg(kMostWaitingAsksPerSession)
+                                                 .arg(kMostWaitingAsks);
+    return false;
+}
+
 void agents::giveUpAgentWaits(AppModel& model) {
     TextMap<Resume> waits;
     waits.swap(model.agents().pending);
@@ -209,10 +258,11 @@ QCoro::Task<std::optional<AgentDecision>> agents::waitForReview(AppModel& model,
     const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
     model.agents().reviewTurns[id] = token;
     // The time-out gives up this wait only while no newer wait took the
-    // request over and this one has not ended otherwise. The model as context
-    // drops it once the model is gone.
+    // request over and this one has not ended otherwise. It ends with the
+    // wait, or with the model.
     std::weak_ptr<WaitState> weak = state;
-    model.env().clock->callAfter(waitSeconds, &model, [&model, id, token, weak] {
+    const WaitTimers timers(model);
+    model.env().clock->callAfter(waitSeconds, timers.context(), [&model, id, token, weak] {
         const auto turn = model.agents().reviewTurns.find(id);
         if (turn == model.agents().reviewTurns.end() || turn->second != token)
             return;
@@ -238,14 +288,16 @@ QCoro::Task<std::optional<AgentDecision>> agents::waitForDecision(AppModel& mode
     const std::weak_ptr<WaitState> weak = state;
 
     // The hold's end acts only on this wait. An ask relayed to Slack stays
-    // at least kRelayedHoldSeconds in all. The model as context drops the
-    // timers once the model is gone.
+    // at least kRelayedHoldSeconds in all. The timers end with the wait, or
+    // with the model.
     Clock& clock = *model.env().clock;
-    clock.callAfter(hold, &model, [&model, &clock, id, weak, hold, closesOnExpiry] {
+    const WaitTimers timers(model);
+    QObject* context = timers.context();
+    clock.callAfter(hold, context, [&model, &clock, context, id, weak, hold, closesOnExpiry] {
         if (!stillWaits(model, id, weak))
             return;
         if (hold < kRelayedHoldSeconds && model.core().agentRelays.contains(id)) {
-            clock.callAfter(kRelayedHoldSeconds - hold, &model, [&model, id, weak, closesOnExpiry] {
+            clock.callAfter(kRelayedHoldSeconds - hold, context, [&model, id, weak, closesOnExpiry] {
                 expireWait(model, id, weak, closesOnExpiry);
             });
             return;

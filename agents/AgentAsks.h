@@ -38,6 +38,16 @@ QCoro::Task<std::optional<AgentDecision>> waitForReview(AppModel& model, const Q
 // no longer touches the model.
 QCoro::Task<std::optional<AgentDecision>> waitForDecision(AppModel& model, const QString& requestId,
                                                           bool closesOnExpiry, CancelToken hungUp = CancelToken());
+// The most asks (permission requests, questions, held stops, reviews) that
+// wait on the user at once: for one session, and in all. Each holds its
+// agent's connection, and with it a file descriptor, for as long as it waits.
+inline constexpr int kMostWaitingAsksPerSession = 16;
+inline constexpr int kMostWaitingAsks = 128;
+// True while one more ask of the session `sessionId` may wait on the user.
+// An ask beyond the caps is answered at once as a hold that ran out is: it
+// is left for the agent's terminal, with no card (a runaway agent cannot
+// hold the program's descriptors or flood the list). Logged.
+bool roomForWaitingAsk(const AppModel& model, const QString& sessionId);
 // Ends the wait under `id` as run out (nothing when none is stored): a
 // question card's questions are remembered as asked in the terminal; with
 // `closesOnExpiry` the card closes as "Left for the terminal" and an approval

@@ -145,6 +145,11 @@ QCoro::Task<ToolReply> agents::requestReview(QPointer<AppModel> model, AgentRevi
         model->agents().reviewLastCall.erase(cardID);
         co_return ToolReply{reviewAnswerText(*answer, reviewID), false};
     }
+    // A review waits under its card's id, which holds the agent as its
+    // session: past the caps on waiting asks, a new one is turned away.
+    if (!isAsking(*model, cardID) && !roomForWaitingAsk(*model, QStringLiteral("review-") + enumText(agent)))
+        co_return ToolReply{QStringLiteral("Too many requests wait on the user already; ask in the terminal instead."),
+                            true};
     QString details = request.details ? request.details->trimmed() : QString();
     if (characterCount(details) > kMaxDetails)
         details = firstCharacters(details, kMaxDetails).trimmed() + QStringLiteral("\u2026");

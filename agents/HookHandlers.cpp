@@ -215,7 +215,8 @@ QCoro::Task<std::optional<QByteArray>> finishTurn(QPointer<AppModel> model, Hook
     }
     const QString project = agents::hookProject(input.cwd.value_or(QString()));
     const bool holds = agent != LoopSource::cursor && !agents::quietAtTerminalNow(*model) &&
-                       agents::mayHoldForNextPrompt(*model, session, agent);
+                       agents::mayHoldForNextPrompt(*model, session, agent) &&
+                       agents::roomForWaitingAsk(*model, session);
     if (!holds) {
         agents::scheduleNextPromptCard(*model, input, agent, project);
         co_return std::nullopt;
@@ -253,8 +254,9 @@ QCoro::Task<std::optional<QByteArray>> permissionRequest(QPointer<AppModel> mode
     if (model->core().agentsWorking().contains(input.sessionId))
         agents::noteAgentWork(*model, input.sessionId, agent, agents::hookProject(input.cwd.value_or(QString())));
     closeTerminalWait(*model, input.sessionId);
-    // At the agent's own terminal the user answers there.
-    if (agents::quietAtTerminalNow(*model))
+    // At the agent's own terminal the user answers there; so does an ask
+    // beyond what may wait at once.
+    if (agents::quietAtTerminalNow(*model) || !agents::roomForWaitingAsk(*model, input.sessionId))
         co_return std::nullopt;
     // The agent's questions are asked on a card of their own.
     if (input.toolName == QStringLiteral("AskUserQuestion") && input.toolInput) {
@@ -294,7 +296,7 @@ QCoro::Task<std::optional<QByteArray>> agents::answerHookEvent(QPointer<AppModel
         co_return co_await permissionRequest(model, std::move(*input), agent, std::move(hungUp));
     if (event == QStringLiteral("PreToolUse")) {
         if (input->toolName != QStringLiteral("AskUserQuestion") || !input->toolInput ||
-            agents::quietAtTerminalNow(*model))
+            agents::quietAtTerminalNow(*model) || !agents::roomForWaitingAsk(*model, session))
             co_return std::nullopt;
         QCoro::Task<std::optional<QByteArray>> asking = askQuestions(model, std::move(*input), agent);
         co_return co_await std::move(asking);

@@ -22,8 +22,11 @@ public:
     // Seconds on the continuous clock (an arbitrary origin).
     virtual double continuousNow() const = 0;
     // Calls `done` once `seconds` have passed on the continuous clock, on the
-    // thread of `context`; nothing happens when `context` is gone by then. A
-    // wait that ran out while the machine slept ends as soon as it wakes.
+    // thread of `context` (the calling thread, which runs an event loop);
+    // nothing happens when `context` is gone by then. The wait belongs to
+    // `context`: it ends with it, and `done` with what it holds is let go of
+    // then. A wait that ran out while the machine slept ends as soon as it
+    // wakes. Waits cost no file descriptor each: make as many as needed.
     virtual void callAfter(double seconds, QObject* context, std::function<void()> done) = 0;
 
     // The running system's clock.

@@ -10,6 +10,7 @@
 #include <QTcpSocket>
 #include <QUrl>
 #include <algorithm>
+#include <dirent.h>
 #include <optional>
 #include <sys/resource.h>
 
@@ -20,10 +21,21 @@ bool listenOnLoopback(QTcpServer& server, quint16 port) {
     return server.listen(QHostAddress::LocalHost, port);
 }
 
-bool descriptorsRunLow(qintptr descriptor) {
+std::optional<int> openDescriptors() {
+    DIR* folder = ::opendir("/proc/self/fd");
+    if (!folder) return std::nullopt;
+    int count = 0;
+    while (const dirent* entry = ::readdir(folder))
+        if (entry->d_name[0] != '.') ++count;
+    ::closedir(folder);
+    return count - 1; // the folder's own, closed now
+}
+
+bool descriptorsRunLow() {
     rlimit limit{};
-    if (descriptor < 0 || ::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return false;
-    return rlim_t(descriptor) + kSpareDescriptors >= limit.rlim_cur;
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return false;
+    const std::optional<int> open = openDescriptors();
+    return !open || rlim_t(*open) + kSpareDescriptors >= limit.rlim_cur;
 }
 
 namespace {
@@ -38,16 +50,15 @@ void ConnectionGate::release(QObject* socket) {
 }
 
 bool ConnectionGate::admit(QTcpSocket* socket, std::function<bool()> finished) {
-    return admit(socket, socket->socketDescriptor(), [socket] { socket->abort(); }, std::move(finished));
+    return admit(socket, [socket] { socket->abort(); }, std::move(finished));
 }
 
 bool ConnectionGate::admit(QLocalSocket* socket, std::function<bool()> finished) {
-    return admit(socket, socket->socketDescriptor(), [socket] { socket->abort(); }, std::move(finished));
+    return admit(socket, [socket] { socket->abort(); }, std::move(finished));
 }
 
-bool ConnectionGate::admit(QIODevice* socket, qintptr descriptor, const std::function<void()>& abort,
-                           std::function<bool()> finished) {
-    if (*open_ >= limits_.connections || descriptorsRunLow(descriptor)) {
+bool ConnectionGate::admit(QIODevice* socket, const std::function<void()>& abort, std::function<bool()> finished) {
+    if (*open_ >= limits_.connections || descriptorsRunLow()) {
         abort();
         socket->deleteLater();
         return false;

@@ -46,10 +46,15 @@ bool listenOnLoopback(QTcpServer& server, quint16 port);
 // child process need while a flood of connections is on.
 inline constexpr int kSpareDescriptors = 64;
 
-// True when a connection that the system gave `descriptor` leaves fewer than
-// kSpareDescriptors free below the open-files limit. The system hands out
-// the lowest free number, so every number below it is in use.
-bool descriptorsRunLow(qintptr descriptor);
+// The file descriptors the program holds now (those in /proc/self/fd); none
+// when they cannot be counted, which happens when not one is left.
+std::optional<int> openDescriptors();
+
+// True when the program holds so many descriptors that fewer than
+// kSpareDescriptors are left below the open-files limit (and when they cannot
+// be counted). Each is counted, whatever its number: the newest socket's
+// number says nothing of the descriptors above it.
+bool descriptorsRunLow();
 
 // Admits the connections of one listener: counts those open, closes one past
 // the cap or when descriptors run low, and closes one whose request is not
@@ -71,8 +76,7 @@ class ConnectionGate {
     const ListenerLimits& limits() const { return limits_; }
 
   private:
-    bool admit(QIODevice* socket, qintptr descriptor, const std::function<void()>& abort,
-               std::function<bool()> finished);
+    bool admit(QIODevice* socket, const std::function<void()>& abort, std::function<bool()> finished);
 
     Clock& clock_;
     ListenerLimits limits_;

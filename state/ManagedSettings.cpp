@@ -6,6 +6,7 @@
 #include "platform/SmallFile.h"
 #include "state/Preferences.h"
 
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
@@ -37,23 +38,68 @@ void logOnce(const QString& message) {
     qCWarning(lcManaged).noquote() << message;
 }
 
-// The file's bytes when it is there and passes the checks.
-std::optional<QByteArray> readTrustedFile(const ManagedSettingsFile& file) {
+// The file's bytes when it is there and passes the checks; else why not:
+// nothing at the path, or the problem (logged once).
+struct TrustedFile {
+    std::optional<QByteArray> bytes;
+    bool missing = false;
+    QString problem;
+};
+
+TrustedFile readTrustedFile(const ManagedSettingsFile& file) {
     // The checks are made on the file opened, so it cannot be swapped after.
     const auto bytes = readSmallFile(file.path, kMaxFileSize, [&](const struct stat& st) {
         if (st.st_uid != file.owner) return QStringLiteral("not owned by user %1").arg(file.owner);
         if (st.st_mode & (S_IWGRP | S_IWOTH)) return QStringLiteral("writable by group or others");
         return QString();
     });
-    if (bytes) return *bytes;
+    if (bytes) return {*bytes, false, {}};
     const SmallFileFailure& failure = bytes.error();
-    if (failure.kind == SmallFileFailure::Kind::refused)
-        logOnce(QStringLiteral("Brenvix: managed settings %1 ignored: %2").arg(file.path, failure.reason));
-    else if (failure.kind == SmallFileFailure::Kind::unreadable && failure.error != ENOTDIR)
-        logOnce(QStringLiteral("Brenvix: managed settings %1 unreadable, ignored: %2")
-                    .arg(file.path, failure.reason));
-    return std::nullopt;
+    // A folder on the way that is a file means no file as well.
+    if (failure.kind == SmallFileFailure::Kind::missing ||
+        (failure.kind == SmallFileFailure::Kind::unreadable && failure.error == ENOTDIR))
+        return {std::nullopt, true, {}};
+    const QString problem = (failure.kind == SmallFileFailure::Kind::refused ? QStringLiteral("ignored: ")
+                                                                             : QStringLiteral("unreadable: ")) +
+                            failure.reason;
+    logOnce(QStringLiteral("Brenvix: managed settings %1 %2").arg(file.path, problem));
+    return {std::nullopt, false, problem};
 }
+
+// The values forced by a file's bytes.
+ManagedValues valuesIn(const QByteArray& bytes, const QString& path) {
+    ManagedValues values;
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+        logOnce(QStringLiteral("Brenvix: managed settings %1 ignored: not a JSON object").arg(path));
+        return values;
+    }
+    const QJsonObject o = doc.object();
+    auto read = [&](const char* key, std::optional<bool>& into) {
+        const QJsonValue v = o.value(QLatin1String(key));
+        if (v.isUndefined()) return;
+        if (!v.isBool()) {
+            logOnce(QStringLiteral("Brenvix: managed setting %1 in %2 ignored: not true or false")
+                        .arg(QLatin1String(key), path));
+            return;
+        }
+        into = v.toBool();
+    };
+    read("KeepConnectionsInAccount", values.keepConnectionsInAccount);
+    read("SlackWhenAway", values.slackWhenAway);
+    read("AgentsReadList", values.agentsReadList);
+    read("ContextSearch", values.contextSearch);
+    read("HostedAI", values.hostedAI);
+    return values;
+}
+
+// What each file forced when it was last read, and whether reads of it fail
+// since (and keep those values).
+struct LastRead {
+    ManagedValues values;
+    bool keeping = false;
+};
 
 } // namespace
 
@@ -65,32 +111,26 @@ ManagedSettingsFile& managedSettingsFile() {
 }
 
 ManagedValues readManagedValues(const ManagedSettingsFile& file) {
-    ManagedValues values;
-    const auto bytes = readTrustedFile(file);
-    if (!bytes) return values;
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(*bytes, &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
-        logOnce(QStringLiteral("Brenvix: managed settings %1 ignored: not a JSON object").arg(file.path));
-        return values;
+    const TrustedFile trusted = readTrustedFile(file);
+    static std::mutex lock;
+    static QHash<QString, LastRead> last;
+    std::lock_guard guard(lock);
+    LastRead& memory = last[file.path];
+    if (trusted.missing) {
+        memory = {};
+    } else if (trusted.bytes) {
+        memory = {valuesIn(*trusted.bytes, file.path), false};
+    } else if (!memory.keeping) {
+        // Fail closed: a file that is there but cannot be read now (no file
+        // descriptor left, a disk error, a file someone else could have
+        // written) leaves the locks read before in force.
+        memory.keeping = true;
+        if (memory.values != ManagedValues{})
+            qCWarning(lcManaged).noquote()
+                << QStringLiteral("Brenvix: managed settings %1 %2; the settings it forced before stay forced")
+                       .arg(file.path, trusted.problem);
     }
-    const QJsonObject o = doc.object();
-    auto read = [&](const char* key, std::optional<bool>& into) {
-        const QJsonValue v = o.value(QLatin1String(key));
-        if (v.isUndefined()) return;
-        if (!v.isBool()) {
-            logOnce(QStringLiteral("Brenvix: managed setting %1 in %2 ignored: not true or false")
-                        .arg(QLatin1String(key), file.path));
-            return;
-        }
-        into = v.toBool();
-    };
-    read("KeepConnectionsInAccount", values.keepConnectionsInAccount);
-    read("SlackWhenAway", values.slackWhenAway);
-    read("AgentsReadList", values.agentsReadList);
-    read("ContextSearch", values.contextSearch);
-    read("HostedAI", values.hostedAI);
-    return values;
+    return memory.values;
 }
 
 const TextList& managedKeys() {

@@ -9,8 +9,8 @@
 //    "SlackWhenAway": false, "AgentsReadList": true, "ContextSearch": false}
 // The file counts only when it is a regular file owned by root that neither
 // its group nor others may write; any other file is ignored and logged, so a
-// user cannot force a setting on themself or on others. No file means nothing
-// is forced.
+// user cannot force a setting on themself or on others (what a trusted file
+// forced before stays forced). No file means nothing is forced.
 
 #include "foundation/Codec.h"
 
@@ -58,9 +58,13 @@ struct ManagedSettingsFile {
 // at a file of their own.
 ManagedSettingsFile& managedSettingsFile();
 
-// The values forced by the file. A file that fails the checks above, is not
-// a JSON object, or holds a key with a value that is not true/false gives
-// nothing for what it fails on, and is logged (once per problem).
+// The values forced by the file. A file that is not a JSON object, or holds
+// a key with a value that is not true/false, gives nothing for what it fails
+// on. A file that is there but fails the checks above or cannot be read
+// (when no file descriptor is left, say) leaves what the last read of it
+// forced in force: an administrator's locks never fall away while the
+// program runs short. No file forces nothing. Problems are logged (once
+// each).
 ManagedValues readManagedValues(const ManagedSettingsFile& file);
 
 // Writes each forced value that differs from the settings into them; true

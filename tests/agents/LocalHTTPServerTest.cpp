@@ -1,5 +1,6 @@
 #include "agents/HookRoutes.h"
 #include "agents/LocalHTTPServer.h"
+#include "platform/LocalListener.h"
 
 #include "tests/support/Async.h"
 #include "tests/support/ConnectionFlood.h"
@@ -8,8 +9,10 @@
 #include <QCoreApplication>
 #include <QNetworkInterface>
 #include <QTcpSocket>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <vector>
 #include <unistd.h>
 
 namespace brx {
@@ -123,6 +126,40 @@ TEST(LocalHTTPServer, ConnectionsPastTheCapAreClosedAtOnce) {
         next.write(kPost + "\r\n");
         return answerTo(next).startsWith("HTTP/1.1 503 ");
     }));
+}
+
+// The reserve counts the descriptors held, not the new socket's number: a
+// connection whose socket falls in a hole far below the limit is turned away
+// all the same while too many are held.
+TEST(LocalHTTPServer, ConnectionsAreClosedWhileTheDescriptorsHeldRunLow) {
+    SmallServer s(smallLimits(8));
+    const QByteArray kPost = s.post();
+    constexpr int kLimit = 512;
+    // Sockets the tests before closed go first; a few past the reserve, so
+    // that one more closing does not matter.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    std::vector<int> taken;
+    {
+        const test::ScopedOpenFilesLimit low(kLimit);
+        while (openDescriptors().value_or(kLimit) < kLimit - kSpareDescriptors + 4) {
+            const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+            ASSERT_GE(fd, 0);
+            taken.push_back(fd);
+        }
+        // Two holes low down: one for the client's socket, one for the
+        // server's end of it.
+        ::close(taken[0]);
+        ::close(taken[1]);
+        QTcpSocket client;
+        client.connectToHost(QHostAddress::LocalHost, s.server.port());
+        EXPECT_EQ(answerTo(client), QByteArray());
+        EXPECT_EQ(s.server.reading(), 0);
+        for (std::size_t i = 2; i < taken.size(); ++i) ::close(int(taken[i]));
+    }
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, s.server.port());
+    client.write(kPost + "\r\n");
+    EXPECT_TRUE(answerTo(client).startsWith("HTTP/1.1 503 "));
 }
 
 TEST(LocalHTTPServer, ARequestInManySmallWritesIsAnsweredOnceWhole) {

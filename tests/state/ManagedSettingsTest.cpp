@@ -23,10 +23,14 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include "tests/support/ConnectionFlood.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
+#include <vector>
 #include <unistd.h>
 
 namespace brx {
@@ -119,6 +123,47 @@ TEST_F(ManagedSettingsTest, IgnoresFilesOthersCouldHaveWritten) {
     EXPECT_EQ(readManagedValues({home() + QStringLiteral("/no/such/folder/managed.json"), 0}),
               ManagedValues{});
     EXPECT_TRUE(log.all().isEmpty()) << log.all().toStdString();
+}
+
+// Fail closed: a file that is there but cannot be read, or reads as one
+// someone else could have written, leaves the locks read before in force and
+// says so; only the file's going away lifts them.
+TEST_F(ManagedSettingsTest, AFileThatFailsToReadKeepsTheLocksReadBefore) {
+    writeManaged(R"({"AgentsReadList":false,"HostedAI":false})");
+    const ManagedValues locks = readManagedValues(file_);
+    ASSERT_EQ(locks.agentsReadList, false);
+    const QByteArray path = QFile::encodeName(file_.path);
+    struct Row {
+        const char* what;
+        std::function<ManagedValues()> failingRead;
+    };
+    const Row rows[] = {
+        {"no file descriptor left",
+         [&] {
+             const test::ScopedOpenFilesLimit low(512);
+             std::vector<int> taken;
+             for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) taken.push_back(fd);
+             const ManagedValues read = readManagedValues(file_);
+             for (const int fd : taken) ::close(fd);
+             return read;
+         }},
+        {"writable by others",
+         [&] {
+             ::chmod(path.constData(), 0666);
+             const ManagedValues read = readManagedValues(file_);
+             ::chmod(path.constData(), 0644);
+             return read;
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        LogCapture log;
+        EXPECT_EQ(row.failingRead(), locks);
+        EXPECT_TRUE(log.all().contains(QLatin1String("stay forced"))) << log.all().toStdString();
+        EXPECT_EQ(readManagedValues(file_), locks); // read again once it can be
+    }
+    ASSERT_TRUE(QFile::remove(file_.path));
+    EXPECT_EQ(readManagedValues(file_), ManagedValues{});
 }
 
 TEST_F(ManagedSettingsTest, AppliesOnlyWhatDiffers) {

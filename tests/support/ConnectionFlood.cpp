@@ -30,7 +30,8 @@ pollfd connections[kMostConnections];
 // the listener has closed all but `kept` of them, tells so by writing one
 // byte to a pipe and waits to be killed; after the fork the child makes
 // system calls only. The child and the pipe's read end.
-std::pair<pid_t, int> flood(const sockaddr* address, socklen_t size, int family, int count, int kept) {
+std::pair<pid_t, int> flood(const sockaddr* address, socklen_t size, int family, int count, int kept,
+                            const std::vector<QByteArray>& requests = {}) {
     int pipeEnds[2];
     if (count > kMostConnections || ::pipe2(pipeEnds, O_CLOEXEC) != 0) return {-1, -1};
     const pid_t child = ::fork();
@@ -49,6 +50,15 @@ std::pair<pid_t, int> flood(const sockaddr* address, socklen_t size, int family,
             if (::connect(s, address, size) != 0) {
                 ::close(s);
                 continue;
+            }
+            if (!requests.empty()) {
+                const QByteArray& request = requests[std::size_t(i) % requests.size()];
+                for (qsizetype sent = 0; sent < request.size();) {
+                    const ssize_t n = ::send(s, request.constData() + sent, std::size_t(request.size() - sent),
+                                             MSG_NOSIGNAL);
+                    if (n <= 0) break;
+                    sent += n;
+                }
             }
             connections[open++] = pollfd{s, POLLIN, 0};
         }
@@ -80,12 +90,13 @@ std::pair<pid_t, int> flood(const sockaddr* address, socklen_t size, int family,
 
 } // namespace
 
-ConnectionFlood ConnectionFlood::toPort(quint16 port, int count, int kept) {
+ConnectionFlood ConnectionFlood::toPort(quint16 port, int count, int kept, const std::vector<QByteArray>& requests) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const auto [child, ready] = flood(reinterpret_cast<sockaddr*>(&address), sizeof address, AF_INET, count, kept);
+    const auto [child, ready] =
+        flood(reinterpret_cast<sockaddr*>(&address), sizeof address, AF_INET, count, kept, requests);
     return ConnectionFlood(child, ready);
 }
 

@@ -3,9 +3,11 @@
 // Many idle connections to a local listener, held by a child process so that
 // they count against its open files, not the test's.
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 #include <sys/types.h>
+#include <vector>
 
 namespace brx::test {
 
@@ -13,8 +15,9 @@ class ConnectionFlood {
   public:
     // `count` idle connections (4,096 at most) to 127.0.0.1:`port`, or to
     // the local socket `path`, of which the listener is expected to keep
-    // `kept` open.
-    static ConnectionFlood toPort(quint16 port, int count, int kept);
+    // `kept` open. With `requests`, connection i sends requests[i % size]
+    // as it is made and then waits like the others.
+    static ConnectionFlood toPort(quint16 port, int count, int kept, const std::vector<QByteArray>& requests = {});
     static ConnectionFlood toSocket(const QString& path, int count, int kept);
     ConnectionFlood(ConnectionFlood&& other) noexcept;
     ConnectionFlood& operator=(ConnectionFlood&&) = delete;

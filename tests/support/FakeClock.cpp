@@ -9,6 +9,10 @@ void FakeClock::callAfter(double seconds, QObject* context, std::function<void()
     waits_.push_back({continuous_ + std::max(0.0, seconds), nextOrder_++, context, std::move(done)});
 }
 
+int FakeClock::heldWaits() const {
+    return int(std::ranges::count_if(waits_, [](const Wait& w) { return !w.context.isNull(); }));
+}
+
 void FakeClock::advance(double seconds) {
     const double end = continuous_ + seconds;
     for (;;) {

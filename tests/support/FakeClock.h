@@ -22,6 +22,9 @@ public:
     void advance(double seconds);
     // Waits not ended yet.
     int pendingWaits() const { return int(waits_.size()); }
+    // Waits not ended yet whose context is still there: what a real clock
+    // still holds.
+    int heldWaits() const;
 
 private:
     struct Wait {
