@@ -327,25 +327,38 @@ QCoro::Task<bool> connectors::applyConnectorItems(AppModel& model, std::vector<C
         co_return true;
     }
 
+    // A whole list that would empty most of the connector's cards at once may
+    // be a wrong answer (another account, a service fault) rather than the
+    // user's work: those items are only doubted, and close when the next
+    // whole read leaves them out again. Items the last read already left out
+    // are confirmed and close whatever else this read says.
+    TextSet& doubted = self->sources().connectorGoneDoubted[connector.id];
     std::vector<QString> gone;
+    TextSet fresh;
     std::size_t open = 0;
     for (const Loop& loop : self->core().loops()) {
         if (!isTheConnectors(loop, connector.id) || loop.status != Loop::Status::open)
             continue;
         ++open;
-        if (!listed.contains(loop.id))
+        if (listed.contains(loop.id))
+            continue;
+        if (doubted.contains(loop.id))
             gone.push_back(loop.id);
+        else
+            fresh.insert(loop.id);
     }
-    // A whole list that would empty most of the connector's cards is more
-    // likely a wrong answer (another account, a service fault) than the
-    // user's work: nothing closes, and the next read asks again.
-    if (gone.size() > 3 && gone.size() * 2 > open) {
-        self->scheduleSave();
-        co_return false;
-    }
+    const bool believed = fresh.size() <= 3 || fresh.size() * 2 <= open;
+    if (believed)
+        gone.insert(gone.end(), fresh.begin(), fresh.end());
+    doubted = believed ? TextSet() : std::move(fresh);
     const QString movedText = QStringLiteral("Done or moved in ") + connector.name;
     for (const QString& id : gone)
         google::closeOnItsOwn(*self, id, movedText, std::nullopt, std::nullopt);
+    if (!believed) {
+        pill.release();
+        self->scheduleSave();
+        co_return false;
+    }
 
     const Timestamp now = self->core().exactNow;
     const auto isOld = [&](const Loop& loop) {

@@ -39,8 +39,9 @@ inline constexpr double kConnectorCardRank = 3.2;
 // Applies one read of `connector`: `items` in the service's order, `whole`
 // when they are its whole due list (only then do cards close or go),
 // `itemURL` the web address of an item. False when a whole list would close
-// more than half of the connector's open cards (and more than 3): such a
-// list is not believed and nothing closes; the caller reports it.
+// more than half of the connector's open cards (and more than 3) that the
+// last whole read still listed: those stay open until the next whole read
+// leaves them out too, and the caller reports the doubted read.
 QCoro::Task<bool> applyConnectorItems(AppModel& model, std::vector<ConnectorItem> items, bool whole,
                                       ConnectorIdentity connector,
                                       std::function<std::optional<Url>(const QString&)> itemURL);

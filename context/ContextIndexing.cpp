@@ -505,6 +505,16 @@ void forgetSlackInContext(AppModel& model) {
     });
 }
 
+void forgetMeetingNotesInContext(AppModel& model) {
+    const std::shared_ptr<ContextIndexState> index = indexOf(model);
+    if (!index) return;
+    index->forgetIndexed({QStringLiteral("granola:")});
+    enqueueContextWrite(model, true, [](std::shared_ptr<ContextStore> store) -> QCoro::Task<> {
+        QCoro::Task<int> forgetting = store->forget(ContextItem::Source::granola);
+        (void)co_await std::move(forgetting);
+    });
+}
+
 void forgetGoogleAccountInContext(AppModel& model, const QString& address) {
     const std::shared_ptr<ContextIndexState> index = indexOf(model);
     if (!index) return;

@@ -50,6 +50,8 @@ void refreshContextSoon(AppModel& model);
 void indexMailForContext(AppModel& model, const EmailMessage& message, const QString& account);
 // Slack was disconnected: its items leave the store.
 void forgetSlackInContext(AppModel& model);
+// The meeting notes were disconnected: their items leave the store.
+void forgetMeetingNotesInContext(AppModel& model);
 // A Google account was removed: its backfill stops, its cursor goes and
 // its mail and calendar items leave the store.
 void forgetGoogleAccountInContext(AppModel& model, const QString& account);

@@ -3,6 +3,7 @@
 // the other computers' copy and the service's reading of the mailbox.
 
 #include "day/RemoveGoogle.h"
+#include "ai/WritingMemoryActions.h"
 #include "context/ContextIndexing.h"
 #include "foundation/APIError.h"
 #include "foundation/HttpClient.h"
@@ -197,8 +198,7 @@ void google::forgetGoogleAccount(AppModel& model, const QString& address) {
 
     list::forgetAccountInteractions(model, address);
     data::forgetAccountHistory(model, address, false);
-    // Still missing: the writing samples of the address are forgotten with
-    // the writing memory.
+    ai::forgetWritingEdits(model, address);
     triage::forgetInvitations(model, address);
     context::forgetGoogleAccountInContext(model, address);
 

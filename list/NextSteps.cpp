@@ -163,6 +163,8 @@ bool draftNamesDay(QStringView draft, Timestamp start, const QTimeZone& zone) {
     return month && dayOfMonth.match(draft).hasMatch();
 }
 
+} // namespace
+
 std::optional<DateInterval> inviteSlot(const AppModel& model, const Loop& card) {
     if (card.kind != LoopKind::reply || !card.draft)
         return std::nullopt;
@@ -173,6 +175,8 @@ std::optional<DateInterval> inviteSlot(const AppModel& model, const Loop& card) 
         return std::nullopt;
     return slot;
 }
+
+namespace {
 
 std::optional<Timestamp> nudgeDate(const AppModel& model, const Loop& card) {
     if (card.kind != LoopKind::reply || !card.gmail || card.repliesToNoReply())

@@ -82,6 +82,11 @@ namespace agents {
 // while the card is sending, no new agent offers, go-ahead or prep.
 std::vector<NextStep> nextSteps(const AppModel& model, const Loop& card);
 
+// The time a reply card's draft accepts, which its invitation can book once
+// the reply goes: the card's picked time, when it is still ahead and the
+// draft names its day. None for other cards.
+std::optional<DateInterval> inviteSlot(const AppModel& model, const Loop& card);
+
 // The panel actions the card's next steps offer now: the retry of a
 // stopped step and every offer that is ready.
 std::vector<PanelTouch> stepTouches(const AppModel& model, const Loop& card);

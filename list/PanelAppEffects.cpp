@@ -1,12 +1,12 @@
 // The panel's effects as the app carries them out: each calls the operation
-// of the area that owns the work where it exists, else a stand-in that does
-// the least (nothing, or no answer) and says what is still missing.
+// of the area that owns the work.
 
 #include "agents/AgentAsks.h"
 #include "agents/AgentLaunch.h"
 #include "agents/CloudRunStop.h"
 #include "agents/GoAhead.h"
 #include "agents/HandoffSteps.h"
+#include "day/Booking.h"
 #include "day/CalendarHolds.h"
 #include "day/HoldTime.h"
 #include "day/MoveOffers.h"
@@ -15,6 +15,7 @@
 #include "data/Focus.h"
 #include "people/ItemContext.h"
 #include "model/ModelLoopChanges.h"
+#include "list/NextSteps.h"
 #include "list/PanelDispatch.h"
 #include "list/PanelEffects.h"
 #include "list/SimpleActions.h"
@@ -52,9 +53,7 @@ class AppPanelEffects final : public PanelEffects {
     std::vector<Person> handOffCandidates(const Loop& card, int limit) override {
         return sending::handOffCandidates(model_, card, limit);
     }
-    // Still missing: the slot a reply offers with its invitation; until it
-    // exists no invitation is sent after a reply.
-    std::optional<DateInterval> inviteSlot(const Loop&) override { return std::nullopt; }
+    std::optional<DateInterval> inviteSlot(const Loop& card) override { return agents::inviteSlot(model_, card); }
 
     void performSimpleAction(const QString& id, const SimpleAction& action) override {
         list::performSimpleAction(model_, action, id);
@@ -121,9 +120,8 @@ class AppPanelEffects final : public PanelEffects {
     void openPerson(const Person& person) override { brx::openPerson(model_, person); }
     void openInSource(const QString& id) override { sending::openInSource(model_, id); }
     void undoSend(const QString& id) override { sending::undoSend(model_, id); }
-    // Still missing: booking an offered time; until it exists nothing is
-    // booked.
-    void book(const QString&, const DateInterval&) override {}
+    // The invitation waits out its undo time and then the reply's send.
+    void book(const QString& id, const DateInterval& slot) override { day::book(model_, id, slot); }
     void setSlackBroadcast(const QString& id, bool broadcast) override {
         list::setSlackBroadcast(model_, id, broadcast);
     }

@@ -4,9 +4,9 @@
 #include "connectors/MCPClient.h"
 #include "data/TrackUsage.h"
 #include "foundation/APIError.h"
-#include "meetings/ContextPurge.h"
 #include "meetings/MeetingNotesRead.h"
 #include "model/AppModel.h"
+#include "model/AppWiring.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/Interactions.h"
@@ -121,7 +121,7 @@ QCoro::Task<void> meetings::disconnectMeetingNotes(AppModel& model) {
     day.meetingNotesReads.clear();
     day.setMeetingNotes({});
     list::forgetAccountInteractions(model, QStringLiteral("granola"));
-    purgeContextSource(model, QStringLiteral("granola"));
+    runStep(appWiring().forgetMeetingNotesInContext, model);
     model.recordHealth(kGranolaSource, kDistantFuture);
 }
 

@@ -176,6 +176,9 @@ struct AppWiring {
     // interactions, the writing memory's edits and the history, left-out
     // messages included, and the context index's Slack items.
     Step forgetSlackLearned;
+    // The meeting notes' items and their indexed keys, dropped from the
+    // context index as the notes are disconnected (context/ContextIndexing.h).
+    Step forgetMeetingNotesInContext;
 
     // ---- The shell's cycles, started at once by the areas below it.
     // A pass of the 60-second sync cycle, at once in a task of its own (a

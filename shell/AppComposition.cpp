@@ -447,6 +447,7 @@ AppWiring shell::composedAppWiring() {
         triage::forgetLeftOut(model, slack, true);
         context::forgetSlackInContext(model);
     };
+    w.forgetMeetingNotesInContext = context::forgetMeetingNotesInContext;
 
     // What the model reads.
     w.knownPeople = list::knownPeople;

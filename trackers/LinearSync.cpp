@@ -306,6 +306,10 @@ QCoro::Task<std::expected<void, RequestError>> trackers::checkMovedIssues(AppMod
 }
 
 QCoro::Task<void> trackers::syncLinear(AppModel& model) {
+    // The sample list reads nothing from Linear and leaves what was kept
+    // from Linear as it is.
+    if (model.core().prefs().demoMode)
+        co_return;
     const std::optional<QString> key = storedLinearKey(model);
     if (!key) {
         // A keychain that could not be read says nothing about the key: it
@@ -319,8 +323,7 @@ QCoro::Task<void> trackers::syncLinear(AppModel& model) {
             list::removeCardsOfSource(model, Loop::Source::linear);
         co_return;
     }
-    // The sample list reads nothing from Linear.
-    if (model.core().prefs().demoMode || !service::mayReadSource(model, QStringLiteral("linear")))
+    if (!service::mayReadSource(model, QStringLiteral("linear")))
         co_return;
 
     QPointer<AppModel> self(&model);

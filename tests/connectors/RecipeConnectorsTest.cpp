@@ -141,6 +141,44 @@ TEST(RecipeConnectors, WhatAReadsAnswerLeadsTo) {
     }
 }
 
+// Most of the list gone at once is doubted for one read: the next read
+// closes the items it leaves out too, or keeps the ones it lists again, and
+// either way the line about the doubted read goes.
+TEST(RecipeConnectors, MostItemsGoneAtOnceCloseWhenTheNextReadAgrees) {
+    for (const bool cameBack : {false, true}) {
+        SCOPED_TRACE(cameBack ? "came back" : "finished");
+        TodoWorld w;
+        QJsonArray all;
+        for (int i = 1; i <= 6; ++i)
+            all.append(FakeTodoServer::task(QString::number(i), QStringLiteral("Task")));
+        w.server.tasks = all;
+        read(w);
+        const auto openCards = [&] {
+            int open = 0;
+            for (int i = 1; i <= 6; ++i)
+                open += w.card(QString::number(i))->status == LoopStatus::open;
+            return open;
+        };
+        ASSERT_EQ(openCards(), 6);
+
+        w.server.tasks = QJsonArray{all.at(0)};
+        test::setNow(*w.model, berlin(2025, 3, 5, 10, 5));
+        read(w);
+        EXPECT_EQ(openCards(), 6);
+        EXPECT_EQ(problem(*w.model), QStringLiteral("Unexpected response: Todoist didn't say what's due"));
+
+        if (cameBack)
+            w.server.tasks = all;
+        test::setNow(*w.model, berlin(2025, 3, 5, 10, 10));
+        read(w);
+        EXPECT_EQ(openCards(), cameBack ? 6 : 1);
+        EXPECT_FALSE(problem(*w.model));
+        if (!cameBack) {
+            EXPECT_EQ(w.card(QStringLiteral("2"))->resolution, QStringLiteral("Done or moved in Todoist"));
+        }
+    }
+}
+
 TEST(RecipeConnectors, WritesCarryTheOneItemId) {
     struct Case {
         const char* name;

@@ -2,7 +2,11 @@
 #include "context/ContextIndexState.h"
 #include "context/ContextIndexing.h"
 #include "context/ContextLayer.h"
+#include "context/ContextIndexSearch.h"
 #include "context/ContextStore.h"
+#include "meetings/GranolaConnect.h"
+#include "model/AppWiring.h"
+#include "model/DayState.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -13,6 +17,7 @@
 #include "tests/support/ModelEnv.h"
 #include "tests/context/IndexedModel.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 namespace brx {
@@ -250,6 +255,39 @@ TEST_F(ContextIndexingTest, ForgettingByPrefixKeepsKeysThatOnlyLookAlike) {
     index_->forgetIndexed({QStringLiteral("slack:")});
     EXPECT_EQ(index_->indexed.size(), 2u);
     EXPECT_FALSE(index_->indexed.count(QStringLiteral("slack:T:C:1")));
+}
+
+// The disconnect takes the notes out of the index before anything else can
+// search it; the other sources' items stay.
+TEST_F(ContextIndexingTest, DisconnectedMeetingNotesAreNotFoundRightAfter) {
+    const AppWiring before = appWiring();
+    AppWiring wiring = before;
+    wiring.forgetMeetingNotesInContext = context::forgetMeetingNotesInContext;
+    setAppWiring(wiring);
+    std::vector<ContextItem> items;
+    for (const char* key : {"granola:n1", "granola:n2", "card:1"}) {
+        ContextItem one = item(QString::fromLatin1(key), QStringLiteral("Roadmap review"));
+        if (one.key.startsWith(u"granola:"))
+            one.source = ContextItem::Source::granola;
+        items.push_back(one);
+        index_->indexed[one.key] = 1;
+    }
+    ASSERT_EQ(finish(store_->write(items)), 3);
+    // The meeting notes keep no texts of their own in the index: the search
+    // lists the latest items.
+    context::ContextSearch query;
+    ASSERT_EQ(finish(store_->search(query)).size(), 3u);
+
+    // Signed out of the service already: the disconnect asks no keyring.
+    model_->day().granola.reset();
+    finish(meetings::disconnectMeetingNotes(*model_));
+    // The palette's next search comes from a later event.
+    QCoreApplication::processEvents();
+    const std::vector<ContextHit> hits = finish(store_->search(query));
+    setAppWiring(before);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits.front().key, QStringLiteral("card:1"));
+    EXPECT_EQ(index_->indexed, (std::map<QString, std::uint64_t>{{QStringLiteral("card:1"), 1}}));
 }
 
 class ChangedItemsTest : public ContextIndexingTest {

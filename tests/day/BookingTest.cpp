@@ -6,6 +6,8 @@
 #include "day/Booking.h"
 #include "triage/PickedSlot.h"
 #include "day/ToastOffers.h"
+#include "list/NextSteps.h"
+#include "list/PanelDispatch.h"
 
 #include "foundation/Endpoints.h"
 #include "foundation/Iso8601.h"
@@ -517,6 +519,38 @@ TEST(Booking, AFailedMoveIsAProblemAndTheCardStaysOffered) {
         EXPECT_TRUE(w.problem().startsWith(QStringLiteral("Couldn't move Sync with Ann: "))) << test::str(w.problem());
         EXPECT_TRUE(day::pickedSlot(*w.model, w.loop())) << c.name;
     }
+}
+
+// "Send invite" among the next steps of a reply counting down: pressed
+// (twice), it books the time once the reply has gone, with one insert.
+TEST(Booking, SendInviteFromTheNextStepsInsertsOnceAfterTheReply) {
+    World w;
+    w.model->changeLoop(kCard, [](Loop& l) {
+        l.kind = LoopKind::reply;
+        l.draft = QStringLiteral("Thursday works for me, see you then.");
+        l.status = Loop::Status::sending;
+        l.sendAt = at("2025-03-11T16:20:05Z");
+    });
+    const PanelTouch invite(PanelTouch::Case::inviteAfterSend);
+    const std::vector<PanelTouch> offered = agents::stepTouches(*w.model, w.loop());
+    EXPECT_NE(std::find(offered.begin(), offered.end(), invite), offered.end());
+    list::handlePanelTouch(*w.model, invite, kCard);
+    list::handlePanelTouch(*w.model, invite, kCard);
+    ASSERT_TRUE(w.model->day().bookingAt().contains(kCard));
+    EXPECT_TRUE(w.model->day().bookingAt().at(kCard).afterSend);
+
+    w.server.on("POST", test::kCalendarEventsPath, Reply::json(200, R"({"id":"bv1"})"));
+    w.advance(8);
+    shell::completeDueBookings(*w.model);
+    EXPECT_TRUE(w.model->day().bookingAt().contains(kCard)) << "waits for the reply";
+    w.model->changeLoop(kCard, [](Loop& l) { l.status = Loop::Status::done; });
+    shell::completeDueBookings(*w.model);
+    ASSERT_TRUE(test::spinUntil([&] { return w.loop().booked.has_value(); }));
+    list::handlePanelTouch(*w.model, invite, kCard);
+    shell::completeDueBookings(*w.model);
+    EXPECT_EQ(w.posts(), 1u);
+    EXPECT_EQ(w.requests("POST", test::kCalendarEventsPath).front().json()["id"].toString(),
+              day::bookingEventID(kCard, kSlot.start));
 }
 
 TEST(Booking, SampleAndChangedCardsAreNotBooked) {

@@ -6,6 +6,7 @@
 #include "model/FieldIds.h"
 #include "model/ListState.h"
 #include "model/SourcesState.h"
+#include "platform/LinkOpener.h"
 #include "shell/SyncCycles.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeHttpServer.h"
@@ -17,6 +18,9 @@
 #include "day/RemoveGoogle.h"
 
 #include <QCoreApplication>
+#include <QHostAddress>
+#include <QTcpSocket>
+#include <QUrlQuery>
 #include <gtest/gtest.h>
 
 namespace brx {
@@ -221,6 +225,51 @@ TEST(ConnectGoogle, OnlyTheLatestOfOverlappingSignInsReportsAndClearsTheFlag) {
     test::finish(std::move(secondTry));
     EXPECT_FALSE(m.sources().signingInToGoogle());
     EXPECT_EQ(m.sources().googleAccounts().size(), 1u);
+}
+
+// Connect pressed again while the browser sign-in waits: the browser gets a
+// fresh sign-in, the earlier one's listener closes at once and ends quietly,
+// and the fresh one connects the account.
+TEST(ConnectGoogle, ASecondPressRestartsTheSignInAndClosesTheFirstListener) {
+    ConnectWorld w;
+    AppModel& m = *w.model;
+    m.googleBrowserSignInForTesting = nullptr;
+    std::vector<QUrl> pages;
+    const LinkHandler saved = linkHandler();
+    linkHandler() = [&](const QUrl& url) {
+        pages.push_back(url);
+        return true;
+    };
+    w.server.on("POST", test::kGoogleTokenPath,
+                Reply::json(200, R"({"access_token":"new-access","refresh_token":"new-refresh","expires_in":3600})"));
+    const auto query = [&](std::size_t n, const char* key) {
+        return QUrlQuery(pages[n]).queryItemValue(QString::fromLatin1(key), QUrl::FullyDecoded);
+    };
+
+    QCoro::Task<void> firstPress = google::connectGoogle(m, std::nullopt, false);
+    ASSERT_TRUE(test::spinUntil([&] { return pages.size() == 1; }));
+    QCoro::Task<void> secondPress = google::connectGoogle(m, std::nullopt, false);
+    ASSERT_TRUE(test::spinUntil([&] { return pages.size() == 2; }));
+    test::finish(std::move(firstPress));
+    EXPECT_TRUE(m.sources().signingInToGoogle());
+    EXPECT_FALSE(m.list().lastError());
+    EXPECT_TRUE(w.usage(QStringLiteral("account_connect_failed")).empty());
+    QTcpSocket late;
+    late.connectToHost(QHostAddress::LocalHost, quint16(QUrl(query(0, "redirect_uri")).port()));
+    EXPECT_FALSE(late.waitForConnected(1000)) << "the first listener is closed";
+
+    // The browser comes back to the second sign-in.
+    const QUrl back(query(1, "redirect_uri"));
+    QTcpSocket browser;
+    browser.connectToHost(QHostAddress::LocalHost, quint16(back.port()));
+    ASSERT_TRUE(browser.waitForConnected(1000));
+    browser.write("GET /?state=" + query(1, "state").toUtf8() + "&code=c2 HTTP/1.1\r\nHost: 127.0.0.1:" +
+                  QByteArray::number(back.port()) + "\r\n\r\n");
+    test::finish(std::move(secondPress));
+    linkHandler() = saved;
+    EXPECT_FALSE(m.sources().signingInToGoogle());
+    ASSERT_EQ(m.sources().googleAccounts().size(), 1u);
+    EXPECT_EQ(m.sources().googleAccounts().front().email, kAnn);
 }
 
 TEST(ConnectGoogle, InDemoModeTheDemoEndsAndNoExtraPassStarts) {

@@ -14,7 +14,6 @@
 #include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/Problems.h"
-#include "model/StandInCalls.h"
 #include "model/records/MeetingNotes.h"
 #include "model/records/Person.h"
 
@@ -333,8 +332,6 @@ TEST(MeetingNotesConnection, ADisconnectDuringTwoReadsLeavesNothing) {
     EXPECT_TRUE(w.model->day().meetingNotes().empty());
     EXPECT_FALSE(w.model->day().granola->client()->auth()->hasCredentials());
     EXPECT_EQ(w.store.items().count(QString(Keychain::granolaTokens)), 0u);
-    const std::vector<StandInCall> purged{{q("purgeContextSource"), {q("granola")}}};
-    EXPECT_EQ(standInCalls(*w.model), purged);
 }
 
 TEST(MeetingNotesConnection, StartFollowsTheStoredTokens) {

@@ -5,6 +5,8 @@
 #include "model/ListState.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "model/records/DraftEdit.h"
+#include "model/records/WritingMemory.h"
 #include "model/records/BrenvixSession.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeHttpServer.h"
@@ -82,6 +84,16 @@ TEST(RemoveGoogleAccount, ForgetsEverythingOfTheAddressAndKeepsTheOtherAccount) 
         m.sources().processedIDs.insert(id);
     m.sources().mutateThreadBriefs([](ThreadBriefs& t) { t.briefs = {{"reply", {}}, {"other", {}}}; });
     m.sources().voiceSamples = {{"a@x.com|ann", {"x"}}, {"b@y.com|ann", {"y"}}};
+    WritingMemory writing;
+    for (const QString& account : {kA, kB}) {
+        DraftEdit edit;
+        edit.person = QStringLiteral("ann@z.com");
+        edit.drafted = QStringLiteral("Hi Ann");
+        edit.sent = QStringLiteral("Hey Ann");
+        edit.account = account;
+        writing.edits.push_back(edit);
+    }
+    m.list().setWriting(writing);
     m.sync().followUpWaits = {{"t1", FollowUpWait{"t1", kA, Timestamp{1.0}}},
                               {"t2", FollowUpWait{"t2", kB, Timestamp{1.0}}}};
     m.sources().gmailHistory = {{kA, "1"}, {kB, "2"}};
@@ -108,6 +120,8 @@ TEST(RemoveGoogleAccount, ForgetsEverythingOfTheAddressAndKeepsTheOtherAccount) 
     EXPECT_EQ(m.sources().threadBriefs().briefs.size(), 1u);
     EXPECT_TRUE(m.sources().threadBriefs().briefs.contains("other"));
     EXPECT_EQ(m.sources().voiceSamples.size(), 1u);
+    ASSERT_EQ(m.list().writing().edits.size(), 1u);
+    EXPECT_EQ(m.list().writing().edits.front().account, kB);
     EXPECT_TRUE(m.sync().followUpWaits.contains("t2") && m.sync().followUpWaits.size() == 1);
     EXPECT_FALSE(m.sources().gmailHistory.contains(kA));
     EXPECT_TRUE(m.sources().savedReadThrough.empty());

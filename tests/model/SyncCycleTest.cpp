@@ -300,7 +300,8 @@ TEST(SyncCycle, GitHubReadsNothingUnderAnotherComputersLeaseOrInDemoMode) {
 
 // Without a token (or key) the source's own cards go, samples stay, unless
 // the list is shared or the keychain could not be read at all: a locked
-// keyring must not read as "no token". Demo mode stops the GitHub step only.
+// keyring must not read as "no token". Demo mode stops both before they
+// look at the token.
 TEST(SyncCycle, NoTokenRemovesTheSourcesCardsUnlessSharedOrKeychainUnavailable) {
     struct Case {
         const char* name;
@@ -311,7 +312,7 @@ TEST(SyncCycle, NoTokenRemovesTheSourcesCardsUnlessSharedOrKeychainUnavailable) 
         {"not shared", false, false, false, true, true},
         {"shared", true, false, false, false, false},
         {"keychain unavailable", false, true, false, false, false},
-        {"demo mode", false, false, true, false, true},
+        {"demo mode", false, false, true, false, false},
     };
     for (const Loop::Source source : {Loop::Source::github, Loop::Source::linear}) {
         for (const Case& c : cases) {

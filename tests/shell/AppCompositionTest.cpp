@@ -67,6 +67,7 @@ TEST(AppComposition, FillsEveryStep) {
         {"linearAddMayHaveGone", bool(w.linearAddMayHaveGone)},
         {"noteLinearAddMayHaveGone", bool(w.noteLinearAddMayHaveGone)},
         {"forgetSlackLearned", bool(w.forgetSlackLearned)},
+        {"forgetMeetingNotesInContext", bool(w.forgetMeetingNotesInContext)},
         {"knownPeople", bool(w.knownPeople)},
         {"isPriorityCard", bool(w.isPriorityCard)},
         {"lookFirstReasons", bool(w.lookFirstReasons)},

@@ -212,16 +212,26 @@ TEST(LinearSync, FailedReadIsRecordedAndChangesNothing) {
     EXPECT_TRUE(w.problem());
 }
 
-// Without a key the Linear cards go, but only when the keychain answered
-// that there is none.
+// Without a key the Linear cards and the due list go, but only when the
+// keychain answered that there is none, and never on the sample list.
 TEST(LinearSync, CardsGoOnlyWhenTheKeyIsKnownMissing) {
-    for (const bool locked : {false, true}) {
-        SCOPED_TRACE(locked);
-        LinearWorld w(/*withKey=*/false, /*lockedAtLaunch=*/locked);
+    const struct {
+        bool locked;
+        bool demo;
+        bool gone;
+    } cases[] = {{false, false, true}, {true, false, false}, {false, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "locked " << c.locked << " demo " << c.demo);
+        LinearWorld w(/*withKey=*/false, /*lockedAtLaunch=*/c.locked);
+        w.model->core().mutatePrefs([&](Preferences& p) { p.demoMode = c.demo; });
         Loop card = test::loop(QStringLiteral("linear:n1"), Loop::Kind::review, Loop::Source::linear);
         w.model->core().setLoops({card});
+        LinearDueIssue due;
+        due.identifier = QStringLiteral("ENG-2");
+        w.model->agents().setLinearDue({due});
         w.run();
-        EXPECT_EQ(w.card("linear:n1") == nullptr, !locked);
+        EXPECT_EQ(w.card("linear:n1") == nullptr, c.gone);
+        EXPECT_EQ(w.model->agents().linearDue().empty(), c.gone);
         EXPECT_TRUE(w.server.requests().empty());
     }
 }
