@@ -247,9 +247,15 @@ void WhereYouAreCardModel::send(const QString& id) {
         sentHere_.push_back(id);
     }
     opened_.reset();
-    // The send path takes only an open item, so a second press sends nothing.
+    // The send path takes only an open item, so a second press sends nothing;
+    // only a send that was taken up is reported.
+    const Loop* before = model_.findLoop(id);
+    const bool wasOpen = before && before->status == Loop::Status::open;
     sending::sendLoop(model_, id);
-    track("where_you_are_sent");
+    const Loop* after = model_.findLoop(id);
+    if (wasOpen && (!after || after->status != Loop::Status::open)) {
+        track("where_you_are_sent");
+    }
     refresh();
 }
 

@@ -528,6 +528,10 @@ class AppModel : public QObject, private StateHooks {
     // Lets the connection sync know that the connection `kind`/`id` was removed
     // on this computer, so that the removal reaches the user's other computers.
     void noteConnectionRemoved(const QString& kind, const QString& id);
+    // Notes as removed every Slack connection this computer keeps in step
+    // with the account ("slack|…" in `kept`) but the one of the workspace
+    // `keeping` ("<team id>:<user id>"), or all of them when none is given.
+    void forgetOtherSlackWorkspaces(const std::optional<QString>& keeping);
 
     // "Connect <account> to send this." when the card sends from an account of
     // the user that is not connected; none when it can send or sends no mail.

@@ -77,12 +77,7 @@ bool AppModel::saveSecret(const QString& value, const QString& name) {
         runStep(wiring.restartSlack, *this);
         if (trimmed.isEmpty()) {
             forgetSlack();
-            QStringList teams;
-            for (const auto& [key, _] : sync().connectionSync.kept)
-                if (key.startsWith(kSlackKeyPrefix))
-                    teams.append(key.mid(kSlackKeyPrefix.size()));
-            for (const QString& team : teams)
-                noteConnectionRemoved(QStringLiteral("slack"), team);
+            forgetOtherSlackWorkspaces(std::nullopt);
         }
     } else if (name == Keychain::slackAppToken) {
         runStep(wiring.restartSlack, *this);
@@ -107,12 +102,22 @@ void AppModel::noteConnectionRemoved(const QString& kind, const QString& id) {
     // Slack team ids are case-sensitive; the other ids are addresses or fixed.
     const QString key = kind + u'|' + (kind == u"slack" ? id : id.toLower());
     sync().connectionSync.kept.erase(key);
-    if (!sync().connectionSync.versions.contains(key))
+    // No version: the vault never held it, and there is nothing to delete.
+    if (sync().connectionSync.versions.erase(key) == 0)
         return;
     if (std::ranges::find(sync().connectionSync.removals, key) == sync().connectionSync.removals.end())
         sync().connectionSync.removals.push_back(key);
     sync().connectionsSyncedAt = std::nullopt;
     scheduleSave();
+}
+
+void AppModel::forgetOtherSlackWorkspaces(const std::optional<QString>& keeping) {
+    QStringList others;
+    for (const auto& [key, _] : sync().connectionSync.kept)
+        if (key.startsWith(kSlackKeyPrefix) && !(keeping && key == kSlackKeyPrefix + *keeping))
+            others.append(key.mid(kSlackKeyPrefix.size()));
+    for (const QString& other : others)
+        noteConnectionRemoved(QStringLiteral("slack"), other);
 }
 
 void AppModel::forgetSlack() {

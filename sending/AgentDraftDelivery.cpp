@@ -7,7 +7,6 @@
 #include "foundation/Keychain.h"
 #include "foundation/Text.h"
 #include "google/MIME.h"
-#include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ModelLoopChanges.h"
@@ -20,10 +19,10 @@
 #include "sending/PerformSend.h"
 #include "sending/SendInterrupted.h"
 #include "sending/SendOutcome.h"
+#include "sending/SendReports.h"
 #include "sending/SentCheck.h"
 #include "sending/ServerSend.h"
-#include "slack/SlackCatchUpReading.h"
-#include "slack/SlackClient.h"
+#include "sending/SlackPostOnce.h"
 
 #include <QPointer>
 #include <algorithm>
@@ -31,10 +30,6 @@
 namespace brx {
 
 namespace {
-
-// How far before an unconfirmed post the conversation is read back, for a
-// clock that differs from Slack's.
-constexpr double kReadBackLeeway = 60;
 
 ErrorSource sendingSource() { return ErrorSource{ErrorSource::Kind::sending, QString()}; }
 
@@ -60,6 +55,8 @@ void confirm(AppModel& model, const QString& message) {
 }
 
 void succeeded(AppModel& model, const Loop& card, const AgentDraft& draft) {
+    // Settled: the record a restart kept of the card's send goes too.
+    sending::clearSendMayHaveGone(model, card.id, std::nullopt);
     sending::finishAgentDraftSend(model, card, draft, QStringLiteral("Sent to ") + agents::recipientLine(draft));
     sending::markSendingHealthy(model);
 }
@@ -71,53 +68,30 @@ QCoro::Task<> deliverToSlack(AppModel& model, Loop card, AgentDraft draft) {
         notSent(model, card.id, draft, QStringLiteral("Slack isn't connected."));
         co_return;
     }
-    const SlackRef slack = *draft.slack;
-    const SlackClient client = SlackClient::of(model, *token);
-    auto foundSince = [&](Timestamp from) -> QCoro::Task<std::optional<QString>> {
-        const std::optional<SlackIdentity>& me = model.sources().slackIdentity;
-        if (!me) co_return std::nullopt;
-        const auto found = co_await client.postedMessage(slack.channel, slack.replyThread, me->userId, draft.text,
-                                                         slack::slackOldestText(from - kReadBackLeeway));
-        co_return found ? *found : std::nullopt;
-    };
-    // A post Slack never confirmed may be there: the conversation is read
-    // before a second copy goes.
-    const auto unsure = model.agents().agentSlackPostsUnsure.find(card.id);
-    if (unsure != model.agents().agentSlackPostsUnsure.end()) {
-        const Timestamp from = unsure->second;
-        const std::optional<QString> earlier = co_await foundSince(from);
-        if (!self) co_return;
-        if (earlier) {
-            model.agents().agentSlackPostsUnsure.erase(card.id);
-            model.sync().sentByBrenvix.insert(*earlier);
-            succeeded(model, card, draft);
-            co_return;
-        }
-    }
-    const Timestamp postedFrom = model.core().exactNow;
-    const auto posted = co_await client.postMessage(draft.text, slack.channel, slack.replyThread, false, false,
-                                                    SlackClient::KeepGoing{});
+    // The card's own send: its record is the one a restart keeps of a post
+    // cut off by the app's end.
+    const sending::SlackPost post{card.id, std::nullopt, *token, draft.slack->channel, draft.slack->replyThread,
+                                  draft.text};
+    const sending::SlackPostOutcome posted = co_await sending::postToSlackOnce(model, post);
     if (!self) co_return;
-    if (!posted && sending::errorMeansNotSent(posted.error())) {
-        notSent(model, card.id, draft, describeGoogleError(posted.error()));
-        co_return;
-    }
-    std::optional<QString> ts = posted ? *posted : std::nullopt;
-    if (!posted) {
-        ts = co_await foundSince(postedFrom);
-        if (!self) co_return;
-    }
-    if (posted || ts) {
-        model.agents().agentSlackPostsUnsure.erase(card.id);
-        if (ts) model.sync().sentByBrenvix.insert(*ts);
+    using Kind = sending::SlackPostOutcome::Kind;
+    switch (posted.kind) {
+    case Kind::posted:
         succeeded(model, card, draft);
         co_return;
+    case Kind::refused:
+        notSent(model, card.id, draft, describeGoogleError(*posted.error));
+        co_return;
+    case Kind::cantCheck:
+        sending::sendUnconfirmed(model, card.id,
+                                 tryAgainMessage(headline(draft), QStringLiteral("It may have been posted already, "
+                                                                                 "and Slack couldn't be read to "
+                                                                                 "check.")));
+        co_return;
+    case Kind::unsure:
+        break;
     }
-    if (!model.agents().agentSlackPostsUnsure.contains(card.id))
-        model.agents().agentSlackPostsUnsure[card.id] = postedFrom;
-    sending::sendUnconfirmed(model, card.id,
-                             headline(draft) + QStringLiteral(" It may have posted already. Check Slack, then press "
-                                                              "Send again: Brenvix looks for it first."));
+    sending::sendUnconfirmed(model, card.id, sending::mayHaveGoneMessage(card, true, false));
 }
 
 QCoro::Task<> deliverByEmail(AppModel& model, Loop card, AgentDraft draft) {

@@ -4,17 +4,13 @@
 #include "foundation/Text.h"
 #include "google/MIME.h"
 #include "model/AppModel.h"
-#include "model/CoreState.h"
 #include "model/LoopChanges.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "model/records/GoogleAccount.h"
 #include "sending/GmailReply.h"
 #include "sending/SendFailure.h"
-#include "sending/SendReports.h"
-#include "sending/ServerSend.h"
-#include "slack/SlackCatchUpReading.h"
-#include "slack/SlackClient.h"
+#include "sending/SlackPostOnce.h"
 
 #include <QPointer>
 
@@ -23,10 +19,6 @@ namespace brx {
 namespace {
 
 using Result = std::expected<void, sending::FixNoteError>;
-
-// How far before the post the read-back looks, for a clock that differs
-// from Slack's.
-constexpr double kReadBackLeeway = 60;
 
 // The account a mail note goes from: the thread's own, else the first.
 const GoogleAccount* noteAccount(const AppModel& model, const FixThread& thread) {
@@ -73,19 +65,6 @@ QCoro::Task<Result> mailNote(AppModel& model, Loop card, QString note, FixReport
     co_return Result();
 }
 
-// The ts of our message reading `text` in the reporter's conversation since
-// `from`; an error when the conversation can't be read or we are unknown.
-QCoro::Task<std::expected<std::optional<QString>, RequestError>>
-postFound(AppModel& model, QString token, SlackRef slack, QString text, Timestamp from) {
-    const std::optional<SlackIdentity>& me = model.sources().slackIdentity;
-    if (!me)
-        co_return std::unexpected(RequestError(
-            APIError::of(APIError::Kind::badResponse, QStringLiteral("Slack didn't say who you are"))));
-    co_return co_await SlackClient::of(model, std::move(token))
-        .postedMessage(slack.channel, slack.replyThread, me->userId, std::move(text),
-                       slack::slackOldestText(from - kReadBackLeeway));
-}
-
 QCoro::Task<Result> slackNote(AppModel& model, Loop card, QString note, FixReporter reporter) {
     const std::optional<QString> token = model.secret(QString(Keychain::slackUserToken));
     if (!token || token->isEmpty())
@@ -93,46 +72,20 @@ QCoro::Task<Result> slackNote(AppModel& model, Loop card, QString note, FixRepor
     const SlackRef slack = *reporter.slack;
     const QString text =
         slack.mention && !slack.mention->isEmpty() ? sending::slackMentionText(*slack.mention, note) : note;
-    const QString key = sending::fixNoteSlackKey(reporter);
-    const QPointer<AppModel> self(&model);
-    const auto settled = [&](const std::optional<QString>& ts) {
-        sending::clearSendMayHaveGone(model, card.id, key);
-        if (ts)
-            model.sync().sentByBrenvix.insert(*ts);
-        return Result();
-    };
-
-    // An earlier post of this note may have gone: read the conversation first.
-    if (const std::optional<MayHaveGone> earlier = sending::mayHaveGone(model, card.id, key)) {
-        auto found = co_await postFound(model, *token, slack, text, earlier->since);
-        if (!self)
-            co_return std::unexpected(sending::SendCheckError(CantCheckSent{}));
-        if (!found)
-            co_return std::unexpected(sending::SendCheckError(CantCheckSent{}));
-        if (*found)
-            co_return settled(*found);
+    const sending::SlackPost post{card.id, sending::fixNoteSlackKey(reporter), *token, slack.channel,
+                                  slack.replyThread, text};
+    const sending::SlackPostOutcome posted = co_await sending::postToSlackOnce(model, post);
+    using Kind = sending::SlackPostOutcome::Kind;
+    switch (posted.kind) {
+    case Kind::posted:
+        co_return Result();
+    case Kind::refused:
+        co_return std::unexpected(sending::SendCheckError(*posted.error));
+    case Kind::cantCheck:
+        co_return std::unexpected(sending::SendCheckError(CantCheckSent{}));
+    case Kind::unsure:
+        break;
     }
-
-    // Written before the post goes: one cut off by the app's end is looked
-    // for after the restart.
-    const Timestamp postedFrom = model.core().exactNow;
-    sending::recordMayHaveGone(model, sending::sendEntry(model, card.id, std::nullopt, key, postedFrom));
-    auto posted = co_await SlackClient::of(model, *token).postMessage(text, slack.channel, slack.replyThread, false,
-                                                                      false);
-    if (!self)
-        co_return std::unexpected(sending::SendCheckError(GmailClient::SendUnconfirmed{}));
-    if (posted)
-        co_return settled(*posted);
-    if (sending::errorMeansNotSent(posted.error())) {
-        sending::clearSendMayHaveGone(model, card.id, key);
-        co_return std::unexpected(sending::SendCheckError(posted.error()));
-    }
-    // Its answer never came: read the conversation once before saying so.
-    auto found = co_await postFound(model, *token, slack, text, postedFrom);
-    if (!self)
-        co_return std::unexpected(sending::SendCheckError(GmailClient::SendUnconfirmed{}));
-    if (found && *found)
-        co_return settled(*found);
     co_return std::unexpected(sending::SendCheckError(GmailClient::SendUnconfirmed{}));
 }
 

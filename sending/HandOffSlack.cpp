@@ -5,15 +5,13 @@
 #include "sending/HandOffs.h"
 
 #include "foundation/Keychain.h"
+#include "foundation/Text.h"
 #include "google/FollowUps.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/SourcesState.h"
-#include "model/SyncState.h"
 #include "model/Toast.h"
-#include "sending/SendReports.h"
-#include "sending/ServerSend.h"
-#include "slack/SlackCatchUpReading.h"
+#include "sending/SlackPostOnce.h"
 #include "slack/SlackClient.h"
 #include "slack/SlackText.h"
 #include "trackers/FixNoteProblem.h"
@@ -147,49 +145,27 @@ QCoro::Task<sending::HandOffDelivery> sending::postSlackHandOff(AppModel& model,
         co_return failedWith(trackers::describe(trackers::FixNoteProblem::noSlack) + QLatin1Char('.'));
     const SlackHandOff target = *note.slack;
     const QString text = slackHandOffText(note.text, linkIn(note.text));
-    const QString key = sending::handOffSendKey(note.person);
-    const SlackClient client = SlackClient::of(model, *token);
-    const std::optional<SlackIdentity>& me = model.sources().slackIdentity;
-
-    // An earlier post that may have gone is looked for first: found, it is
-    // not posted again.
-    if (const std::optional<MayHaveGone> earlier = sending::mayHaveGone(model, card.id, key)) {
-        if (!me)
-            co_return failedWith(QStringLiteral("It may have been posted already, and Slack couldn't be read to "
-                                                "check."));
-        QCoro::Task<std::expected<std::optional<QString>, RequestError>> looking =
-            client.postedMessage(target.channel, std::nullopt, me->userId, text, slack::slackOldestText(earlier->since - 60));
-        const auto found = co_await std::move(looking);
-        if (!self)
-            co_return failedWith(QString());
-        if (!found)
-            co_return failedWith(QStringLiteral("It may have been posted already, and Slack couldn't be read to "
-                                                "check."));
-        if (*found) {
-            sending::clearSendMayHaveGone(model, card.id, key);
-            model.sync().sentByBrenvix.insert(**found);
-            co_return HandOffDelivery{Outcome::handed, std::nullopt, true};
-        }
-    }
-
-    // Written before the post leaves: a post cut off by the app's end is
-    // looked for after the restart.
-    sending::recordMayHaveGone(model, sending::sendEntry(model, card.id, std::nullopt, key, model.core().exactNow));
-    QCoro::Task<std::expected<std::optional<QString>, RequestError>> posting =
-        client.postMessage(text, target.channel, std::nullopt, false, false);
-    const auto posted = co_await std::move(posting);
+    // Made before the wait: GCC destroys a temporary inside a co_await twice.
+    const sending::SlackPost post{card.id, sending::handOffSendKey(note.person), *token, target.channel, std::nullopt,
+                                  text};
+    const sending::SlackPostOutcome posted = co_await sending::postToSlackOnce(model, post);
     if (!self)
         co_return failedWith(QString());
-    if (!posted) {
-        qWarning().noquote() << "Brenvix: hand-off to Slack failed:" << describeForLog(posted.error());
-        if (!sending::errorMeansNotSent(posted.error()))
-            co_return HandOffDelivery{Outcome::unsure, std::nullopt, true};
-        sending::clearSendMayHaveGone(model, card.id, key);
-        co_return failedWith(describe(posted.error()));
+    using Kind = sending::SlackPostOutcome::Kind;
+    switch (posted.kind) {
+    case Kind::posted:
+        break;
+    case Kind::refused:
+        qWarning().noquote() << "Brenvix: hand-off to Slack failed:" << describeForLog(*posted.error);
+        co_return failedWith(describe(*posted.error));
+    case Kind::cantCheck:
+        co_return failedWith(QStringLiteral("It may have been posted already, and Slack couldn't be read to "
+                                            "check."));
+    case Kind::unsure:
+        qWarning().noquote() << "Brenvix: hand-off to Slack went unanswered";
+        co_return HandOffDelivery{Outcome::unsure, std::nullopt, true};
     }
-    sending::clearSendMayHaveGone(model, card.id, key);
-    if (const std::optional<QString>& ts = *posted; ts) {
-        model.sync().sentByBrenvix.insert(*ts);
+    if (const std::optional<QString>& ts = posted.ts; ts) {
         if (FollowUps::expectsReply(note.text)) {
             SlackQuestion question;
             question.channel = target.channel;

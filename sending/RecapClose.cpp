@@ -10,7 +10,6 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/LoopProperties.h"
-#include "model/StandInCalls.h"
 #include "sending/SendLoop.h"
 
 namespace brx {
@@ -117,7 +116,6 @@ void meetings::closeRecapLoop(AppModel& model, const QString& id) {
     const Loop* found = model.findLoop(id);
     if (!found || found->kind != Loop::Kind::recap || found->status != Loop::Status::open)
         return;
-    recordStandInCall(model, QStringLiteral("closeRecapLoop"), {id});
     const Loop card = *found;
     const std::optional<CodingAgent> agent = closeLoopAgent(model);
     const std::vector<Loop> starts = closeLoopStarts(model, card);

@@ -28,9 +28,7 @@
 #include "sending/SendOutcome.h"
 #include "sending/SendReports.h"
 #include "sending/SentCheck.h"
-#include "sending/ServerSend.h"
-#include "slack/SlackCatchUpReading.h"
-#include "slack/SlackClient.h"
+#include "sending/SlackPostOnce.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -41,9 +39,6 @@ namespace {
 
 // The record of a post that may have gone, beside the e-mail's.
 const QString kPostRecord = QStringLiteral("recap-post");
-// How far before the post the read-back looks, for a clock that differs
-// from Slack's.
-constexpr double kReadBackLeeway = 60;
 
 QString didntSendRecap(const RecapRef& recap) {
     const QString names = meetings::recapRecipientNames(recap.to);
@@ -67,19 +62,6 @@ void recapFailed(AppModel& model, const QString& id, const QString& headline, co
     model.releaseLoopState(id);
     if (model.hasLoop(id))
         sending::sendFailed(model, id, tryAgainMessage(headline, detail));
-}
-
-// The ts of the user's message reading `text` in `channel` since `from`;
-// none when it isn't there or Slack can't be read.
-QCoro::Task<std::optional<QString>> postFound(AppModel& model, QString token, QString channel, QString text,
-                                              Timestamp from) {
-    const std::optional<SlackIdentity>& me = model.sources().slackIdentity;
-    if (!me)
-        co_return std::nullopt;
-    const auto found = co_await SlackClient::of(model, std::move(token))
-                           .postedMessage(std::move(channel), std::nullopt, me->userId, std::move(text),
-                                          slack::slackOldestText(from - kReadBackLeeway));
-    co_return found ? *found : std::nullopt;
 }
 
 // The e-mail: true once it went (or was found in Sent), false when the send
@@ -191,45 +173,30 @@ QCoro::Task<> sending::sendRecap(AppModel& model, Loop card) {
             postFailed(QStringLiteral("Slack isn't connected on this computer"));
             co_return;
         }
-        std::optional<QString> ts;
-        bool posted = false;
-        // An earlier Send whose post never answered: look for it first.
-        if (const std::optional<MayHaveGone> earlier = mayHaveGone(model, card.id, kPostRecord)) {
-            ts = co_await postFound(model, *token, *post.channel, *post.text, earlier->since);
-            if (!self)
-                co_return;
-            posted = ts.has_value();
+        // Made before the wait: GCC destroys a temporary inside a co_await
+        // twice.
+        const SlackPost once{card.id, kPostRecord, *token, *post.channel, std::nullopt, *post.text};
+        const SlackPostOutcome answer = co_await postToSlackOnce(model, once);
+        if (!self)
+            co_return;
+        switch (answer.kind) {
+        case SlackPostOutcome::Kind::posted:
+            break;
+        case SlackPostOutcome::Kind::refused:
+            postFailed(describeGoogleError(*answer.error).value_or(QString()));
+            co_return;
+        case SlackPostOutcome::Kind::cantCheck:
+            postFailed(QStringLiteral("It may have posted already, and ") + place +
+                       QStringLiteral(" couldn't be read to check."));
+            co_return;
+        case SlackPostOutcome::Kind::unsure:
+            // The record stays: the next Send looks for this post before
+            // posting again.
+            postFailed(QStringLiteral("It may have posted already. Check ") + place +
+                       QStringLiteral(", then press Send again."));
+            co_return;
         }
-        if (!posted) {
-            const Timestamp postedFrom = model.core().exactNow;
-            recordMayHaveGone(model, sendEntry(model, card.id, std::nullopt, kPostRecord, postedFrom));
-            const auto answer =
-                co_await SlackClient::of(model, *token).postMessage(*post.text, *post.channel, std::nullopt, false, false);
-            if (!self)
-                co_return;
-            if (!answer && errorMeansNotSent(answer.error())) {
-                clearSendMayHaveGone(model, card.id, kPostRecord);
-                postFailed(describeGoogleError(answer.error()).value_or(QString()));
-                co_return;
-            }
-            if (answer) {
-                ts = *answer;
-            } else {
-                ts = co_await postFound(model, *token, *post.channel, *post.text, postedFrom);
-                if (!self)
-                    co_return;
-                if (!ts) {
-                    // The record stays: the next Send looks for this post
-                    // before posting again.
-                    postFailed(QStringLiteral("It may have posted already. Check ") + place +
-                               QStringLiteral(", then press Send again."));
-                    co_return;
-                }
-            }
-        }
-        clearSendMayHaveGone(model, card.id, kPostRecord);
-        if (ts && !ts->isEmpty())
-            model.sync().sentByBrenvix.insert(*ts);
+        const std::optional<QString>& ts = answer.ts;
         if (mailed) {
             done << QStringLiteral("posted in ") + place;
         } else {

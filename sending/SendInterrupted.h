@@ -18,7 +18,8 @@ namespace brx::sending {
 // check before pressing Send again.
 QString mayHaveGoneMessage(const QString& firstName, bool slack, bool fromMac);
 // The same for the card's counterpart; for a comment on a Linear issue, that
-// it may have been posted there.
+// it may have been posted there; for an agent's draft, naming whom it was
+// for and the place to look (Sent, or where in Slack it went).
 QString mayHaveGoneMessage(const Loop& card, bool slack, bool fromMac);
 
 } // namespace brx::sending

@@ -2,25 +2,10 @@
 
 #include "model/AppModel.h"
 #include "model/CoreState.h"
-#include "model/SyncState.h"
 #include "service/ApplyManagedSettings.h"
 #include "state/ManagedSettings.h"
 
-#include <map>
-
 namespace brx {
-
-void slack::keepSlackConnection(AppModel& model, const QString& key) {
-    const QString kept = QStringLiteral("slack|") + key;
-    const auto other = [&](const auto& entry) {
-        return entry.first.startsWith(QLatin1StringView("slack|")) && entry.first != kept;
-    };
-    ConnectionSyncState& sync = model.sync().connectionSync;
-    const bool versions = std::erase_if(sync.versions, other) > 0;
-    const bool keptOnes = std::erase_if(sync.kept, other) > 0;
-    if (versions || keptOnes)
-        model.scheduleSave();
-}
 
 void slack::noteSlackWorkspace(AppModel& model, const QString& userId, const QString& teamId) {
     // A half-read identity must not wipe what was read from Slack.
@@ -32,7 +17,9 @@ void slack::noteSlackWorkspace(AppModel& model, const QString& userId, const QSt
         return;
     if (before) {
         model.forgetSlack();
-        keepSlackConnection(model, key);
+        // The other workspaces' tokens leave the account too, not only
+        // this computer.
+        model.forgetOtherSlackWorkspaces(key);
     }
     model.core().mutatePrefs([&](Preferences& p) { p.slackWorkspace = key; });
     shell::applyManagedSettings(model);

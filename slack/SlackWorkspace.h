@@ -13,15 +13,13 @@ namespace brx::slack {
 
 // Notes the identity the Slack connection reports. The same workspace and
 // user again changes nothing. Another one than before first forgets what
-// was read from the earlier workspace and drops the synced Slack
-// connections of every other workspace; the first one forgets nothing. The
+// was read from the earlier workspace and notes the synced Slack
+// connections of every other workspace as removed, so that the next pass
+// of the connection sync deletes them from the account; the first one
+// forgets nothing. The
 // key is then stored, the managed settings, the pill and the context-index
 // gate follow, and the settings are saved. An identity without a team or
 // user id is no identity and changes nothing.
 void noteSlackWorkspace(AppModel& model, const QString& userId, const QString& teamId);
-
-// Drops every synced Slack connection entry ("slack|…") but the one of the
-// workspace `key`.
-void keepSlackConnection(AppModel& model, const QString& key);
 
 } // namespace brx::slack

@@ -25,6 +25,12 @@ const QString trackers::kLinearFiledQuery =
                    "{ nodes { id identifier url description } }\n"
                    "}");
 
+const QString trackers::kLinearMarkedQuery =
+    QStringLiteral("query Marked($mark: String!) {\n"
+                   "  issues(first: 50, filter: { description: { contains: $mark } }) "
+                   "{ nodes { id identifier url description } }\n"
+                   "}");
+
 std::expected<std::optional<FiledIssue>, APIError> trackers::linearFiledIssue(const JSONValue& answer,
                                                                              const QString& key) {
     const JSONValue* data = answer.find(QStringLiteral("data"));
@@ -44,6 +50,24 @@ std::expected<std::optional<FiledIssue>, APIError> trackers::linearFiledIssue(co
             return FiledIssue{FiledIssue::Tracker::linear, *identifier, Url(*url), *id, std::nullopt};
     }
     return std::optional<FiledIssue>();
+}
+
+QCoro::Task<std::expected<std::optional<FiledIssue>, RequestError>>
+trackers::findMarkedLinearIssue(LinearClient client, std::optional<QString> team, QString key) {
+    LinearClient::Variables variables;
+    if (team)
+        variables.emplace_back(QStringLiteral("team"), JSONValue::string(*team));
+    variables.emplace_back(QStringLiteral("mark"), JSONValue::string(QString::fromUtf8(kFiledIssueMark) + key));
+    // Chosen before the wait: GCC destroys a temporary of a conditional
+    // expression inside a co_await twice.
+    const QString document = team ? kLinearFiledQuery : kLinearMarkedQuery;
+    auto answer = co_await client.request(document, std::move(variables));
+    if (!answer)
+        co_return std::unexpected(answer.error());
+    auto found = linearFiledIssue(*answer, key);
+    if (!found)
+        co_return std::unexpected(RequestError(found.error()));
+    co_return *found;
 }
 
 namespace {
@@ -129,19 +153,7 @@ QCoro::Task<Filed> fileOnLinear(QPointer<AppModel> model, QString id, FixTracker
                                 QString body) {
     const LinearClient client = trackers::linearClient(*model, key);
     const QString mark = agentWorkID(id);
-    const auto lookFor = [&]() -> QCoro::Task<std::expected<std::optional<FiledIssue>, RequestError>> {
-        LinearClient::Variables variables;
-        variables.emplace_back(QStringLiteral("team"), JSONValue::string(tracker.id));
-        variables.emplace_back(QStringLiteral("mark"),
-                               JSONValue::string(QString::fromUtf8(trackers::kFiledIssueMark) + mark));
-        auto answer = co_await client.request(trackers::kLinearFiledQuery, std::move(variables));
-        if (!answer)
-            co_return std::unexpected(answer.error());
-        auto found = trackers::linearFiledIssue(*answer, mark);
-        if (!found)
-            co_return std::unexpected(RequestError(found.error()));
-        co_return *found;
-    };
+    const auto lookFor = [&] { return trackers::findMarkedLinearIssue(client, tracker.id, mark); };
     if (filingSinceOf(*model, id)) {
         auto found = co_await lookFor();
         if (!model)

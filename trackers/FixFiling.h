@@ -6,6 +6,7 @@
 #include "foundation/APIError.h"
 #include "foundation/JSONValue.h"
 #include "model/FixRecords.h"
+#include "trackers/LinearClient.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -30,9 +31,15 @@ QCoro::Task<> fileFixIssue(QPointer<AppModel> model, QString id, bool onItsOwn);
 
 // The Linear search for issues of a team whose description holds a text.
 extern const QString kLinearFiledQuery;
+// The same search in every team.
+extern const QString kLinearMarkedQuery;
 // The issue of a Linear answer to that search whose description ends with
 // the mark of `key`; none when none does. A bad response when the answer
 // holds no list of issues.
 std::expected<std::optional<FiledIssue>, APIError> linearFiledIssue(const JSONValue& answer, const QString& key);
+// Looks in Linear, in `team` or in every team, for the issue whose
+// description ends with the mark of `key`; none when there is none.
+QCoro::Task<std::expected<std::optional<FiledIssue>, RequestError>>
+findMarkedLinearIssue(LinearClient client, std::optional<QString> team, QString key);
 
 } // namespace brx::trackers

@@ -3,11 +3,14 @@
 #include "data/ActivityLog.h"
 #include "foundation/Keychain.h"
 #include "foundation/ZonedDateText.h"
+#include "model/AgentWorkID.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
 #include "model/FieldIds.h"
+#include "trackers/FixFiling.h"
+#include "trackers/GitHubIssues.h"
 #include "trackers/LinearIssues.h"
 #include "trackers/LinearSync.h"
 
@@ -21,8 +24,9 @@ namespace {
 const QString kPermissionSentence =
     QStringLiteral("This Linear key can only read. Make one that can create issues in Linear's security settings, "
                    "then paste it in Settings → Accounts → Linear.");
-const QString kMayBeInLinear =
-    QStringLiteral("Linear didn't answer, so the issue may already be there. Look in Linear before adding it again.");
+const QString kMayBeInLinear = QStringLiteral(
+    "Linear didn't answer, so the issue may already be there. Add to Linear looks for it there before adding it "
+    "again.");
 
 std::optional<QString> storedLinearKeyOf(const AppModel& model) {
     return model.secret(QString(Keychain::linearApiKey));
@@ -39,6 +43,50 @@ void showLinearToast(AppModel& model, const QString& text, const std::optional<L
 
 void stopAdding(AppModel& model, const QString& id) {
     model.agents().mutateAddingToLinear([&](TextSet& ids) { ids.erase(id); });
+}
+
+// The card's issue is in Linear: the card closes as moved, with undo and a
+// link to it; a card no longer open only says where it went.
+void closeAsMoved(AppModel& model, const QString& id, const Loop& card, const LinearIssueRef& issue) {
+    const Loop* now = model.findLoop(id);
+    if (now && now->status == Loop::Status::open) {
+        const QString text = QStringLiteral("Moved to Linear as ") + issue.identifier;
+        model.closeLoop(id, text, /*undoable=*/true, /*toast=*/true);
+        model.changeLoop(id, [&](Loop& l) {
+            if (l.promise)
+                l.promise->linearIssue = issue;
+        });
+        std::optional<Toast> shown = model.core().toast();
+        if (shown && shown->text != text)
+            shown.reset();
+        if (shown) {
+            shown->undoLinear = issue;
+            shown->offer = ToastOffer::open(QStringLiteral("Open"), issue.url);
+        }
+        const std::optional<QString> logged = data::recordActivity(model, Activity::Kind::movedToLinear, card,
+                                                                   issue.identifier);
+        if (shown) {
+            if (logged)
+                shown->logged = TextList{*logged};
+            model.core().setToast(std::move(shown));
+        }
+    } else {
+        showLinearToast(model, QStringLiteral("Added to Linear as ") + issue.identifier, issue);
+    }
+    stopAdding(model, id);
+}
+
+// The issue an earlier create left in Linear, found by the card's mark.
+QCoro::Task<std::expected<std::optional<LinearIssueRef>, RequestError>> issueByCardMark(LinearClient client,
+                                                                                    QString id) {
+    const QString mark = agentWorkID(id);
+    auto found = co_await trackers::findMarkedLinearIssue(std::move(client), std::optional<QString>(), mark);
+    if (!found)
+        co_return std::unexpected(found.error());
+    if (!*found)
+        co_return std::optional<LinearIssueRef>();
+    const FiledIssue& issue = **found;
+    co_return LinearIssueRef{issue.id.value_or(QString()), issue.identifier, issue.url};
 }
 
 } // namespace
@@ -87,6 +135,9 @@ QString trackers::linearIssueDescription(const Loop& card) {
     if (card.promise && card.promise->due && !card.promise->dueDate)
         paragraphs << QStringLiteral("By ") + *card.promise->due + QStringLiteral(", as it was said.");
     paragraphs << QStringLiteral("Added from Brenvix.");
+    // The card's mark, last: an issue whose create got no answer is found
+    // by it before another is made.
+    paragraphs << QString::fromUtf8(kFiledIssueMark) + agentWorkID(card.id);
     return paragraphs.join(QStringLiteral("\n\n"));
 }
 
@@ -112,12 +163,6 @@ QCoro::Task<> trackers::addToLinear(QPointer<AppModel> model, QString id, std::o
         co_return;
     const Loop card = *found;
     const AppWiring& wiring = appWiring();
-    // An earlier create for this card got no answer: the issue may be in
-    // Linear already, and another create could make a second one.
-    if (wiring.linearAddMayHaveGone && wiring.linearAddMayHaveGone(*model, id)) {
-        showLinearToast(*model, kMayBeInLinear);
-        co_return;
-    }
     if (model->isPlanDue())
         model->markPlanStarted();
     model->agents().mutateAddingToLinear([&](TextSet& ids) { ids.insert(id); });
@@ -128,6 +173,30 @@ QCoro::Task<> trackers::addToLinear(QPointer<AppModel> model, QString id, std::o
                                                                           describe(error)));
         stopAdding(*model, id);
     };
+    const auto settleRecord = [&] {
+        if (wiring.noteLinearAddMayHaveGone)
+            wiring.noteLinearAddMayHaveGone(*model, id, false);
+    };
+
+    // An earlier create for this card got no answer: the issue may be in
+    // Linear already, so it is looked for by the card's mark first.
+    if (wiring.linearAddMayHaveGone && wiring.linearAddMayHaveGone(*model, id)) {
+        auto earlier = co_await issueByCardMark(client, id);
+        if (!model)
+            co_return;
+        if (!earlier) {
+            showLinearToast(*model, QStringLiteral("The issue may already be in Linear, and Linear couldn't be read "
+                                                   "to check: ") +
+                                        describe(earlier.error()));
+            stopAdding(*model, id);
+            co_return;
+        }
+        if (*earlier) {
+            settleRecord();
+            closeAsMoved(*model, id, card, **earlier);
+            co_return;
+        }
+    }
 
     LinearWorkspace workspace;
     const std::optional<KeyedLinearWorkspace>& cached = model->agents().linearWorkspace();
@@ -176,44 +245,26 @@ QCoro::Task<> trackers::addToLinear(QPointer<AppModel> model, QString id, std::o
     if (!model)
         co_return;
     if (!created && answerNeverCame(created.error())) {
+        // Looked for once at once; not found, the record stays for the
+        // next ask.
+        auto lookedUp = co_await issueByCardMark(client, id);
+        if (!model)
+            co_return;
+        if (lookedUp && *lookedUp) {
+            settleRecord();
+            closeAsMoved(*model, id, card, **lookedUp);
+            co_return;
+        }
         showLinearToast(*model, kMayBeInLinear);
         stopAdding(*model, id);
         co_return;
     }
-    if (wiring.noteLinearAddMayHaveGone)
-        wiring.noteLinearAddMayHaveGone(*model, id, false);
+    settleRecord();
     if (!created) {
         fail(created.error());
         co_return;
     }
-    const LinearIssueRef issue = *created;
-
-    const Loop* now = model->findLoop(id);
-    if (now && now->status == Loop::Status::open) {
-        const QString text = QStringLiteral("Moved to Linear as ") + issue.identifier;
-        model->closeLoop(id, text, /*undoable=*/true, /*toast=*/true);
-        model->changeLoop(id, [&](Loop& l) {
-            if (l.promise)
-                l.promise->linearIssue = issue;
-        });
-        std::optional<Toast> shown = model->core().toast();
-        if (shown && shown->text != text)
-            shown.reset();
-        if (shown) {
-            shown->undoLinear = issue;
-            shown->offer = ToastOffer::open(QStringLiteral("Open"), issue.url);
-        }
-        const std::optional<QString> logged = data::recordActivity(*model, Activity::Kind::movedToLinear, card,
-                                                                   issue.identifier);
-        if (shown) {
-            if (logged)
-                shown->logged = TextList{*logged};
-            model->core().setToast(std::move(shown));
-        }
-    } else {
-        showLinearToast(*model, QStringLiteral("Added to Linear as ") + issue.identifier, issue);
-    }
-    stopAdding(*model, id);
+    closeAsMoved(*model, id, card, *created);
 }
 
 QCoro::Task<> trackers::removeLinearIssue(QPointer<AppModel> model, LinearIssueRef issue) {

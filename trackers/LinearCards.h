@@ -32,7 +32,8 @@ bool canAddToLinear(const AppModel& model, const Loop& loop);
 std::optional<std::vector<LinearTeam>> linearTeams(const AppModel& model);
 
 // The issue's description: where the promise came from, its due words when
-// it has no due date, and "Added from Brenvix.", as paragraphs.
+// it has no due date, "Added from Brenvix.", and the card's mark (the line
+// "Filed from Brenvix · " and the card's work id), as paragraphs.
 QString linearIssueDescription(const Loop& card);
 // "From your <connector> list[, for <counterpart>]." for a connector's card.
 QString connectorSourceLine(const Loop& card);
@@ -43,8 +44,10 @@ std::optional<QString> linearPermissionProblem(const RequestError& error);
 // is due, in `team` or the only one, and closes the card with an undoable
 // notice; the id is in the model's addingToLinear set while it runs, and a
 // second press meanwhile does nothing. An issueCreate that got no answer
-// leaves the card as it was, says the issue may be in Linear, and keeps a
-// record that stops another create for the card.
+// is looked for in Linear by the card's mark at once; not found, the card
+// stays as it was, the toast says the issue may be in Linear, and a record
+// is kept by which the next ask looks for it again before it creates one.
+// An issue found is taken as the one made: the card closes linked to it.
 QCoro::Task<> addToLinear(QPointer<AppModel> model, QString id, std::optional<LinearTeam> team);
 
 // Reads the teams of the stored key when none are cached for it; a failed

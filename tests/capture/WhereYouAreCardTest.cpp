@@ -13,6 +13,7 @@
 #include "tests/support/ActingModel.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <QMap>
 #include <gtest/gtest.h>
 
@@ -54,11 +55,27 @@ struct Card : ::testing::Test {
         }
         return out;
     }
+    int sentEvents() const {
+        return int(std::ranges::count_if(model.usageTracked,
+                                         [](const auto& e) { return e.name == QStringLiteral("where_you_are_sent"); }));
+    }
     void settleEvents() {
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
     }
 };
+
+// A send the send path refuses (a placeholder left in the text) stays open
+// and reports nothing.
+TEST_F(Card, ARefusedSendIsNotReportedAsSent) {
+    Loop held = reply("gmail:1");
+    held.draft = QStringLiteral("See you at [time].");
+    model.core().setLoops({held});
+    auto card = show();
+    card->send(QStringLiteral("gmail:1"));
+    EXPECT_EQ(model.findLoop(QStringLiteral("gmail:1"))->status, Loop::Status::open);
+    EXPECT_EQ(sentEvents(), 0);
+}
 
 TEST_F(Card, FourItemsShowThreeRowsAndTheRestBehindAButton) {
     model.core().setLoops({reply("gmail:1"), reply("gmail:2"), reply("gmail:3"), reply("gmail:4")});
@@ -80,6 +97,7 @@ TEST_F(Card, ASendTakenBackSendsNothingAndTwoSendsInOneTurnGoOnce) {
     card->send(QStringLiteral("gmail:1"));
     card->send(QStringLiteral("gmail:1"));
     ASSERT_EQ(card->sendingItems().size(), 1u);
+    EXPECT_EQ(sentEvents(), 1) << "the refused second press reports nothing";
     EXPECT_EQ(WhereYouAreCardModel::sendingLine(card->sendingItems().front()), QStringLiteral("Sending to Ana Kim"));
     EXPECT_TRUE(panel.marks().ownContent) << "arrivals wait while a send can be taken back";
     model.core().exactNow = t0 + 30;

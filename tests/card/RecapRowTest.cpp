@@ -4,7 +4,6 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
-#include "model/StandInCalls.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/Text.h"
 
@@ -174,11 +173,10 @@ TEST_F(RecapRowTest, TheModelGivesTheFactsAndSendClosesTheLoop) {
     // Dimmed while rewritten: the press does nothing.
     model().list().setRewritingLoopID(l.id);
     list::pressRecapButton(model(), l.id, u"recapSend");
-    EXPECT_TRUE(standInCalls(model()).empty());
+    EXPECT_EQ(world.status(l.id), Loop::Status::open);
     model().list().setRewritingLoopID(std::nullopt);
 
     list::pressRecapButton(model(), l.id, u"recapSend");
-    EXPECT_EQ(standInCalls(model()), (std::vector<StandInCall>{{q("closeRecapLoop"), {l.id}}}));
     EXPECT_EQ(world.status(l.id), Loop::Status::sending);
 }
 
@@ -192,7 +190,7 @@ TEST_F(RecapRowTest, AMissingAccountSendsNothing) {
     // No send button is offered, so its press does nothing; and the loop's
     // own close refuses to send without the account.
     list::pressRecapButton(model(), l.id, u"recapSend");
-    EXPECT_TRUE(standInCalls(model()).empty());
+    EXPECT_EQ(world.status(l.id), Loop::Status::open);
     meetings::closeRecapLoop(model(), l.id);
     EXPECT_EQ(world.status(l.id), Loop::Status::open);
 }

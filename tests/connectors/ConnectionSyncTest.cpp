@@ -12,6 +12,7 @@
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "service/GoogleAuth.h"
+#include "slack/SlackWorkspace.h"
 #include "trackers/GitHubConnect.h"
 
 #include "tests/service/StoredSession.h"
@@ -452,6 +453,40 @@ TEST(ConnectionSync, ARemovalWhileThePassWaitsForTheListing) {
 
 // A secret the keyring could not read builds no list: nothing is pushed or
 // taken, and the hand-off hears of no connection.
+// The user switches this computer to another Slack workspace: the earlier
+// workspace's tokens leave the account at the next pass, and a computer
+// that signs in afterwards takes only the new workspace's.
+TEST(ConnectionSync, ASwitchedSlackWorkspaceLeavesTheAccount) {
+    FakeVault vault;
+    Mac here(vault);
+    const auto connect = [&](const char* user, const char* team, const char* userToken, const char* appToken) {
+        here.model->saveSecret(QString::fromLatin1(userToken), Keychain::slackUserToken);
+        here.model->saveSecret(QString::fromLatin1(appToken), Keychain::slackAppToken);
+        // What the restarted connection reads from Slack.
+        here.model->sources().slackIdentity = SlackIdentity{user, team, "https://acme.slack.com/"};
+        slack::noteSlackWorkspace(*here.model, QString::fromLatin1(user), QString::fromLatin1(team));
+    };
+    connect("U1", "T1", "xoxp-1", "xapp-1");
+    here.pass();
+    ASSERT_TRUE(here.state().kept.contains("slack|T1:U1"));
+
+    connect("U2", "T2", "xoxp-2", "xapp-2");
+    EXPECT_EQ(here.state().removals, TextList{"slack|T1:U1"});
+    EXPECT_FALSE(here.state().versions.contains("slack|T1:U1"));
+    here.pass();
+    const FakeVault::Entry* old = vault.find("slack", "T1:U1");
+    ASSERT_TRUE(old);
+    EXPECT_TRUE(old->deleted);
+    EXPECT_TRUE(old->credential.isEmpty());
+    EXPECT_TRUE(here.state().removals.empty());
+    ASSERT_TRUE(vault.find("slack", "T2:U2"));
+
+    Mac fresh(vault);
+    fresh.pass();
+    EXPECT_EQ(fresh.model->secret(Keychain::slackUserToken), std::optional<QString>("xoxp-2"));
+    EXPECT_EQ(fresh.count("GET", kCredential), 1) << "the deleted workspace is never fetched";
+}
+
 TEST(ConnectionSync, AnUnreadableKeyringBuildsNoList) {
     FakeVault vault;
     Mac mac(vault);

@@ -381,16 +381,17 @@ TEST_F(SimpleActionPress, InvitationsRecapsAndHandOffsReachTheirOperations) {
     press(a(A::decline), invitation.id);
     EXPECT_EQ(model().findLoop(invitation.id)->status, Loop::Status::sending);
     EXPECT_EQ(model().findLoop(invitation.id)->rsvp, RSVP::tentative);
-    Loop recap = card(Kind::recap, Source::granola);
-    recap.id = q("r");
-    added(recap);
-    press(a(A::sendRecap), q("r"));
-    press(a(A::closeLoop), q("r"));
-    const std::vector<StandInCall> want = {
-        {q("closeRecapLoop"), {q("r")}},
-        {q("closeRecapLoop"), {q("r")}},
-    };
-    EXPECT_EQ(calls(), want);
+    // Both recap actions close the recap's loop: what it has ready goes.
+    const std::pair<const char*, SimpleAction> recapActions[] = {{"r1", a(A::sendRecap)}, {"r2", a(A::closeLoop)}};
+    for (const auto& [id, action] : recapActions) {
+        Loop recap = card(Kind::recap, Source::granola);
+        recap.id = q(id);
+        recap.recap = recapTo(true);
+        recap.draft = q("Notes from today.");
+        added(recap);
+        press(action, recap.id);
+        EXPECT_EQ(acting.status(recap.id), Loop::Status::sending);
+    }
 
     // "Done" on a hand-off ticks off its next step only.
     Loop handoff = card(Kind::handoff, Source::claudeCode);

@@ -25,9 +25,9 @@ namespace {
 using test::rankedReply;
 
 TEST(FieldTable, HasEveryFieldOnceInDeclarationOrder) {
-    EXPECT_EQ(kFieldCount, 395);
+    EXPECT_EQ(kFieldCount, 394);
     EXPECT_EQ(kObservedFieldCount, 142);
-    EXPECT_EQ(kPlainFieldCount, 252);
+    EXPECT_EQ(kPlainFieldCount, 251);
     EXPECT_EQ(kLazyFieldCount, 1);
     for (int i = 1; i < kFieldCount; ++i)
         EXPECT_LT(kFields[i - 1].number, kFields[i].number) << kFields[i].name;

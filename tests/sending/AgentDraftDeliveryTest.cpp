@@ -6,13 +6,15 @@
 #include "sending/AgentDraftDelivery.h"
 
 #include "foundation/Keychain.h"
+#include "foundation/LocalCipher.h"
 #include "slack/SlackClient.h"
-#include "model/AgentsState.h"
 #include "model/Toast.h"
 #include "tests/sending/SendingWorld.h"
 #include "tests/support/Async.h"
+#include "tests/support/FakeSecretStore.h"
 #include "tests/support/Text.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace brx {
@@ -86,7 +88,7 @@ TEST(AgentDraftDelivery, OnePressReachesTheServerOnceWhateverTheAnswer) {
          Reply::json(200, R"({"ok":true,"messages":[]})"), Loop::Status::done, false, ""},
         {"Slack drops the connection, not in the channel", AgentDraft::Via::slack, Reply::close(),
          Reply::json(200, R"({"ok":true,"messages":[]})"), Loop::Status::open, true,
-         "Didn't send to #eng. It may have posted already."},
+         "Didn't send to #eng. It may have been posted already. Check #eng in Slack"},
         {"Slack drops the connection, found in the channel", AgentDraft::Via::slack, Reply::close(),
          Reply::json(200, historyWithOurPost()), Loop::Status::done, false, ""},
     };
@@ -158,6 +160,113 @@ TEST(AgentDraftDelivery, TheNextPressLooksForAnUnsureSendBeforeSendingAgain) {
         if (row.via == AgentDraft::Via::email) {
             EXPECT_TRUE(s.mayHaveGone().empty());
         }
+    }
+}
+
+// The program ends while the send is out (killed mid-request: the state
+// saved then is what the next start reads), or quits after a send nobody
+// confirmed. After the restart the user is told whom it was for and where
+// to look; the next press looks there first: found, nothing more goes; not
+// found, it goes once; unreadable, nothing goes.
+TEST(AgentDraftDelivery, ASendTheAppsEndCutOffIsLookedForAfterTheRestart) {
+    enum class End { killed, quit };
+    struct Row {
+        const char* what;
+        AgentDraft::Via via;
+        End end;
+        Reply lookAfter; // the conversation, or Sent, after the restart
+        int sendsInAll;
+        Loop::Status status;
+        const char* told; // after the restart (killed) or before it (quit)
+    };
+    const char* slackTold = "Didn't send to #eng. It may have been posted already. Check #eng in Slack, then press "
+                            "Send again: Brenvix looks for it first.";
+    const char* mailTold =
+        "Didn't send to Ann Lee. It may have gone already. Check Sent, then press Send again to send it anyway.";
+    const Reply emptyHistory = Reply::json(200, R"({"ok":true,"messages":[]})");
+    const Reply inSent = Reply::json(200, R"({"messages":[{"id":"g-9","threadId":"t9"}],"resultSizeEstimate":1})");
+    const Row rows[] = {
+        {"Slack killed mid-post, there after all", AgentDraft::Via::slack, End::killed,
+         Reply::json(200, historyWithOurPost()), 1, Loop::Status::done, slackTold},
+        {"Slack killed mid-post, not there", AgentDraft::Via::slack, End::killed, emptyHistory, 2,
+         Loop::Status::done, slackTold},
+        {"Slack killed mid-post, conversation unreadable", AgentDraft::Via::slack, End::killed,
+         Reply::json(500, "{}"), 1, Loop::Status::open, slackTold},
+        {"Slack quit after an unconfirmed post, there after all", AgentDraft::Via::slack, End::quit,
+         Reply::json(200, historyWithOurPost()), 1, Loop::Status::done, slackTold},
+        {"Slack quit after an unconfirmed post, not there", AgentDraft::Via::slack, End::quit, emptyHistory, 2,
+         Loop::Status::done, slackTold},
+        {"mail killed mid-send, in Sent", AgentDraft::Via::email, End::killed, inSent, 1, Loop::Status::done,
+         mailTold},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        // The key that seals the saved files, the same after the restart.
+        LocalCipher::resetKeyCacheForTesting();
+        test::FakeSecretStore keyring;
+        keyring.install();
+        const bool slack = row.via == AgentDraft::Via::slack;
+        const QString sendPath = slack ? kPostPath : test::kGmailSendPath;
+        const QString lookPath = slack ? kHistoryPath : test::kGmailListPath;
+        int sends = 0;
+
+        auto before = std::make_unique<test::SendingWorld>(folder.path());
+        slackSignedIn(*before);
+        before->w.server.on("POST", sendPath, [&](const test::FakeHttpServer::Request&) {
+            ++sends;
+            return row.end == End::killed ? Reply::hang() : Reply::close();
+        });
+        before->w.server.on("GET", lookPath,
+                            slack ? emptyHistory : Reply::json(200, R"({"resultSizeEstimate":0})"));
+        before->addSending(draftCard(row.via));
+        QCoro::Task<> cutOff = sending::deliverAgentDraft(before->model, before->card(kCard));
+        if (row.end == End::killed) {
+            ASSERT_TRUE(test::spinUntil([&] { return sends == 1; }));
+        } else {
+            test::finish(std::move(cutOff));
+            EXPECT_EQ(before->problem(), q(row.told));
+            EXPECT_TRUE(before->card(kCard).sendInterrupted.value_or(false));
+        }
+        before->model.scheduleSave();
+        before->model.saveNow();
+
+        // Started again from what was saved.
+        test::SendingWorld after(folder.path());
+        slackSignedIn(after);
+        after.w.server.on("POST", sendPath, [&](const test::FakeHttpServer::Request&) {
+            ++sends;
+            return slack ? Reply::json(200, R"({"ok":true,"ts":"1.0002"})")
+                         : Reply::json(200, R"({"id":"g-2","threadId":"t2"})");
+        });
+        after.w.server.on("GET", lookPath, row.lookAfter);
+        ASSERT_TRUE(after.model.findLoop(kCard));
+        EXPECT_EQ(after.card(kCard).status, Loop::Status::open);
+        EXPECT_TRUE(after.card(kCard).sendInterrupted.value_or(false));
+        if (row.end == End::killed) {
+            EXPECT_EQ(after.problem(), q(row.told));
+        }
+
+        sending::sendAgentDraft(after.model, kCard);
+        ASSERT_EQ(after.card(kCard).status, Loop::Status::sending);
+        deliver(after);
+        EXPECT_EQ(after.requestsTo(lookPath).size(), 1u) << "looked before sending again";
+        EXPECT_EQ(sends, row.sendsInAll) << "one send per press at most";
+        EXPECT_EQ(after.card(kCard).status, row.status);
+        if (row.status == Loop::Status::open) {
+            EXPECT_TRUE(after.problem().contains(q("couldn't be read to check"))) << test::str(after.problem());
+            EXPECT_FALSE(after.mayHaveGone().empty()) << "the next press looks again";
+        } else {
+            EXPECT_TRUE(after.mayHaveGone().empty()) << "settled, nothing is looked for again";
+        }
+
+        if (row.end == End::killed) {
+            before->w.world.clock.advance(60);
+            test::finish(std::move(cutOff));
+        }
+        before.reset();
+        LocalCipher::resetKeyCacheForTesting();
     }
 }
 

@@ -31,7 +31,9 @@ struct SendingWorld {
     // The answers to claims, one each, then 500s.
     std::deque<Reply> claims;
 
-    SendingWorld() {
+    // Saved in `folder` when given, so that a second world on it is the
+    // program started again.
+    explicit SendingWorld(QString folder = {}) : w(std::move(folder)) {
         model.sources().setGoogleAccounts({googleAccount(model, QStringLiteral("me@acme.com"), true)});
         model.connectedAddresses = {QStringLiteral("me@acme.com")};
     }

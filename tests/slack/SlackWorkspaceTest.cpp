@@ -43,14 +43,19 @@ TEST(SlackWorkspace, SameAgainFirstTimeAndSwitching) {
         std::optional<QString> after;
         bool saved, forgot;
         std::vector<QString> versionsLeft;
+        // Queued for deletion from the account: the kept connections of
+        // the other workspaces.
+        std::vector<QString> removals;
     } const cases[] = {
         {"same workspace and user", "T1:U1", "U1", "T1", "T1:U1", false, false,
-         {"github|x", "slack|T1:U1", "slack|T2:U2"}},
+         {"github|x", "slack|T1:U1", "slack|T2:U2"}, {}},
         {"first connection", std::nullopt, "U1", "T1", "T1:U1", true, false,
-         {"github|x", "slack|T1:U1", "slack|T2:U2"}},
-        {"another workspace", "T1:U1", "U2", "T2", "T2:U2", true, true, {"github|x", "slack|T2:U2"}},
-        {"same workspace, another user", "T1:U1", "U3", "T1", "T1:U3", true, true, {"github|x"}},
-        {"no team id", "T1:U1", "U2", "", "T1:U1", false, false, {"github|x", "slack|T1:U1", "slack|T2:U2"}},
+         {"github|x", "slack|T1:U1", "slack|T2:U2"}, {}},
+        {"another workspace", "T1:U1", "U2", "T2", "T2:U2", true, true, {"github|x", "slack|T2:U2"},
+         {"slack|T1:U1"}},
+        {"same workspace, another user", "T1:U1", "U3", "T1", "T1:U3", true, true, {"github|x", "slack|T2:U2"},
+         {"slack|T1:U1"}},
+        {"no team id", "T1:U1", "U2", "", "T1:U1", false, false, {"github|x", "slack|T1:U1", "slack|T2:U2"}, {}},
     };
     for (const Case& c : cases) {
         WorkspaceWorld w(c.stored);
@@ -62,6 +67,10 @@ TEST(SlackWorkspace, SameAgainFirstTimeAndSwitching) {
         for (const auto& [key, version] : w.model->sync().connectionSync.versions)
             left.push_back(key);
         EXPECT_EQ(left, c.versionsLeft) << c.name;
+        EXPECT_EQ(w.model->sync().connectionSync.removals, c.removals) << c.name;
+        EXPECT_FALSE(w.model->sync().connectionSync.kept.contains(QStringLiteral("slack|T1:U1")) &&
+                     !c.removals.empty())
+            << c.name;
         // The other workspaces' kept connections go with them; other
         // services stay.
         EXPECT_TRUE(w.model->sync().connectionSync.kept.contains(QStringLiteral("google|me@x.example"))) << c.name;

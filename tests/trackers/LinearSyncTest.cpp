@@ -9,11 +9,13 @@
 #include "foundation/HttpClient.h"
 #include "foundation/Iso8601.h"
 #include "foundation/LocalCipher.h"
+#include "model/AgentWorkID.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/FieldIds.h"
 #include "model/SourcesState.h"
+#include "trackers/GitHubIssues.h"
 #include "trackers/LinearCards.h"
 #include "trackers/LinearIssues.h"
 #include "trackers/LinearSync.h"
@@ -29,6 +31,7 @@
 #include <QJsonArray>
 #include <QTemporaryDir>
 #include <QJsonDocument>
+#include <deque>
 #include <gtest/gtest.h>
 
 namespace brx::linearsync {
@@ -73,6 +76,9 @@ struct LinearWorld {
     Reply create = Reply::json(
         200, R"({"data":{"issueCreate":{"success":true,"issue":{"id":"i9","identifier":"ENG-9","url":"https://linear.app/acme/issue/ENG-9"}}}})");
     Reply trash = Reply::json(200, R"({"data":{"issueDelete":{"success":true}}})");
+    // The answers to the searches by a card's mark, in turn; the last one
+    // answers every later search.
+    std::deque<Reply> marked{Reply::json(200, R"({"data":{"issues":{"nodes":[]}}})")};
     std::function<void()> duringInbox;
 
     explicit LinearWorld(bool withKey = true, bool lockedAtLaunch = false, QString folder = {})
@@ -106,6 +112,12 @@ struct LinearWorld {
                 return create;
             if (query.startsWith("mutation Trash"))
                 return trash;
+            if (query.startsWith("query Marked")) {
+                const Reply next = marked.front();
+                if (marked.size() > 1)
+                    marked.pop_front();
+                return next;
+            }
             return Reply::json(400, "{}");
         });
     }
@@ -385,6 +397,28 @@ struct MoveWorld : LinearWorld {
     }
 };
 
+// The mark every issue added from the card "p1" ends with.
+QString cardMark() { return QString::fromUtf8(trackers::kFiledIssueMark) + agentWorkID(QStringLiteral("p1")); }
+
+// Linear's answer to the search by that mark: the issue ENG-7, made by an
+// earlier create whose answer was lost.
+Reply markedAnswer() {
+    const QJsonObject issue{{"id", "i7"},
+                            {"identifier", "ENG-7"},
+                            {"url", "https://linear.app/acme/issue/ENG-7"},
+                            {"description", "Added from Brenvix.\n\n" + cardMark()}};
+    return Reply::json(200, QJsonDocument(QJsonObject{{"data", QJsonObject{{"issues", QJsonObject{{"nodes",
+                                                                                                  QJsonArray{issue}}}}}}})
+                                .toJson(QJsonDocument::Compact));
+}
+
+struct Row2 {
+    const char* what;
+    Reply marked;
+    int creates; // after the restart
+    const char* toast;
+};
+
 TEST(MoveToLinear, OneTeamTakesTheIssueAndTheCardCloses) {
     test::ScopedLocale english;
     test::ScopedTimeZone zone("UTC");
@@ -396,7 +430,8 @@ TEST(MoveToLinear, OneTeamTakesTheIssueAndTheCardCloses) {
     EXPECT_EQ(input.value("title").toString(), QStringLiteral("Send the deck"));
     EXPECT_EQ(input.value("description").toString(),
               QStringLiteral("You told Dana you'd do this in “Weekly sync” on Tuesday, Mar 10.\n\nBy Friday, as it was "
-                             "said.\n\nAdded from Brenvix."));
+                             "said.\n\nAdded from Brenvix.\n\n") +
+                  cardMark());
     EXPECT_FALSE(input.contains("dueDate"));
     const Loop* card = w.card("p1");
     EXPECT_EQ(card->status, Loop::Status::done);
@@ -445,53 +480,106 @@ TEST(MoveToLinear, TeamChoiceAndRefusalsLeaveTheCard) {
 }
 
 // A create whose connection dropped after Linear read it may have made the
-// issue: the card stays, the toast says so, and pressing again sends nothing.
-TEST(MoveToLinear, NoAnswerToTheCreateMeansNoSecondCreate) {
-    MoveWorld w;
-    w.create = Reply::close();
-    w.press();
-    w.press();
-    EXPECT_EQ(w.sent("mutation Add"), 1);
-    EXPECT_EQ(w.card("p1")->status, Loop::Status::open);
-    EXPECT_TRUE(w.toast().contains(QStringLiteral("may already be there"))) << w.toast().toStdString();
-}
-
-// The record that the create may have gone is on disk before the request
-// leaves: the program stopped while Linear read it, started again, and
-// pressed again, sends no second create.
-TEST(MoveToLinear, TheRecordOfAnUnansweredCreateOutlivesARestart) {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    // The key that seals the record on disk, the same after the restart.
-    LocalCipher::resetKeyCacheForTesting();
-    test::FakeSecretStore keyring;
-    keyring.install();
-    int creates = 0;
-    {
-        MoveWorld w(folder.path());
-        w.server.on("POST", QStringLiteral("/linear/graphql"), [&](const FakeHttpServer::Request& r) {
+// issue: it is looked for by the card's mark at once and again at the next
+// press. Found, the card closes linked to it; not found, the next press
+// creates it once; unreadable, nothing is created.
+TEST(MoveToLinear, AnUnansweredCreateIsLookedForByItsMark) {
+    const Reply none = Reply::json(200, R"({"data":{"issues":{"nodes":[]}}})");
+    struct Row {
+        const char* what;
+        std::deque<Reply> marked;
+        int creates;
+        int searches;
+        Loop::Status status;
+        const char* toast;
+    };
+    const Row rows[] = {
+        {"found at once", {markedAnswer()}, 1, 1, Loop::Status::done, "Moved to Linear as ENG-7"},
+        {"found at the next press", {none, markedAnswer()}, 1, 2, Loop::Status::done, "Moved to Linear as ENG-7"},
+        {"not there: the next press creates it once", {none}, 2, 2, Loop::Status::done, "Moved to Linear as ENG-9"},
+        {"unreadable at the next press", {none, Reply::json(500, "{}")}, 1, 2, Loop::Status::open,
+         "Linear couldn't be read to check"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        MoveWorld w;
+        w.marked = row.marked;
+        w.server.on("POST", QStringLiteral("/linear/graphql"), [&, created = 0](const FakeHttpServer::Request& r) mutable {
             const QString query = r.json().value("query").toString();
             if (query.contains("teams("))
                 return Reply::json(200, w.teams);
-            ++creates;
-            // Stopped while the create was out: the model goes, the
-            // connection drops unanswered.
-            w.model.reset();
-            return Reply::close();
+            if (query.startsWith("query Marked")) {
+                const Reply next = w.marked.front();
+                if (w.marked.size() > 1)
+                    w.marked.pop_front();
+                return next;
+            }
+            // The first create's connection drops after Linear read it.
+            return created++ == 0 ? Reply::close() : w.create;
         });
-        QCoro::Task<> adding = trackers::addToLinear(QPointer<AppModel>(w.model.get()), "p1", std::nullopt);
-        ASSERT_TRUE(test::spinUntil([&] { return creates == 1; }));
-        test::finish(std::move(adding));
-        ASSERT_FALSE(w.model);
+        w.press();
+        if (row.status == Loop::Status::open || row.creates == 2 || row.searches == 2) {
+            EXPECT_EQ(w.card("p1")->status, Loop::Status::open);
+            EXPECT_TRUE(w.toast().contains(QStringLiteral("may already be there"))) << w.toast().toStdString();
+            w.press();
+        }
+        EXPECT_EQ(w.sent("mutation Add"), row.creates) << "one create per press at most";
+        EXPECT_EQ(w.sent("query Marked"), row.searches);
+        EXPECT_EQ(w.card("p1")->status, row.status);
+        EXPECT_TRUE(w.toast().contains(QString::fromUtf8(row.toast))) << w.toast().toStdString();
+        if (row.status == Loop::Status::done) {
+            ASSERT_TRUE(w.card("p1")->promise->linearIssue);
+            EXPECT_TRUE(w.toast().contains(w.card("p1")->promise->linearIssue->identifier));
+            ASSERT_TRUE(w.model->core().toast()->offer) << "the toast links the issue";
+        }
     }
-    MoveWorld again(folder.path());
-    again.press();
-    again.press();
-    EXPECT_EQ(creates, 1);
-    EXPECT_EQ(again.sent("mutation Add"), 0);
-    EXPECT_EQ(again.card("p1")->status, Loop::Status::open);
-    EXPECT_TRUE(again.toast().contains(QStringLiteral("may already be there"))) << again.toast().toStdString();
-    LocalCipher::resetKeyCacheForTesting();
+}
+
+// The record that the create may have gone is on disk before the request
+// leaves: the program stopped while Linear read it and started again looks
+// for the issue by its mark before it creates one.
+TEST(MoveToLinear, TheRecordOfAnUnansweredCreateOutlivesARestart) {
+    const Row2 rows[] = {
+        {"there after all", markedAnswer(), 0, "Moved to Linear as ENG-7"},
+        {"not there", Reply::json(200, R"({"data":{"issues":{"nodes":[]}}})"), 1, "Moved to Linear as ENG-9"},
+    };
+    for (const Row2& row : rows) {
+        SCOPED_TRACE(row.what);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        // The key that seals the record on disk, the same after the restart.
+        LocalCipher::resetKeyCacheForTesting();
+        test::FakeSecretStore keyring;
+        keyring.install();
+        int creates = 0;
+        {
+            MoveWorld w(folder.path());
+            w.server.on("POST", QStringLiteral("/linear/graphql"), [&](const FakeHttpServer::Request& r) {
+                const QString query = r.json().value("query").toString();
+                if (query.contains("teams("))
+                    return Reply::json(200, w.teams);
+                ++creates;
+                // Stopped while the create was out: the model goes, the
+                // connection drops unanswered.
+                w.model.reset();
+                return Reply::close();
+            });
+            QCoro::Task<> adding = trackers::addToLinear(QPointer<AppModel>(w.model.get()), "p1", std::nullopt);
+            ASSERT_TRUE(test::spinUntil([&] { return creates == 1; }));
+            test::finish(std::move(adding));
+            ASSERT_FALSE(w.model);
+        }
+        MoveWorld again(folder.path());
+        again.marked = {row.marked};
+        again.press();
+        again.press();
+        EXPECT_EQ(creates, 1);
+        EXPECT_EQ(again.sent("query Marked"), 1) << "looked for before anything is created";
+        EXPECT_EQ(again.sent("mutation Add"), row.creates);
+        EXPECT_EQ(again.card("p1")->status, Loop::Status::done);
+        EXPECT_EQ(again.toast(), QString::fromUtf8(row.toast));
+        LocalCipher::resetKeyCacheForTesting();
+    }
 }
 
 TEST(MoveToLinear, ClosedMeanwhileSaysAddedAndUndoDeletes) {

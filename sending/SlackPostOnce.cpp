@@ -1,0 +1,84 @@
+#include "sending/SlackPostOnce.h"
+
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/SourcesState.h"
+#include "model/SyncState.h"
+#include "sending/SendReports.h"
+#include "sending/ServerSend.h"
+#include "slack/SlackCatchUpReading.h"
+#include "slack/SlackClient.h"
+
+#include <QPointer>
+
+namespace brx {
+
+namespace {
+
+using PostOutcome = sending::SlackPostOutcome;
+
+// How far before the post the read-back looks, for a clock that differs
+// from Slack's.
+constexpr double kSlackPostLeeway = 60;
+
+// The ts of our message reading the post's text in its conversation since
+// `from`; an error when the conversation can't be read or we are unknown.
+QCoro::Task<std::expected<std::optional<QString>, RequestError>> ourPostSince(AppModel& model, sending::SlackPost post,
+                                                                           Timestamp from) {
+    const std::optional<SlackIdentity>& me = model.sources().slackIdentity;
+    if (!me)
+        co_return std::unexpected(RequestError(
+            APIError::of(APIError::Kind::badResponse, QStringLiteral("Slack didn't say who you are"))));
+    co_return co_await SlackClient::of(model, post.token)
+        .postedMessage(post.channel, post.thread, me->userId, post.text,
+                       slack::slackOldestText(from - kSlackPostLeeway));
+}
+
+PostOutcome postSettled(AppModel& model, const sending::SlackPost& post, const std::optional<QString>& ts) {
+    sending::clearSendMayHaveGone(model, post.card, post.what);
+    if (ts && !ts->isEmpty())
+        model.sync().sentByBrenvix.insert(*ts);
+    return PostOutcome{PostOutcome::Kind::posted, ts, std::nullopt};
+}
+
+} // namespace
+
+QCoro::Task<sending::SlackPostOutcome> sending::postToSlackOnce(AppModel& model, SlackPost post) {
+    const QPointer<AppModel> self(&model);
+    const PostOutcome unsure{PostOutcome::Kind::unsure, std::nullopt, std::nullopt};
+
+    // An earlier press may have posted it: read the conversation first.
+    if (const std::optional<MayHaveGone> earlier = sending::mayHaveGone(model, post.card, post.what)) {
+        const auto found = co_await ourPostSince(model, post, earlier->since);
+        if (!self)
+            co_return unsure;
+        if (!found)
+            co_return PostOutcome{PostOutcome::Kind::cantCheck, std::nullopt, std::nullopt};
+        if (*found)
+            co_return postSettled(model, post, *found);
+    }
+
+    // Written before the post goes: one cut off by the app's end is looked
+    // for after the restart.
+    const Timestamp postedFrom = model.core().exactNow;
+    sending::recordMayHaveGone(model, sending::sendEntry(model, post.card, std::nullopt, post.what, postedFrom));
+    const auto posted = co_await SlackClient::of(model, post.token)
+                            .postMessage(post.text, post.channel, post.thread, false, false);
+    if (!self)
+        co_return unsure;
+    if (posted)
+        co_return postSettled(model, post, *posted);
+    if (sending::errorMeansNotSent(posted.error())) {
+        sending::clearSendMayHaveGone(model, post.card, post.what);
+        co_return PostOutcome{PostOutcome::Kind::refused, std::nullopt, posted.error()};
+    }
+    // Its answer never came: read the conversation once before saying so.
+    const auto found = co_await ourPostSince(model, post, postedFrom);
+    if (!self)
+        co_return unsure;
+    if (found && *found)
+        co_return postSettled(model, post, *found);
+    co_return unsure;
+}
+
+} // namespace brx
