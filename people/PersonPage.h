@@ -141,6 +141,7 @@ class PersonPageModel : public QObject {
     // loaded anew and nothing of the earlier person's stays.
     void setPerson(const std::optional<Person>& person);
     const std::optional<Person>& person() const { return person_; }
+    AppModel& appModel() const { return model_; }
 
     bool shown() const { return person_.has_value(); }
     bool isCompany() const { return person_ && person_->domain; }

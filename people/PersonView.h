@@ -102,6 +102,9 @@ class PersonViewModel : public QObject {
     // The editor of their prep steps, after the Drive files, on the same
     // condition; none otherwise.
     Q_PROPERTY(PrepStepsEditorModel* prepSteps READ prepSteps NOTIFY changed)
+    // The chat about the person, between the next meeting and the sections
+    // (chat/ChatHubPlaces.h).
+    Q_PROPERTY(QObject* chat READ chat CONSTANT)
     // Maps with "title", "count" and "rows" (LedgerRowModel values).
     Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
     Q_PROPERTY(QString filesTitle READ filesTitle CONSTANT)
@@ -156,6 +159,7 @@ class PersonViewModel : public QObject {
     static QString joinText() { return QStringLiteral("Join"); }
     PrepControlsModel* prep() const { return prep_; }
     PrepStepsEditorModel* prepSteps() const { return prepSteps_; }
+    QObject* chat() const { return chat_; }
     QVariantList sections() const { return sections_; }
     static QString filesTitle() { return QStringLiteral("Shared in Drive"); }
     QVariantList files() const { return files_; }
@@ -212,6 +216,7 @@ class PersonViewModel : public QObject {
     PrepControlsModel* prep_ = nullptr;
     PrepStepsEditorModel* prepSteps_ = nullptr;
     QString prepFor_;
+    QObject* chat_ = nullptr;
 
     QVariantMap face_;
     QString nameNote_;
