@@ -134,6 +134,7 @@ class PersonViewModel : public QObject {
     // panel is hosted in a window rather than the floating panel.
     PersonViewModel(AppModel& model, Person person, bool glassSea, bool inWindow, QObject* parent = nullptr);
     ~PersonViewModel() override;
+    AppModel& appModel() const { return model_; }
 
     // Another person: the pick goes, the Drive files of the earlier person
     // go at once and the new person's are loaded.

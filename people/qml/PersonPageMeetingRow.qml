@@ -60,7 +60,7 @@ Item {
         id: prep
         active: root.row.prep === true && root.page !== null && root.page.prep !== null
         visible: active
-        width: active ? item.implicitWidth : 0
+        width: item ? item.implicitWidth : 0
         anchors.right: parent.right
         anchors.rightMargin: root.reach
         anchors.verticalCenter: parent.verticalCenter
