@@ -93,12 +93,31 @@ ComponentCase pageCase(const char* state, std::function<std::vector<brx::Loop>()
 })")};
 }
 
-ComponentCase columnCase(const char* state, const char* query) {
+// Sixteen people more, so that the column scrolls and fades at its foot.
+std::vector<brx::Loop> manyMore() {
+    static const char* const names[] = {"Bea Holm", "Carl Vint", "Dara Quill", "Eli Stone", "Fay Orr", "Gus Lamb",
+                                        "Hana Reed", "Ivo Marsh", "Jun Park", "Kai Frost", "Lia Moss", "Max Dale",
+                                        "Nia Cole", "Oto Bright", "Pia Lund", "Rex Hale"};
+    std::vector<brx::Loop> loops;
+    int n = 10;
+    for (const char* name : names) {
+        const QByteArray id = "gmail:" + QByteArray::number(n);
+        const QByteArray email = QByteArray(name).toLower().replace(' ', '.') + "@example.org";
+        loops.push_back(bookCard(id.constData(), name, email.constData(), brx::Loop::Kind::reply, n, "Catching up"));
+        ++n;
+    }
+    return loops;
+}
+
+ComponentCase columnCase(const char* state, const char* query, bool many = false) {
     return {QStringLiteral("PeopleColumn"), QString::fromLatin1(state), {},
-            [query](QObject& owner) {
+            [query, many](QObject& owner) {
                 std::vector<brx::Loop> loops = companyOfThree();
                 loops.push_back(bookCard("gmail:5", "Ana Lima", "ana@lima.example", brx::Loop::Kind::reply, 26,
                                          "Logo drafts"));
+                if (many)
+                    for (brx::Loop& more : manyMore())
+                        loops.push_back(std::move(more));
                 BookHolder* h = bookWorld(owner, loops);
                 brx::openPerson(*h->model, brx::Person{QStringLiteral("Ana Lima"), QStringLiteral("ana@lima.example"),
                                                        std::nullopt});
@@ -125,6 +144,7 @@ const GalleryCases peopleBookCases{[] {
     cases.push_back(pageCase("company-of-three", companyOfThree, QSize(424, 420)));
     cases.push_back(columnCase("filtered", "an"));
     cases.push_back(columnCase("no-match", "  zephyr "));
+    cases.push_back(columnCase("scrolls", "", true));
     return cases;
 }};
 

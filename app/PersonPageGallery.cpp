@@ -15,6 +15,8 @@
 #include "model/DayState.h"
 #include "people/PersonContext.h"
 #include "people/PersonPage.h"
+#include "model/records/MeetingNotes.h"
+#include "state/Preferences.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -148,6 +150,39 @@ brx::people::PersonPageModel* lenaPage(QObject& owner) {
     return page;
 }
 
+// Outside demo mode: the prep controls show for someone outside the user's
+// company.
+void outsideDemo(brx::AppModel& model, bool chat) {
+    model.core().mutatePrefs([chat](brx::Preferences& p) {
+        p.demoMode = false;
+        if (chat) {
+            p.dataSharingAgreedAt = kGalleryNow - 86400;
+            p.dataSharingVersion = 9;
+            p.contextSearch = true;
+        }
+    });
+}
+
+// Dana's page with the prep on the first meeting ahead.
+brx::people::PersonPageModel* danaPrepPage(QObject& owner) {
+    brx::people::PersonPageModel* page = danaPage(owner);
+    outsideDemo(page->appModel(), false);
+    return page;
+}
+
+// Lena's page with nothing ahead: the prep block, the chat, the meeting
+// together, the notes found about her and her prep steps.
+brx::people::PersonPageModel* lenaNotesPage(QObject& owner) {
+    brx::people::PersonPageModel* page = lenaPage(owner);
+    outsideDemo(page->appModel(), true);
+    page->appModel().day().mutateMeetingNotes([](brx::TextMap<brx::MeetingNotes>& notes) {
+        notes[QStringLiteral("person:lena@northwind.example")] = brx::MeetingNotes::found(
+            QStringLiteral("- Lena wants the **pilot** priced by June\n- Her team reviews the security answers"),
+            kGalleryNow - 3600);
+    });
+    return page;
+}
+
 ComponentCase pageCase(const char* state, brx::people::PersonPageModel* (*make)(QObject&), int height) {
     return {QStringLiteral("PersonPage"), QString::fromLatin1(state), {},
             [make](QObject& owner) { return QVariantMap{{QStringLiteral("page"), QVariant::fromValue(make(owner))}}; },
@@ -173,6 +208,8 @@ const GalleryCases personPageCases{[] {
 })")});
     cases.push_back(pageCase("meetings-ahead", danaPage, 1080));
     cases.push_back(pageCase("empty-meetings-together", lenaPage, 420));
+    cases.push_back(pageCase("prep-on-meeting", danaPrepPage, 1080));
+    cases.push_back(pageCase("prep-chat-notes", lenaNotesPage, 900));
     return cases;
 }};
 

@@ -15,6 +15,7 @@
 #include "model/records/DriveFile.h"
 #include "model/records/Relationship.h"
 #include "people/PersonView.h"
+#include "state/Preferences.h"
 
 namespace personviewgallery {
 
@@ -144,6 +145,18 @@ QVariantMap nothingOpen(QObject& owner) {
     return {{QStringLiteral("view"), QVariant::fromValue(view)}};
 }
 
+// Nothing open with Lee, context search on: the chat about Lee shows.
+QVariantMap chatOn(QObject& owner) {
+    QVariantMap made = nothingOpen(owner);
+    auto* view = made.value(QStringLiteral("view")).value<brx::PersonViewModel*>();
+    view->appModel().core().mutatePrefs([](brx::Preferences& p) {
+        p.dataSharingAgreedAt = kViewNow - 86400;
+        p.dataSharingVersion = 9;
+        p.contextSearch = true;
+    });
+    return made;
+}
+
 ComponentCase personViewCase(const char* state, std::function<QVariantMap(QObject&)> fixture, int height,
                              bool inWindow) {
     const char* floating = R"(Rectangle {
@@ -171,6 +184,7 @@ const GalleryCases personViewCases{[] {
         personViewCase("full", fullPerson, 720, true),
         personViewCase("company", company, 420, false),
         personViewCase("empty", nothingOpen, 260, false),
+        personViewCase("chat", chatOn, 560, false),
     };
 }};
 

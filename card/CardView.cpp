@@ -44,6 +44,7 @@
 #include "ui/CardSources.h"
 #include "ui/SourceLogos.h"
 #include "ui/Theme.h"
+#include "meetings/MeetingNotesFetch.h"
 
 namespace brx {
 
@@ -178,6 +179,10 @@ LoopCardView::LoopCardView(AppModel& model, QString loopId, QObject* parent)
     planAsk_ = new AgentPlanAskModel(model_, loopId_, this);
     connect(this, &LoopCardView::threadBriefDue, this,
             [this](const QString& id) { triage::startThreadBrief(model_, id); });
+    connect(this, &LoopCardView::meetingNotesDue, this, [this](const QString& id) {
+        if (const Loop* card = model_.findLoop(id))
+            meetings::fetchMeetingNotes(model_, *card);
+    });
     refresh();
     // A card shown while its draft is being edited starts from that draft.
     editingMayHaveChanged();

@@ -8,8 +8,8 @@
 // operation on the card's own item.
 //
 // The brief of a long mail thread is made when the card asks for it
-// (threadBriefDue). Still missing: the meeting notes of the card's person
-// are only asked for (meetingNotesDue).
+// (threadBriefDue); focusing the card starts reading the meeting notes about
+// its person (meetingNotesDue).
 
 #include "agents/AgentPlanAskModel.h"
 #include "foundation/Codec.h"

@@ -28,8 +28,8 @@ TextList matchingKeys(const Person& person, const TextList& keys);
 
 // Puts the person among the priority people of the settings (and off the
 // fewer-from people), or, when a stored key refers to them already, takes
-// every such key out; then saves the settings.
-// Still missing: ordering the list again for the changed priority people.
+// every such key out; then saves the settings. The kept order of what needs
+// the user reads the priority people, so it is ordered again with them.
 void togglePriorityPerson(AppModel& model, const Person& person);
 
 // The priority people of the settings as people, one per stored key in

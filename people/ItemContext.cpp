@@ -128,20 +128,11 @@ std::optional<ItemSource> messageItemSource(const AppModel& model, const Loop& i
 
 // The person's open items: what the user owes them, promised them and waits
 // on from them, in that order.
-std::vector<Loop> openItemsWithPerson(const AppModel& model, const Person& person) {
-    const people::PersonLedger open = people::ledger(model, person);
+std::vector<Loop> openItems(const people::PersonLedger& ledger) {
     std::vector<Loop> items;
-    for (const std::vector<Loop>* list : {&open.owe, &open.promised, &open.waitingOn})
+    for (const std::vector<Loop>* list : {&ledger.owe, &ledger.promised, &ledger.waitingOn})
         items.insert(items.end(), list->begin(), list->end());
     return items;
-}
-
-// The recent activity entries about the person.
-//
-// Still missing: the ledger's recent history with the person; until it
-// exists no past activity is listed beside the open items.
-std::vector<Activity> recentWithPerson(const AppModel&, const Person&) {
-    return {};
 }
 
 void sortExchangesNewestFirst(std::vector<EarlierExchange>& exchanges) {
@@ -279,8 +270,8 @@ std::vector<EarlierExchange> earlierExchanges(const AppModel& model, const Loop&
     if (isCodingAgent(item.source)) return {};
     const std::optional<Person> person = item.person();
     if (!person) return {};
-    return earlierExchanges(openItemsWithPerson(model, *person), recentWithPerson(model, *person), item.id,
-                            model.core().exactNow, limit,
+    const people::PersonLedger ledger = people::ledger(model, *person);
+    return earlierExchanges(openItems(ledger), ledger.recent, item.id, model.core().exactNow, limit,
                             [&model](const Loop& open) { return triage::dueChip(model, open); });
 }
 
@@ -288,7 +279,7 @@ qsizetype otherOpenCount(const AppModel& model, const Loop& item) {
     if (isCodingAgent(item.source)) return 0;
     const std::optional<Person> person = item.person();
     if (!person) return 0;
-    return qsizetype(itemsBefore(openItemsWithPerson(model, *person), item.id, model.core().exactNow).size());
+    return qsizetype(itemsBefore(openItems(people::ledger(model, *person)), item.id, model.core().exactNow).size());
 }
 
 std::vector<EarlierSection> earlierSections(const std::vector<EarlierExchange>& exchanges,

@@ -25,6 +25,14 @@
 #include "people/OpenPerson.h"
 #include "people/PersonFiles.h"
 #include "people/PersonLedger.h"
+#include "people/Prep.h"
+#include "people/PrepControlsView.h"
+#include "people/PrepStepsEditorView.h"
+#include "meetings/MeetingNotesRead.h"
+#include "meetings/OpenMeeting.h"
+#include "model/DayState.h"
+#include "model/records/PrepTarget.h"
+#include "ui/MessageQuote.h"
 #include "triage/QuietDay.h"
 #include "ui/RowMenus.h"
 #include "ui/SourceLogos.h"
@@ -180,9 +188,10 @@ std::vector<Activity> latelyEntries(const std::vector<Activity>& recent,
 PersonPageModel::PersonPageModel(AppModel& model, meetings::MeetingStore& store, QObject* parent)
     : QObject(parent), model_(model), store_(store),
       files_(new PersonFiles(model, PersonFiles::Reload::emptiesFiles, this)), blocks_(new PageBlocks(this)),
-      chat_(new chat::PersonChatSectionModel(model, this)) {
+      chat_(new chat::PersonChatSectionModel(model, this)), notes_(new MeetingNotesQuote(this)) {
     auto again = [this] { refresh(); };
     list::onContextChange(model_, this, again);
+    connect(&model_.day(), &DayState::meetingNotesChanged, this, again);
     connect(&model_.list(), &ListState::activityChanged, this, again);
     connect(&model_.list(), &ListState::relationshipsChanged, this, again);
     connect(files_, &PersonFiles::filesChanged, this, again);
@@ -199,8 +208,9 @@ void PersonPageModel::setPerson(const std::optional<Person>& person) {
         together_.clear();
         ++togetherRun_;
         if (person_) {
-            // Still missing: asking for the person's meeting notes as the
-            // page loads; the page shows no notes block until then.
+            // Asked for as the page loads; the notes block shows what is
+            // being read or was found (nothing for a company).
+            meetings::readMeetingNotesForPerson(model_, *person_);
             files_->load(*person_);
             askMeetingsTogether();
         } else {
@@ -229,6 +239,7 @@ QCoro::Task<> PersonPageModel::awaitMeetingsTogether(QPointer<PersonPageModel> s
 }
 
 void PersonPageModel::refresh(bool force) {
+    bool prepMoved = false;
     Header header;
     QVariantList sections;
     std::optional<Meeting> firstMeeting;
@@ -255,6 +266,13 @@ void PersonPageModel::refresh(bool force) {
         if (!person.domain && person.email) header.compose = gmailComposeAddress(person.email->trimmed());
         header.priority = !list::matchingKeys(person, model_.core().prefs().priorityPeople).empty();
 
+        // Prep is offered for someone outside the company, or shown while a
+        // prep for them runs: on the first meeting ahead, else as a block.
+        const bool prepOffered = prep::canPrepPerson(model_, person.email, person.domain) ||
+                                 prep::preppingIn(model_, PrepTarget::forPerson(person)).has_value();
+        prepMoved = followPrep(prepOffered ? (ahead.empty() ? QStringLiteral("Prep for ") + name : QStringLiteral("Prep"))
+                                           : QString(),
+                               prep::canPrepPerson(model_, person.email, person.domain));
         if (!ahead.empty()) {
             QVariantList rows;
             const TextList own = allOwnAddresses(model_);
@@ -267,15 +285,17 @@ void PersonPageModel::refresh(bool force) {
                                     {QStringLiteral("join"), first && joinVisible(meeting, now)},
                                     {QStringLiteral("joinText"), QStringLiteral("Join")},
                                     {QStringLiteral("joinHelp"), shownLinkHelp(QStringLiteral("Open the link to join this meeting"),
-                                                                               meeting.joinURL)}};
+                                                                               meeting.joinURL)},
+                                    {QStringLiteral("prep"), first && prepOffered}};
             }
             firstMeeting = ahead.front();
             sections << section("meetings", "meetings",
                                 ahead.size() == 1 ? QStringLiteral("Next meeting") : QStringLiteral("Coming up"),
                                 std::move(rows));
         }
-        // Still missing: the meeting prep; until it comes the page leaves
-        // it out. The chat with the person follows the blocks.
+        if (ahead.empty() && prepOffered) sections << section("prep", "prep", QString(), {});
+        if (static_cast<const chat::PersonChatSectionModel*>(chat_)->shown())
+            sections << section("chat", "chat", QString(), {});
         const std::vector<Loop> youOwe = with.youOwe();
         const std::vector<Loop> promised = with.theyPromised();
         const std::vector<Loop> waits = with.plainWaits();
@@ -304,15 +324,24 @@ void PersonPageModel::refresh(bool force) {
             }
             sections << section("exchanges", "exchanges", QStringLiteral("Last exchanges"), std::move(rows));
         }
-        // Still missing: the page of a stored meeting, which a row would open;
-        // until it exists the rows only tell the meetings.
         if (!together_.empty()) {
             QVariantList rows;
             for (const MeetingRecord& record : together_)
                 rows << QVariantMap{{QStringLiteral("id"), record.id},
                                     {QStringLiteral("title"), record.title},
-                                    {QStringLiteral("when"), list::shortStamp(record.start, now, calendar, locale)}};
+                                    {QStringLiteral("when"), list::shortStamp(record.start, now, calendar, locale)},
+                                    {QStringLiteral("help"), QStringLiteral("Open the notes from ") + record.title}};
             sections << section("together", "together", QStringLiteral("Meetings together"), std::move(rows));
+        }
+        // The notes about a person, while they are read and once found.
+        if (!person.domain) {
+            const TextMap<MeetingNotes>& held = model_.day().meetingNotes();
+            const auto notes = held.find(meetings::personNotesKey(person.email, person.name));
+            if (notes != held.end() && (notes->second.kind == MeetingNotes::Kind::found ||
+                                        notes->second.kind == MeetingNotes::Kind::reading)) {
+                notes_->setNotes(notes->second);
+                sections << section("notes", "notes", QString(), {});
+            }
         }
         if (!files_->files().empty()) {
             QVariantList rows;
@@ -323,6 +352,7 @@ void PersonPageModel::refresh(bool force) {
                                     {QStringLiteral("help"), shownLinkHelp(QStringLiteral("Open it in Google Drive"), file.link)}};
             sections << section("drive", "drive", QStringLiteral("Shared in Drive"), std::move(rows));
         }
+        if (prepSteps_) sections << section("prepSteps", "prepSteps", QString(), {});
         const std::vector<Activity> lately = latelyEntries(with.recent, exchanges);
         if (!lately.empty()) {
             QVariantList rows;
@@ -339,13 +369,15 @@ void PersonPageModel::refresh(bool force) {
         }
         if (ahead.empty() && with.isEmpty())
             sections << section("empty", "empty", QStringLiteral("Nothing open with ") + name, {});
+    } else {
+        prepMoved = followPrep(QString(), false);
     }
     const bool same = header.photo == header_.photo && header.logo == header_.logo &&
                       header.logoInk == header_.logoInk && header.subtitle == header_.subtitle &&
                       header.where == header_.where && header.compose == header_.compose &&
                       header.priority == header_.priority && sections == sections_ &&
                       showsKeyHint == showsKeyHint_ && firstMeeting == firstMeeting_;
-    if (same && !force) return;
+    if (same && !force && !prepMoved) return;
     header_ = std::move(header);
     sections_ = std::move(sections);
     blocks_->follow(sections_);
@@ -439,6 +471,32 @@ void PersonPageModel::join() {
 void PersonPageModel::openThread(const QString& entry) {
     const QUuid uuid = QUuid::fromString(entry);
     if (!uuid.isNull()) list::openActivityOriginal(model_, uuid);
+}
+
+void PersonPageModel::openMeeting(const QString& id) {
+    if (std::ranges::any_of(together_, [&](const MeetingRecord& r) { return r.id == id; }))
+        meetings::openMeeting(model_, id);
+}
+
+bool PersonPageModel::followPrep(const QString& title, bool steps) {
+    bool moved = false;
+    const QString key = person_ ? person_->key() : QString();
+    const QString prepFor = title.isEmpty() ? QString() : key + u'\n' + title;
+    if (prepFor != prepFor_) {
+        delete prep_;
+        prep_ = prepFor.isEmpty() ? nullptr
+                                  : new PrepControlsModel(model_, PrepTarget::forPerson(*person_), title, this);
+        prepFor_ = prepFor;
+        moved = true;
+    }
+    const QString stepsFor = steps ? key : QString();
+    if (stepsFor != stepsFor_) {
+        delete prepSteps_;
+        prepSteps_ = stepsFor.isEmpty() ? nullptr : new PrepStepsEditorModel(model_, *person_, false, this);
+        stepsFor_ = stepsFor;
+        moved = true;
+    }
+    return moved;
 }
 
 void PersonPageModel::openFile(int index) {

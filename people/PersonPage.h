@@ -34,6 +34,12 @@
 
 namespace brx {
 class AppModel;
+class MeetingNotesQuote;
+class PrepControlsModel;
+class PrepStepsEditorModel;
+Q_MOC_INCLUDE("people/PrepControlsView.h")
+Q_MOC_INCLUDE("people/PrepStepsEditorView.h")
+Q_MOC_INCLUDE("ui/MessageQuote.h")
 namespace meetings {
 class MeetingStore;
 }
@@ -96,13 +102,22 @@ class PersonPageModel : public QObject {
     Q_PROPERTY(QString moreAccessible READ moreAccessible NOTIFY changed)
     Q_PROPERTY(QString moreItemText READ moreItemText NOTIFY changed)
     Q_PROPERTY(QString moreItemSymbol READ moreItemSymbol NOTIFY changed)
-    // The blocks, top to bottom: {kind, title, rows}; kind is "meetings",
-    // "items", "exchanges", "together", "drive", "lately" or "empty".
+    // The blocks, top to bottom: {kind, title, rows}; kind is "meetings" or
+    // "prep" (the prep controls when no meeting is ahead), "chat", "items",
+    // "exchanges", "together", "notes", "drive", "prepSteps", "lately" or
+    // "empty".
     Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
     // The same blocks as the view draws them, kept in place as they change.
     Q_PROPERTY(brx::people::PageBlocks* blocks READ blocks CONSTANT)
     // The chat about the person (chat/ChatHubPlaces.h).
     Q_PROPERTY(QObject* chat READ chat CONSTANT)
+    // The meeting notes about the person, as the notes block shows them.
+    Q_PROPERTY(brx::MeetingNotesQuote* notes READ notes CONSTANT)
+    // The prep controls of the person ("Prep for" and the first name as the
+    // prep block, "Prep" on the first meeting ahead) and the editor of their
+    // prep steps; none while no prep is offered or running for them.
+    Q_PROPERTY(brx::PrepControlsModel* prep READ prep NOTIFY changed)
+    Q_PROPERTY(brx::PrepStepsEditorModel* prepSteps READ prepSteps NOTIFY changed)
     Q_PROPERTY(QString keyHint READ keyHint CONSTANT)
     Q_PROPERTY(bool showsKeyHint READ showsKeyHint NOTIFY changed)
 
@@ -126,6 +141,7 @@ class PersonPageModel : public QObject {
     // loaded anew and nothing of the earlier person's stays.
     void setPerson(const std::optional<Person>& person);
     const std::optional<Person>& person() const { return person_; }
+    AppModel& appModel() const { return model_; }
 
     bool shown() const { return person_.has_value(); }
     bool isCompany() const { return person_ && person_->domain; }
@@ -150,6 +166,9 @@ class PersonPageModel : public QObject {
     QString moreItemSymbol() const { return priority() ? QStringLiteral("star.slash") : QStringLiteral("star"); }
     QVariantList sections() const { return sections_; }
     QObject* chat() const { return chat_; }
+    MeetingNotesQuote* notes() const { return notes_; }
+    PrepControlsModel* prep() const { return prep_; }
+    PrepStepsEditorModel* prepSteps() const { return prepSteps_; }
     PageBlocks* blocks() const { return blocks_; }
     static QString keyHint();
     bool showsKeyHint() const { return showsKeyHint_; }
@@ -174,6 +193,8 @@ class PersonPageModel : public QObject {
     Q_INVOKABLE void join();
     Q_INVOKABLE void openThread(const QString& entry);
     Q_INVOKABLE void openFile(int index);
+    // A meeting together's row: that meeting's page in the main window.
+    Q_INVOKABLE void openMeeting(const QString& id);
     // The right-click menu of an item row (an ItemContextMenu whose open
     // is the row's), made afresh each time; none for an item not shown.
     Q_INVOKABLE QObject* contextMenu(const QString& id);
@@ -202,6 +223,10 @@ class PersonPageModel : public QObject {
     };
 
     void refresh(bool force = false);
+    // Makes the prep controls anew when whom they are for or their title
+    // changes (`title` empty: none); the steps editor follows `steps`.
+    // True when either was made anew or dropped.
+    bool followPrep(const QString& title, bool steps);
     // The shown item `id`, from the ledger of the person.
     std::optional<Loop> shownItem(const QString& id) const;
     void askMeetingsTogether();
@@ -222,6 +247,11 @@ class PersonPageModel : public QObject {
     QPointer<QObject> contextMenu_;
     PageBlocks* blocks_ = nullptr;
     QObject* chat_ = nullptr;
+    MeetingNotesQuote* notes_ = nullptr;
+    PrepControlsModel* prep_ = nullptr;
+    PrepStepsEditorModel* prepSteps_ = nullptr;
+    QString prepFor_;
+    QString stepsFor_;
     // The measures of an item row's title and context, for fittingPart.
     struct RowFonts {
         QFont base;

@@ -5,6 +5,7 @@
 #include "model/PersonStanding.h"
 #include "model/MeetingCall.h"
 #include "people/PrepControlsView.h"
+#include "chat/ChatHubPlaces.h"
 #include "people/PrepStepsEditorView.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -117,7 +118,9 @@ bool setAsideOrToCome(const Loop& loop, Timestamp now) {
 
 PersonViewModel::PersonViewModel(AppModel& model, Person person, bool glassSea, bool inWindow, QObject* parent)
     : QObject(parent), model_(model), person_(std::move(person)), glassSea_(glassSea), inWindow_(inWindow),
-      driveFiles_(new people::PersonFiles(model, people::PersonFiles::Reload::keepsFiles, this)) {
+      driveFiles_(new people::PersonFiles(model, people::PersonFiles::Reload::keepsFiles, this)),
+      chat_(new chat::PersonChatSectionModel(model, this)) {
+    static_cast<chat::PersonChatSectionModel*>(chat_)->setPerson(person_);
     auto again = [this] { refresh(); };
     CoreState& core = model_.core();
     connect(&core, &CoreState::loopsChanged, this, again);
@@ -142,6 +145,7 @@ void PersonViewModel::setPerson(const Person& person) {
     if (person == person_)
         return;
     person_ = person;
+    static_cast<chat::PersonChatSectionModel*>(chat_)->setPerson(person_);
     picked_.reset();
     refresh();
     driveFiles_->load(person_);

@@ -102,6 +102,9 @@ class PersonViewModel : public QObject {
     // The editor of their prep steps, after the Drive files, on the same
     // condition; none otherwise.
     Q_PROPERTY(PrepStepsEditorModel* prepSteps READ prepSteps NOTIFY changed)
+    // The chat about the person, between the next meeting and the sections
+    // (chat/ChatHubPlaces.h).
+    Q_PROPERTY(QObject* chat READ chat CONSTANT)
     // Maps with "title", "count" and "rows" (LedgerRowModel values).
     Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
     Q_PROPERTY(QString filesTitle READ filesTitle CONSTANT)
@@ -131,6 +134,7 @@ class PersonViewModel : public QObject {
     // panel is hosted in a window rather than the floating panel.
     PersonViewModel(AppModel& model, Person person, bool glassSea, bool inWindow, QObject* parent = nullptr);
     ~PersonViewModel() override;
+    AppModel& appModel() const { return model_; }
 
     // Another person: the pick goes, the Drive files of the earlier person
     // go at once and the new person's are loaded.
@@ -156,6 +160,7 @@ class PersonViewModel : public QObject {
     static QString joinText() { return QStringLiteral("Join"); }
     PrepControlsModel* prep() const { return prep_; }
     PrepStepsEditorModel* prepSteps() const { return prepSteps_; }
+    QObject* chat() const { return chat_; }
     QVariantList sections() const { return sections_; }
     static QString filesTitle() { return QStringLiteral("Shared in Drive"); }
     QVariantList files() const { return files_; }
@@ -212,6 +217,7 @@ class PersonViewModel : public QObject {
     PrepControlsModel* prep_ = nullptr;
     PrepStepsEditorModel* prepSteps_ = nullptr;
     QString prepFor_;
+    QObject* chat_ = nullptr;
 
     QVariantMap face_;
     QString nameNote_;

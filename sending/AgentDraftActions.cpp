@@ -6,6 +6,7 @@
 #include "model/ModelLoopChanges.h"
 #include "model/Toast.h"
 #include "sending/SendLoop.h"
+#include "triage/Answers.h"
 #include "ui/Sounds.h"
 
 
@@ -56,20 +57,6 @@ void sending::sendAgentDraft(AppModel& model, const QString& id) {
     if (model.core().prefs().softSounds) Sounds::shared().play(Sounds::Cue::send, model.core().exactNow);
 }
 
-void sending::discardAgentDraft(AppModel& model, const QString& id) {
-    startPlanIfDue(model);
-    const Loop* found = openWithDraft(model, id);
-    if (!found) return;
-    const Loop before = *found;
-    if (before.kind != LoopKind::promise && !before.agentRun && !before.agentDraft->step) {
-        model.closeLoop(id, QStringLiteral("Not sent"), /*undoable=*/true, /*toast=*/true,
-                        Interaction::Outcome::done);
-        return;
-    }
-    list::discardAgentDraft(model, id);
-    Toast toast = Toast::plain(QStringLiteral("Draft discarded"), model.core().exactNow);
-    toast.undo = before;
-    model.core().setToast(std::move(toast));
-}
+void sending::discardAgentDraft(AppModel& model, const QString& id) { list::declineAgentDraft(model, id); }
 
 } // namespace brx

@@ -153,13 +153,19 @@ void list::noteLearned(AppModel& model, const QString& person, const QString& na
     triage::learn(model, person, name, kind);
 }
 
-// Still missing: the coding agents' decline, which may close the card with
-// "Not sent". Until then only the draft goes, with a toast that can undo it.
 void list::declineAgentDraft(AppModel& model, const QString& id) {
+    if (model.isPlanDue())
+        model.markPlanStarted();
     const Loop* found = model.findLoop(id);
-    if (!found)
+    if (!found || found->status != Loop::Status::open || !found->agentDraft)
         return;
     const Loop before = *found;
+    // A card that is only the agent's draft closes as not sent; a card the
+    // draft was written for keeps everything but the draft.
+    if (before.kind != Loop::Kind::promise && !before.agentRun && !before.agentDraft->step) {
+        model.closeLoop(id, QStringLiteral("Not sent"), /*undoable=*/true, /*toast=*/true, Interaction::Outcome::done);
+        return;
+    }
     list::discardAgentDraft(model, id);
     Toast t = Toast::plain(QStringLiteral("Draft discarded"), model.core().exactNow);
     t.undo = before;

@@ -47,8 +47,11 @@ QString dismissWord(const Loop& loop);
 // about them and those older than 14 days, then appends this one (the
 // settings hooks run; nothing is saved).
 void noteLearned(AppModel& model, const QString& person, const QString& name, Learned::Kind kind);
-// Drops the message a coding agent proposed on the card without sending it,
-// with a toast that can undo it. Nothing for an unknown id.
+// Declines the message a coding agent proposed on the card (the day's plan
+// starts when due): a card that is only the draft closes as "Not sent";
+// any other card (a promise, a card an agent runs for, a hand-off step's
+// message) loses only the draft, with "Draft discarded" and its Undo.
+// Nothing for an unknown card, one that is not open or has no agent draft.
 void declineAgentDraft(AppModel& model, const QString& id);
 // Puts the history entry `entry` on the toast shown now as the one entry its
 // undo takes back; nothing without an entry or a toast.

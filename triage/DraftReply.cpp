@@ -48,14 +48,6 @@ std::optional<Judgment> judgmentOf(const Loop& card) {
     return card.judgment ? std::optional<Judgment>(*card.judgment) : std::nullopt;
 }
 
-// The open times worded for the reply, in this computer's zone and theirs.
-TextList openTimeWords(const std::vector<DateInterval>& times, const std::optional<QTimeZone>& theirZone) {
-    TextList words;
-    for (const DateInterval& time : times)
-        words.push_back(triage::meetingTimeWords(time, QTimeZone::systemTimeZone(), theirZone));
-    return words;
-}
-
 QCoro::Task<DraftOutcome> draftSlack(AppModel& model, Loop card, Drafter drafter, std::optional<QString> background) {
     // The message as kept on the card (its whole text, else its preview),
     // else the title.
@@ -149,7 +141,7 @@ QCoro::Task<DraftOutcome> draftMail(AppModel& model, Loop card, Drafter drafter,
         if (!alive)
             co_return std::nullopt;
     }
-    reply.openTimes = openTimeWords(open, theirZone);
+    reply.openTimes = triage::openTimeWords(open, theirZone);
     if (intro) {
         reply.introducer = intro->introducer;
         reply.introduced = intro->introduced;
@@ -173,7 +165,7 @@ sending::draftSlackMessageReply(AppModel& model, Drafter drafter, Drafter::Slack
     if (!alive)
         co_return std::nullopt;
     reply.userName = model.core().prefs().firstName;
-    reply.openTimes = openTimeWords(open, theirZone);
+    reply.openTimes = triage::openTimeWords(open, theirZone);
     const PromptSetting setting{model.core().exactNow, QTimeZone::systemTimeZone(), QLocale()};
     std::expected<Drafted, RequestError> drafted =
         co_await drafter.draftSlackReply(*model.env().http, std::move(reply), setting);

@@ -21,6 +21,7 @@
 #include "triage/IntrosOwed.h"
 #include "triage/LeftOutStore.h"
 #include "triage/MeetingTimes.h"
+#include "triage/OpenTimes.h"
 #include "triage/WrittenPromises.h"
 #include "model/records/TeamInbox.h"
 #include "model/AppModel.h"
@@ -265,14 +266,23 @@ QCoro::Task<bool> google::takeJudgedMail(AppModel& model, InboxRead& read, Judge
             reply.introduced = intro.introduced;
             reply.moveIntroducerToBcc = intro.movesIntroducerToBcc;
         }
-        // Still missing: the open times, which the day planning gives; until
-        // then the draft offers none.
+        // A first contact is offered no times; the others the open times and
+        // the time the message proposes, worded in the sender's zone too
+        // (never for an introduction, which goes to several people).
         const QPointer<AppModel> alive(&model);
-        reply.proposedTime = co_await triage::proposedTimesNote(
-            model, message.body.isEmpty() ? message.snippet : message.body, message.date,
-            day::senderTimeZone(mail.thread, lowercased(trimmedText(message.from.email))), verdict);
-        if (!alive)
-            co_return false;
+        if (!reply.neverWritten) {
+            const std::optional<QTimeZone> senderZone =
+                day::senderTimeZone(mail.thread, lowercased(trimmedText(message.from.email)));
+            in.offeredSlots = co_await day::openTimes(model, verdict, introduction);
+            if (!alive)
+                co_return false;
+            reply.proposedTime = co_await triage::proposedTimesNote(
+                model, message.body.isEmpty() ? message.snippet : message.body, message.date, senderZone, verdict);
+            if (!alive)
+                co_return false;
+            reply.openTimes = triage::openTimeWords(in.offeredSlots, introduction ? std::nullopt : senderZone);
+            in.proposedTime = reply.proposedTime;
+        }
         in.newToYou = newSender && samples.empty();
         const PromptSetting setting{model.core().exactNow, read.calendar->timeZone, QLocale()};
         in.draft = co_await drafter->draftReply(*model.env().http, std::move(reply), setting);

@@ -40,4 +40,11 @@ QString triage::meetingTimeWords(const DateInterval& range, const QTimeZone& zon
            QStringLiteral(" for them)");
 }
 
+TextList triage::openTimeWords(const std::vector<DateInterval>& times, const std::optional<QTimeZone>& theirZone) {
+    TextList words;
+    for (const DateInterval& time : times)
+        words.push_back(meetingTimeWords(time, QTimeZone::systemTimeZone(), theirZone));
+    return words;
+}
+
 } // namespace brx

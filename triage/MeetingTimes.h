@@ -11,6 +11,7 @@
 #include <QString>
 #include <QTimeZone>
 #include <optional>
+#include <vector>
 
 namespace brx {
 class AppModel;
@@ -33,5 +34,9 @@ QCoro::Task<std::optional<Drafter::ProposedTime>> proposedTimesNote(AppModel& mo
 // the start, by their local times: " (Fri 10:00 AM – 10:30 AM GMT+9 for
 // them)", their start's weekday shown only when their day differs from ours.
 QString meetingTimeWords(const DateInterval& range, const QTimeZone& zone, const std::optional<QTimeZone>& theirZone);
+
+// Open times a reply offers, each in words in this computer's zone and, when
+// given, `theirZone`.
+TextList openTimeWords(const std::vector<DateInterval>& times, const std::optional<QTimeZone>& theirZone);
 
 } // namespace brx::triage

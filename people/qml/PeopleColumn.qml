@@ -50,6 +50,7 @@ Item {
                 height: parent.height - y - 8
                 padBottom: 6
                 indicators: false
+                backdrop: Paper.panelSurface
                 rows: root.column.rows
                 keepInView: root.column.besideIndex
                 onOpen: (id) => root.column.openKey(id)

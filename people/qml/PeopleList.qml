@@ -5,8 +5,7 @@ import Brenvix
 // The scrolling list of a People page or column: the entries of `rows`, with
 // the row at `keepInView` scrolled into view (the least scrolling that shows
 // it) each time it changes. Clicks and menus go back by the entry's id.
-// Still missing: the edge fades (ScrollEdgeFades), whose layer takes this
-// list down while the list's height follows its content as it is made.
+// Its edges fade while more lies scrolled away above or below.
 Item {
     id: root
 
@@ -15,6 +14,9 @@ Item {
     property real padX: 8
     property real padBottom: 10
     property bool indicators: true
+    // The colour behind the list, into which the edges fade where there are
+    // no shaders.
+    property color backdrop: Theme.windowPaper
     readonly property real contentHeight: column.height + padBottom
     signal open(string id)
     signal menu(string id, Item at, real x, real y)
@@ -42,38 +44,49 @@ Item {
     }
     onKeepInViewChanged: scrollTo(keepInView)
 
-    Flickable {
-        id: flick
-        anchors.fill: parent
-        clip: true
-        contentWidth: width
-        contentHeight: root.contentHeight
-        boundsBehavior: contentHeight > height ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
-        C.ScrollBar.vertical: C.ScrollBar {
-            policy: root.indicators && flick.contentHeight > flick.height ? C.ScrollBar.AsNeeded : C.ScrollBar.AlwaysOff
-        }
+    // The fades draw through a layer, switched on only once everything
+    // around the list is made (its parents may still be building it).
+    property bool fades: false
+    Component.onCompleted: Qt.callLater(() => fades = true)
 
-        Column {
-            id: column
-            x: root.padX
-            width: flick.width - 2 * root.padX
-            spacing: 2
-            Repeater {
-                id: entries
-                model: root.rows
-                delegate: PeopleEntry {
-                    width: column.width
-                    onOpen: (id) => root.open(id)
-                    onMenu: (id, at, x, y) => root.menu(id, at, x, y)
+    ScrollEdgeFades {
+        anchors.fill: parent
+        flickable: root.fades ? flick : null
+        backdrop: root.backdrop
+
+        Flickable {
+            id: flick
+            anchors.fill: parent
+            clip: true
+            contentWidth: width
+            contentHeight: root.contentHeight
+            boundsBehavior: contentHeight > height ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
+            C.ScrollBar.vertical: C.ScrollBar {
+                policy: root.indicators && flick.contentHeight > flick.height ? C.ScrollBar.AsNeeded : C.ScrollBar.AlwaysOff
+            }
+
+            Column {
+                id: column
+                x: root.padX
+                width: flick.width - 2 * root.padX
+                spacing: 2
+                Repeater {
+                    id: entries
+                    model: root.rows
+                    delegate: PeopleEntry {
+                        width: column.width
+                        onOpen: (id) => root.open(id)
+                        onMenu: (id, at, x, y) => root.menu(id, at, x, y)
+                    }
                 }
             }
-        }
-        NumberAnimation {
-            id: scroll
-            target: flick
-            property: "contentY"
-            duration: Theme.pressDuration
-            easing.type: Theme.pressEasing
+            NumberAnimation {
+                id: scroll
+                target: flick
+                property: "contentY"
+                duration: Theme.pressDuration
+                easing.type: Theme.pressEasing
+            }
         }
     }
 }

@@ -173,11 +173,6 @@ Item {
                     page: root.page
                 }
             }
-            PersonChatSection {
-                width: blocks.inner
-                visible: root.page !== null && root.page.chat.shown
-                section: root.page ? root.page.chat : null
-            }
         }
     }
 

@@ -3,7 +3,8 @@ import QtQuick.Controls.Basic
 import Brenvix
 
 // A meeting ahead on a person's page: its title, when it starts (the
-// others there as its tooltip) and, on the first, the Join button.
+// others there as its tooltip) and, on the first, the Join button and the
+// prep controls.
 Item {
     id: root
 
@@ -12,14 +13,15 @@ Item {
     required property var row
 
     x: -reach
-    implicitHeight: Math.max(title.implicitHeight, join.visible ? join.implicitHeight : 0) + 12
+    implicitHeight: Math.max(title.implicitHeight, join.visible ? join.implicitHeight : 0,
+                             prep.active ? prep.implicitHeight : 0) + 12
 
     Text {
         id: title
         x: root.reach
         anchors.verticalCenter: parent.verticalCenter
         width: Math.min(implicitWidth, parent.width - 2 * root.reach - when.implicitWidth - 10
-                        - (join.visible ? join.width + 8 : 0))
+                        - (join.visible ? join.width + 8 : 0) - (prep.active ? prep.width + 8 : 0))
         text: root.row.title
         textFormat: Text.PlainText
         elide: Text.ElideRight
@@ -45,13 +47,25 @@ Item {
     KitButton {
         id: join
         visible: root.row.join
-        anchors.right: parent.right
-        anchors.rightMargin: root.reach
+        anchors.right: prep.active ? prep.left : parent.right
+        anchors.rightMargin: prep.active ? 8 : root.reach
         anchors.verticalCenter: parent.verticalCenter
         kitStyle: KitLook.Soft
         tint: Paper.sea
         text: root.row.joinText
         help: root.row.joinHelp
         onClicked: root.page.join()
+    }
+    Loader {
+        id: prep
+        active: root.row.prep === true && root.page !== null && root.page.prep !== null
+        visible: active
+        width: item ? item.implicitWidth : 0
+        anchors.right: parent.right
+        anchors.rightMargin: root.reach
+        anchors.verticalCenter: parent.verticalCenter
+        sourceComponent: PrepControls {
+            controls: root.page.prep
+        }
     }
 }

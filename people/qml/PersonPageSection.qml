@@ -4,7 +4,8 @@ import Brenvix
 // One block of a person's page: its heading and its rows, drawn by the
 // block's kind (meetings ahead, open items, last exchanges, meetings
 // together, files shared in Drive, what happened lately, or the line that
-// nothing is open). Rows reach 12 points past the column on both sides. A
+// nothing is open), or one of the page's own parts: the prep controls, the
+// chat, the meeting notes or the prep steps. Rows reach 12 points past the column on both sides. A
 // block's rows are kept by place, so another person's rows reuse them.
 Column {
     id: root
@@ -15,18 +16,19 @@ Column {
     required property PageBlockRows rows
 
     readonly property real reach: page ? page.rowReach : 0
+    readonly property bool part: kind === "prep" || kind === "chat" || kind === "notes" || kind === "prepSteps"
 
     spacing: kind === "items" ? 2 : 6
 
     SectionLabel {
-        visible: root.kind !== "empty"
+        visible: root.kind !== "empty" && !root.part
         width: parent.width
         glassSea: true
         title: root.kind !== "empty" ? root.title : ""
     }
 
     Repeater {
-        model: root.kind !== "empty" ? root.rows : null
+        model: root.kind !== "empty" && !root.part ? root.rows : null
         delegate: root.kind === "items" ? itemRow
                 : root.kind === "meetings" ? meetingRow
                 : root.kind === "exchanges" || root.kind === "lately" ? exchangeRow
@@ -63,7 +65,44 @@ Column {
     Component {
         id: togetherRow
         PersonPageTogetherRow {
+            page: root.page
             width: root.width
+        }
+    }
+
+    // The page's own parts, made only while the block is there.
+    Loader {
+        active: root.kind === "prep" && root.page !== null && root.page.prep !== null
+        visible: active
+        sourceComponent: PrepControls {
+            controls: root.page.prep
+        }
+    }
+    Loader {
+        active: root.kind === "chat" && root.page !== null
+        visible: active
+        width: root.width
+        sourceComponent: PersonChatSection {
+            width: root.width
+            section: root.page.chat
+        }
+    }
+    Loader {
+        active: root.kind === "notes" && root.page !== null
+        visible: active
+        width: root.width
+        sourceComponent: MeetingNotesView {
+            width: root.width
+            notes: root.page.notes
+        }
+    }
+    Loader {
+        active: root.kind === "prepSteps" && root.page !== null && root.page.prepSteps !== null
+        visible: active
+        width: root.width
+        sourceComponent: PrepStepsEditor {
+            width: root.width
+            editor: root.page.prepSteps
         }
     }
     Component {

@@ -1,14 +1,32 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import Brenvix
 
 // A stored meeting with the person: the calendar symbol, its title and
-// when it was.
+// when it was; a click opens that meeting's notes.
 Item {
     id: root
 
+    property PersonPageModel page
     required property var row
 
     implicitHeight: title.implicitHeight + 12
+
+    Accessible.role: Accessible.Button
+    Accessible.name: root.row.title
+    Accessible.description: root.row.help
+    Accessible.onPressAction: root.page.openMeeting(root.row.id)
+
+    HoverHandler {
+        id: hover
+        cursorShape: Qt.PointingHandCursor
+    }
+    TapHandler {
+        onTapped: root.page.openMeeting(root.row.id)
+    }
+    ToolTip.visible: hover.hovered
+    ToolTip.text: root.row.help
+    ToolTip.delay: 600
 
     Text {
         width: 18

@@ -281,8 +281,12 @@ FocusScope {
                     }
                 }
 
-                // Still missing: the person's chat block, which the chat
-                // views add between the next meeting and the sections.
+                // The chat about them, padded 4 on both sides.
+                PersonChatSection {
+                    x: 4
+                    width: body.width - 8
+                    section: root.view.chat
+                }
 
                 Repeater {
                     model: root.view.sections

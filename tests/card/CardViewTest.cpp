@@ -1,5 +1,11 @@
 #include "card/CardDetail.h"
 #include "card/CardView.h"
+#include "connectors/GranolaNotes.h"
+#include "connectors/MCPClient.h"
+#include "foundation/Keychain.h"
+#include "model/DayState.h"
+#include "model/records/MeetingNotes.h"
+#include "tests/support/FakeSecretStore.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "ui/LocalOnlyNetwork.h"
@@ -253,6 +259,30 @@ TEST_F(CardViewTest, AMailCardAsksForItsBriefAfterASecondOfFocus) {
     page.setLayout(LoopCardView::Detail);
     world.clock.advance(1.0);
     EXPECT_EQ(pageBrief.count(), 1);
+}
+
+TEST_F(CardViewTest, FocusingStartsReadingTheMeetingNotesAboutItsPerson) {
+    test::FakeSecretStore secrets;
+    secrets.install();
+    HttpClient http{world.clock};
+    model.day().granola = std::make_shared<GranolaNotes>(std::make_shared<MCPClient>(
+        std::make_shared<MCPAuth>(QStringLiteral("http://127.0.0.1:9/mcp"), QStringLiteral("Granola"),
+                                  QString(Keychain::granolaTokens), http, world.clock),
+        http, world.clock));
+    model.core().mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt = Timestamp{1}; });
+    model.day().setGranolaConnected(true);
+    model.changeLoop(QStringLiteral("gmail:1"), [](Loop& l) {
+        l.counterpart = QStringLiteral("Ana Lima");
+        l.counterpartEmail = QStringLiteral("ana@x.com");
+    });
+    const QString key = QStringLiteral("person:ana@x.com");
+    LoopCardView mail(model, QStringLiteral("gmail:1"));
+    EXPECT_FALSE(model.day().meetingNotes().contains(key)) << "shown unfocused, nothing is read";
+
+    // The service is asked at once; signed out, the read fails there.
+    mail.setFocused(true);
+    ASSERT_TRUE(model.day().meetingNotes().contains(key));
+    EXPECT_EQ(model.day().meetingNotes().at(key).kind, MeetingNotes::Kind::failed);
 }
 
 TEST_F(CardViewTest, TheTypedDraftOutlivesTheRowAndANewerCopy) {

@@ -156,6 +156,34 @@ TEST(PriorityPeople, NameEntriesAreTitleCasedAndPuttingFirstEndsFewerFrom) {
         << "taking someone off leaves the fewer-from list alone";
 }
 
+// Putting someone first weighs their cards at once: the kept order of what
+// needs the user is ordered again, and again when they are taken off.
+TEST(PriorityPeople, ToggledPeopleOrderTheListAgain) {
+    AppModel model(test::modelEnv());
+    Loop ann = test::loop(QStringLiteral("gmail:ann"));
+    ann.counterpart = QStringLiteral("Ann");
+    ann.counterpartEmail = QStringLiteral("ann@x.example");
+    ann.rank = 1.0;
+    Loop bo = ann;
+    bo.id = QStringLiteral("gmail:bo");
+    bo.counterpart = QStringLiteral("Bo");
+    bo.counterpartEmail = QStringLiteral("bo@x.example");
+    bo.rank = 0.8;
+    model.core().setLoops({ann, bo});
+    const auto order = [&] {
+        TextList ids;
+        for (const Loop* l : model.needsYouPointers())
+            ids.push_back(l->id);
+        return ids;
+    };
+    ASSERT_EQ(order(), (TextList{"gmail:ann", "gmail:bo"}));
+    const Person boPerson{QStringLiteral("Bo"), QStringLiteral("bo@x.example"), std::nullopt};
+    list::togglePriorityPerson(model, boPerson);
+    EXPECT_EQ(order(), (TextList{"gmail:bo", "gmail:ann"}));
+    list::togglePriorityPerson(model, boPerson);
+    EXPECT_EQ(order(), (TextList{"gmail:ann", "gmail:bo"}));
+}
+
 TEST(PersonRelationship, ACompanyCountsItsDomainOnly) {
     AppModel model(test::modelEnv());
     const Person acme{QStringLiteral("Acme"), std::nullopt, QStringLiteral("acme.com")};

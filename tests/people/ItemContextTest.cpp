@@ -308,6 +308,26 @@ TEST_F(ItemContextTest, OpenItemRowsOpenTheItemAndTellWhenItIsDue) {
     EXPECT_EQ(earlierExchanges(model, shown, 5).at(0).openWhen, q("Tomorrow"));
 }
 
+// The item's earlier exchanges list the open items with the person first,
+// then what the user sent them before, from the person's recent history.
+TEST_F(ItemContextTest, TheItemsPersonBringsTheirOpenItemsThenThePastActivity) {
+    const Loop shown = fromAnn(q("shown"), 1);
+    const Loop open = fromAnn(q("open"), 90);
+    model.core().setLoops({shown, open});
+    Activity replied = sentReply(q("Hi Ann,\nSent it over."), now - 600);
+    Activity toBob = sentReply(q("Done"), now - 300);
+    toBob.counterpart = q("Bob Stone");
+    model.list().setActivity({toBob, replied});
+
+    const std::vector<EarlierExchange> exchanges = earlierExchanges(model, shown, 4);
+    ASSERT_EQ(exchanges.size(), 2u) << "Bob's entry is not Ann's";
+    EXPECT_EQ(exchanges[0].id, q("open"));
+    EXPECT_EQ(exchanges[1].id, upperId(replied));
+    EXPECT_EQ(exchanges[1].snippet, q("You: Sent it over."));
+    EXPECT_FALSE(exchanges[1].openWhen);
+    EXPECT_EQ(otherOpenCount(model, shown), 1);
+}
+
 TEST_F(ItemContextTest, OpenItemsComeFirstAndPastRepliesFillTheRest) {
     const std::vector<Loop> items{fromAnn(q("o1"), 600)};
     std::vector<Activity> replies;

@@ -5,6 +5,14 @@
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "connectors/GranolaNotes.h"
+#include "connectors/MCPClient.h"
+#include "foundation/Keychain.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/FakeSecretStore.h"
+#include "model/SourcesState.h"
+#include "model/records/MeetingNotes.h"
+#include "ui/MessageQuote.h"
 #include "platform/LinkOpener.h"
 #include "state/Preferences.h"
 #include "tests/support/Async.h"
@@ -283,6 +291,89 @@ TEST_F(PersonPageTest, MeetingsTogetherComeFromTheStoresWorker) {
     EXPECT_EQ(rowValues(sectionOf(page, "together"), "id").size(), 3);
     EXPECT_EQ(records->reads, 1);
     EXPECT_EQ(records->readsOnMain, 0);
+}
+
+// The page asks for the person's meeting notes as it loads, once per
+// person; never for a company.
+TEST_F(PersonPageTest, LoadingAsksForThePersonsMeetingNotes) {
+    test::FakeSecretStore secrets;
+    secrets.install();
+    test::FakeClock clock;
+    HttpClient http{clock};
+    model.day().granola = std::make_shared<GranolaNotes>(std::make_shared<MCPClient>(
+        std::make_shared<MCPAuth>(q("http://127.0.0.1:9/mcp"), q("Granola"), QString(Keychain::granolaTokens), http,
+                                  clock),
+        http, clock));
+    model.core().mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt = Timestamp{1}; });
+    model.day().setGranolaConnected(true);
+    PersonPageModel page(model, *store);
+    page.setPerson(kExample);
+    EXPECT_TRUE(model.day().meetingNotes().empty());
+    // Signed out, the service's answer is a failure at once: asked, and no
+    // notes block.
+    page.setPerson(kAnn);
+    EXPECT_TRUE(model.day().meetingNotes().contains(q("person:ann@example.com")));
+    EXPECT_FALSE(kindsOf(page).contains(q("notes")));
+}
+
+// Outside demo mode, with context search on: the prep controls stand first
+// (on the first meeting when one is ahead, else as a block), the chat
+// follows, the notes about the person show while read and once found, and
+// the prep steps follow the Drive files.
+TEST_F(PersonPageTest, PrepChatAndNotesTakeTheirPlaces) {
+    model.core().mutatePrefs([](Preferences& p) {
+        p.demoMode = false;
+        p.dataSharingAgreedAt = Timestamp{1};
+        p.dataSharingVersion = 9;
+        p.contextSearch = true;
+    });
+    PersonPageModel page(model, *store);
+    page.setPerson(kAnn);
+    EXPECT_EQ(kindsOf(page), (QStringList{q("prep"), q("chat"), q("prepSteps"), q("empty")}));
+    ASSERT_TRUE(page.prep());
+    EXPECT_TRUE(page.prepSteps());
+
+    struct Case {
+        MeetingNotes notes;
+        bool shown;
+    };
+    const Case cases[] = {{MeetingNotes::reading(), true},
+                          {MeetingNotes::found(q("We agreed to ship."), kNow), true},
+                          {MeetingNotes::nothing(kNow), false},
+                          {MeetingNotes::failed(kNow), false}};
+    for (const Case& c : cases) {
+        model.day().mutateMeetingNotes([&](TextMap<MeetingNotes>& n) { n[q("person:ann@example.com")] = c.notes; });
+        EXPECT_EQ(kindsOf(page).contains(q("notes")), c.shown);
+        if (c.shown) {
+            EXPECT_EQ(kindsOf(page).indexOf(q("notes")), 2);
+            EXPECT_EQ(page.notes()->notes(), c.notes);
+        }
+    }
+
+    // A meeting ahead takes the first place and carries the prep itself.
+    model.core().setMeetings({test::halfHourMeeting(q("Intro"), kNow + 2 * kHour, {q("ann@example.com")})});
+    EXPECT_EQ(kindsOf(page), (QStringList{q("meetings"), q("chat"), q("prepSteps")}));
+    EXPECT_EQ(rowValues(sectionOf(page, "meetings"), "prep"), QStringList{q("true")});
+
+    // Someone at the user's own company is offered no prep.
+    model.sources().setGoogleAccounts({test::googleAccount(q("me@example.com"))});
+    page.setPerson(Person{q("Bo"), q("bo@example.com"), std::nullopt});
+    EXPECT_FALSE(page.prep());
+    EXPECT_FALSE(kindsOf(page).contains(q("prepSteps")));
+}
+
+// Each meeting together opens that meeting's notes; an id the page does not
+// show opens nothing.
+TEST_F(PersonPageTest, AMeetingTogetherOpensItsNotes) {
+    records->records = {storedMeeting(1, "ann@example.com")};
+    PersonPageModel page(model, *store);
+    page.setPerson(kAnn);
+    ASSERT_TRUE(test::spinUntil([&] { return !page.isAskingMeetingsTogether(); }));
+    EXPECT_EQ(rowValues(sectionOf(page, "together"), "help"), QStringList{q("Open the notes from Review 1")});
+    page.openMeeting(q("rec9"));
+    EXPECT_FALSE(model.list().meetingToOpen());
+    page.openMeeting(q("rec1"));
+    EXPECT_EQ(model.list().meetingToOpen(), q("rec1"));
 }
 
 TEST_F(PersonPageTest, PuttingFirstAndBackAndTheHeaderOfACompany) {

@@ -1,4 +1,5 @@
 #include "people/PersonView.h"
+#include "chat/ChatHubPlaces.h"
 #include "people/PrepControlsView.h"
 
 #include "panel/PanelPages.h"
@@ -276,6 +277,24 @@ TEST_F(PersonViewTest, PrepIsOfferedForSomeoneOutsideTheCompanyOnly) {
     view.setPerson(kExample);
     ASSERT_NE(view.prep(), nullptr);
     EXPECT_TRUE(view.prep()->leadHelp().contains(q("everyone at Example")));
+}
+
+// The chat block follows the person shown, and shows only with context
+// search on.
+TEST_F(PersonViewTest, TheChatIsAboutThePersonShown) {
+    PersonViewModel view(model, kAnn, false, false);
+    auto* chat = qobject_cast<chat::PersonChatSectionModel*>(view.chat());
+    ASSERT_NE(chat, nullptr);
+    EXPECT_EQ(chat->scopeTitle(), kAnn.name);
+    EXPECT_FALSE(chat->shown());
+    model.core().mutatePrefs([](Preferences& p) {
+        p.dataSharingAgreedAt = Timestamp{1};
+        p.dataSharingVersion = 9;
+        p.contextSearch = true;
+    });
+    EXPECT_TRUE(chat->shown());
+    view.setPerson(kExample);
+    EXPECT_EQ(chat->scopeTitle(), kExample.name);
 }
 
 } // namespace

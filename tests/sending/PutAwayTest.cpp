@@ -45,6 +45,9 @@ struct AwayCase {
 TEST(PutAway, EachKindClosesItsOwnWayAndUndoPutsItBack) {
     Loop withAgentDraft = awayCard("h:2", LoopKind::handoff);
     withAgentDraft.agentDraft = AgentDraft{};
+    Loop stepMessage = awayCard("h:3", LoopKind::handoff);
+    stepMessage.agentDraft = AgentDraft{};
+    stepMessage.agentDraft->step = 2;
     Loop sending = awayCard("g:2", LoopKind::reply);
     sending.status = LoopStatus::sending;
     const AwayCase cases[] = {
@@ -55,7 +58,8 @@ TEST(PutAway, EachKindClosesItsOwnWayAndUndoPutsItBack) {
         {"reminder is dismissed", awayCard("m:1", LoopKind::reminder), LoopStatus::done, "Dismissed",
          "Dismissed: Ana"},
         {"hand-off is removed", awayCard("h:1", LoopKind::handoff), LoopStatus::done, "Removed", "Removed"},
-        {"agent's message is discarded", withAgentDraft, LoopStatus::open, std::nullopt, "Draft discarded"},
+        {"agent's message alone is not sent", withAgentDraft, LoopStatus::done, "Not sent", "Not sent"},
+        {"a hand-off step's message is discarded", stepMessage, LoopStatus::open, std::nullopt, "Draft discarded"},
         {"approval waits for the user", awayCard("a:1", LoopKind::approval, LoopSource::claudeCode),
          LoopStatus::open, std::nullopt, std::nullopt},
         {"question waits for the user", awayCard("a:2", LoopKind::question), LoopStatus::open, std::nullopt,
@@ -74,7 +78,7 @@ TEST(PutAway, EachKindClosesItsOwnWayAndUndoPutsItBack) {
         const Loop& after = *model.findLoop(c.card.id);
         EXPECT_EQ(after.status, c.status);
         EXPECT_EQ(after.resolution, c.resolution ? std::optional<QString>(q(*c.resolution)) : std::nullopt);
-        if (c.card.agentDraft) {
+        if (c.card.agentDraft && c.status == LoopStatus::open) {
             EXPECT_FALSE(after.agentDraft.has_value());
         }
         ASSERT_EQ(model.core().toast().has_value(), c.toast.has_value());

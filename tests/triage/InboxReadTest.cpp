@@ -17,6 +17,7 @@
 #include "ui/Notifier.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeMailbox.h"
+#include "tests/support/GooglePaths.h"
 #include "tests/support/ServedModel.h"
 #include "triage/NeverFrom.h"
 
@@ -443,6 +444,44 @@ TEST(InboxRead, FilteredMailAndItsLeftOutEntry) {
     EXPECT_EQ(google::aliasMailQuery({QStringLiteral("b@x.example"), QStringLiteral("a@x.example")}),
               QStringLiteral("in:inbox -from:me newer_than:14d {to:a@x.example cc:a@x.example "
                              "to:b@x.example cc:b@x.example}"));
+}
+
+// A first draft offers the user's open times to someone the user knows who
+// asks to meet; a first contact is offered none.
+TEST(InboxRead, AFirstDraftOffersOpenTimesExceptToAFirstContact) {
+    for (const bool known : {true, false}) {
+        SCOPED_TRACE(known ? "the user wrote in the thread" : "a first contact");
+        MailWorld w;
+        w.model->core().mutatePrefs([](Preferences& p) { p.offersOpenTimes = true; });
+        w.server.on("POST", QStringLiteral("/openai/v1/decisions"), [](const test::FakeHttpServer::Request&) {
+            return test::FakeHttpServer::Reply::json(
+                200, R"({"answers":[{"type":"predicate","name":"needs_reply","probability":0.9},)"
+                     R"({"type":"predicate","name":"direct_ask","probability":0.8},)"
+                     R"({"type":"choice","name":"kind","choice":"schedule"},)"
+                     R"({"type":"predicate","name":"bulk_mail","probability":0}]})");
+        });
+        w.server.on("GET", test::kCalendarEventsPath, test::FakeHttpServer::Reply::json(200, R"({"items":[]})"));
+        w.server.on("POST", QStringLiteral("/openai/v1/responses"),
+                    test::FakeHttpServer::Reply::json(
+                        200, R"({"output":[{"type":"message","content":[{"type":"output_text","text":"Tuesday works."}]}]})"));
+        if (known)
+            w.mailbox.add(FakeMail{"mine", "t-ask", "Mo <me@firm.example>", "ana@acme.example", "Catch-up",
+                                   "Shall we catch up soon?", kNowUnix - 3 * 3600, {"SENT"}, {}, "text/plain"});
+        w.mailbox.add(inboxMail("ask", "Ana Lima <ana@acme.example>", "Catch-up", "Could we meet next week?", 2));
+
+        w.sync();
+
+        const Loop* card = w.card(QStringLiteral("gmail:t-ask"));
+        ASSERT_TRUE(card);
+        EXPECT_EQ(card->draft, QStringLiteral("Tuesday works."));
+        QString asked;
+        for (const auto& r : w.server.requests())
+            if (r.path == QStringLiteral("/openai/v1/responses"))
+                asked = r.json().value("input").toString();
+        ASSERT_FALSE(asked.isEmpty());
+        EXPECT_EQ(asked.contains(QStringLiteral("The user's open times")), known) << asked.toStdString();
+        EXPECT_EQ(card->offeredSlots.value_or(DateIntervalList{}).size(), known ? 3u : 0u);
+    }
 }
 
 } // namespace

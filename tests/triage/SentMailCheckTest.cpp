@@ -4,7 +4,9 @@
 
 #include "google/FollowUpCard.h"
 #include "triage/SentMailCheck.h"
+#include "model/ListState.h"
 #include "model/SyncState.h"
+#include "model/records/Interaction.h"
 #include "tests/support/Async.h"
 #include "tests/support/GooglePaths.h"
 #include "tests/support/MailboxModel.h"
@@ -169,6 +171,27 @@ TEST(SentMailCheck, SettledThreadsGetNoCardAndAnUnsureAnswerIsLookedAtAgainIn15M
     const auto again = w.model->sync().followUpWaits.find(QStringLiteral("sent:asked"));
     ASSERT_NE(again, w.model->sync().followUpWaits.end());
     EXPECT_EQ(again->second.until, w.model->core().exactNow + 900);
+}
+
+TEST(SentMailCheck, AnAnswerInAThreadThatNeedsNoFollowUpTeachesTheirReplyTime) {
+    MailboxModel w;
+    w.mailbox.add(toAna(QStringLiteral("asked"), QStringLiteral("numbers")));
+    FakeMail answer = sentMail(QStringLiteral("answer"), QStringLiteral("numbers"), QStringLiteral("me@firm.example"),
+                               60, QStringLiteral("Here they are."));
+    answer.from = QStringLiteral("Ana Lima <ana@acme.example>");
+    answer.labels = {QStringLiteral("INBOX")};
+    w.mailbox.add(answer);
+    w.mailbox.add(sentMail(QStringLiteral("thanks"), QStringLiteral("numbers"), QStringLiteral("Ana Lima <ana@acme.example>"),
+                           50, QStringLiteral("Thanks, got them.")));
+
+    checkSent(w);
+
+    EXPECT_TRUE(w.model->core().loops().empty());
+    const std::vector<Interaction>& noted = w.model->list().interactions();
+    ASSERT_EQ(noted.size(), 1u);
+    EXPECT_EQ(noted[0].person, QStringLiteral("ana@acme.example"));
+    EXPECT_EQ(noted[0].outcome, Interaction::Outcome::theyAnswered);
+    EXPECT_EQ(noted[0].closedAt - noted[0].receivedAt, 12 * 3600.0);
 }
 
 TEST(SentMailCheck, AtMostFiveAIDraftsARunAndNoneForTheLookBack) {
