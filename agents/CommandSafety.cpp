@@ -273,36 +273,42 @@ std::optional<QString> normalizedPiece(QStringView piece) {
     qsizetype at = 0; // the first word not peeled off
     const auto left = [&] { return words.size() - at; };
 
-    // Peel assignments and wrappers off the front (nohup env A=1 nice -n 5 cmd).
-    while (left() > 0) {
-        const QString first = lowercased(words[at]);
-        // The pattern needs an "=".
-        if (first.contains(u'=') && matchesOrUnsure(riskyAssignment(), first))
-            return kEval;
-        if (first.contains(u'=')) {
-            ++at;
-            continue;
-        }
-        const auto wrapper = wrapperOptions().find(first);
-        if (wrapper == wrapperOptions().end())
-            break;
-        ++at;
-        if (first == u"env" && left() > 0 &&
-            (words[at] == u"-S" || words[at].startsWith(QLatin1String("--split-string"))))
-            return kEval;
-        while (left() > 0 && words[at].startsWith(u'-') && words[at] != u"-") {
-            const bool takesValue = wrapper->second.count(words[at].toString()) > 0;
-            ++at;
-            if (takesValue && left() > 0)
+    // Peel assignments and wrappers off the front (nohup env A=1 nice -n 5
+    // cmd). A program word that is only quotes or backslashes ('', or the end
+    // of a quote the line's separators cut) is passed over like them: the
+    // words after it are the command, so "'' rm" is judged as rm.
+    QString result;
+    while (result.isEmpty()) {
+        while (left() > 0) {
+            const QString first = lowercased(words[at]);
+            // The pattern needs an "=".
+            if (first.contains(u'=') && matchesOrUnsure(riskyAssignment(), first))
+                return kEval;
+            if (first.contains(u'=')) {
                 ++at;
+                continue;
+            }
+            const auto wrapper = wrapperOptions().find(first);
+            if (wrapper == wrapperOptions().end())
+                break;
+            ++at;
+            if (first == u"env" && left() > 0 &&
+                (words[at] == u"-S" || words[at].startsWith(QLatin1String("--split-string"))))
+                return kEval;
+            while (left() > 0 && words[at].startsWith(u'-') && words[at] != u"-") {
+                const bool takesValue = wrapper->second.count(words[at].toString()) > 0;
+                ++at;
+                if (takesValue && left() > 0)
+                    ++at;
+            }
+            if (first == u"timeout" && left() > 0 && words[at].front().isDigit())
+                ++at; // the duration
         }
-        if (first == u"timeout" && left() > 0 && words[at].front().isDigit())
-            ++at; // the duration
+        if (left() == 0)
+            return std::nullopt;
+        result = cleanedProgram(words[at++]);
     }
-    if (left() == 0)
-        return std::nullopt;
 
-    QString result = cleanedProgram(words[at++]);
     if (lowercased(result) == u"git") {
         while (left() > 0 && words[at].startsWith(u'-')) {
             const QStringView w = words[at];
@@ -315,10 +321,7 @@ std::optional<QString> normalizedPiece(QStringView piece) {
         result += u' ';
         result += words[at];
     }
-    result = lowercased(result);
-    if (result.isEmpty())
-        return std::nullopt; // only quotes or backslashes: nothing runs
-    return result;
+    return lowercased(result);
 }
 
 TextList commandPieces(QStringView command) {

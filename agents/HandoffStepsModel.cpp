@@ -39,7 +39,10 @@ const char* stateName(agents::StepMarkState state) {
 
 std::vector<agents::StepDetailPart> agents::stepDetailParts(const QString& markdown) {
     QString text = markdown;
+    // A line ends at CR LF, LF or a lone CR, as Markdown reads it: a CR left
+    // in a part would end a line (or run a command) where the part shows none.
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     std::vector<StepDetailPart> parts;
     QStringList buffer;
     bool inCode = false;

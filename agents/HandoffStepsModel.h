@@ -29,8 +29,8 @@ struct StepDetailPart {
 // The detail split at its fences: a line that starts with three backticks
 // (spaces and tabs before it allowed) opens or closes a command and is
 // itself dropped with whatever follows the backticks; a fence never closed
-// makes the rest a command. "\r\n" reads as "\n". Each stretch is trimmed of
-// line breaks at both ends; a blank one makes no part.
+// makes the rest a command. "\r\n" and a lone "\r" read as "\n". Each
+// stretch is trimmed of line breaks at both ends; a blank one makes no part.
 std::vector<StepDetailPart> stepDetailParts(const QString& markdown);
 
 enum class StepMarkState { done, next, later };

@@ -25,8 +25,14 @@ Outcome read(QByteArrayView bytes, const brx::ListenerLimits& limits, qsizetype 
         verdict = reader.take(bytes.sliced(at, n).toByteArray());
         at += n;
     }
-    if (reader.take("more") != verdict) std::abort(); // a verdict, once given, holds
-    return {verdict, reader.request()};
+    // A verdict, once given, holds, and what follows a whole request is never
+    // more of it ("more" is no verdict: the bytes still to come may end the
+    // request).
+    const brx::HTTPRequest request = reader.request();
+    if (verdict != brx::LocalRequest::Verdict::more &&
+        (reader.take("more") != verdict || reader.request().body != request.body))
+        std::abort();
+    return {verdict, request};
 }
 
 } // namespace

@@ -128,33 +128,53 @@ QList<QByteArray> headLines(QByteArrayView head) {
     return lines;
 }
 
-// The name and value of a header line; nothing for a line without a colon.
+bool isOptionalWhitespace(char c) { return c == ' ' || c == '\t'; }
+
+// The characters of a header name (a token): letters, digits and
+// !#$%&'*+-.^_`|~.
+bool isTokenChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           QByteArrayView("!#$%&'*+-.^_`|~").contains(c);
+}
+
+// The name (lower-cased) and value of a header line, the value without the
+// blanks and tabs around it; nothing for a line that is no header: one
+// without a colon, with a name that is not a token (blanks before the colon,
+// or a line that begins with a blank and so would continue the line before
+// it), or with a CR or NUL in its value.
 std::optional<std::pair<QByteArray, QByteArray>> headerField(const QByteArray& line) {
     const qsizetype colon = line.indexOf(':');
-    if (colon < 0) return std::nullopt;
-    return std::pair{line.first(colon).trimmed().toLower(), line.sliced(colon + 1).trimmed()};
+    if (colon <= 0 || !std::all_of(line.begin(), line.begin() + colon, isTokenChar)) return std::nullopt;
+    QByteArrayView value = QByteArrayView(line).sliced(colon + 1);
+    while (!value.isEmpty() && isOptionalWhitespace(value.front())) value = value.sliced(1);
+    while (!value.isEmpty() && isOptionalWhitespace(value.back())) value.chop(1);
+    if (value.contains('\r') || value.contains('\0')) return std::nullopt;
+    return std::pair{line.first(colon).toLower(), value.toByteArray()};
 }
 
 constexpr qsizetype kMostLengthDigits = 18; // below 2^63 whatever the digits
 
 } // namespace
 
-// The request line needs a method and a target, the head one Host of ours;
-// the body's length is the last Content-Length, a plain decimal number.
+// The request line needs a method and a target, and every line after it is
+// a header; the head needs one Host of ours. The body's length is the
+// Content-Length, a plain decimal number; fields of it that differ are
+// refused, as what follows the body is a second request to the one reader
+// and more of the body to the other.
 LocalRequest::Verdict LocalRequest::readHead() {
     const QByteArrayView head = QByteArrayView(bytes_).first(headEnd_ - 4);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString decoded = utf8.decode(head);
     if (utf8.hasError() || decoded.isEmpty()) return Verdict::malformed;
     const QList<QByteArray> lines = headLines(head);
+    if (lines.first().contains('\r') || lines.first().contains('\0')) return Verdict::malformed;
     const QList<QByteArray> requestLine = lines.first().simplified().split(' ');
     if (requestLine.size() < 2) return Verdict::malformed;
-    qint64 length = 0;
-    bool tooLong = false;
+    std::optional<QByteArray> lengthField;
     std::optional<QByteArray> host;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const auto field = headerField(lines[i]);
-        if (!field) continue;
+        if (!field) return Verdict::malformed;
         const auto& [name, value] = *field;
         if (name == "host") {
             if (host) return Verdict::malformed;
@@ -162,14 +182,16 @@ LocalRequest::Verdict LocalRequest::readHead() {
         } else if (name == "content-length") {
             if (value.isEmpty() || !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }))
                 return Verdict::malformed;
-            tooLong = value.size() > kMostLengthDigits;
-            length = tooLong ? 0 : value.toLongLong();
+            if (lengthField && *lengthField != value) return Verdict::malformed;
+            lengthField = value;
         } else if (name == "transfer-encoding") {
             return Verdict::malformed;
         }
     }
     if (!host) return Verdict::malformed;
     if (*host != "127.0.0.1:" + host_ && *host != "localhost:" + host_) return Verdict::wrongHost;
+    const bool tooLong = lengthField && lengthField->size() > kMostLengthDigits;
+    const qint64 length = lengthField && !tooLong ? lengthField->toLongLong() : 0;
     if (tooLong || length > bodyBytes_) return Verdict::bodyTooLarge;
     target_ = requestLine[1];
     bodyLength_ = length;

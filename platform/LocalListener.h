@@ -93,8 +93,8 @@ struct HTTPRequest {
     // The target's query items, decoded ("+" stays "+"); an item without a
     // value is ""; the last of a repeated name holds.
     QHash<QString, QString> query;
-    // Names lower-cased; names and values trimmed; the last of a repeated
-    // name holds.
+    // Names lower-cased; values without the blanks and tabs around them; the
+    // last of a repeated name holds.
     QHash<QString, QString> headers;
     // Exactly Content-Length bytes.
     QByteArray body;
@@ -118,9 +118,11 @@ struct HTTPResponse {
 // whole. A head is refused when its Host is not "127.0.0.1:<port>" or
 // "localhost:<port>": a browser sends a page's own host name there, so a page
 // that made its name point here is turned away. Requests no client of ours
-// sends are malformed and end at once: a line ended by LF alone, a head that
-// is not UTF-8, a Content-Length that is not a plain number, a body sent in
-// chunks (Transfer-Encoding).
+// sends are malformed and end at once: a line ended by LF alone or holding a
+// CR of its own, a head that is not UTF-8, a line after the request line that
+// is no header field ("name: value", the name a token), a Content-Length that
+// is not a plain number or differs from another, a body sent in chunks
+// (Transfer-Encoding).
 class LocalRequest {
   public:
     enum class Verdict { more, whole, malformed, wrongHost, headTooLarge, bodyTooLarge };

@@ -160,6 +160,7 @@ TEST(CommandSafety, DangerousCommands) {
         {"git stash drop", true},
         {"git stash list", false},
         {"rm \\\n-rf x", true},
+        {"A=\" ;\" sh -c 'make'", true},
     };
     for (const Row& row : rows) {
         const QString command = QString::fromUtf8(row.command);
@@ -192,6 +193,11 @@ TEST(CommandSafety, PiecesAreTheCommandsThatRun) {
         {"a && b || c | d & e\nf", {"a", "b", "c", "d", "e", "f"}},
         {"timeout -s KILL 5s rm x", {"rm x"}},
         {"xargs -n1 -P 4 rm", {"rm"}},
+        // A program word of only quotes, as where a separator cut a quote,
+        // runs nothing itself: the command is what follows it.
+        {"A=\" ;\" sh -c x", {"sh -c x"}},
+        {"'' rm x; \\ nohup sh", {"rm x", "sh"}},
+        {"'' \"\"", {}},
     };
     for (const Row& row : rows)
         EXPECT_EQ(ClaudeHooks::commandPieces(QString::fromUtf8(row.command)), row.pieces) << row.command;

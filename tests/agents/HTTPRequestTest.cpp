@@ -47,6 +47,24 @@ TEST(HTTPRequest, IsReadIntoItsParts) {
          {}, {}, {}},
         {"a chunked body", "POST / HTTP/1.1\r\n" + kHost + "Transfer-Encoding: chunked\r\n\r\n", Verdict::malformed, {},
          {}, {}, {}},
+        // The length as HTTP reads it, and a head holding nothing but headers:
+        // what follows a request is never more of it.
+        {"tabs around the length", "POST / HTTP/1.1\r\n" + kHost + "Content-Length:\t3\t\r\n\r\nabc", Verdict::whole,
+         "POST", "/", {}, "abc"},
+        {"the same length twice", "POST / HTTP/1.1\r\n" + kHost + "Content-Length: 3\r\ncontent-length: 3\r\n\r\nabc",
+         Verdict::whole, "POST", "/", {}, "abc"},
+        {"lengths that differ", "POST / HTTP/1.1\r\n" + kHost + "Content-Length: 3\r\nContent-Length: 5\r\n\r\nabcde",
+         Verdict::malformed, {}, {}, {}, {}},
+        {"a line that is no header", "GET / HTTP/1.1\r\n" + kHost + "Content-Length:  3 \r\nelloGET / HTTP/1.1\r\n\r\n",
+         Verdict::malformed, {}, {}, {}, {}},
+        {"a blank before the colon", "POST / HTTP/1.1\r\n" + kHost + "Content-Length : 3\r\n\r\nabc", Verdict::malformed,
+         {}, {}, {}, {}},
+        {"a folded line", "POST / HTTP/1.1\r\n" + kHost + "X: a\r\n Content-Length: 3\r\n\r\nabc", Verdict::malformed,
+         {}, {}, {}, {}},
+        {"a form feed before the length", "POST / HTTP/1.1\r\n" + kHost + "Content-Length: \f3\r\n\r\nabc",
+         Verdict::malformed, {}, {}, {}, {}},
+        {"a CR of its own", "POST / HTTP/1.1\r\n" + kHost + "X: a\rContent-Length: 3\r\n\r\nabc", Verdict::malformed,
+         {}, {}, {}, {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -64,7 +82,7 @@ TEST(HTTPRequest, IsReadIntoItsParts) {
 
 TEST(HTTPRequest, HeaderNamesAreLowerCasedAndTheLastOfANameHolds) {
     LocalRequest reader(ListenerLimits{}, 47321);
-    ASSERT_EQ(reader.take("POST / HTTP/1.1\r\n" + kHost + "X-Brenvix-Token:  a \r\nx-brenvix-token: b\r\nodd line\r\n\r\n"),
+    ASSERT_EQ(reader.take("POST / HTTP/1.1\r\n" + kHost + "X-Brenvix-Token:  a \r\nx-brenvix-token: b\r\n\r\n"),
               Verdict::whole);
     const HTTPRequest r = reader.request();
     EXPECT_EQ(r.header("x-brenvix-token"), u"b");

@@ -34,6 +34,8 @@ TEST(StepDetail, SplitsAtFencesIntoTextAndCommands) {
         {"a fence with only blank lines makes no part", "A\n```\n\n\n```\nB", {text("A"), text("B")}},
         {"Windows line ends", "Run this:\r\n```sh\r\nnpm install\r\n```\r\nThen reload.",
          {text("Run this:"), code("npm install"), text("Then reload.")}},
+        {"a lone CR ends a line, also just before CR LF", "Run:\r```\rnpm install\r\r\n```\rThen\r\r\nreload.",
+         {text("Run:"), code("npm install"), text("Then\n\nreload.")}},
         {"blank stretches make no part", "\n\n  \t\n", {}},
         {"backticks inside a line are no fence", "Use ```x``` here", {text("Use ```x``` here")}},
     };
