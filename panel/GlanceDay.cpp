@@ -51,11 +51,16 @@ bool asksTheUser(const Loop& card) {
 }
 
 PromiseLens::Day glanceDay(AppModel& model, const std::vector<Loop>& cards) {
+    return glanceDay(model, pointersTo(cards));
+}
+
+PromiseLens::Day glanceDay(AppModel& model, const std::vector<const Loop*>& cards) {
     PromiseLens::Day day;
     (void)model.core().shownNow(); // a read of now: the counts follow the clock
     const Calendar calendar = Calendar::current();
     const qint64 today = calendar.dayNumber(model.core().exactNow);
-    for (const Loop& card : cards) {
+    for (const Loop* each : cards) {
+        const Loop& card = *each;
         if (card.status != LoopStatus::open)
             continue;
         if (asksTheUser(card)) {

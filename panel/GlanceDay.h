@@ -21,5 +21,6 @@ bool asksTheUser(const Loop& card);
 
 // The day's counts over the open cards of `cards` (the needs-you list).
 PromiseLens::Day glanceDay(AppModel& model, const std::vector<Loop>& cards);
+PromiseLens::Day glanceDay(AppModel& model, const std::vector<const Loop*>& cards);
 
 } // namespace brx::list

@@ -84,8 +84,6 @@ QCoro::Task<void> leaseRefresh(QPointer<AppModel> self, TaskHandle handle, std::
 
 } // namespace
 
-// Still missing: reading the stored renewal record; a stored one counts
-// whether or not it decodes.
 bool service::sharesListWithService(const AppModel& model) { return brx::sharesListWithService(model); }
 
 bool service::mayReadSource(const AppModel& model, const QString& sourceKey) {
@@ -142,10 +140,14 @@ service::withServerReadLeases(std::map<QString, BrenvixServer::SourceLease> leas
 }
 
 QCoro::Task<void> service::refreshSourceLeases(AppModel& model, bool force) {
+    QPointer<AppModel> self(&model);
     if (const std::optional<TaskHandle>& running = model.sync().leasesRequest; running && running->isRunning()) {
         const TaskHandle shared = *running;
         co_await shared.finished();
-        co_return;
+        // A forced refresh asks again once the running one ends, sooner
+        // than the pacing would.
+        if (!self || !force)
+            co_return;
     }
     if (!service::sharesListWithService(model)) {
         if (!model.sync().sourceLeases().empty())

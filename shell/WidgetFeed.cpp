@@ -9,6 +9,8 @@
 #include "model/records/NeedsYou.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/records/PromiseLens.h"
+#include "panel/GlanceDay.h"
 #include "ui/SourceLogos.h"
 
 #include <cmath>
@@ -91,11 +93,11 @@ std::optional<WidgetSnapshot::Free> freeOf(const AppModel& model, const std::vec
 
 } // namespace
 
-WidgetSnapshot buildWidgetSnapshot(const AppModel& model, const std::vector<Loop>& needsYou) {
+WidgetSnapshot buildWidgetSnapshot(AppModel& model, const std::vector<Loop>& needsYou) {
     return buildWidgetSnapshot(model, list::pointersTo(needsYou));
 }
 
-WidgetSnapshot buildWidgetSnapshot(const AppModel& model, const std::vector<const Loop*>& needsYou) {
+WidgetSnapshot buildWidgetSnapshot(AppModel& model, const std::vector<const Loop*>& needsYou) {
     const Preferences& prefs = model.core().prefs();
     WidgetSnapshot s;
     s.showsDetails = prefs.widgetShowsDetails;
@@ -109,8 +111,8 @@ WidgetSnapshot buildWidgetSnapshot(const AppModel& model, const std::vector<cons
     s.nextMeeting = nextMeetingOf(model, needsYou, s.showsDetails);
     s.checkedAt = model.core().exactNow;
     s.free = freeOf(model, needsYou, s.showsDetails);
-    // The day's one-line verdict comes with the day lens; until then the
-    // widget shows none.
+    if (const QString verdict = PromiseLens::dayHeadline(list::glanceDay(model, needsYou)); !verdict.isEmpty())
+        s.verdict = verdict;
     s.glassSea = list::usesGlassSea(model);
     return s;
 }

@@ -16,8 +16,9 @@ namespace brx::shell {
 
 // The snapshot of `needsYou` (the list behind the pill) as the model stands,
 // at `exactNow`: the counts over the whole list, its first rows (with details
-// shown), the next meeting, the next free stretch and the look.
-WidgetSnapshot buildWidgetSnapshot(const AppModel& model, const std::vector<const Loop*>& needsYou);
-WidgetSnapshot buildWidgetSnapshot(const AppModel& model, const std::vector<Loop>& needsYou);
+// shown), the next meeting, the next free stretch, the day's verdict and the
+// look.
+WidgetSnapshot buildWidgetSnapshot(AppModel& model, const std::vector<const Loop*>& needsYou);
+WidgetSnapshot buildWidgetSnapshot(AppModel& model, const std::vector<Loop>& needsYou);
 
 } // namespace brx::shell

@@ -180,9 +180,13 @@ TEST_F(LeaseRefresh, CallersWaitForTheRefreshUnderWay) {
     auto third = service::refreshSourceLeases(model, false);
     w.world.clock.advance(30); // the stalled request runs out
     test::finish(std::move(first));
-    test::finish(std::move(second));
     test::finish(std::move(third));
-    EXPECT_EQ(requests(), 1);
+    // The forced one asks again once the one under way ended, at once; the
+    // other only waited for it.
+    ASSERT_TRUE(test::spinUntil([&] { return requests() == 2; }));
+    w.world.clock.advance(30);
+    test::finish(std::move(second));
+    EXPECT_EQ(requests(), 2);
     // A failed call keeps the leases there were.
     EXPECT_TRUE(model.sync().sourceLeases().empty());
     EXPECT_FALSE(model.sync().leasesRequest);
@@ -197,6 +201,8 @@ TEST_F(LeaseRefresh, WhenTheListIsShared) {
     const Row rows[] = {
         {"everything in place", [](AppModel&) {}, true},
         {"no renewal record", [](AppModel& m) { m.saveSecret(QString(), Keychain::brenvixRenewal); }, false},
+        {"a renewal record that doesn't decode",
+         [](AppModel& m) { m.saveSecret(QStringLiteral("{not a record"), Keychain::brenvixRenewal); }, false},
         {"no session", [](AppModel& m) { m.saveSecret(QString(), Keychain::brenvixSession); }, false},
         {"no agreement",
          [](AppModel& m) { m.core().mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt = std::nullopt; }); },

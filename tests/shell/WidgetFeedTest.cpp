@@ -87,7 +87,14 @@ TEST_F(WidgetFeed, CountsCoverTheWholeListAndRowsTheFirstSix) {
         EXPECT_EQ(s.checkedAt, model.core().exactNow);
         EXPECT_TRUE(s.connected); // demo mode
         EXPECT_TRUE(s.glassSea.has_value());
+        // The day's verdict, as the list's headline words it: none of these
+        // needs the user today.
+        EXPECT_EQ(s.verdict, std::optional<QString>(QStringLiteral("Nothing's slipping.")));
     }
+    std::vector<Loop> askedTwice = replies(1);
+    askedTwice[0].timesAsked = 2;
+    EXPECT_EQ(shell::buildWidgetSnapshot(model, askedTwice).verdict,
+              std::optional<QString>(QStringLiteral("One thing needs you today.")));
 }
 
 TEST_F(WidgetFeed, RowsCarryTheirSourcesLogo) {
