@@ -6,6 +6,7 @@
 // its symbol.
 
 #include "app/GalleryMailReply.h"
+#include "app/GallerySkyMoment.h"
 #include "app/KitGallery.h"
 
 #include "itempanel/ItemSkyHeader.h"
@@ -24,20 +25,6 @@ namespace itemskyheadergallery {
 using brx::Loop;
 using brx::SkyPhase;
 
-// A moment of 10 June 2026 in `phase` at the place the sky is drawn for:
-// the middle of the hours that fall in it.
-brx::Timestamp momentIn(SkyPhase phase) {
-    const brx::Sky::Place place = brx::Sky::place();
-    std::vector<brx::Timestamp> hours;
-    for (int h = 0; h < 24; ++h) {
-        const QDateTime local(QDate(2026, 6, 10), QTime(h, 0));
-        const brx::Timestamp at = brx::Timestamp::fromUnixSeconds(double(local.toSecsSinceEpoch()));
-        if (brx::skyPhaseAt(at, place.latitude, place.longitude) == phase)
-            hours.push_back(at);
-    }
-    return hours.empty() ? brx::Timestamp::fromUnixSeconds(1781000000) : hours[hours.size() / 2];
-}
-
 struct Setup {
     SkyPhase phase = SkyPhase::morning;
     bool glassSeaHeader = false;
@@ -48,7 +35,7 @@ brx::ItemSkyHeaderView* header(QObject& owner, const Setup& setup) {
     // The body keeps the typed reply in the model when it goes, so the model
     // goes after it, as the body's child.
     auto* model = new brx::AppModel;
-    const brx::Timestamp now = momentIn(setup.phase);
+    const brx::Timestamp now = galleryMomentIn(setup.phase);
     model->core().exactNow = now;
     model->core().setShownNow(now);
     Loop card = galleryMailReply(QStringLiteral("header:dana"), now - 2 * 3600);

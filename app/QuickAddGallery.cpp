@@ -1,7 +1,9 @@
 // The gallery's pictures of the quick-add view: the empty field with its
 // hint, a line with three suggestions (the first highlighted), and the
-// result line after a success and after a failure.
+// result line after a success and after a failure; under the glass look by
+// day and at night, when the panel takes its light or dark from the sky.
 
+#include "app/GallerySkyMoment.h"
 #include "app/KitGallery.h"
 
 #include "capture/QuickAddView.h"
@@ -84,6 +86,19 @@ ComponentCase simpleQuickAddCase(const char* state, const char* line, bool added
             QSize(), quickAddFrame(320)};
 }
 
+// The glass look's view with three suggestions, at a moment in `phase`.
+ComponentCase glassQuickAddCase(const char* state, brx::SkyPhase phase) {
+    return {QStringLiteral("QuickAddView"), QString::fromLatin1(state), {},
+            [=](QObject& owner) {
+                brx::AppModel* model = quickAddGalleryModel(owner);
+                model->core().exactNow = galleryMomentIn(phase);
+                auto* view = new brx::capture::QuickAddViewModel(*model, true, {}, {}, &owner);
+                view->setQuery(QStringLiteral("send Dana, Ines and Bo the deck by Friday"));
+                return QVariantMap{{QStringLiteral("view"), QVariant::fromValue(view)}};
+            },
+            QSize(), quickAddFrame(250)};
+}
+
 const GalleryCases quickAddCases{[] {
     return std::vector<ComponentCase>{
         quickAddCase("empty", "", std::nullopt, false),
@@ -91,6 +106,8 @@ const GalleryCases quickAddCases{[] {
         quickAddCase("added", "send Dana the deck by Friday", QStringLiteral("Added: you owe Dana"), true),
         quickAddCase("failed", "if Dana hasn't replied by Friday",
                      QStringLiteral("Connect Gmail to wait on an email."), false),
+        glassQuickAddCase("glass-day", brx::SkyPhase::afternoon),
+        glassQuickAddCase("glass-night", brx::SkyPhase::night),
         simpleQuickAddCase("choices", "send Dana, Ines and Bo the deck by Friday", false),
         simpleQuickAddCase("added", "send Dana the deck by Friday", true),
     };

@@ -92,8 +92,6 @@ void QuickAddPanel::show(unsigned long eventTime) {
     PanelState& s = state();
     if (!s.model || s.current)
         return;
-    // Still missing: the glass look's light or dark panel by the sky's
-    // phase; the panel follows the app's appearance.
     auto* panel = new QuickAddPanel(*s.model, s.engine.data());
     panel->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Brenvix/capture/qml/QuickAddView.qml")));
     const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());

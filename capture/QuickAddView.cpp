@@ -8,7 +8,13 @@
 #include "model/AppModel.h"
 #include "model/ListState.h"
 #include "model/TickGate.h"
+#include "model/CoreState.h"
+#include "ui/GlassSurface.h"
+#include "ui/PaperColors.h"
+#include "ui/Sky.h"
+#include "ui/SkyPhase.h"
 #include "ui/Symbols.h"
+#include "ui/Theme.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -68,6 +74,13 @@ QuickAddViewModel::QuickAddViewModel(AppModel& model, bool glass, std::function<
                                      std::function<void(double)> fit, QObject* parent)
     : QObject(parent), model_(model), glass_(glass), close_(std::move(close)), fit_(std::move(fit)),
       rows_(this) {
+    if (glass_) {
+        const Sky::Place place = Sky::place();
+        const SkyPhase phase = skyPhaseAt(model.core().exactNow, place.latitude, place.longitude);
+        skyDark_ = phase == SkyPhase::dusk || phase == SkyPhase::night;
+    }
+    // The desktop's appearance changing changes the colours.
+    connect(new PaperColors(this), &PaperColors::changed, this, &QuickAddViewModel::colorsChanged);
     appActive = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; };
     measureLine = [](const QString& line) {
         // The field's font: 20 in the view's units, which are pixels here.
@@ -132,6 +145,30 @@ QString QuickAddViewModel::resultGlyph() const {
 }
 
 QString QuickAddViewModel::fieldGlyph() { return symbolGlyph(QStringLiteral("plus.circle.fill")); }
+
+QVariantMap quickAddColors(const Paper::Look& look, bool glass) {
+    using Paper::Role;
+    const auto role = [&](Role r) { return QVariant(toQColor(Paper::resolve(r, look))); };
+    const auto theme = [&](ThemeColor c) { return QVariant(toQColor(themeColor(c, look))); };
+    return {
+        {QStringLiteral("pane"), glass ? QVariant(toQColor(glassSurfaceColor(GlassKind::pane, look)))
+                                       : theme(ThemeColor::windowPaper)},
+        {QStringLiteral("hairline"), theme(ThemeColor::hairline)},
+        {QStringLiteral("secondary"), theme(ThemeColor::secondary)},
+        {QStringLiteral("inkSecondary"), theme(ThemeColor::inkSecondary)},
+        {QStringLiteral("ink"), role(Role::ink)},
+        {QStringLiteral("inkFaint"), role(Role::inkFaint)},
+        {QStringLiteral("sea"), role(Role::sea)},
+        {QStringLiteral("kelp"), role(Role::kelp)},
+        {QStringLiteral("coral"), role(Role::coral)},
+    };
+}
+
+Paper::Look QuickAddViewModel::paletteLook() const {
+    Paper::Look look = appearanceLook();
+    if (glass_) look.dark = skyDark_;
+    return look;
+}
 
 QVariantMap QuickAddViewModel::look() {
     return {

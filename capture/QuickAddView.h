@@ -10,6 +10,7 @@
 
 #include "capture/PaletteItem.h"
 #include "ui/FollowingRows.h"
+#include "ui/Paper.h"
 
 #include <QObject>
 #include <QString>
@@ -24,6 +25,11 @@ class AppModel;
 } // namespace brx
 
 namespace brx::capture {
+
+// The colours the panel draws with in `look`: its pane (the glass pane's
+// tint under the glass look, else the window's paper), its hairline, and
+// the inks of its texts and symbols.
+QVariantMap quickAddColors(const Paper::Look& look, bool glass);
 
 struct QuickAddRow {
     QString id{};
@@ -65,6 +71,7 @@ class QuickAddViewModel : public QObject {
     Q_PROPERTY(QString fieldGlyph READ fieldGlyph CONSTANT)
     Q_PROPERTY(QString keyHint READ keyHint CONSTANT)
     Q_PROPERTY(QVariantMap look READ look CONSTANT)
+    Q_PROPERTY(QVariantMap colors READ colors NOTIFY colorsChanged)
     // The simple look's marks behind the line: [start, end] per stretch the
     // parser recognised; none while the line is too wide to mark.
     Q_PROPERTY(QVariantList marks READ marks NOTIFY queryChanged)
@@ -111,6 +118,12 @@ class QuickAddViewModel : public QObject {
     static QString keyHint() { return QStringLiteral("\u21A9"); }
     // The view's sizes, in points.
     static QVariantMap look();
+    // The look it draws in: the desktop's, but under the glass look dark
+    // at dusk and at night and light in the morning and the afternoon, by
+    // the sky's phase at the model's now (when the view was made) for the
+    // user's place.
+    Paper::Look paletteLook() const;
+    QVariantMap colors() const { return quickAddColors(paletteLook(), glass_); }
 
     // Return: runs the highlighted row's command, else the line's; a blank
     // line closes the panel; a line that reads as nothing does nothing.
@@ -150,6 +163,7 @@ class QuickAddViewModel : public QObject {
     void selectionChanged();
     void resultChanged();
     void addingChanged();
+    void colorsChanged();
 
   private:
     void setSelection(int selection);
@@ -157,6 +171,7 @@ class QuickAddViewModel : public QObject {
 
     AppModel& model_;
     bool glass_ = false;
+    bool skyDark_ = false;
     std::function<void()> close_;
     std::function<void(double)> fit_;
     QuickAddRows rows_;

@@ -5,8 +5,11 @@
 #include "platform/FrontmostWindow.h"
 #include "platform/ScreenLock.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSet>
 #include <QTextBoundaryFinder>
+#include <algorithm>
 
 // Xlib after Qt: its macros (None, Bool, KeyPress, ...) break Qt's headers.
 #include <X11/Xlib.h>
@@ -18,35 +21,80 @@ namespace brx {
 namespace {
 constexpr qsizetype kStrokeUnits = 20;
 
-bool isLineBreak(QChar c) { return c == u'\n' || c == u'\r'; }
+// A line feed, vertical tab, form feed, carriage return, next line, line
+// separator or paragraph separator.
+bool isLineBreak(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029;
+}
 } // namespace
 
 std::vector<Stroke> strokesFor(const QString& text) {
     std::vector<Stroke> strokes;
-    qsizetype i = 0;
-    while (i < text.size()) {
-        if (isLineBreak(text[i])) {
-            i += (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ? 2 : 1;
+    QString chunk;
+    const auto flush = [&] {
+        if (chunk.isEmpty()) return;
+        strokes.push_back({Stroke::Kind::text, chunk});
+        chunk.clear();
+    };
+    // Character by character (grapheme clusters: "\r\n" is one, and one break).
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    for (qsizetype b = graphemes.toNextBoundary(); b != -1; b = graphemes.toNextBoundary()) {
+        const QStringView character = QStringView(text).sliced(start, b - start);
+        start = b;
+        if (character.isEmpty()) continue;
+        if (isLineBreak(character.front())) {
+            flush();
             strokes.push_back({Stroke::Kind::lineBreak, {}});
             continue;
         }
-        qsizetype end = i;
-        while (end < text.size() && !isLineBreak(text[end])) ++end;
-        // The run [i, end) in chunks that end on grapheme boundaries.
-        const QString run = text.sliced(i, end - i);
-        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, run);
-        qsizetype chunkStart = 0, lastBoundary = 0;
-        for (qsizetype b = graphemes.toNextBoundary(); b != -1; b = graphemes.toNextBoundary()) {
-            if (b - chunkStart > kStrokeUnits && lastBoundary > chunkStart) {
-                strokes.push_back({Stroke::Kind::text, run.sliced(chunkStart, lastBoundary - chunkStart)});
-                chunkStart = lastBoundary;
-            }
-            lastBoundary = b;
-        }
-        if (lastBoundary > chunkStart) strokes.push_back({Stroke::Kind::text, run.sliced(chunkStart, lastBoundary - chunkStart)});
-        i = end;
+        if (chunk.size() + character.size() > kStrokeUnits) flush();
+        chunk += character;
     }
+    flush();
     return strokes;
+}
+
+std::vector<KeyStroke> keyStrokesFor(const std::vector<Stroke>& strokes) {
+    std::vector<KeyStroke> keys;
+    for (const Stroke& stroke : strokes) {
+        if (stroke.kind == Stroke::Kind::lineBreak) {
+            keys.push_back({XK_Return, true});
+            continue;
+        }
+        for (const char32_t scalar : stroke.text.toUcs4()) {
+            if (scalar == U'\t')
+                keys.push_back({XK_Tab, false});
+            else if ((scalar >= 0x20 && scalar <= 0x7E) || (scalar >= 0xA0 && scalar <= 0xFF))
+                keys.push_back({quint32(scalar), false});
+            else if (scalar > 0xFF)
+                keys.push_back({quint32(0x1000000 + scalar), false});
+        }
+    }
+    return keys;
+}
+
+bool needsTyping(const QString& folder) {
+    const auto isEngineVersion = [](const QString& name) {
+        const QStringList pieces = name.split(u'.', Qt::SkipEmptyParts);
+        if (pieces.size() != 4) return false;
+        bool number = false;
+        const int major = pieces.front().toInt(&number);
+        return number && (major == 155 || major == 156);
+    };
+    for (const QString& at : {folder, folder + QStringLiteral("/Versions")}) {
+        const QStringList names = QDir(at).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        if (std::any_of(names.begin(), names.end(), isEngineVersion)) return true;
+    }
+    return false;
+}
+
+std::optional<QString> programFolder(qint64 pid) {
+    if (pid <= 0) return std::nullopt;
+    const QString program = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath();
+    if (program.isEmpty()) return std::nullopt;
+    return QFileInfo(program).absolutePath();
 }
 
 QString terminalText(const QString& text) {
@@ -124,6 +172,87 @@ bool xPressPaste(bool terminal) {
     return true;
 }
 
+// Types `keys` through XTest. A keysym that no key of the keymap gives (at
+// its first or shifted level) is put on a key that gives nothing; such keys
+// are noted in `borrowed` and must be given back once the target has read
+// the keymap that types them. Every key is found first: when one cannot be
+// found or put anywhere, nothing is typed.
+bool xTypeKeys(const std::vector<KeyStroke>& keys, std::vector<unsigned char>& borrowed) {
+    if (keys.empty()) return true;
+    DisplayHandle x;
+    if (!x.display) return false;
+    int a, b, c, d;
+    if (!XTestQueryExtension(x.display, &a, &b, &c, &d)) return false;
+    int minCode = 0, maxCode = 0;
+    XDisplayKeycodes(x.display, &minCode, &maxCode);
+    int perCode = 0;
+    KeySym* map = XGetKeyboardMapping(x.display, KeyCode(minCode), maxCode - minCode + 1, &perCode);
+    if (!map) return false;
+    const auto symAt = [&](int code, int level) { return map[(code - minCode) * perCode + level]; };
+    std::vector<int> spare;
+    for (int code = maxCode; code >= minCode; --code) {
+        bool empty = true;
+        for (int level = 0; level < perCode && empty; ++level) empty = symAt(code, level) == NoSymbol;
+        if (empty) spare.push_back(code);
+    }
+    struct Press {
+        KeyCode code;
+        bool shift;
+    };
+    std::vector<Press> presses;
+    std::vector<std::pair<KeyCode, KeySym>> toMap;
+    bool found = true;
+    for (const KeyStroke& key : keys) {
+        std::optional<Press> press;
+        for (int code = minCode; code <= maxCode && !press; ++code)
+            for (int level = 0; level < std::min(perCode, 2) && !press; ++level)
+                if (symAt(code, level) == KeySym(key.keysym)) press = Press{KeyCode(code), level == 1};
+        for (const auto& [code, sym] : toMap)
+            if (!press && sym == KeySym(key.keysym)) press = Press{code, false};
+        if (!press && !spare.empty()) {
+            press = Press{KeyCode(spare.back()), false};
+            toMap.push_back({press->code, KeySym(key.keysym)});
+            spare.pop_back();
+        }
+        if (!press) {
+            found = false;
+            break;
+        }
+        press->shift = press->shift || key.shift;
+        presses.push_back(*press);
+    }
+    XFree(map);
+    const KeyCode shift = XKeysymToKeycode(x.display, XK_Shift_L);
+    const bool needsShift = std::any_of(presses.begin(), presses.end(), [](const Press& p) { return p.shift; });
+    if (!found || (needsShift && shift == 0)) return false;
+    for (auto& [code, sym] : toMap) {
+        KeySym both[2] = {sym, sym};
+        XChangeKeyboardMapping(x.display, code, 2, both, 1);
+        borrowed.push_back(code);
+    }
+    XSync(x.display, False);
+    for (const Press& press : presses) {
+        if (press.shift) XTestFakeKeyEvent(x.display, shift, True, CurrentTime);
+        XTestFakeKeyEvent(x.display, press.code, True, CurrentTime);
+        XTestFakeKeyEvent(x.display, press.code, False, CurrentTime);
+        if (press.shift) XTestFakeKeyEvent(x.display, shift, False, CurrentTime);
+    }
+    XSync(x.display, False);
+    return true;
+}
+
+// Gives borrowed keys back: they give nothing again.
+void xReturnKeys(const std::vector<unsigned char>& borrowed) {
+    if (borrowed.empty()) return;
+    DisplayHandle x;
+    if (!x.display) return;
+    for (const unsigned char code : borrowed) {
+        KeySym nothing[2] = {NoSymbol, NoSymbol};
+        XChangeKeyboardMapping(x.display, code, 2, nothing, 1);
+    }
+    XSync(x.display, False);
+}
+
 } // namespace
 
 bool keyboardGrabbedElsewhere() {
@@ -146,6 +275,20 @@ TextInserter::TextInserter(Clock& clock, QObject* parent) : QObject(parent), clo
     targetIsSecure = targetMayTakeSecret;
     modifiersHeld = [] { return xModifiersHeld(); };
     pressPaste = [](bool terminal) { return xPressPaste(terminal); };
+    targetNeedsTyping = [] {
+        const std::optional<qint64> pid = frontmostPid();
+        const std::optional<QString> folder = pid ? programFolder(*pid) : std::nullopt;
+        return folder && needsTyping(*folder);
+    };
+    typeKeys = [this](const std::vector<KeyStroke>& keys) {
+        std::vector<unsigned char> borrowed;
+        const bool typed = xTypeKeys(keys, borrowed);
+        // The target reads the changed keymap when it takes the keys: the
+        // borrowed keys go back only once it had time to.
+        if (!borrowed.empty())
+            clock_.callAfter(kKeymapReturnSeconds, this, [borrowed] { xReturnKeys(borrowed); });
+        return typed;
+    };
     clipboardChangeCount(); // counting starts before the first paste
 }
 
@@ -157,6 +300,7 @@ TextInserter::~TextInserter() = default;
 struct TextInserter::Paste {
     QString text;
     bool terminal = false;
+    bool typing = false;
     std::shared_ptr<ClipboardSnapshot> before;
     quint64 beforeCount = 0;
     std::function<void(InsertOutcome)> done;
@@ -175,12 +319,13 @@ void TextInserter::insert(const QString& text, std::shared_ptr<ClipboardSnapshot
     auto paste = std::make_shared<Paste>();
     paste->terminal = window && isTerminalWindow(*window);
     paste->text = paste->terminal ? terminalText(text) : text;
-    paste->before = std::move(before);
+    paste->typing = targetNeedsTyping && targetNeedsTyping();
+    paste->before = paste->typing ? nullptr : std::move(before);
     paste->beforeCount = paste->before ? paste->before->changeCount() : 0;
     // A restore still pending is taken over: the clipboard from before the
     // earlier dictation goes back after this one, unless the user copied
-    // something since the earlier paste.
-    if (pendingRestore_) {
+    // something since the earlier paste. Typing leaves the clipboard alone.
+    if (pendingRestore_ && !paste->typing) {
         if (clipboardChangeCount() == restoreAtCount_) {
             paste->before = pendingRestore_;
             paste->beforeCount = restoreAtCount_;
@@ -199,6 +344,15 @@ void TextInserter::pasteWhenFree(std::shared_ptr<Paste> paste) {
     if (modifiersHeld && modifiersHeld()) {
         if (clock_.continuousNow() - paste->waitedSince < kModifierWaitSeconds) {
             clock_.callAfter(kModifierPollSeconds, this, [this, paste] { pasteWhenFree(paste); });
+            return;
+        }
+        copySecretToClipboard(paste->text);
+        paste->done(InsertOutcome::copied);
+        return;
+    }
+    if (paste->typing) {
+        if (typeKeys && typeKeys(keyStrokesFor(strokesFor(paste->text)))) {
+            paste->done(InsertOutcome::pasted);
             return;
         }
         copySecretToClipboard(paste->text);

@@ -6,6 +6,10 @@
 // read while the user speaks (ClipboardSnapshot) and put back a second after
 // the paste, unless the user copied something meanwhile.
 //
+// Applications that embed a Chromium engine of the versions 155 and 156
+// drop pasted dictations: they are typed into instead, key by key through
+// XTest, and the clipboard is left alone.
+//
 // Terminals take Ctrl+Shift+V (Ctrl+V is the shell's quoted insert there)
 // and get line breaks as spaces, so that no dictated line break runs a
 // command. Modifiers the user still holds would turn the paste into another
@@ -39,13 +43,38 @@ struct Stroke {
 // between them cut into chunks of at most 20 units.
 std::vector<Stroke> strokesFor(const QString& text);
 
+// One key press of typing: the X keysym to type, with Shift held (a line
+// break is Shift+Return, so that a chat field starts a new line instead of
+// sending).
+struct KeyStroke {
+    quint32 keysym = 0;
+    bool shift = false;
+    friend bool operator==(const KeyStroke&, const KeyStroke&) = default;
+};
+
+// The key presses that type `strokes`: one per Unicode scalar of a text (a
+// Latin-1 character by its own keysym, a tab by Tab, any other by its
+// Unicode keysym 0x1000000 + the code point; other control characters are
+// not typed), Shift+Return per line break.
+std::vector<KeyStroke> keyStrokesFor(const std::vector<Stroke>& strokes);
+
+// Whether the application installed in `folder` (the folder of its program)
+// has to be typed into: beside the program or in its "Versions" folder lies
+// a folder named as an embedded Chromium 155 or 156 version, four pieces
+// split at "." of which the first is the number 155 or 156 ("156.0.7000.10").
+// An unreadable folder counts as empty.
+bool needsTyping(const QString& folder);
+
+// The folder of the program of process `pid`; none when it cannot be read.
+std::optional<QString> programFolder(qint64 pid);
+
 // What a terminal gets for `text`: every line break (a "\r\n" counts as one)
 // a space.
 QString terminalText(const QString& text);
 
 // How an insertion ended.
 enum class InsertOutcome {
-    pasted,    // the paste keys went to the focused window
+    pasted,    // the paste keys, or the typed keys, went to the focused window
     copied,    // only copied: modifiers stayed held, or the keys could not be pressed
     secure,    // refused: the target may take a secret ("Password field")
 };
@@ -56,6 +85,7 @@ class TextInserter : public QObject {
     static constexpr double kModifierWaitSeconds = 1;
     static constexpr double kModifierPollSeconds = 0.02;
     static constexpr double kRestoreSeconds = 1;
+    static constexpr double kKeymapReturnSeconds = 1;
 
     explicit TextInserter(Clock& clock, QObject* parent = nullptr);
     ~TextInserter() override;
@@ -73,11 +103,16 @@ class TextInserter : public QObject {
     // frontmost window's class); whether the target is secure (by default
     // targetMayTakeSecret); the modifiers held now (by default the X keymap), and
     // pressing the paste keys (by default XTest; false when they could not
-    // be pressed).
+    // be pressed); whether the application in front is typed into (by
+    // default needsTyping of its program's folder) and typing keys (by
+    // default XTest: every key is found or mapped before the first goes, so
+    // a failure types nothing; false then).
     std::function<std::optional<WindowClass>()> focusedWindow;
     std::function<bool(const std::optional<WindowClass>&)> targetIsSecure;
     std::function<bool()> modifiersHeld;
     std::function<bool(bool terminal)> pressPaste;
+    std::function<bool()> targetNeedsTyping;
+    std::function<bool(const std::vector<KeyStroke>&)> typeKeys;
 
   private:
     struct Paste;

@@ -56,7 +56,8 @@ Dictation::Dictation(Clock& clock, DictationPanel& panel) : clock_(clock), panel
     key_ = std::make_unique<DictationKeyDriver>(clock_, std::move(steps));
 }
 
-Dictation::~Dictation() = default;
+// A download still running ends and leaves nothing on disk.
+Dictation::~Dictation() { download_.cancel(); }
 
 void Dictation::setShowing(DictationShowing showing) { set(showing_, std::move(showing)); }
 

@@ -135,9 +135,13 @@ class Dictation : public QObject {
     // The hold key's watch; true when it runs.
     bool startKeyWatcher();
     void stopListening();
-    // The setup note for the speech model: none when it is in place.
+    // Makes sure the speech model is on disk: none to do when it is there;
+    // else the build's download, one at a time, its progress in
+    // `downloadProgress` and the note; a build that names no download says
+    // which package holds the model.
     QCoro::Task<> getSpeechReady();
-    // "Getting speech ready… 42%": the note while a download runs.
+    // "Getting speech ready… 42%": the note while a download runs; a report
+    // after the download ended changes nothing.
     void showProgress(double fraction);
     void clearHistory();
 
@@ -163,12 +167,21 @@ class Dictation : public QObject {
     static std::vector<float> padded(std::vector<float> samples);
     // The note for a download at `fraction` (clamped to 0…1).
     static QString progressNote(double fraction);
+    static inline const QString kDownloadingNote = QStringLiteral("Getting speech ready on this computer\u2026");
+    static inline const QString kDownloadFailedNote =
+        QStringLiteral("Couldn't get speech ready. Check your connection, and switch this off and on to try again.");
 
     // ---- seams ------------------------------------------------------------
     std::function<void(const QString& line)> log;
     std::function<bool()> secureInput;       // a password prompt has the keyboard
     std::function<bool()> microphoneExists;  // an input device is there
     std::function<bool()> modelIsPresent;
+    // Fetches the build's speech model into place, reporting the fraction
+    // done; an error says why in a few words. Ends early when the token is
+    // cancelled (the controller is going). None: the build names no
+    // download, the model comes with its package.
+    std::function<QCoro::Task<std::expected<void, QString>>(std::function<void(double)> progress, CancelToken)>
+        fetchModel;
     std::function<std::optional<QString>()> frontmostApp;
     // What has the focus in the application in front (read off the main
     // thread); none reads it as unreadable.
@@ -255,6 +268,7 @@ class Dictation : public QObject {
     bool showsEarly_ = false;
     int pillID_ = 0;
     bool isDownloading_ = false;
+    CancelToken download_;
     // Warm-up and release requests reach the engine one at a time, in order.
     std::vector<bool> warmQueue_;
     bool warmRunning_ = false;

@@ -2,6 +2,7 @@
 // real microphone, engine, clipboard, sounds and inserter.
 
 #include "foundation/Clock.h"
+#include "foundation/HttpClient.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "platform/Accessibility.h"
@@ -17,10 +18,12 @@
 #include "speech/DictationPanel.h"
 #include "foundation/OnWorker.h"
 #include "speech/Parakeet.h"
+#include "speech/SpeechModel.h"
 #include "speech/SpeechWording.h"
 #include "state/Preferences.h"
 
 #include <QFile>
+#include <QMetaObject>
 #include <cmath>
 
 namespace brx::speech {
@@ -89,6 +92,16 @@ bool inputDeviceListed() {
     return qEnvironmentVariableIsSet("PULSE_SERVER");
 }
 
+// The build's speech model, fetched into the app folder's "models" folder.
+QCoro::Task<std::expected<void, QString>> fetchBuildModel(std::function<void(double)> progress, CancelToken cancel) {
+    const std::optional<QString> folder = modelsFolder();
+    if (!folder) co_return std::unexpected(QStringLiteral("no app folder"));
+    const std::expected<void, ModelDownloadProblem> done =
+        co_await downloadModel(HttpClient::shared(), *folder, configuredDownload(), std::move(progress), std::move(cancel));
+    if (!done) co_return std::unexpected(done.error().description);
+    co_return {};
+}
+
 } // namespace
 
 std::shared_ptr<DictationStream> openSpeechStream() {
@@ -114,6 +127,7 @@ Dictation& Dictation::shared() {
         d->focusedField = [] { return onWorker<FocusedField>(readFocusedField); };
         d->microphoneExists = inputDeviceListed;
         d->modelIsPresent = [] { return Parakeet::modelIsPresent(); };
+        if (configuredDownload().isConfigured()) d->fetchModel = fetchBuildModel;
         d->frontmostApp = [] { return frontmostAppId(); };
         d->makeCapture = [] { return std::make_unique<MicrophoneCapture>(); };
         d->openEngineStream = openSpeechStream;
@@ -187,8 +201,40 @@ QCoro::Task<> Dictation::getSpeechReady() {
         if (!keyWatcher || !keyWatcher->note()) set(setupNote_, std::optional<QString>());
         co_return;
     }
-    // No download is configured for this build: the package holds the model.
-    set(setupNote_, std::optional<QString>(speechModelMissingNote()));
+    if (!fetchModel) {
+        // The build names no download: the package holds the model.
+        set(setupNote_, std::optional<QString>(speechModelMissingNote()));
+        co_return;
+    }
+    if (isDownloading_) co_return;
+    isDownloading_ = true;
+    set(downloadProgress_, std::optional<double>(0.0));
+    set(setupNote_, std::optional<QString>(kDownloadingNote));
+    QPointer<Dictation> self = this;
+    // Each report reaches the controller through the event loop, never from
+    // inside the download's reading.
+    std::function<void(double)> progress = [self](double fraction) {
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, fraction] {
+                if (self) self->showProgress(fraction);
+            },
+            Qt::QueuedConnection);
+    };
+    QCoro::Task<std::expected<void, QString>> fetching = fetchModel(progress, download_);
+    const std::expected<void, QString> got = co_await std::move(fetching);
+    if (!self) co_return;
+    isDownloading_ = false;
+    if (got) {
+        write("speech model in place");
+        warm(model_ && model_->core().prefs().dictation);
+        // Without the hold key's watch nothing works: its note stays.
+        set(setupNote_, keyWatcher ? keyWatcher->note() : std::optional<QString>());
+    } else {
+        writeLine(QStringLiteral("speech model download failed: ") + got.error());
+        set(setupNote_, std::optional<QString>(kDownloadFailedNote));
+    }
+    set(downloadProgress_, std::optional<double>());
 }
 
 void Dictation::showProgress(double fraction) {

@@ -146,7 +146,8 @@ std::optional<QString> fileDigest(const QString& path) {
 
 QCoro::Task<std::expected<void, ModelDownloadProblem>> downloadModel(HttpClient& client, QString folder,
                                                                     ModelDownload download,
-                                                                    std::function<void(double)> progress) {
+                                                                    std::function<void(double)> progress,
+                                                                    CancelToken cancel) {
     using Kind = ModelDownloadProblem::Kind;
     if (!download.isConfigured())
         co_return std::unexpected(problem(Kind::notConfigured, QStringLiteral("no speech model to download")));
@@ -203,7 +204,7 @@ QCoro::Task<std::expected<void, ModelDownloadProblem>> downloadModel(HttpClient&
             progress(double(*written) / double(expected));
         return false;
     };
-    HttpResult result = co_await sendReadingBody(client, request, reader);
+    HttpResult result = co_await sendReadingBody(client, request, reader, cancel);
     // The reader may outlive the exchange inside the client: the part is
     // removed here, not when the last copy of the reader goes.
     const auto dropPart = [&](ModelDownloadProblem why) {
@@ -213,6 +214,9 @@ QCoro::Task<std::expected<void, ModelDownloadProblem>> downloadModel(HttpClient&
         ::unlink(partName.constData());
         return std::unexpected(std::move(why));
     };
+    const auto stopped = [&] { return problem(Kind::cancelled, QStringLiteral("the download was stopped")); };
+    if (cancel.isCancelled())
+        co_return dropPart(stopped());
     if (!writeFailed->isEmpty())
         co_return dropPart(problem(Kind::fileSystem, *writeFailed));
     if (!result)
@@ -240,6 +244,8 @@ QCoro::Task<std::expected<void, ModelDownloadProblem>> downloadModel(HttpClient&
     // (A named job: see the reader above.)
     const std::function<std::optional<QString>()> hashing = [part] { return fileDigest(part); };
     const std::optional<QString> digest = co_await onWorker(hashing);
+    if (cancel.isCancelled())
+        co_return dropPart(stopped());
     if (!digest)
         co_return dropPart(problem(Kind::fileSystem, QStringLiteral("couldn't read the model's file back")));
     if (*digest != download.digest)

@@ -13,6 +13,7 @@
 // "<name>.sha256" marker written once it was checked, so a file damaged on
 // disk (of the same size) is never taken for the model.
 
+#include "foundation/Clock.h"
 #include "foundation/HttpClient.h"
 
 #include <QString>
@@ -78,6 +79,7 @@ struct ModelDownloadProblem {
         badServerResponse, // an answer outside 200-299
         notTheRightFile, // wrong size or digest
         fileSystem,      // the file could not be written or moved
+        cancelled,       // stopped by the app
     };
     Kind kind = Kind::notConfigured;
     QString description;
@@ -87,10 +89,13 @@ struct ModelDownloadProblem {
 // "<name>.part" (created exclusively, so no link there is followed), its
 // size then its digest checked, flushed, renamed to "<name>" in the same
 // folder, the folder flushed, and the marker written. `progress` takes the
-// bytes written divided by the expected size, on the calling thread. A
-// failure leaves neither the part nor the model behind.
+// bytes written divided by the expected size, on the calling thread.
+// Cancelling `cancel` ends the download at once, also after the last byte
+// came in, as long as the model is not in place yet. A failure or a cancel
+// leaves neither the part nor the model behind.
 QCoro::Task<std::expected<void, ModelDownloadProblem>> downloadModel(HttpClient& client, QString folder,
                                                                     ModelDownload download,
-                                                                    std::function<void(double)> progress);
+                                                                    std::function<void(double)> progress,
+                                                                    CancelToken cancel = CancelToken());
 
 } // namespace brx::speech

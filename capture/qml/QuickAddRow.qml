@@ -7,6 +7,9 @@ import Brenvix
 Item {
     id: row
     property var look: ({})
+    // The view's colours (QuickAddViewModel.colors).
+    property var colors: ({})
+    readonly property color sea: colors.sea || "transparent"
     property string title
     property string subtitle
     property string glyph
@@ -20,7 +23,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: row.look.rowRadius || 0
-        color: row.selected ? Qt.rgba(Paper.sea.r, Paper.sea.g, Paper.sea.b, row.look.rowSelectedOpacity || 0)
+        color: row.selected ? Qt.rgba(row.sea.r, row.sea.g, row.sea.b, row.look.rowSelectedOpacity || 0)
                             : "transparent"
     }
     Row {
@@ -35,12 +38,12 @@ Item {
             width: row.look.rowSymbolBox || 0
             height: width
             radius: width / 2
-            color: Qt.rgba(Paper.sea.r, Paper.sea.g, Paper.sea.b, row.look.rowSymbolOpacity || 0)
+            color: Qt.rgba(row.sea.r, row.sea.g, row.sea.b, row.look.rowSymbolOpacity || 0)
             Text {
                 anchors.centerIn: parent
                 text: row.glyph
                 textFormat: Text.PlainText
-                color: Paper.sea
+                color: row.sea
                 font.pointSize: (row.look.rowSymbolSize || 1) * Theme.pointScale
                 font.weight: Font.Medium
                 Accessible.ignored: true
@@ -57,7 +60,7 @@ Item {
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
-                color: Paper.ink
+                color: row.colors.ink || "transparent"
                 font.pointSize: (row.look.rowTitleSize || 1) * Theme.pointScale
                 font.weight: Font.DemiBold
             }
@@ -68,7 +71,7 @@ Item {
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
-                color: Theme.inkSecondary
+                color: row.colors.inkSecondary || "transparent"
                 font.pointSize: Theme.captionSize * Theme.pointScale
             }
         }
@@ -80,6 +83,8 @@ Item {
         anchors.rightMargin: row.look.rowPadX || 0
         anchors.verticalCenter: parent.verticalCenter
         key: row.keyHint
+        ink: row.colors.inkSecondary || "transparent"
+        stroke: row.colors.hairline || "transparent"
     }
     MouseArea {
         anchors.fill: parent

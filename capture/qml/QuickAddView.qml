@@ -10,6 +10,7 @@ FocusScope {
     id: root
     property QuickAddViewModel view
     readonly property var look: view ? view.look : ({})
+    readonly property var colors: view ? view.colors : ({})
 
     function takeFocus() { input.forceActiveFocus() }
 
@@ -24,17 +25,12 @@ FocusScope {
     }
     Keys.onEscapePressed: if (view) view.escape()
 
-    GlassSurface {
-        id: glassLook
-        visible: false
-        kind: GlassSurface.Pane
-    }
     Rectangle {
         anchors.fill: parent
         radius: root.look.radius || 0
-        color: root.view && root.view.glass ? glassLook.fill : Theme.windowPaper
+        color: root.colors.pane || "transparent"
         border.width: root.view && root.view.glass ? 0 : 1
-        border.color: Theme.hairline
+        border.color: root.colors.hairline || "transparent"
     }
 
     Column {
@@ -55,7 +51,7 @@ FocusScope {
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.view ? root.view.fieldGlyph : ""
                     textFormat: Text.PlainText
-                    color: Paper.sea
+                    color: root.colors.sea || "transparent"
                     font.pointSize: (root.look.fieldSymbolSize || 1) * Theme.pointScale
                     Accessible.ignored: true
                 }
@@ -67,7 +63,7 @@ FocusScope {
                     enabled: root.view ? !root.view.hasResult : false
                     text: root.view ? root.view.query : ""
                     onTextEdited: if (root.view) root.view.query = text
-                    color: Paper.ink
+                    color: root.colors.ink || "transparent"
                     clip: true
                     selectByMouse: true
                     font.pointSize: (root.look.fieldFontSize || 1) * Theme.pointScale
@@ -86,7 +82,7 @@ FocusScope {
                         spans: root.view ? root.view.marks : []
                         pulse: 0
                         drawsText: false
-                        tint: Paper.sea
+                        tint: root.colors.sea || "transparent"
                         font: input.font
                         enabled: false
                         Accessible.ignored: true
@@ -96,7 +92,7 @@ FocusScope {
                         visible: input.text === ""
                         text: root.view ? root.view.placeholder : ""
                         textFormat: Text.PlainText
-                        color: Paper.inkFaint
+                        color: root.colors.inkFaint || "transparent"
                         font: input.font
                     }
                     Accessible.role: Accessible.EditableText
@@ -108,7 +104,7 @@ FocusScope {
         Rectangle {
             width: parent.width
             height: 1
-            color: Theme.hairline
+            color: root.colors.hairline || "transparent"
             opacity: root.look.dividerOpacity || 0
         }
 
@@ -127,7 +123,7 @@ FocusScope {
                 width: parent.width - 2 * x
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: root.look.resultSpacing || 0
-                readonly property color ink: root.view && root.view.failed ? Paper.coral : Paper.kelp
+                readonly property color ink: root.view && root.view.failed ? root.colors.coral : (root.colors.kelp || "transparent")
                 Text {
                     text: root.view ? root.view.resultGlyph : ""
                     textFormat: Text.PlainText
@@ -150,7 +146,7 @@ FocusScope {
                     visible: undo.visible
                     text: "\u00b7"
                     textFormat: Text.PlainText
-                    color: Theme.secondary
+                    color: root.colors.secondary || "transparent"
                     font.pointSize: (root.look.resultFontSize || 1) * Theme.pointScale
                 }
                 LinkButton {
@@ -179,6 +175,7 @@ FocusScope {
                     delegate: QuickAddRow {
                         width: rowsColumn.width
                         look: root.look
+                        colors: root.colors
                         title: model.title
                         subtitle: model.subtitle
                         glyph: model.glyph
@@ -203,7 +200,7 @@ FocusScope {
                 text: root.view ? root.view.hint : ""
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                color: Theme.inkSecondary
+                color: root.colors.inkSecondary || "transparent"
                 font.pointSize: Theme.captionSize * Theme.pointScale
             }
         }

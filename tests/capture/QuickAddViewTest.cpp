@@ -14,7 +14,13 @@
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/Text.h"
+#include "ui/Appearance.h"
+#include "ui/GlassSurface.h"
+#include "platform/DesktopAppearance.h"
+#include "ui/PaperColors.h"
+#include "ui/Theme.h"
 
+#include <QColor>
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
@@ -49,6 +55,40 @@ struct QuickAddViewTest : ::testing::Test {
     void settle() { QCoreApplication::processEvents(); }
     const Loop& lastAdded() { return model.core().loops().back(); }
 };
+
+// Under the glass look the panel is dark at night and light by day (New
+// York in June), whatever the desktop asks; without it, it follows the
+// desktop. Its colours are those of that look.
+TEST_F(QuickAddViewTest, TheGlassPanelTakesItsLightOrDarkFromTheSkysPhase) {
+    const AppearanceSettings before = Appearance::shared().settings();
+    const struct Row {
+        const char* name;
+        bool glass;
+        int hour;
+        bool desktopDark;
+        bool dark;
+    } rows[] = {
+        {"glass at night, a light desktop", true, 2, false, true},
+        {"glass in the afternoon, a dark desktop", true, 15, true, false},
+        {"glass in the morning", true, 9, false, false},
+        {"no glass at night follows a light desktop", false, 2, false, false},
+        {"no glass by day follows a dark desktop", false, 15, true, true},
+    };
+    for (const Row& row : rows) {
+        Appearance::shared().setSource(std::make_unique<FixedAppearance>(AppearanceSettings{.dark = row.desktopDark}));
+        test::setNow(model, test::local(test::kWednesday, row.hour, 0));
+        const QuickAddViewModel panel{model, row.glass, {}, {}};
+        EXPECT_EQ(panel.paletteLook().dark, row.dark) << row.name;
+        const Paper::Look look{.dark = row.dark};
+        const QVariantMap colors = panel.colors();
+        EXPECT_EQ(colors.value(QStringLiteral("ink")).value<QColor>(), toQColor(Paper::resolve(Paper::Role::ink, look)))
+            << row.name;
+        const QColor pane = row.glass ? toQColor(glassSurfaceColor(GlassKind::pane, look))
+                                      : toQColor(themeColor(ThemeColor::windowPaper, look));
+        EXPECT_EQ(colors.value(QStringLiteral("pane")).value<QColor>(), pane) << row.name;
+    }
+    Appearance::shared().setSource(std::make_unique<FixedAppearance>(before));
+}
 
 TEST_F(QuickAddViewTest, ReturnOnABlankLineClosesAndOnALineOfNothingDoesNothing) {
     EXPECT_EQ(view.hint(), q("Try “dentist Thursday at 3”, “gym 3 times this week” or “told Tulka I'd send the deck”"));

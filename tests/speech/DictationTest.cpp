@@ -5,12 +5,19 @@
 #include "platform/TextInsertion.h"
 #include "speech/Dictation.h"
 #include "speech/DictationPanel.h"
+#include "speech/SpeechModel.h"
 #include "state/Preferences.h"
+#include "tests/support/Async.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/FakeHttpServer.h"
 #include "tests/support/ModelEnv.h"
 #include "windows/pages/VoiceDictation.h"
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -404,6 +411,99 @@ TEST(Dictation, ProgressNoteShowsTheTruncatedPercentage) {
                           Row{-0.2, "Getting speech ready on this computer… 0%"}}) {
         EXPECT_EQ(Dictation::progressNote(row.fraction), QString::fromUtf8(row.note));
     }
+}
+
+// The build's model fetched by `client` into `folder`, as the process's
+// controller fetches it.
+QCoro::Task<std::expected<void, QString>> fetchInto(HttpClient* client, QString folder, ModelDownload download,
+                                                    std::function<void(double)> progress, CancelToken cancel) {
+    const auto done = co_await downloadModel(*client, folder, download, std::move(progress), std::move(cancel));
+    if (!done) co_return std::unexpected(done.error().description);
+    co_return {};
+}
+
+// A model of 200 kB served from 127.0.0.1, to fetch into a fresh folder.
+struct ModelServer {
+    QByteArray right = QByteArray(200000, 'm');
+    test::FakeHttpServer server;
+    QTemporaryDir app;
+    QString folder = app.filePath(QStringLiteral("models"));
+    HttpClient client;
+    ModelDownload download{server.url(QStringLiteral("/pinned/model.lm.bin")), right.size(),
+                           QString::fromLatin1(QCryptographicHash::hash(right, QCryptographicHash::Sha256).toHex())};
+
+    void give(Dictation& dictation) {
+        dictation.modelIsPresent = [this] { return downloadedModelIsPresent(folder, download); };
+        dictation.fetchModel = [this](std::function<void(double)> progress, CancelToken cancel) {
+            return fetchInto(&client, folder, download, std::move(progress), std::move(cancel));
+        };
+    }
+    // Nothing but the model and its marker, if anything, is in the folder.
+    QStringList files() const { return QDir(folder).entryList(QDir::Files | QDir::Hidden); }
+};
+
+TEST(Dictation, GettingSpeechReadyDownloadsTheBuildsModelOnceShowingItsProgress) {
+    QByteArray wrong = QByteArray(200000, 'm');
+    wrong[5] = 'x';
+    const struct Row {
+        const char* name;
+        int status;
+        const QByteArray* body; // none: the right file
+        bool inPlace;
+    } rows[] = {
+        {"the right file", 200, nullptr, true},
+        {"a wrong checksum", 200, &wrong, false},
+        {"404", 404, nullptr, false},
+    };
+    for (const Row& row : rows) {
+        Rig r;
+        ModelServer m;
+        m.give(r.dictation);
+        m.server.on("GET", QStringLiteral("/pinned/model.lm.bin"),
+                    test::FakeHttpServer::Reply{row.status, row.body ? *row.body : m.right, {}});
+        std::vector<double> fractions;
+        QStringList notes{QString()};
+        QObject::connect(&r.dictation, &Dictation::changed, [&] {
+            if (r.dictation.downloadProgress()) fractions.push_back(*r.dictation.downloadProgress());
+            const QString note = r.dictation.setupNote().value_or(QString());
+            if (notes.back() != note) notes << note;
+        });
+        QCoro::Task<> first = r.dictation.getSpeechReady();
+        // A second ask while the first runs starts nothing.
+        test::finish(r.dictation.getSpeechReady());
+        test::finish(std::move(first));
+        QCoreApplication::processEvents(); // a late report changes nothing
+        EXPECT_EQ(m.server.count(QStringLiteral("/pinned/model.lm.bin")), 1) << row.name;
+        EXPECT_EQ(r.dictation.downloadProgress(), std::nullopt) << row.name;
+        ASSERT_GE(notes.size(), 3) << row.name;
+        EXPECT_EQ(notes[1], Dictation::kDownloadingNote) << row.name;
+        EXPECT_TRUE(std::is_sorted(fractions.begin(), fractions.end())) << row.name;
+        EXPECT_EQ(r.dictation.modelIsPresent(), row.inPlace) << row.name;
+        if (row.inPlace) {
+            EXPECT_EQ(r.dictation.setupNote(), std::nullopt) << row.name;
+            EXPECT_TRUE(notes.contains(QStringLiteral("Getting speech ready on this computer\u2026 100%"))) << row.name;
+            EXPECT_EQ(fractions.back(), 1.0) << row.name;
+            EXPECT_EQ(m.files(), (QStringList{"model.lm.bin", "model.lm.bin.sha256"})) << row.name;
+        } else {
+            EXPECT_EQ(r.dictation.setupNote(), Dictation::kDownloadFailedNote) << row.name;
+            EXPECT_EQ(m.files(), QStringList()) << row.name;
+        }
+    }
+}
+
+TEST(Dictation, AControllerGoingAwayStopsItsDownloadAndLeavesNothing) {
+    test::FakeClock clock;
+    PlainDictationPanel panel;
+    ModelServer m;
+    m.server.on("GET", QStringLiteral("/pinned/model.lm.bin"), test::FakeHttpServer::Reply::hang());
+    auto dictation = std::make_unique<Dictation>(clock, panel);
+    m.give(*dictation);
+    QCoro::Task<> getting = dictation->getSpeechReady();
+    ASSERT_TRUE(test::spinUntil([&] { return m.server.count(QStringLiteral("/pinned/model.lm.bin")) == 1; }));
+    EXPECT_EQ(m.files(), QStringList{"model.lm.bin.part"});
+    dictation.reset();
+    test::finish(std::move(getting));
+    EXPECT_EQ(m.files(), QStringList());
 }
 
 TEST(Dictation, OnlyWordsPastedIntoATextBoxAreHandedToTheFixes) {

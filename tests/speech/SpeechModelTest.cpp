@@ -105,6 +105,28 @@ TEST(SpeechModelDownload, OnlyTheRightFileIsKept) {
     }
 }
 
+TEST(SpeechModelDownload, ACancelledDownloadLeavesNothingBehind) {
+    const QByteArray right = modelBytes();
+    FakeHttpServer server;
+    server.on("GET", QStringLiteral("/pinned/model.lm.bin"), FakeHttpServer::Reply{200, right, {}});
+    const ModelDownload download{server.url(QStringLiteral("/pinned/model.lm.bin")), right.size(), digestOf(right)};
+    for (const bool before : {true, false}) {
+        QTemporaryDir app;
+        const QString folder = app.filePath(QStringLiteral("models"));
+        CancelToken cancel;
+        if (before)
+            cancel.cancel();
+        HttpClient client;
+        // Cancelled at the first piece: the rest may already be on its way.
+        const std::expected<void, ModelDownloadProblem> result =
+            test::finish(downloadModel(client, folder, download, [&](double) { cancel.cancel(); }, cancel));
+        ASSERT_FALSE(result) << before;
+        EXPECT_EQ(result.error().kind, ModelDownloadProblem::Kind::cancelled) << before;
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList()) << before;
+        EXPECT_FALSE(downloadedModelIsPresent(folder, download)) << before;
+    }
+}
+
 TEST(SpeechModelDownload, ADamagedFileOfTheRightSizeIsNeverTakenForTheModel) {
     const QByteArray right = modelBytes();
     QByteArray damaged = right;

@@ -10,6 +10,7 @@
 #include "tests/x11/AppWindowsX11.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QFile>
@@ -107,62 +108,111 @@ TEST_F(TextInsertionX11, NothingGoesWhereAnotherClientHoldsTheKeyboard) {
     EXPECT_FALSE(keyboardGrabbedElsewhere());
 }
 
-// Dictated "ls new line pwd" into a terminal: one line, not run. The shell
-// notes each prompt it shows and each line it runs in files of the test.
-TEST_F(TextInsertionX11, ATerminalGetsOneLineThatDoesNotRun) {
-    const QString xterm = QStandardPaths::findExecutable(QStringLiteral("xterm"));
-    ASSERT_FALSE(xterm.isEmpty()) << "xterm is missing (scripts/install-deps installs it)";
-    const QString prompts = home() + QStringLiteral("/prompts");
-    const QString history = home() + QStringLiteral("/history");
-    QProcess terminal;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HISTFILE"), history);
-    env.insert(QStringLiteral("PROMPT_COMMAND"), QStringLiteral("history -a; echo prompt >> ") + prompts);
-    terminal.setProcessEnvironment(env);
-    // xterm's paste of the clipboard on Ctrl+Shift+V, as the other terminals
-    // have it.
-    terminal.start(xterm, {QStringLiteral("-geometry"), QStringLiteral("80x5+0+100"), QStringLiteral("-xrm"),
-                           QStringLiteral("XTerm*VT100.translations: #override Ctrl Shift <Key>V: "
-                                          "insert-selection(CLIPBOARD)"),
-                           QStringLiteral("-e"), QStringLiteral("bash"), QStringLiteral("--norc"), QStringLiteral("-i")});
-    ASSERT_TRUE(terminal.waitForStarted());
-    const auto lines = [](const QString& path) {
+// An xterm running bash, with the keyboard's focus (no window manager
+// here). The shell notes each prompt it shows and each line it runs in
+// files of the test.
+class TerminalX11 {
+  public:
+    TerminalX11(Display* display, const QString& home)
+        : prompts(home + QStringLiteral("/prompts")), history(home + QStringLiteral("/history")), display_(display) {}
+    ~TerminalX11() {
+        terminal_.kill();
+        terminal_.waitForFinished();
+    }
+    static QList<QByteArray> lines(const QString& path) {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().split('\n') : QList<QByteArray>();
-    };
-    ASSERT_TRUE(pumpUntil([&] { return lines(prompts).size() == 1; }, 10000)) << "the shell showed no prompt";
-
-    // The keyboard's focus on the terminal's window (no window manager here).
-    Window window = 0;
-    {
-        Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
+    }
+    // Starts it and waits for its first prompt; an empty text, else why not.
+    QString start() {
+        const QString xterm = QStandardPaths::findExecutable(QStringLiteral("xterm"));
+        if (xterm.isEmpty()) return QStringLiteral("xterm is missing (scripts/install-deps installs it)");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HISTFILE"), history);
+        env.insert(QStringLiteral("PROMPT_COMMAND"), QStringLiteral("history -a; echo prompt >> ") + prompts);
+        terminal_.setProcessEnvironment(env);
+        // xterm's paste of the clipboard on Ctrl+Shift+V, as the other
+        // terminals have it.
+        terminal_.start(xterm, {QStringLiteral("-geometry"), QStringLiteral("80x5+0+100"), QStringLiteral("-xrm"),
+                                QStringLiteral("XTerm*VT100.translations: #override Ctrl Shift <Key>V: "
+                                               "insert-selection(CLIPBOARD)"),
+                                QStringLiteral("-e"), QStringLiteral("bash"), QStringLiteral("--norc"),
+                                QStringLiteral("-i")});
+        if (!terminal_.waitForStarted()) return QStringLiteral("xterm did not start");
+        if (!pumpUntil([&] { return lines(prompts).size() == 1; }, 10000)) return QStringLiteral("the shell showed no prompt");
+        Window window = 0;
+        Window root = DefaultRootWindow(display_), parent = 0, *children = nullptr;
         unsigned int count = 0;
-        XQueryTree(display, root, &root, &parent, &children, &count);
+        XQueryTree(display_, root, &root, &parent, &children, &count);
         for (unsigned int i = 0; i < count && !window; ++i) {
             XClassHint hint{};
-            if (XGetClassHint(display, children[i], &hint)) {
+            if (XGetClassHint(display_, children[i], &hint)) {
                 if (qstrcmp(hint.res_class, "XTerm") == 0) window = children[i];
                 XFree(hint.res_name);
                 XFree(hint.res_class);
             }
         }
         XFree(children);
+        if (!window) return QStringLiteral("no xterm window");
+        XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
+        XSync(display_, False);
+        return {};
     }
-    ASSERT_NE(window, 0u) << "no xterm window";
-    XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
-    XSync(display, False);
+    const QString prompts;
+    const QString history;
+
+  private:
+    Display* display_;
+    QProcess terminal_;
+};
+
+// Dictated "ls new line pwd" into a terminal: one line, not run.
+TEST_F(TextInsertionX11, ATerminalGetsOneLineThatDoesNotRun) {
+    TerminalX11 terminal(display, home());
+    const QString why = terminal.start();
+    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
     inserter.focusedWindow = [] { return WindowClass{QStringLiteral("xterm"), QStringLiteral("XTerm")}; };
 
     EXPECT_EQ(insert(QStringLiteral("ls\npwd"), nullptr), InsertOutcome::pasted);
     QTest::qWait(1000);
-    EXPECT_EQ(lines(prompts).size(), 1) << "a line ran";
+    EXPECT_EQ(TerminalX11::lines(terminal.prompts).size(), 1) << "a line ran";
     // Return runs what the paste left: one line.
     press(XK_Return, true);
     press(XK_Return, false);
-    EXPECT_TRUE(pumpUntil([&] { return lines(prompts).size() == 2; }, 5000));
-    EXPECT_EQ(lines(history), QList<QByteArray>{"ls pwd"});
-    terminal.kill();
-    terminal.waitForFinished();
+    EXPECT_TRUE(pumpUntil([&] { return TerminalX11::lines(terminal.prompts).size() == 2; }, 5000));
+    EXPECT_EQ(TerminalX11::lines(terminal.history), QList<QByteArray>{"ls pwd"});
+}
+
+// An application that drops pastes is typed into, key by key: a character
+// that no key of the keymap gives goes on a borrowed key, which gives
+// nothing again afterwards; the clipboard stays the user's.
+TEST_F(TextInsertionX11, TypesIntoAnApplicationThatDropsPastesAndLeavesTheClipboard) {
+    inserter.targetNeedsTyping = [] { return true; };
+    QGuiApplication::clipboard()->setText(QStringLiteral("mine"), QClipboard::Clipboard);
+    const QString words = QString::fromUtf16(u"Typed W\u00F6rds \u2192 #1!");
+    EXPECT_EQ(insert(words, nullptr), InsertOutcome::pasted);
+    EXPECT_TRUE(pumpUntil([&] { return field->text() == words; })) << field->text().toStdString();
+    EXPECT_EQ(clipboardText(), QStringLiteral("mine"));
+    // The server's keymap now, not this connection's copy of it.
+    const auto keymapGives = [this](KeySym sym) {
+        int low = 0, high = 0, perCode = 0;
+        XDisplayKeycodes(display, &low, &high);
+        KeySym* map = XGetKeyboardMapping(display, KeyCode(low), high - low + 1, &perCode);
+        const bool gives = std::find(map, map + (high - low + 1) * perCode, sym) != map + (high - low + 1) * perCode;
+        XFree(map);
+        return gives;
+    };
+    EXPECT_TRUE(pumpUntil([&] { return !keymapGives(0x1002192); }, 2500)) << "the borrowed key stayed";
+
+    // A terminal typed into gets its line, and Return runs it.
+    TerminalX11 terminal(display, home());
+    const QString why = terminal.start();
+    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    EXPECT_EQ(insert(QStringLiteral("echo Typed: A+b_c"), nullptr), InsertOutcome::pasted);
+    press(XK_Return, true);
+    press(XK_Return, false);
+    EXPECT_TRUE(pumpUntil([&] { return TerminalX11::lines(terminal.prompts).size() == 2; }, 5000));
+    EXPECT_EQ(TerminalX11::lines(terminal.history), QList<QByteArray>{"echo Typed: A+b_c"});
 }
 
 } // namespace

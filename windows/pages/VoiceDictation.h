@@ -12,8 +12,9 @@
 //
 // The process's object follows the dictation controller (speech/Dictation):
 // its fields, the hold key's watch, getting speech ready and the history are
-// the controller's. No download of the speech model is configured: the
-// model comes with the pocketsphinx-en-us package.
+// the controller's. A build that names a speech model to download fetches
+// it there, its progress shown; otherwise the model comes with the
+// pocketsphinx-en-us package.
 
 #include "foundation/Timestamp.h"
 
