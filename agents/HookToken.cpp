@@ -26,7 +26,8 @@ const QString kHookTokenItem = QStringLiteral("hook_token");
 // prompt dismissed, the keyring locked) leaves the token this run's only, and
 // the hook status says so.
 QCoro::Task<> storeHookToken(QPointer<AppModel> model, SecretStore* store, QString token) {
-    const SecretChange stored = co_await store->writeLater(kHookTokenItem, token.toUtf8());
+    QCoro::Task<SecretChange> writing = store->writeLater(kHookTokenItem, token.toUtf8());
+    const SecretChange stored = co_await std::move(writing);
     if (stored)
         co_return;
     qCWarning(lcHooks).noquote() << "Brenvix: couldn't store the hook token:" << stored.error();

@@ -170,7 +170,7 @@ std::expected<Key, Error> key() {
                 loadOnWorker();
             if (!g_mainGivesUpAt)
                 g_mainGivesUpAt = std::chrono::steady_clock::now() +
-                                  std::chrono::milliseconds(qint64(kMainThreadKeyWaitSeconds * 1000));
+                                  std::chrono::milliseconds(qint64(LibsecretStore::mainThreadWaitSeconds * 1000));
             if (!g_keyLoaded.wait_until(lock, *g_mainGivesUpAt, [] { return g_keyCache.has_value(); }))
                 return fail(Problem::keyUnavailable);
         } else if (g_keyLoading) {

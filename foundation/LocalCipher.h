@@ -53,12 +53,10 @@ struct Error {
 // that does not read back as written gives keyUnavailable. Takes the key-cache
 // lock itself; safe from any thread. On the main thread (with the desktop's
 // secret store) the key is loaded on the store's worker: the first call of
-// the run waits for it at most `kMainThreadKeyWaitSeconds`, later ones not at
-// all, and a key not there yet gives keyUnavailable without that outcome
-// being kept.
+// the run waits for it as briefly as the store's own calls there
+// (LibsecretStore::mainThreadWaitSeconds), later ones not at all, and a key
+// not there yet gives keyUnavailable without that outcome being kept.
 std::expected<Key, Error> key();
-
-inline constexpr double kMainThreadKeyWaitSeconds = 1.5;
 
 // Starts loading the key on the secret store's worker (the program's start),
 // so that the first file read or written finds it.

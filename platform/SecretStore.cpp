@@ -254,6 +254,9 @@ void runOnSecretWorker(std::function<void()> work) {
 struct LibsecretStore::Ahead {
     std::mutex mutex;
     std::set<QString> names;
+    // The names the main thread stopped waiting for: the search's answers
+    // for them are kept for a later read of them together.
+    std::set<QString> givenUp;
     std::shared_future<std::map<QString, SecretRead>> search;
     std::map<QString, SecretRead> reads;
     // When the main thread stops waiting for the search: set by its first
@@ -282,8 +285,11 @@ struct LibsecretStore::Ahead {
                     mainGivesUpAt = SteadyClock::now() + millisecondsOf(readAheadWaitSeconds);
                 const SteadyClock::time_point until = *mainGivesUpAt;
                 lock.unlock();
-                if (pending.wait_until(until) != std::future_status::ready)
+                if (pending.wait_until(until) != std::future_status::ready) {
+                    lock.lock();
+                    givenUp.insert(account);
                     return SecretRead::unavailable(kNoAnswer);
+                }
             } else {
                 lock.unlock();
                 pending.wait();
@@ -298,17 +304,37 @@ struct LibsecretStore::Ahead {
         reads.erase(it);
         return read;
     }
+    // Off the main thread: the search's answer for a name the main thread
+    // stopped waiting for.
+    std::optional<SecretRead> takeGivenUp(const QString& account) {
+        std::unique_lock lock(mutex);
+        if (!givenUp.erase(account))
+            return std::nullopt;
+        if (const std::shared_future<std::map<QString, SecretRead>> pending = search; pending.valid()) {
+            lock.unlock();
+            pending.wait();
+            lock.lock();
+        }
+        settle();
+        const auto it = reads.find(account);
+        if (it == reads.end())
+            return std::nullopt;
+        SecretRead read = std::move(it->second);
+        reads.erase(it);
+        return read;
+    }
     void drop(const QString& account) {
         const std::lock_guard lock(mutex);
         settle();
         names.erase(account);
+        givenUp.erase(account);
         reads.erase(account);
     }
     void dropAll() {
         const std::lock_guard lock(mutex);
         settle();
         names.clear();
-        reads.clear();
+        std::erase_if(reads, [&](const auto& read) { return !givenUp.contains(read.first); });
     }
 };
 
@@ -370,7 +396,7 @@ bool LibsecretStore::removeAll(QString* errorText) {
 }
 
 QCoro::Task<SecretRead> LibsecretStore::readLater(QString account) {
-    co_return co_await onSecretWorker<SecretRead>([this, account] {
+    return onSecretWorker<SecretRead>([this, account] {
         if (std::optional<SecretRead> ahead = ahead_->take(account))
             return std::move(*ahead);
         return readNow(account);
@@ -378,16 +404,29 @@ QCoro::Task<SecretRead> LibsecretStore::readLater(QString account) {
 }
 
 QCoro::Task<SecretChange> LibsecretStore::writeLater(QString account, QByteArray value) {
-    co_return co_await onSecretWorker<SecretChange>([this, account, value] { return writeNow(account, value); });
+    return onSecretWorker<SecretChange>([this, account, value] { return writeNow(account, value); });
 }
 
 QCoro::Task<SecretChange> LibsecretStore::removeLater(QString account) {
-    co_return co_await onSecretWorker<SecretChange>([this, account] { return removeNow(account); });
+    return onSecretWorker<SecretChange>([this, account] { return removeNow(account); });
 }
 
 QCoro::Task<std::map<QString, SecretRead>> LibsecretStore::readTogetherLater(std::vector<QString> accounts) {
-    co_return co_await onSecretWorker<std::map<QString, SecretRead>>(
-        [accounts] { return readTogether(accounts); });
+    return onSecretWorker<std::map<QString, SecretRead>>([this, accounts] {
+        // What the start's search answered after the main thread stopped
+        // waiting for it; the rest asked together.
+        std::map<QString, SecretRead> out;
+        std::vector<QString> rest;
+        for (const QString& account : accounts) {
+            if (std::optional<SecretRead> late = ahead_->takeGivenUp(account))
+                out[account] = std::move(*late);
+            else
+                rest.push_back(account);
+        }
+        if (!rest.empty())
+            out.merge(readTogether(rest));
+        return out;
+    });
 }
 
 SecretRead LibsecretStore::readNow(const QString& account) {
