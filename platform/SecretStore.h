@@ -94,6 +94,9 @@ public:
     QCoro::Task<SecretRead> readLater(QString account) override;
     QCoro::Task<SecretChange> writeLater(QString account, QByteArray value) override;
     QCoro::Task<SecretChange> removeLater(QString account) override;
+    // Answers a name the main thread stopped waiting for in the read ahead
+    // with what that search found, so that a keyring asks for its password
+    // once.
     QCoro::Task<std::map<QString, SecretRead>> readTogetherLater(std::vector<QString> accounts) override;
 
     // Reads the items named `accounts` together, in one search of the
