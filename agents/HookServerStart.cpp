@@ -53,10 +53,7 @@ class HookServerKeeper : public QObject {
         if (started) {
             model_.agents().hookServer = server;
             model_.agents().setHookStatus(
-                agents::hookTokenIsForThisRunOnly(model_)
-                    ? QStringLiteral("Ready for this run only: the keyring is locked. Set up the agents' hooks "
-                                     "again after unlocking it.")
-                    : QStringLiteral("Ready"));
+                agents::hookTokenIsForThisRunOnly(model_) ? agents::hookStatusForThisRunOnly() : QStringLiteral("Ready"));
             if (whenListening_) whenListening_(model_);
             return;
         }

@@ -7,6 +7,7 @@
 #include "platform/SecretStore.h"
 
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QUuid>
 #include <array>
@@ -18,7 +19,30 @@ namespace brx {
 namespace {
 Q_LOGGING_CATEGORY(lcHooks, "brenvix.hooks")
 const QString kHookTokenItem = QStringLiteral("hook_token");
+
+// Stores this run's new token. The keyring may hold the write for as long as
+// its prompt is open (a first start asks for a new keyring's password): the
+// hook server serves with the token meanwhile. A write that fails (the
+// prompt dismissed, the keyring locked) leaves the token this run's only, and
+// the hook status says so.
+QCoro::Task<> storeHookToken(QPointer<AppModel> model, SecretStore* store, QString token) {
+    QCoro::Task<SecretChange> writing = store->writeLater(kHookTokenItem, token.toUtf8());
+    const SecretChange stored = co_await std::move(writing);
+    if (stored)
+        co_return;
+    qCWarning(lcHooks).noquote() << "Brenvix: couldn't store the hook token:" << stored.error();
+    if (!model || model->agents().hookToken != token)
+        co_return;
+    model->agents().hookTokenForThisRunOnly = true;
+    if (model->agents().hookServer)
+        model->agents().setHookStatus(agents::hookStatusForThisRunOnly());
+}
 } // namespace
+
+QString agents::hookStatusForThisRunOnly() {
+    return QStringLiteral("Ready for this run only: the keyring is locked. Set up the agents' hooks again after "
+                          "unlocking it.");
+}
 
 QString agents::newHookToken() {
     // The kernel's secure source, through the system generator (OpenSSL's
@@ -61,12 +85,10 @@ void agents::loadHookToken(AppModel& model) {
         return;
     }
     // The keyring's write is slow (its session's key exchange): it waits
-    // for the first window, which does not need it. The token is this
-    // run's meanwhile.
+    // for the first window, which does not need it, and is awaited off the
+    // main thread. The token is this run's meanwhile.
     afterStart(&model, [&model, store] {
-        QString error;
-        if (!store->write(kHookTokenItem, model.agents().hookToken.toUtf8(), &error))
-            qCWarning(lcHooks) << "Brenvix: couldn't store the hook token:" << error;
+        storeHookToken(&model, store, model.agents().hookToken);
     });
 }
 

@@ -13,7 +13,8 @@ namespace brx::agents {
 // new one and stores it there (agents/HookToken.cpp). A keyring that cannot
 // be read keeps the stored token: this run gets a token of its own, kept in
 // memory only, and the hook status asks to set the hooks up again once the
-// keyring is unlocked.
+// keyring is unlocked. A new token is stored off the main thread once the
+// start is over; the hooks are served with it meanwhile.
 void loadHookToken(AppModel& model);
 
 // A new token: a random UUID's text, from the system's secure random source.
@@ -24,7 +25,10 @@ QString newHookToken();
 bool hookTokenMatches(QStringView expected, QStringView given);
 
 // True when this run's token is its own because the keyring could not be
-// read at start.
+// read at start, or did not take the new token.
 bool hookTokenIsForThisRunOnly(const AppModel& model);
+
+// The hook status while the token is this run's only.
+QString hookStatusForThisRunOnly();
 
 } // namespace brx::agents

@@ -4,6 +4,7 @@
 #include "context/ChatFiles.h"
 #include "foundation/AppFolder.h"
 #include "foundation/Keychain.h"
+#include "foundation/LocalCipher.h"
 #include "foundation/Observation.h"
 #include "model/AppModel.h"
 #include "platform/AfterStart.h"
@@ -44,6 +45,10 @@ int main(int argc, char** argv) {
             startupItems.emplace_back(name);
         brx::readSecretsAhead(startupItems);
     }
+    // The local cipher's key is taken from that search on the keyring's
+    // worker (and made there on a first start, which may ask for a new
+    // keyring): the main thread never waits for the keyring's prompt.
+    brx::LocalCipher::loadKeyAhead();
     // Every socket, pipe and file counts against the limit; at a desktop's
     // usual 1,024 a burst of connections could leave none to save with.
     brx::raiseOpenFilesLimit();

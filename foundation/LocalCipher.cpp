@@ -2,6 +2,7 @@
 
 #include "foundation/Keychain.h"
 #include "foundation/LargeBuffer.h"
+#include "platform/SecretStore.h"
 
 #include <openssl/crypto.h>
 #include <openssl/err.h>
@@ -9,6 +10,8 @@
 #include <openssl/rand.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 
@@ -124,24 +127,70 @@ std::expected<Key, Problem> loadKey() {
 }
 
 std::mutex g_keyMutex;
+std::condition_variable g_keyLoaded;
 std::optional<std::expected<Key, Problem>> g_keyCache;
+// The key is being loaded on the secret store's worker.
+bool g_keyLoading = false;
+// When the main thread stops waiting for the key: set by its first wait, so
+// that it waits once in a run.
+std::optional<std::chrono::steady_clock::time_point> g_mainGivesUpAt;
+
+// Under the lock, with no key and no load under way.
+void loadOnWorker() {
+    g_keyLoading = true;
+    runOnSecretWorker([] {
+        std::expected<Key, Problem> loaded = loadKey();
+        {
+            const std::lock_guard lock(g_keyMutex);
+            g_keyCache = std::move(loaded);
+            g_keyLoading = false;
+        }
+        g_keyLoaded.notify_all();
+    });
+}
 
 } // namespace
 
+void loadKeyAhead() {
+    if (!secretCallsMayWait())
+        return;
+    const std::lock_guard lock(g_keyMutex);
+    if (!g_keyCache && !g_keyLoading)
+        loadOnWorker();
+}
+
 std::expected<Key, Error> key() {
-    std::lock_guard lock(g_keyMutex);
-    if (!g_keyCache)
-        g_keyCache = loadKey();
+    std::unique_lock lock(g_keyMutex);
+    if (!g_keyCache) {
+        if (onMainThread() && secretCallsMayWait()) {
+            // The keyring may be asking for its password (or for a new
+            // keyring's): the key is loaded on the worker, and what needs it
+            // meanwhile fails without the failure being kept.
+            if (!g_keyLoading)
+                loadOnWorker();
+            if (!g_mainGivesUpAt)
+                g_mainGivesUpAt = std::chrono::steady_clock::now() +
+                                  std::chrono::milliseconds(qint64(LibsecretStore::mainThreadWaitSeconds * 1000));
+            if (!g_keyLoaded.wait_until(lock, *g_mainGivesUpAt, [] { return g_keyCache.has_value(); }))
+                return fail(Problem::keyUnavailable);
+        } else if (g_keyLoading) {
+            g_keyLoaded.wait(lock, [] { return g_keyCache.has_value(); });
+        } else {
+            g_keyCache = loadKey();
+        }
+    }
     if (*g_keyCache)
         return **g_keyCache;
     return fail(g_keyCache->error());
 }
 
 void resetKeyCacheForTesting() {
-    std::lock_guard lock(g_keyMutex);
+    std::unique_lock lock(g_keyMutex);
+    g_keyLoaded.wait(lock, [] { return !g_keyLoading; });
     if (g_keyCache && *g_keyCache)
         OPENSSL_cleanse((*g_keyCache)->data(), (*g_keyCache)->size());
     g_keyCache.reset();
+    g_mainGivesUpAt.reset();
 }
 
 std::expected<QByteArray, Error> seal(QByteArrayView plain, const Key& key) {

@@ -9,8 +9,9 @@
 // plain and opens to itself, so files written before sealing still load.
 //
 // The key is loaded (or made, when the item is missing) once per process; the
-// outcome, key or problem, then stays for the rest of the run. A key item that
-// cannot be read or does not hold a key is never replaced.
+// outcome, key or problem, then stays for the rest of the run (a keyring that
+// has not answered yet is no outcome). A key item that cannot be read or does
+// not hold a key is never replaced.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -50,8 +51,16 @@ struct Error {
 // store them as padded Base64 (44 characters) and read them back. An
 // unreadable item, a text that is not Base64 of exactly 32 bytes, or a new key
 // that does not read back as written gives keyUnavailable. Takes the key-cache
-// lock itself; safe from any thread.
+// lock itself; safe from any thread. On the main thread (with the desktop's
+// secret store) the key is loaded on the store's worker: the first call of
+// the run waits for it as briefly as the store's own calls there
+// (LibsecretStore::mainThreadWaitSeconds), later ones not at all, and a key
+// not there yet gives keyUnavailable without that outcome being kept.
 std::expected<Key, Error> key();
+
+// Starts loading the key on the secret store's worker (the program's start),
+// so that the first file read or written finds it.
+void loadKeyAhead();
 
 // "BVE1" + nonce + ciphertext + tag of `plain` under `key`, with a fresh nonce.
 std::expected<QByteArray, Error> seal(QByteArrayView plain, const Key& key);

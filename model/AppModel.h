@@ -517,6 +517,17 @@ class AppModel : public QObject, private StateHooks {
     // write (the callers that must know, like the service session, look).
     bool saveSecret(const QString& value, const QString& name);
 
+    // Asks the keychain again, off the main thread, for the start's secrets
+    // it could not answer for in time (a keyring waiting for its password):
+    // each one it then finds is taken as if read at start (the connection
+    // behind it follows as after a change), each it then knows as not stored
+    // leaves `unavailableSecrets`; one it still cannot answer for stays
+    // there. A name the user wrote meanwhile is left as the user set it.
+    QCoro::Task<> adoptLateSecrets();
+    // What follows a change of the stored secret `name` (`trimmed` empty
+    // when it went), as saveSecret describes.
+    void followSecretChange(const QString& name, const QString& trimmed);
+
     // The stored secret `name` (reading it observes `secrets`), trimmed; none
     // when absent or empty.
     std::optional<QString> secret(const QString& name) const;

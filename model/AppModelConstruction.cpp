@@ -222,7 +222,40 @@ void AppModel::construct() {
 
     // 22. The start-up of the tasks, servers and observers: the program asks
     // for it; tests build models without it.
-    if (env_.start) start();
+    if (env_.start) {
+        start();
+        // A keyring that did not answer in time may answer later.
+        if (!unavailableSecrets.empty())
+            QMetaObject::invokeMethod(this, [this] { adoptLateSecrets(); }, Qt::QueuedConnection);
+    }
+}
+
+QCoro::Task<> AppModel::adoptLateSecrets() {
+    SecretStore* store = env().secrets;
+    if (!store || unavailableSecrets.empty())
+        co_return;
+    std::vector<QString> names(unavailableSecrets.begin(), unavailableSecrets.end());
+    QPointer<AppModel> self(this);
+    const std::map<QString, SecretRead> reads = co_await store->readTogetherLater(names);
+    if (!self)
+        co_return;
+    int known = 0;
+    for (const auto& [name, read] : reads) {
+        // The user's own write meanwhile settled it.
+        if (!self->unavailableSecrets.contains(name) || read.outcome == SecretRead::Outcome::unavailable)
+            continue;
+        self->unavailableSecrets.erase(name);
+        ++known;
+        const std::optional<QString> text =
+            read.outcome == SecretRead::Outcome::found ? utf8Text(read.value) : std::nullopt;
+        const QString value = text ? trimmedText(*text) : QString();
+        if (value.isEmpty())
+            continue;
+        self->sources().mutateSecrets([&](TextMap<QString>& all) { all[name] = value; });
+        self->followSecretChange(name, value);
+    }
+    if (known > 0)
+        qCInfo(lcConstruction) << "Brenvix: the keyring answered for" << known << "secrets it could not give at start";
 }
 
 } // namespace brx

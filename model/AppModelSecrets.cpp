@@ -68,34 +68,38 @@ bool AppModel::saveSecret(const QString& value, const QString& name) {
         else
             all[name] = trimmed;
     });
-    if (!changed)
-        return written;
+    if (changed)
+        followSecretChange(name, trimmed);
+    return written;
+}
 
-    // What follows in the areas is the composition root's (model/AppWiring.h).
+// The areas' part of what follows is the composition root's
+// (model/AppWiring.h).
+void AppModel::followSecretChange(const QString& name, const QString& trimmed) {
+    AppModel& model = *this;
     const AppWiring& wiring = appWiring();
     if (name == Keychain::slackUserToken) {
-        runStep(wiring.restartSlack, *this);
+        runStep(wiring.restartSlack, model);
         if (trimmed.isEmpty()) {
-            forgetSlack();
-            forgetOtherSlackWorkspaces(std::nullopt);
+            model.forgetSlack();
+            model.forgetOtherSlackWorkspaces(std::nullopt);
         }
     } else if (name == Keychain::slackAppToken) {
-        runStep(wiring.restartSlack, *this);
+        runStep(wiring.restartSlack, model);
     } else if (name == Keychain::githubToken) {
         // Read at once, as its own task once this call has returned.
         QMetaObject::invokeMethod(
-            this, [this] { runStep(appWiring().readGitHub, *this); }, Qt::QueuedConnection);
+            &model, [&model] { runStep(appWiring().readGitHub, model); }, Qt::QueuedConnection);
     } else if (name == Keychain::linearApiKey) {
         QMetaObject::invokeMethod(
-            this, [this] { runStep(appWiring().readLinear, *this); }, Qt::QueuedConnection);
+            &model, [&model] { runStep(appWiring().readLinear, model); }, Qt::QueuedConnection);
     } else if (name == Keychain::cursorApiKey) {
         if (trimmed.isEmpty())
-            noteConnectionRemoved(QStringLiteral("cursor"), QStringLiteral("cursor"));
+            model.noteConnectionRemoved(QStringLiteral("cursor"), QStringLiteral("cursor"));
         else
             // The next pass of the connection sync runs in full and reports it.
-            sync().connectionsSyncedAt = std::nullopt;
+            model.sync().connectionsSyncedAt = std::nullopt;
     }
-    return written;
 }
 
 void AppModel::noteConnectionRemoved(const QString& kind, const QString& id) {

@@ -3,8 +3,17 @@
 #include "BuildConfig.h"
 #include "platform/ErrorText.h"
 
+#include <QCoreApplication>
+#include <QFuture>
+#include <QPromise>
+#include <QThread>
+#include <QThreadPool>
+#include <qcoro/qcorofuture.h>
+
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <future>
 #include <map>
 #include <mutex>
@@ -126,23 +135,186 @@ std::map<QString, SecretRead> readTogether(const std::vector<QString>& accounts)
 
 } // namespace
 
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+std::chrono::milliseconds millisecondsOf(double seconds) {
+    return std::chrono::milliseconds(qint64(seconds * 1000));
+}
+
+// The worker: one thread, kept for the run and never waited for, so that a
+// call held by a prompt neither keeps the program from ending nor runs
+// beside another call.
+QThreadPool& worker() {
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(1);
+        p->setExpiryTimeout(-1);
+        return p;
+    }();
+    return *pool;
+}
+
+// When the worker's call under way began (steady milliseconds), 0 when it is
+// idle.
+std::atomic<qint64> g_busySince{0};
+
+qint64 steadyMilliseconds() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now().time_since_epoch()).count();
+}
+
+// Whether the worker is held by a call that has outlasted the main thread's
+// wait: a call handed to it now would not be answered in time either.
+bool workerHeld() {
+    const qint64 since = g_busySince.load();
+    return since != 0 &&
+           steadyMilliseconds() - since > millisecondsOf(LibsecretStore::mainThreadWaitSeconds).count();
+}
+
+// `work` on the worker, awaited.
+template <class T> QCoro::Task<T> onSecretWorker(std::function<T()> work) {
+    auto result = std::make_shared<std::optional<T>>();
+    auto promise = std::make_shared<QPromise<void>>();
+    QFuture<void> done = promise->future();
+    promise->start();
+    runOnSecretWorker([promise, result, work = std::move(work)] {
+        result->emplace(work());
+        promise->finish();
+    });
+    co_await done;
+    co_return std::move(**result);
+}
+
+// What a call handed to the worker by the main thread came to.
+template <class T> struct Waited {
+    std::optional<T> answer; // none when the worker did not answer in time
+    bool begun = false;      // the worker had begun the call by then
+};
+
+// `work` on the worker, waited for at most the main thread's wait. A call
+// not begun by then is never made.
+template <class T> Waited<T> onWorkerWithin(std::function<T()> work) {
+    if (workerHeld())
+        return {};
+    struct Shared {
+        std::mutex mutex;
+        std::condition_variable answered;
+        std::optional<T> answer;
+        bool abandoned = false;
+        bool begun = false;
+    };
+    auto shared = std::make_shared<Shared>();
+    runOnSecretWorker([shared, work = std::move(work)] {
+        {
+            const std::lock_guard lock(shared->mutex);
+            if (shared->abandoned)
+                return;
+            shared->begun = true;
+        }
+        T answer = work();
+        {
+            const std::lock_guard lock(shared->mutex);
+            shared->answer = std::move(answer);
+        }
+        shared->answered.notify_all();
+    });
+    std::unique_lock lock(shared->mutex);
+    shared->answered.wait_for(lock, millisecondsOf(LibsecretStore::mainThreadWaitSeconds),
+                              [&] { return shared->answer.has_value(); });
+    if (shared->answer)
+        return {std::move(shared->answer), true};
+    shared->abandoned = true;
+    return {std::nullopt, shared->begun};
+}
+
+const QString kNoAnswer = QStringLiteral("the keyring did not answer in time (it may be waiting for its password)");
+
+QString changeNotMade(bool begun) {
+    return begun ? kNoAnswer + QStringLiteral("; the change may still be made once it answers") : kNoAnswer;
+}
+
+} // namespace
+
+bool onMainThread() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+void runOnSecretWorker(std::function<void()> work) {
+    worker().start([work = std::move(work)] {
+        g_busySince.store(std::max<qint64>(steadyMilliseconds(), 1));
+        work();
+        g_busySince.store(0);
+    });
+}
+
 // What was read ahead: the names still to be answered from it, and the
 // search, under way or done.
 struct LibsecretStore::Ahead {
     std::mutex mutex;
     std::set<QString> names;
-    std::future<std::map<QString, SecretRead>> search;
+    // The names the main thread stopped waiting for: the search's answers
+    // for them are kept for a later read of them together.
+    std::set<QString> givenUp;
+    std::shared_future<std::map<QString, SecretRead>> search;
     std::map<QString, SecretRead> reads;
+    // When the main thread stops waiting for the search: set by its first
+    // wait, so that the start's reads together wait once.
+    std::optional<SteadyClock::time_point> mainGivesUpAt;
 
+    bool searchDone() const {
+        return search.valid() && search.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }
     // Under the mutex: the search's answers, once it is over.
     void settle() {
-        if (search.valid())
+        if (searchDone()) {
             reads = search.get();
+            search = {};
+        }
     }
     std::optional<SecretRead> take(const QString& account) {
-        const std::lock_guard lock(mutex);
+        std::unique_lock lock(mutex);
         if (!names.erase(account))
             return std::nullopt;
+        // Waited for without the lock, which the other threads' reads and
+        // writes take meanwhile.
+        if (const std::shared_future<std::map<QString, SecretRead>> pending = search; pending.valid()) {
+            if (onMainThread()) {
+                if (!mainGivesUpAt)
+                    mainGivesUpAt = SteadyClock::now() + millisecondsOf(readAheadWaitSeconds);
+                const SteadyClock::time_point until = *mainGivesUpAt;
+                lock.unlock();
+                if (pending.wait_until(until) != std::future_status::ready) {
+                    lock.lock();
+                    givenUp.insert(account);
+                    return SecretRead::unavailable(kNoAnswer);
+                }
+            } else {
+                lock.unlock();
+                pending.wait();
+            }
+            lock.lock();
+        }
+        settle();
+        const auto it = reads.find(account);
+        if (it == reads.end())
+            return std::nullopt;
+        SecretRead read = std::move(it->second);
+        reads.erase(it);
+        return read;
+    }
+    // Off the main thread: the search's answer for a name the main thread
+    // stopped waiting for.
+    std::optional<SecretRead> takeGivenUp(const QString& account) {
+        std::unique_lock lock(mutex);
+        if (!givenUp.erase(account))
+            return std::nullopt;
+        if (const std::shared_future<std::map<QString, SecretRead>> pending = search; pending.valid()) {
+            lock.unlock();
+            pending.wait();
+            lock.lock();
+        }
         settle();
         const auto it = reads.find(account);
         if (it == reads.end())
@@ -155,13 +327,14 @@ struct LibsecretStore::Ahead {
         const std::lock_guard lock(mutex);
         settle();
         names.erase(account);
+        givenUp.erase(account);
         reads.erase(account);
     }
     void dropAll() {
         const std::lock_guard lock(mutex);
         settle();
         names.clear();
-        reads.clear();
+        std::erase_if(reads, [&](const auto& read) { return !givenUp.contains(read.first); });
     }
 };
 
@@ -173,7 +346,11 @@ void LibsecretStore::readAhead(const std::vector<QString>& accounts) {
     const std::lock_guard lock(ahead_->mutex);
     ahead_->settle();
     ahead_->names.insert(accounts.begin(), accounts.end());
-    ahead_->search = std::async(std::launch::async, readTogether, accounts);
+    // On the worker, before any call handed to it later: a write or a
+    // removal never runs beside the search.
+    auto promise = std::make_shared<std::promise<std::map<QString, SecretRead>>>();
+    ahead_->search = promise->get_future().share();
+    runOnSecretWorker([promise, accounts] { promise->set_value(readTogether(accounts)); });
 }
 
 void LibsecretStore::dropReadAhead() {
@@ -183,6 +360,76 @@ void LibsecretStore::dropReadAhead() {
 SecretRead LibsecretStore::read(const QString& account) {
     if (std::optional<SecretRead> ahead = ahead_->take(account))
         return std::move(*ahead);
+    if (!onMainThread())
+        return readNow(account);
+    Waited<SecretRead> waited = onWorkerWithin<SecretRead>([this, account] { return readNow(account); });
+    return waited.answer ? std::move(*waited.answer) : SecretRead::unavailable(kNoAnswer);
+}
+
+namespace {
+// A change made on the caller's thread off the main thread, else on the
+// worker within the main thread's wait; its error text where asked for.
+bool changeFrom(std::function<SecretChange()> change, QString* errorText) {
+    SecretChange done;
+    if (!onMainThread()) {
+        done = change();
+    } else {
+        Waited<SecretChange> waited = onWorkerWithin<SecretChange>(std::move(change));
+        done = waited.answer ? std::move(*waited.answer) : std::unexpected(changeNotMade(waited.begun));
+    }
+    if (!done)
+        setError(errorText, done.error());
+    return done.has_value();
+}
+} // namespace
+
+bool LibsecretStore::write(const QString& account, QByteArrayView value, QString* errorText) {
+    return changeFrom([this, account, bytes = value.toByteArray()] { return writeNow(account, bytes); }, errorText);
+}
+
+bool LibsecretStore::remove(const QString& account, QString* errorText) {
+    return changeFrom([this, account] { return removeNow(account); }, errorText);
+}
+
+bool LibsecretStore::removeAll(QString* errorText) {
+    return changeFrom([this] { return removeAllNow(); }, errorText);
+}
+
+QCoro::Task<SecretRead> LibsecretStore::readLater(QString account) {
+    return onSecretWorker<SecretRead>([this, account] {
+        if (std::optional<SecretRead> ahead = ahead_->take(account))
+            return std::move(*ahead);
+        return readNow(account);
+    });
+}
+
+QCoro::Task<SecretChange> LibsecretStore::writeLater(QString account, QByteArray value) {
+    return onSecretWorker<SecretChange>([this, account, value] { return writeNow(account, value); });
+}
+
+QCoro::Task<SecretChange> LibsecretStore::removeLater(QString account) {
+    return onSecretWorker<SecretChange>([this, account] { return removeNow(account); });
+}
+
+QCoro::Task<std::map<QString, SecretRead>> LibsecretStore::readTogetherLater(std::vector<QString> accounts) {
+    return onSecretWorker<std::map<QString, SecretRead>>([this, accounts] {
+        // What the start's search answered after the main thread stopped
+        // waiting for it; the rest asked together.
+        std::map<QString, SecretRead> out;
+        std::vector<QString> rest;
+        for (const QString& account : accounts) {
+            if (std::optional<SecretRead> late = ahead_->takeGivenUp(account))
+                out[account] = std::move(*late);
+            else
+                rest.push_back(account);
+        }
+        if (!rest.empty())
+            out.merge(readTogether(rest));
+        return out;
+    });
+}
+
+SecretRead LibsecretStore::readNow(const QString& account) {
     GError* error = nullptr;
     ServiceRef service{secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error)};
     if (!service.p)
@@ -210,7 +457,7 @@ SecretRead LibsecretStore::read(const QString& account) {
     return result;
 }
 
-bool LibsecretStore::write(const QString& account, QByteArrayView value, QString* errorText) {
+SecretChange LibsecretStore::writeNow(const QString& account, QByteArrayView value) {
     ahead_->drop(account);
     const QByteArray acc = account.toUtf8();
     // Storing an item whose attributes match an existing one replaces it in
@@ -221,27 +468,23 @@ bool LibsecretStore::write(const QString& account, QByteArrayView value, QString
         secret_password_store_binary_sync(schema(), SECRET_COLLECTION_DEFAULT, acc.constData(), secret, nullptr, &error,
                                           "service", BRENVIX_SERVICE_NAME, "account", acc.constData(), nullptr);
     secret_value_unref(secret);
-    if (!ok || error) {
-        setError(errorText, takeError(error));
-        return false;
-    }
-    return true;
+    if (!ok || error)
+        return std::unexpected(takeError(error));
+    return {};
 }
 
-bool LibsecretStore::remove(const QString& account, QString* errorText) {
+SecretChange LibsecretStore::removeNow(const QString& account) {
     ahead_->drop(account);
     const QByteArray acc = account.toUtf8();
     GError* error = nullptr;
     secret_password_clear_sync(schema(), nullptr, &error, "service", BRENVIX_SERVICE_NAME, "account", acc.constData(),
                                nullptr);
-    if (error) {
-        setError(errorText, takeError(error));
-        return false;
-    }
-    return true;
+    if (error)
+        return std::unexpected(takeError(error));
+    return {};
 }
 
-bool LibsecretStore::removeAll(QString* errorText) {
+SecretChange LibsecretStore::removeAllNow() {
     ahead_->dropAll();
     // Each call removes what matches; it answers false once nothing did. The
     // bound keeps a service that keeps answering true from holding us here.
@@ -249,25 +492,53 @@ bool LibsecretStore::removeAll(QString* errorText) {
         GError* error = nullptr;
         const gboolean removed =
             secret_password_clear_sync(schema(), nullptr, &error, "service", BRENVIX_SERVICE_NAME, nullptr);
-        if (error) {
-            setError(errorText, takeError(error));
-            return false;
-        }
+        if (error)
+            return std::unexpected(takeError(error));
         if (!removed)
-            return true;
+            return {};
     }
-    setError(errorText, QStringLiteral("items of the service kept coming back"));
-    return false;
+    return std::unexpected(QStringLiteral("items of the service kept coming back"));
 }
 
 namespace {
 std::atomic<SecretStore*> g_testStore{nullptr};
 
+// Never destroyed: the read ahead's thread and the worker may still be in a
+// call as the process ends.
 LibsecretStore& systemStore() {
-    static LibsecretStore store;
-    return store;
+    static LibsecretStore* store = new LibsecretStore;
+    return *store;
 }
 } // namespace
+
+QCoro::Task<SecretRead> SecretStore::readLater(QString account) {
+    co_return read(account);
+}
+
+QCoro::Task<SecretChange> SecretStore::writeLater(QString account, QByteArray value) {
+    QString error;
+    if (!write(account, value, &error))
+        co_return std::unexpected(error);
+    co_return SecretChange{};
+}
+
+QCoro::Task<SecretChange> SecretStore::removeLater(QString account) {
+    QString error;
+    if (!remove(account, &error))
+        co_return std::unexpected(error);
+    co_return SecretChange{};
+}
+
+QCoro::Task<std::map<QString, SecretRead>> SecretStore::readTogetherLater(std::vector<QString> accounts) {
+    std::map<QString, SecretRead> out;
+    for (const QString& account : accounts)
+        out[account] = read(account);
+    co_return out;
+}
+
+bool secretCallsMayWait() {
+    return !g_testStore.load(std::memory_order_acquire);
+}
 
 SecretStore& secretStore() {
     if (SecretStore* s = g_testStore.load(std::memory_order_acquire))

@@ -10,12 +10,20 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <expected>
+#include <functional>
+#include <map>
 #include <memory>
+#include <qcoro/qcorotask.h>
 #include <vector>
 
 namespace brx {
 
 // The outcome of reading one item.
+// The outcome of a write or a removal: nothing, or why it failed (never the
+// value).
+using SecretChange = std::expected<void, QString>;
+
 struct SecretRead {
     enum class Outcome { found, missing, unavailable };
 
@@ -49,33 +57,80 @@ public:
     // Removes every item of the app's service, whatever its name; items of
     // other services are left alone. True when none is left.
     virtual bool removeAll(QString* error = nullptr) = 0;
+
+    // The same, awaited: the caller's thread goes on meanwhile. A store that
+    // answers at once (the fakes of tests) answers these at once as well.
+    virtual QCoro::Task<SecretRead> readLater(QString account);
+    virtual QCoro::Task<SecretChange> writeLater(QString account, QByteArray value);
+    virtual QCoro::Task<SecretChange> removeLater(QString account);
+    // The items named `accounts`, each as a read of it alone would answer,
+    // asked in one go (a locked keyring asks for its password once).
+    virtual QCoro::Task<std::map<QString, SecretRead>> readTogetherLater(std::vector<QString> accounts);
 };
 
-// The desktop session's Secret Service, through libsecret's synchronous calls.
-// Calls may block (an unlock prompt); they may be made from any thread.
+// The desktop session's Secret Service, through libsecret's synchronous
+// calls, made on the store's worker thread or on the caller's own thread when
+// that is not the main thread. On the main thread a plain call waits for the
+// worker at most `mainThreadWaitSeconds`, and not at all while the worker is
+// held by a call that has outlasted that time (a prompt is open, or the
+// service does not answer): a read then answers unavailable, a write or a
+// removal fails (it is not made, unless the worker had already begun it).
 class LibsecretStore final : public SecretStore {
 public:
     LibsecretStore();
     ~LibsecretStore() override;
+
+    static constexpr double mainThreadWaitSeconds = 0.4;
+    // How long the main thread waits, once in a run, for what is read ahead
+    // (the start's reads); a read ahead that has not answered by then answers
+    // unavailable.
+    static constexpr double readAheadWaitSeconds = 2;
 
     SecretRead read(const QString& account) override;
     bool write(const QString& account, QByteArrayView value, QString* error = nullptr) override;
     bool remove(const QString& account, QString* error = nullptr) override;
     bool removeAll(QString* error = nullptr) override;
 
+    QCoro::Task<SecretRead> readLater(QString account) override;
+    QCoro::Task<SecretChange> writeLater(QString account, QByteArray value) override;
+    QCoro::Task<SecretChange> removeLater(QString account) override;
+    // Answers a name the main thread stopped waiting for in the read ahead
+    // with what that search found, so that a keyring asks for its password
+    // once.
+    QCoro::Task<std::map<QString, SecretRead>> readTogetherLater(std::vector<QString> accounts) override;
+
     // Reads the items named `accounts` together, in one search of the
-    // service, on a thread of its own. The next read of each is answered from
-    // that search (waiting for it while it runs) exactly as a read of its own
-    // would answer, then reads go to the service again; a write or a removal
-    // drops what was read of the item.
+    // service, on the store's worker. The next read of each is answered from
+    // that search (waiting for it while it runs; on the main thread at most
+    // `readAheadWaitSeconds` in all) exactly as a read of its own would
+    // answer, then reads go to the service again; a write or a removal drops
+    // what was read of the item.
     void readAhead(const std::vector<QString>& accounts);
     // Drops what was read ahead and not asked for yet.
     void dropReadAhead();
 
 private:
+    SecretRead readNow(const QString& account);
+    SecretChange writeNow(const QString& account, QByteArrayView value);
+    SecretChange removeNow(const QString& account);
+    SecretChange removeAllNow();
+
     struct Ahead;
     std::unique_ptr<Ahead> ahead_;
 };
+
+// Runs `work` on the secret store's worker thread, after the calls handed to
+// it before. The worker is never waited for as the process ends: a call held
+// by a prompt does not keep the program from quitting.
+void runOnSecretWorker(std::function<void()> work);
+
+// Whether the caller runs on the application's main thread, whose calls never
+// wait for the Secret Service.
+bool onMainThread();
+
+// Whether the calls of secretStore() may wait for the desktop (false when a
+// test put a store of its own in place).
+bool secretCallsMayWait();
 
 // The store the app uses: the Secret Service, unless a test put another in
 // its place.

@@ -10,6 +10,7 @@
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/ModelEnv.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpServer>
@@ -221,18 +222,33 @@ TEST(HookServerStart, AnotherUsersListenerIsNamedAndOursIsTriedAgainEachMinute) 
 }
 
 TEST(HookServerStart, SaysWhenTheTokenIsForThisRunOnly) {
-    test::FakeSecretStore secrets;
-    secrets.setUnavailable(true);
-    test::ModelWorld world;
-    AppModel::Env env = world.env();
-    env.secrets = &secrets;
-    AppModel model(env);
-    EXPECT_TRUE(agents::hookTokenIsForThisRunOnly(model));
-    EXPECT_TRUE(secrets.items().empty()) << "no token is stored while the keyring is locked";
-    model.core().mutatePrefs([&](Preferences& p) { p.hookPort = 0; });
-    agents::keepHookServer(model);
-    ASSERT_TRUE(model.agents().hookServer);
-    EXPECT_TRUE(model.agents().hookStatus().contains(u"after unlocking")) << model.agents().hookStatus().toStdString();
+    // A keyring that cannot be read keeps the stored token out of reach; one
+    // that refuses the new token (a dismissed prompt) would leave hooks set
+    // up now with a token the next run does not know.
+    const struct {
+        const char* what;
+        bool unavailable;
+        bool writesFail;
+    } rows[] = {{"locked keyring", true, false}, {"new token refused", false, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        test::FakeSecretStore secrets;
+        secrets.setUnavailable(row.unavailable);
+        secrets.setWritesFail(row.writesFail);
+        test::ModelWorld world;
+        AppModel::Env env = world.env();
+        env.secrets = &secrets;
+        AppModel model(env);
+        model.core().mutatePrefs([&](Preferences& p) { p.hookPort = 0; });
+        agents::keepHookServer(model);
+        ASSERT_TRUE(model.agents().hookServer);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(agents::hookTokenIsForThisRunOnly(model));
+        EXPECT_TRUE(secrets.items().empty()) << "no token is stored";
+        EXPECT_FALSE(model.agents().hookToken.isEmpty()) << "the hooks are served with this run's token";
+        EXPECT_TRUE(model.agents().hookStatus().contains(u"after unlocking"))
+            << model.agents().hookStatus().toStdString();
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "shell/SyncCycles.h"
+#include "tests/support/Async.h"
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/LoopFixtures.h"
@@ -206,6 +207,35 @@ TEST(SaveSecret, TheUsersChangesCountAfterAKeychainLockedAtLaunch) {
     EXPECT_FALSE(w.item(QStringLiteral("github_token")));
     // A secret the user did not touch stays unknown.
     EXPECT_EQ(m.unavailableSecrets.count(QStringLiteral("openai_api_key")), 1u);
+}
+
+TEST(SaveSecret, SecretsTheKeychainGivesLaterAreTakenAndFollowed) {
+    const QString gh = QStringLiteral("github_token"), linear = QStringLiteral("linear_api_key"),
+                  openai = QStringLiteral("openai_api_key"), slackApp = QStringLiteral("slack_app_token");
+    SecretsWorld w(SecretsWorld::Stored{{gh, " gh-late "}, {linear, "stored"}}, true);
+    AppModel& m = *w.model;
+    ASSERT_TRUE(m.secretUnavailable(gh));
+    // Asked while the keychain still cannot answer: nothing is settled.
+    w.store.setUnavailable(true);
+    test::finish(m.adoptLateSecrets());
+    EXPECT_TRUE(m.secretUnavailable(gh));
+    EXPECT_FALSE(w.secret(gh));
+
+    // It answers; the user set one of them meanwhile.
+    w.store.setUnavailable(false);
+    m.saveSecret(QStringLiteral("mine"), linear);
+    w.settle();
+    const int readsBefore = w.gitHubReads;
+    test::finish(m.adoptLateSecrets());
+    w.settle();
+    EXPECT_EQ(w.secret(gh), QStringLiteral("gh-late"));
+    EXPECT_FALSE(m.secretUnavailable(gh));
+    EXPECT_EQ(w.gitHubReads, readsBefore + 1) << "GitHub is read with the secret found";
+    EXPECT_EQ(w.secret(linear), QStringLiteral("mine")) << "the user's own write stands";
+    // Known now as not stored: no longer unknown, and nothing to follow.
+    EXPECT_FALSE(m.secretUnavailable(openai));
+    EXPECT_FALSE(w.secret(openai));
+    EXPECT_FALSE(m.secretUnavailable(slackApp));
 }
 
 TEST(SaveSecret, AFailedWriteIsLoggedByNameAndKeptForThisRun) {
