@@ -2,7 +2,8 @@
 // server: the session kept across reads, answers cleaned of citations,
 // "NONE", error results, an expired sign-in, a forgotten session, one
 // request for two callers of a key, the freshness edges on the model's
-// clock, and a disconnect while reads are held open.
+// clock, a disconnect while reads are held open, and the notes of the
+// user's own recorded meetings while the service is not connected.
 
 #include "connectors/GranolaNotes.h"
 #include "connectors/MCPClient.h"
