@@ -1,7 +1,7 @@
 // The gallery's pictures of the parts under a recap card: the offer to post
 // the recap on Slack too, the post being edited, the promises made in the
-// meeting (one with a plan unfolded, one an agent works on, one repeating)
-// and the waits; and whole recap cards, one of a meeting that moved (the
+// meeting (one with a plan unfolded, one an agent works on, one repeating),
+// a plan longer than its 12 lines ("Show more" under them) and the waits; and whole recap cards, one of a meeting that moved (the
 // move is named on the meeting's own card, MeetingCard-related, and in the
 // morning summary; its recap card reads as any other). Outside text carries
 // markup that must show as text.
@@ -89,7 +89,15 @@ Loop waitLoop(const char* id, const char* who, const char* title, const char* du
     return l;
 }
 
-enum class PartsState { slackOffer, editing, promises, waits };
+enum class PartsState { slackOffer, editing, promises, waits, longPlan };
+
+// A plan of 16 steps: its first 12 lines show, then "Show more".
+QString longPlan() {
+    QStringList steps;
+    for (int i = 1; i <= 16; ++i)
+        steps << QStringLiteral("%1. Step %1 of the <b>export</b> fix").arg(i);
+    return steps.join(u'\n');
+}
 
 brx::AppModel* partsModel(QObject& owner, PartsState state) {
     auto* model = new brx::AppModel(&owner);
@@ -106,6 +114,11 @@ brx::AppModel* partsModel(QObject& owner, PartsState state) {
         loops.push_back(promiseLoop("promise:ev-1:0", "Send the <b>deck</b> to Dana", true, false));
         loops.push_back(promiseLoop("promise:ev-1:1", "Fix the export bug", true, true));
     }
+    if (state == PartsState::longPlan) {
+        Loop fix = promiseLoop("promise:ev-1:0", "Fix the export bug", true, false);
+        fix.agentPlan->steps = longPlan();
+        loops.push_back(fix);
+    }
     if (state == PartsState::waits) {
         loops.push_back(waitLoop("owed:ev-1:2", "Bo Berg", "Sign the contract", "Friday"));
         loops.push_back(waitLoop("owed:ev-1:3", "", "Share the <i>numbers</i>", nullptr));
@@ -120,7 +133,7 @@ ComponentCase partsCase(const char* name, PartsState state, int height) {
                 auto* parts = new brx::MeetingCardPartsView(*partsModel(owner, state), QStringLiteral("recap:ev-1"), &owner);
                 if (state == PartsState::editing)
                     parts->toggleEditing();
-                if (state == PartsState::promises)
+                if (state == PartsState::promises || state == PartsState::longPlan)
                     parts->togglePlan(QStringLiteral("promise:ev-1:0"));
                 return QVariantMap{{QStringLiteral("parts"), QVariant::fromValue(parts)}};
             },
@@ -163,6 +176,7 @@ const GalleryCases partsCases{[] {
         partsCase("editing", PartsState::editing, 240),
         partsCase("promises", PartsState::promises, 420),
         partsCase("waits", PartsState::waits, 480),
+        partsCase("longPlan", PartsState::longPlan, 520),
         recapCardCase("recap", false),
         recapCardCase("recapMoved", true),
     };

@@ -1,7 +1,8 @@
 // The gallery's pictures of the meeting strip: a meeting ten minutes away
-// with a reminder and two other items (two shown) and a Join button, and one
-// that started five minutes ago with no call link. Outside text carries
-// markup that must show as text.
+// with a reminder and two other items (two shown) and a Join button, the
+// same with two files its people shared (the first shown), and one that
+// started five minutes ago with no call link. Outside text carries markup
+// that must show as text.
 
 #include "app/KitGallery.h"
 
@@ -9,6 +10,8 @@
 #include "model/records/Meeting.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/records/DriveFile.h"
 #include "model/Loop.h"
 
 namespace meetingstripgallery {
@@ -30,7 +33,7 @@ Loop stripItem(const char* id, Loop::Kind kind, const char* title) {
     return l;
 }
 
-brx::MeetingStripView* stripView(QObject& owner, bool joinable) {
+brx::MeetingStripView* stripView(QObject& owner, bool joinable, bool shared) {
     auto* model = new brx::AppModel(&owner);
     model->core().exactNow = kStripNow;
     model->core().setShownNow(kStripNow);
@@ -46,13 +49,22 @@ brx::MeetingStripView* stripView(QObject& owner, bool joinable) {
         meeting.joinURL = brx::Url{QStringLiteral("https://meet.example.com/abc")};
     meeting.attendees = {{QStringLiteral("Dana Whitfield"), QStringLiteral("dana@acme.com"), std::nullopt, false}};
     model->core().setMeetings({meeting});
+    if (shared)
+        model->day().setSharedForMeeting(
+            {{QStringLiteral("dana@acme.com"),
+              {brx::DriveFile{QStringLiteral("f1"), QStringLiteral("Spring <i>launch</i> plan, second draft with the budget"),
+                              QStringLiteral("application/vnd.google-apps.document"),
+                              brx::Url{QStringLiteral("https://docs.google.com/document/d/1")}, kStripNow - 7200},
+               brx::DriveFile{QStringLiteral("f2"), QStringLiteral("Older sheet"),
+                              QStringLiteral("application/vnd.google-apps.spreadsheet"),
+                              brx::Url{QStringLiteral("https://docs.google.com/spreadsheets/d/2")}, kStripNow - 86400}}}});
     return new brx::MeetingStripView(*model, meeting, false, &owner);
 }
 
-ComponentCase stripCase(const char* state, bool joinable) {
+ComponentCase stripCase(const char* state, bool joinable, bool shared = false) {
     return {QStringLiteral("MeetingStrip"), QString::fromLatin1(state), {},
-            [joinable](QObject& owner) {
-                return QVariantMap{{QStringLiteral("strip"), QVariant::fromValue(stripView(owner, joinable))}};
+            [joinable, shared](QObject& owner) {
+                return QVariantMap{{QStringLiteral("strip"), QVariant::fromValue(stripView(owner, joinable, shared))}};
             },
             QSize(480, 120), galleryQml(R"(Item {
     width: 1; height: 1
@@ -64,6 +76,7 @@ ComponentCase stripCase(const char* state, bool joinable) {
 const GalleryCases meetingStripCases{[] {
     std::vector<ComponentCase> cases;
     cases.push_back(stripCase("in-ten-minutes", true));
+    cases.push_back(stripCase("shared-file", true, true));
     cases.push_back(stripCase("started-no-call", false));
     return cases;
 }};

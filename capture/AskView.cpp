@@ -3,6 +3,7 @@
 #include "ai/AIClients.h"
 #include "ai/Drafter.h"
 #include "capture/PaletteRun.h"
+#include "meetings/RecordedNotes.h"
 #include "triage/Reminder.h"
 #include "data/DataSharing.h"
 #include "google/GoogleConnect.h"
@@ -160,7 +161,8 @@ QHash<int, QByteArray> AskRows::roleNames() const {
 
 // ---- The palette
 
-AskViewModel::AskViewModel(AppModel& model, QObject* parent) : AskViewModel(model, nullptr, false, parent) {}
+AskViewModel::AskViewModel(AppModel& model, QObject* parent)
+    : AskViewModel(model, &meetings::appMeetingStore(model), false, parent) {}
 
 AskViewModel::AskViewModel(AppModel& model, meetings::MeetingStore* store, bool inWindow, QObject* parent)
     : QObject(parent), model_(model), rows_(model, store), inWindow_(inWindow) {

@@ -87,9 +87,8 @@ class AskViewModel : public QObject {
     Q_PROPERTY(QVariantList keyHints READ keyHints CONSTANT)
 
   public:
-    // Still missing: a meeting store for the panel's palette to ask; the
-    // only store (the main window's) holds no recorded meeting yet, so the
-    // panel's palette finds none.
+    // The panel's palette asks the model's store of recorded meetings, the
+    // one the main window's pages ask.
     AskViewModel(AppModel& model, QObject* parent = nullptr);
     AskViewModel(AppModel& model, meetings::MeetingStore* store, bool inWindow, QObject* parent = nullptr);
 

@@ -16,6 +16,7 @@
 #include "foundation/ZonedDateText.h"
 #include "google/GoogleConnect.h"
 #include "model/PersonStanding.h"
+#include "meetings/ComingUp.h"
 #include "meetings/MeetingStore.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -202,18 +203,6 @@ QStringList queryWords(QStringView query) {
 
 // ---- Services of other areas
 
-std::vector<Meeting> meetingsThisWeek(const AppModel& model) {
-    const Calendar calendar = Calendar::current();
-    const Timestamp now = model.core().exactNow;
-    const qint64 today = calendar.dayNumber(now);
-    const Timestamp until = now + 7 * 86400.0;
-    std::vector<Meeting> week;
-    for (const Meeting& meeting : model.core().meetings())
-        if (calendar.dayNumber(meeting.start) >= today && meeting.start < until) week.push_back(meeting);
-    std::ranges::stable_sort(week, [](const Meeting& a, const Meeting& b) { return a.start < b.start; });
-    return week;
-}
-
 std::vector<const Loop*> searchablePointers(AppModel& model) {
     std::vector<const Loop*> items = model.needsYouPointers();
     appendAll(items, triage::teamInboxPointers(model));
@@ -399,7 +388,7 @@ std::vector<PaletteItem> paletteItems(AppModel& model, QStringView query, Palett
     if (typed) {
         std::size_t taken = 0;
         std::vector<PaletteItem> soon;
-        for (const Meeting& meeting : meetingsThisWeek(model)) {
+        for (const Meeting& meeting : meetings::comingUp(model)) {
             if (taken == kMeetingsShown) break;
             if (!containsEveryWord(meeting.title, words)) continue;
             ++taken;

@@ -126,9 +126,6 @@ QStringList askExamples(AppModel& model);
 
 // ---- Services of other areas the builder reads, kept here until their
 // areas have them.
-// Still missing: the meetings home's own list. The calendar meetings that
-// start from the start of today until 7 days after now, by start.
-std::vector<Meeting> meetingsThisWeek(const AppModel& model);
 // The needs-you list, then the team inbox's reply cards, then the follow-ups
 // that need the user; as copies, or as places in the model's loops (good
 // until the list changes).

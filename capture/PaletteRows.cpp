@@ -2,15 +2,14 @@
 
 #include "triage/Reminder.h"
 #include "foundation/Text.h"
-#include "foundation/ZonedDateText.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/records/FirstName.h"
 #include "model/records/TitleVoice.h"
 #include "triage/SnoozeOption.h"
+#include "day/BookPages.h"
 #include "day/DayLabels.h"
 
-#include <QLocale>
 #include <algorithm>
 #include <cstdlib>
 
@@ -34,13 +33,6 @@ std::optional<QString> laterRowPerson(const Loop& loop) {
 }
 
 } // namespace
-
-QString dayName(Timestamp at, Timestamp now, const Calendar& calendar) {
-    const qint64 back = calendarDaysBack(at, now, calendar);
-    if (back == 0) return QStringLiteral("Today");
-    if (back == 1) return QStringLiteral("Yesterday");
-    return zonedSkeletonText(at, QStringLiteral("EEEEMMMd"), QLocale(), calendar.timeZone);
-}
 
 QString dayTimeLabel(Timestamp at, Timestamp now, const Calendar& calendar) {
     return windows::dayTimeLabel(at, now, calendar);
@@ -66,7 +58,7 @@ PaletteItem activityRow(const Activity& activity, const AppModel& model) {
         .group = PaletteItem::Group::closed,
         .title = activity.title,
         .subtitle = activity.sentence() + kPaletteJoin +
-                    dayName(activity.at, model.core().exactNow, Calendar::current()),
+                    day::dayBook::dayName(activity.at, model.core().exactNow, Calendar::current()),
         .symbol = QStringLiteral("book"),
         .person = std::nullopt,
         .command = palette::ShowInRewind{activity.id},

@@ -46,9 +46,6 @@ bool offersJoin(const PaletteItem& row, const QString& meetingID);
 
 // ---- Services of other areas these rows read, kept here until their areas
 // have them.
-// "Today", "Yesterday", else the weekday and the date. Still missing: the
-// day book's own day names.
-QString dayName(Timestamp at, Timestamp now, const Calendar& calendar);
 // The main window pages' label of a moment and line of a recording
 // (windows/pages/ProductHomes.h).
 QString dayTimeLabel(Timestamp at, Timestamp now, const Calendar& calendar);

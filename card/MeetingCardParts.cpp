@@ -16,6 +16,7 @@
 #include "sending/RecapClose.h"
 #include "slack/SlackChannelChoices.h"
 #include "triage/WorkingAgent.h"
+#include "ui/InlineMarkdown.h"
 
 #include <QVariantMap>
 
@@ -185,7 +186,7 @@ QVariantList MeetingCardPartsView::promises() const {
                                     sourceDisplayName(triage::workingAgent(item)))},
             {QStringLiteral("planButton"), shown ? QStringLiteral("Hide the plan") : QStringLiteral("See the plan")},
             {QStringLiteral("planShown"), startable && shown},
-            {QStringLiteral("plan"), planned ? *item.agentPlan->steps : QString()},
+            {QStringLiteral("plan"), planned ? styledPlainText(*item.agentPlan->steps) : QString()},
             {QStringLiteral("planLabel"), QStringLiteral("Plan for ") + agentName},
             {QStringLiteral("tickHelp"), QStringLiteral("Open this in ") + agentName +
                                              QStringLiteral(" with its plan when you close this loop. Unticking "

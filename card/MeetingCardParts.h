@@ -74,12 +74,12 @@ class MeetingCardPartsView : public QObject {
     // The post as styled text: bold and line breaks only.
     Q_PROPERTY(QString preview READ preview NOTIFY changed)
     // The promises: one map per promise (id, startable, ticked, symbol,
-    // title, caption, planButton, planShown, plan, planLabel, tickHelp,
-    // tickName).
+    // title, caption, planButton, planShown, plan (styled text, every
+    // character escaped), planLabel, tickHelp, tickName).
     Q_PROPERTY(QString promisesTitle READ promisesTitle CONSTANT)
     Q_PROPERTY(QVariantList promises READ promises NOTIFY changed)
     Q_PROPERTY(QString promisesNote READ promisesNote NOTIFY changed)
-    // The lines of a plan shown before it is cut.
+    // The lines of a plan shown before "Show more" offers the whole text.
     Q_PROPERTY(int planLines READ planLines CONSTANT)
     // The waits, one line each.
     Q_PROPERTY(QString waitsTitle READ waitsTitle CONSTANT)

@@ -9,12 +9,11 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
-#include "model/OwnAddresses.h"
 #include "model/SourcesState.h"
 #include "model/records/FirstName.h"
 #include "model/records/GoogleAccount.h"
 #include "model/records/LastEmailLook.h"
-#include "model/records/Person.h"
+#include "model/records/Moment.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -24,9 +23,6 @@
 namespace brx {
 
 namespace {
-
-// Google Calendar's rooms and equipment have addresses at this domain.
-constexpr QLatin1StringView kResourceCalendar{"resource.calendar.google.com"};
 
 QDate localDate(Timestamp at) {
     return QDateTime::fromMSecsSinceEpoch(qint64(at.unixSeconds() * 1000), QTimeZone::systemTimeZone()).date();
@@ -112,27 +108,7 @@ bool meetings::isPlainAddress(const QString& address) {
 }
 
 std::vector<Meeting::Attendee> meetings::outsideAttendees(const AppModel& model, const Meeting& meeting) {
-    const TextList own = allOwnAddresses(model);
-    TextSet ownDomains;
-    for (const QString& address : own) {
-        const QString domain = address.mid(address.lastIndexOf(u'@') + 1);
-        if (!domain.isEmpty() && !isConsumerMailDomain(domain))
-            ownDomains.insert(domain);
-    }
-    std::vector<Meeting::Attendee> outside;
-    for (const Meeting::Attendee& attendee : meeting.attendees) {
-        const QString address = lowercased(attendee.email);
-        if (address.isEmpty() || std::find(own.begin(), own.end(), address) != own.end() ||
-            address.contains(kResourceCalendar))
-            continue;
-        const QStringList parts = address.split(u'@', Qt::SkipEmptyParts);
-        if (parts.isEmpty() || ownDomains.contains(parts.back()))
-            continue;
-        outside.push_back(attendee);
-        if (qsizetype(outside.size()) == kOutsideAttendeesShown)
-            break;
-    }
-    return outside;
+    return list::outsideAttendees(model, meeting);
 }
 
 QCoro::Task<> meetings::lastEmail(AppModel& model, Meeting meeting) {

@@ -19,15 +19,15 @@ class AppModel;
 
 namespace brx::meetings {
 
-// A look is fresh this long; the brief shows this many outside attendees
-// and shared files, and a subject of up to this many characters whole.
+// A look is fresh this long; the brief shows this many shared files, and a
+// subject of up to this many characters whole.
 inline constexpr double kLastEmailFreshFor = 10800;
-inline constexpr qsizetype kOutsideAttendeesShown = 3;
 inline constexpr qsizetype kSharedFilesShown = 3;
 inline constexpr qsizetype kSubjectShownWhole = 60;
 
 // The first three attendees who are neither the user (their addresses and
-// aliases), nor a room, nor at one of the user's own company domains.
+// aliases), nor a room, nor at one of the user's own company domains
+// (list::outsideAttendees, which the moment's meeting reads too).
 std::vector<Meeting::Attendee> outsideAttendees(const AppModel& model, const Meeting& meeting);
 
 // Whether `address` may go into a search: one "@", a dot in the domain,

@@ -5,12 +5,17 @@
 #include "data/DataSharing.h"
 #include "meetings/MeetingBackground.h"
 #include "meetings/MeetingNotesFetch.h"
+#include "meetings/MeetingNotesFeature.h"
 #include "meetings/MeetingReads.h"
+#include "meetings/MeetingStore.h"
+#include "meetings/RecordedNotes.h"
 #include "model/AppModel.h"
 #include "model/DayState.h"
 #include "model/Problems.h"
 #include "model/TickGate.h"
+#include "model/records/CalendarDayNumber.h"
 #include "model/records/MeetingNotes.h"
+#include "model/records/MeetingRecord.h"
 #include "model/records/Person.h"
 #include "foundation/Text.h"
 
@@ -152,11 +157,58 @@ std::optional<QString> meetings::notesKey(const Loop& item) {
     return personNotesKey(item.counterpartEmail, item.counterpart);
 }
 
-bool meetings::useRecordedNotes(AppModel& model, const QString&, const std::optional<QString>&, const QString&) {
-    // Still missing: the written-up notes of the user's recorded meetings with
-    // a person; until they can be read, person reads always ask the service.
-    Q_UNUSED(model);
-    return false;
+namespace {
+
+// Reads the notes of the recorded meetings with the person on the store's
+// worker and stores them found under `key` when there are any.
+QCoro::Task<> runRecordedRead(QPointer<AppModel> model, QString key, std::optional<QString> email, QString name,
+                              meetings::NotesRead read) {
+    QCoro::Task<std::vector<MeetingRecord>> asking = meetings::appMeetingStore(*model).wholeRecordsWhere(
+        [email, name](const MeetingRecord& record) { return meetings::recordedWith(record, email, name); },
+        [](const MeetingRecord& record) { return record.summary && !record.summary->empty(); },
+        meetings::kRecordedNotesMeetings);
+    std::vector<MeetingRecord> records = co_await std::move(asking);
+    if (!model) {
+        read.finish(std::nullopt);
+        co_return;
+    }
+    DayState& day = model->day();
+    const bool mine = stillMine(*model, key, read);
+    if (mine)
+        day.meetingNotesReads.erase(key);
+    const std::optional<QString> text =
+        meetings::recordedMeetingNotes(email, name, std::move(records), meetings::kRecordedNotesMeetings,
+                                       Calendar::current().timeZone);
+    if (!mine || read.isCancelled() || !text) {
+        read.finish(std::nullopt);
+        co_return;
+    }
+    day.mutateMeetingNotes(
+        [&](TextMap<MeetingNotes>& notes) { notes[key] = MeetingNotes::found(*text, model->core().exactNow); });
+    read.finish(text);
+}
+
+// The read of the recorded notes under `key`: the one under way, else one
+// started now; none while the service is connected or meeting notes are
+// off.
+std::optional<meetings::NotesRead> readRecordedNotes(AppModel& model, const QString& key,
+                                                     const std::optional<QString>& email, const QString& name) {
+    DayState& day = model.day();
+    if (day.granolaConnected() || !meetings::meetingNotesOn(model))
+        return std::nullopt;
+    if (const auto running = day.meetingNotesReads.find(key); running != day.meetingNotesReads.end())
+        return running->second;
+    meetings::NotesRead read;
+    day.meetingNotesReads.insert_or_assign(key, read);
+    handOff(runRecordedRead(QPointer<AppModel>(&model), key, email, name, read), "recorded meeting notes");
+    return read;
+}
+
+} // namespace
+
+bool meetings::useRecordedNotes(AppModel& model, const QString& key, const std::optional<QString>& email,
+                                const QString& name) {
+    return readRecordedNotes(model, key, email, name).has_value();
 }
 
 std::optional<meetings::NotesRead> meetings::readMeetingNotesForPerson(AppModel& model, const Person& person) {
@@ -175,8 +227,8 @@ std::optional<meetings::NotesRead> meetings::readMeetingNotesForItem(AppModel& m
     const std::optional<QString> key = notesKey(item);
     if (!key)
         return std::nullopt;
-    if (useRecordedNotes(model, *key, item.counterpartEmail, item.counterpart))
-        return std::nullopt;
+    if (std::optional<NotesRead> recorded = readRecordedNotes(model, *key, item.counterpartEmail, item.counterpart))
+        return recorded;
     std::shared_ptr<GranolaNotes> notes = granola(model);
     if (!notes)
         return std::nullopt;

@@ -62,8 +62,11 @@ std::optional<QString> notesKey(const Loop& item);
 // The key of a person by address, else by name, lower-cased.
 QString personNotesKey(const std::optional<QString>& email, const QString& name);
 
-// Stores notes from the user's own recorded meetings under `key` when the
-// service is not connected; true when it did.
+// While the service is not connected and meeting notes are on, reads the
+// notes of the user's own recorded meetings with the person (by address or
+// name) on the meeting store's worker, and stores them found under `key`
+// when there are any; true then, and the item and person reads leave the
+// service alone. An item's read hands back this read to wait on.
 bool useRecordedNotes(AppModel& model, const QString& key, const std::optional<QString>& email, const QString& name);
 
 // The notes about the item's person, without citations; none when there are

@@ -146,6 +146,24 @@ QCoro::Task<std::vector<MeetingRecord>> MeetingStore::allRecords() {
     });
 }
 
+QCoro::Task<std::vector<MeetingRecord>>
+MeetingStore::wholeRecordsWhere(std::function<bool(const MeetingRecord&)> pick,
+                                std::function<bool(const MeetingRecord&)> keep, qsizetype limit) {
+    return ask([pick = std::move(pick), keep = std::move(keep), limit](Worker& worker) {
+        std::vector<MeetingRecord> picked;
+        for (const MeetingRecord& record : worker.records())
+            if (pick(record)) picked.push_back(record);
+        std::ranges::stable_sort(picked, [](const MeetingRecord& a, const MeetingRecord& b) { return a.start > b.start; });
+        std::vector<MeetingRecord> found;
+        for (const MeetingRecord& record : picked) {
+            if (limit >= 0 && qsizetype(found.size()) >= limit) break;
+            std::optional<MeetingRecord> whole = worker.source->load(record.id);
+            if (whole && keep(*whole)) found.push_back(std::move(*whole));
+        }
+        return found;
+    });
+}
+
 bool isRecordID(const QString& id) {
     return id.size() == 36 && !QUuid::fromString(id).isNull() && QUuid::fromString(id).toString(QUuid::WithoutBraces) == id.toLower();
 }

@@ -76,6 +76,12 @@ public:
     // Every stored record as the index keeps it (id, title, start, end and
     // attendees), newest start first, worked out on the worker.
     QCoro::Task<std::vector<MeetingRecord>> allRecords();
+    // The records that `pick` chooses from the index, newest start first,
+    // each read whole; of those, the ones `keep` accepts whole, at most
+    // `limit`. All on the worker.
+    QCoro::Task<std::vector<MeetingRecord>> wholeRecordsWhere(std::function<bool(const MeetingRecord&)> pick,
+                                                              std::function<bool(const MeetingRecord&)> keep,
+                                                              qsizetype limit);
     // The records changed: the next question reads them again.
     void recordsChanged();
     // Removes the record `id` on the worker and reads the records again on

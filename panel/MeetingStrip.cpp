@@ -11,6 +11,10 @@
 #include "model/CoreState.h"
 #include "platform/LinkOpener.h"
 #include "day/MeetingItems.h"
+#include "day/NextMeetingRow.h"
+#include "meetings/BriefLookups.h"
+#include "model/DayState.h"
+#include "model/TickGate.h"
 #include "ui/Countdown.h"
 
 #include <QVariantMap>
@@ -54,14 +58,22 @@ std::vector<list::MeetingStripItem> list::meetingStripItems(const std::vector<Lo
     return items;
 }
 
+QString list::meetingStripFileText(const DriveFile& file) {
+    return file.name + QStringLiteral(" · ") + DriveFile::kindLabel(file.mimeType);
+}
+
 MeetingStripView::MeetingStripView(AppModel& model, Meeting meeting, bool wraps, QObject* parent)
     : QObject(parent), model_(model), meeting_(std::move(meeting)), wraps_(wraps),
       prep_(new MeetingPrepControls(model, meeting_, this)) {
     CoreState& core = model_.core();
     connect(&core, &CoreState::loopsChanged, this, &MeetingStripView::refresh);
     connect(&core, &CoreState::shownNowChanged, this, &MeetingStripView::changed);
+    connect(&model_.day(), &DayState::sharedForMeetingChanged, this, &MeetingStripView::refresh);
     refresh();
+    handOff(MeetingRowWork::reads()(model_, meeting_, reads_), "the meeting strip's reads");
 }
+
+MeetingStripView::~MeetingStripView() { reads_.cancel(); }
 
 qint64 MeetingStripView::secondsLeft(Timestamp now) const { return ceilSeconds(meeting_.start, now); }
 
@@ -91,10 +103,18 @@ void MeetingStripView::refresh() {
                                  {QStringLiteral("symbol"), item.symbol},
                                  {QStringLiteral("text"), item.text},
                                  {QStringLiteral("sea"), item.sea}});
-    if (items == items_)
+    const std::vector<DriveFile> files = meetings::sharedFiles(model_, meeting_);
+    std::optional<DriveFile> file = files.empty() ? std::nullopt : std::optional(files.front());
+    if (items == items_ && file == file_)
         return;
     items_ = std::move(items);
+    file_ = std::move(file);
     emit changed();
+}
+
+void MeetingStripView::openFile() {
+    if (file_ && !file_->link.text.isEmpty())
+        openOutsideLink(file_->link);
 }
 
 void MeetingStripView::openItem(const QString& id) { list::focusLoop(model_, id); }

@@ -3,12 +3,12 @@
 // A coming meeting as a compact strip: its title and a live countdown, up to
 // two open items with its people, a file they shared and a button to join its
 // call, and the meeting's prep controls while prep is offered for it or runs.
-//
-// Still missing: the files shared for a meeting, and the reads the strip
-// starts when shown (the meeting's notes, the last mail with its people);
-// they belong to subsystems not built yet.
+// While a strip stands for the meeting it reads the meeting's notes and the
+// last mail with its people (which also finds the files they shared).
 
+#include "foundation/Clock.h"
 #include "foundation/Timestamp.h"
+#include "model/records/DriveFile.h"
 #include "model/records/Meeting.h"
 #include "model/Loop.h"
 
@@ -44,6 +44,9 @@ struct MeetingStripItem {
 };
 // The first two of a meeting's open items, reminders first.
 std::vector<MeetingStripItem> meetingStripItems(const std::vector<Loop>& open);
+// The line of a shared file: its name, " · " and its kind ("Plan · Google
+// Doc").
+QString meetingStripFileText(const DriveFile& file);
 
 } // namespace list
 
@@ -71,7 +74,10 @@ class MeetingStripView : public QObject {
     Q_PROPERTY(brx::MeetingPrepControls* prep READ prep CONSTANT)
 
   public:
+    // Starts the meeting's reads (MeetingRowWork::reads, the ones the day's
+    // meeting rows start); they stop when the strip goes.
     MeetingStripView(AppModel& model, Meeting meeting, bool wraps, QObject* parent = nullptr);
+    ~MeetingStripView() override;
 
     QString title() const { return meeting_.title; }
     double start() const { return meeting_.start.seconds; }
@@ -80,8 +86,8 @@ class MeetingStripView : public QObject {
     QString label() const;
     QVariantList items() const { return items_; }
     bool wraps() const { return wraps_; }
-    bool hasFile() const { return false; }
-    QString fileText() const { return {}; }
+    bool hasFile() const { return file_.has_value(); }
+    QString fileText() const { return file_ ? list::meetingStripFileText(*file_) : QString(); }
     bool hasJoin() const { return meeting_.joinURL && !meeting_.joinURL->text.isEmpty(); }
     QString itemHelp() const;
     QString fileHelp() const;
@@ -96,6 +102,8 @@ class MeetingStripView : public QObject {
     Q_INVOKABLE void openItem(const QString& id);
     // Opens the meeting's call through the link opener.
     Q_INVOKABLE void join();
+    // Opens the first shared file in the browser.
+    Q_INVOKABLE void openFile();
 
   signals:
     void changed();
@@ -108,7 +116,10 @@ class MeetingStripView : public QObject {
     Meeting meeting_;
     bool wraps_;
     QVariantList items_;
+    // The first of the files shared with the meeting's people.
+    std::optional<DriveFile> file_;
     MeetingPrepControls* prep_;
+    CancelToken reads_;
 };
 
 } // namespace brx

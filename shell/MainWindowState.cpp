@@ -15,6 +15,7 @@
 #include "panel/PanelView.h"
 #include "todo/TodoWindow.h"
 #include "meetings/MeetingStore.h"
+#include "meetings/RecordedNotes.h"
 #include "capture/MeetingBrief.h"
 #include "chat/ChatHubPlaces.h"
 #include "chat/ChatHubSubjects.h"
@@ -63,15 +64,15 @@ MainWindowState::MainWindowState(AppModel& model, QObject* parent)
       itemBody_(new ItemPanelModel(model, this)), listPanel_(new PanelViewModel(model, true, this)),
       doneForToday_(new day::DoneForTodayView(model, this)), survey_(new windows::SurveyHostView(model, this)),
       skyHeader_(new ItemSkyHeaderView(itemBody_->body(), this)),
-      meetingStore_(meetings::MeetingStore::overAppFiles()),
+      meetingStore_(&meetings::appMeetingStore(model)),
       personPage_(new people::PersonPageModel(model, *meetingStore_, this)),
       meetingPeople_(new MeetingPeoplePanelView(model, this)),
-      homes_(new windows::ProductHomesView(model, meetingStore_.get(), this)),
+      homes_(new windows::ProductHomesView(model, meetingStore_, this)),
       places_(new windows::OneListSidebarModel(model, this)), sourceChips_(new windows::SourceChipsModel(model, this)),
       lastFocus_(model.core().focusedLoopID()), lastPress_(model.list().menu().pressAsked) {
     windowSky_ = new WindowSkyView(model, this);
     chat::readRecordedMeetingsFrom(model.agents().chats(), *meetingStore_, this);
-    windows::setBriefRecords(meetingStore_.get());
+    windows::setBriefRecords(meetingStore_);
     chatPlaces_ = new chat::ChatPlacesModel(model, this);
     connect(&model_.core(), &CoreState::focusedLoopIDChanged, this, &MainWindowState::focusMoved);
     connect(&model_.list(), &ListState::menuChanged, this, &MainWindowState::menuChanged);
@@ -93,7 +94,7 @@ MainWindowState::MainWindowState(AppModel& model, QObject* parent)
     recompute();
 }
 
-MainWindowState::~MainWindowState() { windows::clearBriefRecords(meetingStore_.get()); }
+MainWindowState::~MainWindowState() { windows::clearBriefRecords(meetingStore_); }
 
 DayColumnView* MainWindowState::dayColumnView() const {
     if (!dayColumnView_)

@@ -346,7 +346,7 @@ class MainWindowState : public QObject {
     mutable DayColumnView* dayColumnView_ = nullptr;
     ItemSkyHeaderView* skyHeader_;
     WindowSkyView* windowSky_ = nullptr;
-    std::unique_ptr<meetings::MeetingStore> meetingStore_;
+    meetings::MeetingStore* meetingStore_; // the model's (meetings/RecordedNotes.h)
     people::PersonPageModel* personPage_;
     QObject* chatPlaces_ = nullptr;
     MeetingPeoplePanelView* meetingPeople_;

@@ -2,6 +2,7 @@
 
 #include "capture/NoteTakerWidget.h"
 #include "meetings/CallWatching.h"
+#include "meetings/MeetingNotesFeature.h"
 #include "meetings/MeetingReminder.h"
 #include "meetings/OpenMeeting.h"
 #include "meetings/RecorderSides.h"
@@ -100,17 +101,37 @@ void startMeetingWatches(AppModel& model) {
     hooks.openJoinLink = [](const Url& link) { openOutsideLink(link); };
     reminder.start(model, *model.env().clock, recorder, std::move(hooks));
 
-    static QPointer<meetings::CallWatching> watching;
-    if (watching || !featureOn())
-        return;
-    meetings::CallWatchHooks calls;
-    calls.meetingNotesOn = [self] { return self && self->core().prefs().meetingNotes; };
-    calls.canStartTakingNotes = [self, &recorder] { return self && windows::canStartTakingNotes(*self, recorder); };
-    calls.meetingForNotes = [self] {
-        return self ? windows::meetingForNotes(windows::calendarMeetings(*self), self->core().exactNow)
-                    : std::nullopt;
+    followCallWatch(model);
+}
+
+void followCallWatch(AppModel& model) {
+    const QPointer<AppModel> self(&model);
+    // The watch is a child of the model: made when the notes come on, ended
+    // (its cycle dropped) when they go off.
+    const auto follow = [self] {
+        if (!self)
+            return;
+        meetings::CallWatching* watching =
+            self->findChild<meetings::CallWatching*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!meetings::meetingNotesOn(*self)) {
+            delete watching;
+            return;
+        }
+        if (watching)
+            return;
+        meetings::MeetingRecorder& recorder = meetings::MeetingRecorder::shared();
+        meetings::CallWatchHooks calls;
+        calls.meetingNotesOn = [self] { return self && self->core().prefs().meetingNotes; };
+        calls.canStartTakingNotes = [self, &recorder] { return self && windows::canStartTakingNotes(*self, recorder); };
+        calls.meetingForNotes = [self] {
+            return self ? windows::meetingForNotes(windows::calendarMeetings(*self), self->core().exactNow)
+                        : std::nullopt;
+        };
+        new meetings::CallWatching(*self->env().clock, recorder, meetings::MeetingReminder::shared(),
+                                   std::move(calls), self.data());
     };
-    watching = new meetings::CallWatching(*model.env().clock, recorder, reminder, std::move(calls), &model);
+    follow();
+    QObject::connect(&model.core(), &CoreState::prefsChanged, &model, follow);
 }
 
 } // namespace brx::shell

@@ -24,9 +24,12 @@ meetings::RecorderEquipment recorderEquipment(speech::Parakeet& engine,
 // its callbacks told to the model and the recordings a crash left behind
 // written up (with the model installed), or with the notes off removed.
 void equipMeetingRecorder(AppModel& model);
-// The meeting reminder started or stopped as the settings say, and, once the
-// meeting notes are on, the call watch that offers notes when a call is heard
-// (started once; it steps only while the notes are on).
+// The meeting reminder started or stopped as the settings say, and the call
+// watch (followCallWatch).
 void startMeetingWatches(AppModel& model);
+// The call watch that offers notes when a call is heard, kept with the
+// settings: it runs while the meeting notes are on (the user-defaults gate
+// and the setting), starts when they come on and ends when they go off.
+void followCallWatch(AppModel& model);
 
 } // namespace brx::shell

@@ -254,40 +254,16 @@ Item {
                             }
                         }
                     }
-                    // The plan, quoted as plain text.
-                    Item {
+                    // The plan, quoted as plain text: 12 lines, then
+                    // "Show more" for the whole text.
+                    MessageQuote {
                         visible: promise.modelData.planShown
                         x: 22
                         width: parent.width - 22
-                        height: planColumn.implicitHeight
-                        Rectangle {
-                            width: 2
-                            height: parent.height
-                            radius: 1
-                            color: Theme.hairline
-                        }
-                        Column {
-                            id: planColumn
-                            x: 10
-                            width: parent.width - 10
-                            spacing: 4
-                            Text {
-                                text: promise.modelData.planLabel
-                                textFormat: Text.PlainText
-                                color: Theme.inkSecondary
-                                font.pointSize: Theme.captionSize * Theme.pointScale
-                            }
-                            Text {
-                                width: parent.width
-                                text: promise.modelData.plan
-                                textFormat: Text.PlainText
-                                wrapMode: Text.Wrap
-                                maximumLineCount: root.parts.planLines
-                                elide: Text.ElideRight
-                                color: Theme.secondary
-                                font.pointSize: Theme.bodySize * Theme.pointScale
-                            }
-                        }
+                        text: promise.modelData.plan
+                        label: promise.modelData.planLabel
+                        lines: root.parts.planLines
+                        growsSmoothly: false
                     }
                 }
             }

@@ -12,6 +12,9 @@
 
 namespace brx {
 
+// Google Calendar gives rooms and equipment addresses at this domain.
+inline constexpr QLatin1StringView kResourceCalendarDomain{"resource.calendar.google.com"};
+
 // Read from a calendar event by google/EventMeetings.h; the copies of one
 // meeting on several calendars are merged by google/MergedMeetings.h.
 struct Meeting {

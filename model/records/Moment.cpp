@@ -150,7 +150,7 @@ std::optional<Meeting> list::meetingNow(const AppModel& model) {
         if (d > -600 && d <= 900)
             return meeting;
         if (d > 900 && d <= 1800 && !model.core().prefs().demoMode &&
-            !meeting.id.startsWith(QLatin1String("demo-")) && !list::briefAttendees(model, meeting).empty())
+            !meeting.id.startsWith(QLatin1String("demo-")) && !list::outsideAttendees(model, meeting).empty())
             return meeting;
     }
     return std::nullopt;
@@ -266,43 +266,31 @@ const Loop* list::RecapCards::of(const Loop& promise) const {
 
 // ---- Services of other areas
 
-// Still missing: the meeting subsystem's own room and resource domain of the
-// calendar; until then Google's. The user's own domains leave out the
-// public mail providers of the people book.
-TextList list::briefAttendees(const AppModel& model, const Meeting& meeting) {
-    const QLatin1String resourceDomain("resource.calendar.google.com");
-    const auto domainOf = [](const QString& address) {
-        const qsizetype at = address.lastIndexOf(QLatin1Char('@'));
-        return at < 0 ? QString() : address.mid(at + 1);
-    };
-
+// The user's own domains leave out the public mail providers; an address
+// holding the calendar's room and resource domain is a room or equipment.
+std::vector<Meeting::Attendee> list::outsideAttendees(const AppModel& model, const Meeting& meeting) {
     const TextList own = allOwnAddresses(model); // lowercased
     TextList ownDomains;
     for (const QString& address : own) {
-        const QString domain = domainOf(address);
-        if (domain.isEmpty() || !people::isCompanyDomain(domain))
-            continue;
-        if (std::find(ownDomains.begin(), ownDomains.end(), domain) == ownDomains.end())
+        const QString domain = address.mid(address.lastIndexOf(u'@') + 1);
+        if (!domain.isEmpty() && people::isCompanyDomain(domain) &&
+            std::find(ownDomains.begin(), ownDomains.end(), domain) == ownDomains.end())
             ownDomains.push_back(domain);
     }
-
-    TextList out;
+    std::vector<Meeting::Attendee> outside;
     for (const Meeting::Attendee& attendee : meeting.attendees) {
-        const QString address = lowercased(trimmedText(attendee.email));
-        const QString domain = domainOf(address);
-        if (domain.isEmpty() || domain == resourceDomain || domain.endsWith(QLatin1Char('.') + resourceDomain))
+        const QString address = lowercased(attendee.email);
+        if (address.isEmpty() || std::find(own.begin(), own.end(), address) != own.end() ||
+            address.contains(kResourceCalendarDomain))
             continue;
-        if (std::find(own.begin(), own.end(), address) != own.end())
+        const QStringList parts = address.split(u'@', Qt::SkipEmptyParts);
+        if (parts.isEmpty() || std::find(ownDomains.begin(), ownDomains.end(), parts.back()) != ownDomains.end())
             continue;
-        if (std::find(ownDomains.begin(), ownDomains.end(), domain) != ownDomains.end())
-            continue;
-        if (std::find(out.begin(), out.end(), address) != out.end())
-            continue;
-        out.push_back(address);
-        if (out.size() == 3)
+        outside.push_back(attendee);
+        if (qsizetype(outside.size()) == kOutsideAttendeesShown)
             break;
     }
-    return out;
+    return outside;
 }
 
 bool list::usesGlassSea(const AppModel& model) { return usesGlassSea(model.core().prefs()); }

@@ -88,9 +88,12 @@ class RecapCards {
 
 // ---- Services of other areas the views of the moment call
 // (model/records/Moment.cpp until their areas take them over).
-// The attendees a pre-meeting brief covers: lowercased outside addresses,
-// at most three.
-TextList briefAttendees(const AppModel& model, const Meeting& meeting);
+// The attendees a pre-meeting brief covers, in the meeting's order: the
+// first three that are neither the user (their addresses and aliases), nor
+// a room or equipment (an address holding kResourceCalendarDomain), nor at
+// one of the user's own company domains.
+inline constexpr qsizetype kOutsideAttendeesShown = 3;
+std::vector<Meeting::Attendee> outsideAttendees(const AppModel& model, const Meeting& meeting);
 // True when the glass look is in force: by the model's settings, or by
 // `prefs` (read before the model is made).
 bool usesGlassSea(const AppModel& model);

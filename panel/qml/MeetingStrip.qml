@@ -4,7 +4,7 @@ import QtQuick.Controls.Basic
 import Brenvix
 
 // A coming meeting as one strip: title and countdown, up to two items with
-// its people, and Join.
+// its people, a file they shared, and Join.
 Rectangle {
     id: root
 
@@ -84,6 +84,26 @@ Rectangle {
                     }
                     TapHandler { onTapped: root.strip.openItem(line.modelData.id) }
                 }
+            }
+            Text {
+                id: fileLine
+                visible: root.strip !== null && root.strip.hasFile
+                text: root.strip ? Kit.glyph("doc") + " " + root.strip.fileText : ""
+                textFormat: Text.PlainText
+                color: Paper.sea
+                font.pointSize: Theme.captionSize * Theme.pointScale
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                Layout.fillWidth: true
+                Accessible.role: Accessible.Link
+                Accessible.name: root.strip ? root.strip.fileText : ""
+                ToolTip.visible: fileHover.hovered
+                ToolTip.text: root.strip ? root.strip.fileHelp : ""
+                HoverHandler {
+                    id: fileHover
+                    cursorShape: Qt.PointingHandCursor
+                }
+                TapHandler { onTapped: root.strip.openFile() }
             }
             // The prep controls, 2 below the items; made while shown so the
             // offer is noted on screen.

@@ -180,6 +180,13 @@ TEST(PaletteQuery, APersonWithFiveOpenThingsLeadsWhenTheNameIsTyped) {
     }
 }
 
+// A meeting with someone in it, as the meetings home lists them.
+Meeting meetingWithAna(const QString& title, Timestamp start) {
+    Meeting m = test::halfHourMeeting(title, start);
+    m.attendees = {Meeting::Attendee{.name = q("Ana"), .email = q("ana@example.com")}};
+    return m;
+}
+
 TEST(PaletteQuery, AMeetingUnderAnHourAwayComesBeforeTheItems) {
     const struct {
         double minutes;
@@ -191,7 +198,7 @@ TEST(PaletteQuery, AMeetingUnderAnHourAwayComesBeforeTheItems) {
         Loop item = test::rankedReply(q("r1"));
         item.title = q("Budget for the offsite");
         w.add(item);
-        Meeting budget = test::halfHourMeeting(q("Budget review"), kNow + c.minutes * 60);
+        Meeting budget = meetingWithAna(q("Budget review"), kNow + c.minutes * 60);
         budget.id = q("m1");
         w.model.core().setMeetings({budget});
         const std::vector<PaletteItem> rows = w.rows("budget");
@@ -205,7 +212,7 @@ TEST(PaletteQuery, AJoinRowStandsForTheMeetingItJoins) {
     QueryWorld w;
     std::vector<Meeting> meetings;
     for (const char* id : {"m1", "m2"}) {
-        Meeting m = test::halfHourMeeting(q("Standup ") + q(id), kNow + 10 * 60);
+        Meeting m = meetingWithAna(q("Standup ") + q(id), kNow + 10 * 60);
         m.id = q(id);
         m.joinURL = Url{q("https://meet.example.com/") + q(id)};
         meetings.push_back(m);
@@ -217,6 +224,17 @@ TEST(PaletteQuery, AJoinRowStandsForTheMeetingItJoins) {
     const QStringList joins = titles(rows, Group::actions).filter(q("Join "));
     EXPECT_EQ(joins, QStringList{q("Join Standup m1")});
     EXPECT_EQ(titles(rows, Group::calendar), (QStringList{q("Standup m2"), q("Standup m1")}));
+
+    // The palette finds the meetings the meetings home lists: one with
+    // nobody else in it, or one that has ended, is not among them.
+    Meeting alone = test::halfHourMeeting(q("Standup alone"), kNow + 10 * 60);
+    alone.id = q("m3");
+    Meeting over = meetingWithAna(q("Standup over"), kNow - 3600);
+    over.id = q("m4");
+    meetings.push_back(alone);
+    meetings.push_back(over);
+    w.model.core().setMeetings(meetings);
+    EXPECT_EQ(titles(w.rows("standup"), Group::calendar), (QStringList{q("Standup m2"), q("Standup m1")}));
 }
 
 TEST(PaletteQuery, LaterFindsEveryPutOffItem) {

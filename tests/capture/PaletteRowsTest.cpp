@@ -158,8 +158,12 @@ TEST(PaletteRows, ActivityRowShowsTheSentenceAndTheDay) {
     EXPECT_EQ(row.subtitle, done.sentence() + q(" · Yesterday"));
     EXPECT_EQ(row.id(), q("In Zozazo:") + done.id);
     EXPECT_EQ(row.command, PaletteItem::Command(palette::ShowInRewind{done.id}));
+    // The day book's names: the weekday within the week, then the short
+    // weekday and date.
     done.at = kNow - 3 * 86400;
-    EXPECT_EQ(activityRow(done, w.model).subtitle, done.sentence() + q(" · Friday, Mar 5"));
+    EXPECT_EQ(activityRow(done, w.model).subtitle, done.sentence() + q(" · Friday"));
+    done.at = kNow - 8 * 86400;
+    EXPECT_EQ(activityRow(done, w.model).subtitle, done.sentence() + q(" · Sun, Feb 28"));
 }
 
 } // namespace

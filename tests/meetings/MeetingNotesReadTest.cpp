@@ -2,13 +2,18 @@
 // server: the session kept across reads, answers cleaned of citations,
 // "NONE", error results, an expired sign-in, a forgotten session, one
 // request for two callers of a key, the freshness edges on the model's
-// clock, and a disconnect while reads are held open.
+// clock, a disconnect while reads are held open, and the notes of the
+// user's own recorded meetings while the service is not connected.
 
 #include "connectors/GranolaNotes.h"
 #include "connectors/MCPClient.h"
 #include "foundation/Keychain.h"
 #include "meetings/GranolaConnect.h"
+#include "meetings/MeetingNotesFeature.h"
 #include "meetings/MeetingNotesRead.h"
+#include "meetings/MeetingStore.h"
+#include "meetings/RecordedNotes.h"
+#include "platform/UserDefaults.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -23,6 +28,7 @@
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace brx::meeting_notes_read_test {
@@ -53,7 +59,7 @@ struct World {
         return Reply::json(200, textResult(r, QStringLiteral("We agreed [[1]](note-1) to ship it [[2]](note-2).")));
     };
 
-    explicit World(bool signedIn = true) {
+    explicit World(bool signedIn = true, UserDefaults* defaults = nullptr) {
         store.install();
         if (signedIn)
             store.put(QString(Keychain::granolaTokens),
@@ -64,6 +70,8 @@ struct World {
         AppModel::Env env = modelWorld.env();
         env.secrets = &store;
         env.http = &http;
+        if (defaults)
+            env.defaults = defaults;
         model = std::make_unique<AppModel>(env);
         model->day().granola = std::make_shared<GranolaNotes>(std::make_shared<MCPClient>(
             std::make_shared<MCPAuth>(server.http.url(QStringLiteral("/mcp")).toString(), QStringLiteral("Granola"),
@@ -304,6 +312,111 @@ TEST(MeetingNotesRead, ItemNotesTextWaitsForTheReadAndDropsCitations) {
     EXPECT_EQ(w.queries(), 1u);
     item.kind = LoopKind::review;
     EXPECT_EQ(test::finish(meetings::meetingNotesText(*w.model, item)), std::nullopt);
+}
+
+// ---- Notes from the user's own recorded meetings
+
+class Recorded : public meetings::MeetingRecordSource {
+  public:
+    explicit Recorded(std::vector<MeetingRecord> records) : records_(std::move(records)) {}
+    std::vector<MeetingRecord> readAll() override { return records_; }
+    std::optional<MeetingRecord> load(const QString& id) override {
+        for (const MeetingRecord& r : records_)
+            if (r.id == id) return r;
+        return std::nullopt;
+    }
+
+  private:
+    std::vector<MeetingRecord> records_;
+};
+
+MeetingRecord recorded(const char* id, double start, const char* email, const char* name, int points) {
+    MeetingRecord r;
+    r.id = q(id);
+    r.title = q(id);
+    r.start = Timestamp{start};
+    r.end = Timestamp{start + 1800};
+    r.attendees = {MeetingPerson{.name = q(name), .email = q(email)}};
+    if (points > 0) {
+        MeetingSummarySection section;
+        section.heading = q("Decisions");
+        for (int i = 1; i <= points; ++i) section.points.push_back(q("point ") + QString::number(i));
+        r.summary = MeetingSummary{section};
+    }
+    return r;
+}
+
+TEST(RecordedNotes, NotesAreWrittenFromTheNewestSummarizedMeetingsWithThePerson) {
+    const QTimeZone utc = QTimeZone::utc();
+    // 1 March 2026 00:00 UTC (seconds since 2001), and days after.
+    const double day0 = 794016000, day = 86400;
+    const std::vector<MeetingRecord> records{
+        recorded("old", day0, "ana@x.com", "Ana", 1),
+        recorded("by-name", day0 + 1 * day, "", "ANA", 2),
+        recorded("no-summary", day0 + 2 * day, "ana@x.com", "Ana", 0),
+        recorded("other", day0 + 3 * day, "bo@x.com", "Bo", 1),
+        recorded("long", day0 + 4 * day, "Ana@X.com", "Ana Lima", 8),
+        recorded("newest", day0 + 5 * day, "ana@x.com", "Ana", 1),
+    };
+    const std::optional<QString> three = meetings::recordedMeetingNotes(q("ana@x.com"), q("Ana"), records, 3, utc);
+    ASSERT_TRUE(three);
+    // A heading and at most five points make the six lines of a meeting.
+    EXPECT_EQ(str(*three), "March 6, 2026\nDecisions\n- point 1\n\n"
+                           "March 5, 2026\nDecisions\n- point 1\n- point 2\n- point 3\n- point 4\n- point 5\n\n"
+                           "March 2, 2026\nDecisions\n- point 1\n- point 2");
+    EXPECT_EQ(meetings::recordedMeetingNotes(q("cy@x.com"), q("Cy"), records, 3, utc), std::nullopt);
+    EXPECT_EQ(meetings::recordedMeetingNotes(std::nullopt, QString(), records, 3, utc), std::nullopt);
+}
+
+TEST(RecordedNotes, PeopleGetRecordedNotesOnlyWithoutTheServiceAndWithNotesOn) {
+    struct Case {
+        const char* name;
+        bool connected, preview, setting, hasRecords;
+        bool uses;         // the recorded notes are read
+        bool found;        // and stored found
+    };
+    const Case cases[] = {
+        {"recorded notes", false, true, true, true, true, true},
+        {"no recorded meeting", false, true, true, false, true, false},
+        {"service connected", true, true, true, true, false, false},
+        {"preview key off", false, false, true, true, false, false},
+        {"setting off", false, true, false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        UserDefaults defaults(folder.filePath(q("defaults.json")));
+        defaults.set(QString::fromLatin1(meetings::kMeetingNotesPreviewKey), c.preview);
+        World w(c.connected, &defaults);
+        w.model->core().mutatePrefs([&](Preferences& p) { p.meetingNotes = c.setting; });
+        std::vector<MeetingRecord> records;
+        if (c.hasRecords) records.push_back(recorded("r1", 700000000, "ana@x.com", "Ana", 1));
+        meetings::setAppMeetingStore(*w.model,
+                                     std::make_unique<meetings::MeetingStore>(std::make_unique<Recorded>(records)));
+        Loop item;
+        item.kind = LoopKind::reply;
+        item.source = LoopSource::gmail;
+        item.counterpart = q("Ana");
+        item.counterpartEmail = q("ana@x.com");
+        const QString key = q("person:ana@x.com");
+        EXPECT_EQ(meetings::useRecordedNotes(*w.model, key, item.counterpartEmail, item.counterpart), c.uses);
+        // The item's notes text waits for the recorded read.
+        const std::optional<QString> text = test::finish(meetings::meetingNotesText(*w.model, item));
+        if (c.found) {
+            ASSERT_TRUE(text);
+            EXPECT_TRUE(text->endsWith(q("Decisions\n- point 1"))) << str(*text);
+            ASSERT_TRUE(w.entry(key));
+            EXPECT_EQ(w.entry(key)->kind, Kind::found);
+            EXPECT_EQ(w.entry(key)->at, w.now());
+        } else if (!c.connected) {
+            EXPECT_EQ(text, std::nullopt);
+            EXPECT_FALSE(w.entry(key));
+        }
+        // Recorded notes never ask the service.
+        if (!c.connected) {
+            EXPECT_EQ(w.queries(), 0u);
+        }
+    }
 }
 
 TEST(MeetingNotesConnection, ADisconnectDuringTwoReadsLeavesNothing) {

@@ -324,6 +324,8 @@ TEST_F(Moment, MeetingOfTheMoment) {
         {"in 20 minutes, demo meeting", 1200, "demo-1", outside, false, false},
         {"in 20 minutes, colleagues only", 1200, "m", {"bob@acme.com", "ME@acme.com"}, false, false},
         {"in 20 minutes, a room", 1200, "m", {"r1@resource.calendar.google.com"}, false, false},
+        {"in 20 minutes, a room on a subdomain", 1200, "m", {"r2@acme.resource.calendar.google.com"}, false, false},
+        {"in 20 minutes, a room and an outside guest", 1200, "m", {"r1@resource.calendar.google.com", "ann@northwind.com"}, false, true},
         {"in 20 minutes, a guest on a shared domain", 1200, "m", {"ann@gmail.com"}, false, true},
         {"in 30 minutes", 1800, "m", outside, false, true},
         {"in 30 min 1 s", 1801, "m", outside, false, false},

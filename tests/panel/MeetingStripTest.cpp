@@ -1,9 +1,11 @@
-// The meeting strip: its countdown words, its spoken minutes and which open
-// items it shows.
+// The meeting strip: its countdown words, its spoken minutes, which open
+// items and which shared file it shows, and the reads it starts.
 #include "panel/MeetingStrip.h"
 
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "day/NextMeetingRow.h"
+#include "model/DayState.h"
 #include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +94,50 @@ TEST(MeetingStrip, ViewOfAMeetingWithItsPeopleAndCall) {
 
     meeting.joinURL = Url{q("https://meet.example.com/abc")};
     EXPECT_TRUE(MeetingStripView(model, meeting, false).hasJoin());
+}
+
+TEST(MeetingStrip, TheFirstSharedFileShowsAsItArrivesAndTheReadsStartOncePerStrip) {
+    std::vector<QString> read; // the meeting of each read started
+    std::optional<CancelToken> token;
+    MeetingRowWork::Reads kept = MeetingRowWork::reads();
+    MeetingRowWork::reads() = [&](AppModel&, Meeting meeting, CancelToken cancel) -> QCoro::Task<> {
+        read.push_back(meeting.id);
+        token = cancel;
+        co_return;
+    };
+    {
+        AppModel model;
+        model.core().exactNow = Timestamp{800000000};
+        Meeting meeting;
+        meeting.id = q("m1");
+        meeting.title = q("Sync");
+        meeting.start = model.core().exactNow + 600;
+        meeting.attendees = {{q("Dana"), q("Dana@Acme.com"), std::nullopt, false}};
+        auto view = std::make_unique<MeetingStripView>(model, meeting, false);
+        EXPECT_EQ(read, std::vector<QString>{q("m1")});
+        EXPECT_FALSE(view->hasFile());
+        EXPECT_EQ(view->fileText(), QString());
+
+        int changes = 0;
+        QObject::connect(view.get(), &MeetingStripView::changed, [&] { ++changes; });
+        const DriveFile older{q("f1"), q("Old sheet"), q("application/vnd.google-apps.spreadsheet"),
+                              Url{q("https://docs.google.com/spreadsheets/d/1")}, Timestamp{799000000}};
+        const DriveFile newer{q("f2"), q("Plan <b>v2</b>"), q("application/vnd.google-apps.document"),
+                              Url{q("https://docs.google.com/document/d/2")}, Timestamp{799900000}};
+        model.day().setSharedForMeeting({{q("dana@acme.com"), {older, newer}}});
+        EXPECT_EQ(changes, 1);
+        EXPECT_TRUE(view->hasFile());
+        EXPECT_EQ(view->fileText(), q("Plan <b>v2</b> · Google Doc"));
+        // Files shared with someone outside the meeting are not its.
+        model.day().setSharedForMeeting({{q("sam@elsewhere.com"), {newer}}});
+        EXPECT_FALSE(view->hasFile());
+        ASSERT_TRUE(token);
+        EXPECT_FALSE(token->isCancelled());
+        view.reset();
+        EXPECT_TRUE(token->isCancelled());
+        EXPECT_EQ(read.size(), 1u);
+    }
+    MeetingRowWork::reads() = kept;
 }
 
 } // namespace

@@ -110,6 +110,42 @@ TEST_F(MeetingsPageShown, TheSearchFieldComesWithTheNinthRecordAndNoFileIsReadOn
     }
 }
 
+// The store keeps a record's search text made of the whole record, notes and
+// transcript too, which the list it hands out leaves out.
+TEST_F(MeetingsPageShown, TheSearchFindsWordsOfTheNotesAndTranscriptThroughTheStore) {
+    test::setNow(model, kNow);
+    std::vector<MeetingRecord> all = records(3);
+    all[1].notes = QStringLiteral("The budget for Q3");
+    all[2].turns = {MeetingTurn{.speaker = MeetingSpeaker::them, .start = 0, .end = 1, .text = QStringLiteral("Budget talk")}};
+    store = std::make_unique<meetings::MeetingStore>(std::make_unique<CountingSource>(all));
+    look = std::make_unique<PageLookView>(model);
+    page = std::make_unique<MeetingsPageState>(model, *store, recorder, look.get());
+    page->shown();
+    settle();
+    ASSERT_TRUE(page->loaded());
+    const auto shownIDs = [&] {
+        QStringList ids;
+        for (const auto& [day, list] : page->rows().before)
+            for (const MeetingListRecord& r : list) ids << r.id;
+        ids.sort();
+        return ids;
+    };
+    const std::pair<const char*, QStringList> searches[] = {
+        {"budget", {QStringLiteral("rec-1"), QStringLiteral("rec-2")}},
+        {"BUDGET q3", {QStringLiteral("rec-1")}},
+        {"meeting 0", {QStringLiteral("rec-0")}},
+        {"nowhere", {}},
+    };
+    for (const auto& [search, want] : searches) {
+        page->setSearch(QString::fromUtf8(search));
+        for (int i = 0; i < 200 && shownIDs() != want; ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::msleep(1);
+        }
+        EXPECT_EQ(shownIDs(), want) << search;
+    }
+}
+
 TEST_F(MeetingsPageShown, AMeetingAskedForWhileHiddenOpensWhenThePageComes) {
     model.list().setMeetingToOpen(QStringLiteral("rec-2"));
     open(3);

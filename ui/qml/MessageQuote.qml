@@ -14,6 +14,9 @@ Item {
     property int lines: 3
     // Unfolded: the whole text shows.
     property alias expanded: fold.expanded
+    // The height follows a fold or a new text with a short animation; off
+    // where the quote sits in a list that places rows by its height.
+    property bool growsSmoothly: true
 
     implicitWidth: column.implicitWidth + 10
     implicitHeight: column.implicitHeight
@@ -83,6 +86,7 @@ Item {
     }
 
     Behavior on implicitHeight {
+        enabled: root.growsSmoothly
         NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
     }
 }

@@ -80,18 +80,23 @@ MeetingListRows meetingListRows(const MeetingListInputs& in) {
     // The records come newest first, a day's together: the day of the one
     // before holds until a record starts outside it.
     const QStringList words = meetingSearchWords(in.search);
+    const auto matches = [&](const MeetingRecord& record) {
+        if (words.isEmpty())
+            return true;
+        return in.matchingRecords ? in.matchingRecords->contains(record.id) : recordMatchesWords(record, words);
+    };
     std::optional<Timestamp> day, nextDay;
     for (const MeetingRecord& record : in.records) {
         if (!day || !nextDay || !(record.start >= *day && record.start < *nextDay)) {
             day = startOfDayAfter(record.start, 0, in.calendar);
             nextDay = day ? startOfDayAfter(record.start, 1, in.calendar) : std::nullopt;
         }
-        if (!day || (today && *day == *today) || !recordMatchesWords(record, words))
+        if (!day || (today && *day == *today) || !matches(record))
             continue;
         rows.before[*day].push_back({record.id, record.title, record.start});
     }
     for (const EndedMeeting& meeting : in.endedToday)
-        if (endedMatchesSearch(meeting, in.search))
+        if (meeting.record ? matches(*meeting.record) : endedMatchesSearch(meeting, in.search))
             rows.earlier.push_back(meeting);
     for (const auto& [day, records] : rows.before)
         rows.days.push_back(day);

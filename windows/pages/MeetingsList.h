@@ -14,6 +14,7 @@
 #include "windows/pages/ProductHomes.h"
 
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <map>
 
@@ -48,6 +49,11 @@ struct MeetingListInputs {
     // The meetings that ended today, before the search.
     std::vector<EndedMeeting> endedToday = {};
     QString search = {};
+    // The ids of the stored records whose search text (kept by the store,
+    // with notes and transcript) holds every word of the search; none while
+    // the store's answer is on its way, when a record's own fields are
+    // searched.
+    std::optional<QSet<QString>> matchingRecords = {};
     std::optional<Timestamp> chosenDay = {};
     bool live = false;
     Timestamp now = {};
@@ -58,9 +64,9 @@ MeetingListRows meetingListRows(const MeetingListInputs& in);
 // The words of a search: split at white space, lower-cased.
 QStringList meetingSearchWords(const QString& search);
 // Every word of the search (split at white space) is in the record's search
-// text (MeetingRecord::searchText).
-// Still missing: the meeting files' cached search text; until the list reads
-// it, the text is made here on each ask.
+// text (MeetingRecord::searchText) made of the fields it has; the list asks
+// the store for the text it keeps of each whole record
+// (MeetingListInputs::matchingRecords).
 bool recordMatchesSearch(const MeetingRecord& record, const QString& search);
 bool recordMatchesWords(const MeetingRecord& record, const QStringList& words);
 // An ended meeting with a record: as its record. Without one: its title

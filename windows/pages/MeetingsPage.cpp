@@ -98,6 +98,7 @@ void MeetingsPageState::loadRecords() {
 void MeetingsPageState::takeRecords(std::vector<MeetingRecord> records) {
     records_ = std::move(records);
     loaded_ = true;
+    askMatching();
     const bool known = openID_ && std::any_of(records_.begin(), records_.end(),
                                               [this](const MeetingRecord& r) { return r.id == *openID_; });
     if (!known)
@@ -177,6 +178,7 @@ void MeetingsPageState::recompute() {
             endedToday_ = endedToday(model_, records_);
             in.endedToday = endedToday_;
             in.search = search_;
+            in.matchingRecords = matching_;
             in.chosenDay = comingUpDay_;
             in.live = liveMeetingTitle(recorder_.state()).has_value();
             in.now = model_.core().exactNow;
@@ -290,8 +292,33 @@ void MeetingsPageState::followDetail() {
 void MeetingsPageState::setSearch(const QString& search) {
     if (search_ == search)
         return;
+    const bool wordsMoved = meetingSearchWords(search_) != meetingSearchWords(search);
     search_ = search;
+    if (wordsMoved)
+        askMatching();
     recompute();
+}
+
+void MeetingsPageState::askMatching() {
+    const QStringList words = meetingSearchWords(search_);
+    matching_.reset();
+    if (words.isEmpty())
+        return;
+    QPointer<MeetingsPageState> self(this);
+    handOff(awaitRecords(
+                self,
+                [self, words](std::vector<MeetingRecord> found) {
+                    // A newer search is on its way: its answer is the one to use.
+                    if (!self || meetingSearchWords(self->search_) != words)
+                        return;
+                    QSet<QString> ids;
+                    for (const MeetingRecord& record : found)
+                        ids.insert(record.id);
+                    self->matching_ = std::move(ids);
+                    self->recompute();
+                },
+                store_.recordsMatching(words, -1)),
+            "meeting search");
 }
 
 QString MeetingsPageState::comingUpHeader() const {

@@ -20,6 +20,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -220,6 +221,8 @@ class MeetingsPageState : public QObject {
     QObject* chatCorner_ = nullptr;
     void recompute();
     void takeRecords(std::vector<MeetingRecord> records);
+    // Asks the store which records hold the search's words.
+    void askMatching();
     void takeRequests();
     void recorderMoved();
     std::optional<Timestamp> earlierDay() const;
@@ -243,6 +246,8 @@ class MeetingsPageState : public QObject {
     std::vector<MeetingRecord> records_;
     bool loaded_ = false;
     QString search_;
+    // The records the store finds for the search's words, once it answered.
+    std::optional<QSet<QString>> matching_;
     std::optional<QString> openID_;
     std::optional<QString> upcomingID_;
     std::optional<Timestamp> comingUpDay_;

@@ -8,6 +8,7 @@
 
 #include "day/DayLabels.h"
 #include "foundation/Timestamp.h"
+#include "meetings/ComingUp.h"
 #include "meetings/MeetingNotesFeature.h"
 #include "model/records/MeetingRecord.h"
 #include "model/Loop.h"
@@ -67,14 +68,9 @@ using meetings::meetingNotesPreview;
 
 // ---- Coming-up meetings
 
-// The meetings with attendees that have not ended at `now` and start before
-// the start of the day `days` days after `now`'s, each event once (by its
-// uid, else its id: the first copy wins), earliest start first.
-std::vector<Meeting> comingUpMeetings(const std::vector<Meeting>& meetings, Timestamp now, int days,
-                                      const Calendar& calendar);
-// The coming-up meetings of the next seven days, from the model's meetings
-// and then the week's (so a meeting in both keeps its first copy).
-std::vector<Meeting> comingUp(const AppModel& model);
+// The meetings the home lists (meetings/ComingUp.h).
+using meetings::comingUp;
+using meetings::comingUpMeetings;
 // Those of them that start before tomorrow, the ones under way included.
 std::vector<Meeting> comingUpToday(const AppModel& model);
 // The distinct days the meetings start on (a meeting begun before today

@@ -1,0 +1,38 @@
+#include "meetings/ComingUp.h"
+
+#include "google/EventTimes.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+
+#include <QSet>
+#include <algorithm>
+
+namespace brx::meetings {
+
+std::vector<Meeting> comingUpMeetings(const std::vector<Meeting>& meetings, Timestamp now, int days,
+                                      const Calendar& calendar) {
+    const Timestamp windowEnd = startOfDayAfter(now, days, calendar).value_or(now + days * Timestamp::kDaySeconds);
+    std::vector<Meeting> kept;
+    QSet<QString> seen;
+    for (const Meeting& meeting : meetings) {
+        if (!(meeting.end > now) || !(meeting.start < windowEnd) || meeting.attendees.empty())
+            continue;
+        const QString key = meeting.uid.value_or(meeting.id);
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        kept.push_back(meeting);
+    }
+    std::stable_sort(kept.begin(), kept.end(), [](const Meeting& a, const Meeting& b) { return a.start < b.start; });
+    return kept;
+}
+
+std::vector<Meeting> comingUp(const AppModel& model) {
+    std::vector<Meeting> all = model.core().meetings();
+    const std::vector<Meeting>& week = model.day().weekMeetings();
+    all.insert(all.end(), week.begin(), week.end());
+    return comingUpMeetings(all, model.core().exactNow, 7, Calendar::current());
+}
+
+} // namespace brx::meetings

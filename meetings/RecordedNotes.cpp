@@ -1,0 +1,82 @@
+#include "meetings/RecordedNotes.h"
+
+#include "foundation/Text.h"
+#include "foundation/ZonedDateText.h"
+#include "meetings/MeetingStore.h"
+#include "model/AppModel.h"
+
+#include <QObject>
+#include <QStringList>
+#include <algorithm>
+
+namespace brx::meetings {
+
+namespace {
+
+// Keeps the model's store; a child of the model, so it goes with it.
+class StoreHolder : public QObject {
+  public:
+    explicit StoreHolder(std::unique_ptr<MeetingStore> store, QObject* parent)
+        : QObject(parent), store(std::move(store)) {
+        setObjectName(QStringLiteral("app meeting store"));
+    }
+    std::unique_ptr<MeetingStore> store;
+};
+
+StoreHolder* holderOf(AppModel& model) {
+    return model.findChild<StoreHolder*>(QStringLiteral("app meeting store"), Qt::FindDirectChildrenOnly);
+}
+
+// The summary as lines: each section's heading, then its points.
+QStringList summaryLines(const MeetingSummary& summary) {
+    QStringList lines;
+    for (const MeetingSummarySection& section : summary) {
+        if (!section.heading.trimmed().isEmpty()) lines << section.heading.trimmed();
+        for (const QString& point : section.points)
+            if (!point.trimmed().isEmpty()) lines << QStringLiteral("- ") + point.trimmed();
+    }
+    return lines;
+}
+
+} // namespace
+
+bool recordedWith(const MeetingRecord& record, const std::optional<QString>& email, const QString& name) {
+    const QString address = email ? lowercased(email->trimmed()) : QString();
+    const QString called = lowercased(name.trimmed());
+    return std::ranges::any_of(record.attendees, [&](const MeetingPerson& attendee) {
+        return (!address.isEmpty() && lowercased(attendee.email.trimmed()) == address) ||
+               (!called.isEmpty() && lowercased(attendee.name.trimmed()) == called);
+    });
+}
+
+std::optional<QString> recordedMeetingNotes(const std::optional<QString>& email, const QString& name,
+                                            std::vector<MeetingRecord> records, qsizetype limit,
+                                            const QTimeZone& zone) {
+    std::erase_if(records, [&](const MeetingRecord& record) {
+        return !record.summary || summaryLines(*record.summary).isEmpty() || !recordedWith(record, email, name);
+    });
+    std::ranges::stable_sort(records, [](const MeetingRecord& a, const MeetingRecord& b) { return a.start > b.start; });
+    if (qsizetype(records.size()) > limit) records.resize(size_t(std::max<qsizetype>(limit, 0)));
+    if (records.empty()) return std::nullopt;
+    const PosixDateFormatter date = posixDateFormatter(QStringLiteral("MMMM d, yyyy"), zone);
+    QStringList blocks;
+    for (const MeetingRecord& record : records)
+        blocks << (QStringList{date.text(record.start)} + summaryLines(*record.summary).mid(0, kRecordedNotesLines))
+                      .join(u'\n');
+    return blocks.join(QStringLiteral("\n\n"));
+}
+
+MeetingStore& appMeetingStore(AppModel& model) {
+    StoreHolder* holder = holderOf(model);
+    if (!holder) holder = new StoreHolder(MeetingStore::overAppFiles(), &model);
+    return *holder->store;
+}
+
+void setAppMeetingStore(AppModel& model, std::unique_ptr<MeetingStore> store) {
+    if (StoreHolder* holder = holderOf(model))
+        holder->store = std::move(store);
+    else
+        new StoreHolder(std::move(store), &model);
+}
+
+} // namespace brx::meetings
