@@ -1,6 +1,6 @@
-// Controls and keys whose page or action is not built yet, in the real
-// windows: they are off with their reason, their keys are left alone, and
-// pressing them changes nothing.
+// Controls and keys of the real windows that once waited for their page or
+// action: each is on now, with no reason of being off, and does its work; a
+// control that is off says why.
 #include "shell/WindowRegistry.h"
 
 #include "model/AppModel.h"
@@ -80,30 +80,20 @@ class NotBuiltControls : public ::testing::Test {
     shell::WindowRegistry windows{engine, model};
 };
 
-TEST_F(NotBuiltControls, TheMainWindowsKeysForPagesToComeDoNothingAndAreLeftAlone) {
+TEST_F(NotBuiltControls, TheMainWindowsPageKeysEachOpenTheirPage) {
     QQuickWindow* window = open(shell::kMainWindow);
     ASSERT_TRUE(window);
-    struct Key {
-        const char* sequence;
-        Qt::Key key;
-        Qt::KeyboardModifiers modifiers;
-    };
-    const Key keys[] = {
-        {"Ctrl+F", Qt::Key_F, Qt::ControlModifier},  // Find
-    };
-    for (const Key& k : keys) {
-        SCOPED_TRACE(k.sequence);
-        const std::vector<QObject*> found = shortcuts(window, QString::fromLatin1(k.sequence));
-        ASSERT_FALSE(found.empty());
-        for (QObject* shortcut : found)
-            EXPECT_FALSE(shortcut->property("enabled").toBool());
-        QTest::keyClick(window, k.key, k.modifiers);
-        settle();
-        EXPECT_FALSE(model.list().peopleOpen());
-        EXPECT_FALSE(model.list().paletteOpen());
-        EXPECT_FALSE(model.list().shortcutsOpen());
-    }
-    // The pages that are built still answer their keys: Ctrl+K opens Ask.
+    // Find, from the list, opens Ask.
+    const std::vector<QObject*> find = shortcuts(window, QStringLiteral("Ctrl+F"));
+    ASSERT_FALSE(find.empty());
+    for (QObject* shortcut : find)
+        EXPECT_TRUE(shortcut->property("enabled").toBool());
+    QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
+    settle();
+    EXPECT_TRUE(model.list().paletteOpen());
+    model.list().setPaletteOpen(false);
+    settle();
+    // Ctrl+K opens Ask.
     QTest::keyClick(window, Qt::Key_K, Qt::ControlModifier);
     settle();
     EXPECT_TRUE(model.list().paletteOpen());
@@ -118,7 +108,7 @@ TEST_F(NotBuiltControls, TheMainWindowsKeysForPagesToComeDoNothingAndAreLeftAlon
     EXPECT_TRUE(model.list().peopleOpen());
 }
 
-TEST_F(NotBuiltControls, TheMainWindowsEntriesForPagesToComeAreOffWithTheirReason) {
+TEST_F(NotBuiltControls, TheMainWindowsEntriesAreOnWithoutAReason) {
     QQuickWindow* window = open(shell::kMainWindow);
     ASSERT_TRUE(window);
     // A menu makes its entries when it first opens, as the user opens it.
@@ -133,12 +123,13 @@ TEST_F(NotBuiltControls, TheMainWindowsEntriesForPagesToComeAreOffWithTheirReaso
     for (QObject* o : window->findChildren<QObject*>())
         if (o->inherits("QQuickMenuItem"))
             entries[o->property("text").toString()] = o;
-    for (const char* title : {"Find"}) {
+    // Every page the menus lead to is built: none is off for want of it.
+    for (const char* title : {"Find", "Ask Brenvix"}) {
         SCOPED_TRACE(title);
         ASSERT_TRUE(entries.contains(QString::fromUtf8(title)));
         QObject* entry = entries[QString::fromUtf8(title)];
-        EXPECT_FALSE(entry->property("enabled").toBool());
-        EXPECT_FALSE(description(entry).isEmpty());
+        EXPECT_TRUE(entry->property("enabled").toBool());
+        EXPECT_TRUE(description(entry).isEmpty());
     }
     EXPECT_TRUE(entries[QStringLiteral("Ask Brenvix")]->property("enabled").toBool());
     EXPECT_TRUE(entries[QStringLiteral("Today")]->property("enabled").toBool());
@@ -160,7 +151,7 @@ TEST_F(NotBuiltControls, TheChatAboutTodayIsNotShownOverTheBeach) {
     EXPECT_TRUE(beach) << "the window shows its beach";
 }
 
-TEST_F(NotBuiltControls, AccountButtonsForWhatIsNotBuiltAreOffWithTheirReason) {
+TEST_F(NotBuiltControls, AccountButtonsAreOnOrSayWhyNot) {
     BrenvixAccount account;
     account.id = QStringLiteral("acc");
     account.email = QStringLiteral("a@x.com");
@@ -184,10 +175,10 @@ TEST_F(NotBuiltControls, AccountButtonsForWhatIsNotBuiltAreOffWithTheirReason) {
         buttons.emplace_back(title, enabled);
         EXPECT_EQ(description(item).isEmpty(), enabled) << title.toStdString();
     }
-    // Google connects here and Slack opens its setup sheet; the agreement is
-    // still to come.
+    // Google connects here, Slack opens its setup sheet and Review… opens
+    // the agreement.
     EXPECT_EQ(buttons, (std::vector<std::pair<QString, bool>>{
-                           {QStringLiteral("Review\u2026"), false},
+                           {QStringLiteral("Review\u2026"), true},
                            {QStringLiteral("Connect here"), true},
                            {QStringLiteral("Connect here"), true}}));
 }
