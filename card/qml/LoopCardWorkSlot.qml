@@ -170,6 +170,7 @@ Item {
         HandOffPicker {
             width: parent ? parent.width : 0
             view: root.card.handOffPicker
+            trailing: Component { ItemAgentChoices { view: root.card.handOffAgents } }
         }
     }
 }
