@@ -69,12 +69,23 @@ class HandOffPickerWindow : public test::MainWindowTest, public ::testing::WithP
         }
         return nullptr;
     }
+    // The item and all its parents are drawn at full strength.
+    static bool drawn(QQuickItem* item) {
+        for (; item; item = item->parentItem())
+            if (item->opacity() < 1)
+                return false;
+        return true;
+    }
     // The picker opens; its first agent is pressed.
     void handToTheFirstAgent() {
         model.day().setHandingOff(kPickerReply);
         test::settleWindow();
         window->grabWindow(); // the flow lays its chips out for the frame
-        ASSERT_TRUE(find(window->contentItem(), QStringLiteral("handOffCancel"))) << "the picker shows";
+        QQuickItem* cancel = find(window->contentItem(), QStringLiteral("handOffCancel"));
+        ASSERT_TRUE(cancel) << "the picker shows";
+        // It comes in with a fade, and stays drawn as the card changes.
+        model.changeLoop(kPickerReply, [](Loop& l) { l.title = QStringLiteral("Fix the export bug, please"); });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return drawn(cancel); }, 2000)) << "the picker is drawn";
         QQuickItem* agent = find(window->contentItem(), QStringLiteral("agentChoice0"));
         ASSERT_TRUE(agent) << "Claude Code is offered beside the people";
         QTest::mouseClick(window, Qt::LeftButton, {},
