@@ -1,7 +1,8 @@
 // The gallery's pictures of a card's work slots: a coding agent's plan and
 // its list of changes on a focused card and on a resting one, an agent's
 // plain detail (its first lines, and a waiting agent's last lines), a plan
-// waiting for approval, hand-off steps with and without their label, and
+// waiting for approval, hand-off steps with and without their label, the
+// hand-off picker with a colleague and the coding agents after them, and
 // an agent's detail holding markup and pictures, shown as text.
 
 #include "app/KitGallery.h"
@@ -10,9 +11,14 @@
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/SourcesState.h"
+#include "model/records/GoogleAccount.h"
+#include "state/Preferences.h"
 #include "model/Loop.h"
 
 #include <QDir>
+#include <functional>
 
 namespace cardworkgallery {
 
@@ -101,21 +107,26 @@ brx::HandoffStepList workSteps(int done) {
     return steps;
 }
 
-brx::LoopCardView* workCardView(QObject& owner, const Loop& loop, bool focused) {
+brx::LoopCardView* workCardView(QObject& owner, const Loop& loop, bool focused,
+                                const std::function<void(brx::AppModel&)>& prepare = {}) {
     auto* model = new brx::AppModel(&owner);
     model->core().exactNow = kWorkNow;
     model->core().setShownNow(kWorkNow);
     model->core().setLoops({loop});
     model->agents().claudeLinkHandler = true;
+    if (prepare)
+        prepare(*model);
     auto* view = new brx::LoopCardView(*model, loop.id, &owner);
     view->setFocused(focused);
     return view;
 }
 
-ComponentCase workCase(const char* state, const char* slot, std::function<Loop()> make, bool focused) {
+ComponentCase workCase(const char* state, const char* slot, std::function<Loop()> make, bool focused,
+                       std::function<void(brx::AppModel&)> prepare = {}) {
     return {QStringLiteral("LoopCardWorkSlot"), QString::fromLatin1(state), {},
             [=](QObject& owner) {
-                return QVariantMap{{QStringLiteral("card"), QVariant::fromValue(workCardView(owner, make(), focused))}};
+                return QVariantMap{
+                    {QStringLiteral("card"), QVariant::fromValue(workCardView(owner, make(), focused, prepare))}};
             },
             {}, galleryQml(QStringLiteral(R"(Rectangle {
     id: root
@@ -240,6 +251,45 @@ const GalleryCases workCases{[] {
                           return l;
                       },
                       300),
+        // The list card's hand-off picker: a colleague, then the coding
+        // agents that can take the item.
+        workCase("hand-off", "handOff",
+                 [] {
+                     Loop l;
+                     l.id = QStringLiteral("gmail:handoff");
+                     l.status = Loop::Status::open;
+                     l.source = Loop::Source::gmail;
+                     l.kind = Loop::Kind::reply;
+                     l.receivedAt = kWorkNow - 3600;
+                     l.counterpart = QStringLiteral("Dana Whitfield");
+                     l.counterpartEmail = QStringLiteral("dana@customer.example");
+                     l.title = QStringLiteral("The export fails on large files");
+                     l.gmail = brx::GmailRef{};
+                     l.gmail->threadId = QStringLiteral("t-handoff");
+                     return l;
+                 },
+                 true,
+                 [](brx::AppModel& m) {
+                     brx::GoogleAccount me;
+                     me.email = QStringLiteral("me@acme.com");
+                     m.sources().setGoogleAccounts({me});
+                     Loop colleague;
+                     colleague.id = QStringLiteral("gmail:colleague");
+                     colleague.status = Loop::Status::open;
+                     colleague.source = Loop::Source::gmail;
+                     colleague.kind = Loop::Kind::reply;
+                     colleague.receivedAt = kWorkNow - 7200;
+                     colleague.counterpart = QStringLiteral("Priya Raman");
+                     colleague.counterpartEmail = QStringLiteral("priya@acme.com");
+                     colleague.title = QStringLiteral("Hello");
+                     m.core().mutateLoops([&](std::vector<Loop>& loops) { loops.push_back(colleague); });
+                     m.core().mutatePrefs([](brx::Preferences& p) {
+                         p.agentsHeardFrom = {QStringLiteral("claudeCode"), QStringLiteral("codex")};
+                         p.agentFolders = {QStringLiteral("/home/ana/app")};
+                     });
+                     m.agents().agentCommands = brx::TextList{};
+                     m.day().setHandingOff(QStringLiteral("gmail:handoff"));
+                 }),
         workCase("hostile-plan", "agentDetail",
                  [=] {
                      return workAgentCard(QStringLiteral("hostile-plan"), Loop::Kind::approval,

@@ -1,12 +1,15 @@
 // The gallery's pictures of the list panel's main area and the line above
 // its list: the shortcuts page with the card table and with the tray's menu
-// table, the history page's place, the list area in the tray with a toast
+// table, the history page's place, the deck walk (a card in front, one
+// being sent and more up next, in the paper and the glass look; and the run
+// over), the list area in the tray with a toast
 // that offers Undo, the list area of two panes with the next meeting on top,
 // and the note after an update.
 
 #include "app/GalleryDay.h"
 #include "app/KitGallery.h"
 
+#include "day/Deck.h"
 #include "panel/PanelListArea.h"
 #include "panel/PanelPages.h"
 #include "panel/PanelViewState.h"
@@ -98,6 +101,28 @@ ComponentCase pagesCase(const char* state, QSize size,
 })", size)};
 }
 
+brx::Loop card(const char* id, const char* title);
+
+// Six cards from six people, and a deck over them as "Go through them"
+// starts it.
+void deckOverSix(brx::AppModel& m) {
+    const char* people[] = {"Dana Whitfield", "Priya Raman", "Tomás Ortega", "Ines Laurent", "Sam Okafor",
+                            "Mei Chen"};
+    const char* titles[] = {"Can you confirm the venue for Thursday?", "Signed contract for the Zürich office",
+                            "Q3 numbers before the board call", "Hiring plan for the design team",
+                            "Invoice 2291 is overdue", "Offsite travel"};
+    std::vector<brx::Loop> loops;
+    for (int i = 0; i < 6; ++i) {
+        brx::Loop l = card("", titles[i]);
+        l.id = QStringLiteral("deck:") + QString::number(i);
+        l.counterpart = QString::fromUtf8(people[i]);
+        l.receivedAt = pagesNow() - 3600 - 600 * double(i);
+        loops.push_back(l);
+    }
+    m.core().setLoops(loops);
+    brx::day::startDeck(m, /*oldOnly=*/false);
+}
+
 brx::Loop card(const char* id, const char* title) {
     brx::Loop l;
     l.id = QString::fromLatin1(id);
@@ -179,6 +204,28 @@ const GalleryCases panelPagesCases{[] {
         true));
     cases.push_back(pagesCase("history", QSize(420, 200),
                               [](brx::AppModel& m, brx::PanelViewState&) { m.list().setHistoryOpen(true); }));
+    // The deck walk: the first card sent (being sent now), the second in
+    // front, four up next.
+    const auto deckRunning = [](brx::AppModel& m, brx::PanelViewState&) {
+        deckOverSix(m);
+        m.changeLoop(QStringLiteral("deck:0"), [](brx::Loop& l) { l.status = brx::Loop::Status::sending; });
+    };
+    cases.push_back(pagesCase("deck", QSize(420, 760), deckRunning));
+    cases.push_back(pagesCase("deck-glass", QSize(420, 760), [deckRunning](brx::AppModel& m, brx::PanelViewState& s) {
+        m.core().mutatePrefs([](brx::Preferences& p) { p.glassSea = true; });
+        s.glassSea = true;
+        deckRunning(m, s);
+    }));
+    // The run over: four done, two skipped, nine minutes in.
+    cases.push_back(pagesCase("deck-finished", QSize(420, 220), [](brx::AppModel& m, brx::PanelViewState&) {
+        deckOverSix(m);
+        brx::day::skipDeckCard(m);
+        brx::day::skipDeckCard(m);
+        for (int i = 2; i < 6; ++i)
+            m.changeLoop(QStringLiteral("deck:") + QString::number(i),
+                         [](brx::Loop& l) { l.status = brx::Loop::Status::done; });
+        m.core().exactNow = pagesNow() + 9 * 60 + 20;
+    }));
     // The open meeting's work, with the day's plan shown.
     cases.push_back(pagesCase(
         "meeting-work", QSize(420, 640),

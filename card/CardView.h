@@ -14,6 +14,7 @@
 #include "agents/AgentPlanAskModel.h"
 #include "foundation/Codec.h"
 #include "list/ActionRow.h"
+#include "list/HandOffAgentChoices.h"
 #include "card/CardContext.h"
 #include "card/CardDraft.h"
 #include "card/CardDetail.h"
@@ -159,6 +160,8 @@ class LoopCardView : public QObject {
     Q_PROPERTY(brx::CalendarPreviewView* holdPreview READ holdPreview CONSTANT)
     // The picker of the person to hand the card to.
     Q_PROPERTY(brx::HandOffPickerView* handOffPicker READ handOffPicker CONSTANT)
+    // The coding agents the picker offers after its people.
+    Q_PROPERTY(brx::HandOffAgentChoicesView* handOffAgents READ handOffAgents CONSTANT)
     // The plan waiting to be sent to a coding agent.
     Q_PROPERTY(brx::AgentPlanAskModel* planAsk READ planAsk CONSTANT)
 
@@ -280,6 +283,12 @@ class LoopCardView : public QObject {
     CardDraftView* draft();
     CalendarPreviewView* holdPreview() const { return holdPreview_; }
     HandOffPickerView* handOffPicker() const { return handOffPicker_; }
+    // Made when the picker first shows.
+    HandOffAgentChoicesView* handOffAgents() {
+        if (!handOffAgents_)
+            handOffAgents_ = new HandOffAgentChoicesView(model_, loopId_, this);
+        return handOffAgents_;
+    }
     AgentPlanAskModel* planAsk() const { return planAsk_; }
 
     QString actionRow() const { return list::actionRowName(row_.row); }
@@ -400,6 +409,7 @@ class LoopCardView : public QObject {
     CardDraftView* draft_ = nullptr;
     CalendarPreviewView* holdPreview_ = nullptr;
     HandOffPickerView* handOffPicker_ = nullptr;
+    HandOffAgentChoicesView* handOffAgents_ = nullptr;
     AgentPlanAskModel* planAsk_ = nullptr;
     LoopCardChoices* choices_ = nullptr;
     ThreadBriefViewModel* threadBrief_ = nullptr;

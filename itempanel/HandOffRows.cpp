@@ -3,13 +3,11 @@
 #include "sending/HandOffs.h"
 
 #include "agents/AgentDraftTexts.h"
-#include "agents/AgentLaunch.h"
 #include "agents/HandoffSteps.h"
 #include "agents/HandoffStepsModel.h"
-#include "agents/TaskPrompt.h"
 #include "foundation/Text.h"
-#include "model/records/SimpleAction.h"
 #include "list/CardOffers.h"
+#include "list/HandOffAgentChoices.h"
 #include "itempanel/ItemPanelButtons.h"
 #include "itempanel/PanelHelp.h"
 #include "model/PanelTouch.h"
@@ -123,13 +121,6 @@ bool offers(const std::vector<PanelTouch>& touches, PanelTouch::Case which) {
 
 QString withKey(const QString& help, QStringView key) { return help + list::kKeyGap.toString() + key.toString(); }
 
-// The agents offered for the item, when an agent can take it at all.
-std::vector<CodingAgent> agentChoicesOf(const AppModel& model, const Loop& loop) {
-    if (!agents::canHandToAgent(loop))
-        return {};
-    return agents::codingAgents(model, loop);
-}
-
 } // namespace
 
 HandOffRowsView::HandOffRowsView(windows::ItemBody& body, QObject* parent) : QObject(parent), body_(body) {
@@ -156,7 +147,8 @@ int HandOffRowsView::sendKind() { return CapsuleLook::Primary; }
 int HandOffRowsView::gmailKind() { return CapsuleLook::Quiet; }
 int HandOffRowsView::undoKind() { return CapsuleLook::Tint; }
 int HandOffRowsView::buttonSize() { return CapsuleLook::Regular; }
-int HandOffRowsView::choiceKind() { return CapsuleLook::Tint; }
+double HandOffRowsView::choicesSpacing() { return HandOffAgentChoicesView::choicesSpacing(); }
+int HandOffRowsView::choiceKind() { return HandOffAgentChoicesView::choiceKind(); }
 
 QVariantList HandOffRowsView::agentChoices() const {
     QVariantList out;
@@ -171,8 +163,7 @@ void HandOffRowsView::chooseAgent(int index) {
     if (!loop || index < 0 || size_t(index) >= shown_.agents.size())
         return;
     const CodingAgent agent = shown_.agents[size_t(index)];
-    const std::vector<CodingAgent> live = agentChoicesOf(body_.model(), *loop);
-    if (std::ranges::find(live, agent) == live.end())
+    if (!list::offersHandOffAgent(body_.model(), *loop, agent))
         return;
     body_.sendWithMotion(PanelTouch::handOffAgent(agent));
 }
@@ -230,11 +221,11 @@ void HandOffRowsView::refresh() {
             next.undoHelp = withKey(list::touchHelp(model, PanelTouch::Case::undoSend, *loop), list::kUndoKeyText);
         next.undoKeyOn = next.offersUndo && !body_.glassSea();
     }
-    if (loop && loop->status == Loop::Status::open)
-        for (const CodingAgent agent : agentChoicesOf(model, *loop)) {
-            next.agents.push_back(agent);
-            next.agentTitles.append(codingAgentButtonName(agent));
-            next.agentHelps.append(list::touchHelp(model, PanelTouch::handOffAgent(agent), *loop));
+    if (loop)
+        for (const list::HandOffAgentChoice& choice : list::handOffAgentChoices(model, *loop)) {
+            next.agents.push_back(choice.agent);
+            next.agentTitles.append(choice.title);
+            next.agentHelps.append(choice.help);
         }
     if (loop && loop->kind == Loop::Kind::handoff && loop->steps && !loop->steps->empty()) {
         next.steps = agents::stepRows(*loop->steps);

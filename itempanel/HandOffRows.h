@@ -188,7 +188,7 @@ class HandOffRowsView : public QObject {
     static int buttonSize();
     QVariantList agentChoices() const;
     bool offersAgents() const { return !shown_.agents.empty(); }
-    static double choicesSpacing() { return 6; }
+    static double choicesSpacing();
     static int choiceKind();
     // Hands the item to the agent of choice `index`, with the panel motion;
     // nothing when that agent can no longer take it.

@@ -10,6 +10,7 @@
 #include "foundation/ZonedDateText.h"
 #include "ui/CardLabels.h"
 #include "list/CardOffers.h"
+#include "list/HandOffAgentChoices.h"
 #include "list/NextSteps.h"
 #include "list/ReplyChoice.h"
 #include "model/AppModel.h"
@@ -233,14 +234,6 @@ QString alsoToChannelHelp(const Loop& card) {
                                  : QStringLiteral("Notifies everyone in ") + channel + u'.';
     return QStringLiteral("Reply in the thread, and post it in ") + channel + QStringLiteral(" itself.\n") +
            notifies;
-}
-
-QString handOffAgentHelp(CodingAgent agent) {
-    return QStringLiteral("Hand it to ") + codingAgentButtonName(agent) +
-           QStringLiteral(": it opens on this with a prompt written for you.\nNothing runs until you ") +
-           (agent == CodingAgent::claudeCode ? QStringLiteral("press Return there")
-                                             : QStringLiteral("send it there")) +
-           QStringLiteral(". What it writes comes back here for you to send.");
 }
 
 // The person a reply or nudge goes to, as the send and nudge helps name them.

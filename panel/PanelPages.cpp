@@ -1,5 +1,6 @@
 #include "panel/PanelPages.h"
 
+#include "panel/DeckView.h"
 #include "panel/MeetingWork.h"
 #include "day/BookIndex.h"
 
@@ -230,7 +231,9 @@ void PanelPagesModel::refresh() {
                 openPerson(*model, person);
         });
     const bool workCame = followMeetingWork(choice.area == list::PanelMainArea::meetingWork);
-    const bool peopleCame = pageCame || columnCame || askCame || bookCame || indexCame || workCame || historyCame;
+    const bool deckCame = followPage(deck_, choice.area == list::PanelMainArea::deck, model_, this);
+    const bool peopleCame =
+        pageCame || columnCame || askCame || bookCame || indexCame || workCame || historyCame || deckCame;
     choice_ = choice;
     glassSea_ = state_.glassSea;
     const bool viewChanged = placePersonView();
@@ -257,6 +260,8 @@ bool PanelPagesModel::followMeetingWork(bool shown) {
 }
 
 QObject* PanelPagesModel::meetingWork() const { return meetingWork_.data(); }
+
+QObject* PanelPagesModel::deck() const { return deck_.data(); }
 
 bool PanelPagesModel::placePersonView() {
     const std::optional<Person>& person = model_.list().personOpen();
@@ -302,7 +307,6 @@ QString PanelPagesModel::transition() const {
     return QStringLiteral("none");
 }
 
-// Still missing: the deck walk; until it comes its place shows its title.
 QString PanelPagesModel::pageTitle() const {
     using A = list::PanelMainArea;
     switch (choice_.area) {

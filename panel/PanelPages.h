@@ -22,6 +22,7 @@ class AppModel;
 class PeopleColumnModel;
 class PeoplePageModel;
 class MeetingWorkView;
+class DeckViewModel;
 namespace day {
 class BookIndexState;
 } // namespace day
@@ -118,14 +119,13 @@ class PanelPagesModel : public QObject {
     Q_PROPERTY(bool pageCard READ pageCard NOTIFY changed)
     // "top", "trailing" or "none".
     Q_PROPERTY(QString transition READ transition NOTIFY changed)
-    // The title the page's place shows while its own view is still to come.
+    // The title of the page shown: the person's name, the meeting's title.
     Q_PROPERTY(QString pageTitle READ pageTitle NOTIFY changed)
     Q_PROPERTY(bool glassSea READ glassSea NOTIFY changed)
     // The page card of the glass-sea look (panel/PanelSurfaces.h).
     Q_PROPERTY(bool cardLook READ cardLook NOTIFY changed)
-    // How far a page moves as it comes in, and the height of a page's place.
+    // How far a page moves as it comes in.
     Q_PROPERTY(double enterShift READ enterShift CONSTANT)
-    Q_PROPERTY(double placeholderHeight READ placeholderHeight CONSTANT)
     Q_PROPERTY(ShortcutsSheet* shortcuts READ shortcuts CONSTANT)
     // The People page while it shows, made afresh (nothing picked) each time
     // it comes; null otherwise.
@@ -152,6 +152,8 @@ class PanelPagesModel : public QObject {
     // The open meeting's work while it shows, made afresh for each meeting
     // opened; null otherwise.
     Q_PROPERTY(QObject* meetingWork READ meetingWork NOTIFY changed)
+    // The deck walk while it shows; null otherwise.
+    Q_PROPERTY(QObject* deck READ deck NOTIFY changed)
 
   public:
     PanelPagesModel(AppModel& model, PanelViewState& state, QObject* parent = nullptr);
@@ -167,7 +169,6 @@ class PanelPagesModel : public QObject {
     bool glassSea() const { return glassSea_; }
     bool cardLook() const { return choice_.pageCard && glassSea_; }
     double enterShift() const { return 16; }
-    double placeholderHeight() const { return 160; }
     ShortcutsSheet* shortcuts() { return &sheet_; }
     QObject* people() const;
     QObject* peopleColumn() const;
@@ -176,6 +177,7 @@ class PanelPagesModel : public QObject {
     QObject* book() const;
     QObject* history() const;
     QObject* meetingWork() const;
+    QObject* deck() const;
     PersonViewModel* personView() const { return personView_; }
     QObject* personViewObject() const { return personView_; }
 
@@ -211,6 +213,7 @@ class PanelPagesModel : public QObject {
     QPointer<day::BookViewState> book_;
     QPointer<day::HistoryModel> history_;
     QPointer<MeetingWorkView> meetingWork_;
+    QPointer<DeckViewModel> deck_;
 };
 
 } // namespace brx

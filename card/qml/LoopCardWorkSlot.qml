@@ -19,9 +19,9 @@ Item {
     implicitHeight: loader.item && loader.item.implicitHeight > 0 ? loader.item.implicitHeight + root.work.topPadding : 0
 
     // The hold preview and the hand-off picker come in with a fade and a
-    // move from the top edge.
+    // move from the top edge. The fade starts from nothing; no binding holds
+    // the opacity, which the card's changes would otherwise set back to it.
     readonly property bool slidesIn: work.view === "holdPreview" || work.view === "handOff"
-    opacity: slidesIn ? 0 : 1
     Component.onCompleted: if (slidesIn) arrive.start()
     ParallelAnimation {
         id: arrive
@@ -170,6 +170,7 @@ Item {
         HandOffPicker {
             width: parent ? parent.width : 0
             view: root.card.handOffPicker
+            trailing: Component { ItemAgentChoices { view: root.card.handOffAgents } }
         }
     }
 }

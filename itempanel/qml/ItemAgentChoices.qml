@@ -2,11 +2,13 @@ import QtQuick
 import Brenvix
 
 // One button per coding agent that can take the item, the preferred agent
-// first; a click hands the item to that agent.
+// first; a click hands the item to that agent. The view is the item panel's
+// HandOffRowsView or the list card's HandOffAgentChoicesView: both give the
+// same choices (list/HandOffAgentChoices.h), chooseAgent and the layout.
 Row {
     id: root
 
-    required property HandOffRowsView view
+    required property QtObject view
 
     spacing: view.choicesSpacing
 

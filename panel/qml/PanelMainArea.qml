@@ -170,22 +170,24 @@ Item {
                                              { history: root.pages.history, inWindow: root.area.fillsHeight })
         }
     }
-    // Still missing: the deck; until it comes, its place shows its title.
+    // The deck walk comes from its file when a deck starts.
     Component {
-        id: placeholderPage
-        Item {
-            implicitHeight: root.pages.placeholderHeight
-            Text {
-                anchors.centerIn: parent
-                width: parent.width - 24
-                horizontalAlignment: Text.AlignHCenter
-                elide: Text.ElideRight
-                text: root.pages.pageTitle
-                textFormat: Text.PlainText
-                color: Theme.primary
-                font.pointSize: 15 * Theme.pointScale
-                font.weight: Font.DemiBold
-                Accessible.role: Accessible.Heading
+        id: deckPage
+        Loader {
+            id: deck
+            height: root.area.fillsHeight ? root.height : implicitHeight
+            Component.onCompleted: setSource("DeckView.qml", { deck: root.pages.deck, glassSea: root.pages.glassSea })
+            Binding {
+                target: deck.item
+                when: deck.item !== null && root.pages.deck !== null
+                property: "deck"
+                value: root.pages.deck
+            }
+            Binding {
+                target: deck.item
+                when: deck.item !== null
+                property: "glassSea"
+                value: root.pages.glassSea
             }
         }
     }
@@ -213,7 +215,8 @@ Item {
                                : root.pages.page === "history" && root.pages.history ? historyPage
                                : root.pages.page === "bookIndex" && root.pages.bookIndex ? bookIndexPage
                                : root.pages.page === "meetingWork" && root.pages.meetingWork ? meetingWorkPage
-                               : placeholderPage
+                               : root.pages.page === "deck" && root.pages.deck ? deckPage
+                               : null
                 onLoaded: {
                     if (!root.settled)
                         return

@@ -10,6 +10,7 @@
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "list/HandOffAgentChoices.h"
 #include "model/AgentsState.h"
 #include "state/Preferences.h"
 #include "model/records/AgentDraft.h"
@@ -321,9 +322,12 @@ TEST_F(HandOffRowsTest, OneMenuSendActsOnceAndNotAgainOnceTheItemIsSending) {
 }
 
 // Beside a hand-off, one choice per agent that can take the item; a choice
-// hands the item to that agent once.
+// hands the item to that agent once. The list card's picker offers the
+// same choices, and none once the item is closed.
 TEST_F(HandOffRowsTest, AgentChoicesOfferTheAgentsThatCanTakeTheItem) {
+    HandOffAgentChoicesView onCard(model, q("c"));
     EXPECT_TRUE(view.agentChoices().isEmpty()) << "a reply without its thread goes to no agent";
+    EXPECT_TRUE(onCard.agentChoices().isEmpty());
     model.core().mutatePrefs([](Preferences& p) {
         p.agentsHeardFrom = {q("claudeCode")};
         p.agentFolders = {q("/home/ana/app")};
@@ -342,10 +346,18 @@ TEST_F(HandOffRowsTest, AgentChoicesOfferTheAgentsThatCanTakeTheItem) {
     EXPECT_EQ(view.agentChoices()[0].toMap()[q("title")], q("Claude Code"));
     EXPECT_EQ(view.agentChoices()[1].toMap()[q("title")], q("Cursor"));
     EXPECT_FALSE(view.agentChoices()[0].toMap()[q("help")].toString().isEmpty());
+    EXPECT_EQ(onCard.agentChoices(), view.agentChoices());
     view.chooseAgent(5);
     view.chooseAgent(0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return opened > 0; }, 2000));
     EXPECT_EQ(opened, 1);
+
+    onCard.chooseAgent(-1);
+    onCard.chooseAgent(2);
+    EXPECT_EQ(opened, 1) << "a choice not drawn hands nothing";
+    model.changeLoop(q("c"), [](Loop& l) { l.status = Loop::Status::done; });
+    EXPECT_TRUE(onCard.agentChoices().isEmpty());
+    EXPECT_TRUE(view.agentChoices().isEmpty());
 }
 
 TEST(StepButtonLabels, ThePageIsNamedByItsHostAndTheMessageByItsFirstRecipient) {

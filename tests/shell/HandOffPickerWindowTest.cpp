@@ -1,6 +1,6 @@
-// The hand-off picker in the real item panel: after the people to hand the
-// item to come the coding agents that can take it, and a press on one hands
-// the item over and closes the picker.
+// The hand-off picker in the real item panel and on the list's card: after
+// the people to hand the item to come the coding agents that can take it,
+// and a press on one hands the item over and closes the picker.
 #include "shell/WindowRegistry.h"
 
 #include "itempanel/ItemPanel.h"
@@ -20,16 +20,28 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace brx {
 namespace {
 
 const QString kPickerReply = QStringLiteral("gmail:1");
 
-class HandOffPickerWindow : public test::MainWindowTest {
+// The parameter: the card opens in the list (the earlier item view) rather
+// than in the item panel beside it.
+class HandOffPickerWindow : public test::MainWindowTest, public ::testing::WithParamInterface<bool> {
   protected:
     void SetUp() override {
-        test::useFullLook(model);
+        openOver(GetParam());
+        if (GetParam())
+            ASSERT_FALSE(state->itemPanel()) << "the card opens in the list";
+        else
+            ASSERT_EQ(state->itemBody()->loopId(), kPickerReply);
+    }
+    // The window over the reply, focused: with the item panel beside the
+    // list, or (the earlier item view) the card open in the list.
+    void openOver(bool previousItemView) {
+        test::useFullLook(model, previousItemView);
         Loop reply = test::gmailReply(kPickerReply, QStringLiteral("Can you look at the export bug?"));
         reply.rank = 0.9;
         reply.title = QStringLiteral("Fix the export bug");
@@ -45,7 +57,6 @@ class HandOffPickerWindow : public test::MainWindowTest {
         model.agents().openClaudeLink = [this](const Url&) { return ++opened, true; };
         model.core().setFocusedLoopID(kPickerReply);
         ASSERT_TRUE(open());
-        ASSERT_EQ(state->itemBody()->loopId(), kPickerReply);
     }
     static QQuickItem* find(QQuickItem* in, const QString& name) {
         for (QQuickItem* child : in->childItems()) {
@@ -58,21 +69,42 @@ class HandOffPickerWindow : public test::MainWindowTest {
         }
         return nullptr;
     }
+    // The item and all its parents are drawn at full strength.
+    static bool drawn(QQuickItem* item) {
+        for (; item; item = item->parentItem())
+            if (item->opacity() < 1)
+                return false;
+        return true;
+    }
+    // The picker opens; its first agent is pressed.
+    void handToTheFirstAgent() {
+        model.day().setHandingOff(kPickerReply);
+        test::settleWindow();
+        window->grabWindow(); // the flow lays its chips out for the frame
+        QQuickItem* cancel = find(window->contentItem(), QStringLiteral("handOffCancel"));
+        ASSERT_TRUE(cancel) << "the picker shows";
+        // It comes in with a fade, and stays drawn as the card changes.
+        model.changeLoop(kPickerReply, [](Loop& l) { l.title = QStringLiteral("Fix the export bug, please"); });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return drawn(cancel); }, 2000)) << "the picker is drawn";
+        QQuickItem* agent = find(window->contentItem(), QStringLiteral("agentChoice0"));
+        ASSERT_TRUE(agent) << "Claude Code is offered beside the people";
+        QTest::mouseClick(window, Qt::LeftButton, {},
+                          agent->mapToScene(QPointF(agent->width() / 2, agent->height() / 2)).toPoint());
+        test::settleWindow();
+    }
     int opened = 0;
 };
 
-TEST_F(HandOffPickerWindow, TheAgentsComeAfterThePeopleAndOneTakesTheItem) {
-    model.day().setHandingOff(kPickerReply);
-    test::settleWindow();
-    window->grabWindow(); // the flow lays its chips out for the frame
-    ASSERT_TRUE(find(window->contentItem(), QStringLiteral("handOffCancel"))) << "the picker shows";
-    QQuickItem* agent = find(window->contentItem(), QStringLiteral("agentChoice0"));
-    ASSERT_TRUE(agent) << "Claude Code is offered beside the people";
-    QTest::mouseClick(window, Qt::LeftButton, {}, agent->mapToScene(QPointF(agent->width() / 2, agent->height() / 2)).toPoint());
-    test::settleWindow();
+TEST_P(HandOffPickerWindow, TheAgentsComeAfterThePeopleAndOneTakesTheItem) {
+    handToTheFirstAgent();
     EXPECT_EQ(opened, 1);
     EXPECT_FALSE(model.day().handingOff()) << "the picker closes";
 }
+
+INSTANTIATE_TEST_SUITE_P(Places, HandOffPickerWindow, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("ListCard") : std::string("ItemPanel");
+                         });
 
 } // namespace
 } // namespace brx

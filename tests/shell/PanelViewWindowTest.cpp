@@ -1,8 +1,8 @@
 // The list panel in the real main window: it hands its list's parts the
 // items that need the user and has the keyboard (the menus offer the list's
 // keys); Escape and Return close what lies over the list and the keys come
-// back to it; "?" shows the shortcuts sheet; a deck takes "s" and "l" and
-// ends on Escape; "/" opens the palette;
+// back to it; "?" shows the shortcuts sheet; a deck draws its card, which follows "s" and "l", and the deck ends on Escape or on
+// Return once no card is left; "/" opens the palette;
 // the list takes back the keys it lost to nothing;
 // a list key chosen from the menu acts once, in the active window only.
 #include "shell/WindowRegistry.h"
@@ -58,6 +58,14 @@ class PanelViewWindow : public test::MainWindowTest {
             return item;
         for (QQuickItem* child : item->childItems())
             if (QQuickItem* found = find(child))
+                return found;
+        return nullptr;
+    }
+    static QQuickItem* named(QQuickItem* item, const QString& name) {
+        if (item->objectName() == name)
+            return item;
+        for (QQuickItem* child : item->childItems())
+            if (QQuickItem* found = named(child, name))
                 return found;
         return nullptr;
     }
@@ -176,19 +184,40 @@ TEST_F(PanelViewWindow, ADeckTakesSAndLAndEndsOnEscape) {
     ASSERT_EQ(state->listPanel()->pages()->page(), QStringLiteral("deck"));
     const std::vector<QString> queue = model.list().deck()->queue;
     ASSERT_EQ(queue.size(), 3u);
+    // The card in front is drawn open, and follows the keys.
+    const auto drawnCard = [&] {
+        QQuickItem* card = named(window->contentItem(), QStringLiteral("deckCard"));
+        return card && card->isVisible() && card->height() > 0 ? card->property("loopId").toString() : QString();
+    };
+    EXPECT_EQ(drawnCard(), queue[0]);
 
     key(Qt::Key_S);
     EXPECT_EQ(model.list().deck()->skipped, TextSet{queue[0]});
     EXPECT_FALSE(model.findLoop(queue[0])->snoozedUntil) << "s in a deck skips, it is not Later";
     EXPECT_EQ(focused(), queue[1]);
+    EXPECT_EQ(drawnCard(), queue[1]);
     key(Qt::Key_L);
     EXPECT_EQ(model.findLoop(queue[1])->snoozedUntil, day::deckTomorrowMoment(model));
     EXPECT_EQ(focused(), queue[2]);
+    EXPECT_EQ(drawnCard(), queue[2]);
 
     key(Qt::Key_Escape);
     EXPECT_FALSE(model.list().deck());
     EXPECT_EQ(state->listPanel()->pages()->page(), QStringLiteral("list"));
     EXPECT_TRUE(panelView()->hasActiveFocus());
+
+    // Once no card is left the view shows how the run went, and Return goes
+    // back to the list.
+    day::startDeck(model, /*oldOnly=*/false);
+    test::settleWindow();
+    ASSERT_TRUE(model.list().deck());
+    for (const QString& id : model.list().deck()->queue)
+        model.changeLoop(id, [](Loop& l) { l.status = Loop::Status::done; });
+    test::settleWindow();
+    EXPECT_EQ(drawnCard(), QString());
+    key(Qt::Key_Return);
+    EXPECT_FALSE(model.list().deck());
+    EXPECT_EQ(state->listPanel()->pages()->page(), QStringLiteral("list"));
 }
 
 TEST_F(PanelViewWindow, SlashOpensThePalette) {
