@@ -27,11 +27,15 @@ namespace {
 
 const ErrorSource kNotesReadSource{ErrorSource::Kind::granola, {}};
 
-// The read under `key` is still `read` (no disconnect or newer read took
-// its place).
-bool stillMine(const AppModel& model, const QString& key, const meetings::NotesRead& read) {
-    const auto it = model.day().meetingNotesReads.find(key);
-    return it != model.day().meetingNotesReads.end() && it->second == read;
+// Ends the read under `key` when it is still `read` (no disconnect or newer
+// read took its place), and says whether it was.
+bool endRead(AppModel& model, const QString& key, const meetings::NotesRead& read) {
+    auto& reads = model.day().meetingNotesReads;
+    const auto it = reads.find(key);
+    if (it == reads.end() || !(it->second == read))
+        return false;
+    reads.erase(it);
+    return true;
 }
 
 QCoro::Task<> runRead(QPointer<AppModel> model, QString key, meetings::NotesFetch fetch, meetings::NotesRead read) {
@@ -41,9 +45,7 @@ QCoro::Task<> runRead(QPointer<AppModel> model, QString key, meetings::NotesFetc
         co_return;
     }
     DayState& day = model->day();
-    const bool mine = stillMine(*model, key, read);
-    if (mine)
-        day.meetingNotesReads.erase(key);
+    const bool mine = endRead(*model, key, read);
     if (!day.granolaConnected() || read.isCancelled() || !mine) {
         // Dropped: a disconnect (or a newer read) owns the key now.
         if (mine && !answer)
@@ -173,9 +175,7 @@ QCoro::Task<> runRecordedRead(QPointer<AppModel> model, QString key, std::option
         co_return;
     }
     DayState& day = model->day();
-    const bool mine = stillMine(*model, key, read);
-    if (mine)
-        day.meetingNotesReads.erase(key);
+    const bool mine = endRead(*model, key, read);
     const std::optional<QString> text =
         meetings::recordedMeetingNotes(email, name, std::move(records), meetings::kRecordedNotesMeetings,
                                        Calendar::current().timeZone);

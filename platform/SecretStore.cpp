@@ -273,6 +273,16 @@ struct LibsecretStore::Ahead {
             search = {};
         }
     }
+    // Under the mutex: the search's answer for `account`, taken out of it.
+    std::optional<SecretRead> settledRead(const QString& account) {
+        settle();
+        const auto it = reads.find(account);
+        if (it == reads.end())
+            return std::nullopt;
+        SecretRead read = std::move(it->second);
+        reads.erase(it);
+        return read;
+    }
     std::optional<SecretRead> take(const QString& account) {
         std::unique_lock lock(mutex);
         if (!names.erase(account))
@@ -296,13 +306,7 @@ struct LibsecretStore::Ahead {
             }
             lock.lock();
         }
-        settle();
-        const auto it = reads.find(account);
-        if (it == reads.end())
-            return std::nullopt;
-        SecretRead read = std::move(it->second);
-        reads.erase(it);
-        return read;
+        return settledRead(account);
     }
     // Off the main thread: the search's answer for a name the main thread
     // stopped waiting for.
@@ -315,13 +319,7 @@ struct LibsecretStore::Ahead {
             pending.wait();
             lock.lock();
         }
-        settle();
-        const auto it = reads.find(account);
-        if (it == reads.end())
-            return std::nullopt;
-        SecretRead read = std::move(it->second);
-        reads.erase(it);
-        return read;
+        return settledRead(account);
     }
     void drop(const QString& account) {
         const std::lock_guard lock(mutex);
