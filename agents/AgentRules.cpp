@@ -3,6 +3,8 @@
 #include "agents/CommandSafety.h"
 #include "ai/DraftingBlocks.h"
 #include "foundation/Text.h"
+#include "model/Loop.h"
+#include "ui/CardSources.h"
 
 #include <QStringList>
 
@@ -145,3 +147,21 @@ QString rulesText(const JSONValue& suggestion) {
 }
 
 } // namespace brx::ClaudeHooks
+
+namespace brx::agents {
+
+std::optional<QString> alwaysAllowLabel(const Loop& card) {
+    if (card.kind != Loop::Kind::approval || card.status != Loop::Status::open ||
+        card.source != Loop::Source::claudeCode || !card.agent || !card.agent->always)
+        return std::nullopt;
+    const TextList rules = ClaudeHooks::ruleTexts(*card.agent->always);
+    if (rules.empty())
+        return std::nullopt;
+    QString folder = ui::lastComponent(card.agent->cwd);
+    if (folder.isEmpty())
+        folder = QStringLiteral("this project");
+    return QStringLiteral("Always allow ") + drafting::andList(rules, QLocale(QLocale::English)) +
+           QStringLiteral(" in ") + folder;
+}
+
+} // namespace brx::agents

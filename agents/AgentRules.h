@@ -50,3 +50,17 @@ TextList ruleTexts(const JSONValue& suggestion);
 QString rulesText(const JSONValue& suggestion);
 
 } // namespace brx::ClaudeHooks
+
+namespace brx {
+struct Loop;
+}
+
+namespace brx::agents {
+
+// The label of the always-allow choice of an open Claude Code permission
+// request: "Always allow " + its rules' texts as an English "and" list +
+// " in " + the name of the agent's folder ("this project" when that is
+// empty). None for any other card, and for a request without rules.
+std::optional<QString> alwaysAllowLabel(const Loop& card);
+
+} // namespace brx::agents

@@ -74,8 +74,8 @@ Loop agentApproval() {
     l.receivedAt = headlineNow() - 300;
     l.counterpart = QStringLiteral("Claude Code");
     l.title = QStringLiteral("Wants to run the test suite");
-    l.message = QStringLiteral("I changed the date parser to read ISO weeks. Running the tests to make sure "
-                               "nothing else moved.");
+    l.message = QStringLiteral("I changed **the date parser** to read ISO weeks in `parseWeek`. Running the "
+                               "tests to make sure *nothing else* moved. <b>not bold</b>");
     brx::AgentRef agent;
     agent.sessionId = QStringLiteral("s1");
     agent.cwd = QStringLiteral("/home/sam/code/brenvix");

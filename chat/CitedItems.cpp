@@ -71,6 +71,7 @@ std::optional<QString> ChatItemKey::linkFromRef(QStringView ref) {
 } // namespace brx::chat
 
 #include "chat/ChatHub.h"
+#include "chat/ChatHubSubjects.h"
 #include "context/ContextLayer.h"
 #include "context/ContextStore.h"
 #include "data/Focus.h"
@@ -151,10 +152,11 @@ std::optional<Loop> chatLoopForMailKey(const AppModel& model, const ChatItemKey&
     return std::nullopt;
 }
 
-// Still missing: the item's own heading read from its text, which goes
-// before the counterpart when it has one.
+// The item's heading (the first name of its person, as a list of one item
+// heads it) when it has one, else its counterpart label; then its ask line.
 QString chatLoopTitle(const Loop& loop) {
-    return loop.counterpartLabel() + QStringLiteral(" \u00B7 ") + shortenAsk(askText(loop), loop.counterpart);
+    const QString head = counterpartFirstName(loop).value_or(loop.counterpartLabel());
+    return head + QStringLiteral(" \u00B7 ") + shortenAsk(askText(loop), loop.counterpart);
 }
 
 QCoro::Task<std::optional<QString>> chatItemTitle(AppModel& model, QString key) {
@@ -163,8 +165,14 @@ QCoro::Task<std::optional<QString>> chatItemTitle(AppModel& model, QString key) 
     using S = ChatItemKey::Source;
     if (parsed.source == S::email)
         if (const auto loop = chatLoopForMailKey(model, parsed)) co_return chatLoopTitle(*loop);
-    if (parsed.source == S::calendar || parsed.source == S::meeting)
+    if (parsed.source == S::calendar)
         if (const Meeting* meeting = calendarMeeting(model, parsed.id)) co_return meeting->title;
+    if (parsed.source == S::meeting) {
+        QCoro::Task<std::optional<ChatMeetingDetails>> looking = chatMeeting(model, parsed.id);
+        const std::optional<ChatMeetingDetails> details = co_await std::move(looking);
+        if (!alive) co_return std::nullopt;
+        if (details) co_return details->title;
+    }
     if (parsed.source == S::card)
         if (const auto loop = loopWithID(model, parsed.id)) co_return chatLoopTitle(*loop);
     QCoro::Task<std::optional<ContextHit>> asking = contextHit(model, key);
@@ -198,12 +206,16 @@ QCoro::Task<bool> openChatItem(AppModel& model, QString key) {
             meeting && meeting->htmlLink && openLink(meeting->htmlLink->text))
             co_return true;
         break;
-    case S::meeting:
-        if (calendarMeeting(model, parsed.id)) {
-            meetings::openMeeting(model, parsed.id);
+    case S::meeting: {
+        QCoro::Task<std::optional<ChatMeetingDetails>> looking = chatMeeting(model, parsed.id);
+        const std::optional<ChatMeetingDetails> details = co_await std::move(looking);
+        if (!alive) co_return false;
+        if (details) {
+            meetings::openMeeting(*alive, parsed.id);
             co_return true;
         }
         break;
+    }
     case S::card:
         if (const auto loop = loopWithID(model, parsed.id)) {
             showCitedLoop(model, loop->id);

@@ -4,6 +4,7 @@
 #include "list/SimpleActions.h"
 
 #include "agents/AgentLaunch.h"
+#include "agents/AgentRules.h"
 #include "day/MoveOffers.h"
 #include "foundation/Enum.h"
 #include "foundation/Text.h"
@@ -391,9 +392,8 @@ QString buttonHelp(const AppModel& model, const PanelButton& button, const Loop&
     case Button::removeHold:
         return QStringLiteral("Take the time held for this off your calendar");
     case Button::alwaysAllow:
-        // Still missing: the always-allow label of a permission request;
-        // until it exists every request reads as allowing this here.
-        return QStringLiteral("Always allow this here.\nAllows this now, and from now on without asking\n"
+        return agents::alwaysAllowLabel(card).value_or(QStringLiteral("Always allow this here")) +
+               QStringLiteral(".\nAllows this now, and from now on without asking\n"
                               "(saved in the project's .claude/settings.local.json)");
     case Button::proposeTime:
         return QStringLiteral("Draft an email to ") + storedFirstName(card) +

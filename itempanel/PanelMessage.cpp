@@ -31,9 +31,8 @@ std::optional<QString> present(const std::optional<QString>& text) {
     return text;
 }
 
-// A coding agent's own words on its item.
-// Still missing: the agent's formatting of its words; they show as plain
-// text, from the item's message.
+// A coding agent's own words on its item, from the item's message, as the
+// agent wrote them (Markdown, drawn escaped by the view).
 std::optional<QString> agentMessageText(const Loop& loop) { return loop.snippet(); }
 
 void addPullRequest(MessageSlot& slot, const Loop& loop) {

@@ -83,6 +83,9 @@ class PanelMessageView : public QObject {
 
     Q_PROPERTY(QString task READ task NOTIFY changed)
     Q_PROPERTY(QString agentText READ agentText NOTIFY changed)
+    // The agent writes its words in Markdown: they are drawn through our own
+    // escaping inline-Markdown renderer, never Qt's readers.
+    Q_PROPERTY(bool agentMarkdown READ agentMarkdown CONSTANT)
     Q_PROPERTY(QString detail READ detail NOTIFY changed)
 
     Q_PROPERTY(QString whole READ whole NOTIFY changed)
@@ -121,6 +124,7 @@ class PanelMessageView : public QObject {
     bool glassSea() const { return glassSea_; }
     QString task() const { return slot_.task.value_or(QString()); }
     QString agentText() const { return slot_.agentText.value_or(QString()); }
+    static bool agentMarkdown() { return true; }
     QString detail() const { return slot_.detail.value_or(QString()); }
     QString whole() const { return slot_.whole; }
     QString cleaned() const { return slot_.cleaned.value_or(QString()); }

@@ -1,6 +1,7 @@
 #include "list/CardOffers.h"
 
 #include "agents/AgentLaunch.h"
+#include "agents/AgentRules.h"
 #include "day/HoldTime.h"
 #include "day/MoveOffers.h"
 #include "day/TimeProposals.h"
@@ -111,8 +112,8 @@ PanelButtons panelButtons(const AppModel& model, const Loop& card) {
         });
         doing.insert(doing.begin(), B::tellInHand);
     }
-    // Still missing: the always-allow label of an agent's permission request
-    // (no card has one yet).
+    if (agents::alwaysAllowLabel(card))
+        doing.push_back(B::alwaysAllow);
     if (!startOffers(model, card).empty())
         doing.push_back(B::startAgent);
     if (card.status == Loop::Status::open)

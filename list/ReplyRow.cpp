@@ -50,7 +50,7 @@ RowButton button(const char* id, QString title, bool primary, QString help) {
 }
 
 RowButton sendButton(const Loop& loop, const AppModel& model) {
-    RowButton b = button(SendButton::send, sendTitle(loop, model, !classic(model)), true, sendHelp(loop, model));
+    RowButton b = button(SendButton::send, primaryTitle(model, loop, !classic(model)), true, sendHelp(loop, model));
     if (sendsOnReturn(loop, model))
         b.shortcut = sendKeyHint(loop, model);
     b.enabled = model.list().rewritingLoopID() != loop.id;

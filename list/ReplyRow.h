@@ -62,12 +62,11 @@ bool pressIsAnimated(QStringView id);
 // while the card is being handed off; else yes.
 bool sendsOnReturn(const Loop& loop, const AppModel& model);
 
-// The title of the send button: "Send", "Nudge", "Reply all", or, with
+// The reply's own send title: "Send", "Nudge", "Reply all", or, with
 // `naming`, one that names the recipient ("Send to Ana", "Reply to Ana",
 // "Nudge Ana", "Send to Ana and Bo" for an introduction); "Open in Gmail"
-// for an investor update.
-// Still missing: the titles of owed introductions and of customer notes to
-// several reporters; those cards get the general title.
+// for an investor update. The send button itself reads primaryTitle, which
+// goes first with the titles of owed introductions and of customer notes.
 QString sendTitle(const Loop& loop, const AppModel& model, bool naming);
 
 // The title of a sending simple action on the card, as the panel shows it:

@@ -49,6 +49,7 @@ Item {
     component CardText: TextEdit {
         id: cardText
         property string words
+        property bool markdown: false
         height: contentHeight
         readOnly: true
         selectByMouse: true
@@ -58,6 +59,7 @@ Item {
         font.pointSize: Theme.textSize(root.view.textType, Theme.typeSize) * Theme.pointScale
         PanelMessageFold {
             whole: cardText.words
+            markdown: cardText.markdown
             expanded: true
             font: cardText.font
             textWidth: cardText.width
@@ -119,6 +121,7 @@ Item {
                 visible: root.view.agentText !== ""
                 width: parent.width
                 words: root.view.agentText
+                markdown: root.view.agentMarkdown
             }
             Rectangle {
                 visible: root.view.detail !== ""

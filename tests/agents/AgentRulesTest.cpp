@@ -1,5 +1,7 @@
 #include "agents/AgentRules.h"
 
+#include "tests/support/LoopFixtures.h"
+
 #include <gtest/gtest.h>
 
 namespace brx {
@@ -14,6 +16,37 @@ JSONValue ruleJson(const char* text) {
 JSONValue bashRule(const char* content) {
     return JSONValue::object({{QStringLiteral("toolName"), JSONValue::string(QStringLiteral("Bash"))},
                               {QStringLiteral("ruleContent"), JSONValue::string(QString::fromUtf8(content))}});
+}
+
+TEST(AgentRules, TheAlwaysAllowLabelNamesTheRulesAndTheFolder) {
+    const auto card = [](Loop::Source source, const char* cwd, const char* always) {
+        Loop l = test::loop(QStringLiteral("approval:1"), Loop::Kind::approval, source);
+        AgentRef ref;
+        ref.cwd = QString::fromUtf8(cwd);
+        if (*always)
+            ref.always = ruleJson(always);
+        l.agent = ref;
+        return l;
+    };
+    const char* twoRules = R"({"rules":[{"toolName":"Bash","ruleContent":"npm test"},{"toolName":"Read"}]})";
+    Loop closed = card(Loop::Source::claudeCode, "/w/shop", twoRules);
+    closed.status = Loop::Status::done;
+    const struct {
+        const char* what;
+        Loop card;
+        std::optional<QString> label;
+    } rows[] = {
+        {"two rules", card(Loop::Source::claudeCode, "/home/ann/src/shop", twoRules),
+         QStringLiteral("Always allow Bash(npm test) and Read in shop")},
+        {"a folder without a name", card(Loop::Source::claudeCode, "", twoRules),
+         QStringLiteral("Always allow Bash(npm test) and Read in this project")},
+        {"a Codex request", card(Loop::Source::codex, "/w/shop", twoRules), std::nullopt},
+        {"no rules", card(Loop::Source::claudeCode, "/w/shop", R"({"rules":[]})"), std::nullopt},
+        {"no always-rule", card(Loop::Source::claudeCode, "/w/shop", ""), std::nullopt},
+        {"an answered request", closed, std::nullopt},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(agents::alwaysAllowLabel(row.card), row.label) << row.what;
 }
 
 TEST(AgentRules, BashPatternsAreSafeOnlyWhenNoCoveredCommandIsDangerous) {

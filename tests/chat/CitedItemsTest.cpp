@@ -6,6 +6,7 @@
 #include "chat/ChatHub.h"
 #include "context/ContextLayer.h"
 #include "context/ContextStore.h"
+#include "model/records/MeetingRecord.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -59,7 +60,16 @@ class CitedItems : public ::testing::Test {
         thread.threadId = "t-open";
         thread.account = "Me@X.com";
         mail.gmail = thread;
-        model.core().setLoops({own, mail});
+        Loop asked = test::loop("c2");
+        asked.title = "Send the deck";
+        asked.counterpart = "Dana Reyes";
+        model.core().setLoops({own, mail, asked});
+        hub.recordedMeetings = []() -> QCoro::Task<std::vector<MeetingRecord>> {
+            MeetingRecord record;
+            record.id = "rec-1";
+            record.title = "Pricing review";
+            co_return std::vector<MeetingRecord>{record};
+        };
     }
     std::optional<QString> title(const char* key) { return test::finish(chatItemTitle(model, key)); }
     bool open(const char* key) { return test::finish(openChatItem(model, key)); }
@@ -74,6 +84,13 @@ TEST_F(CitedItems, Titles) {
     const std::optional<QString> own = title("card:p1");
     ASSERT_TRUE(own);
     EXPECT_TRUE(own->startsWith(QStringLiteral("For you \u00B7 "))) << own->toStdString();
+    // A card with a person is headed by the first name, as the list heads it.
+    const std::optional<QString> asked = title("card:c2");
+    ASSERT_TRUE(asked);
+    EXPECT_TRUE(asked->startsWith(QStringLiteral("Dana \u00B7 "))) << asked->toStdString();
+    // A meeting key reads the recorded meetings as well as the calendar.
+    EXPECT_EQ(title("meeting:rec-1"), "Pricing review");
+    EXPECT_EQ(title("meeting:rec-gone"), std::nullopt);
     EXPECT_EQ(title("card:gone"), "Old card");
     EXPECT_EQ(title("slack:C1:17.1"), "Launch thread");
     EXPECT_EQ(title("gcal:me@x.com:ev2"), std::nullopt); // a blank title is none
@@ -90,6 +107,8 @@ TEST_F(CitedItems, OpeningFallsBackToTheStoreAndThenToCopying) {
         {"slack:C1:17.1", true, {"https://x.slack.com/p17"}},
         {"gmail:me@x.com:t-closed", true, {gmailWebURL("t-closed", QStringLiteral("me@x.com"))->text}},
         {"gcal:me@x.com:ev2", false, {}},
+        {"meeting:rec-1", true, {}},
+        {"meeting:rec-gone", false, {}},
         {"drive:unknown", false, {}},
     };
     for (const auto& row : rows) {

@@ -458,6 +458,18 @@ TEST_F(PanelHelp, ButtonLines) {
              promise.reporters = FixReporterList{toTell, told, toTell, leftOff};
          },
          fixReporters},
+        {"always allow, named by the request's rules", PanelButton::Case::alwaysAllow, K::approval, S::claudeCode,
+         [](Loop& l) {
+             AgentRef ref;
+             ref.cwd = q("/home/ann/shop");
+             ref.always = JSONValue::parse(R"({"rules":[{"toolName":"Bash","ruleContent":"npm test"}]})").value();
+             l.agent = ref;
+         },
+         q("Always allow Bash(npm test) in shop.\nAllows this now, and from now on without asking\n"
+           "(saved in the project's .claude/settings.local.json)")},
+        {"always allow without a rule", PanelButton::Case::alwaysAllow, K::reply, S::gmail, {},
+         q("Always allow this here.\nAllows this now, and from now on without asking\n"
+           "(saved in the project's .claude/settings.local.json)")},
     };
     for (const HelpButtonRow& row : rows)
         EXPECT_EQ(str(list::buttonHelp(model, row.button, card(row.kind, row.change, row.source))),

@@ -146,6 +146,12 @@ TEST(PrimaryTitle, TheFirstRuleThatGivesATitleWins) {
     EXPECT_EQ(list::sendTitle(send, fixCard({reporter("Di", q("Fixed now")), reporter("Ed", q("It's fixed"))}),
                               *world.model),
               u"Send to all 3");
+    // So does the send button of the card's reply row.
+    Loop drafted = owedIntro;
+    drafted.draft = q("Happy to introduce you two.");
+    const list::ButtonRow row = list::replyActions(drafted, *world.model);
+    ASSERT_FALSE(row.lead.empty());
+    EXPECT_EQ(row.lead.front().title, u"Write to Ann");
 }
 
 TEST(PrimaryTitle, OfferedTimesAreGoneOnceTheirMomentHasCome) {
