@@ -4,6 +4,7 @@
 
 #include "app/KitGallery.h"
 
+#include "day/CheckedRows.h"
 #include "day/FinalListNotes.h"
 #include "day/TomorrowFirstThing.h"
 #include "model/SourcesState.h"
@@ -15,6 +16,7 @@
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/FirstThing.h"
 #include "state/Preferences.h"
+#include "triage/Learn.h"
 
 #include <QDateTime>
 #include <memory>
@@ -129,8 +131,13 @@ QVariantMap notesFixture(QObject& owner, bool glassSea) {
         leftOutMail(1, brx::LeftOut::Reason::bulk, "The Weekly Roundup", "Ten things to read this week"),
         leftOutMail(2, brx::LeftOut::Reason::automated, "Billing", "Receipt for June"),
     });
+    model.core().mutatePrefs([](brx::Preferences& p) { p.fewerFromPeople = {QStringLiteral("news@roundup.example")}; });
+    brx::triage::learn(model, QStringLiteral("news@roundup.example"), QStringLiteral("The Weekly Roundup"),
+                       brx::Learned::Kind::fewer);
     holder->notes = std::make_unique<brx::day::FinalListNotesModel>(model);
     holder->notes->setGlassSea(glassSea);
+    // The picture's learned button looks as it does once Settings can open.
+    holder->notes->checkedRows()->setOpenSettings([] {});
     holder->notes->setSourcesOf([](brx::AppModel& m) {
         brx::day::FinalListNotesSources s;
         s.waiting = QStringLiteral("Priya has waited on a reply from Monday, and Tomás on the quote you promised.");

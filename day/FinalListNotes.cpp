@@ -49,6 +49,7 @@ bool finalListHasNotes(AppModel& model) {
 FinalListNotesModel::FinalListNotesModel(AppModel& model, QObject* parent)
     : QObject(parent), model_(model), leftOut_(new triage::LeftOutLineModel(model, this)),
       sourceHealth_(appWiring().sourceHealthLine ? appWiring().sourceHealthLine(model, this) : nullptr),
+      checkedRows_(new CheckedRowsModel(model, this)),
       refreshSoon_(this, [this] { refresh(); }) {
     // The lines that count days and hours follow the clock's minute.
     connect(&model_.core(), &CoreState::nowMinuteChanged, this, [this] { refreshSoon_.ask(); });

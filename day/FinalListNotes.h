@@ -6,6 +6,7 @@
 // something to say, in that order. In the glass-sea look the column sits on
 // a glass card whenever there is something to say.
 
+#include "day/CheckedRows.h"
 #include "day/FirstWeekTips.h"
 #include "foundation/Observation.h"
 #include "foundation/SoonOnce.h"
@@ -75,6 +76,8 @@ class FinalListNotesModel : public QObject {
     Q_PROPERTY(brx::triage::LeftOutLineModel* leftOut READ leftOut CONSTANT)
     // The failing sources, the line above the left-out line.
     Q_PROPERTY(QObject* sourceHealth READ sourceHealth CONSTANT)
+    // What was learned and what this week got done, under the left-out line.
+    Q_PROPERTY(brx::day::CheckedRowsModel* checkedRows READ checkedRows CONSTANT)
     // Sizes and spaces by name, in points; `textStep` is the glass type
     // step of the text (Theme.glassFont).
     Q_PROPERTY(QVariantMap layout READ layout CONSTANT)
@@ -96,6 +99,7 @@ class FinalListNotesModel : public QObject {
     // The line of the list's notices (list::SourceHealthLineModel), made
     // through the model's wiring; none before it is set.
     QObject* sourceHealth() const { return sourceHealth_; }
+    CheckedRowsModel* checkedRows() const { return checkedRows_; }
     static QVariantMap layout();
 
     // Where the notes come from: finalListNotesSources, unless tests and
@@ -115,6 +119,7 @@ class FinalListNotesModel : public QObject {
     SourcesOf sourcesOf_ = &finalListNotesSources;
     triage::LeftOutLineModel* leftOut_;
     QObject* sourceHealth_;
+    CheckedRowsModel* checkedRows_;
     SoonOnce refreshSoon_;
     std::shared_ptr<ChangeHandler> tracking_;
     bool glassSea_ = false;

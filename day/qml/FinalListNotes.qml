@@ -67,5 +67,10 @@ Item {
             visible: needed
             sourceComponent: LeftOutLine { line: root.notes.leftOut }
         }
+
+        CheckedRows {
+            width: column.width
+            rows: root.notes.checkedRows
+        }
     }
 }
