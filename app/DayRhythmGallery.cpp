@@ -10,6 +10,7 @@
 #include "model/SourcesState.h"
 #include "model/records/GoogleAccount.h"
 #include "model/records/LeftOut.h"
+#include "model/records/Person.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -141,9 +142,10 @@ QVariantMap notesFixture(QObject& owner, bool glassSea) {
     holder->notes->setSourcesOf([](brx::AppModel& m) {
         brx::day::FinalListNotesSources s;
         s.waiting = QStringLiteral("Priya has waited on a reply from Monday, and Tomás on the quote you promised.");
-        s.tip = brx::day::Tip{QStringLiteral("Press S on a card to put it off until later today or tomorrow."),
-                              QStringLiteral("hourglass"),
-                              {}};
+        s.tip = brx::day::Tip{QStringLiteral("Whose messages should come first? These are the people you deal with most."),
+                              QStringLiteral("star"),
+                              {brx::Person{QStringLiteral("Priya Raman"), QStringLiteral("priya@firm.example"), std::nullopt},
+                               brx::Person{QStringLiteral("Tomás Ortega"), QStringLiteral("tomas@firm.example"), std::nullopt}}};
         s.closedWhileAway = QStringLiteral("Since Friday, 2 closed on their own and 1 new needs you.");
         s.weekAhead = QStringLiteral("This week: 9 meetings, most on Wednesday · 2 promises due.");
         s.allClear = false;

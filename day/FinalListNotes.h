@@ -8,6 +8,7 @@
 
 #include "day/CheckedRows.h"
 #include "day/FirstWeekTips.h"
+#include "day/FreeRows.h"
 #include "foundation/Observation.h"
 #include "foundation/SoonOnce.h"
 #include "day/LeftOutLine.h"
@@ -66,7 +67,8 @@ class FinalListNotesModel : public QObject {
 
     // Set by the host: the glass-sea look is on.
     Q_PROPERTY(bool glassSea READ glassSea WRITE setGlassSea NOTIFY changed)
-    // Maps {symbol, text, kelp} in order.
+    // Maps {symbol, text, kelp, people} in order; `people` is true for the
+    // line the picker of the people who come first stands under.
     Q_PROPERTY(QVariantList lines READ lines NOTIFY changed)
     Q_PROPERTY(bool showsLeftOut READ showsLeftOut NOTIFY changed)
     Q_PROPERTY(bool hasNotes READ hasNotes NOTIFY changed)
@@ -78,6 +80,8 @@ class FinalListNotesModel : public QObject {
     Q_PROPERTY(QObject* sourceHealth READ sourceHealth CONSTANT)
     // What was learned and what this week got done, under the left-out line.
     Q_PROPERTY(brx::day::CheckedRowsModel* checkedRows READ checkedRows CONSTANT)
+    // The people of the first week's tip to put first; none without them.
+    Q_PROPERTY(brx::FirstPickerView* picker READ picker NOTIFY changed)
     // Sizes and spaces by name, in points; `textStep` is the glass type
     // step of the text (Theme.glassFont).
     Q_PROPERTY(QVariantMap layout READ layout CONSTANT)
@@ -100,6 +104,7 @@ class FinalListNotesModel : public QObject {
     // through the model's wiring; none before it is set.
     QObject* sourceHealth() const { return sourceHealth_; }
     CheckedRowsModel* checkedRows() const { return checkedRows_; }
+    FirstPickerView* picker() const { return picker_; }
     static QVariantMap layout();
 
     // Where the notes come from: finalListNotesSources, unless tests and
@@ -120,6 +125,8 @@ class FinalListNotesModel : public QObject {
     triage::LeftOutLineModel* leftOut_;
     QObject* sourceHealth_;
     CheckedRowsModel* checkedRows_;
+    FirstPickerView* picker_ = nullptr;
+    std::vector<Person> pickerPeople_;
     SoonOnce refreshSoon_;
     std::shared_ptr<ChangeHandler> tracking_;
     bool glassSea_ = false;
