@@ -142,7 +142,7 @@ QVariantMap notesFixture(QObject& owner, bool glassSea) {
     holder->notes->setSourcesOf([](brx::AppModel& m) {
         brx::day::FinalListNotesSources s;
         s.waiting = QStringLiteral("Priya has waited on a reply from Monday, and Tomás on the quote you promised.");
-        s.tip = brx::day::Tip{QStringLiteral("Whose messages should come first? These are the people you deal with most."),
+        s.tip = brx::day::Tip{QStringLiteral("Who comes first? Their messages lead."),
                               QStringLiteral("star"),
                               {brx::Person{QStringLiteral("Priya Raman"), QStringLiteral("priya@firm.example"), std::nullopt},
                                brx::Person{QStringLiteral("Tomás Ortega"), QStringLiteral("tomas@firm.example"), std::nullopt}}};
