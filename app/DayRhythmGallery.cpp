@@ -4,17 +4,20 @@
 
 #include "app/KitGallery.h"
 
+#include "day/CheckedRows.h"
 #include "day/FinalListNotes.h"
 #include "day/TomorrowFirstThing.h"
 #include "model/SourcesState.h"
 #include "model/records/GoogleAccount.h"
 #include "model/records/LeftOut.h"
+#include "model/records/Person.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/FirstThing.h"
 #include "state/Preferences.h"
+#include "triage/Learn.h"
 
 #include <QDateTime>
 #include <memory>
@@ -129,14 +132,20 @@ QVariantMap notesFixture(QObject& owner, bool glassSea) {
         leftOutMail(1, brx::LeftOut::Reason::bulk, "The Weekly Roundup", "Ten things to read this week"),
         leftOutMail(2, brx::LeftOut::Reason::automated, "Billing", "Receipt for June"),
     });
+    model.core().mutatePrefs([](brx::Preferences& p) { p.fewerFromPeople = {QStringLiteral("news@roundup.example")}; });
+    brx::triage::learn(model, QStringLiteral("news@roundup.example"), QStringLiteral("The Weekly Roundup"),
+                       brx::Learned::Kind::fewer);
     holder->notes = std::make_unique<brx::day::FinalListNotesModel>(model);
     holder->notes->setGlassSea(glassSea);
+    // The picture's learned button looks as it does once Settings can open.
+    holder->notes->checkedRows()->setOpenSettings([] {});
     holder->notes->setSourcesOf([](brx::AppModel& m) {
         brx::day::FinalListNotesSources s;
         s.waiting = QStringLiteral("Priya has waited on a reply from Monday, and Tomás on the quote you promised.");
-        s.tip = brx::day::Tip{QStringLiteral("Press S on a card to put it off until later today or tomorrow."),
-                              QStringLiteral("hourglass"),
-                              {}};
+        s.tip = brx::day::Tip{QStringLiteral("Who comes first? Their messages lead."),
+                              QStringLiteral("star"),
+                              {brx::Person{QStringLiteral("Priya Raman"), QStringLiteral("priya@firm.example"), std::nullopt},
+                               brx::Person{QStringLiteral("Tomás Ortega"), QStringLiteral("tomas@firm.example"), std::nullopt}}};
         s.closedWhileAway = QStringLiteral("Since Friday, 2 closed on their own and 1 new needs you.");
         s.weekAhead = QStringLiteral("This week: 9 meetings, most on Wednesday · 2 promises due.");
         s.allClear = false;

@@ -17,6 +17,7 @@
 #include "model/ListState.h"
 #include "model/Problems.h"
 #include "model/SourcesState.h"
+#include "model/records/CalendarDayNumber.h"
 #include "model/records/GoogleAccount.h"
 #include "state/Preferences.h"
 
@@ -205,6 +206,13 @@ ComponentCase planCardCase(const char* state, bool meetings) {
                     planCard("plan:f1", LoopKind::followUp, "Signed lease", "Tomás Ortega", "tomas@ortega.example"),
                     planCard("plan:f2", LoopKind::followUp, "Invoice 2291", "Jonas Berg", "jonas@berg.example")};
                 model->core().setLoops(cards);
+                if (!meetings) {
+                    // The user's second day: the tip of the people who come first.
+                    model->core().mutatePrefs([model](brx::Preferences& p) {
+                        p.demoMode = false;
+                        p.firstDay = brx::Calendar::current().dayNumber(model->core().exactNow) - 1;
+                    });
+                }
                 if (meetings) {
                     model->core().setMeetings(
                         {galleryDayMeeting("plan:m1", "Design standup", dayAt(10), 30, {"priya@acme.example"}),
@@ -217,7 +225,7 @@ ComponentCase planCardCase(const char* state, bool meetings) {
                                                                dayAt(12, 30), dayAt(13, 15)}});
                 }
                 return new brx::DayPlanCardView(*model, [] {}, &owner);
-            }, meetings ? QSize(452, 572) : QSize(452, 322));
+            }, meetings ? QSize(452, 572) : QSize(452, 330));
 }
 
 const GalleryCases dayViewsCases{[] {

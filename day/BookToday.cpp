@@ -8,6 +8,7 @@
 #include "day/BookOpenRow.h"
 #include "day/BookPages.h"
 #include "day/BookPlan.h"
+#include "day/CheckedRows.h"
 #include "day/DayBookPages.h"
 #include "day/DayTally.h"
 #include "day/LeftOutLine.h"
@@ -86,13 +87,15 @@ std::optional<day::ShowMore> day::showMore(qsizetype count, bool showsAll) {
 day::BookTodayModel::BookTodayModel(AppModel& model, QObject* parent)
     : QObject(parent), model_(model), leftOut_(std::make_unique<triage::LeftOutLineModel>(model)),
       picker_(std::make_unique<TomorrowFirstThingModel>(model)), seeing_(std::make_unique<BookSeeingListModel>()),
-      entries_(std::make_unique<BookEntriesModel>(model, nullptr)) {
+      entries_(std::make_unique<BookEntriesModel>(model, nullptr)),
+      checkedRows_(std::make_unique<CheckedRowsModel>(model)) {
     refresh();
 }
 
 day::BookTodayModel::~BookTodayModel() = default;
 
 QObject* day::BookTodayModel::leftOut() const { return leftOut_.get(); }
+QObject* day::BookTodayModel::checkedRows() const { return checkedRows_.get(); }
 QObject* day::BookTodayModel::picker() const { return showsPicker_ ? picker_.get() : nullptr; }
 QObject* day::BookTodayModel::seeing() const { return seeing_.get(); }
 QObject* day::BookTodayModel::entries() const { return entries_.get(); }

@@ -5,9 +5,9 @@
 // happened, and once the working day is over a closing block. The words and
 // what shows are here; BookToday in day/qml draws them.
 //
-// Still missing: the clear list's checked line, the clear-day celebration
-// and its share button; until they come the page writes the checked words
-// in their place and the streak under the celebration's place.
+// Still missing: the clear-day celebration and its share button; until
+// they come the page writes the checked words in their place and the
+// streak under the celebration's place.
 
 #include "day/DayReview.h"
 #include "model/records/Book.h"
@@ -33,6 +33,7 @@ class LeftOutLineModel;
 namespace brx::day {
 
 class BookEntriesModel;
+class CheckedRowsModel;
 class BookOpenRowModel;
 class BookSeeingListModel;
 class TomorrowFirstThingModel;
@@ -81,6 +82,8 @@ class BookTodayModel : public QObject {
     Q_PROPERTY(bool allClear READ allClear NOTIFY changed)
     Q_PROPERTY(QString checkedLine READ checkedLine NOTIFY changed)
     Q_PROPERTY(QObject* leftOut READ leftOut CONSTANT)
+    // What was learned and what this week got done, under the checked words.
+    Q_PROPERTY(QObject* checkedRows READ checkedRows CONSTANT)
     Q_PROPERTY(QString wentOutCount READ wentOutCount NOTIFY changed)
     // Each {count, label, help}.
     Q_PROPERTY(QVariantList figures READ figures NOTIFY changed)
@@ -117,6 +120,8 @@ class BookTodayModel : public QObject {
     bool allClear() const { return allClear_; }
     QString checkedLine() const { return checked_; }
     QObject* leftOut() const;
+    QObject* checkedRows() const;
+    CheckedRowsModel& checkedRowsModel() const { return *checkedRows_; }
     QString wentOutCount() const { return wentOutCount_; }
     QVariantList figures() const { return figures_; }
     QString tallyLine() const { return tally_; }
@@ -185,6 +190,7 @@ class BookTodayModel : public QObject {
     std::unique_ptr<TomorrowFirstThingModel> picker_;
     std::unique_ptr<BookSeeingListModel> seeing_;
     std::unique_ptr<BookEntriesModel> entries_;
+    std::unique_ptr<CheckedRowsModel> checkedRows_;
 };
 
 } // namespace brx::day

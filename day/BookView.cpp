@@ -1,6 +1,7 @@
 // The day book in one column: its page, header, search and keys.
 
 #include "day/BookView.h"
+#include "day/CheckedRows.h"
 
 #include "data/ContextSearch.h"
 #include "day/BookChatIndex.h"
@@ -304,10 +305,21 @@ void day::BookViewState::refreshClock() {
     emit headerChanged();
 }
 
+void day::BookViewState::setOpenSettings(std::function<void()> open) {
+    openSettings_ = std::move(open);
+    if (auto* today = qobject_cast<BookTodayModel*>(page_))
+        today->checkedRowsModel().setOpenSettings(openSettings_);
+}
+
 void day::BookViewState::placePage() {
     QObject* old = page_;
     switch (shown_.kind) {
-    case Kind::today: page_ = new BookTodayModel(model_, this); break;
+    case Kind::today: {
+        auto* today = new BookTodayModel(model_, this);
+        today->checkedRowsModel().setOpenSettings(openSettings_);
+        page_ = today;
+        break;
+    }
     case Kind::morning: page_ = new BookMorningModel(model_, this); break;
     case Kind::week: page_ = new BookWeekModel(model_, this); break;
     case Kind::day: page_ = new BookDayModel(model_, shown_.day, this); break;

@@ -193,6 +193,10 @@ class BookViewState : public QObject {
     Q_INVOKABLE void toggleEntry(const QString& id);
     Q_INVOKABLE void close();
 
+    // How the host opens the Settings window; today's page hands it to its
+    // learned button.
+    void setOpenSettings(std::function<void()> open);
+
     // Reads the page list and the shown page's content again.
     void refresh();
     // Reads only what the clock words: the names and the date line.
@@ -208,6 +212,7 @@ class BookViewState : public QObject {
     void focusAsked();
 
   private:
+    std::function<void()> openSettings_;
     bool stepPage(bool earlier, const QString& fieldText);
     void placePage();
     void search();

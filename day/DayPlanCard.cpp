@@ -373,6 +373,8 @@ QVariantMap DayPlanCardView::layout() {
         {QStringLiteral("avatarGap"), L::avatarGap},   {QStringLiteral("avatarRing"), L::avatarRing},
         {QStringLiteral("peopleGap"), L::peopleGap},   {QStringLiteral("peopleTop"), L::peopleTop},
         {QStringLiteral("workGap"), L::workGap},
+        {QStringLiteral("noteTop"), 2},               {QStringLiteral("noteSize"), 12},
+        {QStringLiteral("pickerIndent"), 20},         {QStringLiteral("noteIconGap"), 4},
     };
 }
 
@@ -404,15 +406,50 @@ void DayPlanCardView::follow() {
         behind_ = true;
 }
 
+day::PlanNoteLook day::planNoteLook(PlanNote::Kind kind) {
+    using K = PlanNote::Kind;
+    const bool strong = kind == K::slipped || kind == K::firstThing;
+    const QString tone = kind == K::away  ? QStringLiteral("kelp")
+                         : kind == K::due ? QStringLiteral("coral")
+                                          : QStringLiteral("sea");
+    return {strong, tone};
+}
+
+QVariantList DayPlanCardView::notes() const {
+    QVariantList out;
+    for (const PlanNote& n : notes_) {
+        const day::PlanNoteLook look = day::planNoteLook(n.kind);
+        out.push_back(QVariantMap{{QStringLiteral("text"), n.text},
+                                  {QStringLiteral("symbol"), n.symbol},
+                                  {QStringLiteral("strong"), look.strong},
+                                  {QStringLiteral("tone"), look.tone},
+                                  {QStringLiteral("people"), !n.people.empty()}});
+    }
+    return out;
+}
+
 void DayPlanCardView::refresh() {
     behind_ = false;
+    std::vector<PlanNote> notes = day::planNotes(model_);
+    std::vector<Person> people;
+    for (const PlanNote& n : notes)
+        if (!n.people.empty()) people = n.people;
+    std::vector<Person> peopleBefore;
+    for (const PlanNote& n : notes_)
+        if (!n.people.empty()) peopleBefore = n.people;
+    const bool notesChanged = notes != notes_;
+    if (people != peopleBefore) {
+        if (picker_) picker_->deleteLater();
+        picker_ = people.empty() ? nullptr : new FirstPickerView(model_, std::move(people), this);
+    }
+    notes_ = std::move(notes);
     day::DayPlanCardModel next = day::dayPlanCardModel(model_);
     const bool same = next.rows == card_.rows && next.date == card_.date && next.summary == card_.summary &&
                       next.sunText == card_.sunText && next.waiting == card_.waiting &&
                       next.noMeetings == card_.noMeetings && next.leftOut == card_.leftOut &&
                       next.meetingNow == card_.meetingNow && !next.today.isEmpty() && !card_.today.isEmpty();
     card_ = std::move(next);
-    if (!same)
+    if (!same || notesChanged)
         emit changed();
 }
 

@@ -8,12 +8,13 @@
 // read; DayPlanCardView hands them to QML (DayPlanCard in day/qml).
 // The started-fixes line under the header and the rows that prepare the
 // day's meetings under the timeline come from day::planAgentViews().
-// Still missing: the plan notes (with the first-people picker under a note
-// that names people); until they exist the card shows none.
+// Under the summary stand the plan notes (day/PlanNotes.h), the picker of
+// the people who come first under a note that names people.
 
 #include "day/DayProgress.h"
 #include "model/DayTimeline.h"
 #include "day/FreeRows.h"
+#include "day/PlanNotes.h"
 #include "model/Loop.h"
 #include "model/records/BusyBlock.h"
 #include "model/records/HeldTime.h"
@@ -178,6 +179,18 @@ namespace brx {
 // The day plan card for QML: follows the model; its parts that have views
 // of their own (the calendar line, the won't-fit row, the left-out line)
 // come with it.
+namespace day {
+// How a plan note is drawn: in the strong font (what slipped and the first
+// thing) or the caption font, in "kelp" (what closed while away), "coral"
+// (what is due) or "sea".
+struct PlanNoteLook {
+    bool strong = false;
+    QString tone;
+    friend bool operator==(const PlanNoteLook&, const PlanNoteLook&) = default;
+};
+PlanNoteLook planNoteLook(PlanNote::Kind kind);
+} // namespace day
+
 class DayPlanCardView : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -194,6 +207,10 @@ class DayPlanCardView : public QObject {
     // PrepTodayRows); none when the plan is not wired to them.
     Q_PROPERTY(QObject* startedFixes READ startedFixes CONSTANT)
     Q_PROPERTY(QObject* prepRows READ prepRows CONSTANT)
+    // One map per plan note: text, symbol, strong, tone, people (true for
+    // the note the picker stands under).
+    Q_PROPERTY(QVariantList notes READ notes NOTIFY changed)
+    Q_PROPERTY(brx::FirstPickerView* picker READ picker NOTIFY changed)
 
   public:
     // `openSettings` opens the settings window (the calendar line's fix).
@@ -207,6 +224,8 @@ class DayPlanCardView : public QObject {
     triage::LeftOutLineModel* leftOut() const { return leftOut_; }
     QObject* startedFixes() const { return startedFixes_; }
     QObject* prepRows() const { return prepRows_; }
+    QVariantList notes() const;
+    FirstPickerView* picker() const { return picker_; }
     const day::DayPlanCardModel& model() const { return card_; }
 
     Q_INVOKABLE void startMyDay();
@@ -234,6 +253,8 @@ class DayPlanCardView : public QObject {
     day::DayPlanCardModel card_;
     QObject* startedFixes_ = nullptr;
     QObject* prepRows_ = nullptr;
+    std::vector<PlanNote> notes_;
+    FirstPickerView* picker_ = nullptr;
 };
 
 } // namespace brx

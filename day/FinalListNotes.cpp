@@ -49,6 +49,7 @@ bool finalListHasNotes(AppModel& model) {
 FinalListNotesModel::FinalListNotesModel(AppModel& model, QObject* parent)
     : QObject(parent), model_(model), leftOut_(new triage::LeftOutLineModel(model, this)),
       sourceHealth_(appWiring().sourceHealthLine ? appWiring().sourceHealthLine(model, this) : nullptr),
+      checkedRows_(new CheckedRowsModel(model, this)),
       refreshSoon_(this, [this] { refresh(); }) {
     // The lines that count days and hours follow the clock's minute.
     connect(&model_.core(), &CoreState::nowMinuteChanged, this, [this] { refreshSoon_.ask(); });
@@ -65,11 +66,11 @@ void FinalListNotesModel::setGlassSea(bool on) {
 
 QVariantList FinalListNotesModel::lines() const {
     QVariantList out;
-    // Still missing: the people picker under the first week's tip; the tip
-    // shows its line alone until it comes.
     for (const FinalListNote& n : notes_)
-        out.push_back(QVariantMap{
-            {QStringLiteral("symbol"), n.symbol}, {QStringLiteral("text"), n.text}, {QStringLiteral("kelp"), n.kelp}});
+        out.push_back(QVariantMap{{QStringLiteral("symbol"), n.symbol},
+                                  {QStringLiteral("text"), n.text},
+                                  {QStringLiteral("kelp"), n.kelp},
+                                  {QStringLiteral("people"), !n.people.empty()}});
     return out;
 }
 
@@ -78,6 +79,8 @@ QVariantMap FinalListNotesModel::layout() {
         {QStringLiteral("lineSpacing"), 8},
         {QStringLiteral("padSide"), 11},
         {QStringLiteral("iconSpacing"), 6},
+        // The people picker sits this far under its tip.
+        {QStringLiteral("pickerSpacing"), 4},
         {QStringLiteral("radius"), 14},
         {QStringLiteral("textStep"), int(GlassType::row)},
     };
@@ -100,7 +103,17 @@ void FinalListNotesModel::refresh() {
             hasNotes_ = finalListHasNotes(sources);
         },
         [this] { refreshSoon_.ask(); });
-    if (notes_ != notesBefore || showsLeftOut_ != leftOutBefore || hasNotes_ != hasNotesBefore) emit changed();
+    std::vector<Person> people;
+    for (const FinalListNote& n : notes_)
+        if (!n.people.empty()) people = n.people;
+    const bool pickerChanged = people != pickerPeople_;
+    if (pickerChanged) {
+        if (picker_) picker_->deleteLater();
+        pickerPeople_ = people;
+        picker_ = people.empty() ? nullptr : new FirstPickerView(model_, std::move(people), this);
+    }
+    if (pickerChanged || notes_ != notesBefore || showsLeftOut_ != leftOutBefore || hasNotes_ != hasNotesBefore)
+        emit changed();
 }
 
 } // namespace brx::day

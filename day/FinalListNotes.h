@@ -6,7 +6,9 @@
 // something to say, in that order. In the glass-sea look the column sits on
 // a glass card whenever there is something to say.
 
+#include "day/CheckedRows.h"
 #include "day/FirstWeekTips.h"
+#include "day/FreeRows.h"
 #include "foundation/Observation.h"
 #include "foundation/SoonOnce.h"
 #include "day/LeftOutLine.h"
@@ -65,7 +67,8 @@ class FinalListNotesModel : public QObject {
 
     // Set by the host: the glass-sea look is on.
     Q_PROPERTY(bool glassSea READ glassSea WRITE setGlassSea NOTIFY changed)
-    // Maps {symbol, text, kelp} in order.
+    // Maps {symbol, text, kelp, people} in order; `people` is true for the
+    // line the picker of the people who come first stands under.
     Q_PROPERTY(QVariantList lines READ lines NOTIFY changed)
     Q_PROPERTY(bool showsLeftOut READ showsLeftOut NOTIFY changed)
     Q_PROPERTY(bool hasNotes READ hasNotes NOTIFY changed)
@@ -75,6 +78,10 @@ class FinalListNotesModel : public QObject {
     Q_PROPERTY(brx::triage::LeftOutLineModel* leftOut READ leftOut CONSTANT)
     // The failing sources, the line above the left-out line.
     Q_PROPERTY(QObject* sourceHealth READ sourceHealth CONSTANT)
+    // What was learned and what this week got done, under the left-out line.
+    Q_PROPERTY(brx::day::CheckedRowsModel* checkedRows READ checkedRows CONSTANT)
+    // The people of the first week's tip to put first; none without them.
+    Q_PROPERTY(brx::FirstPickerView* picker READ picker NOTIFY changed)
     // Sizes and spaces by name, in points; `textStep` is the glass type
     // step of the text (Theme.glassFont).
     Q_PROPERTY(QVariantMap layout READ layout CONSTANT)
@@ -96,6 +103,8 @@ class FinalListNotesModel : public QObject {
     // The line of the list's notices (list::SourceHealthLineModel), made
     // through the model's wiring; none before it is set.
     QObject* sourceHealth() const { return sourceHealth_; }
+    CheckedRowsModel* checkedRows() const { return checkedRows_; }
+    FirstPickerView* picker() const { return picker_; }
     static QVariantMap layout();
 
     // Where the notes come from: finalListNotesSources, unless tests and
@@ -115,6 +124,9 @@ class FinalListNotesModel : public QObject {
     SourcesOf sourcesOf_ = &finalListNotesSources;
     triage::LeftOutLineModel* leftOut_;
     QObject* sourceHealth_;
+    CheckedRowsModel* checkedRows_;
+    FirstPickerView* picker_ = nullptr;
+    std::vector<Person> pickerPeople_;
     SoonOnce refreshSoon_;
     std::shared_ptr<ChangeHandler> tracking_;
     bool glassSea_ = false;

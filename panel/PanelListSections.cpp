@@ -9,6 +9,7 @@
 #include "panel/MeetingCard.h"
 
 #include "data/DataSharing.h"
+#include "day/CheckedRows.h"
 #include "day/DayReviewCard.h"
 #include "day/DayPlanCard.h"
 #include "day/Deck.h"
@@ -653,6 +654,7 @@ void PanelListSectionsModel::setOpenSettings(std::function<void()> open) {
     openSettings_ = std::move(open);
     if (openSettings_)
         policyNotice_->openSettings = openSettings_;
+    finalNotes_->checkedRows()->setOpenSettings(openSettings_);
     for (int i = 0; i < int(rows_.size()); ++i) {
         if (rows_[std::size_t(i)].part == list::ListPart::setupState)
             emit dataChanged(index(i), index(i), {ButtonEnabledRole, DisabledBecauseRole});

@@ -47,6 +47,10 @@ Column {
             width: parent.width
             line: root.page.leftOut
         }
+        CheckedRows {
+            width: parent.width
+            rows: root.page.checkedRows
+        }
     }
 
     // What went out.

@@ -87,6 +87,47 @@ CardFrame {
                 color: Theme.secondary
                 font.pointSize: Theme.bodySize * Theme.pointScale
             }
+            Repeater {
+                model: root.view.notes
+                delegate: Column {
+                    id: note
+                    required property var modelData
+                    width: page.width
+                    topPadding: root.size.noteTop
+                    Row {
+                        id: noteLine
+                        width: page.width
+                        spacing: root.size.noteIconGap
+                        readonly property color ink: note.modelData.tone === "kelp" ? Paper.kelp
+                                                   : note.modelData.tone === "coral" ? Paper.coral : Paper.sea
+                        readonly property real size: note.modelData.strong ? root.size.noteSize : Theme.captionSize
+                        Text {
+                            id: noteSymbol
+                            text: Kit.glyph(note.modelData.symbol)
+                            textFormat: Text.PlainText
+                            color: noteLine.ink
+                            font.pointSize: noteLine.size * Theme.pointScale
+                            Accessible.ignored: true
+                        }
+                        Text {
+                            width: noteLine.width - noteSymbol.width - noteLine.spacing
+                            text: note.modelData.text
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            color: noteLine.ink
+                            font.pointSize: noteLine.size * Theme.pointScale
+                            font.weight: note.modelData.strong ? Font.Medium : Font.Normal
+                        }
+                    }
+                    Loader {
+                        x: root.size.pickerIndent
+                        width: page.width - x
+                        active: note.modelData.people && root.view.picker !== null
+                        visible: active
+                        sourceComponent: FirstPicker { view: root.view.picker }
+                    }
+                }
+            }
             // The fixes handed to coding agents today, 2 below the notes.
             Item {
                 visible: root.view.startedFixes !== null && root.view.startedFixes.shown

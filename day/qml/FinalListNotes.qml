@@ -29,9 +29,14 @@ Item {
 
         Repeater {
             model: root.notes.lines
-            delegate: Row {
+            delegate: Column {
+              id: note
+              required property var modelData
+              width: column.width
+              spacing: root.size.pickerSpacing
+              Row {
                 id: line
-                required property var modelData
+                readonly property var modelData: note.modelData
                 readonly property color ink: modelData.kelp ? Paper.kelp : Paper.sea
                 width: column.width
                 spacing: root.size.iconSpacing
@@ -51,6 +56,14 @@ Item {
                     color: line.ink
                     font: Theme.glassFont(root.size.textStep, -1, -1, Theme.typeSize)
                 }
+              }
+              Loader {
+                x: symbol.width + line.spacing
+                width: note.width - x
+                active: note.modelData.people && root.notes.picker !== null
+                visible: active
+                sourceComponent: FirstPicker { view: root.notes.picker }
+              }
             }
         }
 
@@ -66,6 +79,11 @@ Item {
             needed: root.notes.showsLeftOut && root.notes.leftOut.shown
             visible: needed
             sourceComponent: LeftOutLine { line: root.notes.leftOut }
+        }
+
+        CheckedRows {
+            width: column.width
+            rows: root.notes.checkedRows
         }
     }
 }

@@ -230,5 +230,42 @@ Window {
     EXPECT_EQ(d.model.usageTracked.back().name, q("day_started"));
 }
 
+TEST(DayPlanCard, PlanNotesTakeTheirLookFromTheirKind) {
+    using K = PlanNote::Kind;
+    const struct {
+        K kind;
+        day::PlanNoteLook look;
+    } cases[] = {
+        {K::slipped, {true, q("sea")}}, {K::firstThing, {true, q("sea")}}, {K::due, {false, q("coral")}},
+        {K::week, {false, q("sea")}},   {K::away, {false, q("kelp")}},     {K::tip, {false, q("sea")}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(day::planNoteLook(c.kind), c.look) << int(c.kind);
+}
+
+TEST(DayPlanCard, TheTipOfThePeopleOfTheWeekBringsTheirPicker) {
+    PlanCardDay d(9, 0);
+    d.model.core().mutatePrefs([&](Preferences& p) {
+        p.demoMode = false;
+        p.firstDay = Calendar::current().dayNumber(d.model.core().exactNow) - 1;
+    });
+    Loop ann = test::loop(q("g:1"), LoopKind::reply);
+    ann.counterpart = q("Ann Vale");
+    ann.counterpartEmail = q("ann@acme.example");
+    Loop bo = test::loop(q("g:2"), LoopKind::reply);
+    bo.counterpart = q("Bo Lund");
+    d.model.core().setLoops({ann, bo});
+    DayPlanCardView view(d.model, [] {});
+    const QVariantList notes = view.notes();
+    ASSERT_FALSE(notes.isEmpty());
+    const QVariantMap tip = notes.back().toMap();
+    EXPECT_EQ(tip.value(q("text")), q("Who comes first? Their messages lead."));
+    EXPECT_EQ(tip.value(q("people")), true);
+    ASSERT_NE(view.picker(), nullptr);
+    EXPECT_EQ(view.picker()->rows().size(), 2u);
+    view.picker()->toggle(0);
+    EXPECT_TRUE(view.picker()->rows().at(0).first);
+}
+
 } // namespace
 } // namespace brx::day_plan_card_test

@@ -117,12 +117,34 @@ TEST(FinalListNotes, WhetherThereAreNotesIsReadFromTheModel) {
     EXPECT_FALSE(notes.showsLeftOut());
 }
 
+TEST(FinalListNotes, TheTipsPeopleGetAPickerThatPutsThemFirst) {
+    AppModel model(test::modelEnv());
+    day::FinalListNotesModel notes(model);
+    const Person ana{QStringLiteral("Ana Lind"), QStringLiteral("ana@x.example"), std::nullopt};
+    const Person bo{QStringLiteral("Bo Marsh"), QStringLiteral("bo@x.example"), std::nullopt};
+    FinalListNotesSources sources{.tip = tip({ana, bo})};
+    notes.setSourcesOf([&](AppModel&) { return sources; });
+    ASSERT_NE(notes.picker(), nullptr);
+    ASSERT_EQ(notes.picker()->rows().size(), 2u);
+    EXPECT_EQ(notes.lines().at(0).toMap().value(QStringLiteral("people")), true);
+    notes.picker()->toggle(1);
+    EXPECT_TRUE(notes.picker()->rows().at(1).first);
+    EXPECT_FALSE(notes.picker()->rows().at(0).first);
+
+    sources.tip = tip();
+    notes.refresh();
+    EXPECT_EQ(notes.picker(), nullptr);
+    EXPECT_EQ(notes.lines().at(0).toMap().value(QStringLiteral("people")), false);
+}
+
 TEST(FinalListNotes, TheViewDrawsOutsideTextAsPlainTextWithoutWarnings) {
     AppModel model(test::modelEnv());
     day::FinalListNotesModel notes(model);
     notes.setGlassSea(true);
     const QString markup = QStringLiteral("<b>Eve</b> <img src=\"http://127.0.0.1:9/e.png\"> waits");
-    notes.setSourcesOf([&](AppModel&) { return FinalListNotesSources{.waiting = markup, .weekAhead = kWeek}; });
+    const Person eve{QStringLiteral("Eve Dahl"), QStringLiteral("eve@x.example"), std::nullopt};
+    notes.setSourcesOf(
+        [&](AppModel&) { return FinalListNotesSources{.waiting = markup, .tip = tip({eve}), .weekAhead = kWeek}; });
 
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -145,6 +167,14 @@ TEST(FinalListNotes, TheViewDrawsOutsideTextAsPlainTextWithoutWarnings) {
     };
     walk(view);
     EXPECT_EQ(plain, 1);
+    // The tip's picker is drawn under it.
+    int chips = 0;
+    std::function<void(QQuickItem*)> findChip = [&](QQuickItem* item) {
+        if (item->property("text").toString() == QStringLiteral("Eve")) ++chips;
+        for (QQuickItem* child : item->childItems()) findChip(child);
+    };
+    findChip(view);
+    EXPECT_GE(chips, 1);
     // The padding of the glass-sea look above and below the column.
     EXPECT_GT(view->implicitHeight(), 20);
     for (const QQmlError& e : warnings) ADD_FAILURE() << e.toString().toStdString();
