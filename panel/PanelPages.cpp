@@ -19,6 +19,7 @@
 #include "people/PeoplePage.h"
 #include "ui/GlobalHotKey.h"
 #include "ui/MenuKey.h"
+#include "ui/ShowMainWindow.h"
 
 namespace brx {
 
@@ -223,6 +224,8 @@ void PanelPagesModel::refresh() {
         ask_ = nullptr;
     }
     const bool bookCame = followPage(book_, choice.area == list::PanelMainArea::history && in.usesGlassSea, model_, this);
+    if (bookCame)
+        book_->setOpenSettings([] { openKeptWindow(QStringLiteral("settings")); });
     const bool historyCame =
         followPage(history_, choice.area == list::PanelMainArea::history && !in.usesGlassSea, model_, this);
     if (historyCame)
