@@ -9,7 +9,6 @@
 #include "model/ListState.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
-#include "model/records/BrenvixSession.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/GoogleAccount.h"
 
@@ -124,30 +123,11 @@ std::vector<Failing> failingSources(const AppModel& model) {
 
 } // namespace
 
-namespace {
-
-// Whether the stored renewal record decodes. Asked for every card a view
-// reads: the text last decoded is kept with its answer (main thread).
-bool storedRenewalDecodes(const AppModel& model) {
-    const std::optional<QString> text = model.secret(Keychain::brenvixRenewal);
-    if (!text)
-        return false;
-    static QString decoded;
-    static bool decodes = false;
-    if (*text != decoded) {
-        decodes = BrenvixSession::Renewal::fromStoredText(text->toUtf8()).has_value();
-        decoded = *text;
-    }
-    return decodes;
-}
-
-} // namespace
-
 bool sharesListWithService(const AppModel& model) {
     const Preferences& p = model.core().prefs();
-    // The record's decoding last: it is the dearest test.
-    return model.hasSecret(Keychain::brenvixSession) && p.dataSharingAgreedAt.has_value() && p.dataSharingVersion &&
-           *p.dataSharingVersion >= kSharedListConsentVersion && storedRenewalDecodes(model);
+    return model.hasSecret(Keychain::brenvixSession) && model.hasSecret(Keychain::brenvixRenewal) &&
+           p.dataSharingAgreedAt.has_value() && p.dataSharingVersion &&
+           *p.dataSharingVersion >= kSharedListConsentVersion;
 }
 
 std::vector<ErrorSource> watchedSources(const AppModel& model) {

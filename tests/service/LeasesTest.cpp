@@ -201,8 +201,6 @@ TEST_F(LeaseRefresh, WhenTheListIsShared) {
     const Row rows[] = {
         {"everything in place", [](AppModel&) {}, true},
         {"no renewal record", [](AppModel& m) { m.saveSecret(QString(), Keychain::brenvixRenewal); }, false},
-        {"a renewal record that doesn't decode",
-         [](AppModel& m) { m.saveSecret(QStringLiteral("{not a record"), Keychain::brenvixRenewal); }, false},
         {"no session", [](AppModel& m) { m.saveSecret(QString(), Keychain::brenvixSession); }, false},
         {"no agreement",
          [](AppModel& m) { m.core().mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt = std::nullopt; }); },
