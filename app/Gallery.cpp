@@ -273,21 +273,6 @@ bool oneFlatColour(const QImage& picture) {
 // Pictures the window; measures its texts and switches unless `faintBecause`
 // says why they fade on purpose. A picture of one flat colour fails unless
 // `emptyBecause` says why the state draws nothing.
-// Some animation of the item's shown views runs, one that ends.
-bool comingIn(const QQuickItem* item) {
-    if (!item->isVisible())
-        return false;
-    const QList<QObject*> objects = item->findChildren<QObject*>(Qt::FindDirectChildrenOnly);
-    const bool moving = std::any_of(objects.begin(), objects.end(), [](const QObject* o) {
-        return o->inherits("QQuickAbstractAnimation") && o->property("running").toBool() &&
-               o->property("loops").toInt() >= 1;
-    });
-    if (moving)
-        return true;
-    const QList<QQuickItem*> children = item->childItems();
-    return std::any_of(children.begin(), children.end(), [](const QQuickItem* c) { return comingIn(c); });
-}
-
 bool waitAndSave(QQuickWindow* window, const QString& name, const QDir& out, const QString& faintBecause = {},
                  const QString& emptyBecause = {}) {
     QElapsedTimer waited;
@@ -298,12 +283,6 @@ bool waitAndSave(QQuickWindow* window, const QString& name, const QDir& out, con
     // views that measure their text settle over a few turns.
     for (int turn = 0; turn < 3; ++turn)
         QCoreApplication::processEvents();
-    // A view that comes in with a motion (a fade, a slide) is taken once the
-    // motion is over; animations that run for ever are not waited for.
-    QElapsedTimer moving;
-    moving.start();
-    while (comingIn(window->contentItem()) && moving.elapsed() < 1500)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     QImage image = window->grabWindow();
     std::vector<brx::ContrastShortfall> shortfalls;
     if (!image.isNull() && faintBecause.isEmpty()) {
