@@ -9,8 +9,7 @@
 // QML: ItemPanel (list/qml), one ItemPanelModel per host.
 //
 // Still missing, each drawn as nothing until it is built: the agent's
-// questions and the next-prompt composer, the hand-off picker and note, the
-// in-hand notes and the hand-off steps.
+// questions and the next-prompt composer.
 
 #include "ui/GlassActions.h"
 
