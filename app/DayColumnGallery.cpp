@@ -3,7 +3,8 @@
 // for a card, a busy block and free stretches, in the default look, the
 // game-plan look (a meeting open, preparation lines) and the classic look
 // (headline, counts by source, whom the user waits on, tomorrow); and the
-// day section under the list while the day runs and once it is over.
+// day section under the list while the day runs and once it is over (in the
+// glass look with "Done for today…" and the offer of the day book).
 
 #include "app/GalleryDay.h"
 #include "app/KitGallery.h"
@@ -74,9 +75,9 @@ ComponentCase columnCase(const char* state, bool classic, bool gamePlan) {
             QStringLiteral("the meeting already over is dimmed on purpose")};
 }
 
-ComponentCase sectionCase(const char* state, bool closed) {
+ComponentCase sectionCase(const char* state, bool closed, bool glass = false) {
     return {QStringLiteral("DaySection"), QString::fromLatin1(state), {},
-            [closed](QObject& owner) {
+            [closed, glass](QObject& owner) {
                 brx::AppModel* model = galleryDayModel(owner, closed ? galleryDayAt(17, 45) : galleryDayAt(14, 10));
                 const brx::Timestamp morning = galleryDayAt(8);
                 std::vector<Loop> cards{
@@ -106,6 +107,8 @@ ComponentCase sectionCase(const char* state, bool closed) {
                                                          QStringLiteral("sec:r1"), false}});
                 auto* view = new brx::DaySectionView(*model, &owner);
                 view->setColumnHeight(900);
+                // The glass look ends the actions with the day book's offer.
+                view->setGlassSea(glass);
                 return QVariantMap{{QStringLiteral("view"), QVariant::fromValue(view)}};
             },
             {}, galleryQml(R"(Rectangle {
@@ -121,7 +124,7 @@ ComponentCase sectionCase(const char* state, bool closed) {
 const GalleryCases dayColumnCases{[] {
     return std::vector<ComponentCase>{columnCase("default", false, false), columnCase("game-plan", false, true),
                                       columnCase("classic", true, false), sectionCase("running", false),
-                                      sectionCase("closed", true)};
+                                      sectionCase("closed", true), sectionCase("closed-glass", true, true)};
 }};
 
 } // namespace daycolumngallery

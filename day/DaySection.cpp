@@ -101,6 +101,7 @@ DaySectionModel daySectionModel(AppModel& model, const std::optional<Meeting>& p
             s.actions.push_back({SectionAction::Kind::leaveForTomorrow, QStringLiteral("Leave the rest for tomorrow"),
                                  QStringLiteral("Everything left (but coding agents) comes back with tomorrow's "
                                                 "plan, with Undo")});
+        s.bookOffer = glassSea;
         return s;
     }
 
@@ -174,7 +175,8 @@ DaySectionModel daySectionModel(AppModel& model, const std::optional<Meeting>& p
 namespace brx {
 
 DaySectionView::DaySectionView(AppModel& model, QObject* parent)
-    : QObject(parent), model_(model), bar_(new DayBarModel(model, this)), wontFit_(new WontFitRowView(model, this)) {
+    : QObject(parent), model_(model), bar_(new DayBarModel(model, this)), wontFit_(new WontFitRowView(model, this)),
+      bookOffer_(new day::BookOfferModel(model, this)) {
     CoreState& core = model_.core();
     const auto again = [this] { refreshSoon_.ask(); };
     connect(&core, &CoreState::nowMinuteChanged, this, again);
@@ -254,6 +256,7 @@ QVariantMap DaySectionView::section() const {
         {QStringLiteral("wontFit"), s.wontFit},
         {QStringLiteral("tomorrowLead"), s.tomorrowLead},
         {QStringLiteral("tomorrow"), s.tomorrow.value_or(QString())},
+        {QStringLiteral("bookOffer"), s.bookOffer},
     };
 }
 
@@ -353,6 +356,9 @@ void DaySectionView::refresh() {
                         break;
                     }
             next = day::daySectionModel(model_, pinned, inCard_, glassSea_);
+            // The offer's help follows the week's review while it shows.
+            if (next.bookOffer)
+                bookOffer_->refresh();
         },
         [this] { refreshSoon_.ask(); });
     if (next == section_)

@@ -8,10 +8,10 @@
 // and the end-of-day actions. The host says which meeting it shows on its
 // own (`pinned`), how tall its column is and whether the section sits in a
 // card. The model is a plain value read afresh from the app model;
-// DaySectionView hands it to QML (DaySection in day/qml).
-// Still missing: the offer to open the day book under the end-of-day
-// actions; until it comes the actions row holds only its buttons.
+// DaySectionView hands it to QML (DaySection in day/qml). In the glass look
+// the end-of-day actions end with the offer to open the day book.
 
+#include "day/BookOffer.h"
 #include "day/DayBar.h"
 #include "foundation/SoonOnce.h"
 #include "foundation/Timestamp.h"
@@ -121,6 +121,8 @@ struct DaySectionModel {
     QString tomorrowLead{};
     std::optional<QString> tomorrow{};
     std::vector<SectionAction> actions{};
+    // The actions row ends with "Today's page" (the glass look).
+    bool bookOffer = false;
     friend bool operator==(const DaySectionModel&, const DaySectionModel&) = default;
 };
 
@@ -160,6 +162,9 @@ class DaySectionView : public QObject {
     Q_PROPERTY(QVariantMap layout READ layout CONSTANT)
     Q_PROPERTY(brx::DayBarModel* bar READ bar CONSTANT)
     Q_PROPERTY(brx::WontFitRowView* wontFit READ wontFit CONSTANT)
+    // The day book's offer at the end of the actions row, while the section
+    // says `bookOffer`.
+    Q_PROPERTY(brx::day::BookOfferModel* bookOffer READ bookOffer CONSTANT)
 
   public:
     explicit DaySectionView(AppModel& model, QObject* parent = nullptr);
@@ -184,6 +189,7 @@ class DaySectionView : public QObject {
     static QVariantMap layout();
     DayBarModel* bar() const { return bar_; }
     WontFitRowView* wontFit() const { return wontFit_; }
+    day::BookOfferModel* bookOffer() const { return bookOffer_; }
     const day::DaySectionModel& model() const { return section_; }
 
     // Measured heights (padding included) and the scroll geometry.
@@ -208,6 +214,7 @@ class DaySectionView : public QObject {
     AppModel& model_;
     DayBarModel* bar_;
     WontFitRowView* wontFit_;
+    day::BookOfferModel* bookOffer_;
     QString pinnedId_;
     double columnHeight_ = 0;
     bool inCard_ = false;

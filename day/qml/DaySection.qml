@@ -266,7 +266,7 @@ Item {
                 }
             }
             Flow {
-                visible: root.view.actions.length > 0
+                visible: root.view.actions.length > 0 || root.section.bookOffer
                 width: parent.width
                 spacing: root.size.actionsGap
                 Repeater {
@@ -279,6 +279,11 @@ Item {
                         help: modelData.help
                         onClicked: root.view.act(index)
                     }
+                }
+                BookOffer {
+                    objectName: "daySectionBookOffer"
+                    visible: root.section.bookOffer
+                    offer: root.view.bookOffer
                 }
             }
         }

@@ -6,12 +6,15 @@
 
 #include "day/DaySection.h"
 
+#include "day/BookOffer.h"
+#include "day/DayBookPages.h"
 #include "day/DayReview.h"
 #include "day/DoneForTodayView.h"
 #include "day/FreeRows.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/ListState.h"
 #include "model/DayTextFormat.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/DayClosed.h"
@@ -168,18 +171,57 @@ TEST(DaySection, TomorrowAndTheEndOfDayButtons) {
     day::DaySectionModel s = d.section();
     ASSERT_TRUE(s.closed);
     EXPECT_EQ(s.tomorrow, q("First at ") + shortTimeText(first.start));
-    // Nothing left and no glass look: no buttons.
+    // Nothing left and no glass look: no buttons and no offer of the book.
     EXPECT_TRUE(s.actions.empty());
+    EXPECT_FALSE(s.bookOffer);
+    // The glass look offers the book even with nothing left.
+    EXPECT_TRUE(d.section(std::nullopt, false, true).bookOffer);
 
     d.model.core().setLoops({test::loop(q("c1"), LoopKind::reply)});
     s = d.section(std::nullopt, false, true);
     ASSERT_EQ(s.actions.size(), 1u);
     EXPECT_EQ(s.actions[0].title, q("Done for today\u2026"));
-    // The day already closed: leaving the rest is offered instead.
+    EXPECT_TRUE(s.bookOffer);
+    // The day already closed: leaving the rest is offered instead, and the
+    // book still is.
     d.model.day().setDayClosed(DayClosed{});
     s = d.section(std::nullopt, false, true);
     ASSERT_EQ(s.actions.size(), 1u);
     EXPECT_EQ(s.actions[0].title, q("Leave the rest for tomorrow"));
+    EXPECT_TRUE(s.bookOffer);
+    // Outside the glass look the book is not offered here.
+    EXPECT_FALSE(d.section().bookOffer);
+    // While the day runs the section has no actions row at all.
+    EXPECT_FALSE(SectionDay(11, 0).section(std::nullopt, false, true).bookOffer);
+}
+
+// The offer in the closed day's actions row opens the book, and its help
+// tells of the week once the week's review exists.
+TEST(DaySection, TheBookOfferOpensTheBook) {
+    SectionDay d(17, 0);
+    DaySectionView view(d.model);
+    view.setGlassSea(true);
+    ASSERT_TRUE(view.section().value(q("bookOffer")).toBool());
+    test::QmlWindow w(R"(import QtQuick
+import Brenvix
+Window {
+    id: win
+    width: 360; height: 400; visible: true
+    required property DaySectionView view
+    DaySection { width: 360; view: win.view }
+})",
+                      {{q("view"), QVariant::fromValue(&view)}});
+    ASSERT_TRUE(w.window) << w.error;
+    EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join(u'\n').toStdString();
+    QQuickItem* offer = w.named("daySectionBookOffer");
+    ASSERT_TRUE(offer);
+    EXPECT_TRUE(offer->isVisible());
+    EXPECT_GT(offer->width(), 0);
+    EXPECT_EQ(view.bookOffer()->help(), day::bookOfferHelp(day::bookWeekReview(d.model).has_value()));
+    d.model.list().setPaletteOpen(true);
+    QMetaObject::invokeMethod(offer, "clicked");
+    EXPECT_TRUE(d.model.list().historyOpen());
+    EXPECT_FALSE(d.model.list().paletteOpen());
 }
 
 // The won't-fit row reads the model only while the section shows it (near
