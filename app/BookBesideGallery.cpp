@@ -1,7 +1,8 @@
 // The gallery's pictures of the day book beside the list: the index in the
 // panel (its cards, and a search with its results), the page beside it on
 // today, on a past day and on the morning, and the side panes of today (after the wind-down
-// time, with open cards and a meeting) and of a past day that ended clear.
+// time, with open cards and a meeting, and gone clear with its celebration)
+// and of a past day that ended clear.
 
 #include "app/GalleryDay.h"
 #include "app/KitGallery.h"
@@ -13,7 +14,9 @@
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/SourcesState.h"
 #include "model/records/CalendarDayNumber.h"
+#include "model/records/GoogleAccount.h"
 
 namespace bookbesidegallery {
 
@@ -117,6 +120,32 @@ QVariantMap todayFixture(QObject& owner) {
     return QVariantMap{{QStringLiteral("pane"), QVariant::fromValue(pane)}};
 }
 
+// The same day gone clear at 16:50: every card answered or done, a Google
+// account connected and read, a card snoozed to tomorrow, and two clear days
+// behind.
+QVariantMap todayClearFixture(QObject& owner) {
+    brx::AppModel* model = bookDay(owner);
+    std::vector<brx::Loop> loops = model->core().loops();
+    for (brx::Loop& l : loops) {
+        l.status = brx::Loop::Status::done;
+        l.resolution = QStringLiteral("Sent");
+        l.closedAt = galleryDayAt(16, 40);
+    }
+    brx::Loop later = galleryDayCard(QStringLiteral("gallery:beside:later"), brx::LoopKind::reply,
+                                     brx::LoopSource::gmail, "Offsite venue shortlist", "Mei Chen",
+                                     galleryDayAt(9, 0));
+    later.snoozedUntil = galleryDayAt(9, 0) + 86400;
+    loops.push_back(later);
+    model->core().setLoops(loops);
+    brx::GoogleAccount account;
+    account.email = QStringLiteral("dana@firm.example");
+    account.syncedAt = galleryDayAt(17, 35);
+    model->sources().setGoogleAccounts({account});
+    model->day().setClearedAt(galleryDayAt(16, 50));
+    auto* pane = new brx::day::BookTodayBesideModel(*model, nullptr, &owner);
+    return QVariantMap{{QStringLiteral("pane"), QVariant::fromValue(pane)}};
+}
+
 QVariantMap dayFixture(QObject& owner) {
     brx::AppModel* model = bookDay(owner);
     auto* pane = new brx::day::BookDayBesideModel(*model, daysBack(1, 12), nullptr, &owner);
@@ -152,6 +181,8 @@ const GalleryCases bookBesideCases{[] {
     cases.push_back({QStringLiteral("BookPageBeside"), QStringLiteral("morning"), {}, morningFixture, {},
                      galleryQml(kPageQml)});
     cases.push_back({QStringLiteral("BookTodayBeside"), QStringLiteral("wound-down"), {}, todayFixture, {},
+                     galleryQml(kTodayQml)});
+    cases.push_back({QStringLiteral("BookTodayBeside"), QStringLiteral("clear"), {}, todayClearFixture, {},
                      galleryQml(kTodayQml)});
     cases.push_back({QStringLiteral("BookDayBeside"), QStringLiteral("clear-day"), {}, dayFixture, {},
                      galleryQml(kDayQml)});

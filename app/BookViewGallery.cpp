@@ -98,6 +98,8 @@ QVariantMap clearFixture(QObject& owner) {
     const brx::Calendar calendar = brx::Calendar::current();
     model->day().setBrenvixDays({calendar.dayNumber(now - kDay), calendar.dayNumber(now - 2 * kDay),
                                  calendar.dayNumber(now - 5 * kDay)});
+    // The list went clear at 16:50, so the day can be shared.
+    model->day().setClearedAt(galleryDayAt(16, 50));
     return bookFixture(owner, model, {});
 }
 
@@ -163,6 +165,15 @@ QVariantMap noMatchFixture(QObject& owner) {
                        [](brx::day::BookViewState& book) { book.setQuery(QStringLiteral("zebra")); });
 }
 
+// The page of today alone, at its whole height: the closing block at its end.
+const char* kTodayPageQml = R"(Item {
+    id: root
+    property var book
+    width: 420
+    height: page.implicitHeight + 40
+    BookToday { id: page; x: 20; y: 20; width: 380; page: root.book.page; pieces: root.book.pieces }
+})";
+
 const char* kBookQml = R"(Item {
     id: root
     property var book
@@ -203,6 +214,8 @@ const GalleryCases bookViewCases{[] {
     book("day", dayFixture);
     book("search", searchFixture);
     book("noMatch", noMatchFixture);
+    cases.push_back({QStringLiteral("BookToday"), QStringLiteral("clear"), {}, clearFixture, {},
+                     galleryQml(kTodayPageQml)});
     cases.push_back({QStringLiteral("BrenvixPill"), QStringLiteral("streak"), {}, streakFixture, {},
                      galleryQml(kPillQml)});
     cases.push_back({QStringLiteral("BrenvixPill"), QStringLiteral("clear"), {}, clearPillFixture, {},

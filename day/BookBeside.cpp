@@ -6,6 +6,7 @@
 #include "day/BookOpenRow.h"
 #include "day/BookPages.h"
 #include "day/BookPlan.h"
+#include "day/ClearCelebration.h"
 #include "day/DayBookPages.h"
 #include "day/DayReview.h"
 #include "day/DayReviewCard.h"
@@ -20,7 +21,6 @@
 #include "sending/FirstThing.h"
 #include "sending/RestForTomorrow.h"
 #include "triage/DayWindow.h"
-#include "ui/Shells.h"
 #include "ui/Theme.h"
 
 #include <QStringList>
@@ -113,6 +113,7 @@ QVariantMap day::bookBesideLayout() {
         {QStringLiteral("openHeadingBelow"), 2},
         {QStringLiteral("expandOutset"), 9},
         {QStringLiteral("checkedOutset"), 8},
+        {QStringLiteral("checkedSpacing"), 6},
         {QStringLiteral("closedSpacing"), 8},
         {QStringLiteral("closedPadY"), 4},
         {QStringLiteral("closedLineGap"), 1},
@@ -148,7 +149,8 @@ QVariantMap day::bookBesideLayout() {
 day::BookTodayBesideModel::BookTodayBesideModel(AppModel& model, std::shared_ptr<std::optional<QString>> expanded,
                                                 QObject* parent)
     : QObject(parent), model_(model), expanded_(std::move(expanded)),
-      leftOut_(new triage::LeftOutLineModel(model, this)), entries_(new BookEntriesModel(model, this)),
+      leftOut_(new triage::LeftOutLineModel(model, this)), checkedRows_(new CheckedRowsModel(model, this)),
+      entries_(new BookEntriesModel(model, this)),
       firstThing_(new TomorrowFirstThingModel(model, this)), seeing_(new BookSeeingListModel(this)) {
     if (!expanded_)
         expanded_ = std::make_shared<std::optional<QString>>();
@@ -193,6 +195,8 @@ QVariantMap day::BookTodayBesideModel::texts() {
     };
 }
 
+QVariantMap day::BookTodayBesideModel::celebrationLayout() { return clearCelebrationLayout(); }
+
 void day::BookTodayBesideModel::toggleShowsAllOpen() {
     showsAllOpen_ = !showsAllOpen_;
     shown_.expand = bookExpandButton(qsizetype(rows_.size()), showsAllOpen_);
@@ -227,6 +231,7 @@ void day::BookTodayBesideModel::refresh() {
     std::vector<Activity> todays;
     std::vector<Book::Seeing> people;
     const Calendar calendar = Calendar::current();
+    shown.celebration = clearCelebrationMap({});
     tracking_ = withTracking(
         [&] {
             (void)model_.core().nowMinute();
@@ -237,7 +242,7 @@ void day::BookTodayBesideModel::refresh() {
                 plans.push_back(lines.contains(loop.id) ? std::optional<QString>(lines.value(loop.id)) : std::nullopt);
             shown.numbersText = bookNumbersText(todayNumbers(model_, qint64(open.size())));
             shown.allClear = triage::isAllClear(model_);
-            shown.checkedLine = shown.allClear ? ui::clearLine(model_).value_or(QString()) : QString();
+            shown.checkedLine = shown.allClear ? triage::checkedText(model_) : QString();
 
             todays = dayBook::entriesOfDay(model_.list().activity(), now, calendar);
             shown.showsEntries = !todays.empty();
@@ -274,6 +279,10 @@ void day::BookTodayBesideModel::refresh() {
             if (woundDown) {
                 shown.closing = bookClosing(model_.needsYou().empty(), sending::editingLoopIsListed(model_));
                 shown.almostSentence = bookAlmostSentence(qsizetype(open.size()));
+                shown.glassSea = list::usesGlassSea(model_);
+                shown.celebration = clearCelebrationMap(shown.closing == BookClosing::celebration
+                                                            ? clearCelebration(model_, shown.glassSea)
+                                                            : ClearCelebrationText{});
                 shown.showsGoHome = isBrenvixNow(model_);
             }
         },

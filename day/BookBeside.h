@@ -12,12 +12,14 @@
 // (day/BookPageBeside.h): each pane is handed it as a shared slot, which a
 // press on an entry writes and which the pane's entries follow.
 //
-// Still missing: the clear-day celebration of the closing block (shown as
-// nothing until it comes) and the clear-list line, which shows the glass
-// look's clear line until the glass surfaces bring their own.
+// A clear list shows the checked words with what was learned and this
+// week's line under the numbers; after the wind-down a clear list's closing
+// block is the clear day's celebration, standing on the pane (the page's
+// header holds the share).
 
 #include "day/BookEntries.h"
 #include "day/BookOpenRow.h"
+#include "day/CheckedRows.h"
 #include "day/LeftOutLine.h"
 #include "day/TomorrowFirstThing.h"
 #include "foundation/Observation.h"
@@ -92,6 +94,8 @@ class BookTodayBesideModel : public QObject {
     Q_PROPERTY(QString numbersText READ numbersText NOTIFY changed)
     Q_PROPERTY(bool allClear READ allClear NOTIFY changed)
     Q_PROPERTY(QString checkedLine READ checkedLine NOTIFY changed)
+    // What was learned and this week's line, under the checked words.
+    Q_PROPERTY(brx::day::CheckedRowsModel* checkedRows READ checkedRows CONSTANT)
     Q_PROPERTY(brx::triage::LeftOutLineModel* leftOut READ leftOut CONSTANT)
     Q_PROPERTY(QString leftHeading READ leftHeading NOTIFY changed)
     Q_PROPERTY(bool showsEntries READ showsEntries NOTIFY changed)
@@ -115,6 +119,11 @@ class BookTodayBesideModel : public QObject {
     // "nothing", "celebration" or "almost".
     Q_PROPERTY(QString closing READ closing NOTIFY changed)
     Q_PROPERTY(QString almostSentence READ almostSentence NOTIFY changed)
+    // The celebration ({title, subtitle, moment, pill}) while `closing` is
+    // "celebration", in the look `glassSea`, and its measures.
+    Q_PROPERTY(QVariantMap celebration READ celebration NOTIFY changed)
+    Q_PROPERTY(bool glassSea READ glassSea NOTIFY changed)
+    Q_PROPERTY(QVariantMap celebrationLayout READ celebrationLayout CONSTANT)
     Q_PROPERTY(bool showsGoHome READ showsGoHome NOTIFY changed)
     Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
     Q_PROPERTY(QVariantMap layout READ layout CONSTANT)
@@ -128,6 +137,7 @@ class BookTodayBesideModel : public QObject {
     QString numbersText() const { return shown_.numbersText; }
     bool allClear() const { return shown_.allClear; }
     QString checkedLine() const { return shown_.checkedLine; }
+    CheckedRowsModel* checkedRows() const { return checkedRows_; }
     triage::LeftOutLineModel* leftOut() const { return leftOut_; }
     QString leftHeading() const { return shown_.leftHeading; }
     bool showsEntries() const { return shown_.showsEntries; }
@@ -149,6 +159,9 @@ class BookTodayBesideModel : public QObject {
     bool showsClosing() const { return shown_.showsClosing; }
     QString closing() const;
     QString almostSentence() const { return shown_.almostSentence; }
+    QVariantMap celebration() const { return shown_.celebration; }
+    bool glassSea() const { return shown_.glassSea; }
+    static QVariantMap celebrationLayout();
     bool showsGoHome() const { return shown_.showsGoHome; }
     bool showsAllOpen() const { return showsAllOpen_; }
     static QVariantMap texts();
@@ -184,6 +197,8 @@ class BookTodayBesideModel : public QObject {
         bool showsClosing = false;
         BookClosing closing = BookClosing::nothing;
         QString almostSentence;
+        QVariantMap celebration;
+        bool glassSea = false;
         bool showsGoHome = false;
         friend bool operator==(const Shown&, const Shown&) = default;
     };
@@ -194,6 +209,7 @@ class BookTodayBesideModel : public QObject {
     SoonOnce refreshSoon_{this, [this] { refresh(); }};
     std::shared_ptr<ChangeHandler> tracking_;
     triage::LeftOutLineModel* leftOut_;
+    CheckedRowsModel* checkedRows_;
     BookEntriesModel* entries_;
     TomorrowFirstThingModel* firstThing_;
     BookSeeingListModel* seeing_;

@@ -363,6 +363,12 @@ void day::BookPageBesideModel::share(const QString& key) {
     shareClearPicture(model_, *share_, key);
 }
 
+void day::BookPageBesideModel::setOpenSettings(std::function<void()> open) {
+    openSettings_ = std::move(open);
+    if (today_)
+        today_->checkedRows()->setOpenSettings(openSettings_);
+}
+
 void day::BookPageBesideModel::refresh() {
     Book::Page page = page_;
     std::vector<Book::Page> pages;
@@ -418,6 +424,7 @@ void day::BookPageBesideModel::refresh() {
             if (today_)
                 today_.release()->deleteLater();
             today_ = std::make_unique<BookTodayBesideModel>(model_, expanded_);
+            today_->checkedRows()->setOpenSettings(openSettings_);
         }
         if (!day_ || page.kind == Kind::day) {
             if (day_)

@@ -32,6 +32,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -178,6 +179,9 @@ class BookPageBesideModel : public QObject {
     // Runs the share menu's choice `key` for the clear day's picture: asks
     // where to save it and saves it there, or copies it.
     Q_INVOKABLE void share(const QString& key = QStringLiteral("savePicture"));
+    // How the host opens the Settings window, for the today pane's button of
+    // what was learned.
+    void setOpenSettings(std::function<void()> open);
 
     void refresh();
 
@@ -192,6 +196,7 @@ class BookPageBesideModel : public QObject {
     SoonOnce refreshSoon_{this, [this] { refresh(); }};
     std::shared_ptr<ChangeHandler> tracking_;
     std::shared_ptr<std::optional<QString>> expanded_;
+    std::function<void()> openSettings_;
     Book::Page page_ = Book::Page::of(Book::Page::Kind::today);
     bool made_ = false;
     QString title_;

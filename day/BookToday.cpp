@@ -9,6 +9,7 @@
 #include "day/BookPages.h"
 #include "day/BookPlan.h"
 #include "day/CheckedRows.h"
+#include "day/ClearCelebration.h"
 #include "day/DayBookPages.h"
 #include "day/DayTally.h"
 #include "day/LeftOutLine.h"
@@ -88,7 +89,7 @@ day::BookTodayModel::BookTodayModel(AppModel& model, QObject* parent)
     : QObject(parent), model_(model), leftOut_(std::make_unique<triage::LeftOutLineModel>(model)),
       picker_(std::make_unique<TomorrowFirstThingModel>(model)), seeing_(std::make_unique<BookSeeingListModel>()),
       entries_(std::make_unique<BookEntriesModel>(model, nullptr)),
-      checkedRows_(std::make_unique<CheckedRowsModel>(model)) {
+      checkedRows_(std::make_unique<CheckedRowsModel>(model)), share_(std::make_unique<ShareClearModel>(model)) {
     refresh();
 }
 
@@ -96,6 +97,8 @@ day::BookTodayModel::~BookTodayModel() = default;
 
 QObject* day::BookTodayModel::leftOut() const { return leftOut_.get(); }
 QObject* day::BookTodayModel::checkedRows() const { return checkedRows_.get(); }
+QObject* day::BookTodayModel::share() const { return share_.get(); }
+QVariantMap day::BookTodayModel::celebrationLayout() { return clearCelebrationLayout(); }
 QObject* day::BookTodayModel::picker() const { return showsPicker_ ? picker_.get() : nullptr; }
 QObject* day::BookTodayModel::seeing() const { return seeing_.get(); }
 QObject* day::BookTodayModel::entries() const { return entries_.get(); }
@@ -174,8 +177,9 @@ void day::BookTodayModel::refresh() {
         closing_ = sending::editingLoopIsListed(model_) ? ClosingMode::leave : ClosingMode::none;
     else
         closing_ = ClosingMode::clear;
-    const int streak = brenvixStreak(model_);
-    streak_ = closing_ == ClosingMode::clear && streak >= 2 ? dayBook::brenvixStreakLine(streak) : QString();
+    glassSea_ = list::usesGlassSea(model_);
+    celebration_ = clearCelebrationMap(closing_ == ClosingMode::clear ? clearCelebration(model_, glassSea_)
+                                                                      : ClearCelebrationText{});
     goHome_ = over && isBrenvixNow(model_);
     emit changed();
 }

@@ -2,12 +2,10 @@
 
 // The day book's page of today: what came in, what went out, what is still
 // open, what tomorrow starts with, whom the user will see, everything that
-// happened, and once the working day is over a closing block. The words and
-// what shows are here; BookToday in day/qml draws them.
-//
-// Still missing: the clear-day celebration and its share button; until
-// they come the page writes the checked words in their place and the
-// streak under the celebration's place.
+// happened, and once the working day is over a closing block: the offer to
+// leave the rest for tomorrow, or the clear day's celebration on its card
+// with the share button under it. The words and what shows are here;
+// BookToday in day/qml draws them.
 
 #include "day/DayReview.h"
 #include "model/records/Book.h"
@@ -34,6 +32,7 @@ namespace brx::day {
 
 class BookEntriesModel;
 class CheckedRowsModel;
+class ShareClearModel;
 class BookOpenRowModel;
 class BookSeeingListModel;
 class TomorrowFirstThingModel;
@@ -107,7 +106,12 @@ class BookTodayModel : public QObject {
     Q_PROPERTY(bool showsClosing READ showsClosing NOTIFY changed)
     // "leave", "clear" or "none".
     Q_PROPERTY(QString closing READ closing NOTIFY changed)
-    Q_PROPERTY(QString streakLine READ streakLine NOTIFY changed)
+    // The clear day's celebration ({title, subtitle, moment, pill}), in the
+    // look `glassSea`, with its measures; the share button under it.
+    Q_PROPERTY(QVariantMap celebration READ celebration NOTIFY changed)
+    Q_PROPERTY(bool glassSea READ glassSea NOTIFY changed)
+    Q_PROPERTY(QVariantMap celebrationLayout READ celebrationLayout CONSTANT)
+    Q_PROPERTY(QObject* share READ share CONSTANT)
     Q_PROPERTY(bool goHome READ goHome NOTIFY changed)
     Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
     Q_PROPERTY(QVariantMap layout READ layout CONSTANT)
@@ -143,7 +147,11 @@ class BookTodayModel : public QObject {
     bool showsClosing() const { return closingShown_; }
     QString closing() const;
     ClosingMode closingMode() const { return closing_; }
-    QString streakLine() const { return streak_; }
+    QVariantMap celebration() const { return celebration_; }
+    bool glassSea() const { return glassSea_; }
+    static QVariantMap celebrationLayout();
+    QObject* share() const;
+    ShareClearModel& shareModel() const { return *share_; }
     bool goHome() const { return goHome_; }
     bool showsAllOpen() const { return showsAll_; }
     static QVariantMap texts();
@@ -184,13 +192,15 @@ class BookTodayModel : public QObject {
     QString entriesCount_;
     bool closingShown_ = false;
     ClosingMode closing_ = ClosingMode::none;
-    QString streak_;
+    QVariantMap celebration_;
+    bool glassSea_ = false;
     bool goHome_ = false;
     std::unique_ptr<triage::LeftOutLineModel> leftOut_;
     std::unique_ptr<TomorrowFirstThingModel> picker_;
     std::unique_ptr<BookSeeingListModel> seeing_;
     std::unique_ptr<BookEntriesModel> entries_;
     std::unique_ptr<CheckedRowsModel> checkedRows_;
+    std::unique_ptr<ShareClearModel> share_;
 };
 
 } // namespace brx::day

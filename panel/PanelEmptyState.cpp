@@ -3,7 +3,7 @@
 #include "model/AppModel.h"
 #include "model/ListState.h"
 #include "day/BookPageBeside.h"
-#include "day/BookPages.h"
+#include "day/ClearCelebration.h"
 
 namespace brx {
 
@@ -63,14 +63,12 @@ list::ListSection celebration(const list::PanelListFacts& facts, const PanelView
                               const list::PanelListInputs& inputs) {
     list::ListSection s = list::listPart(list::ListPart::celebration, list::PartMotion::shrinkCentre);
     const bool somethingLater = !facts.snoozed.empty() || !inputs.followUps.empty();
-    s.title = QStringLiteral("You're clear");
-    if (somethingLater)
-        s.detail = QStringLiteral("Everything open has a plan.");
-    else if (!state.glassSea)
-        s.detail = QStringLiteral("Nothing is open. Enjoy the quiet.");
-    s.faint = facts.clearMoment.value_or(QString());
-    if (facts.streak >= 2)
-        s.pill = day::dayBook::brenvixStreakLine(facts.streak);
+    const day::ClearCelebrationText text =
+        day::clearCelebration(somethingLater, facts.streak, facts.clearMoment, state.glassSea);
+    s.title = text.title;
+    s.detail = text.subtitle;
+    s.faint = text.moment;
+    s.pill = text.pill;
     return s;
 }
 

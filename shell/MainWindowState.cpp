@@ -258,6 +258,7 @@ void MainWindowState::recompute() {
     // The book's page lives while the pane shows the book.
     if (pane_.shows == SidePaneShows::book && !bookPage_) {
         bookPage_ = new day::BookPageBesideModel(model_, this);
+        bookPage_->setOpenSettings([] { openKeptWindow(QString::fromLatin1(kSettingsWindow)); });
     } else if (pane_.shows != SidePaneShows::book && bookPage_) {
         bookPage_->deleteLater();
         bookPage_ = nullptr;

@@ -137,6 +137,7 @@ QString symbolGlyph(const QString& name) {
         {QStringLiteral("stop.circle"), QStringLiteral("⊙")},
         {QStringLiteral("square.and.pencil"), QStringLiteral("✎")},
         {QStringLiteral("arrow.up"), QStringLiteral("↑")},
+        {QStringLiteral("square.and.arrow.up"), QStringLiteral("⇧")},
         // The one-list window's sources and places.
         {QStringLiteral("circle.lefthalf.filled"), QStringLiteral("◐")},
         {QStringLiteral("arrow.triangle.branch"), QStringLiteral("⑂")},

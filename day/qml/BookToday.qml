@@ -274,11 +274,27 @@ Column {
             help: root.t.leaveHelp
             onClicked: root.page.leaveForTomorrow()
         }
-        BrenvixPill {
-            visible: root.page.closing === "clear" && root.page.streakLine !== ""
-            anchors.horizontalCenter: parent.horizontalCenter
-            size: root.pieces
-            text: root.page.streakLine
+        Loader {
+            // The clear day's celebration on its card, the share under it.
+            active: root.page.closing === "clear"
+            visible: active
+            width: parent.width
+            sourceComponent: Column {
+                spacing: root.size.spacing
+                ClearCelebration {
+                    objectName: "bookClearCelebration"
+                    width: parent.width
+                    celebration: root.page.celebration
+                    size: root.page.celebrationLayout
+                    pieces: root.pieces
+                    glassSea: root.page.glassSea
+                    card: true
+                }
+                ShareClearButton {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    share: root.page.share
+                }
+            }
         }
         Text {
             visible: root.page.goHome

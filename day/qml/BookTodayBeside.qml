@@ -18,15 +18,25 @@ Column {
         width: root.width
         spacing: root.size.numbersSpacing
         BookNumbers { width: parent.width; size: root.size; text: root.pane.numbersText }
-        Text {
-            visible: root.pane.allClear && root.pane.checkedLine !== ""
+        Column {
+            visible: root.pane.allClear
             x: -root.size.checkedOutset
             width: parent.width + 2 * root.size.checkedOutset
-            text: root.pane.checkedLine
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            color: Paper.kelp
-            font: Theme.glassFont(root.size.numbersType, -1, -1, Theme.typeSize)
+            spacing: root.size.checkedSpacing
+            Text {
+                objectName: "bookBesideChecked"
+                visible: text !== ""
+                width: parent.width
+                text: root.pane.checkedLine
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: Paper.inkSoft
+                font: Theme.glassFont(root.size.numbersType, -1, -1, Theme.typeSize)
+            }
+            CheckedRows {
+                width: parent.width
+                rows: root.pane.checkedRows
+            }
         }
         LeftOutLine {
             visible: !root.pane.allClear && root.pane.leftOut.shown
@@ -230,6 +240,16 @@ Column {
                     onClicked: root.pane.leaveForTomorrow()
                 }
             }
+        }
+        ClearCelebration {
+            objectName: "bookBesideCelebration"
+            visible: root.pane.closing === "celebration"
+            width: parent.width
+            celebration: root.pane.celebration
+            size: root.pane.celebrationLayout
+            pieces: root.size.pieces
+            glassSea: root.pane.glassSea
+            card: false
         }
         Text {
             visible: root.pane.showsGoHome

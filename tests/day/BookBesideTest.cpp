@@ -7,10 +7,14 @@
 #include "day/BookBeside.h"
 
 #include "day/BookEntries.h"
+#include "day/BookPageBeside.h"
+#include "day/CheckedRows.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "state/Preferences.h"
+#include "triage/DayWindow.h"
 #include "tests/support/DayWorld.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/Moments.h"
@@ -213,6 +217,34 @@ TEST(BookBeside, TheClosingBlockFollowsTheWindDown) {
             EXPECT_FALSE(pane.showsPicker());
         }
     }
+}
+
+// A clear list shows the checked words under the numbers, with the rows of
+// what was learned; the page pane hands the rows its way into Settings.
+TEST(BookBeside, AClearListShowsTheCheckedWords) {
+    test::DayWorld w("America/New_York");
+    w.start(on(0, 11));
+    AppModel& m = *w.model;
+    m.core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    day::BookTodayBesideModel pane(m, nullptr);
+    ASSERT_TRUE(pane.allClear());
+    EXPECT_EQ(pane.checkedLine(), triage::checkedText(m));
+    EXPECT_FALSE(pane.checkedLine().isEmpty());
+    m.core().setLoops(openCards(1));
+    pane.refresh();
+    EXPECT_FALSE(pane.allClear());
+    EXPECT_TRUE(pane.checkedLine().isEmpty());
+
+    m.list().setHistoryOpen(true);
+    day::BookPageBesideModel page(m);
+    ASSERT_TRUE(page.today());
+    EXPECT_FALSE(page.today()->checkedRows()->canOpenSettings());
+    int opened = 0;
+    page.setOpenSettings([&] { ++opened; });
+    EXPECT_TRUE(page.today()->checkedRows()->canOpenSettings());
+    page.today()->checkedRows()->openLearned();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(m.list().settingsTab(), "general");
 }
 
 TEST(BookBeside, PastDayPane) {
