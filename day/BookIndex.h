@@ -8,10 +8,8 @@
 // pane (what is typed, the entry opened out, the entry the keys are on, the
 // field's focus) lives here; the pane turns the book through the model's
 // turned-to page, which the page beside the list follows. BookIndex in
-// day/qml draws it.
-//
-// Still missing: the history's own row; until it comes a result shows as
-// the book's entry row.
+// day/qml draws it; each result is History's own row (HistoryRow), with
+// its icon, lines, details and actions.
 
 #include "foundation/Observation.h"
 #include "foundation/SoonOnce.h"

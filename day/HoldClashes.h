@@ -53,9 +53,8 @@ QCoro::Task<> moveHolds(QPointer<AppModel> model);
 // or move it (with `always`, holds move on their own from now on). Returns
 // at once; the move runs on its own and goes to the proposed time while it is
 // still free, else to the next free time.
-// The panel's hold clash notice answers here.
-//
-// Still missing: the simple look's hold clash notice.
+// The panel's hold clash notice and the simple look's notice strip
+// (windows/NoticeStrip.h, whose answers never set `always`) answer here.
 void answerHoldClash(AppModel& model, bool move, bool always);
 
 } // namespace brx::day

@@ -214,69 +214,74 @@ Item {
         }
 
         // The results: the matching entries under their days, their rows
-        // made as they come into view.
-        ListView {
-            id: results
-            objectName: "bookIndexResults"
+        // made as they come into view, fading at an edge while more lies
+        // beyond it.
+        ScrollEdgeFades {
             visible: root.book.searching
             x: root.size.padding
             y: field.y + field.height + root.size.spacing
             width: parent.width - 2 * root.size.padding
             height: parent.height - y - root.size.padding
-            clip: true
-            topMargin: root.size.resultsPadY
-            bottomMargin: root.size.resultsPadY
-            boundsBehavior: contentHeight > height ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
-            model: root.book.results
-            currentIndex: root.book.highlightedRow
-            highlightFollowsCurrentItem: false
-            onCurrentIndexChanged: if (currentIndex >= 0) positionViewAtIndex(currentIndex, ListView.Contain)
-            // A new query's results are read from the top.
-            Connections {
-                target: root.book
-                function onQueryChanged() { results.positionViewAtBeginning() }
-            }
-            delegate: Item {
-                id: result
-                required property string kind
-                required property string title
-                required property bool first
-                required property var entry
-                width: results.width
-                implicitHeight: kind === "heading"
-                                ? heading.implicitHeight + heading.y + root.size.headingBelow
-                                : entryRow.implicitHeight
-                height: implicitHeight
-                BookHeading {
-                    id: heading
-                    visible: result.kind === "heading"
-                    x: root.size.headingPadX
-                    y: result.first ? root.size.headingFirstTop : root.size.headingTop
-                    size: root.size.pieces
-                    title: result.title
+            flickable: results
+            ListView {
+                id: results
+                objectName: "bookIndexResults"
+                anchors.fill: parent
+                clip: true
+                topMargin: root.size.resultsPadY
+                bottomMargin: root.size.resultsPadY
+                boundsBehavior: contentHeight > height ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
+                model: root.book.results
+                currentIndex: root.book.highlightedRow
+                highlightFollowsCurrentItem: false
+                onCurrentIndexChanged: if (currentIndex >= 0) positionViewAtIndex(currentIndex, ListView.Contain)
+                // A new query's results are read from the top.
+                Connections {
+                    target: root.book
+                    function onQueryChanged() { results.positionViewAtBeginning() }
                 }
-                HistoryRow {
-                    id: entryRow
-                    visible: result.kind === "entry"
-                    // The row's wash fills the pane's width.
-                    x: 0
-                    width: parent.width
-                    row: result.entry
-                    history: root.book.results
+                delegate: Item {
+                    id: result
+                    required property string kind
+                    required property string title
+                    required property bool first
+                    required property var entry
+                    width: results.width
+                    implicitHeight: kind === "heading"
+                                    ? heading.implicitHeight + heading.y + root.size.headingBelow
+                                    : entryRow.implicitHeight
+                    height: implicitHeight
+                    BookHeading {
+                        id: heading
+                        visible: result.kind === "heading"
+                        x: root.size.headingPadX
+                        y: result.first ? root.size.headingFirstTop : root.size.headingTop
+                        size: root.size.pieces
+                        title: result.title
+                    }
+                    HistoryRow {
+                        id: entryRow
+                        visible: result.kind === "entry"
+                        // The row's wash fills the pane's width.
+                        x: 0
+                        width: parent.width
+                        row: result.entry
+                        history: root.book.results
+                    }
                 }
-            }
-            footer: Text {
-                visible: root.book.noMatch !== ""
-                width: results.width
-                height: visible ? implicitHeight : 0
-                topPadding: root.size.noMatchPadY
-                bottomPadding: root.size.noMatchPadY
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-                text: root.book.noMatch
-                textFormat: Text.PlainText
-                color: Paper.inkSoft
-                font: Theme.font(root.size.noMatchFont)
+                footer: Text {
+                    visible: root.book.noMatch !== ""
+                    width: results.width
+                    height: visible ? implicitHeight : 0
+                    topPadding: root.size.noMatchPadY
+                    bottomPadding: root.size.noMatchPadY
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: root.book.noMatch
+                    textFormat: Text.PlainText
+                    color: Paper.inkSoft
+                    font: Theme.font(root.size.noMatchFont)
+                }
             }
         }
     }

@@ -6,9 +6,7 @@ import Brenvix
 // page turned to (its header with Earlier and Later over the page) or the
 // search results, a rule, and the key hints. Keys typed into the field go
 // to the book first (`book.handleKey`); those it leaves are the field's.
-// Still missing: the edge fades of the page and the results
-// (ScrollEdgeFades), whose layer takes a view down while its content is
-// made.
+// The page and the results fade at an edge while more lies beyond it.
 Item {
     id: root
     objectName: "bookView"
@@ -121,67 +119,71 @@ Item {
         width: parent.width
 
         // The search results, their rows made as they come into view.
-        ListView {
-            id: resultList
+        ScrollEdgeFades {
             anchors.fill: parent
             visible: root.book.searching
-            clip: true
-            spacing: root.size.resultSpacing
-            bottomMargin: root.size.resultsPad
-            model: root.book.results
-            currentIndex: root.book.highlightedRow
-            highlightFollowsCurrentItem: false
-            onCurrentIndexChanged: if (currentIndex >= 0) positionViewAtIndex(currentIndex, ListView.Contain)
-            // A new query's results are read from the top.
-            Connections {
-                target: root.book
-                function onQueryChanged() { resultList.positionViewAtBeginning() }
-            }
-            boundsBehavior: contentHeight > height ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
-            C.ScrollBar.vertical: C.ScrollBar { policy: C.ScrollBar.AsNeeded }
-            delegate: Item {
-                id: result
-                required property string kind
-                required property string title
-                required property bool first
-                required property var entry
-                width: resultList.width
-                implicitHeight: kind === "heading" ? heading.implicitHeight + heading.y + root.size.groupBelow
-                                                   : entryRow.implicitHeight
-                height: implicitHeight
-                BookHeading {
-                    id: heading
-                    visible: result.kind === "heading"
-                    x: 2 * root.size.resultsPad
-                    y: result.first ? root.size.firstGroupTop : root.size.groupTop
-                    size: root.book.pieces
-                    title: result.title
+            flickable: resultList
+            ListView {
+                id: resultList
+                anchors.fill: parent
+                clip: true
+                spacing: root.size.resultSpacing
+                bottomMargin: root.size.resultsPad
+                model: root.book.results
+                currentIndex: root.book.highlightedRow
+                highlightFollowsCurrentItem: false
+                onCurrentIndexChanged: if (currentIndex >= 0) positionViewAtIndex(currentIndex, ListView.Contain)
+                // A new query's results are read from the top.
+                Connections {
+                    target: root.book
+                    function onQueryChanged() { resultList.positionViewAtBeginning() }
                 }
-                HistoryRow {
-                    id: entryRow
-                    visible: result.kind === "entry"
-                    // The row's wash reaches into the list's margin.
-                    x: root.size.resultsPad - root.book.entryLayout.outset
-                    width: parent.width - 2 * x
-                    row: result.entry
-                    history: root.book.results
+                boundsBehavior: contentHeight > height ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
+                C.ScrollBar.vertical: C.ScrollBar { policy: C.ScrollBar.AsNeeded }
+                delegate: Item {
+                    id: result
+                    required property string kind
+                    required property string title
+                    required property bool first
+                    required property var entry
+                    width: resultList.width
+                    implicitHeight: kind === "heading" ? heading.implicitHeight + heading.y + root.size.groupBelow
+                                                       : entryRow.implicitHeight
+                    height: implicitHeight
+                    BookHeading {
+                        id: heading
+                        visible: result.kind === "heading"
+                        x: 2 * root.size.resultsPad
+                        y: result.first ? root.size.firstGroupTop : root.size.groupTop
+                        size: root.book.pieces
+                        title: result.title
+                    }
+                    HistoryRow {
+                        id: entryRow
+                        visible: result.kind === "entry"
+                        // The row's wash reaches into the list's margin.
+                        x: root.size.resultsPad - root.book.entryLayout.outset
+                        width: parent.width - 2 * x
+                        row: result.entry
+                        history: root.book.results
+                    }
                 }
-            }
-            footer: Item {
-                width: resultList.width
-                height: root.book.resultCount === 0 ? noMatch.implicitHeight : 0
-                Text {
-                    id: noMatch
-                    visible: root.book.resultCount === 0
-                    width: parent.width
-                    topPadding: root.size.noMatchPad
-                    bottomPadding: root.size.noMatchPad
-                    horizontalAlignment: Text.AlignHCenter
-                    text: root.book.noMatchText
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    color: Paper.inkSoft
-                    font: Theme.font(0)
+                footer: Item {
+                    width: resultList.width
+                    height: root.book.resultCount === 0 ? noMatch.implicitHeight : 0
+                    Text {
+                        id: noMatch
+                        visible: root.book.resultCount === 0
+                        width: parent.width
+                        topPadding: root.size.noMatchPad
+                        bottomPadding: root.size.noMatchPad
+                        horizontalAlignment: Text.AlignHCenter
+                        text: root.book.noMatchText
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        color: Paper.inkSoft
+                        font: Theme.font(0)
+                    }
                 }
             }
         }
@@ -254,23 +256,27 @@ Item {
                 anchors.top: header.bottom
                 anchors.bottom: parent.bottom
                 width: parent.width
-                Flickable {
-                    id: pageScroll
+                ScrollEdgeFades {
                     anchors.fill: parent
-                    clip: true
-                    contentHeight: pageContent.implicitHeight + root.size.pagePadTop + root.size.pagePadBottom
-                    boundsBehavior: contentHeight > height ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
-                    C.ScrollBar.vertical: C.ScrollBar { policy: C.ScrollBar.AsNeeded }
-                    Loader {
-                        id: pageContent
-                        x: root.size.pagePad
-                        y: root.size.pagePadTop
-                        width: pageScroll.width - 2 * root.size.pagePad
-                        sourceComponent: root.book.pageKind === "today" ? todayPage
-                                       : root.book.pageKind === "morning" ? morningPage
-                                       : root.book.pageKind === "week" ? weekPage
-                                       : root.book.pageKind === "day" ? dayPage
-                                       : null
+                    flickable: pageScroll
+                    Flickable {
+                        id: pageScroll
+                        anchors.fill: parent
+                        clip: true
+                        contentHeight: pageContent.implicitHeight + root.size.pagePadTop + root.size.pagePadBottom
+                        boundsBehavior: contentHeight > height ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
+                        C.ScrollBar.vertical: C.ScrollBar { policy: C.ScrollBar.AsNeeded }
+                        Loader {
+                            id: pageContent
+                            x: root.size.pagePad
+                            y: root.size.pagePadTop
+                            width: pageScroll.width - 2 * root.size.pagePad
+                            sourceComponent: root.book.pageKind === "today" ? todayPage
+                                           : root.book.pageKind === "morning" ? morningPage
+                                           : root.book.pageKind === "week" ? weekPage
+                                           : root.book.pageKind === "day" ? dayPage
+                                           : null
+                        }
                     }
                 }
             }

@@ -19,6 +19,11 @@ Item {
     default property alias content: body.data
 
     readonly property bool masked: GraphicsInfo.api !== GraphicsInfo.Software
+    // The mask's layer comes once the view is made: a layer turned on while
+    // the items are still being made and sized (a page with anchors on
+    // every side, say) takes the view down.
+    property bool made: false
+    Component.onCompleted: made = true
 
     ScrollFadeLook {
         id: fades
@@ -30,7 +35,7 @@ Item {
     Item {
         id: body
         anchors.fill: parent
-        layer.enabled: root.masked && (root.topFade > 0 || root.bottomFade > 0)
+        layer.enabled: root.made && root.masked && (root.topFade > 0 || root.bottomFade > 0)
         layer.effect: OpacityMask { maskSource: mask }
     }
 
