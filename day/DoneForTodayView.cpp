@@ -15,6 +15,7 @@
 
 #include <QLocale>
 #include <QVariantMap>
+#include <numbers>
 
 namespace brx {
 
@@ -219,6 +220,21 @@ bool day::DoneForTodayView::lineShown() const {
     return !(toast && toast->id == closed->undo.id && toastVisible(*toast, now));
 }
 
+day::SpringSteps day::springSteps(double response, double dampingFraction) {
+    // The spring's stiffness and damping per second, for a mass of 1, over
+    // the 16 ms of each of SpringAnimation's steps.
+    constexpr double step = 0.016;
+    const double omega = 2 * std::numbers::pi / response;
+    return {omega * omega * step, 2 * dampingFraction * omega * step};
+}
+
+QVariantMap day::DoneForTodayView::sheetSpring() {
+    const SpringSteps steps = springSteps(0.7, 0.9);
+    return {{QStringLiteral("spring"), steps.spring},
+            {QStringLiteral("damping"), steps.damping},
+            {QStringLiteral("epsilon"), 0.002}};
+}
+
 QVariantMap day::DoneForTodayView::layout() const {
     return QVariantMap{
         {QStringLiteral("width"), 470},          {QStringLiteral("sheetTop"), 70},
@@ -243,6 +259,9 @@ QVariantMap day::DoneForTodayView::layout() const {
         {QStringLiteral("lineGap"), 12},         {QStringLiteral("linePadSide"), 14},
         {QStringLiteral("linePadTop"), 7},       {QStringLiteral("lineBottom"), 22},
         {QStringLiteral("lineTrailing"), 24},
+        // The frosting: the blur's radius in pixels (FastBlur's widest is
+        // 64), read from this far around the sheet so its edge blurs too.
+        {QStringLiteral("blurRadius"), 48},      {QStringLiteral("blurReach"), 48},
     };
 }
 

@@ -41,6 +41,17 @@ QString dayCloseMoreLine(qsizetype count);
 // the product's mark.
 QVariantList dayCloseSections(AppModel& model, const DayClosePlan& plan);
 
+// A spring of `response` seconds and `dampingFraction` (1 comes to rest
+// without overshooting) as QML's SpringAnimation runs one: every 16 ms the
+// velocity gains `spring` times the distance left and loses `damping` times
+// itself, for a mass of 1.
+struct SpringSteps {
+    double spring = 0;
+    double damping = 0;
+    friend bool operator==(const SpringSteps&, const SpringSteps&) = default;
+};
+SpringSteps springSteps(double response, double dampingFraction);
+
 class DoneForTodayView : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -72,6 +83,10 @@ class DoneForTodayView : public QObject {
     Q_PROPERTY(QColor sheetPaper READ sheetPaper CONSTANT)
     Q_PROPERTY(QColor sheetShadow READ sheetShadow CONSTANT)
 
+    // The frosted sheet: what lies behind it blurred, under the sheet ink
+    // at 82 %. Where the scene graph cannot blur (the software renderer),
+    // the flat fill, the ink at 96 %, so the words still read on any sky.
+    Q_PROPERTY(QColor sheetGlassTint READ sheetGlassTint CONSTANT)
     Q_PROPERTY(QColor sheetFill READ sheetFill CONSTANT)
     Q_PROPERTY(QColor sheetBorder READ sheetBorder CONSTANT)
     // The ink of a template logo on its white tile, in the light look.
@@ -80,8 +95,13 @@ class DoneForTodayView : public QObject {
     // The sizes, spaces and opacities of the sheet and the line, by name
     // (points; opacities from 0 to 1).
     Q_PROPERTY(QVariantMap layout READ layout CONSTANT)
-    // Animation lengths, in milliseconds, by reduce motion.
-    Q_PROPERTY(int sheetFadeMs READ sheetFadeMs NOTIFY changed)
+    // The sheet comes and goes on a spring (response 0.7 s, damping 0.9),
+    // sliding up as it fades in; under reduce motion it only fades, in an
+    // ease of `sheetFadeMs`. `sheetSpring` is {spring, damping, epsilon}
+    // for QML's SpringAnimation.
+    Q_PROPERTY(bool sheetSprings READ sheetSprings NOTIFY changed)
+    Q_PROPERTY(QVariantMap sheetSpring READ sheetSpring CONSTANT)
+    Q_PROPERTY(int sheetFadeMs READ sheetFadeMs CONSTANT)
     Q_PROPERTY(bool sheetSlides READ sheetSlides NOTIFY changed)
     Q_PROPERTY(int lineFadeMs READ lineFadeMs CONSTANT)
 
@@ -113,12 +133,14 @@ class DoneForTodayView : public QObject {
     QColor sheetInk() const { return QColor(30, 26, 44); }
     QColor sheetPaper() const { return QColor(246, 239, 230); }
     QColor sheetShadow() const { return QColor(10, 6, 20, 115); }
-    // The ink at 96 %: the frosted material under it is still to come.
+    QColor sheetGlassTint() const { return QColor(30, 26, 44, 209); }
     QColor sheetFill() const { return QColor(30, 26, 44, 245); }
     QColor sheetBorder() const { return QColor(255, 255, 255, 31); }
     QColor logoInk() const { return QColor(28, 28, 30); }
     QVariantMap layout() const;
-    int sheetFadeMs() const { return reduceMotion_ ? 200 : 450; }
+    bool sheetSprings() const { return !reduceMotion_; }
+    static QVariantMap sheetSpring();
+    int sheetFadeMs() const { return 200; }
     bool sheetSlides() const { return !reduceMotion_; }
     int lineFadeMs() const { return 300; }
 

@@ -1,16 +1,22 @@
 import QtQuick
 import QtQuick.Templates as T
 import QtQuick.Controls.Basic as C
+import Qt5Compat.GraphicalEffects
 import Brenvix
 
 // The "Done for today?" sheet: what closing would do now, and the two
 // answers. It takes the keyboard: Return closes the day, Escape puts the
-// sheet away.
+// sheet away. It is frosted glass over what lies behind it (`backdrops`,
+// the window's layers under the sheet, bottom first): those blurred under
+// the sheet's ink. Where the scene graph has no shaders (the software
+// renderer), or nothing is given to frost, it is the ink's flat fill.
 FocusScope {
     id: root
 
     property DoneForTodayView view
+    property var backdrops: []
     readonly property var size: view.layout
+    readonly property bool frosted: backdrops.length > 0 && GraphicsInfo.api !== GraphicsInfo.Software
 
     width: size.width
     implicitHeight: column.implicitHeight + size.padTop + size.padBottom
@@ -26,18 +32,76 @@ FocusScope {
     Keys.onEnterPressed: root.view.done()
     Keys.onEscapePressed: root.view.notYet()
 
-    // The sheet's own ink, whatever the look; the frosted material is still
-    // to come, so the fill is nearly opaque to read on any sky.
+    // The shadow, and the flat fill where the sheet is not frosted.
     CardSurface {
         anchors.fill: parent
         anchors.margins: -margin
-        fill: root.view.sheetFill
+        fill: root.frosted ? "transparent" : root.view.sheetFill
         radii: [root.size.radius]
-        border: root.view.sheetBorder
-        borderWidth: root.size.borderWidth
         shadow: root.view.sheetShadow
         shadowRadius: root.size.shadowRadius
         shadowY: root.size.shadowY
+    }
+
+    // The frosted glass: the layers behind the sheet, from a little beyond
+    // its edge, blurred and cut to its shape, under the sheet's ink.
+    Loader {
+        objectName: "doneForTodayGlass"
+        anchors.fill: parent
+        active: root.frosted
+        sourceComponent: Item {
+            id: glass
+            layer.enabled: true
+            layer.effect: OpacityMask {
+                maskSource: Rectangle { width: glass.width; height: glass.height; radius: root.size.radius }
+            }
+            Item {
+                id: behind
+                x: -root.size.blurReach
+                y: -root.size.blurReach
+                width: glass.width + 2 * root.size.blurReach
+                height: glass.height + 2 * root.size.blurReach
+                visible: false
+                Repeater {
+                    model: root.backdrops
+                    ShaderEffectSource {
+                        required property Item modelData
+                        anchors.fill: parent
+                        sourceItem: modelData
+                        // Where the sheet lies over the layer, followed as
+                        // the sheet slides.
+                        sourceRect: {
+                            void root.x; void root.y; void root.parent
+                            if (!modelData)
+                                return Qt.rect(0, 0, 0, 0)
+                            const at = behind.mapToItem(modelData, 0, 0)
+                            return Qt.rect(at.x, at.y, behind.width, behind.height)
+                        }
+                    }
+                }
+            }
+            FastBlur {
+                x: behind.x
+                y: behind.y
+                width: behind.width
+                height: behind.height
+                source: behind
+                radius: root.size.blurRadius
+            }
+            Rectangle {
+                anchors.fill: parent
+                color: root.view.sheetGlassTint
+            }
+        }
+    }
+
+    // The inner edge, over the glass.
+    Rectangle {
+        anchors.fill: parent
+        radius: root.size.radius
+        color: "transparent"
+        border.color: root.view.sheetBorder
+        border.width: root.size.borderWidth
     }
 
     Column {

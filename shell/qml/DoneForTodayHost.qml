@@ -9,6 +9,9 @@ Item {
     id: root
 
     property DoneForTodayView view
+    // The window's layers under the host, bottom first, that the sheet
+    // frosts.
+    property var backdrops: []
 
     Binding {
         target: root.view
@@ -27,18 +30,42 @@ Item {
         anchors.fill: parent
         needed: root.view.sheetShown
         sourceComponent: Item {
+            id: fading
+            // The ease of reduce motion; the spring moves the sheet itself.
+            opacity: sheetPlace.shown ? 1 : 0
+            Behavior on opacity {
+                enabled: !root.view.sheetSprings
+                NumberAnimation { duration: root.view.sheetFadeMs; easing.type: Easing.InOutQuad }
+            }
             DoneForTodaySheet {
                 id: sheet
                 view: root.view
+                backdrops: root.backdrops
                 anchors.horizontalCenter: parent.horizontalCenter
                 y: root.view.layout.sheetTop + (sheetPlace.shown || !root.view.sheetSlides ? 0 : root.view.layout.slideDistance)
                 height: implicitHeight
                 objectName: "doneForTodaySheet"
                 opacity: sheetPlace.shown ? 1 : 0
                 // Shown at once, so it can take the keyboard before it has faded in.
-                visible: sheetPlace.shown || opacity > 0
-                Behavior on opacity { NumberAnimation { duration: root.view.sheetFadeMs; easing.type: Easing.InOutQuad } }
-                Behavior on y { NumberAnimation { duration: root.view.sheetFadeMs; easing.type: Easing.OutCubic } }
+                visible: sheetPlace.shown || (opacity > 0 && fading.opacity > 0)
+                // On the spring, or under reduce motion in a short ease.
+                Behavior on opacity {
+                    enabled: root.view.sheetSprings
+                    SpringAnimation {
+                        spring: root.view.sheetSpring.spring
+                        damping: root.view.sheetSpring.damping
+                        epsilon: root.view.sheetSpring.epsilon
+                    }
+                }
+                Behavior on y {
+                    enabled: root.view.sheetSprings
+                    SpringAnimation {
+                        spring: root.view.sheetSpring.spring
+                        damping: root.view.sheetSpring.damping
+                        epsilon: root.view.sheetSpring.epsilon
+                    }
+                }
+
                 // The sheet takes the keyboard whenever it comes up.
                 onVisibleChanged: if (visible) forceActiveFocus()
                 Component.onCompleted: if (visible) forceActiveFocus()

@@ -80,6 +80,7 @@ Window {
         Item {
             // The sky behind the two panes.
             Loader {
+                id: skyLayer
                 anchors.fill: parent
                 active: root.view.twoPanes
                 sourceComponent: root.view.glass ? glassSky : windowSky
@@ -208,6 +209,8 @@ Window {
                 active: root.view.glass
                 sourceComponent: DoneForTodayHost {
                     view: root.view.doneForToday
+                    // The sheet frosts the sky and the panes under it.
+                    backdrops: [skyLayer, row]
                 }
             }
             Loader {

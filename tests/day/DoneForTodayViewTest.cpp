@@ -13,6 +13,9 @@
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/Text.h"
 
+#include <QColor>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace brx {
@@ -118,6 +121,63 @@ TEST(DayClosedLine, WaitsForTheToastThenShowsUntilTheMorning) {
     EXPECT_FALSE(model.day().dayClosed().has_value());
     EXPECT_FALSE(model.findLoop(q("g:1"))->snoozedUntil.has_value());
     EXPECT_FALSE(view.lineShown());
+}
+
+// The sheet's spring, stepped as QML's SpringAnimation steps it (every
+// 16 ms, for a mass of 1): the response and damping it is made from show in
+// how long it takes to settle and how far it overshoots.
+struct Settled {
+    double seconds = 0;   // within 2 % of the way, for good
+    double overshoot = 0; // past the end, as a share of the way
+};
+Settled stepSpring(const day::SpringSteps& steps) {
+    double x = 0, v = 0;
+    Settled out;
+    for (int i = 1; i <= 400; ++i) {
+        v += steps.spring * (1 - x) - steps.damping * v;
+        x += v * 0.016;
+        out.overshoot = std::max(out.overshoot, x - 1);
+        if (std::abs(1 - x) > 0.02)
+            out.seconds = i * 0.016;
+    }
+    return out;
+}
+
+TEST(DoneForTodaySheet, SpringsInUnlessMotionIsReduced) {
+    const struct {
+        double response, damping;
+        double settlesFrom, settlesBy, overshootsAtMost;
+    } springs[] = {
+        // The sheet's: settles in about half a second, a hair past the end.
+        {0.7, 0.9, 0.4, 0.65, 0.005},
+        // A stiffer one that never overshoots.
+        {0.3, 1.0, 0.15, 0.4, 0.0},
+    };
+    for (const auto& c : springs) {
+        SCOPED_TRACE(c.response);
+        const Settled s = stepSpring(day::springSteps(c.response, c.damping));
+        EXPECT_GE(s.seconds, c.settlesFrom);
+        EXPECT_LE(s.seconds, c.settlesBy);
+        EXPECT_LE(s.overshoot, c.overshootsAtMost);
+    }
+    const QVariantMap spring = day::DoneForTodayView::sheetSpring();
+    const day::SpringSteps sheet = day::springSteps(0.7, 0.9);
+    EXPECT_DOUBLE_EQ(spring.value(q("spring")).toDouble(), sheet.spring);
+    EXPECT_DOUBLE_EQ(spring.value(q("damping")).toDouble(), sheet.damping);
+
+    test::ActingModel acting(sheetAt(4, 17));
+    day::DoneForTodayView view(*acting.model);
+    EXPECT_TRUE(view.sheetSprings());
+    EXPECT_TRUE(view.sheetSlides());
+    // Reduce motion: only a short fade, no spring and no slide.
+    view.setReduceMotion(true);
+    EXPECT_FALSE(view.sheetSprings());
+    EXPECT_FALSE(view.sheetSlides());
+    EXPECT_EQ(view.sheetFadeMs(), 200);
+    // The glass's ink is the sheet ink at 82 %; the flat fill reads alone.
+    EXPECT_EQ(view.sheetGlassTint(), QColor(30, 26, 44, 209));
+    EXPECT_EQ(view.sheetFill().rgb(), view.sheetGlassTint().rgb());
+    EXPECT_GT(view.sheetFill().alpha(), view.sheetGlassTint().alpha());
 }
 
 } // namespace
