@@ -21,6 +21,7 @@
 #include "model/records/ListKey.h"
 #include "model/records/Moment.h"
 #include "model/records/Person.h"
+#include "people/ItemContext.h"
 #include "sending/HandOffs.h"
 #include "sending/LaterChoices.h"
 #include "slack/BroadcastNote.h"
@@ -38,6 +39,12 @@ namespace {
 using B = PanelButton::Case;
 using A = SimpleAction::Case;
 using T = PanelTouch::Case;
+
+// The card's past entries and, in the glass look, its earlier exchanges
+// whose rows open another item are offered as touches, as many as the panel
+// shows of each.
+constexpr qsizetype kPastEntriesOffered = 3;
+constexpr qsizetype kEarlierExchangesOffered = 2;
 
 bool has(const std::vector<PanelButton>& buttons, const PanelButton& button) {
     return std::ranges::find(buttons, button) != buttons.end();
@@ -74,6 +81,20 @@ void addLaterTouches(std::vector<PanelTouch>& touches, const AppModel& model, co
                      const OfferSetting& setting) {
     for (const sending::LaterChoiceEntry& entry : sending::laterChoices(model, card, setting.snooze))
         touches.push_back(PanelTouch::later(entry.choice));
+}
+
+// Leaving out, or putting back, each reporter of a fix whom Send can still
+// tell: the joined reporters not told yet. The card's own reporter is told
+// through the card's draft and a told one is past leaving out, so neither
+// gets a touch. Each touch carries what pressing it makes of the reporter.
+std::vector<PanelTouch> reporterTouches(const Loop& card) {
+    std::vector<PanelTouch> touches;
+    const std::vector<FixReporter> reporters = trackers::fixReporters(card);
+    for (std::size_t i = 1; i < reporters.size(); ++i)
+        if (!reporters[i].toldAt)
+            touches.push_back(PanelTouch::leaveOutReporter(trackers::reporterKey(reporters[i]),
+                                                           !reporters[i].leftOut.value_or(false)));
+    return touches;
 }
 
 void addButtonTouches(std::vector<PanelTouch>& touches, const std::vector<PanelButton>& buttons,
@@ -249,8 +270,8 @@ std::vector<PanelTouch> panelTouches(const AppModel& model, const Loop& card, co
         for (const Person& person : sending::handOffCandidates(model, card, 5))
             if (person.email)
                 touches.push_back(PanelTouch::handOffTo(*person.email));
-    // Still missing: a touch for each reporter of a fix card (the card's own
-    // parts leave one out of the notes); until it exists the panel offers none.
+    for (const PanelTouch& touch : reporterTouches(card))
+        touches.push_back(touch);
     if (has(buttons.doing, B::startAgent))
         for (const OfferEntry& entry : startOffers(model, card))
             touches.push_back(entry.touch);
@@ -265,9 +286,13 @@ std::vector<PanelTouch> panelTouches(const AppModel& model, const Loop& card, co
                                                                                  : PanelTouch::neverFrom(offer.company));
     for (const RewriteOffer& offer : rewriteOffers(model, card))
         touches.push_back(PanelTouch::rewrite(offer.label));
-    // Still missing: the card's past entries and, in the glass look, its
-    // earlier exchanges, each opening another item; until they exist none is
-    // offered.
+    for (const PastEntry& entry : agents::pastEntries(model, card, kPastEntriesOffered))
+        if (entry.opens)
+            touches.push_back(PanelTouch::openItem(*entry.opens));
+    if (usesGlassSea(model))
+        for (const EarlierExchange& exchange : earlierExchanges(model, card, kEarlierExchangesOffered))
+            if (exchange.opens)
+                addNew(touches, *exchange.opens);
     for (const PanelTouch& touch : nextStepTouches(model, card))
         addNew(touches, touch);
     return touches;

@@ -10,6 +10,7 @@
 #include "model/MailRefs.h"
 #include "model/PromiseRef.h"
 #include "trackers/FixCards.h"
+#include "trackers/OthersToTell.h"
 #include "triage/Intros.h"
 #include "triage/IntrosOwed.h"
 
@@ -38,20 +39,16 @@ const FixReporterList& reportersOf(const Loop& card) {
     return card.promise && card.promise->reporters ? *card.promise->reporters : none;
 }
 
-// How many reporters of a customer fix the card's send writes to.
-// Still missing: the fixes' own lists of the reporters shown on a card and
-// of those that can still be told; until they exist both are read from the
-// promise's reporters, those told or left out being past telling.
+// How many joined reporters of a customer fix the card's send writes to,
+// beside the card's own person: once merged, everyone still to tell; before
+// that, those whose note is ready. A reporter told already or left out is
+// past telling, whatever note they keep.
 std::size_t customerNotesToSend(const Loop& card) {
-    const FixReporterList& reporters = reportersOf(card);
-    if (card.promise && card.promise->fixes && card.promise->mergedAt) {
-        const std::size_t toTell = trackers::reportersToTell(card).size();
-        if (toTell > 0)
-            return toTell;
-    }
-    return std::size_t(std::ranges::count_if(reporters, [](const FixReporter& r) {
-        return !r.leftOut.value_or(false) && r.draft && !trimmedText(*r.draft).isEmpty();
-    }));
+    if (!card.promise || !card.promise->fixes)
+        return 0;
+    if (card.promise->mergedAt)
+        return trackers::reportersToTell(card).size();
+    return trackers::notesReadyToSend(card).size();
 }
 
 } // namespace

@@ -8,9 +8,12 @@
 
 namespace brx {
 
-// Still missing: the rest of the customer-fix work (the note's readiness
-// check among it); these are the two changes of one card it makes, each
-// through changeLoop so that the pill, the widget and the save follow.
+// The changes the customer-fix work makes to one card's reporters and own
+// note, each through changeLoop so that the pill, the widget and the save
+// follow. (The rest of that work is in its own files: fix cards and their
+// reporters in FixCards, the joins in CustomerReportIntake, the texts and
+// the notes' readiness in FixTexts and FixNoteProblem, the tags in
+// OthersToTell; the sends in sending/TellReporters.)
 
 void trackers::setFixReporters(AppModel& model, const QString& id,
                                const std::function<FixReporterList(const FixReporterList&)>& derive) {
@@ -22,7 +25,8 @@ void trackers::setFixReporters(AppModel& model, const QString& id,
     FixReporterList reporters = derive(stored->promise->reporters.value_or(FixReporterList{}));
     model.changeLoop(id, [&](Loop& loop) {
         if (loop.promise)
-            loop.promise->reporters = std::move(reporters);
+            loop.promise->reporters =
+                reporters.empty() ? std::nullopt : std::optional<FixReporterList>(std::move(reporters));
     });
 }
 
@@ -35,10 +39,10 @@ void trackers::putFixNoteDraft(AppModel& model, const QString& id, const QString
 }
 
 void trackers::unjoinReport(AppModel& model, const JoinedReport& join) {
-    model.changeLoop(join.fixID, [&](Loop& loop) {
-        if (!loop.promise || !loop.promise->reporters)
-            return;
-        FixReporterList reporters = *loop.promise->reporters;
+    const Loop* fix = model.findLoop(join.fixID);
+    if (!fix || !fix->promise || !fix->promise->reporters)
+        return;
+    setFixReporters(model, join.fixID, [&](FixReporterList reporters) {
         if (join.added)
             std::erase_if(reporters,
                           [&](const FixReporter& r) { return textEquals(LoopChanges::reporterKey(r), *join.added); });
@@ -50,7 +54,7 @@ void trackers::unjoinReport(AppModel& model, const JoinedReport& join) {
                 if (it != reporters.end())
                     it->words = words;
             }
-        loop.promise->reporters = reporters.empty() ? std::nullopt : std::optional<FixReporterList>(reporters);
+        return reporters;
     });
 }
 

@@ -18,7 +18,8 @@ namespace brx::trackers {
 // ---- Changes of one card made by the customer-fix work, each through
 // changeLoop (trackers/FixChanges.cpp).
 // The reporters of the card's promise replaced by what `derive` makes of them
-// (no reporters given as an empty list); nothing without a promise.
+// (no reporters given, and taken back, as an empty list); nothing without a
+// promise.
 void setFixReporters(AppModel& model, const QString& id,
                      const std::function<FixReporterList(const FixReporterList&)>& derive);
 // The note back to the reporters as the card's draft, when the card has no

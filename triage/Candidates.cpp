@@ -19,6 +19,7 @@
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/DueDates.h"
 #include "model/records/FirstName.h"
+#include "model/records/Meeting.h"
 #include "slack/SlackColleagues.h"
 
 #include <QCryptographicHash>
@@ -45,9 +46,6 @@ constexpr std::array<std::string_view, 7> kRecruitingDomains{
     "ashbyhq.com", "gem.com", "goodtime.io", "greenhouse.io", "hire.lever.co", "lever.co", "workablemail.com",
 };
 static_assert(std::ranges::is_sorted(kRecruitingDomains));
-
-// Rooms and equipment booked on a Google calendar have addresses here.
-constexpr char kRoomAddressDomain[] = "resource.calendar.google.com";
 
 bool isRecruitingAddress(QStringView address) {
     const QByteArray domain = addressDomain(address).toUtf8();
@@ -174,7 +172,7 @@ std::optional<Meeting::Attendee> triage::candidateAttendee(const AppModel& model
     for (const Meeting::Attendee& a : meeting.attendees) {
         const QString address = lowercased(a.email);
         if (own.contains(address) || slack::isColleagueAddress(model, address) || isRecruitingAddress(address) ||
-            address.endsWith(QLatin1String(kRoomAddressDomain)) || isNoReplyAddress(address))
+            isResourceAddress(address) || isNoReplyAddress(address))
             continue;
         if (candidate)
             return std::nullopt;

@@ -5,6 +5,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/records/Meeting.h"
 
 #include <set>
 
@@ -12,8 +13,6 @@ namespace brx {
 
 namespace {
 
-// The domain Google Calendar gives rooms and other bookable resources.
-constexpr QLatin1StringView kCalendarResourceDomain{"resource.calendar.google.com"};
 // A meeting must start later than this and no later than the horizon.
 constexpr double kRaiseLeadTime = 1200;
 constexpr double kRaiseHorizon = 604800;
@@ -45,7 +44,7 @@ std::optional<Meeting> triage::toRaiseInMeeting(const AppModel& model, const Loo
         std::size_t others = 0;
         bool withPerson = false;
         for (const Meeting::Attendee& a : meeting.attendees) {
-            if (own.contains(lowercased(a.email)) || a.email.contains(kCalendarResourceDomain))
+            if (own.contains(lowercased(a.email)) || isResourceAddress(a.email))
                 continue;
             ++others;
             withPerson = withPerson || lowercased(a.email) == person;

@@ -7,6 +7,8 @@
 #include "foundation/Timestamp.h"
 #include "foundation/Url.h"
 
+#include <QString>
+#include <QStringView>
 #include <optional>
 #include <vector>
 
@@ -14,6 +16,12 @@ namespace brx {
 
 // Google Calendar gives rooms and equipment addresses at this domain.
 inline constexpr QLatin1StringView kResourceCalendarDomain{"resource.calendar.google.com"};
+
+// An attendee address that is a room or equipment: it holds the resource
+// domain, in any letter case (domains have none).
+inline bool isResourceAddress(QStringView address) {
+    return address.contains(kResourceCalendarDomain, Qt::CaseInsensitive);
+}
 
 // Read from a calendar event by google/EventMeetings.h; the copies of one
 // meeting on several calendars are merged by google/MergedMeetings.h.

@@ -281,7 +281,7 @@ std::vector<Meeting::Attendee> list::outsideAttendees(const AppModel& model, con
     for (const Meeting::Attendee& attendee : meeting.attendees) {
         const QString address = lowercased(attendee.email);
         if (address.isEmpty() || std::find(own.begin(), own.end(), address) != own.end() ||
-            address.contains(kResourceCalendarDomain))
+            isResourceAddress(address))
             continue;
         const QStringList parts = address.split(u'@', Qt::SkipEmptyParts);
         if (parts.isEmpty() || std::find(ownDomains.begin(), ownDomains.end(), parts.back()) != ownDomains.end())

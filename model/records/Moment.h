@@ -90,7 +90,7 @@ class RecapCards {
 // (model/records/Moment.cpp until their areas take them over).
 // The attendees a pre-meeting brief covers, in the meeting's order: the
 // first three that are neither the user (their addresses and aliases), nor
-// a room or equipment (an address holding kResourceCalendarDomain), nor at
+// a room or equipment (isResourceAddress), nor at
 // one of the user's own company domains.
 inline constexpr qsizetype kOutsideAttendeesShown = 3;
 std::vector<Meeting::Attendee> outsideAttendees(const AppModel& model, const Meeting& meeting);

@@ -6,10 +6,12 @@
 #include "list/AgentEntries.h"
 #include "list/CardOffers.h"
 #include "foundation/Keychain.h"
+#include "model/Activity.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/ListState.h"
 #include "model/SourcesState.h"
 #include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
@@ -173,6 +175,75 @@ TEST_F(CardOffers, AFixWhoseReportersCanBeToldLeadsWithTellingThem) {
     for (const auto& c : without)
         EXPECT_FALSE(std::ranges::count(list::panelButtons(model, fix(c.change)).doing, PanelButton(B::tellInHand)))
             << c.what;
+}
+
+// Send can still leave out or put back each joined reporter not told yet;
+// the card's own reporter, told through its draft, and a told one cannot.
+TEST_F(CardOffers, AFixOffersToLeaveOutOrPutBackEachReporterSendCanStillTell) {
+    const auto joined = [](const char* name, const char* thread) {
+        FixReporter r;
+        r.name = q(name);
+        r.gmail = FixThread{};
+        r.gmail->threadId = q(thread);
+        return r;
+    };
+    FixReporter bo = joined("Bo Park", "t2");
+    FixReporter cy = joined("Cy Diaz", "t3");
+    cy.leftOut = true;
+    FixReporter di = joined("Di Ng", "t4");
+    di.toldAt = Timestamp{1};
+    const Loop fix = card(Loop::Kind::promise, [&](Loop& l) {
+        l.id = q("fix:t1");
+        l.draft = q("Hi Ana, it's fixed.");
+        l.promise = PromiseRef{};
+        l.promise->fixes = CustomerReport::bug;
+        l.promise->threadId = q("t1");
+        l.promise->mergedAt = Timestamp{1};
+        l.promise->reporters = FixReporterList{bo, cy, di};
+    });
+    std::vector<PanelTouch> reporters;
+    for (const PanelTouch& t : list::panelTouches(model, fix))
+        if (t.which() == T::leaveOutReporter)
+            reporters.push_back(t);
+    EXPECT_EQ(reporters, (std::vector<PanelTouch>{PanelTouch::leaveOutReporter(q("gmail:t2"), true),
+                                                  PanelTouch::leaveOutReporter(q("gmail:t3"), false)}));
+    EXPECT_FALSE(std::ranges::any_of(list::panelTouches(model, card(Loop::Kind::promise)),
+                                     [](const PanelTouch& t) { return t.which() == T::leaveOutReporter; }))
+        << "a card without a fix has no reporters";
+}
+
+// The person's other open items and the user's past exchanges with them open
+// from the panel: the past always, the earlier exchanges in the glass look.
+TEST_F(CardOffers, ThePastOpensOtherItemsAndTheGlassLookTheEarlierExchangesToo) {
+    const Loop shown = card(Loop::Kind::reply, [&](Loop& l) { l.receivedAt = now() - 60; });
+    const Loop older = card(Loop::Kind::reply, [&](Loop& l) {
+        l.id = q("older");
+        l.receivedAt = now() - 7200;
+    });
+    Activity sent;
+    sent.id = q("6f1c1e0e-8a51-4a8e-9d1e-3c1b2a4d5e6f");
+    sent.at = now() - 600;
+    sent.kind = Activity::Kind::replied;
+    sent.source = Loop::Source::gmail;
+    sent.counterpart = q("Ana Lima");
+    sent.title = q("Re: Budget");
+    sent.text = q("Here is the budget for March.");
+    sent.gmail = GmailRef{};
+    sent.gmail->threadId = q("t9");
+    model.core().setLoops({shown, older});
+    model.list().setActivity({sent});
+    const PanelTouch thread = PanelTouch::openThread(QUuid::fromString(sent.id));
+
+    model.core().mutatePrefs([](Preferences& p) { p.glassSea = false; });
+    std::vector<PanelTouch> touches = list::panelTouches(model, shown);
+    EXPECT_EQ(std::ranges::count(touches, PanelTouch::openItem(q("older"))), 1);
+    EXPECT_FALSE(hasTouch(touches, thread)) << "the earlier exchanges are the glass look's";
+    EXPECT_FALSE(hasTouch(touches, PanelTouch::openItem(shown.id))) << "never the card itself";
+
+    model.core().mutatePrefs([](Preferences& p) { p.glassSea = true; });
+    touches = list::panelTouches(model, shown);
+    EXPECT_TRUE(hasTouch(touches, thread));
+    EXPECT_EQ(std::ranges::count(touches, PanelTouch::openItem(q("older"))), 1) << "an item opened once";
 }
 
 TEST_F(CardOffers, ACardBeingSentOffersOnlyItsUndo) {

@@ -37,9 +37,11 @@ FixReporter leftOut(FixReporter r) {
     return r;
 }
 
-// A card whose send also writes to the customers who reported its fix.
+// A fix card, its own note drafted, whose send also writes to the customers
+// who joined its report.
 Loop fixCard(FixReporterList reporters) {
     Loop card = test::gmailReply(q("f1"), q("Fixed"));
+    card.kind = Loop::Kind::promise;
     PromiseRef promise;
     promise.fixes = CustomerReport::bug;
     promise.reporters = std::move(reporters);
@@ -106,6 +108,13 @@ TEST(PrimaryTitle, TheFirstRuleThatGivesATitleWins) {
                   l.promise->reporters->at(2).toldAt = Timestamp{1};
               }),
          "Send to 3", "Send to 3"},
+        {"a merged fix whose reporters were told or left out writes to its own person alone",
+         with(fixCard({reporter("Di", q("Fixed now")), leftOut(reporter("Ed", q("Fixed")))}),
+              [](Loop& l) {
+                  l.promise->mergedAt = Timestamp{1};
+                  l.promise->reporters->at(0).toldAt = Timestamp{1};
+              }),
+         "Send to Ann", "Send"},
         {"a follow-up without a person word",
          with(plain,
               [](Loop& l) {

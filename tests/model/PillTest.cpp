@@ -202,7 +202,9 @@ TEST_F(PillRules, FixChangesGoThroughTheSingleChange) {
     });
     ASSERT_EQ(model.findLoop("fix")->promise->reporters->size(), 2u);
     EXPECT_EQ(model.findLoop("fix")->promise->reporters->back().name, "Bo");
-    EXPECT_EQ(loops.count(), 5);
+    trackers::setFixReporters(model, "fix", [](const FixReporterList&) { return FixReporterList{}; });
+    EXPECT_FALSE(model.findLoop("fix")->promise->reporters) << "no reporter left is stored as none";
+    EXPECT_EQ(loops.count(), 6);
     EXPECT_TRUE(model.core().saveScheduled);
 }
 

@@ -51,6 +51,8 @@ TEST_F(RaiseInMeetingTest, TheNextSmallMeetingWithThePersonWithinAWeek) {
         {"four others", 3600, {"ANA@acme.com", "b@x.com", "c@x.com", "d@x.com"}, false},
         {"three others and a room", 3600,
          {"ana@acme.com", "b@x.com", "c@x.com", "r1@resource.calendar.google.com", "me@acme.com"}, true},
+        {"three others and a room written in capitals", 3600,
+         {"ana@acme.com", "b@x.com", "c@x.com", "R1@Resource.Calendar.Google.com"}, true},
         {"without the person", 3600, {"b@x.com"}, false},
     };
     for (const Case& c : cases) {
