@@ -10,7 +10,8 @@
 // by the scroll views around it. Texts that are hidden, see-through, fully
 // clipped or covered by something drawn over them count nowhere: the window
 // is pictured with each text in question taken away, and only the pixels
-// that change belong to it.
+// that change belong to it. At most 80 texts of one picture are pictured
+// so; pairs beyond them are not measured.
 
 #include <QString>
 #include <vector>
