@@ -1,7 +1,6 @@
 // The gallery's pictures of a written plan asking to go to a coding agent:
-// one agent can take the card (a single Send), several can (one button each,
-// with the agents' folders set), and the plan hidden behind its link under
-// the game plan.
+// one agent can take the card (a single Send), several can (one button
+// each), and the plan hidden behind its link under the game plan.
 
 #include "app/KitGallery.h"
 
@@ -9,6 +8,7 @@
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "state/Preferences.h"
 #include "ui/InlineMarkdown.h"
 
 namespace agentplangallery {
@@ -40,10 +40,17 @@ ComponentCase planCase(const char* state, bool several, bool gamePlan) {
             [=](QObject& owner) {
                 auto* model = new brx::AppModel(&owner);
                 model->core().exactNow = kPlanNow;
+                // The agents a real model offers: heard from through their
+                // hooks, reachable through their links, with a project
+                // folder to work in.
                 model->core().mutatePrefs([&](brx::Preferences& p) {
                     p.gamePlan = gamePlan;
-                    if (several)
-                        p.agentFolders = {QStringLiteral("/home/dana/api"), QStringLiteral("/home/dana/web")};
+                    p.agentsHeardFrom = {QStringLiteral("claudeCode")};
+                    p.agentFolders = {QStringLiteral("/home/dana/api")};
+                    if (several) {
+                        p.agentsHeardFrom.push_back(QStringLiteral("codex"));
+                        p.agentFolders.push_back(QStringLiteral("/home/dana/web"));
+                    }
                 });
                 model->core().setLoops({planCard()});
                 model->agents().claudeLinkHandler = true;

@@ -107,6 +107,18 @@ brx::HandoffStepList workSteps(int done) {
     return steps;
 }
 
+// The coding agents of a real model: heard from through their hooks,
+// reachable through their links, with a project folder to work in.
+void offersAgents(brx::AppModel& m) {
+    m.core().mutatePrefs([](brx::Preferences& p) {
+        p.agentsHeardFrom = {QStringLiteral("claudeCode"), QStringLiteral("codex")};
+        p.agentFolders = {QStringLiteral("/home/ana/app")};
+    });
+    m.agents().agentCommands = brx::TextList{};
+    m.agents().claudeLinkHandler = true;
+    m.agents().codexLinkHandler = true;
+}
+
 brx::LoopCardView* workCardView(QObject& owner, const Loop& loop, bool focused,
                                 const std::function<void(brx::AppModel&)>& prepare = {}) {
     auto* model = new brx::AppModel(&owner);
@@ -123,7 +135,8 @@ brx::LoopCardView* workCardView(QObject& owner, const Loop& loop, bool focused,
 
 ComponentCase workCase(const char* state, const char* slot, std::function<Loop()> make, bool focused,
                        std::function<void(brx::AppModel&)> prepare = {}) {
-    return {QStringLiteral("LoopCardWorkSlot"), QString::fromLatin1(state), {},
+    // A card that offers no such slot draws nothing, and its picture fails.
+    ComponentCase c{QStringLiteral("LoopCardWorkSlot"), QString::fromLatin1(state), {},
             [=](QObject& owner) {
                 return QVariantMap{
                     {QStringLiteral("card"), QVariant::fromValue(workCardView(owner, make(), focused, prepare))}};
@@ -131,8 +144,8 @@ ComponentCase workCase(const char* state, const char* slot, std::function<Loop()
             {}, galleryQml(QStringLiteral(R"(Rectangle {
     id: root
     color: Theme.windowPaper
-    width: 460
-    height: (slot.item ? slot.item.implicitHeight : 0) + 24
+    width: root.entry !== null ? 460 : 0
+    height: slot.item ? slot.item.implicitHeight + 24 : 0
     property LoopCardView card
     readonly property var entry: {
         const slots = root.card ? root.card.detailSlots : []
@@ -154,6 +167,10 @@ ComponentCase workCase(const char* state, const char* slot, std::function<Loop()
                                      .arg(QLatin1String(slot))
                                      .toUtf8()
                                      .constData())};
+    // The hand-off picker and the hold's preview come in with a fade.
+    if (qstrcmp(slot, "handOff") == 0 || qstrcmp(slot, "holdPreview") == 0)
+        c.arrivesInMs = 450;
+    return c;
 }
 
 // A whole card, focused, with its work slots among the others.
@@ -213,13 +230,16 @@ const GalleryCases workCases{[] {
                                           QString::fromUtf8(kWaiting));
                  },
                  true),
+        // A plan written for a promise no agent works on yet, with the
+        // agents a real model offers for it.
         workCase("plan-to-approve", "plan",
                  [=] {
                      Loop l = workPromise(QStringLiteral("approve"));
+                     l.promise->workAgent.reset();
                      l.agentPlan = brx::AgentPlan{plan, kWorkNow - 60};
                      return l;
                  },
-                 true),
+                 true, offersAgents),
         workCase("steps-promise", "steps",
                  [] {
                      Loop l = workPromise(QStringLiteral("steps"));
@@ -263,7 +283,7 @@ const GalleryCases workCases{[] {
                      l.receivedAt = kWorkNow - 3600;
                      l.counterpart = QStringLiteral("Dana Whitfield");
                      l.counterpartEmail = QStringLiteral("dana@customer.example");
-                     l.title = QStringLiteral("The export fails on large files");
+                     l.title = QStringLiteral("Can you fix the export for large files?");
                      l.gmail = brx::GmailRef{};
                      l.gmail->threadId = QStringLiteral("t-handoff");
                      return l;
@@ -283,11 +303,7 @@ const GalleryCases workCases{[] {
                      colleague.counterpartEmail = QStringLiteral("priya@acme.com");
                      colleague.title = QStringLiteral("Hello");
                      m.core().mutateLoops([&](std::vector<Loop>& loops) { loops.push_back(colleague); });
-                     m.core().mutatePrefs([](brx::Preferences& p) {
-                         p.agentsHeardFrom = {QStringLiteral("claudeCode"), QStringLiteral("codex")};
-                         p.agentFolders = {QStringLiteral("/home/ana/app")};
-                     });
-                     m.agents().agentCommands = brx::TextList{};
+                     offersAgents(m);
                      m.day().setHandingOff(QStringLiteral("gmail:handoff"));
                  }),
         workCase("hostile-plan", "agentDetail",

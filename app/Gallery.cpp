@@ -6,8 +6,10 @@
 // <View>-<state>-<look>-reduceMotion.png. Windows of the app are
 // opened through the window registry; a single component is placed in a
 // plain window with fixture properties. Fails (exit 1) on any QML warning or
-// error, when a view could not be made or pictured, or when a text or switch
-// in a picture stands too close to what lies under it (ReadingContrast.h).
+// error, when a view could not be made or pictured, when a text or switch
+// in a picture stands too close to what lies under it (ReadingContrast.h),
+// or when a text runs into another or past the window's edge
+// (TextOverlap.h).
 //
 //   brenvix-gallery <folder>
 
@@ -31,6 +33,7 @@
 #include "ui/PaperColors.h"
 #include "ui/ReadingContrast.h"
 #include "ui/SkyColors.h"
+#include "ui/TextOverlap.h"
 #include "windows/OnboardingHome.h"
 
 #include <QDir>
@@ -257,6 +260,25 @@ struct WindowCase {
 // gives; objects the fixture makes are children of `owner`.
 constexpr int kMargin = 16;
 
+// The pictures whose texts may overlap for now, by the start of their
+// names, and why.
+struct OverlapAllowed {
+    const char* picture;
+    const char* because;
+};
+constexpr OverlapAllowed kOverlapAllowed[] = {
+    // The flow keeps an item wider than itself at its full width, on a row
+    // of its own; this picture shows that on purpose.
+    {"FlowLayout-wrapped-", "the chip wider than its flow runs past it on purpose"},
+};
+
+QString overlapAllowed(const QString& name) {
+    for (const OverlapAllowed& a : kOverlapAllowed)
+        if (*a.picture && name.startsWith(QLatin1String(a.picture)))
+            return QString::fromUtf8(a.because);
+    return {};
+}
+
 // Whether every pixel of the picture has one colour: the view drew nothing.
 bool oneFlatColour(const QImage& picture) {
     const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
@@ -268,6 +290,22 @@ bool oneFlatColour(const QImage& picture) {
                 return false;
     }
     return true;
+}
+
+// Whether the picture's texts stand clear of each other and of the window's
+// edges, unless the picture is allowed its overlaps for now.
+bool overlapsRead(QQuickWindow& window, const QImage& image, const QString& name) {
+    if (const QString because = overlapAllowed(name); !because.isEmpty()) {
+        std::printf("  overlaps not measured: %s\n", qPrintable(because));
+        return true;
+    }
+    const std::vector<brx::TextOverlap> overlaps = brx::textOverlaps(window, image);
+    for (const brx::TextOverlap& o : overlaps)
+        problems << (o.other.isEmpty() ? QStringLiteral("%1: \"%2\" runs past the window's %3 edge")
+                                             .arg(name, o.text.simplified().left(60), o.edge)
+                                       : QStringLiteral("%1: \"%2\" runs into \"%3\"")
+                                             .arg(name, o.text.simplified().left(60), o.other.simplified().left(60)));
+    return overlaps.empty();
 }
 
 // Pictures the window; measures its texts and switches unless `faintBecause`
@@ -310,7 +348,7 @@ bool waitAndSave(QQuickWindow* window, const QString& name, const QDir& out, con
     }
     if (!faintBecause.isEmpty()) {
         std::printf("  contrast not measured: %s\n", qPrintable(faintBecause));
-        return true;
+        return overlapsRead(*window, image, name);
     }
     for (const brx::ContrastShortfall& s : shortfalls)
         problems << QStringLiteral("%1: \"%2\" in %3 on %4 reads %5:1, below %6:1")
@@ -320,7 +358,7 @@ bool waitAndSave(QQuickWindow* window, const QString& name, const QDir& out, con
     const QStringList stubs = brx::stubTexts(*window);
     for (const QString& stub : stubs)
         problems << QStringLiteral("%1: \"%2\" is cut too short to read").arg(name, stub.simplified().left(60));
-    return shortfalls.empty() && stubs.isEmpty();
+    return shortfalls.empty() && stubs.isEmpty() && overlapsRead(*window, image, name);
 }
 
 // A file name with dashes where the view or state has white space.
@@ -377,7 +415,31 @@ bool picture(QQmlEngine& engine, const ComponentCase& c, Look look, bool reduceM
                QSize(2 * kMargin, 2 * kMargin);
     window.resize(size.expandedTo(QSize(2 * kMargin + 1, 2 * kMargin + 1)));
     window.show();
-    return waitAndSave(&window, name, out, c.faintBecause, c.emptyBecause);
+    // The window holds the whole view and its margin, however small the
+    // size the case asks for: a view larger than it would be cut at its
+    // edges. The view's size settles over a few turns of the loop.
+    for (int turn = 0; turn < 3; ++turn)
+        QCoreApplication::processEvents();
+    window.resize(window.size().expandedTo(QSize(int(std::ceil(item->x() + item->width())) + kMargin,
+                                                 int(std::ceil(item->y() + item->height())) + kMargin)));
+    if (c.arrivesInMs > 0) {
+        QElapsedTimer arriving;
+        arriving.start();
+        while (arriving.elapsed() < c.arrivesInMs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    const bool saved = waitAndSave(&window, name, out, c.faintBecause, c.emptyBecause);
+    // A view that grew past its window while it was pictured was cut.
+    const bool fits = item->x() + item->width() <= window.width() && item->y() + item->height() <= window.height();
+    if (!fits)
+        problems << QStringLiteral("%1: the view (%2\u00D7%3 at %4, %4) does not fit its window (%5\u00D7%6)")
+                        .arg(name)
+                        .arg(item->width())
+                        .arg(item->height())
+                        .arg(kMargin)
+                        .arg(window.width())
+                        .arg(window.height());
+    return saved && fits;
 }
 
 // Every palette role and surface as a labelled swatch.

@@ -17,7 +17,8 @@ struct ComponentCase {
     QString state;
     QString type;
     std::function<QVariantMap(QObject& owner)> fixture;
-    // The window's size; empty: the component's own size and a margin.
+    // The window's size; empty: the component's own size and a margin. The
+    // window grows to hold the whole component and its margin.
     QSize size = {};
     QString source = {};
     // Set when the picture catches texts fading on purpose (a frame of an
@@ -30,6 +31,9 @@ struct ComponentCase {
     // <View>-<state>-<look>-reduceMotion.png: for views that move otherwise
     // under it.
     bool reduceMotionToo = false;
+    // How long the view takes to come in (a fade and a move as it is made),
+    // in milliseconds: the picture is taken once it has.
+    int arrivesInMs = 0;
 };
 
 // Each gallery source registers its cases once, at start-up, with a

@@ -100,7 +100,7 @@ const GalleryCases panelViewCases{[] {
         panelCase("end-of-day", {.items = false, .windDown = true, .hour = 17}, QSize(392, 300)),
         panelCase("calm", {.items = false}, QSize(392, 300)),
         panelCase("setup", {.items = false, .demo = false}, QSize(392, 340)),
-        panelCase("reading", {.items = false, .demo = false, .reading = true}, QSize(392, 300)),
+        panelCase("reading", {.items = false, .demo = false, .reading = true}, QSize(392, 360)),
     };
 }};
 

@@ -88,7 +88,7 @@ ComponentCase historyCase(const char* state, bool withLog, const QString& query)
                 }
                 return QVariantMap{{QStringLiteral("history"), QVariant::fromValue(history)}};
             },
-            QSize(980, 560), galleryQml(R"(Item {
+            QSize(1012, 592), galleryQml(R"(Item {
     property var history
     width: 980; height: 560
     SimpleHistory { anchors.fill: parent; history: parent.history }
@@ -106,7 +106,7 @@ ComponentCase entryCase(const char* state, int which) {
                 entry->setEntry(week[std::size_t(which)]);
                 return QVariantMap{{QStringLiteral("entry"), QVariant::fromValue(entry)}};
             },
-            QSize(640, 520), galleryQml(R"(Item {
+            QSize(672, 552), galleryQml(R"(Item {
     property var entry
     width: 640; height: 520
     Rectangle { anchors.fill: parent; color: Theme.solidFill }
@@ -139,7 +139,7 @@ ComponentCase personCase(const char* state, bool company) {
                 model->setParent(page);
                 return QVariantMap{{QStringLiteral("page"), QVariant::fromValue(page)}};
             },
-            QSize(980, 600), galleryQml(R"(Item {
+            QSize(1012, 632), galleryQml(R"(Item {
     property var page
     width: 980; height: 600
     SimplePerson { anchors.fill: parent; page: parent.page }

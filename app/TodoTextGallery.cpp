@@ -64,8 +64,8 @@ ComponentCase originCase(const char* state, int width) {
             [state, width](QObject&) {
                 return QVariantMap{{QStringLiteral("origin"), originFor(state)}, {QStringLiteral("lineWidth"), width}};
             },
-            QSize(width + 24, 44), galleryQml(R"(Item {
-    width: 1; height: 1
+            QSize(), galleryQml(R"(Item {
+    width: line.width + 24; height: line.height + 24
     property alias origin: line.origin
     property alias lineWidth: line.width
     TodoOrigin { id: line; x: 12; y: 12 }
@@ -131,8 +131,8 @@ const GalleryCases todoTextCases{[] {
                                                             "Also <img src=\"http://127.0.0.1:9/p.png\"> is "
                                                             "attached.   Is <b>Tuesday</b> still fine?")}};
                      },
-                     QSize(420, 120), galleryQml(R"(Item {
-    width: 1; height: 1
+                     QSize(), galleryQml(R"(Item {
+    width: text.width + 24; height: text.height + 24
     property alias message: text.message
     QuestionHighlight { id: text; x: 12; y: 12; width: 396 }
 })")});
@@ -143,8 +143,8 @@ const GalleryCases todoTextCases{[] {
                                                           phrase("signed <b>NDA</b> ", true),
                                                           phrase("by Friday", true), phrase(" & a reply.", false)}}};
                      },
-                     QSize(460, 96), galleryQml(R"(Item {
-    width: 1; height: 1
+                     QSize(), galleryQml(R"(Item {
+    width: text.width + 24; height: text.height + 24
     property alias phrases: text.phrases
     SentenceText { id: text; x: 12; y: 12; width: 436; size: 21; weight: Font.DemiBold; rounded: true; wrapMode: Text.Wrap; color: Theme.primary }
 })")});

@@ -4,6 +4,7 @@
 #include "card/CardHead.h"
 #include "ui/CardLabels.h"
 #include "ui/CardReasons.h"
+#include "ui/GistLine.h"
 #include "card/CardView.h"
 #include "model/PersonStanding.h"
 #include "card/PersonTimelineView.h"
@@ -112,13 +113,13 @@ void ItemPageView::refresh() {
     for (const list::ReasonChip& chip : list::reasonChips(*loop, model_, 0))
         whyChips_.append(QVariantMap{{QStringLiteral("text"), list::cardText(chip.text, 200)},
                                      {QStringLiteral("tint"), chip.tint ? QVariant(*chip.tint) : QVariant()}});
-    // Still missing: the gist's phrase parts; until then the sentence is the
-    // one plain part of the gist.
-    const QString gist = list::gistText(*loop);
-    sentence_.clear();
-    if (!gist.isEmpty())
-        sentence_.append(QVariantMap{{QStringLiteral("text"), list::cardText(gist, 2000)},
-                                     {QStringLiteral("strong"), false}});
+    // The item's sentence: the gist's runs, the one naming the person or
+    // thing strong.
+    std::vector<list::Phrase> runs;
+    for (const list::Phrase& run : gist::phrase(*loop))
+        if (!run.text.isEmpty())
+            runs.push_back({list::cardText(run.text, 2000), run.strong});
+    sentence_ = list::sentencePhraseMaps(runs);
     person_ = loop->person();
     personRow_ = person_ ? list::personRowText(*person_, list::relationshipWith(model_, *person_), prefs.gamePlan,
                                                prefs.classicLook)

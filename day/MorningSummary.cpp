@@ -1,7 +1,7 @@
 #include "day/MorningSummary.h"
 
 #include "day/DayNotes.h"
-#include "day/GistLine.h"
+#include "ui/GistLine.h"
 #include "foundation/TextCharacters.h"
 #include "google/GmailClient.h"
 #include "google/GoogleAccounts.h"

@@ -5,7 +5,7 @@
 #include "ai/Drafter.h"
 #include "ai/TextModel.h"
 #include "data/DataSharing.h"
-#include "day/GistLine.h"
+#include "ui/GistLine.h"
 #include "foundation/HttpClient.h"
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"

@@ -1,7 +1,8 @@
 #include "day/PlanRow.h"
 
 #include "day/GamePlan.h"
-#include "day/GistLine.h"
+#include "ui/GistLine.h"
+#include "ui/SentenceText.h"
 #include "data/Focus.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -17,13 +18,6 @@ namespace {
 
 constexpr double kSecondsPerHour = 3600;
 constexpr qint64 kHoursPerDay = 24;
-
-QVariantList planRowPhraseList(const std::vector<list::Phrase>& phrases) {
-    QVariantList out;
-    for (const list::Phrase& p : phrases)
-        out.push_back(QVariantMap{{QStringLiteral("text"), p.text}, {QStringLiteral("strong"), p.strong}});
-    return out;
-}
 
 QString planRowPlainPhrase(const std::vector<list::Phrase>& phrases) {
     QString out;
@@ -99,7 +93,7 @@ day::PlanRowModel day::planRowModel(const AppModel& model, const Loop& loop, boo
 QVariantMap day::PlanRowModel::toMap() const {
     return {
         {QStringLiteral("loopID"), loopID},
-        {QStringLiteral("phrase"), planRowPhraseList(phrase)},
+        {QStringLiteral("phrase"), list::sentencePhraseMaps(phrase)},
         {QStringLiteral("explanation"), explanation.value_or(QString())},
         {QStringLiteral("whenText"), whenText},
         {QStringLiteral("pressing"), pressing},

@@ -3,7 +3,7 @@
 #include "ai/DraftingBlocks.h"
 #include "card/MeetingCardParts.h"
 #include "data/Focus.h"
-#include "day/GistLine.h"
+#include "ui/GistLine.h"
 #include "day/MeetingItems.h"
 #include "day/NextMeetingRow.h"
 #include "day/PlanRow.h"

@@ -227,18 +227,13 @@ bool escapeKey(AppModel& model, const ListPanel& panel) {
     }
     if (panel.twoPanes && panel.glassSea && !panel.glassPageBeside && !list::pageIsOpen(model))
         return clearFocus(model);
-    // Still missing: the views of the palette and the person's page, which
-    // take their own Escape; until they come the list closes them, the top
-    // one first. History takes Escape in its search field; with the keys
-    // elsewhere the list closes it too.
-    if (list.paletteOpen())
-        list.setPaletteOpen(false);
-    else if (list.historyOpen())
-        list.setHistoryOpen(false);
-    else if (list.personOpen())
-        closePerson(model);
-    else
+    // The palette and the person's page take their own Escape in their
+    // views, which hold the keys while they show: here it goes on. History
+    // takes Escape in its search field; with the keys elsewhere the list
+    // closes it.
+    if (!list.historyOpen())
         return false;
+    list.setHistoryOpen(false);
     return true;
 }
 

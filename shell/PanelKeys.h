@@ -125,9 +125,9 @@ bool clearFocus(AppModel& model);
 //   (in the compact list only of one of its cards); closes the open
 //   meeting when no person, palette or history page is open; ends the
 //   deck; in two glass panes with no page beside or over the list, clears
-//   the focus (handled only when a card was focused). Else the pages over
-//   the list close, the top one first (palette, History, the person's
-//   page), and with none the key goes on.
+//   the focus (handled only when a card was focused). Else History closes;
+//   with it shut the key goes on (the palette and the person's page take
+//   their own Escape in their views).
 // - Characters, none of Ctrl, Alt and Meta held: in a deck (no card being
 //   edited) "s" skips and "l" puts the card off till tomorrow; "?" flips
 //   the shortcuts unless a card is edited or the list is typed in, when

@@ -2,7 +2,7 @@
 
 #include "foundation/Text.h"
 #include "foundation/ZonedDateText.h"
-#include "ui/CardLabels.h"
+#include "ui/GistLine.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/LoopProperties.h"
@@ -84,7 +84,7 @@ std::optional<QString> slack::waitingSummary(const AppModel& model) {
             localMoment(localDate(now, calendar.timeZone), QTime(0, 0), calendar.timeZone)) {
         const std::vector<Loop> promises = counted(list::promisesNeedingYou(model));
         if (const Loop* promise = overduePromise(promises, *startOfToday))
-            clauses << lowercaseFirstLetter(list::gistText(*promise)) + QStringLiteral(" by ") + *promise->promise->due;
+            clauses << lowercaseFirstLetter(gist::gistText(*promise)) + QStringLiteral(" by ") + *promise->promise->due;
     }
     const std::vector<Loop> followUps = counted(list::followUpsNeedingYou(model));
     if (const Loop* followUp = longestWaiting(followUps, now))

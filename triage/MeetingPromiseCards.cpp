@@ -5,7 +5,7 @@
 #include "triage/TriageEngine.h"
 #include "foundation/HttpClient.h"
 #include "foundation/Text.h"
-#include "ui/CardLabels.h"
+#include "ui/GistLine.h"
 #include "meetings/MeetingPeople.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -72,7 +72,7 @@ Notifier::Text triage::meetingPromisesNotice(const Loop& first, std::size_t coun
     if (count == 1) {
         if (simpleLook)
             return {Notifier::loopText(first), QStringLiteral("You said you'd do it in ") + meetingTitle};
-        return {from, list::gistText(first) + u'.'};
+        return {from, gist::gistText(first) + u'.'};
     }
     const QString things = QString::number(count) + QStringLiteral(" things you said you'd do");
     return {from, simpleLook ? things : things + u'.'};

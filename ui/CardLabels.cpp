@@ -7,6 +7,7 @@
 #include "model/LoopAsk.h"
 #include "model/Loop.h"
 #include "ui/CardSources.h"
+#include "ui/GistLine.h"
 
 namespace brx::list {
 
@@ -17,12 +18,6 @@ QString workSummarySuffix(const TurnWork& work) {
     for (const TurnEntry& entry : turnSummary(work))
         texts << entry.text;
     return QStringLiteral(": ") + texts.join(QStringLiteral(", "));
-}
-
-QString gistText(const Loop& loop) {
-    if (loop.gist && !trimmedText(*loop.gist).isEmpty())
-        return *loop.gist;
-    return titleRestatesName(loop) ? QString() : loop.title;
 }
 
 QString agentDraftRecipientLine(const AgentDraft& draft) {
@@ -81,7 +76,7 @@ QString spokenSummary(const Loop& loop, const TextMap<QString>& namesByAddress) 
         if (hasIdPrefix(loop.id, LoopIdPrefix::candidate))
             return who + QStringLiteral(" is waiting to hear back after their interview");
         if (loop.connector)
-            return gistText(loop);
+            return gist::gistText(loop);
         return kindLabel(loop, shownCounterpart(loop, namesByAddress)) + QStringLiteral(": ") + loop.title;
     case Loop::Kind::handoff:
         if (loop.agentDraft)

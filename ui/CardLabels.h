@@ -33,12 +33,6 @@ PrimaryLabelText returnKeyLabel(const QString& title);
 // ": " and the texts of the turn's entries joined with ", ".
 QString workSummarySuffix(const TurnWork& work);
 
-// The loop's one-line gist as plain text.
-// Still missing: the gist's phrase parts; this least version gives the
-// stored gist, else the title (nothing for a title that restates the name
-// line, titleRestatesName).
-QString gistText(const Loop& loop);
-
 // Who an agent draft goes to: for Slack the person or the channel (else
 // "Slack"); for mail the names (the address for a nameless one), more than
 // two as the first two names and the number of others.

@@ -3,6 +3,7 @@
 
 #include "ui/SentenceText.h"
 
+#include <QVariantMap>
 
 namespace brx::list {
 
@@ -19,6 +20,13 @@ QString sentenceStyledText(const std::vector<Phrase>& phrases) {
     }
     if (bold)
         out += QStringLiteral("</b>");
+    return out;
+}
+
+QVariantList sentencePhraseMaps(const std::vector<Phrase>& phrases) {
+    QVariantList out;
+    for (const Phrase& p : phrases)
+        out.push_back(QVariantMap{{QStringLiteral("text"), p.text}, {QStringLiteral("strong"), p.strong}});
     return out;
 }
 

@@ -5,6 +5,7 @@
 // the only markup is our own <b>.
 
 #include <QString>
+#include <QVariantList>
 #include <vector>
 
 namespace brx::list {
@@ -19,5 +20,8 @@ struct Phrase {
 // The phrases joined with nothing between them; strong ones in <b>, touching
 // strong phrases as one bold run.
 QString sentenceStyledText(const std::vector<Phrase>& phrases);
+
+// The phrases as the maps a view's SentenceText draws: "text" and "strong".
+QVariantList sentencePhraseMaps(const std::vector<Phrase>& phrases);
 
 } // namespace brx::list

@@ -1,7 +1,7 @@
 #include "windows/SimpleHeader.h"
 
 #include "agents/AgentAsks.h"
-#include "day/GistLine.h"
+#include "ui/GistLine.h"
 #include "list/QuestionHighlight.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

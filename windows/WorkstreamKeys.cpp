@@ -1,6 +1,6 @@
 #include "windows/WorkstreamKeys.h"
 
-#include "day/GistLine.h"
+#include "ui/GistLine.h"
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
 #include "foundation/TextCharacters.h"

@@ -1,6 +1,6 @@
 #include "windows/WorkstreamUpdate.h"
 
-#include "day/GistLine.h"
+#include "ui/GistLine.h"
 #include "foundation/Text.h"
 #include "windows/WorkstreamAnswers.h"
 #include "windows/WorkstreamRules.h"

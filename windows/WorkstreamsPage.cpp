@@ -2,7 +2,7 @@
 
 #include "data/Focus.h"
 #include "day/FreeTimePlan.h"
-#include "day/GistLine.h"
+#include "ui/GistLine.h"
 #include "day/PlanRow.h"
 #include "foundation/Text.h"
 #include "model/AppModel.h"

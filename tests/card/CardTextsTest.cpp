@@ -2,6 +2,7 @@
 #include "ui/CardLabels.h"
 #include "model/CardNames.h"
 #include "ui/CardReasons.h"
+#include "ui/GistLine.h"
 #include "model/TurnSummary.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -186,7 +187,10 @@ TEST(CardNamesTest, ARecapTitleThatNamesItsMeetingIsSaidOnce) {
         Loop l = cardLoop("recap:1", c.kind, "Design review", Loop::Source::granola);
         l.title = q(c.title);
         EXPECT_EQ(shownTitle(l), q(c.shown));
-        EXPECT_EQ(list::gistText(l), *c.shown ? l.title : QString());
+        // The gist names the meeting once, whatever the title says.
+        if (c.kind == Loop::Kind::recap) {
+            EXPECT_EQ(gist::gistText(l), q("The recap of Design review is ready to send"));
+        }
         EXPECT_EQ(list::spokenSummary(l, {}), q(c.said));
     }
 }
@@ -224,7 +228,7 @@ TEST(CardLabelsTest, SpokenSummarySaysWhoAndWhatByKind) {
                   ConnectorRef c;
                   c.id = QStringLiteral("tasks");
                   l.connector = c;
-                  l.gist = QStringLiteral("Call the bank");
+                  l.title = QStringLiteral("Call the bank");
               }),
          "Call the bank"},
         {with(cardLoop("handoff:1", Loop::Kind::handoff, "Claude"), [&](Loop& l) { l.steps = HandoffStepList{step}; }),

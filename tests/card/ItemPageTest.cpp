@@ -10,6 +10,7 @@
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
+#include "ui/SentenceText.h"
 
 #include <functional>
 #include <limits>
@@ -293,6 +294,64 @@ TEST_F(ItemPageTest, SectionsFollowTheLookTheGamePlanAndThePerson) {
     Loop recap = mail(Loop::Kind::recap);
     recap.recap = RecapRef{};
     EXPECT_FALSE(show(recap).hasPerson());
+}
+
+struct SentenceCase {
+    const char* name;
+    std::function<Loop(ItemPageTest&)> make;
+    std::vector<list::Phrase> parts;
+};
+
+// The page's sentence is the item's gist in its runs, the person or thing it
+// is about strong; runs without text are left out.
+TEST_F(ItemPageTest, SentenceIsTheGistWithItsStrongParts) {
+    const auto strong = [](const char* text) { return list::Phrase{QString::fromUtf8(text), true}; };
+    const auto plain = [](const char* text) { return list::Phrase{QString::fromUtf8(text), false}; };
+    const SentenceCase cases[] = {
+        {"a reply: the first name, then the title", [](ItemPageTest& t) { return t.mail(); },
+         {strong("Dana"), plain(": Budget")}},
+        {"a stored gist keeps its own letters",
+         [](ItemPageTest& t) {
+             Loop l = t.mail();
+             l.gist = q("dana needs your sign-off.");
+             return l;
+         },
+         {strong("dana"), plain(" needs your sign-off.")}},
+        {"a bounced follow-up names the person last",
+         [](ItemPageTest& t) {
+             Loop l = t.mail(Loop::Kind::followUp);
+             l.bouncedFrom = q("dana@acme.com");
+             return l;
+         },
+         {plain("\u201CBudget\u201D didn\u2019t reach "), strong("Dana")}},
+        {"a promise told to the person",
+         [](ItemPageTest& t) {
+             Loop l = t.mail(Loop::Kind::promise);
+             l.title = q("Send the deck");
+             l.promise = PromiseRef{};
+             return l;
+         },
+         {plain("You told "), strong("Dana"), plain(" you\u2019d send the deck")}},
+        {"a coding agent: the agent whole, then its folder and ask",
+         [](ItemPageTest& t) { return t.agent(q("/home/sam/rocket")); },
+         {strong("Claude Code"), plain(" in rocket run a command")}},
+        {"a quiet person with no name: the empty strong run is left out",
+         [](ItemPageTest& t) {
+             Loop l = t.mail(Loop::Kind::promise);
+             l.id = q("quiet:dana");
+             l.counterpart.clear();
+             l.promise = PromiseRef{};
+             return l;
+         },
+         {plain("It\u2019s been a while with ")}},
+    };
+    for (const SentenceCase& c : cases) {
+        ItemPageView& page = show(c.make(*this));
+        std::vector<list::Phrase> parts;
+        for (const QVariant& part : page.sentence())
+            parts.push_back({part.toMap().value(q("text")).toString(), part.toMap().value(q("strong")).toBool()});
+        EXPECT_EQ(parts, c.parts) << c.name;
+    }
 }
 
 TEST_F(ItemPageTest, EverythingWithOpensThePersonsPage) {

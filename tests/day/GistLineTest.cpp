@@ -1,4 +1,5 @@
-#include "day/GistLine.h"
+#include "ui/GistLine.h"
+#include "ai/DraftGist.h"
 
 #include "foundation/Text.h"
 #include "list/QuestionHighlight.h"

@@ -3,7 +3,7 @@
 // answer.
 
 #include "day/DayNotes.h"
-#include "day/GistLine.h"
+#include "ui/GistLine.h"
 #include "day/MorningSummary.h"
 #include "foundation/Keychain.h"
 #include "foundation/TextCharacters.h"

@@ -10,6 +10,7 @@
 #include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/Toast.h"
+#include "model/records/Person.h"
 #include "model/records/Deck.h"
 #include "sending/PutOff.h"
 #include "tests/support/ActingModel.h"
@@ -222,16 +223,25 @@ TEST(PanelKeys, Escape) {
          [](KeysWorld& w) { EXPECT_TRUE(w.model.core().editingLoopID()); }},
         {"closes the open meeting", [](KeysWorld& w) { w.model.day().setOpenMeetingID(q("m1")); }, inWindow(),
          Qt::Key_Escape, "", kNone, true, [](KeysWorld& w) { EXPECT_FALSE(w.model.day().openMeetingID()); }},
-        {"closes the palette over an open meeting, not the meeting",
+        // The palette and the person's page close on their own Escape, in
+        // their views; the list leaves them and what lies under them.
+        {"goes on with the palette open over a meeting",
          [](KeysWorld& w) {
              w.model.day().setOpenMeetingID(q("m1"));
              w.model.list().setPaletteOpen(true);
          },
-         inWindow(), Qt::Key_Escape, "", kNone, true,
+         inWindow(), Qt::Key_Escape, "", kNone, false,
          [](KeysWorld& w) {
-             EXPECT_FALSE(w.model.list().paletteOpen());
+             EXPECT_TRUE(w.model.list().paletteOpen());
              EXPECT_EQ(w.model.day().openMeetingID(), q("m1"));
          }},
+        {"goes on with the person's page open",
+         [](KeysWorld& w) { w.model.list().setPersonOpen(Person{q("Dana"), q("dana@acme.com"), std::nullopt}); },
+         inWindow(), Qt::Key_Escape, "", kNone, false,
+         [](KeysWorld& w) { EXPECT_TRUE(w.model.list().personOpen()); }},
+        {"closes History with the keys outside its field",
+         [](KeysWorld& w) { w.model.list().setHistoryOpen(true); }, inWindow(), Qt::Key_Escape, "", kNone, true,
+         [](KeysWorld& w) { EXPECT_FALSE(w.model.list().historyOpen()); }},
         {"ends the deck", [](KeysWorld& w) { w.deck(); }, inWindow(), Qt::Key_Escape, "", kNone, true,
          [](KeysWorld& w) { EXPECT_FALSE(w.model.list().deck()); }},
         {"in two glass panes lets go of the focused card",

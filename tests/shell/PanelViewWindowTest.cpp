@@ -16,6 +16,7 @@
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/records/MenuPress.h"
+#include "model/records/Person.h"
 #include "shell/MainWindowState.h"
 #include "state/Preferences.h"
 #include "ui/ShortcutsSheet.h"
@@ -101,6 +102,14 @@ TEST_F(PanelViewWindow, EscapeAndReturnCloseWhatLiesOverTheListAndTheKeysComeBac
         {"Escape, History", Qt::Key_Escape, [&](bool on) { list.setHistoryOpen(on); }, [&] { return list.historyOpen(); }},
         {"Escape, the palette", Qt::Key_Escape, [&](bool on) { list.setPaletteOpen(on); },
          [&] { return list.paletteOpen(); }},
+        // The person's page takes the keys, and its own Escape.
+        {"Escape, the person's page", Qt::Key_Escape,
+         [&](bool on) {
+             list.setPersonOpen(on ? std::optional(Person{QStringLiteral("Dana Whitfield"),
+                                                          QStringLiteral("dana@acme.com"), std::nullopt})
+                                   : std::nullopt);
+         },
+         [&] { return list.personOpen().has_value(); }},
         {"Escape, the shortcuts", Qt::Key_Escape, [&](bool on) { list.setShortcutsOpen(on); },
          [&] { return list.shortcutsOpen(); }},
         {"Return, the shortcuts", Qt::Key_Return, [&](bool on) { list.setShortcutsOpen(on); },

@@ -77,14 +77,14 @@ TEST_F(WaitingSummary, PicksTheLongestWaitsAndKeepsTwoClauses) {
          {reply48, card("r5", K::reply, S::slack, "Dee Fox", kNow - 5.5 * 24 * kHour), reply48},
          "Dee Fox has waited 5 days for your reply."},
         {"reply, promise and follow-up", {followUp9, overdue, reply48},
-         "Ana Ruiz has waited 2 days for your reply, and send the deck by Friday."},
-        {"promise and follow-up", {followUp9, overdue}, "Send the deck by Friday, and Bo Chen hasn't answered your "
-                                                        "email from May 4."},
+         "Ana Ruiz has waited 2 days for your reply, and you told Cy you\u2019d send the deck by Friday."},
+        {"promise and follow-up", {followUp9, overdue}, "You told Cy you\u2019d send the deck by Friday, and Bo Chen "
+                                                        "hasn't answered your email from May 4."},
         {"a mail follow-up of nine days", {followUp9}, "Bo Chen hasn't answered your email from May 4."},
         {"a Slack follow-up of two days", {card("f2", K::followUp, S::slack, "Bo Chen", kNow - 48 * kHour)},
          "Bo Chen hasn't answered your message from Monday."},
         {"the earliest due promise",
-         {overdue, promise("p2", "Call Ed", QStringLiteral("last week"), at(5, 9))}, "Call Ed by last week."},
+         {overdue, promise("p2", "Call Ed", QStringLiteral("last week"), at(5, 9))}, "You told Cy you\u2019d call Ed by last week."},
         {"a promise due today", {promise("p", "Send the deck", QStringLiteral("today"), at(13, 0))}, std::nullopt},
         {"a promise the user is owed", {promise("p", "Send the deck", QStringLiteral("Friday"), at(8, 17), true)},
          std::nullopt},

@@ -247,11 +247,11 @@ TEST(MeetingPromiseCards, TheNoticeTextsByLookAndCount) {
         const char* title;
         const char* body;
     } rows[] = {
-        {"full, one", false, false, 1, "From Budget review", "Send the deck."},
+        {"full, one", false, false, 1, "From Budget review", "You told Dana you\u2019d send the deck."},
         {"full, two", false, false, 2, "From Budget review", "2 things you said you'd do."},
         {"simple, one", true, false, 1, "Dana · Send the deck", "You said you'd do it in Budget review"},
         {"simple, two", true, false, 2, "From Budget review", "2 things you said you'd do"},
-        {"simple and classic is the full look", true, true, 1, "From Budget review", "Send the deck."},
+        {"simple and classic is the full look", true, true, 1, "From Budget review", "You told Dana you\u2019d send the deck."},
     };
     for (const Row& row : rows) {
         CardsWorld w;

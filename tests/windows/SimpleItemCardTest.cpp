@@ -9,7 +9,7 @@
 #include "windows/SimpleWindow.h"
 
 #include "agents/AgentGlance.h"
-#include "day/GistLine.h"
+#include "ui/GistLine.h"
 #include "itempanel/ItemBody.h"
 #include "itempanel/ItemPanel.h"
 #include "list/ReplyRow.h"

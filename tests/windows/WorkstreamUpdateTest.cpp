@@ -1,6 +1,6 @@
 #include "windows/WorkstreamUpdate.h"
 
-#include "day/GistLine.h"
+#include "ui/GistLine.h"
 #include "tests/windows/WorkstreamTestMaps.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 // The gist line of a card.
 
-#include "day/GistLine.h"
+#include "ui/GistLine.h"
 
 #include "foundation/Text.h"
 #include "foundation/TextCharacters.h"

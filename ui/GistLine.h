@@ -1,11 +1,9 @@
 #pragma once
 
 // The gist of a card: who waits on the user and for what, in one short line
-// of runs, the run naming the person or thing strong. Beside it the gist line
-// a reply draft ends with (ai/DraftGist.h). Everything is a pure function of
-// its inputs.
+// of runs, the run naming the person or thing strong. Everything is a pure
+// function of its inputs.
 
-#include "ai/DraftGist.h"
 #include "ui/SentenceText.h"
 #include "model/Loop.h"
 
