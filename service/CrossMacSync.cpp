@@ -84,8 +84,6 @@ QCoro::Task<void> leaseRefresh(QPointer<AppModel> self, TaskHandle handle, std::
 
 } // namespace
 
-// Still missing: reading the stored renewal record; a stored one counts
-// whether or not it decodes.
 bool service::sharesListWithService(const AppModel& model) { return brx::sharesListWithService(model); }
 
 bool service::mayReadSource(const AppModel& model, const QString& sourceKey) {
