@@ -19,11 +19,10 @@ namespace {
 
 using test::q;
 
-// The words a text must not hold, and their escapes in a source literal.
-const QRegularExpression& otherSystemWords() {
-    static const QRegularExpression re(QStringLiteral(
-        "(?<![A-Za-z])(Mac|Macs|macOS|MacBook|Keychain|Finder|Dock|iCloud)(?![A-Za-z])|\u2318|\\\\u2318"));
-    return re;
+// A literal names the other system when its text does, or when it writes
+// the command key as an escape.
+bool namesAnotherSystemInSource(const QString& literal) {
+    return namesAnotherSystem(literal) || literal.contains(QLatin1String("\\u2318"), Qt::CaseInsensitive);
 }
 
 // A literal holding one of the words for a reason of its own: the file and a
@@ -168,7 +167,7 @@ TEST(LinuxWords, TheProgramsTextsNameNoPlaceOrKeyOfAnotherSystem) {
         const QString source = QString::fromUtf8(f.readAll());
         for (const Literal& literal : literalsOf(source, file.endsWith(QLatin1String(".qml")) ||
                                                              file.endsWith(QLatin1String(".js"))))
-            if (otherSystemWords().match(literal.text).hasMatch() && !allowed(file, literal.text))
+            if (namesAnotherSystemInSource(literal.text) && !allowed(file, literal.text))
                 faults << file + u':' + QString::number(literal.line) + QStringLiteral(": \"") + literal.text + u'"';
     }
     EXPECT_TRUE(faults.isEmpty()) << test::str(faults.join(u'\n'));
@@ -192,7 +191,7 @@ TEST(LinuxWords, TheScannerFindsLiteralsAndPassesOverCodeAndComments) {
     for (const auto& c : cases) {
         int hits = 0;
         for (const Literal& literal : literalsOf(q(c.source), c.qml))
-            hits += otherSystemWords().match(literal.text).hasMatch() ? 1 : 0;
+            hits += namesAnotherSystemInSource(literal.text) ? 1 : 0;
         EXPECT_EQ(hits, c.found) << test::str(q(c.source));
     }
 }
