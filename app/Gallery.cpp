@@ -16,6 +16,7 @@
 #include "app/GalleryWhy.h"
 #include "app/KitGallery.h"
 #include "foundation/Keychain.h"
+#include "foundation/LinuxWording.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -346,9 +347,17 @@ bool waitAndSave(QQuickWindow* window, const QString& name, const QDir& out, con
         problems << name + QStringLiteral(": one flat colour: the view drew nothing");
         return false;
     }
+    // Every text a person reads here is in Linux words.
+    bool linuxWords = true;
+    for (const QString& text : brx::shownTexts(*window))
+        if (brx::namesAnotherSystem(text)) {
+            problems << QStringLiteral("%1: \"%2\" names another system's place or key")
+                            .arg(name, text.simplified().left(60));
+            linuxWords = false;
+        }
     if (!faintBecause.isEmpty()) {
         std::printf("  contrast not measured: %s\n", qPrintable(faintBecause));
-        return overlapsRead(*window, image, name);
+        return overlapsRead(*window, image, name) && linuxWords;
     }
     for (const brx::ContrastShortfall& s : shortfalls)
         problems << QStringLiteral("%1: \"%2\" in %3 on %4 reads %5:1, below %6:1")
@@ -358,7 +367,7 @@ bool waitAndSave(QQuickWindow* window, const QString& name, const QDir& out, con
     const QStringList stubs = brx::stubTexts(*window);
     for (const QString& stub : stubs)
         problems << QStringLiteral("%1: \"%2\" is cut too short to read").arg(name, stub.simplified().left(60));
-    return shortfalls.empty() && stubs.isEmpty() && overlapsRead(*window, image, name);
+    return shortfalls.empty() && stubs.isEmpty() && overlapsRead(*window, image, name) && linuxWords;
 }
 
 // A file name with dashes where the view or state has white space.
