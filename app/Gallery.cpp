@@ -35,6 +35,7 @@
 #include "ui/Paper.h"
 #include "ui/PaperColors.h"
 #include "ui/ReadingContrast.h"
+#include "ui/WindowWatch.h"
 #include "ui/SkyColors.h"
 #include "ui/TextOverlap.h"
 #include "windows/OnboardingHome.h"
@@ -354,6 +355,11 @@ bool waitAndSave(QQuickWindow* window, const QString& name, const QDir& out, con
     QElapsedTimer waited;
     waited.start();
     while (!window->isExposed() && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    // What a window leaves out of its first frame (the layers that round
+    // panes' corners) comes once that frame is on screen.
+    while (brx::WindowWatch::of(window) && !brx::WindowWatch::of(window)->firstFrameShown() &&
+           waited.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     // Lists and bindings follow their models on the next turn of the loop;
     // views that measure their text settle over a few turns.
