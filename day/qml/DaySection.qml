@@ -15,6 +15,9 @@ Item {
     property DaySectionView view
     // What the bottom fade blends into: the surface under the section.
     property color surface: Paper.listOpaqueSurface
+    // Room kept clear at the top trailing corner (a button over it); the
+    // closed day's top row keeps out of it.
+    property real trailingRoom: 0
     readonly property var section: view.section
     readonly property var size: view.layout
 
@@ -209,6 +212,7 @@ Item {
             bottomPadding: root.size.closedTopBottom
             spacing: root.size.closedGap
             Row {
+                id: tally
                 objectName: "daySectionTally"
                 visible: root.view.tally.length > 0
                 spacing: root.size.tallyGap
@@ -255,7 +259,8 @@ Item {
                 Text {
                     objectName: "daySectionTomorrow"
                     anchors.baseline: lead.baseline
-                    width: Math.max(0, parent.width - lead.implicitWidth - parent.spacing)
+                    width: Math.max(0, parent.width - lead.implicitWidth - parent.spacing
+                                       - (tally.visible ? 0 : root.trailingRoom))
                     text: root.section.tomorrow
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap

@@ -177,6 +177,8 @@ Item {
                 sourceComponent: DaySection {
                     view: root.card.daySection
                     surface: Paper.listOpaqueSurface
+                    trailingRoom: windDownOverRest.visible
+                                  ? windDownOverRest.width + root.inset + root.size.windDownSide : 0
                 }
             }
             Rectangle {
@@ -187,6 +189,7 @@ Item {
                 color: Paper.rule
             }
             IconButton {
+                id: windDownOverRest
                 visible: root.card.windDownOn
                 y: root.size.windDownTop
                 x: parent.width - width - (root.inset + root.size.windDownSide)
