@@ -2,12 +2,10 @@
 
 #include "ui/Paper.h"
 
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
+#include "tests/support/SnippetWindow.h"
+
 #include <QQuickWindow>
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace brx {
 namespace {
@@ -27,27 +25,13 @@ struct Case {
 };
 
 std::vector<QString> measured(const char* body) {
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    QQmlEngine engine;
-    QQmlComponent component(&engine);
-    component.setData(QByteArray("import QtQuick\nimport QtQuick.Controls.Basic\n") + body,
-                      QUrl(QStringLiteral("file:///reading.qml")));
-    std::unique_ptr<QObject> made(component.create());
-    auto* item = qobject_cast<QQuickItem*>(made.get());
-    if (!item) {
-        ADD_FAILURE() << component.errorString().toStdString();
-        return {};
-    }
-    QQuickWindow window;
-    window.setColor(Qt::white);
-    item->setParentItem(window.contentItem());
-    window.resize(240, 120);
-    window.show();
     std::vector<QString> out;
-    for (const ContrastShortfall& s : contrastShortfalls(window, window.grabWindow()))
-        out.push_back(s.what);
-    for (const QString& stub : stubTexts(window))
-        out.push_back(QStringLiteral("stub ") + stub);
+    test::inSnippetWindow("import QtQuick\nimport QtQuick.Controls.Basic\n", body, [&](QQuickWindow& window) {
+        for (const ContrastShortfall& s : contrastShortfalls(window, window.grabWindow()))
+            out.push_back(s.what);
+        for (const QString& stub : stubTexts(window))
+            out.push_back(QStringLiteral("stub ") + stub);
+    });
     return out;
 }
 

@@ -1,11 +1,9 @@
 #include "ui/TextOverlap.h"
 
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
+#include "tests/support/SnippetWindow.h"
+
 #include <QQuickWindow>
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace brx {
 namespace {
@@ -19,24 +17,12 @@ struct OverlapCase {
 };
 
 std::vector<QString> overlaps(const char* body) {
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    QQmlEngine engine;
-    QQmlComponent component(&engine);
-    component.setData(QByteArray("import QtQuick\n") + body, QUrl(QStringLiteral("file:///overlap.qml")));
-    std::unique_ptr<QObject> made(component.create());
-    auto* item = qobject_cast<QQuickItem*>(made.get());
-    if (!item) {
-        ADD_FAILURE() << component.errorString().toStdString();
-        return {};
-    }
-    QQuickWindow window;
-    window.setColor(Qt::white);
-    item->setParentItem(window.contentItem());
-    window.resize(240, 120);
-    window.show();
     std::vector<QString> out;
-    for (const TextOverlap& o : textOverlaps(window, window.grabWindow()))
-        out.push_back(o.other.isEmpty() ? o.text + QStringLiteral(" | ") + o.edge : o.text + QStringLiteral(" > ") + o.other);
+    test::inSnippetWindow("import QtQuick\n", body, [&](QQuickWindow& window) {
+        for (const TextOverlap& o : textOverlaps(window, window.grabWindow()))
+            out.push_back(o.other.isEmpty() ? o.text + QStringLiteral(" | ") + o.edge
+                                            : o.text + QStringLiteral(" > ") + o.other);
+    });
     return out;
 }
 
