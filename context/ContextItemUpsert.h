@@ -9,6 +9,7 @@
 // An item that changes nothing writes nothing.
 
 #include "context/ContextDatabase.h"
+#include "context/ContextGraph.h"
 #include "context/ContextRecords.h"
 
 #include <QString>
@@ -21,5 +22,39 @@ namespace brx::context {
 // written or found unchanged; false (logged, nothing written) for an item
 // without a key or with a ref longer than the index keeps. Throws Failure.
 bool upsertItem(ContextDatabase& db, const ContextItem& item, const std::set<QString>& ownKeys);
+
+// The writing of many items in one transaction. The participant graph is
+// kept for the whole of it, so that the keys and entities of several items
+// are read once, and the items' full text is written by the writes
+// themselves: the schema's insert and update triggers are dropped while it
+// lasts and made again by `finish`, before the transaction commits (a
+// rollback puts them back too). Through the triggers, each item's full text
+// would go to its own segment of the full-text index, which then spends
+// most of the time merging them.
+class ItemWrites {
+  public:
+    // Drops the two triggers. Throws Failure.
+    explicit ItemWrites(ContextDatabase& db);
+    // Makes them again when `finish` did not.
+    ~ItemWrites();
+    ItemWrites(const ItemWrites&) = delete;
+    ItemWrites& operator=(const ItemWrites&) = delete;
+    // Makes the triggers again. Throws Failure.
+    void finish();
+    StoredGraph& graph() { return graph_; }
+    // Whether any item may be waiting for another's key: the pending table
+    // held rows when the writes began, or they added some.
+    bool anyPending() const { return anyPending_; }
+    void pendingAdded() { anyPending_ = true; }
+
+  private:
+    ContextDatabase& db_;
+    StoredGraph graph_;
+    bool anyPending_ = true;
+    bool finished_ = false;
+};
+
+// Writes `item` as above, among the writes of `writes`.
+bool upsertItem(ContextDatabase& db, const ContextItem& item, const std::set<QString>& ownKeys, ItemWrites& writes);
 
 } // namespace brx::context
