@@ -4,7 +4,6 @@
 #include "context/ContextItemTexts.h"
 #include "context/ContextParticipants.h"
 #include "context/ContextRefs.h"
-#include "context/ContextSchema.h"
 
 #include <QLoggingCategory>
 #include <algorithm>
@@ -98,23 +97,15 @@ void takePending(ContextDatabase& db, const QString& key, qint64 id) {
 } // namespace
 
 ItemWrites::ItemWrites(ContextDatabase& db) : db_(db), graph_(db) {
-    db_.execute("DROP TRIGGER IF EXISTS item_ai; DROP TRIGGER IF EXISTS item_au");
     anyPending_ = db_.scalar("SELECT EXISTS (SELECT 1 FROM pending)").value_or(1) != 0;
+    sqlite3_db_config(db_.handle(), SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
 }
 
-ItemWrites::~ItemWrites() {
-    if (finished_) return;
-    try {
-        finish();
-    } catch (const ContextDatabase::Failure&) {
-        // Thrown while a failure unwinds: the caller's rollback puts the
-        // triggers back.
-    }
-}
+ItemWrites::~ItemWrites() { finish(); }
 
 void ItemWrites::finish() {
-    db_.execute(kItemInsertTrigger);
-    db_.execute(kItemUpdateTrigger);
+    if (finished_) return;
+    sqlite3_db_config(db_.handle(), SQLITE_DBCONFIG_ENABLE_TRIGGER, 1, nullptr);
     finished_ = true;
 }
 

@@ -26,20 +26,21 @@ bool upsertItem(ContextDatabase& db, const ContextItem& item, const std::set<QSt
 // The writing of many items in one transaction. The participant graph is
 // kept for the whole of it, so that the keys and entities of several items
 // are read once, and the items' full text is written by the writes
-// themselves: the schema's insert and update triggers are dropped while it
-// lasts and made again by `finish`, before the transaction commits (a
-// rollback puts them back too). Through the triggers, each item's full text
-// would go to its own segment of the full-text index, which then spends
-// most of the time merging them.
+// themselves: the connection runs no triggers while it lasts. Through the
+// schema's insert and update triggers, each item's full text would go to a
+// segment of its own in the full-text index (the statement of each insert
+// opens a savepoint, at which the index writes out what it holds), which
+// then spends most of the time merging them. The triggers stay in the
+// schema for every other writer.
 class ItemWrites {
   public:
-    // Drops the two triggers. Throws Failure.
+    // Turns the connection's triggers off.
     explicit ItemWrites(ContextDatabase& db);
-    // Makes them again when `finish` did not.
+    // Turns them on again (as `finish` does).
     ~ItemWrites();
     ItemWrites(const ItemWrites&) = delete;
     ItemWrites& operator=(const ItemWrites&) = delete;
-    // Makes the triggers again. Throws Failure.
+    // Turns the triggers on again.
     void finish();
     StoredGraph& graph() { return graph_; }
     // Whether any item may be waiting for another's key: the pending table

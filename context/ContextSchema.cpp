@@ -24,11 +24,17 @@ const QByteArray& contextSchemaScript() {
         "CREATE INDEX pending_src ON pending(src, kind);"
         "CREATE VIRTUAL TABLE item_fts USING fts5(title, gist, keywords, people, content='item',"
         " content_rowid='id', prefix='2 3', tokenize='unicode61 remove_diacritics 2');"
-        + QByteArray(kItemInsertTrigger) + ";"
+        "CREATE TRIGGER item_ai AFTER INSERT ON item BEGIN"
+        " INSERT INTO item_fts(rowid, title, gist, keywords, people)"
+        " VALUES (new.id, new.title, new.gist, new.keywords, new.people); END;"
         "CREATE TRIGGER item_ad AFTER DELETE ON item BEGIN"
         " INSERT INTO item_fts(item_fts, rowid, title, gist, keywords, people)"
         " VALUES ('delete', old.id, old.title, old.gist, old.keywords, old.people); END;"
-        + QByteArray(kItemUpdateTrigger) + ";"
+        "CREATE TRIGGER item_au AFTER UPDATE OF title, gist, keywords, people ON item BEGIN"
+        " INSERT INTO item_fts(item_fts, rowid, title, gist, keywords, people)"
+        " VALUES ('delete', old.id, old.title, old.gist, old.keywords, old.people);"
+        " INSERT INTO item_fts(rowid, title, gist, keywords, people)"
+        " VALUES (new.id, new.title, new.gist, new.keywords, new.people); END;"
         "PRAGMA user_version = " + QByteArray::number(kContextSchemaVersion) + ";";
     return script;
 }

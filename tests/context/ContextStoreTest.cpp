@@ -147,8 +147,8 @@ TEST_F(ContextStoreTest, TheFullTextIndexFollowsTheItemTable) {
 }
 
 TEST_F(ContextStoreTest, WritesOfManyItemsKeepTheFullTextWholeAndTheTriggersInPlace) {
-    // The writes put the full text in themselves, with the insert and update
-    // triggers dropped for their transaction.
+    // The writes put the full text in themselves, with the connection's
+    // triggers off while they last.
     auto store = makeStore();
     const auto mail = [](int i, const QString& title) {
         ContextItem item = row(QStringLiteral("gmail:a@x.com:%1").arg(i), ContextItem::Source::gmail, title);
@@ -190,8 +190,8 @@ TEST_F(ContextStoreTest, WritesOfManyItemsKeepTheFullTextWholeAndTheTriggersInPl
     EXPECT_EQ(texts(*store, "SELECT name FROM sqlite_master WHERE type = 'trigger' ORDER BY name"),
               QStringList({"item_ad", "item_ai", "item_au"}));
 
-    // A write that fails half way leaves nothing of it, the triggers
-    // included, and the triggers still work for other writers.
+    // A write that fails half way leaves nothing of it, and the triggers
+    // work again for other writers.
     const bool failed = finish(store->transaction<bool>(false, [&](ContextDatabase& db) {
         context::ItemWrites writes(db);
         context::upsertItem(db, mail(100, QStringLiteral("Lost words")), {}, writes);
