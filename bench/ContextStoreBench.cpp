@@ -5,7 +5,14 @@
 // Searching 100,000 such items: rare words, names and person scopes (the
 // median and the 99th percentile over many queries), common words and
 // two-letter prefixes apart; and upserting 1,000 items.
+// Indexing 100,000 such items in the indexer's slices of 500, beside a raw
+// FTS5 table of the same texts with the same tokenizer and prefix indexes
+// (goal: at most twice its time), and the same rare words and names searched
+// in that raw table beside the store's searches.
 #include "bench/MainThreadGaps.h"
+#include "bench/Median.h"
+#include "context/ContextIndexing.h"
+#include "context/ContextItemTexts.h"
 #include "bench/QtBenchMain.h"
 #include "context/ContextStore.h"
 #include "foundation/Clock.h"
@@ -21,7 +28,9 @@
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <algorithm>
+#include <array>
 #include <random>
+#include <sqlite3.h>
 
 namespace brx {
 namespace {
@@ -261,6 +270,144 @@ void BM_UpsertThousandItems(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_UpsertThousandItems)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A raw FTS5 table of the items' stored texts in memory, as the index's
+// own is made (tokenizer, prefix indexes), written in slices as the indexer
+// writes.
+struct RawFts {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* insert = nullptr;
+    RawFts() {
+        sqlite3_open(":memory:", &db);
+        sqlite3_exec(db,
+                     "CREATE VIRTUAL TABLE raw USING fts5(title, gist, keywords, people, prefix='2 3',"
+                     " tokenize='unicode61 remove_diacritics 2')",
+                     nullptr, nullptr, nullptr);
+        sqlite3_prepare_v3(db, "INSERT INTO raw(title, gist, keywords, people) VALUES (?1, ?2, ?3, ?4)", -1,
+                           SQLITE_PREPARE_PERSISTENT, &insert, nullptr);
+    }
+    ~RawFts() {
+        sqlite3_finalize(insert);
+        sqlite3_close(db);
+    }
+    // Rows of title, gist, keywords and people, as the index stores them.
+    void write(const std::vector<std::array<QString, 4>>& rows) {
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        for (const std::array<QString, 4>& row : rows) {
+            for (int i = 0; i < 4; ++i) {
+                const QByteArray text = row[std::size_t(i)].toUtf8();
+                sqlite3_bind_text(insert, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            }
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+        }
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    qint64 count() {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "SELECT count(*) FROM raw", -1, &s, nullptr);
+        const qint64 n = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
+        sqlite3_finalize(s);
+        return n;
+    }
+};
+
+std::vector<std::array<QString, 4>> rawRows(const std::vector<ContextItem>& items) {
+    std::vector<std::array<QString, 4>> rows;
+    for (const ContextItem& item : items) {
+        const context::StoredTexts texts = context::storedTexts(item);
+        std::vector<QString> names;
+        for (const ContextParticipant& p : item.participants)
+            if (p.name) names.push_back(*p.name);
+        rows.push_back({texts.title, texts.gist, texts.keywords, context::mergedPeople(u"", names)});
+    }
+    return rows;
+}
+
+RawFts* rawSearchTable = nullptr;
+
+// Each round indexes the 100,000 items afresh on both sides, one after the
+// other in alternating order; the medians of the rates.
+void BM_IndexHundredThousandBesideRawFts(benchmark::State& state) {
+    const std::vector<ContextItem> items = corpus(kSearchItems);
+    const std::vector<std::array<QString, 4>> rows = rawRows(items);
+    const std::size_t slice = context::kSliceSize;
+    std::vector<double> ours, raw;
+    for (auto _ : state) {
+        for (int turn = 0; turn < 2; ++turn) {
+            if ((turn == 0) == (state.iterations() % 2 == 0)) {
+                ContextStore store(std::nullopt, ContextStore::kSaveDelay, Clock::system());
+                test::finish(store.hasContent()); // the worker runs
+                QElapsedTimer timer;
+                timer.start();
+                for (std::size_t from = 0; from < items.size(); from += slice) {
+                    std::vector<ContextItem> part(items.begin() + qsizetype(from),
+                                                  items.begin() + qsizetype(std::min(items.size(), from + slice)));
+                    if (test::finish(store.writeSlice(std::move(part))) != 0)
+                        return state.SkipWithError("a slice was not written");
+                }
+                ours.push_back(double(items.size()) / (double(timer.nsecsElapsed()) / 1e9));
+            } else {
+                auto table = std::make_unique<RawFts>();
+                QElapsedTimer timer;
+                timer.start();
+                for (std::size_t from = 0; from < rows.size(); from += slice)
+                    table->write(std::vector<std::array<QString, 4>>(
+                        rows.begin() + qsizetype(from), rows.begin() + qsizetype(std::min(rows.size(), from + slice))));
+                raw.push_back(double(rows.size()) / (double(timer.nsecsElapsed()) / 1e9));
+                if (table->count() != qint64(rows.size())) return state.SkipWithError("the raw table is short");
+                delete rawSearchTable;
+                rawSearchTable = table.release();
+            }
+        }
+    }
+    state.counters["ours_items_per_s"] = bench::median(ours);
+    state.counters["raw_fts_items_per_s"] = bench::median(raw);
+    state.counters["raw_over_ours"] = bench::median(raw) / bench::median(ours);
+}
+BENCHMARK(BM_IndexHundredThousandBesideRawFts)->Unit(benchmark::kSecond)->Iterations(3);
+
+// The rare words and names of the store's search above, in the raw table
+// (each word a prefix, as the store's searches take it).
+void BM_SearchRawFtsRareWordsAndNames(benchmark::State& state) {
+    if (!rawSearchTable) {
+        rawSearchTable = new RawFts;
+        const std::vector<std::array<QString, 4>> rows = rawRows(corpus(kSearchItems));
+        for (std::size_t from = 0; from < rows.size(); from += context::kSliceSize)
+            rawSearchTable->write(std::vector<std::array<QString, 4>>(
+                rows.begin() + qsizetype(from),
+                rows.begin() + qsizetype(std::min(rows.size(), from + context::kSliceSize))));
+    }
+    const std::vector<QString>& words = vocabulary();
+    std::vector<QByteArray> queries;
+    for (int i = 0; i < 100; ++i) {
+        queries.push_back('"' + words[size_t(2000 + i * 170)].toUtf8() + "\"*");
+        const int n = (i * 7919) % 18000;
+        queries.push_back('"' + firstName(n).toLower().toUtf8() + "\"* \"" + lastName(n).toLower().toUtf8() + "\"*");
+    }
+    sqlite3_stmt* search = nullptr;
+    sqlite3_prepare_v2(rawSearchTable->db, "SELECT rowid, title FROM raw WHERE raw MATCH ?1 ORDER BY rank LIMIT 20", -1,
+                       &search, nullptr);
+    std::vector<double> ms;
+    std::size_t hits = 0;
+    for (auto _ : state) {
+        for (const QByteArray& query : queries) {
+            QElapsedTimer timer;
+            timer.start();
+            sqlite3_bind_text(search, 1, query.constData(), int(query.size()), SQLITE_TRANSIENT);
+            while (sqlite3_step(search) == SQLITE_ROW)
+                ++hits;
+            sqlite3_reset(search);
+            ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+    }
+    sqlite3_finalize(search);
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    state.counters["hits_per_search"] = double(hits) / double(ms.size());
+}
+BENCHMARK(BM_SearchRawFtsRareWordsAndNames)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The floor of the figure above: the longest gap while the main thread only
 // waits for 20 ms with no work anywhere, on a machine as loaded as it is.

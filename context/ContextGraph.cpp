@@ -13,8 +13,9 @@ namespace {
 
 using Value = ContextDatabase::Value;
 
-constexpr const char* kOwner = "SELECT entity FROM identity WHERE key = ?1";
-constexpr const char* kKind = "SELECT kind FROM entity WHERE id = ?1";
+constexpr const char* kOwner = "SELECT i.entity, e.kind, e.name FROM identity i LEFT JOIN entity e ON e.id = i.entity\n"
+                               "WHERE i.key = ?1";
+constexpr const char* kEntity = "SELECT kind, name FROM entity WHERE id = ?1";
 constexpr const char* kName = "SELECT name FROM entity WHERE id = ?1";
 constexpr const char* kCreate = "INSERT INTO entity(kind, name) VALUES (?1, ?2)";
 constexpr const char* kAttach = "INSERT OR IGNORE INTO identity(key, entity) VALUES (?1, ?2)";
@@ -96,6 +97,99 @@ std::int64_t mergeEntities(ContextDatabase& db, const std::vector<std::int64_t>&
 
 std::optional<std::int64_t> companyEntity(ContextDatabase& db, const std::optional<QString>& domain,
                                           const std::optional<QString>& name, const std::vector<QString>& identities) {
+    StoredGraph graph(db);
+    return graph.companyOf(domain, name, identities);
+}
+
+const std::optional<StoredGraph::Entity>& StoredGraph::entity(std::int64_t id) {
+    if (const auto known = entities_.constFind(id); known != entities_.cend()) return *known;
+    std::optional<Entity> row;
+    db_.rows(kEntity, {qint64(id)}, [&](sqlite3_stmt* s) {
+        if (!row) row = Entity{entityKindFromRaw(ContextDatabase::integer(s, 0)), ContextDatabase::text(s, 1)};
+    });
+    return *entities_.insert(id, std::move(row));
+}
+
+QHash<QString, std::optional<std::int64_t>>& StoredGraph::ownersOf(const QString& key) {
+    return key.startsWith(u"name:") ? weakOwners_ : owners_;
+}
+
+std::optional<std::int64_t> StoredGraph::identityOwner(const QString& key) {
+    QHash<QString, std::optional<std::int64_t>>& owners = ownersOf(key);
+    if (const auto known = owners.constFind(key); known != owners.cend()) return *known;
+    std::optional<std::int64_t> owner;
+    db_.rows(kOwner, {key}, [&](sqlite3_stmt* s) {
+        if (owner) return;
+        owner = ContextDatabase::integer(s, 0);
+        // The entity's row comes along: its kind and name are read next.
+        entities_.insert(*owner, sqlite3_column_type(s, 1) == SQLITE_NULL
+                                     ? std::optional<Entity>()
+                                     : std::optional(Entity{entityKindFromRaw(ContextDatabase::integer(s, 1)),
+                                                            ContextDatabase::text(s, 2)}));
+    });
+    owners.insert(key, owner);
+    return owner;
+}
+
+std::optional<ContextEntity::Kind> StoredGraph::entityKind(std::int64_t id) {
+    const std::optional<Entity>& row = entity(id);
+    return row ? row->kind : std::nullopt;
+}
+
+std::vector<std::int64_t> StoredGraph::peopleNamed(const QString& name) {
+    std::vector<std::int64_t> ids;
+    db_.rows("SELECT id FROM entity WHERE kind = ?1 AND name = ?2 COLLATE NOCASE\n"
+             "AND EXISTS (SELECT 1 FROM identity WHERE entity = entity.id AND NOT (key >= 'name:' AND key < 'name;'))",
+             {qint64(0), name}, [&](sqlite3_stmt* s) { ids.push_back(ContextDatabase::integer(s, 0)); });
+    return ids;
+}
+
+std::int64_t StoredGraph::create(ContextEntity::Kind kind, const QString& name) {
+    const std::int64_t id = context::create(db_, kind, name);
+    entities_.insert(id, Entity{kind, name});
+    return id;
+}
+
+std::int64_t StoredGraph::createPerson(const QString& name) { return create(ContextEntity::Kind::person, name); }
+
+void StoredGraph::attachKey(const QString& key, std::int64_t id) {
+    db_.run(kAttach, {key, qint64(id)});
+    // A key already held keeps its entity; one not read may be held.
+    QHash<QString, std::optional<std::int64_t>>& owners = ownersOf(key);
+    const auto known = owners.find(key);
+    if (known != owners.end() && !*known) *known = id;
+}
+
+void StoredGraph::dropWeakKeys(std::int64_t id) {
+    dropWeak(db_, id);
+    weakOwners_.clear();
+}
+
+QString StoredGraph::storedName(std::int64_t id) {
+    const std::optional<Entity>& row = entity(id);
+    return row ? row->name : QString();
+}
+
+void StoredGraph::rename(std::int64_t id, const QString& name) {
+    db_.run("UPDATE entity SET name = ?2 WHERE id = ?1", {qint64(id), name});
+    if (const auto known = entities_.find(id); known != entities_.end() && *known) (*known)->name = name;
+}
+
+std::int64_t StoredGraph::mergeEntities(const std::vector<std::int64_t>& ids, std::optional<std::int64_t> keeper) {
+    // Keys, names and whole entities move: what was read no longer holds.
+    owners_.clear();
+    weakOwners_.clear();
+    entities_.clear();
+    return context::mergeEntities(db_, ids, keeper);
+}
+
+std::optional<std::int64_t> StoredGraph::companyEntity(const QString& domain, const QString& name) {
+    return companyOf(domain, name, {});
+}
+
+std::optional<std::int64_t> StoredGraph::companyOf(const std::optional<QString>& domain,
+                                                   const std::optional<QString>& name,
+                                                   const std::vector<QString>& identities) {
     std::vector<QString> keys;
     if (domain) keys.push_back(domainIdentityKey(*domain));
     for (const QString& identity : identities)
@@ -104,12 +198,11 @@ std::optional<std::int64_t> companyEntity(ContextDatabase& db, const std::option
     if (keys.empty()) return std::nullopt;
     std::vector<QString> missing;
     std::vector<std::int64_t> found;
-    StoredGraph graph(db);
     for (const QString& key : keys) {
-        const std::optional<std::int64_t> owner = graph.identityOwner(key);
+        const std::optional<std::int64_t> owner = identityOwner(key);
         if (!owner) {
             if (std::find(missing.begin(), missing.end(), key) == missing.end()) missing.push_back(key);
-        } else if (graph.entityKind(*owner) == ContextEntity::Kind::company &&
+        } else if (entityKind(*owner) == ContextEntity::Kind::company &&
                    std::find(found.begin(), found.end(), *owner) == found.end()) {
             found.push_back(*owner);
         }
@@ -118,7 +211,7 @@ std::optional<std::int64_t> companyEntity(ContextDatabase& db, const std::option
     if (found.size() == 1) {
         id = found.front();
     } else if (found.size() > 1) {
-        id = mergeEntities(db, found, std::nullopt);
+        id = mergeEntities(found, std::nullopt);
     } else {
         QString label;
         if (const std::optional<QString> cleaned = normalizedPersonName(name)) {
@@ -130,46 +223,11 @@ std::optional<std::int64_t> companyEntity(ContextDatabase& db, const std::option
         } else {
             label = keys.front();
         }
-        id = create(db, ContextEntity::Kind::company, label);
+        id = create(ContextEntity::Kind::company, label);
     }
     for (const QString& key : missing)
-        db.run(kAttach, {key, qint64(id)});
+        attachKey(key, id);
     return id;
-}
-
-std::optional<std::int64_t> StoredGraph::identityOwner(const QString& key) { return db_.scalar(kOwner, {key}); }
-
-std::optional<ContextEntity::Kind> StoredGraph::entityKind(std::int64_t id) {
-    const std::optional<qint64> raw = db_.scalar(kKind, {qint64(id)});
-    return raw ? entityKindFromRaw(*raw) : std::nullopt;
-}
-
-std::vector<std::int64_t> StoredGraph::peopleNamed(const QString& name) {
-    std::vector<std::int64_t> ids;
-    db_.rows("SELECT id FROM entity WHERE kind = ?1 AND name = ?2 COLLATE NOCASE\n"
-             "AND EXISTS (SELECT 1 FROM identity WHERE entity = entity.id AND NOT (key >= 'name:' AND key < 'name;'))",
-             {qint64(0), name}, [&](sqlite3_stmt* s) { ids.push_back(ContextDatabase::integer(s, 0)); });
-    return ids;
-}
-
-std::int64_t StoredGraph::createPerson(const QString& name) { return create(db_, ContextEntity::Kind::person, name); }
-
-void StoredGraph::attachKey(const QString& key, std::int64_t id) { db_.run(kAttach, {key, qint64(id)}); }
-
-void StoredGraph::dropWeakKeys(std::int64_t id) { dropWeak(db_, id); }
-
-QString StoredGraph::storedName(std::int64_t id) { return nameOf(db_, id).value_or(QString()); }
-
-void StoredGraph::rename(std::int64_t id, const QString& name) {
-    db_.run("UPDATE entity SET name = ?2 WHERE id = ?1", {qint64(id), name});
-}
-
-std::int64_t StoredGraph::mergeEntities(const std::vector<std::int64_t>& ids, std::optional<std::int64_t> keeper) {
-    return context::mergeEntities(db_, ids, keeper);
-}
-
-std::optional<std::int64_t> StoredGraph::companyEntity(const QString& domain, const QString& name) {
-    return context::companyEntity(db_, domain, name, {});
 }
 
 void StoredGraph::addLink(std::int64_t src, std::int64_t dst, ContextLinkKind kind) {

@@ -10,6 +10,7 @@
 #include "context/ContextDatabase.h"
 #include "context/ContextParticipants.h"
 
+#include <QHash>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -42,7 +43,11 @@ std::int64_t mergeEntities(ContextDatabase& db, const std::vector<std::int64_t>&
 std::optional<std::int64_t> companyEntity(ContextDatabase& db, const std::optional<QString>& domain,
                                           const std::optional<QString>& name, const std::vector<QString>& identities);
 
-// The participant graph over the tables of `db`.
+// The participant graph over the tables of `db`. It remembers the keys and
+// entities it read or wrote, so that a graph kept for a whole write
+// transaction reads each once: everything that changes keys or entities in
+// that transaction must go through it (a merge forgets all it knew), and it
+// must not outlive the transaction (a rollback would leave it wrong).
 class StoredGraph : public ParticipantGraph {
   public:
     explicit StoredGraph(ContextDatabase& db) : db_(db) {}
@@ -58,9 +63,26 @@ class StoredGraph : public ParticipantGraph {
     std::int64_t mergeEntities(const std::vector<std::int64_t>& ids, std::optional<std::int64_t> keeper) override;
     std::optional<std::int64_t> companyEntity(const QString& domain, const QString& name) override;
     void addLink(std::int64_t src, std::int64_t dst, ContextLinkKind kind) override;
+    // As the function companyEntity, over this graph.
+    std::optional<std::int64_t> companyOf(const std::optional<QString>& domain, const std::optional<QString>& name,
+                                          const std::vector<QString>& identities);
 
   private:
+    // An entity's stored kind and name; none when there is no such row.
+    struct Entity {
+        std::optional<ContextEntity::Kind> kind;
+        QString name;
+    };
+    const std::optional<Entity>& entity(std::int64_t id);
+    QHash<QString, std::optional<std::int64_t>>& ownersOf(const QString& key);
+    std::int64_t create(ContextEntity::Kind kind, const QString& name);
+
     ContextDatabase& db_;
+    // Identity key → its entity (none: no entity holds it). "name:" keys
+    // apart, since dropping an entity's weak keys forgets them all.
+    QHash<QString, std::optional<std::int64_t>> owners_;
+    QHash<QString, std::optional<std::int64_t>> weakOwners_;
+    QHash<std::int64_t, std::optional<Entity>> entities_;
 };
 
 } // namespace brx::context

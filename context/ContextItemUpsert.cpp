@@ -18,6 +18,9 @@ Q_LOGGING_CATEGORY(lcContextUpsert, "brenvix.context")
 using Value = ContextDatabase::Value;
 using Texts = ContextItem::Texts;
 
+constexpr const char* kFullTextInsert =
+    "INSERT INTO item_fts(rowid, title, gist, keywords, people) VALUES (?1, ?2, ?3, ?4, ?5)";
+
 Value optionalValue(const std::optional<double>& v) { return v ? Value(*v) : Value(std::monostate{}); }
 Value optionalValue(const std::optional<QString>& v) { return v ? Value(*v) : Value(std::monostate{}); }
 
@@ -93,7 +96,28 @@ void takePending(ContextDatabase& db, const QString& key, qint64 id) {
 
 } // namespace
 
+ItemWrites::ItemWrites(ContextDatabase& db) : db_(db), graph_(db) {
+    anyPending_ = db_.scalar("SELECT EXISTS (SELECT 1 FROM pending)").value_or(1) != 0;
+    sqlite3_db_config(db_.handle(), SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+}
+
+ItemWrites::~ItemWrites() { finish(); }
+
+void ItemWrites::finish() {
+    if (finished_) return;
+    sqlite3_db_config(db_.handle(), SQLITE_DBCONFIG_ENABLE_TRIGGER, 1, nullptr);
+    finished_ = true;
+}
+
 bool upsertItem(ContextDatabase& db, const ContextItem& item, const std::set<QString>& ownKeys) {
+    ItemWrites writes(db);
+    const bool written = upsertItem(db, item, ownKeys, writes);
+    writes.finish();
+    return written;
+}
+
+bool upsertItem(ContextDatabase& db, const ContextItem& item, const std::set<QString>& ownKeys, ItemWrites& writes) {
+    StoredGraph& graph = writes.graph();
     // 1. The gate.
     const QString key = item.key.trimmed();
     if (key.isEmpty() || !refFitsIndex(item.ref)) {
@@ -103,7 +127,6 @@ bool upsertItem(ContextDatabase& db, const ContextItem& item, const std::set<QSt
     // 2, 3, 4. Texts, people and the new people text.
     const StoredTexts texts = storedTexts(item);
     std::vector<ResolvedParticipant> people;
-    StoredGraph graph(db);
     for (const ContextParticipant& participant : item.participants) {
         const std::optional<ResolvedParticipant> person = resolveParticipant(participant, ownKeys, graph);
         if (!person) continue;
@@ -128,6 +151,7 @@ bool upsertItem(ContextDatabase& db, const ContextItem& item, const std::set<QSt
                {key, source, item.ref, item.at.unixSeconds(), optionalValue(end), texts.title, texts.gist,
                 texts.keywords, newPeople, qint64(texts.ours), optionalValue(series)});
         id = sqlite3_last_insert_rowid(db.handle());
+        db.run(kFullTextInsert, {id, texts.title, texts.gist, texts.keywords, newPeople});
     } else {
         // 8. Merge.
         id = stored->id;
@@ -156,13 +180,25 @@ bool upsertItem(ContextDatabase& db, const ContextItem& item, const std::set<QSt
                    "people = ?9, ours = ?10, series = ?11\nWHERE id = ?1",
                    {id, merged.source, merged.ref, merged.at, optionalValue(merged.until), merged.title, merged.gist,
                     merged.keywords, merged.people, merged.ours, optionalValue(merged.series)});
+        // The full text as the update trigger keeps it: the stored texts out,
+        // the merged ones in.
+        if (merged.title != stored->title || merged.gist != stored->gist || merged.keywords != stored->keywords ||
+            merged.people != stored->people) {
+            db.run("INSERT INTO item_fts(item_fts, rowid, title, gist, keywords, people)\n"
+                   "VALUES ('delete', ?1, ?2, ?3, ?4, ?5)",
+                   {id, stored->title, stored->gist, stored->keywords, stored->people});
+            db.run(kFullTextInsert, {id, merged.title, merged.gist, merged.keywords, merged.people});
+        }
     }
     // 9. Participant links.
     if (!people.empty()) {
         const qint64 participant = qint64(ContextLinkKind::participant);
+        // A new row has no links yet: those of a deleted item whose id it
+        // took went with that item.
         std::set<qint64> linked;
-        db.rows("SELECT src FROM link WHERE dst = ?1 AND kind = ?2", {id, participant},
-                [&](sqlite3_stmt* s) { linked.insert(ContextDatabase::integer(s, 0)); });
+        if (stored)
+            db.rows("SELECT src FROM link WHERE dst = ?1 AND kind = ?2", {id, participant},
+                    [&](sqlite3_stmt* s) { linked.insert(ContextDatabase::integer(s, 0)); });
         const auto listed = [&](qint64 person) {
             return std::any_of(people.begin(), people.end(), [&](const ResolvedParticipant& p) { return p.id == person; });
         };
@@ -181,11 +217,13 @@ bool upsertItem(ContextDatabase& db, const ContextItem& item, const std::set<QSt
         const ContextLinkKind kind = linkKind(relation.kind);
         if (const std::optional<qint64> otherId = db.scalar("SELECT id FROM item WHERE key = ?1", {other}))
             addItemLink(db, id, *otherId, kind);
-        else
+        else {
             db.run("INSERT OR IGNORE INTO pending(key, src, kind) VALUES (?1, ?2, ?3)", {other, id, qint64(kind)});
+            writes.pendingAdded();
+        }
     }
     // 11. What waited for this item.
-    takePending(db, key, id);
+    if (writes.anyPending()) takePending(db, key, id);
     return true;
 }
 

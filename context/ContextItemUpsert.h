@@ -9,6 +9,7 @@
 // An item that changes nothing writes nothing.
 
 #include "context/ContextDatabase.h"
+#include "context/ContextGraph.h"
 #include "context/ContextRecords.h"
 
 #include <QString>
@@ -21,5 +22,40 @@ namespace brx::context {
 // written or found unchanged; false (logged, nothing written) for an item
 // without a key or with a ref longer than the index keeps. Throws Failure.
 bool upsertItem(ContextDatabase& db, const ContextItem& item, const std::set<QString>& ownKeys);
+
+// The writing of many items in one transaction. The participant graph is
+// kept for the whole of it, so that the keys and entities of several items
+// are read once, and the items' full text is written by the writes
+// themselves: the connection runs no triggers while it lasts. Through the
+// schema's insert and update triggers, each item's full text would go to a
+// segment of its own in the full-text index (the statement of each insert
+// opens a savepoint, at which the index writes out what it holds), which
+// then spends most of the time merging them. The triggers stay in the
+// schema for every other writer.
+class ItemWrites {
+  public:
+    // Turns the connection's triggers off.
+    explicit ItemWrites(ContextDatabase& db);
+    // Turns them on again (as `finish` does).
+    ~ItemWrites();
+    ItemWrites(const ItemWrites&) = delete;
+    ItemWrites& operator=(const ItemWrites&) = delete;
+    // Turns the triggers on again.
+    void finish();
+    StoredGraph& graph() { return graph_; }
+    // Whether any item may be waiting for another's key: the pending table
+    // held rows when the writes began, or they added some.
+    bool anyPending() const { return anyPending_; }
+    void pendingAdded() { anyPending_ = true; }
+
+  private:
+    ContextDatabase& db_;
+    StoredGraph graph_;
+    bool anyPending_ = true;
+    bool finished_ = false;
+};
+
+// Writes `item` as above, among the writes of `writes`.
+bool upsertItem(ContextDatabase& db, const ContextItem& item, const std::set<QString>& ownKeys, ItemWrites& writes);
 
 } // namespace brx::context

@@ -69,6 +69,7 @@ std::optional<ResolvedParticipant> resolveParticipant(const ContextParticipant& 
     // 3. A name and nothing else.
     if (unique.empty())
         return byNameAlone();
+    const std::optional<QString> address = participant.email ? normalizedEmail(*participant.email) : std::nullopt;
     // 4. What the keys name already; a key of a company or deal stays there.
     std::vector<QString> missing;
     std::vector<std::int64_t> found;
@@ -99,14 +100,15 @@ std::optional<ResolvedParticipant> resolveParticipant(const ContextParticipant& 
         else
             id = graph.createPerson(*name);
     } else {
-        const std::optional<QString> address =
-            participant.email ? normalizedEmail(*participant.email) : std::nullopt;
         id = graph.createPerson(address ? *address : unique.front());
     }
-    // 6. The new keys; the weak ones go once a real key is there.
+    // 6. The new keys; the weak ones go once a real key is there. A person
+    // found by keys it held already has none left: weak keys are given only
+    // to new persons, and go when a real key comes or in a merge.
     for (const QString& key : missing)
         graph.attachKey(key, id);
-    graph.dropWeakKeys(id);
+    if (!missing.empty())
+        graph.dropWeakKeys(id);
     // 7, 8. The name, and a placeholder of the same person folded in.
     const QString stored = graph.storedName(id);
     if (name) {
@@ -117,11 +119,10 @@ std::optional<ResolvedParticipant> resolveParticipant(const ContextParticipant& 
             graph.mergeEntities({id, *holder}, id);
     }
     // 9. The company of the address.
-    if (participant.email)
-        if (const std::optional<QString> address = normalizedEmail(*participant.email))
-            if (const std::optional<Person> company = companyFromEmail(*address); company && company->domain)
-                if (const std::optional<std::int64_t> companyId = graph.companyEntity(*company->domain, company->name))
-                    graph.addLink(id, *companyId, ContextLinkKind::worksAt);
+    if (address)
+        if (const std::optional<Person> company = companyFromEmail(*address); company && company->domain)
+            if (const std::optional<std::int64_t> companyId = graph.companyEntity(*company->domain, company->name))
+                graph.addLink(id, *companyId, ContextLinkKind::worksAt);
     // 10.
     return ResolvedParticipant{id, name ? *name : stored};
 }

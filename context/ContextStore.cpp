@@ -254,8 +254,10 @@ struct ContextStore::Worker : std::enable_shared_from_this<Worker> {
     int writeSlice(const std::vector<ContextItem>& items) {
         lastFailure = 0;
         if (transaction([&](ContextDatabase& db) {
+                context::ItemWrites writes(db);
                 for (const ContextItem& item : items)
-                    context::upsertItem(db, item, ownKeys);
+                    context::upsertItem(db, item, ownKeys, writes);
+                writes.finish();
             }))
             return 0;
         return lastFailure == 0 ? -1 : lastFailure;
@@ -264,8 +266,10 @@ struct ContextStore::Worker : std::enable_shared_from_this<Worker> {
     int write(const std::vector<ContextItem>& items) {
         int written = 0;
         if (!transaction([&](ContextDatabase& db) {
+                context::ItemWrites writes(db);
                 for (const ContextItem& item : items)
-                    if (context::upsertItem(db, item, ownKeys)) ++written;
+                    if (context::upsertItem(db, item, ownKeys, writes)) ++written;
+                writes.finish();
             }))
             return 0;
         return written;

@@ -12,7 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
+#include <vector>
 
 namespace brx::speech {
 
@@ -22,21 +22,39 @@ constexpr double kUnloadSeconds = 600;
 constexpr int kWarmUpSamples = 128000; // 8 s of silence
 // Our own statuses for what the library reports only as a null handle.
 constexpr int kLoadFailed = 2;
+// The search of a decoder that shares another's language model.
+constexpr const char* kSearch = "shared";
 
-ps_decoder_t* makeDecoder(const SpeechModelFiles& files) {
+// A decoder of the model's files. With `sharing`, a decoder of the same
+// files, it takes the language model that one holds and loads only the
+// acoustic model and the dictionary.
+ps_decoder_t* makeDecoder(const SpeechModelFiles& files, ps_decoder_t* sharing = nullptr) {
     const QByteArray acoustic = QFile::encodeName(files.acoustic);
     const QByteArray dictionary = QFile::encodeName(files.dictionary);
     const bool grammar = !files.grammar.isEmpty();
+    const bool shares = sharing && !grammar;
     const QByteArray words = QFile::encodeName(grammar ? files.grammar : files.languageModel);
-    const char* arguments[] = {"-hmm",  acoustic.constData(),   grammar ? "-jsgf" : "-lm", words.constData(),
-                               "-dict", dictionary.constData(), "-samprate", "16000",
-                               "-logfn", "/dev/null"};
-    cmd_ln_t* config = cmd_ln_parse_r(nullptr, ps_args(), int32(std::size(arguments)),
-                                      const_cast<char**>(arguments), TRUE);
+    std::vector<const char*> arguments{"-hmm", acoustic.constData(), "-dict", dictionary.constData(),
+                                       "-samprate", "16000", "-logfn", "/dev/null"};
+    if (!shares) {
+        arguments.push_back(grammar ? "-jsgf" : "-lm");
+        arguments.push_back(words.constData());
+    }
+    cmd_ln_t* config = cmd_ln_parse_r(nullptr, ps_args(), int32(arguments.size()),
+                                      const_cast<char**>(arguments.data()), TRUE);
     if (!config)
         return nullptr;
     ps_decoder_t* decoder = ps_init(config);
     cmd_ln_free_r(config);
+    if (decoder && shares) {
+        // The other decoder may be decoding with the language model now.
+        std::lock_guard heavy(speechLock());
+        ngram_model_t* languageModel = ps_get_lm(sharing, ps_get_search(sharing));
+        if (!languageModel || ps_set_lm(decoder, kSearch, languageModel) < 0 || ps_set_search(decoder, kSearch) < 0) {
+            ps_free(decoder);
+            return nullptr;
+        }
+    }
     return decoder;
 }
 
@@ -72,13 +90,21 @@ std::mutex& speechLock() {
 }
 
 struct Parakeet::Model {
-    ps_decoder_t* whole = nullptr;
-    ps_decoder_t* stream = nullptr;
+    SpeechModelFiles files;
+    // Every run's, streams' and whole ones'.
+    ps_decoder_t* decoder = nullptr;
+    // A whole run's while a stream holds `decoder`; made then, with the
+    // language model of `decoder`, and freed once no stream is open.
+    ps_decoder_t* spare = nullptr;
+    void freeSpare() {
+        if (spare)
+            ps_free(spare);
+        spare = nullptr;
+    }
     ~Model() {
-        if (whole)
-            ps_free(whole);
-        if (stream)
-            ps_free(stream);
+        freeSpare();
+        if (decoder)
+            ps_free(decoder);
     }
 };
 
@@ -119,12 +145,11 @@ std::optional<Parakeet::Problem> Parakeet::loadModel() {
     if (!files)
         return Failure{kLoadFailed};
     auto model = std::make_unique<Model>();
-    model->whole = makeDecoder(*files);
-    model->stream = model->whole ? makeDecoder(*files) : nullptr;
-    if (!model->stream)
+    model->files = *files;
+    model->decoder = makeDecoder(*files);
+    if (!model->decoder)
         return Failure{kLoadFailed};
     model_ = std::move(model);
-    streaming_.reset();
     return std::nullopt;
 }
 
@@ -143,11 +168,29 @@ void Parakeet::unloadIfDue(quint64 generation) {
     if (!lock.owns_lock() || generation != unloadGeneration_ || !warmFor_.empty() || !streams_.empty())
         return;
     model_.reset();
-    streaming_.reset();
 }
 
 std::expected<QString, Parakeet::Problem> Parakeet::runWhole(std::span<const float> samples, const StopFlag* stop) {
-    ps_decoder_t* decoder = model_->whole;
+    // No stream can begin meanwhile: both hold the actor's lock.
+    ps_decoder_t* decoder = model_->decoder;
+    if (streamDecoderInUse_) {
+        if (!model_->spare) {
+            model_->spare = makeDecoder(model_->files, model_->decoder);
+            if (!model_->spare)
+                return std::unexpected(Failure{kLoadFailed});
+            // As the first decoder was warmed: its first words are heard
+            // after silence, as everyone's are.
+            const std::vector<float> silence(kWarmUpSamples, 0.0f);
+            std::lock_guard heavy(speechLock());
+            if (ps_start_utt(model_->spare) >= 0) {
+                feedInPieces(model_->spare, silence, [this] { return bool(isShutDown_); });
+                ps_end_utt(model_->spare);
+            }
+        }
+        decoder = model_->spare;
+    } else {
+        model_->freeSpare();
+    }
     std::lock_guard heavy(speechLock());
     if (const int status = ps_start_utt(decoder); status < 0)
         return std::unexpected(Failure{status});
@@ -200,31 +243,12 @@ bool Parakeet::warm(bool want, Holder holder) {
         return false;
     }
     isWarmed_ = true;
-    if (std::optional<Problem> failed = warmStream())
-        streaming_ = QStringLiteral("the model couldn't stream: ") + describe(*failed);
     return isWarmed_;
 }
 
 QCoro::Task<bool> Parakeet::warmInBackground(bool want, Holder holder) {
     const std::function<bool()> job = [this, want, holder] { return warm(want, holder); };
     co_return co_await onWorker(job);
-}
-
-std::optional<Parakeet::Problem> Parakeet::warmStream() {
-    if (streaming_ || !model_ || streamDecoderInUse_)
-        return std::nullopt;
-    ps_decoder_t* decoder = model_->stream;
-    const std::vector<float> silence(kWarmUpSamples, 0.0f);
-    std::lock_guard heavy(speechLock());
-    if (const int status = ps_start_utt(decoder); status < 0)
-        return Failure{status};
-    const int fed = feedInPieces(decoder, silence, [this] { return bool(isShutDown_); });
-    const int ended = ps_end_utt(decoder);
-    if (fed != 0)
-        return Failure{fed};
-    if (ended < 0)
-        return Failure{ended};
-    return std::nullopt;
 }
 
 void Parakeet::begin(SpeechStream& stream) {
@@ -236,12 +260,10 @@ void Parakeet::begin(SpeechStream& stream) {
     };
     if (std::optional<Problem> problem = loadModel())
         return refuse(QStringLiteral("it couldn't begin: ") + describe(*problem));
-    if (streaming_)
-        return refuse(*streaming_);
     // One decoder streams: a second stream at once cannot begin.
     if (streamDecoderInUse_.exchange(true))
         return refuse(QStringLiteral("it couldn't begin: ") + describe(Failure{1}));
-    ps_decoder_t* decoder = model_->stream;
+    ps_decoder_t* decoder = model_->decoder;
     int started = 0;
     {
         std::lock_guard heavy(speechLock());
@@ -264,6 +286,8 @@ void Parakeet::releaseStreamDecoder() { streamDecoderInUse_ = false; }
 void Parakeet::forget(quint64 streamId) {
     std::lock_guard lock(actor_);
     streams_.erase(streamId);
+    if (model_ && !streamDecoderInUse_)
+        model_->freeSpare();
     scheduleUnload();
 }
 
@@ -282,7 +306,6 @@ void Parakeet::shutDownNow() {
     }
     streams_.clear();
     model_.reset();
-    streaming_.reset();
 }
 
 QCoro::Task<> Parakeet::shutDown() {
@@ -301,6 +324,11 @@ bool Parakeet::modelIsLoaded() const {
 bool Parakeet::isWarmed() const {
     std::lock_guard lock(actor_);
     return isWarmed_;
+}
+
+int Parakeet::decoders() const {
+    std::lock_guard lock(actor_);
+    return model_ ? int(bool(model_->decoder)) + int(bool(model_->spare)) : 0;
 }
 
 int Parakeet::openStreams() const {

@@ -2,14 +2,18 @@
 
 // The one speech-to-text engine of the process, over pocketsphinx.
 //
-// It loads the speech model on first need (two decoders: one for whole
-// buffers, one for streams, since a decoder runs one utterance at a time),
-// keeps it while a holder wants it warm or a stream is open, and frees both
-// decoders 600 s after the last use on the clock's continuous (boot-time)
-// clock. One process-wide lock, `speechLock()`, lets only one heavy library
-// call (a whole-buffer run, a stream feed, a stream's end) run at a time;
-// between two pieces of at most 2,560 samples a running call tests its stop
-// flag, so stopping never waits for more than one piece.
+// It loads the speech model on first need into one decoder, which runs whole
+// buffers and streams alike, keeps it while a holder wants it warm or a
+// stream is open, and frees it 600 s after the last use on the clock's
+// continuous (boot-time) clock. A decoder runs one utterance at a time: a
+// whole buffer that comes while a stream is open runs on a second decoder,
+// made then with the first one's language model (so it loads only the
+// acoustic model and the dictionary) and freed once no stream is open.
+//
+// One process-wide lock, `speechLock()`, lets only one heavy library call (a
+// whole-buffer run, a stream feed, a stream's end) run at a time; between two
+// pieces of at most 2,560 samples a running call tests its stop flag, so
+// stopping never waits for more than one piece.
 //
 // Calls are serialised as an actor's would be and may block for as long as
 // the library works: the main thread uses the asynchronous forms, which run
@@ -82,7 +86,7 @@ public:
     static bool modelIsPresent();
 
     // `holder` wants the engine warm (or no longer). True when it is warm:
-    // the model is loaded and 8 s of silence went through both paths once.
+    // the model is loaded and 8 s of silence went through its decoder once.
     bool warm(bool want, Holder holder);
     QCoro::Task<bool> warmInBackground(bool want, Holder holder);
 
@@ -106,6 +110,8 @@ public:
     bool modelIsLoaded() const;
     bool isWarmed() const;
     int openStreams() const;
+    // The decoders loaded: 0, 1, or 2 while a whole run came during a stream.
+    int decoders() const;
 
 private:
     friend class SpeechStream;
@@ -115,9 +121,8 @@ private:
     std::optional<Problem> loadModel();
     void scheduleUnload();
     void unloadIfDue(quint64 generation);
-    std::optional<Problem> warmStream();
     std::expected<QString, Problem> runWhole(std::span<const float> samples, const StopFlag* stop);
-    // The stream decoder handed back by a stream that ended (any thread).
+    // The decoder handed back by a stream that ended (any thread).
     void releaseStreamDecoder();
     void postToContext(std::function<void()> job);
 
@@ -130,7 +135,6 @@ private:
     std::set<Holder> warmFor_;
     bool isWarmed_ = false;
     std::map<quint64, SpeechStream*> streams_;
-    std::optional<QString> streaming_; // a stream failure text once known
     std::atomic<bool> isShutDown_{false};
     std::atomic<bool> streamDecoderInUse_{false};
 };

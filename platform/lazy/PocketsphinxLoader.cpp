@@ -25,6 +25,18 @@ BRX_LAZY ps_decoder_t* ps_init(cmd_ln_t* config) {
 BRX_LAZY int ps_free(ps_decoder_t* ps) {
     BRX_LAZY_CALL(kPocketsphinx, ps_free, 0, ps);
 }
+BRX_LAZY char const* ps_get_search(ps_decoder_t* ps) {
+    BRX_LAZY_CALL(kPocketsphinx, ps_get_search, nullptr, ps);
+}
+BRX_LAZY int ps_set_search(ps_decoder_t* ps, char const* name) {
+    BRX_LAZY_CALL(kPocketsphinx, ps_set_search, -1, ps, name);
+}
+BRX_LAZY ngram_model_t* ps_get_lm(ps_decoder_t* ps, char const* name) {
+    BRX_LAZY_CALL(kPocketsphinx, ps_get_lm, nullptr, ps, name);
+}
+BRX_LAZY int ps_set_lm(ps_decoder_t* ps, char const* name, ngram_model_t* lm) {
+    BRX_LAZY_CALL(kPocketsphinx, ps_set_lm, -1, ps, name, lm);
+}
 BRX_LAZY int ps_start_stream(ps_decoder_t* ps) {
     BRX_LAZY_CALL(kPocketsphinx, ps_start_stream, -1, ps);
 }

@@ -1,4 +1,5 @@
 #include "context/ContextIndexState.h"
+#include "context/ContextItemUpsert.h"
 #include "context/ContextLayer.h"
 #include "context/ContextSchema.h"
 #include "context/ContextStore.h"
@@ -143,6 +144,72 @@ TEST_F(ContextStoreTest, TheFullTextIndexFollowsTheItemTable) {
         return true;
     }));
     EXPECT_FALSE(twice);
+}
+
+TEST_F(ContextStoreTest, WritesOfManyItemsKeepTheFullTextWholeAndTheTriggersInPlace) {
+    // The writes put the full text in themselves, with the connection's
+    // triggers off while they last.
+    auto store = makeStore();
+    const auto mail = [](int i, const QString& title) {
+        ContextItem item = row(QStringLiteral("gmail:a@x.com:%1").arg(i), ContextItem::Source::gmail, title);
+        ContextParticipant from;
+        from.name = QStringLiteral("Ann Lee %1").arg(i % 7);
+        from.email = QStringLiteral("ann%1@acme.com").arg(i % 7);
+        from.verified = true;
+        item.participants = {from};
+        return item;
+    };
+    std::vector<ContextItem> first;
+    for (int i = 0; i < 60; ++i)
+        first.push_back(mail(i, QStringLiteral("Budget review %1").arg(i)));
+    ASSERT_EQ(finish(store->write(first)), 60);
+    // Half get new words, a third stay as they were, the rest are new.
+    std::vector<ContextItem> second;
+    for (int i = 0; i < 90; ++i)
+        second.push_back(mail(i, i < 30 ? QStringLiteral("Offsite plan %1").arg(i)
+                                        : QStringLiteral("Budget review %1").arg(i)));
+    ASSERT_EQ(finish(store->writeSlice(second)), 0);
+    const auto whole = [&] {
+        return finish(store->read<bool>(false, [](ContextDatabase& db) {
+            try {
+                db.run("INSERT INTO item_fts(item_fts, rank) VALUES ('integrity-check', 1)");
+                return true;
+            } catch (const ContextDatabase::Failure&) {
+                return false;
+            }
+        }));
+    };
+    EXPECT_TRUE(whole());
+    EXPECT_EQ(number(*store, "SELECT count(*) FROM item"), 90);
+    EXPECT_EQ(number(*store, "SELECT count(*) FROM item_fts_docsize"), 90);
+    EXPECT_EQ(number(*store, "SELECT count(*) FROM item_fts WHERE item_fts MATCH 'offsite'"), 30);
+    EXPECT_EQ(number(*store, "SELECT count(*) FROM item_fts WHERE item_fts MATCH 'budget'"), 60);
+    EXPECT_EQ(number(*store, "SELECT count(*) FROM item_fts WHERE item_fts MATCH 'ann'"), 90);
+    EXPECT_EQ(number(*store, "SELECT count(*) FROM entity WHERE kind = 0"), 7);
+    EXPECT_EQ(number(*store, "SELECT count(*) FROM link WHERE kind = 1"), 90);
+    EXPECT_EQ(texts(*store, "SELECT name FROM sqlite_master WHERE type = 'trigger' ORDER BY name"),
+              QStringList({"item_ad", "item_ai", "item_au"}));
+
+    // A write that fails half way leaves nothing of it, and the triggers
+    // work again for other writers.
+    const bool failed = finish(store->transaction<bool>(false, [&](ContextDatabase& db) {
+        context::ItemWrites writes(db);
+        context::upsertItem(db, mail(100, QStringLiteral("Lost words")), {}, writes);
+        throw ContextDatabase::Failure(1, QStringLiteral("failed half way"));
+        return true;
+    }));
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(number(*store, "SELECT count(*) FROM item_fts WHERE item_fts MATCH 'lost'"), 0);
+    EXPECT_EQ(texts(*store, "SELECT name FROM sqlite_master WHERE type = 'trigger' ORDER BY name"),
+              QStringList({"item_ad", "item_ai", "item_au"}));
+    ASSERT_TRUE(finish(store->transaction<bool>(false, [](ContextDatabase& db) {
+        db.run("INSERT INTO item(key, source, ref, at, title, gist, keywords, people, ours)"
+               " VALUES ('k', 0, '{}', 1, 'Picnic', '', '', '', 0)");
+        db.run("UPDATE item SET title = 'Harbour picnic' WHERE key = 'k'");
+        return true;
+    })));
+    EXPECT_EQ(number(*store, "SELECT count(*) FROM item_fts WHERE item_fts MATCH 'harbour'"), 1);
+    EXPECT_TRUE(whole());
 }
 
 TEST_F(ContextStoreTest, ASavedIndexLoadsAgainWithoutStartingOver) {

@@ -20,6 +20,11 @@ namespace brx::speech::engine_test {
 
 using test::FakeClock;
 
+// The words, or what went wrong.
+std::string said(const std::expected<QString, Parakeet::Problem>& text) {
+    return (text ? *text : Parakeet::describe(text.error())).toStdString();
+}
+
 class SpeechEngine : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -92,6 +97,60 @@ TEST_F(SpeechEngine, WholeAndStreamedGiveTheExactWordsWithTimes) {
     }
     // Every stream let its session go.
     EXPECT_TRUE(test::spinUntil([&] { return engine->openStreams() == 0; }));
+}
+
+TEST_F(SpeechEngine, OneDecoderServesBothPathsAndAWholeRunDuringAStreamGetsASecond) {
+    const std::vector<float> samples = test::spoken(QStringLiteral("open the window"));
+    ASSERT_FALSE(samples.empty());
+    ASSERT_TRUE(engine->warm(true, Parakeet::Holder::dictation));
+    EXPECT_EQ(engine->decoders(), 1);
+    ASSERT_EQ(said(engine->transcribe(samples)), "open the window");
+    EXPECT_EQ(engine->decoders(), 1);
+
+    // A stream holds the decoder with its utterance open: whole runs go to
+    // a second one, kept while the stream is open, and the stream's words
+    // are its own.
+    SpeechStream stream(clock);
+    engine->begin(stream);
+    const std::size_t half = samples.size() / 2;
+    stream.feed(std::vector<float>(samples.begin(), samples.begin() + long(half)));
+    const std::vector<float> other = test::spoken(QStringLiteral("close the window please"));
+    EXPECT_EQ(said(engine->transcribe(other)), "close the window please");
+    EXPECT_EQ(engine->decoders(), 2);
+    stream.feed(std::vector<float>(samples.begin() + long(half), samples.end()));
+    EXPECT_EQ(said(engine->transcribe(other)), "close the window please");
+    EXPECT_EQ(engine->decoders(), 2);
+    EXPECT_EQ(QCoro::waitFor(stream.finish(samples)), QStringLiteral("open the window"));
+    EXPECT_TRUE(test::spinUntil([&] { return engine->openStreams() == 0; }));
+    EXPECT_EQ(engine->decoders(), 1);
+    EXPECT_EQ(said(engine->transcribe(samples)), "open the window");
+    EXPECT_EQ(engine->decoders(), 1);
+}
+
+TEST_F(SpeechEngine, TheSecondDecoderHearsWithTheFirstOnesLanguageModelAsAFreshOneWould) {
+    // The package's language model: the second decoder loads only the
+    // acoustic model and the dictionary, and its words are those of a
+    // fresh decoder of its own.
+    const std::vector<float> samples =
+        test::spoken(QStringLiteral("please send the quarterly report to the finance team before friday"));
+    ASSERT_FALSE(samples.empty());
+    const SpeechModelFiles package = packageModel();
+    Parakeet fresh(clock, [&] { return std::optional(package); });
+    const std::expected<QString, Parakeet::Problem> alone = fresh.transcribe(samples);
+    ASSERT_TRUE(alone);
+    ASSERT_FALSE(alone->isEmpty());
+    fresh.shutDownNow();
+
+    Parakeet sharing(clock, [&] { return std::optional(package); });
+    SpeechStream stream(clock);
+    sharing.begin(stream);
+    const std::expected<QString, Parakeet::Problem> shared = sharing.transcribe(samples);
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(shared->toStdString(), alone->toStdString());
+    EXPECT_EQ(sharing.decoders(), 2);
+    stream.cancel();
+    EXPECT_TRUE(test::spinUntil([&] { return sharing.openStreams() == 0; }));
+    EXPECT_EQ(sharing.decoders(), 1);
 }
 
 TEST_F(SpeechEngine, AStopFlagEndsAWholeRunWithinOnePiece) {
