@@ -18,6 +18,7 @@
 #include "app/KitGallery.h"
 #include "foundation/Keychain.h"
 #include "foundation/LinuxWording.h"
+#include "model/Activity.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -179,6 +180,26 @@ std::function<void(brx::AppModel&)> meetingsIn(brx::SkyPhase phase) {
         atGalleryPhase(model, phase);
         model.loadDemoData();
         model.list().setProductHome(brx::ProductHome::meetings);
+    };
+}
+// The sample day's book open beside the list at a moment in `phase`, with a
+// reply of yesterday, so the page has a pill to turn to it: the page's
+// header lies on the window's sky, its pane under it.
+std::function<void(brx::AppModel&)> bookIn(brx::SkyPhase phase) {
+    return [phase](brx::AppModel& model) {
+        atGalleryPhase(model, phase);
+        model.loadDemoData();
+        brx::Activity yesterday;
+        yesterday.id = QStringLiteral("gallery:yesterday");
+        yesterday.at = model.core().exactNow - 86400;
+        yesterday.kind = brx::Activity::Kind::replied;
+        yesterday.source = brx::LoopSource::gmail;
+        yesterday.counterpart = QStringLiteral("Rhona Vale");
+        yesterday.title = QStringLiteral("Pilot start date");
+        std::vector<brx::Activity> activity = model.list().activity();
+        activity.push_back(yesterday);
+        model.list().setActivity(activity);
+        model.list().setHistoryOpen(true);
     };
 }
 std::function<void(brx::AppModel&)> paperFocusedIn(brx::SkyPhase phase) {
@@ -644,6 +665,11 @@ int main(int argc, char** argv) {
          demoFocusedIn(brx::SkyPhase::dusk), 1240},
         {QStringLiteral("Main"), QStringLiteral("demo-open-1240-night"), QStringLiteral("main"),
          demoFocusedIn(brx::SkyPhase::night), 1240},
+        // The book's page beside the list lies on the sky, by day and at night.
+        {QStringLiteral("Main"), QStringLiteral("demo-book-1240"), QStringLiteral("main"),
+         bookIn(brx::SkyPhase::afternoon), 1240},
+        {QStringLiteral("Main"), QStringLiteral("demo-book-1240-night"), QStringLiteral("main"),
+         bookIn(brx::SkyPhase::night), 1240},
         {QStringLiteral("Main"), QStringLiteral("meetings-1240-night"), QStringLiteral("main"),
          meetingsIn(brx::SkyPhase::night), 1240},
         {QStringLiteral("Main"), QStringLiteral("one-list-1240"), QStringLiteral("main"), oneListDemo, 1240},

@@ -28,10 +28,11 @@ Item {
         height: root.height - 2 * root.size.outerY
         clip: true
 
-        Rectangle {
+        // The column's glass, which holds its words off the sky behind it.
+        GlassSurface {
             anchors.fill: parent
+            kind: GlassSurface.Pane
             radius: root.size.radius
-            color: Theme.subtleFill
         }
 
         // The search field.

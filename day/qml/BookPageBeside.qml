@@ -5,19 +5,47 @@ import Brenvix
 // pills to its neighbours and, on a clear today, "Share…"; under them the
 // page's own pane in a scroll view that starts at the top of each page. The
 // chat page holds the chat about the book's scope under its heading.
+// Beside the list the page lies on the window's sky: the header at the foot
+// of the sky's band in the ink of the sky's phase, the page's pane in a
+// glass pane under it.
 Item {
     id: root
     // The page (BookPageBesideModel); null while the book is not shown.
     property var page: null
+    // The page lies on the window's sky; `ink` and `pill` are then the
+    // words' ink and the sky pills' fill of the sky's phase.
+    property bool onSky: false
+    property color ink: Paper.ink
+    property color pill: Paper.seaWash
     readonly property var size: page ? page.layout : ({})
     readonly property bool ready: page !== null && page !== undefined
+    // Where the page's pane begins.
+    readonly property real paneTop: root.onSky ? pane.y
+        : header.y + header.height + (root.ready ? root.size.headerPadBottom : 0)
+
+    // The pane under the page, as under the open item beside the list;
+    // opaque, so the sea never shows through the page's coloured headings.
+    Rectangle {
+        id: pane
+        objectName: "bookPagePane"
+        visible: root.onSky
+        radius: CardKit.paneRadius
+        color: Paper.panelOpaqueSurface
+        border.color: Theme.hairline
+        x: GlassKit.paneLeading
+        y: GlassKit.headerBand + GlassKit.paneAbove
+        width: parent.width - GlassKit.paneLeading - GlassKit.paneTrailing
+        height: Math.max(0, parent.height - y - GlassKit.paneBelow)
+    }
 
     Item {
         id: header
         visible: root.ready
         x: root.ready ? root.size.headerLeading : 0
-        y: root.ready ? root.size.headerPadTop : 0
-        width: root.width - 2 * x
+        y: !root.ready ? 0
+           : root.onSky ? GlassKit.headerBand - GlassKit.headerBelow - height
+           : root.size.headerPadTop
+        width: root.width - x - (root.onSky ? GlassKit.headerTrailing : x)
         height: visible ? Math.max(titleRow.implicitHeight, buttons.implicitHeight) : 0
 
         Row {
@@ -28,9 +56,10 @@ Item {
             clip: true
             Text {
                 id: title
+                objectName: "bookPageTitle"
                 text: root.ready ? root.page.title : ""
                 textFormat: Text.PlainText
-                color: Paper.ink
+                color: root.ink
                 font.pointSize: (root.ready ? root.size.titleSize : 28) * Theme.pointScale
                 font.weight: Font.DemiBold
             }
@@ -41,7 +70,7 @@ Item {
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 opacity: root.ready ? root.size.dateOpacity : 1
-                color: Paper.ink
+                color: root.ink
                 font: Theme.glassFont(root.ready ? root.size.dateType : 0, -1, -1, Theme.typeSize)
             }
         }
@@ -50,27 +79,30 @@ Item {
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             spacing: root.ready ? root.size.buttonSpacing : 0
-            FilledPill {
+            SkyPill {
                 objectName: "bookTurnOlder"
                 visible: root.ready && root.page.olderText !== ""
-                soft: true
+                ink: root.ink
+                pill: root.pill
                 text: root.ready ? root.page.olderText : ""
                 help: root.ready ? root.page.olderHelp : ""
                 onClicked: root.page.turnOlder(Appearance.reduceMotion)
             }
-            FilledPill {
+            SkyPill {
                 objectName: "bookTurnNewer"
                 visible: root.ready && root.page.newerText !== ""
-                soft: true
+                ink: root.ink
+                pill: root.pill
                 text: root.ready ? root.page.newerText : ""
                 help: root.ready ? root.page.newerHelp : ""
                 onClicked: root.page.turnNewer(Appearance.reduceMotion)
             }
-            FilledPill {
+            SkyPill {
                 id: share
                 objectName: "bookShare"
                 visible: root.ready && root.page.canShare
-                soft: true
+                ink: root.ink
+                pill: root.pill
                 text: root.ready ? root.page.shareText : ""
                 help: root.ready ? root.page.shareHelp : ""
                 onClicked: shareMenu.openUnder(share, PopUpMenus.Right)
@@ -88,7 +120,10 @@ Item {
         objectName: "bookPageScroll"
         visible: root.ready && root.page.kind !== "chat"
         anchors.fill: parent
-        anchors.topMargin: header.y + header.height + (root.ready ? root.size.headerPadBottom : 0)
+        anchors.topMargin: root.paneTop
+        anchors.leftMargin: root.onSky ? pane.x : 0
+        anchors.rightMargin: root.onSky ? root.width - pane.x - pane.width : 0
+        anchors.bottomMargin: root.onSky ? GlassKit.paneBelow : 0
         clip: true
         contentWidth: width
         contentHeight: (body.item ? body.item.implicitHeight : 0) + 2 * (root.ready ? root.size.contentPadY : 0)
@@ -126,10 +161,10 @@ Item {
         id: chat
         visible: root.ready && root.page.kind === "chat"
         anchors.fill: parent
-        anchors.topMargin: header.y + header.height + (root.ready ? root.size.headerPadBottom : 0)
-        anchors.leftMargin: root.ready ? root.size.chatPadX : 0
-        anchors.rightMargin: root.ready ? root.size.chatPadX : 0
-        anchors.bottomMargin: root.ready ? root.size.chatPadBottom : 0
+        anchors.topMargin: root.paneTop
+        anchors.leftMargin: (root.onSky ? pane.x : 0) + (root.ready ? root.size.chatPadX : 0)
+        anchors.rightMargin: (root.onSky ? root.width - pane.x - pane.width : 0) + (root.ready ? root.size.chatPadX : 0)
+        anchors.bottomMargin: (root.onSky ? GlassKit.paneBelow : 0) + (root.ready ? root.size.chatPadBottom : 0)
         place: root.ready ? root.page.chatPlaces : null
         spot: "book"
         scopeTitle: root.ready ? root.page.title : ""

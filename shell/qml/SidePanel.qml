@@ -100,12 +100,37 @@ Item {
         id: book
         Loader {
             id: bookPane
-            Component.onCompleted: setSource("../../day/qml/BookPageBeside.qml", { page: root.view.bookPage })
+            // Over the sky its header takes the ink and pills of the sky's
+            // phase, as the open item's header does.
+            Component.onCompleted: setSource("../../day/qml/BookPageBeside.qml", {
+                page: root.view.bookPage,
+                onSky: root.overSky,
+                ink: root.overSky ? root.view.skyHeader.ink : Paper.ink,
+                pill: root.overSky ? root.view.skyHeader.pillColor : Paper.seaWash
+            })
             Binding {
                 target: bookPane.item
                 when: bookPane.item !== null
                 property: "page"
                 value: root.view.bookPage
+            }
+            Binding {
+                target: bookPane.item
+                when: bookPane.item !== null
+                property: "onSky"
+                value: root.overSky
+            }
+            Binding {
+                target: bookPane.item
+                when: bookPane.item !== null
+                property: "ink"
+                value: root.overSky ? root.view.skyHeader.ink : Paper.ink
+            }
+            Binding {
+                target: bookPane.item
+                when: bookPane.item !== null
+                property: "pill"
+                value: root.overSky ? root.view.skyHeader.pillColor : Paper.seaWash
             }
         }
     }

@@ -15,7 +15,13 @@
 #include "shell/MainWindowState.h"
 #include "tests/shell/OpenMainWindow.h"
 #include "tests/support/LoopFixtures.h"
+#include "ui/PaperColors.h"
+#include "ui/Sky.h"
+#include "ui/SkyInk.h"
+#include "ui/Theme.h"
 
+#include <QColor>
+#include <QDateTime>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -76,6 +82,40 @@ TEST_F(BookBesideWindow, TheIndexInThePanelTurnsThePageBesideTheList) {
     EXPECT_FALSE(model.list().historyOpen());
     EXPECT_NE(state->paneShows(), "book");
     EXPECT_EQ(state->listPanel()->pages()->page(), "list");
+}
+
+// A moment of 10 June 2026 in `phase` at the place the sky is drawn for.
+Timestamp momentIn(SkyPhase phase) {
+    const Sky::Place place = Sky::place();
+    for (int h = 0; h < 24; ++h) {
+        const QDateTime at(QDate(2026, 6, 10), QTime(h, 30), QTimeZone::utc());
+        const Timestamp moment = Timestamp::fromUnixSeconds(double(at.toSecsSinceEpoch()));
+        if (skyPhaseAt(moment, place.latitude, place.longitude) == phase)
+            return moment;
+    }
+    ADD_FAILURE() << "no hour in that phase";
+    return {};
+}
+
+// The page's header lies on the window's sky: its title takes the ink of
+// the sky's phase (navy by day, pale at night), and the page's pane stands
+// on a pane of its own, never straight on the sky and the sea.
+TEST_F(BookBesideWindow, ThePageBesideTheListTakesTheSkysInkOverItsOwnPane) {
+    model.list().setHistoryOpen(true);
+    test::settleWindow();
+    ASSERT_EQ(state->paneShows(), "book");
+    for (const SkyPhase phase : {SkyPhase::afternoon, SkyPhase::night}) {
+        model.core().setShownNow(momentIn(phase));
+        test::settleWindow();
+        QQuickItem* title = named("bookPageTitle");
+        QQuickItem* pane = named("bookPagePane");
+        ASSERT_TRUE(title && pane);
+        const QColor ink = title->property("color").value<QColor>();
+        EXPECT_EQ(ink, toQColor(inkOnSky(appearanceLook(), phase).strong)) << int(phase);
+        EXPECT_EQ(ink.lightnessF() > 0.5, phase == SkyPhase::night) << int(phase);
+        EXPECT_TRUE(pane->isVisible());
+        EXPECT_GT(pane->height(), 0);
+    }
 }
 
 } // namespace
