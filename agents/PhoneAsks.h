@@ -20,9 +20,9 @@ struct TurnWork;
 namespace brx::agents {
 
 // The phone's texts, shown there as they stand.
-inline constexpr QStringView kAnswerOnMac = u"Answer it on your Mac";
-inline constexpr QStringView kAlwaysAllowOnlyOnMac = u"Always allow is only on your Mac";
-inline constexpr QStringView kOnlyAllowedOnMac = u"This one can only be allowed on your Mac";
+inline constexpr QStringView kAnswerOnMac = u"Answer it on your computer";
+inline constexpr QStringView kAlwaysAllowOnlyOnMac = u"Always allow is only on your computer";
+inline constexpr QStringView kOnlyAllowedOnMac = u"This one can only be allowed on your computer";
 inline constexpr QStringView kNotWaitingAnyMore = u"It isn't waiting any more";
 // The resolution of an ask whose card closed without one.
 inline constexpr QStringView kSettled = u"Settled";

@@ -43,8 +43,8 @@ std::function<QVariantMap(QObject&)> signedIn(qint64 version) {
             {QStringLiteral("google"), QStringLiteral("ana@example.com")},
             {QStringLiteral("google"), QStringLiteral("ana.lima@gmail.com")}};
         account.devices = std::vector<brx::BrenvixAccount::Device>{
-            device("B", "Ana's MacBook Air", now.seconds - 3 * 3600, false),
-            device("A", "Ana's MacBook Pro", now.seconds - 30, true)};
+            device("B", "Ana's laptop", now.seconds - 3 * 3600, false),
+            device("A", "Ana's desktop", now.seconds - 30, true)};
         account.connections = std::vector<brx::BrenvixAccount::Connection>{
             {QStringLiteral("slack"), QStringLiteral("T1:U1"), QStringLiteral("acme"), QStringLiteral("B")}};
         model->sources().setBrenvixAccount(account);

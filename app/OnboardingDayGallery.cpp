@@ -1,6 +1,7 @@
 // The gallery's pictures of the first run's day, midday, notifications and
-// home pages, each over a flow of a fresh model, at the size of the welcome
-// window's page area.
+// home pages (the home page with a tray, with one that tells its icon's
+// place, and without one), each over a flow of a fresh model, at the size
+// of the welcome window's page area.
 
 #include "app/KitGallery.h"
 
@@ -8,6 +9,7 @@
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "state/Preferences.h"
+#include "ui/ShowMainWindow.h"
 #include "windows/OnboardingFlow.h"
 #include "windows/OnboardingHome.h"
 
@@ -45,7 +47,10 @@ ComponentCase onboardingDayCase(const char* view, const char* state, const char*
                 // What `before` told the page holds while the picture's model
                 // lives.
                 if (before)
-                    QObject::connect(model, &QObject::destroyed, [] { brx::windows::setTrayIconHiddenCheck({}); });
+                    QObject::connect(model, &QObject::destroyed, [] {
+                        brx::windows::setTrayIconHiddenCheck({});
+                        brx::setTrayIconPlaceSource({});
+                    });
                 model->core().exactNow = kOnboardingDayNow;
                 model->list().setShortcutRegistered(true);
                 auto* flow = new OnboardingFlow(*model, &owner);
@@ -60,6 +65,13 @@ ComponentCase onboardingDayCase(const char* view, const char* state, const char*
 
 void withTray(bool tray) {
     brx::windows::setTrayIconHiddenCheck([tray] { return !tray; });
+}
+
+// A tray that tells where its icon is (an XEmbed tray on X11): "Show me" is
+// offered.
+void withTrayThatTellsItsPlace() {
+    withTray(true);
+    brx::setTrayIconPlaceSource([] { return std::optional<QRect>(QRect(1800, 4, 22, 22)); });
 }
 
 const GalleryCases onboardingDayCases{[] {
@@ -88,6 +100,7 @@ const GalleryCases onboardingDayCases{[] {
                           }),
         onboardingDayCase("HomePage", "tray", "OnboardingHomePage", nothing, [] { withTray(true); }),
         onboardingDayCase("HomePage", "no-tray", "OnboardingHomePage", nothing, [] { withTray(false); }),
+        onboardingDayCase("HomePage", "tray-place", "OnboardingHomePage", nothing, withTrayThatTellsItsPlace),
         onboardingDayCase("HomePage", "tried", "OnboardingHomePage",
                           [](Preferences&, OnboardingFlow& f) { f.setShortcutTried(true); },
                           [] { withTray(true); }),

@@ -11,7 +11,7 @@ namespace {
 
 // The longest line a row shows; a row wraps to two lines, so more never
 // shows.
-constexpr qsizetype kRowLimit = 2000;
+constexpr qsizetype kPlanRowLimit = 2000;
 
 // The line without every "#" and space at both ends.
 QString headingText(QStringView line) {
@@ -40,7 +40,7 @@ PlanDetail planDetail(const QString& text, int lines) {
         PlanRow row;
         row.heading = line.startsWith(u'#');
         const QString shown = row.heading ? headingText(line) : line.toString();
-        row.text = inlineMarkdown(cardText(shown, kRowLimit));
+        row.text = inlineMarkdown(cardText(shown, kPlanRowLimit));
         out.rows.push_back(std::move(row));
     }
     if (total > limit)

@@ -8,7 +8,6 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
-#include "speech/SpeechWording.h"
 #include "state/Preferences.h"
 
 #include <QPointer>
@@ -51,8 +50,8 @@ QString chatAgentLabel(const ChatHub& hub, ChatAgent agent) {
     if (!choice || choice->picked || choice->agent == choice->preferred || agent != choice->agent)
         return chatAgentName(agent);
     const bool missing = chatAgentReadiness(hub, choice->preferred) == ChatAgentReadiness::notInstalled;
-    return speech::inLinuxWords(chatAgentName(agent) + QStringLiteral(" \u00B7 ") + chatAgentName(choice->preferred) +
-                                (missing ? QStringLiteral(" isn't on this Mac") : QStringLiteral(" isn't signed in")));
+    return chatAgentName(agent) + QStringLiteral(" \u00B7 ") + chatAgentName(choice->preferred) +
+           (missing ? QStringLiteral(" isn't on this computer") : QStringLiteral(" isn't signed in"));
 }
 
 std::optional<ChatAgent> otherReadyChatAgent(const ChatHub& hub, ChatAgent agent) {
@@ -94,8 +93,8 @@ QString chatConsentLine(ChatAgent agent, bool readsList) {
 }
 
 QString chatDeletionNote(ChatAgent agent) {
-    return speech::inLinuxWords(QStringLiteral("The chat goes from this Mac. ") + chatAgentName(agent) +
-                                QStringLiteral(" keeps its own record of the conversation, which this doesn't touch."));
+    return QStringLiteral("The chat goes from this computer. ") + chatAgentName(agent) +
+           QStringLiteral(" keeps its own record of the conversation, which this doesn't touch.");
 }
 
 QCoro::Task<std::pair<ChatAgent, ChatAgentReadiness>> probeChatAgent(ChatAgent agent, AgentFinder find,

@@ -35,7 +35,7 @@ QString ChatFailure::message() const {
     switch (kind) {
     case Case::notInstalled:
         sentence = QStringLiteral("Brenvix can't find ") + name +
-                   QStringLiteral(" on this Mac. Install it, or set where it is in Settings.");
+                   QStringLiteral(" on this computer. Install it, or set where it is in Settings.");
         break;
     case Case::notSignedIn: sentence = signInSentence(agent); break;
     case Case::brenvixUnreachable: sentence = name + QStringLiteral(" couldn't reach Brenvix's search. Ask again in a moment."); break;

@@ -2,6 +2,7 @@
 # brenvix_<area>; every area's objects go into the one shared library
 # brenvix_core, which every program links once.
 set_property(GLOBAL PROPERTY BRENVIX_AREAS "")
+include(${CMAKE_CURRENT_LIST_DIR}/UnityOrder.cmake)
 
 # brenvix_area(<name> [QML] [SOURCES ...] [LIBS ...]): the objects of every
 # .cpp in the calling folder. A folder without sources yet declares nothing.
@@ -16,6 +17,7 @@ function(brenvix_area name)
   if(NOT sources)
     return()
   endif()
+  brenvix_unity_order(sources)
   add_library(${target} OBJECT ${sources})
   set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)

@@ -224,7 +224,7 @@ HttpError transportFailure(HttpError::Kind kind, int networkError, const QUrl& u
 }
 
 HttpError outOfTimeError() {
-    return HttpError{HttpError::Kind::outOfTime, QStringLiteral("This Mac paused before it began, so nothing went.")};
+    return HttpError{HttpError::Kind::outOfTime, QStringLiteral("This computer paused before it began, so nothing went.")};
 }
 
 bool isSafeServiceAddress(const QUrl& url) {

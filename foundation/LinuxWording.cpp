@@ -1,5 +1,7 @@
 #include "foundation/LinuxWording.h"
 
+#include <QRegularExpression>
+
 #include <array>
 #include <utility>
 
@@ -36,6 +38,12 @@ QString inLinuxWords(QString text) {
     for (const auto& [mac, here] : kLinuxWords)
         text.replace(QString::fromUtf16(mac), QString::fromUtf16(here));
     return text;
+}
+
+bool namesAnotherSystem(QStringView text) {
+    static const QRegularExpression words(QStringLiteral(
+        "(?<![A-Za-z])(Mac|Macs|macOS|MacBook|Keychain|Finder|Dock|iCloud)(?![A-Za-z])|\u2318"));
+    return words.match(text).hasMatch();
 }
 
 } // namespace brx

@@ -2,6 +2,7 @@
 
 #include "foundation/Clock.h"
 #include "meetings/MeetingRecorder.h"
+#include "model/AppModel.h"
 #include "platform/X11FloatingPanel.h"
 #include "ui/LocalOnlyNetwork.h"
 

@@ -24,7 +24,7 @@ QString accountRemovalText(qint64 emailCards, qint64 changedDrafts, qint64 meeti
     if (emailCards <= 0)
         return meetings +
                QStringLiteral("Brenvix stops reading this inbox and calendar, and removes its access at "
-                              "Google, on other Macs too. You can connect again anytime.");
+                              "Google, on your other computers too. You can connect again anytime.");
 
     QString text =
         emailCards == 1
@@ -40,7 +40,7 @@ QString accountRemovalText(qint64 emailCards, qint64 changedDrafts, qint64 meeti
     else
         text += QStringLiteral(", though the drafts you changed start over.");
     if (!meetings.isEmpty()) text += QLatin1Char(' ') + meetings.chopped(1);
-    text += QStringLiteral(" Brenvix also removes its access at Google, on other Macs too.");
+    text += QStringLiteral(" Brenvix also removes its access at Google, on your other computers too.");
     return text;
 }
 

@@ -9,6 +9,7 @@
 #include "model/ListState.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "model/records/BrenvixSession.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/GoogleAccount.h"
 
@@ -123,11 +124,34 @@ std::vector<Failing> failingSources(const AppModel& model) {
 
 } // namespace
 
+namespace {
+
+// Whether the stored renewal record reads as a whole record. Asked for
+// every card a view reads, so the text last read is kept with its answer and
+// read again only once the stored text differs (a new sign-in, a renewal,
+// another computer's record). The answer follows from the text alone, so
+// one kept answer serves every model of the thread.
+bool storedRenewalDecodes(const AppModel& model) {
+    const std::optional<QString> text = model.secret(Keychain::brenvixRenewal);
+    if (!text)
+        return false;
+    struct Kept {
+        QString text;
+        bool decodes = false;
+    };
+    thread_local Kept kept;
+    if (kept.text.isNull() || *text != kept.text)
+        kept = {*text, BrenvixSession::Renewal::fromStoredText(text->toUtf8()).has_value()};
+    return kept.decodes;
+}
+
+} // namespace
+
 bool sharesListWithService(const AppModel& model) {
     const Preferences& p = model.core().prefs();
-    return model.hasSecret(Keychain::brenvixSession) && model.hasSecret(Keychain::brenvixRenewal) &&
-           p.dataSharingAgreedAt.has_value() && p.dataSharingVersion &&
-           *p.dataSharingVersion >= kSharedListConsentVersion;
+    // The record's reading last: it is the dearest part.
+    return model.hasSecret(Keychain::brenvixSession) && p.dataSharingAgreedAt.has_value() && p.dataSharingVersion &&
+           *p.dataSharingVersion >= kSharedListConsentVersion && storedRenewalDecodes(model);
 }
 
 std::vector<ErrorSource> watchedSources(const AppModel& model) {

@@ -33,9 +33,10 @@ struct SourceProblemSummary {
 // The fix button's label for a problem's text, none when nothing fixes it.
 using ProblemFixLabel = std::function<std::optional<QString>(const QString& reason)>;
 
-// True while the list is shared through the service: a session and its
-// renewal are stored and the user agreed to share data at a consent version
-// that covers the shared list.
+// True while the list is shared through the service: a session is stored,
+// with a renewal record that reads as a whole record (a text that does not
+// read counts as none), and the user agreed to share data at a consent
+// version that covers the shared list.
 bool sharesListWithService(const AppModel& model);
 
 // The sources whose failures are worded, in order: each Google account with

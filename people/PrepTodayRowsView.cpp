@@ -13,18 +13,12 @@
 
 namespace brx {
 
-namespace {
-
-QString agentName(CodingAgent agent) { return codingAgentName(agent, QString()); }
-
-} // namespace
-
 QString prep::prepTodayHelp(CodingAgent agent) {
     if (agent == CodingAgent::copy)
         return QStringLiteral("Copy a brief on this meeting (what's owed both ways, where things stand, shared "
                               "files) to paste into any agent");
     // Unlike the prep controls, "send it there" for every agent.
-    return QStringLiteral("Open ") + agentName(agent) +
+    return QStringLiteral("Open ") + codingAgentName(agent, QString()) +
            QStringLiteral(" with a brief on this meeting typed: it reads deeper and proposes what to do. Nothing "
                           "runs until you send it there");
 }

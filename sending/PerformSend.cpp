@@ -87,7 +87,7 @@ void sending::sendFoundNoWay(AppModel& model, const Loop& card) {
     if (!account)
         detail = sending::accountNotConnectedText(card);
     else if (!account->email)
-        detail = QStringLiteral("Its Google account has no address on this Mac. Connect it again in Settings "
+        detail = QStringLiteral("Its Google account has no address on this computer. Connect it again in Settings "
                                 "\u2192 Accounts.");
     else if (!card.hasDraft())
         detail = QStringLiteral("There was nothing to send.");
@@ -158,7 +158,7 @@ QCoro::Task<bool> sending::actOnClaimOutcome(AppModel& model, Loop card, ClaimOu
                     QStringLiteral("Couldn't reach Brenvix to check your iPhone isn't sending this too."));
         co_return false;
     case Kind::signedOut:
-        claimFailed(model, card, QStringLiteral("Sign in to Brenvix again to send this from your Mac."));
+        claimFailed(model, card, QStringLiteral("Sign in to Brenvix again to send this from this computer."));
         co_return false;
     }
     co_return false;

@@ -17,7 +17,7 @@ namespace brx {
 namespace {
 
 const QString& notConnectedHere() {
-    static const QString text = QStringLiteral("isn't connected on this Mac. Connect it in Settings \u2192 "
+    static const QString text = QStringLiteral("isn't connected on this computer. Connect it in Settings \u2192 "
                                                "Accounts, or send this from a device that has it.");
     return text;
 }

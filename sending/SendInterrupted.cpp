@@ -33,7 +33,7 @@ QString sending::mayHaveGoneMessage(const QString& firstName, bool slack, bool f
                                        : QStringLiteral("Didn't send to ") + firstName + QLatin1Char('.');
     text += slack ? QStringLiteral(" It may have been posted") : QStringLiteral(" It may have gone");
     if (fromMac)
-        text += QStringLiteral(" from a Mac");
+        text += QStringLiteral(" from another computer");
     text += slack ? QStringLiteral(" already. Check Slack, then press Send again to post it anyway.")
                   : QStringLiteral(" already. Check Sent, then press Send again to send it anyway.");
     return text;

@@ -53,7 +53,7 @@ void sending::sendLoop(AppModel& model, const QString& id) {
             (void)model.openWebLink(QUrl(link->text));
         else
             model.core().setToast(
-                notice(QStringLiteral("Open it on the Mac that found it: who it goes to stays there."), false,
+                notice(QStringLiteral("Open it on the computer that found it: who it goes to stays there."), false,
                        model.core().exactNow));
         return;
     }

@@ -1,6 +1,5 @@
 #include "service/BrenvixDevice.h"
 
-#include "foundation/LinuxWording.h"
 #include "service/BundleValues.h"
 
 #include <QFile>
@@ -18,7 +17,7 @@ constexpr int kMostNameCharacters = 100;
 QString deviceName(const QString& computerName) {
     const QString trimmed = computerName.trimmed();
     if (trimmed.isEmpty())
-        return inLinuxWords(QStringLiteral("Mac"));
+        return QStringLiteral("computer");
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, trimmed);
     int count = 0;
     while (graphemes.toNextBoundary() != -1) {

@@ -3,7 +3,6 @@
 
 #include "service/CrossMacSync.h"
 
-#include "foundation/LinuxWording.h"
 #include "foundation/Keychain.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -84,8 +83,6 @@ QCoro::Task<void> leaseRefresh(QPointer<AppModel> self, TaskHandle handle, std::
 
 } // namespace
 
-// Still missing: reading the stored renewal record; a stored one counts
-// whether or not it decodes.
 bool service::sharesListWithService(const AppModel& model) { return brx::sharesListWithService(model); }
 
 bool service::mayReadSource(const AppModel& model, const QString& sourceKey) {
@@ -103,7 +100,7 @@ std::optional<QString> service::leaseHolderName(const AppModel& model, const QSt
     if (service::mayReadSource(model, sourceKey))
         return std::nullopt;
     const std::optional<QString>& holder = model.sync().sourceLeases().at(sourceKey).holder;
-    return holder && !holder->isEmpty() ? *holder : inLinuxWords(QStringLiteral("another Mac"));
+    return holder && !holder->isEmpty() ? *holder : QStringLiteral("another computer");
 }
 
 std::vector<QString> service::leaseScopes(const AppModel& model) {

@@ -2,7 +2,6 @@
 
 #include "service/BrenvixServer.h"
 
-#include "foundation/LinuxWording.h"
 
 #include <cmath>
 
@@ -99,7 +98,7 @@ BrenvixServer::slackLease(HttpClient& http, QString teamId, bool active, QString
     lease.mine = *mine->asBool();
     const JSONValue* holder = answer->find(QStringLiteral("holder"));
     lease.holder =
-        holder && holder->asString() ? *holder->asString() : inLinuxWords(QStringLiteral("another Mac"));
+        holder && holder->asString() ? *holder->asString() : QStringLiteral("another computer");
     co_return Result<SlackLease>(std::move(lease));
 }
 

@@ -3,6 +3,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "shell/MenuBarLabel.h"
+#include "ui/ShowMainWindow.h"
 
 #include <QCursor>
 #include <QEvent>
@@ -47,9 +48,15 @@ shell::Tray::Tray(AppModel& model, TrayActions actions, QQmlEngine* engine, QObj
         qCInfo(lcTray) << "No system tray on this desktop: Brenvix runs without its tray icon"
                        << "(it shows once a tray appears)";
     icon_.show();
+    // The window closing flies into the icon where the tray tells its place.
+    setTrayIconPlaceSource([this]() -> std::optional<QRect> {
+        if (const QSystemTrayIcon* button = menuBarButton())
+            return button->geometry();
+        return std::nullopt;
+    });
 }
 
-shell::Tray::~Tray() = default;
+shell::Tray::~Tray() { setTrayIconPlaceSource({}); }
 
 void shell::Tray::showPill() {
     const Pill& pill = model_.core().pill();

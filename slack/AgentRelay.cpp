@@ -158,7 +158,7 @@ QStringList permissionLines(const RelayTexts& texts, bool onlyAtMac) {
         code.replace(kCodeFence, kFenceStandIn);
         lines.append(kCodeFence + code + kCodeFence);
     }
-    lines.append(onlyAtMac ? QStringLiteral("This one can only be allowed at your Mac. Reply *no* to deny it.")
+    lines.append(onlyAtMac ? QStringLiteral("This one can only be allowed at your computer. Reply *no* to deny it.")
                            : QStringLiteral("Reply *yes* to allow or *no* to deny."));
     return lines;
 }

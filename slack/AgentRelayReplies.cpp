@@ -205,7 +205,7 @@ bool slack::handleRelayReply(AppModel& model, const SlackMessageEvent& event) {
         const Loop* card = model.findLoop(id);
         if (card && agents::onlyAtMac(*card)) {
             replyInRelayThread(model, copy,
-                               QStringLiteral("This one can only be allowed at your Mac. Reply *no* to deny it."));
+                               QStringLiteral("This one can only be allowed at your computer. Reply *no* to deny it."));
             return true;
         }
     }

@@ -17,7 +17,7 @@ QByteArray slackAppManifest() {
         {"display_information",
          QJsonObject{{"name", "Brenvix"},
                      {"description",
-                      "Shows the Slack messages that need you in your Mac's menu bar, with a reply ready."}}},
+                      "Shows the Slack messages that need you on your computer, with a reply ready."}}},
         {"oauth_config", QJsonObject{{"scopes", QJsonObject{{"user", scopes}}}}},
         {"settings", QJsonObject{{"event_subscriptions", QJsonObject{{"user_events", events}}},
                                  {"socket_mode_enabled", true},

@@ -1,6 +1,5 @@
 #include "slack/SlackLease.h"
 
-#include "foundation/LinuxWording.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -149,7 +148,7 @@ void slack::stopSlackSocket(AppModel& model) {
 
 QString slack::slackHeldElsewhereStatus(const AppModel& model) {
     return QStringLiteral("Connected on ") +
-           model.sources().slackHeldBy().value_or(inLinuxWords(QStringLiteral("another Mac")));
+           model.sources().slackHeldBy().value_or(QStringLiteral("another computer"));
 }
 
 } // namespace brx

@@ -16,7 +16,7 @@ namespace brx {
 namespace {
 
 const QString kNoCursorKey = QStringLiteral(
-    "There's no Cursor API key on this Mac to check on its run. Paste one in Settings → Agents.");
+    "There's no Cursor API key on this computer to check on its run. Paste one in Settings → Agents.");
 const QString kUnusableCursorIds =
     QStringLiteral("Can't check on this run: Cursor's ids for it aren't ones Brenvix sends.");
 

@@ -224,7 +224,7 @@ QString fixReadyTitle(const Loop& card) {
 QString reportersElsewhere(qint64 n) {
     return QString::number(n) + QStringLiteral(" other") +
            (n == 1 ? QStringLiteral(" who reported it is") : QStringLiteral("s who reported it are")) +
-           QStringLiteral(" on your other Mac");
+           QStringLiteral(" on your other computer");
 }
 
 std::optional<QString> fixNotesBlocker(const Loop& card, const QString& accountID) {

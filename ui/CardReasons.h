@@ -54,7 +54,7 @@ std::optional<QString> lookFirstLine(const Loop& loop, const std::vector<QString
 
 // The look-first line's help.
 inline QString lookFirstHelp() {
-    return QStringLiteral("Return alone won't do this one: \u2318\u21A9 or the button does, once it looks right");
+    return QStringLiteral("Return alone won't do this one: Ctrl+\u21A9 or the button does, once it looks right");
 }
 
 // The largest count of chips the focused card asks for: 4 in the new look,

@@ -56,6 +56,7 @@ void QuoteFold::setExpanded(bool expanded) {
     if (expanded == expanded_)
         return;
     expanded_ = expanded;
+    emit expandedChanged();
     emit changed();
 }
 

@@ -33,12 +33,15 @@ struct QuoteFoldRule {
 class QuoteFold : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool expanded READ expanded WRITE setExpanded NOTIFY changed)
+    // The fold and what follows it alone announce `expandedChanged`; a
+    // measured height announces only `changed`: the text's line limit
+    // follows the fold, not the height it gives (that would loop).
+    Q_PROPERTY(bool expanded READ expanded WRITE setExpanded NOTIFY expandedChanged)
     Q_PROPERTY(double shownHeight READ shownHeight WRITE setShownHeight NOTIFY changed)
     Q_PROPERTY(double fullHeight READ fullHeight WRITE setFullHeight NOTIFY changed)
     Q_PROPERTY(bool showsToggle READ showsToggle NOTIFY changed)
-    Q_PROPERTY(QString toggleTitle READ toggleTitle NOTIFY changed)
-    Q_PROPERTY(QString toggleHelp READ toggleHelp NOTIFY changed)
+    Q_PROPERTY(QString toggleTitle READ toggleTitle NOTIFY expandedChanged)
+    Q_PROPERTY(QString toggleHelp READ toggleHelp NOTIFY expandedChanged)
 
   public:
     using QObject::QObject;
@@ -67,6 +70,7 @@ class QuoteFold : public QObject {
 
   signals:
     void changed();
+    void expandedChanged();
 
   private:
     bool expanded_ = false;

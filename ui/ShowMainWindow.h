@@ -2,8 +2,10 @@
 
 // Finding, showing and hiding the main window from anywhere in the app.
 
+#include <QRect>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QWindow;
 
@@ -36,9 +38,22 @@ void openKeptWindow(const QString& id);
 // focus; shows the main window otherwise.
 void toggleMainWindow();
 
-// The close animation of `window` into the tray icon, then `then`.
-// Still missing: the tray icon's place on the screen. Without it the
-// animation is skipped, as when the icon is hidden, and `then` runs at once.
+// The tray icon's place on the screen, as the desktop's tray tells it: an
+// XEmbed tray on X11 does; a StatusNotifierItem host (KDE Plasma, GNOME's
+// AppIndicator extension, Wayland desktops) does not, and then, as without a
+// tray or a tray icon, there is none.
+std::optional<QRect> trayIconPlace();
+// Where trayIconPlace asks: the tray sets its own icon's place; an empty
+// function leaves none. Main thread only.
+void setTrayIconPlaceSource(std::function<std::optional<QRect>()> source);
+
+// The close animation of `window` into the tray icon, then `then`: a picture
+// of the window, in a window of its own above the others that lets clicks
+// through, shrinks in 0.45 s to 26 wide, centred on the icon, and fades to
+// 20 %; then it goes and `then` runs. The window itself is left as it is.
+// Without the icon's place (see trayIconPlace), under reduced motion, or
+// when no picture of the window can be made, nothing is drawn and `then`
+// runs at once.
 void flyIntoMenuBarIcon(QWindow* window, const std::function<void()>& then);
 
 // The process's one action that opens a window by identifier, kept for code

@@ -68,7 +68,7 @@ AccountRowFacts accountRow(const GoogleAccountFacts& account) {
         row.state = stateFromProblem(*account.problem);
     else if (account.leaseHolder)
         row.state = windows::connectionState(RowKind::working, QStringLiteral("Gmail and Calendar · read on ") +
-                                                        *account.leaseHolder + QStringLiteral(", the Mac in use"));
+                                                        *account.leaseHolder + QStringLiteral(", the computer in use"));
     else if (!account.syncedAt)
         row.state = windows::connectionState(RowKind::waiting, QStringLiteral("Gmail and Calendar · reading your inbox…"));
     else

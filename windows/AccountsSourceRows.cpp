@@ -67,7 +67,7 @@ RowState slackState(const SourceFacts& facts) {
         return stateFromProblem(*facts.slackProblem);
     if (facts.slackHeldBy)
         return windows::connectionState(RowKind::working, QStringLiteral("Connected on ") + *facts.slackHeldBy +
-                                                   QStringLiteral(", the Mac in use: messages go there"));
+                                                   QStringLiteral(", the computer in use: messages go there"));
     if (facts.slackStatus == u"Connected")
         return windows::connectionState(RowKind::working, QStringLiteral("Connected · messages arrive as they're sent"));
     if (facts.slackStatus == u"Connecting…")
@@ -103,7 +103,7 @@ RowState linearState(const SourceFacts& facts) {
         return stateFromProblem(*facts.linearProblem);
     if (facts.linearHeldBy)
         return windows::connectionState(RowKind::working, QStringLiteral("Connected · read on ") + *facts.linearHeldBy +
-                                                   QStringLiteral(", the Mac in use"));
+                                                   QStringLiteral(", the computer in use"));
     return windows::connectionState(RowKind::working, QStringLiteral("Connected · mentions and assignments"));
 }
 
@@ -116,7 +116,7 @@ RowState gitHubState(const SourceFacts& facts) {
         return windows::connectionState(RowKind::waiting, QStringLiteral("Choose which repositories Brenvix can see"));
     if (facts.gitHubHeldBy)
         return windows::connectionState(RowKind::working, QStringLiteral("Connected · read on ") + *facts.gitHubHeldBy +
-                                                   QStringLiteral(", the Mac in use"));
+                                                   QStringLiteral(", the computer in use"));
     return windows::connectionState(RowKind::working,
                          QStringLiteral("Connected · reviews waiting on you, and yours waiting on others"));
 }

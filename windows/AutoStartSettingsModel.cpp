@@ -263,7 +263,7 @@ QStringList AutoStartSettingsModel::setupSteps() const {
     if (kind == u"cursor")
         return numbered({QStringLiteral("Cursor's cloud agents need a Pro plan or higher, with GitHub connected in Cursor."),
                          QStringLiteral("Make a user API key in the Cursor Dashboard and paste it here. It stays in the "
-                                        "Keychain on this Mac."),
+                                        "keyring on this computer."),
                          QStringLiteral("Brenvix starts a Cursor agent on each fix it files, and Cursor opens the pull "
                                         "request itself.")});
     return {};

@@ -5,7 +5,6 @@
 #include "model/TickGate.h"
 #include "platform/Clipboard.h"
 #include "platform/LinkOpener.h"
-#include "speech/SpeechWording.h"
 #include "windows/pages/ProductHomes.h"
 #include "windows/pages/VoiceDictation.h"
 #include "windows/pages/VoiceSetup.h"
@@ -52,22 +51,21 @@ QVariantMap DictationSettingsView::texts() const {
     return {
         {QStringLiteral("dictation"), QStringLiteral("Hold ") + key + QStringLiteral(" in any app, speak, and let go")},
         {QStringLiteral("dictationHelp"),
-         speech::inLinuxWords(QStringLiteral("Your voice is turned into words on this Mac and isn't kept, then they're "
-                                             "typed where you are. English for now."))},
+         QStringLiteral("Your voice is turned into words on this computer and isn't kept, then they're "
+                        "typed where you are. English for now.")},
         {QStringLiteral("avoidsBluetooth"), QStringLiteral("Use this computer's microphone, not Bluetooth headphones")},
         {QStringLiteral("avoidsBluetoothHelp"),
          QStringLiteral("Headphones like AirPods switch to call quality while their microphone is on, which is slower "
                         "to start and harder to understand.")},
         {QStringLiteral("learnsFixes"), QStringLiteral("Learn a word when you fix it")},
         {QStringLiteral("learnsFixesHelp"),
-         speech::inLinuxWords(QStringLiteral("Type over a word voice typing got wrong, and it's added to your words, "
-                                             "with Undo. It reads the box you dictated into for a minute, on this "
-                                             "Mac."))},
+         QStringLiteral("Type over a word voice typing got wrong, and it's added to your words, "
+                        "with Undo. It reads the box you dictated into for a minute, on this computer.")},
         {QStringLiteral("licences"), QStringLiteral("Speech model licenses")},
         {QStringLiteral("meetingNotes"), QStringLiteral("Offer to take notes when a call starts")},
         {QStringLiteral("meetingNotesHelp"),
-         speech::inLinuxWords(QStringLiteral("Nothing records until you press Start notes. Your call becomes words on "
-                                             "this Mac, and the sound is deleted."))},
+         QStringLiteral("Nothing records until you press Start notes. Your call becomes words on "
+                        "this computer, and the sound is deleted.")},
         {QStringLiteral("copyLast"), QStringLiteral("Copy what you last said")},
         {QStringLiteral("clearRecent"), QStringLiteral("Clear recent")},
     };

@@ -55,15 +55,14 @@ bool trayIconHidden() {
 
 void setTrayIconHiddenCheck(std::function<bool()> check) { iconHiddenCheck() = std::move(check); }
 
-// Still missing: the tray icon's place on the screen, which the desktop's
-// tray tells only some hosts; until it is asked, unknown, and the window is
-// not shown flying into the icon.
-bool trayIconPlaceKnown() { return false; }
+bool trayIconPlaceKnown() { return trayIconPlace().has_value(); }
 
 void showWhereIconIs() {
     for (QWindow* window : QGuiApplication::topLevelWindows()) {
         if (!window->objectName().startsWith(QLatin1String("welcome")))
             continue;
+        // The picture flies from the window, which stays; it is brought
+        // forward once the picture reached the icon.
         QPointer<QWindow> held(window);
         flyIntoMenuBarIcon(window, [held] {
             if (!held)

@@ -35,11 +35,12 @@ QString homeDetail(bool iconHidden);
 bool trayIconHidden();
 void setTrayIconHiddenCheck(std::function<bool()> check);
 
-// Whether the tray icon's place on the screen is known, so that the window
-// can be shown flying into it.
+// Whether the desktop's tray tells the icon's place on the screen, so that
+// the window can be shown flying into it (an XEmbed tray on X11 does; a
+// StatusNotifierItem host does not, and then "Show me" is not offered).
 bool trayIconPlaceKnown();
 // Shows the welcome window flying into the tray icon and back; nothing
-// without a welcome window.
+// without a welcome window, or where the flight is skipped.
 void showWhereIconIs();
 
 class OnboardingHomeView : public OnboardingPageView {

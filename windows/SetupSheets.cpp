@@ -28,25 +28,6 @@ namespace brx::windows {
 
 namespace {
 
-// Sentences that name the Mac's places, in the words of this desktop.
-QString desktopWords(const char* sentence) {
-    static const std::array<std::pair<const char*, const char*>, 6> kWords{{
-        {"The secret stays in your Mac's Keychain.", "The secret stays in the keyring on this computer."},
-        {" in your Mac's Keychain.", " in the keyring on this computer."},
-        {" in your Mac's Keychain, and encrypted in your Brenvix account so your other Macs connect too.",
-         " in the keyring on this computer, and encrypted in your Brenvix account so your other computers connect "
-         "too."},
-        {"Brenvix talks to Slack only from this Mac. Your Slack admin may need to approve the app.",
-         "Brenvix talks to Slack only from this computer. Your Slack admin may need to approve the app."},
-        {"Google asks each Mac app to bring its own sign-in.", "Google asks each desktop app to bring its own sign-in."},
-        {"", ""},
-    }};
-    for (const auto& [mac, here] : kWords)
-        if (qstrcmp(mac, sentence) == 0)
-            return QString::fromUtf8(here);
-    return QString::fromUtf8(sentence);
-}
-
 const QString kEllipsis = QString(QChar(0x2026));
 
 QUrl page(const QString& base, const QString& path) {
@@ -148,7 +129,7 @@ SetupGuideContent googleSetupGuide(AppModel& model) {
     const QString site = brenvixWebsiteHost();
     SetupGuideContent c;
     c.title = QStringLiteral("Connect Gmail and Calendar");
-    c.intro = desktopWords("Google asks each Mac app to bring its own sign-in.") +
+    c.intro = QStringLiteral("Google asks each desktop app to bring its own sign-in.") +
               QStringLiteral(" You'll make one in Google's developer tools: it's free, takes about 10 minutes, and you "
                              "only do it once. On a work account, your IT team may need to do this part.");
     c.steps = {
@@ -171,7 +152,7 @@ SetupGuideContent googleSetupGuide(AppModel& model) {
          QStringLiteral("Create client, choose Desktop app, then Create. Google shows a client ID and a client secret."),
          {{QStringLiteral("Clients page"), page(console, QStringLiteral("/auth/clients"))}}},
     };
-    c.pasteDetail = desktopWords("The secret stays in your Mac's Keychain.");
+    c.pasteDetail = QStringLiteral("The secret stays in the keyring on this computer.");
     c.fields = {
         {QStringLiteral("Client ID"), kEllipsis + pastedMark(PastedKind::googleClientSuffix).mid(1), false,
          googleClientIDProblem},
@@ -225,7 +206,7 @@ SetupGuideContent slackSetupGuide(AppModel& model) {
         {QStringLiteral("App-level token"), pastedMark(PastedKind::slackApp) + kEllipsis, true,
          [](const QString& v) { return slackTokenProblem(v, PastedKind::slackApp); }},
     };
-    c.footnote = desktopWords("Brenvix talks to Slack only from this Mac. Your Slack admin may need to approve the app.");
+    c.footnote = QStringLiteral("Brenvix talks to Slack only from this computer. Your Slack admin may need to approve the app.");
     c.busyTitle = QStringLiteral("Connecting…");
     c.initialValues = {stored(model, Keychain::slackUserToken), stored(model, Keychain::slackAppToken)};
     c.save = [&model](QStringList values, SetupCancelled cancelled) -> QCoro::Task<std::optional<QString>> {

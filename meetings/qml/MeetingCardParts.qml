@@ -167,11 +167,19 @@ Item {
             spacing: 6
             Layout.fillWidth: true
             SectionLabel { title: root.parts.promisesTitle; Layout.fillWidth: true }
+            // One row per place in the list, each reading the promise at its
+            // place: a change of the list changes the rows in place, so an
+            // unfolded plan keeps its "Show more" and fades as it folds.
             Repeater {
-                model: root.parts.promises
+                model: root.parts.promises.length
                 delegate: Column {
                     id: promise
-                    required property var modelData
+                    required property int index
+                    readonly property var modelData: root.parts.promises[index] ?? blank
+                    // A place the list no longer has, until its row goes.
+                    readonly property var blank: ({ id: "", startable: false, ticked: false, symbol: "", title: "",
+                                                    caption: "", planButton: "", planShown: false, plan: "",
+                                                    planLabel: "", tickHelp: "", tickName: "" })
                     spacing: 4
                     Layout.fillWidth: true
                     RowLayout {
@@ -255,9 +263,15 @@ Item {
                         }
                     }
                     // The plan, quoted as plain text: 12 lines, then
-                    // "Show more" for the whole text.
+                    // "Show more" for the whole text. It fades in as it
+                    // unfolds and out as it folds away.
                     MessageQuote {
-                        visible: promise.modelData.planShown
+                        objectName: "plan"
+                        opacity: promise.modelData.planShown ? 1 : 0
+                        visible: opacity > 0
+                        Behavior on opacity {
+                            NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+                        }
                         x: 22
                         width: parent.width - 22
                         text: promise.modelData.plan

@@ -517,19 +517,19 @@ TEST_F(Phone, EachAnswerIsAppliedOrRefusedWithItsReason) {
         {"allow", approval("a1", "ls"), R"({"kind":"allow"})", Case::applied, "Allowed"},
         {"deny", approval("a2", "ls"), R"({"kind":"deny"})", Case::applied, "Denied"},
         {"always allow", approval("a3", "ls"), R"({"kind":"allowAlways"})", Case::refused,
-         "Always allow is only on your Mac"},
+         "Always allow is only on your computer"},
         {"allow a long command", approval("a4", longCommand), R"({"kind":"allow"})", Case::refused,
-         "This one can only be allowed on your Mac"},
+         "This one can only be allowed on your computer"},
         {"allow a flagged command", approval("a5", "git push origin main"), R"({"kind":"allow"})", Case::refused,
-         "This one can only be allowed on your Mac"},
-        {"an unknown kind", approval("a6", "ls"), R"({"kind":"maybe"})", Case::refused, "Answer it on your Mac"},
+         "This one can only be allowed on your computer"},
+        {"an unknown kind", approval("a6", "ls"), R"({"kind":"maybe"})", Case::refused, "Answer it on your computer"},
         {"answers", question("q1", {"Ship?", "Tag?"}), R"({"kind":"answers","answers":{"Ship?":" Yes\n","Tag?":"No"}})",
          Case::applied, ""},
         {"one answer of two", question("q2", {"Ship?", "Tag?"}), R"({"kind":"answers","answers":{"Ship?":"Yes"}})",
-         Case::refused, "Answer it on your Mac"},
+         Case::refused, "Answer it on your computer"},
         {"a blank answer", question("q3", {"Ship?"}), R"({"kind":"answers","answers":{"Ship?":" \n "}})",
-         Case::refused, "Answer it on your Mac"},
-        {"deny on a question", question("q4", {"Ship?"}), R"({"kind":"deny"})", Case::refused, "Answer it on your Mac"},
+         Case::refused, "Answer it on your computer"},
+        {"deny on a question", question("q4", {"Ship?"}), R"({"kind":"deny"})", Case::refused, "Answer it on your computer"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -595,7 +595,7 @@ TEST_F(Phone, AFetchAppliesWhatItCanAndSettlesTheRest) {
     EXPECT_NE(std::ranges::find(first, settled("Allowed", true)), first.end());
     EXPECT_NE(std::ranges::find(first, settled("Allowed", false)), first.end());
     EXPECT_EQ(model.findLoop("hidden")->status, LoopStatus::open);
-    EXPECT_EQ(settles("hidden"), (std::vector<QJsonObject>{settled("Answer it on your Mac", false)}));
+    EXPECT_EQ(settles("hidden"), (std::vector<QJsonObject>{settled("Answer it on your computer", false)}));
     EXPECT_EQ(settles("gone"), (std::vector<QJsonObject>{settled("Left for the terminal", false)}));
     EXPECT_EQ(settles("nobody"), (std::vector<QJsonObject>{settled("It isn't waiting any more", false)}));
     EXPECT_TRUE(model.agents().phoneAsks.empty());

@@ -1,16 +1,23 @@
 // The parts under a recap card: when its Slack post shows and what its
 // header says, the post editor (the card follows each key, the pill and the
 // widget wait until Done), the captions of its promises and the lines of its
-// waits.
+// waits; an unfolded plan fades in and out and keeps its place while the
+// list changes.
 #include "card/MeetingCardParts.h"
 
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/AgentsState.h"
 #include "model/DayState.h"
+#include "state/Preferences.h"
+#include "tests/support/Async.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/QmlWindow.h"
 #include "tests/support/Text.h"
+#include "tests/support/WindowItems.h"
 
+#include <QPointer>
 #include <gtest/gtest.h>
 
 namespace brx::meetingCardPartsTest {
@@ -155,6 +162,80 @@ TEST(MeetingCardParts, WaitLines) {
         wait.promise = ref;
         EXPECT_EQ(list::recapWaitLine(wait), q(c.line)) << c.title;
     }
+}
+
+// A promise of the meeting with a plan Grok Bot can take.
+Loop plannedPromise() {
+    Loop l = test::loop(q("promise:ev-1:0"), Loop::Kind::promise);
+    l.source = Loop::Source::github;
+    l.title = q("Fix the export bug");
+    PromiseRef ref;
+    ref.meeting = q("Launch sync");
+    l.promise = ref;
+    QStringList steps;
+    for (int i = 1; i <= 16; ++i)
+        steps << QStringLiteral("%1. Step %1").arg(i);
+    l.agentPlan = AgentPlan{steps.join(u'\n'), Timestamp{1}};
+    return l;
+}
+
+TEST(MeetingCardParts, AnUnfoldedPlanFadesAndKeepsItsPlaceWhileTheListChanges) {
+    AppModel model(test::modelEnv());
+    model.agents().grokBotLinkHandler = true;
+    model.core().mutatePrefs([](Preferences& p) { p.codingAgent = q("grokBot"); });
+    model.core().setLoops({recap(std::nullopt), plannedPromise()});
+    MeetingCardPartsView parts(model, q("recap:ev-1"));
+    ASSERT_EQ(parts.promises().size(), 1);
+    ASSERT_TRUE(parts.promises()[0].toMap()[q("startable")].toBool());
+
+    test::QmlWindow w(R"(import QtQuick
+import Brenvix
+Window {
+    id: win
+    width: 480; height: 700; visible: true
+    required property MeetingCardPartsView parts
+    MeetingCardParts { width: 440; parts: win.parts }
+})",
+                      {{q("parts"), QVariant::fromValue(&parts)}});
+    ASSERT_TRUE(w.window) << w.error;
+    // The quote, shown or not.
+    const auto plan = [&]() -> QQuickItem* {
+        for (QObject* o : test::objectsOf(w.window))
+            if (auto* item = qobject_cast<QQuickItem*>(o); item && item->objectName() == u"plan")
+                return item;
+        return nullptr;
+    };
+    QPointer<QQuickItem> quote = plan();
+    ASSERT_TRUE(quote);
+    EXPECT_FALSE(quote->isVisible());
+    // The opacities it shows on the way.
+    std::vector<qreal> between;
+    QObject::connect(quote, &QQuickItem::opacityChanged, [&] {
+        if (quote->opacity() > 0 && quote->opacity() < 1)
+            between.push_back(quote->opacity());
+    });
+
+    // Unfolded, it shows and grows opaque.
+    parts.togglePlan(q("promise:ev-1:0"));
+    EXPECT_TRUE(test::spinUntil([&] { return quote->isVisible() && quote->opacity() == 1.0; }, 5000));
+    EXPECT_FALSE(between.empty()) << "it faded in";
+    EXPECT_EQ(plan(), quote.data());
+
+    // The whole plan shown, then a change of the list: the same quote stays,
+    // still showing the whole plan.
+    ASSERT_TRUE(quote->setProperty("expanded", true));
+    model.core().setLoops({recap(std::nullopt), plannedPromise(), test::loop(q("other"))});
+    ASSERT_TRUE(quote);
+    EXPECT_EQ(plan(), quote.data());
+    EXPECT_TRUE(quote->property("expanded").toBool());
+
+    // Folded away, it fades out before it goes.
+    between.clear();
+    parts.togglePlan(q("promise:ev-1:0"));
+    EXPECT_TRUE(quote->isVisible());
+    EXPECT_TRUE(test::spinUntil([&] { return !quote->isVisible(); }, 5000));
+    EXPECT_FALSE(between.empty()) << "it faded out";
+    EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join(u'\n').toStdString();
 }
 
 } // namespace

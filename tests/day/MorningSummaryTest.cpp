@@ -19,6 +19,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/MailboxModel.h"
+#include "tests/support/StoredRenewal.h"
 
 #include <QElapsedTimer>
 #include <QJsonObject>
@@ -201,7 +202,7 @@ struct SummaryWorld : test::MailboxModel {
     SummaryWorld() {
         model->sources().setSecrets({{QString(Keychain::slackUserToken), QStringLiteral("xoxp-summary")},
                                      {QString(Keychain::brenvixSession), QStringLiteral("sess")},
-                                     {QString(Keychain::brenvixRenewal), QStringLiteral("renew")}});
+                                     {QString(Keychain::brenvixRenewal), test::storedRenewalText()}});
         model->sources().slackIdentity = SlackIdentity{"U1", "T1", "https://t1.slack.com/"};
         model->core().mutatePrefs([](Preferences& p) { p.morningSummaryChoice = MorningSummaryChannel::slack; });
         model->core().setLoops({summaryCard("a", "Ann", "Re: Send the <deck>"), summaryCard("b", "Bo", "Budget"),

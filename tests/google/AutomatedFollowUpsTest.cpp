@@ -11,6 +11,7 @@
 #include "service/BrenvixServer.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/StoredRenewal.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +88,7 @@ TEST(AutomatedFollowUps, WhichCardsClose) {
     });
     // The list is shared, and another computer holds the lease of `kOther`.
     model.sources().setSecrets({{QString(Keychain::brenvixSession), QStringLiteral("s")},
-                                {QString(Keychain::brenvixRenewal), QStringLiteral("r")}});
+                                {QString(Keychain::brenvixRenewal), test::storedRenewalText()}});
     model.sync().setSourceLeases(
         {{QStringLiteral("google:") + kOther, BrenvixServer::SourceLease{false, QStringLiteral("Mac"), kNow + 60, false}}});
     for (std::size_t i = 0; i < cards.size(); ++i)

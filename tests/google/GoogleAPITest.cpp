@@ -338,7 +338,7 @@ TEST_F(GoogleAPITest, NothingIsSentOnceCancelledOrOutOfTime) {
     const GoogleAPI::Result out = test::finish(std::move(sending));
     ASSERT_FALSE(out.has_value());
     EXPECT_EQ(std::get<HttpError>(out.error()).kind, HttpError::Kind::outOfTime);
-    EXPECT_EQ(describe(out.error()), QStringLiteral("This Mac paused before it began, so nothing went."));
+    EXPECT_EQ(describe(out.error()), QStringLiteral("This computer paused before it began, so nothing went."));
     EXPECT_EQ(server.count(kMessagePath), 1);
 }
 

@@ -13,7 +13,7 @@
 namespace brx {
 namespace {
 
-const QString kAnn = QStringLiteral("ann@x.com");
+const QString kAnnsAddress = QStringLiteral("ann@x.com");
 const QString kRenew = QStringLiteral("Google sign-in needs renewing for ann@x.com.");
 
 // A model whose browser sign-in only counts itself, with a Google OAuth client
@@ -65,10 +65,10 @@ TEST(SourceProblemFix, CloudSyncRestartsTheSyncAndNeverOpensTheSettings) {
 
 TEST(SourceProblemFix, AGoogleRenewalSignsInAgainWithoutOpeningTheSettings) {
     FixWorld w;
-    w.failing(ErrorSource::google(kAnn), kRenew);
-    w.fix(ErrorSource::google(kAnn));
+    w.failing(ErrorSource::google(kAnnsAddress), kRenew);
+    w.fix(ErrorSource::google(kAnnsAddress));
     EXPECT_EQ(w.signIns, 1);
-    EXPECT_EQ(w.hint, kAnn);
+    EXPECT_EQ(w.hint, kAnnsAddress);
     EXPECT_EQ(w.opened, 0);
 }
 
@@ -84,8 +84,8 @@ TEST(SourceProblemFix, OpensTheSettingsWhereTheTextPoints) {
     };
     const ErrorSource slack{ErrorSource::Kind::slack};
     const Case cases[] = {
-        {"renewal without agreement", ErrorSource::google(kAnn), kRenew, false, "general", std::nullopt},
-        {"renewal without agreement naming Accounts", ErrorSource::google(kAnn),
+        {"renewal without agreement", ErrorSource::google(kAnnsAddress), kRenew, false, "general", std::nullopt},
+        {"renewal without agreement naming Accounts", ErrorSource::google(kAnnsAddress),
          QStringLiteral("Google sign-in needs renewing. Reconnect in Settings \u2192 Accounts."), false, "accounts",
          std::nullopt},
         {"renewal with no account's address", ErrorSource{ErrorSource::Kind::google}, kRenew, true, "general",

@@ -56,8 +56,8 @@ TEST(GoogleTexts, SignInFailure) {
 TEST(GoogleTexts, AccountRemoval) {
     const std::string stops =
         "Brenvix stops reading this inbox and calendar, and removes its access at Google, on "
-        "other Macs too. You can connect again anytime.";
-    const std::string also = " Brenvix also removes its access at Google, on other Macs too.";
+        "your other computers too. You can connect again anytime.";
+    const std::string also = " Brenvix also removes its access at Google, on your other computers too.";
     struct Case {
         qint64 email, drafts, meetings;
         std::string text;

@@ -17,6 +17,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/StoredRenewal.h"
 #include "trackers/LinearSync.h"
 
 #include <gtest/gtest.h>
@@ -82,7 +83,7 @@ struct Harness {
     void shareList() {
         model.sources().mutateSecrets([](TextMap<QString>& s) {
             s["brenvix_session"] = "session";
-            s["brenvix_renewal"] = "{}";
+            s["brenvix_renewal"] = test::storedRenewalText();
         });
         model.core().mutatePrefs([&](Preferences& p) {
             p.dataSharingAgreedAt = model.core().exactNow;

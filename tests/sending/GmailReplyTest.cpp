@@ -317,7 +317,7 @@ TEST(GmailReplySend, AClaimThatLapsesWhileARetryWaitsSendsNothingMore) {
     }
     EXPECT_EQ(posts, 1);
     expectEnding(s, kRefused);
-    EXPECT_EQ(s.problem(), q("Didn't send to Ann. This Mac paused before it began, so nothing went. Try again."));
+    EXPECT_EQ(s.problem(), q("Didn't send to Ann. This computer paused before it began, so nothing went. Try again."));
     EXPECT_TRUE(test::spinUntil([&] { return s.reportedSteps(kReplyId) == QStringList{"release"}; }));
     EXPECT_TRUE(s.mayHaveGone().empty());
 }
@@ -334,7 +334,7 @@ TEST(GmailReplySend, NothingLeavesWhenTheReplyCannotBeBuilt) {
         {"unsafe reply-to", [](Loop& c) { c.gmail->replyTo = QStringLiteral("ann@acme.com\nBcc: x@y.z"); },
          q("Didn't send to Ann. The email's To isn't one plain address")},
         {"account not connected here", [](Loop& c) { c.gmail->account = QStringLiteral("old@acme.com"); },
-         q("Didn't send to Ann. old@acme.com isn't connected on this Mac.")},
+         q("Didn't send to Ann. old@acme.com isn't connected on this computer.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -215,7 +215,7 @@ TEST(SendLoop, RefusalsSayWhatToFix) {
 
     const Case cases[] = {
         {"the account is not connected here", otherAccount,
-         q("Didn't send to Ann. old@acme.com isn't connected on this Mac. Connect it in Settings \u2192 Accounts, or "
+         q("Didn't send to Ann. old@acme.com isn't connected on this computer. Connect it in Settings \u2192 Accounts, or "
            "send this from a device that has it."),
          false},
         {"a placeholder left", placeholder, q("Fill in [Name] before sending"), true},
@@ -278,7 +278,7 @@ TEST(SendLoop, AnInvestorUpdateWithoutItsRecordSaysWhereToSendIt) {
     EXPECT_TRUE(w.opened.isEmpty());
     ASSERT_TRUE(w.model->core().toast());
     EXPECT_EQ(w.model->core().toast()->text,
-              q("Open it on the Mac that found it: who it goes to stays there."));
+              q("Open it on the computer that found it: who it goes to stays there."));
     EXPECT_FALSE(w.model->core().toast()->needsAttention);
 }
 

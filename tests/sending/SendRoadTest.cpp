@@ -87,7 +87,7 @@ SlackMessageEvent ownMessage(const char* channel, const char* type, const char* 
 }
 
 TEST(SendFailureText, HeadlineDetailAndTryAgain) {
-    const char* connect = "isn't connected on this Mac. Connect it in Settings \u2192 Accounts, or send this "
+    const char* connect = "isn't connected on this computer. Connect it in Settings \u2192 Accounts, or send this "
                           "from a device that has it.";
     struct Case {
         const char* name;
@@ -99,8 +99,8 @@ TEST(SendFailureText, HeadlineDetailAndTryAgain) {
         {"Arlo Price", "Gmail is unavailable", q("Didn't send to Arlo. Gmail is unavailable. Try again.")},
         {"", "Gmail is unavailable.", q("Didn't send. Gmail is unavailable. Try again.")},
         {"Arlo", "  ", q("Didn't send to Arlo. Try again.")},
-        {"Arlo", "Sign in to Brenvix again to send this from your Mac.",
-         q("Didn't send to Arlo. Sign in to Brenvix again to send this from your Mac.")},
+        {"Arlo", "Sign in to Brenvix again to send this from this computer.",
+         q("Didn't send to Arlo. Sign in to Brenvix again to send this from this computer.")},
         {"Arlo", "Turn it on in Settings", q("Didn't send to Arlo. Turn it on in Settings.")},
         {"Arlo", "Try again in a moment.", q("Didn't send to Arlo. Try again in a moment.")},
         {"Arlo", "Slack isn't connected.", q("Didn't send to Arlo. Slack isn't connected.")},
@@ -117,7 +117,7 @@ TEST(SendFailureText, HeadlineDetailAndTryAgain) {
 
 TEST(SendFailureText, AccountMissingNote) {
     const QString connect =
-        q(" isn't connected on this Mac. Connect it in Settings \u2192 Accounts, or send this "
+        q(" isn't connected on this computer. Connect it in Settings \u2192 Accounts, or send this "
           "from a device that has it.");
     Loop elsewhere = mailReply("gmail:1");
     elsewhere.gmail->account = q("old@acme.com");
@@ -551,7 +551,7 @@ TEST(PerformSend, SamplesGapsAndCardsNoLongerSending) {
     EXPECT_EQ(failed.draft, elsewhere.draft);
     EXPECT_EQ(failed.sendFailedAt, t0);
     EXPECT_EQ(w.problem(),
-              q("Didn't send to Ann. old@acme.com isn't connected on this Mac. Connect it in Settings "
+              q("Didn't send to Ann. old@acme.com isn't connected on this computer. Connect it in Settings "
                 "\u2192 Accounts, or send this from a device that has it."));
     ASSERT_EQ(w.posted.size(), 1u);
     EXPECT_EQ(w.posted[0].identifier, q("sendfailed:gmail:2"));
@@ -656,7 +656,7 @@ TEST(PerformSend, ClaimAnswersSettleTheCard) {
          "Didn't send to Ann. Couldn't reach Brenvix to check your iPhone isn't sending this too. Try again.",
          true, false},
         {"signed out", Kind::signedOut, Channel::gmail, false, Loop::Status::open,
-         "Didn't send to Ann. Sign in to Brenvix again to send this from your Mac.", true, false},
+         "Didn't send to Ann. Sign in to Brenvix again to send this from this computer.", true, false},
         {"card changed", Kind::cardChanged, Channel::gmail, false, Loop::Status::open,
          "Ann wrote since. Check the draft before it goes.", false, false},
     };

@@ -441,7 +441,7 @@ TEST_F(ServerSending, ServiceSendOutcomesShownOnTheCard) {
         }
     }
     EXPECT_EQ(sending::mayHaveGoneMessage(QString(), true, true),
-              "Didn't send. It may have been posted from a Mac already. Check Slack, then press Send again to post "
+              "Didn't send. It may have been posted from another computer already. Check Slack, then press Send again to post "
               "it anyway.");
 }
 

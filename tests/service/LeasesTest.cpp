@@ -3,6 +3,7 @@
 #include "service/CrossMacSync.h"
 
 #include "foundation/Keychain.h"
+#include "foundation/Observation.h"
 #include "model/records/GoogleAccount.h"
 #include "model/CoreState.h"
 #include "model/records/AgentWork.h"
@@ -16,6 +17,7 @@
 #include "tests/service/ServiceFake.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ServedModel.h"
+#include "tests/support/StoredRenewal.h"
 
 #include <QJsonArray>
 #include <functional>
@@ -201,6 +203,14 @@ TEST_F(LeaseRefresh, WhenTheListIsShared) {
     const Row rows[] = {
         {"everything in place", [](AppModel&) {}, true},
         {"no renewal record", [](AppModel& m) { m.saveSecret(QString(), Keychain::brenvixRenewal); }, false},
+        {"a renewal record that doesn't read",
+         [](AppModel& m) { m.saveSecret(QStringLiteral("renew"), Keychain::brenvixRenewal); }, false},
+        {"a renewal record without its account",
+         [](AppModel& m) {
+             m.saveSecret(QStringLiteral(R"({"refreshToken":"R","expiresAt":1,"signInEmails":[]})"),
+                          Keychain::brenvixRenewal);
+         },
+         false},
         {"no session", [](AppModel& m) { m.saveSecret(QString(), Keychain::brenvixSession); }, false},
         {"no agreement",
          [](AppModel& m) { m.core().mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt = std::nullopt; }); },
@@ -224,6 +234,32 @@ TEST_F(LeaseRefresh, WhenTheListIsShared) {
         row.change(m);
         EXPECT_EQ(service::sharesListWithService(m), row.shared) << row.name;
     }
+}
+
+// The record's reading is kept between calls: each change of the stored
+// text is read again, and a view that asked is told of the change.
+TEST_F(LeaseRefresh, TheSharedListFollowsEachChangeOfTheRenewalRecord) {
+    ASSERT_TRUE(service::sharesListWithService(model));
+    bool told = false;
+    const std::shared_ptr<ChangeHandler> watch =
+        withTracking([&] { (void)service::sharesListWithService(model); }, [&] { told = true; });
+    model.saveSecret(QStringLiteral("{not a record"), Keychain::brenvixRenewal);
+    EXPECT_TRUE(told);
+    EXPECT_FALSE(service::sharesListWithService(model));
+    EXPECT_FALSE(service::sharesListWithService(model));
+    model.saveSecret(test::storedRenewalText(), Keychain::brenvixRenewal);
+    EXPECT_TRUE(service::sharesListWithService(model));
+    // Another model with a record that doesn't read is not taken for this
+    // one's.
+    test::ServedModelWithSecrets other;
+    other.model->saveSecret(QStringLiteral("TOKEN"), Keychain::brenvixSession);
+    other.model->saveSecret(QStringLiteral("r"), Keychain::brenvixRenewal);
+    other.model->core().mutatePrefs([](Preferences& p) {
+        p.dataSharingAgreedAt = Timestamp{1};
+        p.dataSharingVersion = 4;
+    });
+    EXPECT_FALSE(service::sharesListWithService(*other.model));
+    EXPECT_TRUE(service::sharesListWithService(model));
 }
 
 // The claim changes who reads what at the service: a connection lost once the

@@ -30,6 +30,7 @@
 #include "tests/support/ScopedHome.h"
 #include "tests/support/ServedModel.h"
 #include "tests/support/WindowItems.h"
+#include "tests/support/StoredRenewal.h"
 #include "triage/Answers.h"
 
 #include <QDateTime>
@@ -91,7 +92,7 @@ struct RunningApp : FreshHome, test::ServedModelWithSecrets {
         });
         model->sources().setSecrets({{QString(Keychain::openaiApiKey), QStringLiteral("sk-own")},
                                      {QString(Keychain::brenvixSession), QStringLiteral("sess")},
-                                     {QString(Keychain::brenvixRenewal), QStringLiteral("renew")}});
+                                     {QString(Keychain::brenvixRenewal), test::storedRenewalText()}});
         test::serveDecisions(server, QStringLiteral("/openai/v1/decisions"));
         model->core().exactNow = Timestamp::fromUnixSeconds(double(kStartUnix));
         auth = google::makeGoogleAuth(*model);

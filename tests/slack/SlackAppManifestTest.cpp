@@ -9,7 +9,7 @@ namespace {
 
 TEST(SlackAppManifestTest, TheManifestIsCompactSortedJson) {
     const QByteArray expected =
-        R"({"display_information":{"description":"Shows the Slack messages that need you in your Mac's menu bar, )"
+        R"({"display_information":{"description":"Shows the Slack messages that need you on your computer, )"
         R"(with a reply ready.","name":"Brenvix"},"oauth_config":{"scopes":{"user":["im:history","im:read",)"
         R"("im:write","mpim:history","channels:history","groups:history","channels:read","groups:read",)"
         R"("users:read","users:read.email","chat:write","search:read"]}},"settings":{"event_subscriptions":)"
@@ -25,7 +25,7 @@ TEST(SlackAppManifestTest, TheLinkCarriesTheManifestPercentEncoded) {
     ASSERT_TRUE(link.startsWith(prefix));
     const QString encoded = link.mid(prefix.size());
     EXPECT_TRUE(encoded.startsWith(QStringLiteral("%7B%22display_information%22%3A%7B%22description%22%3A%22Shows%20")));
-    EXPECT_TRUE(encoded.contains(QStringLiteral("Mac%27s%20menu%20bar")));
+    EXPECT_TRUE(encoded.contains(QStringLiteral("on%20your%20computer%2C%20with")));
     EXPECT_TRUE(encoded.contains(QStringLiteral("users%3Aread.email")));
     EXPECT_TRUE(encoded.contains(QStringLiteral("token_rotation_enabled")));
     for (const QChar c : encoded)

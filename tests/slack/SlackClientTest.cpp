@@ -230,7 +230,7 @@ TEST_F(SlackClientTest, KeepGoingIsAskedBeforeEverySend) {
     ASSERT_FALSE(never.has_value());
     ASSERT_TRUE(std::holds_alternative<HttpError>(never.error()));
     EXPECT_EQ(std::get<HttpError>(never.error()).kind, HttpError::Kind::outOfTime);
-    EXPECT_EQ(describe(never.error()), "This Mac paused before it began, so nothing went.");
+    EXPECT_EQ(describe(never.error()), "This computer paused before it began, so nothing went.");
     EXPECT_EQ(server.count(path("chat.postMessage")), 0);
 
     // Time runs out during the wait: the message is not posted again.

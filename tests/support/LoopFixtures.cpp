@@ -226,7 +226,7 @@ class Filler {
         run.stoppedAt = at(-20);
         run.endedWithout = QStringLiteral("UNOPENED");
         run.title = text("run-title");
-        run.problem = QStringLiteral("There's no Cursor API key on this Mac to check on its run.");
+        run.problem = QStringLiteral("There's no Cursor API key on this computer to check on its run.");
         p.cloudRun = run;
         p.reworded = true;
         p.heldOff = QStringLiteral("held.%1@example.com").arg(seed_);

@@ -19,6 +19,7 @@
 #include "tests/support/FakeCursor.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ServedModel.h"
+#include "tests/support/StoredRenewal.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -165,7 +166,7 @@ TEST(AutoFileReport, AReportTheStepMustNotActOnIsLeftUntouched) {
          [](World& w) {
              w.model->sources().mutateSecrets([](TextMap<QString>& all) {
                  all[QString(Keychain::brenvixSession)] = QStringLiteral("s");
-                 all[QString(Keychain::brenvixRenewal)] = QStringLiteral("r");
+                 all[QString(Keychain::brenvixRenewal)] = test::storedRenewalText();
              });
              w.model->core().mutatePrefs([](Preferences& p) {
                  p.dataSharingAgreedAt = Timestamp{1};

@@ -206,7 +206,7 @@ TEST(CloudRuns, WhatCursorReportsBecomesTheRunsState) {
              w.model->sources().mutateSecrets([](TextMap<QString>& all) { all.clear(); });
          },
          std::nullopt, std::nullopt,
-         QStringLiteral("There's no Cursor API key on this Mac to check on its run. Paste one in Settings → Agents."), 0},
+         QStringLiteral("There's no Cursor API key on this computer to check on its run. Paste one in Settings → Agents."), 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

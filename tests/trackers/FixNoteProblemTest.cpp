@@ -38,11 +38,11 @@ TEST(FixNoteProblem, ReportersOnTheOtherComputerHoldTheNotesBack) {
         {"ready", true, {}, q("acct"), ""},
         {"our own reporter's tag", true, {ours}, q("acct"), ""},
         {"someone only the other computer holds", true, {elsewhere}, q("acct"),
-         "1 other who reported it is on your other Mac. Send from there, so everyone's told."},
+         "1 other who reported it is on your other computer. Send from there, so everyone's told."},
         {"two of them", true, {elsewhere, elsewhere}, q("acct"),
-         "2 others who reported it are on your other Mac. Send from there, so everyone's told."},
+         "2 others who reported it are on your other computer. Send from there, so everyone's told."},
         {"our tag read without an account", true, {ours}, std::nullopt,
-         "1 other who reported it is on your other Mac. Send from there, so everyone's told."},
+         "1 other who reported it is on your other computer. Send from there, so everyone's told."},
         {"not merged yet", false, {elsewhere}, q("acct"), ""},
     };
     for (const Case& c : cases) {

@@ -82,9 +82,9 @@ TEST(FixParts, TheReportersLineAndTheOtherComputerLine) {
          "Also reported by Ann (email) and Bo (Slack)", ""},
         {"only the other computer's, before the merge", fixWith({}, false),
          TextList{q("00000000000000aa"), q("00000000000000bb")}, "",
-         "2 others who reported it are on your other Mac"},
+         "2 others who reported it are on your other computer"},
         {"only the other computer's, after the merge", fixWith({}, true), TextList{q("00000000000000aa")}, "",
-         "1 other who reported it is on your other Mac: send from there, so everyone's told"},
+         "1 other who reported it is on your other computer: send from there, so everyone's told"},
     };
     for (Case c : cases) {
         if (!c.othersToTell.empty())

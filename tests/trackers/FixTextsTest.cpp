@@ -175,10 +175,10 @@ TEST(FixTexts, WhatHoldsBackAMergedFixsNotes) {
 
     card.promise->othersToTell = TextList{q("00000000000000aa")};
     EXPECT_EQ(trackers::fixNotesBlocker(card, account),
-              q("1 other who reported it is on your other Mac. Send from there, so everyone's told."));
+              q("1 other who reported it is on your other computer. Send from there, so everyone's told."));
     card.promise->othersToTell->push_back(q("00000000000000bb"));
     EXPECT_EQ(trackers::fixNotesBlocker(card, account),
-              q("2 others who reported it are on your other Mac. Send from there, so everyone's told."));
+              q("2 others who reported it are on your other computer. Send from there, so everyone's told."));
 }
 
 TEST(FixTexts, TheSameProblemQuestionAndItsExcerpts) {

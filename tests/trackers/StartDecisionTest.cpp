@@ -16,6 +16,7 @@
 #include "trackers/StartDecision.h"
 
 #include "tests/support/ModelEnv.h"
+#include "tests/support/StoredRenewal.h"
 
 #include <gtest/gtest.h>
 
@@ -275,7 +276,7 @@ TEST(KnownReporters, TheLeaseCountsOnlyWhileItIsThisComputersAndUnexpired) {
 
     w.model.sources().mutateSecrets([](TextMap<QString>& all) {
         all[QString(Keychain::brenvixSession)] = QStringLiteral("s");
-        all[QString(Keychain::brenvixRenewal)] = QStringLiteral("r");
+        all[QString(Keychain::brenvixRenewal)] = test::storedRenewalText();
     });
     w.model.core().mutatePrefs([](Preferences& p) {
         p.dataSharingAgreedAt = Timestamp{1};

@@ -11,9 +11,12 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/QmlWindow.h"
+#include "ui/ShowMainWindow.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -66,6 +69,43 @@ TEST(TrayHost, TheIconSitsInTheTrayWithThePillAsItsToolTip) {
     EXPECT_TRUE(test::spinUntil(embedded, 10000));
     EXPECT_FALSE(tray.icon().geometry().isEmpty());
     XCloseDisplay(display);
+    // The XEmbed tray tells the icon's place: a closing window flies there.
+    ASSERT_TRUE(test::spinUntil([&] { return trayIconPlace().has_value(); }, 10000));
+    EXPECT_EQ(*trayIconPlace(), tray.icon().geometry());
+}
+
+// On the X server, a window's picture flies into the icon the tray holds:
+// a window of its own, above the others, gone once the follow-up runs.
+TEST(TrayHost, AClosingWindowFliesIntoTheIcon) {
+    if (qEnvironmentVariableIsEmpty("BRENVIX_TRAY_HOST_TEST"))
+        GTEST_SKIP() << "needs a tray: runs only under tests/run-with-xvfb.sh --tray-host";
+    ASSERT_TRUE(test::spinUntil([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 10000));
+    AppModel model(test::modelEnv());
+    shell::Tray tray(model, {});
+    ASSERT_TRUE(test::spinUntil([&] { return trayIconPlace().has_value(); }, 10000));
+    test::QmlWindow w(R"(import QtQuick
+Window { width: 400; height: 300; visible: true; color: "steelblue" })");
+    ASSERT_TRUE(w.window) << w.error;
+    int ran = 0;
+    bool flew = false;
+    flyIntoMenuBarIcon(w.window, [&] { ++ran; });
+    for (QWindow* window : QGuiApplication::topLevelWindows())
+        flew = flew || (window->objectName() == u"flyIntoTrayIcon" && window->isVisible());
+    EXPECT_TRUE(flew);
+    EXPECT_EQ(ran, 0);
+    ASSERT_TRUE(test::spinUntil([&] { return ran == 1; }, 5000));
+}
+
+TEST(TrayHost, TheIconsPlaceGoesWithTheTray) {
+    if (qEnvironmentVariableIsEmpty("BRENVIX_TRAY_HOST_TEST"))
+        GTEST_SKIP() << "needs a tray: runs only under tests/run-with-xvfb.sh --tray-host";
+    ASSERT_TRUE(test::spinUntil([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 10000));
+    AppModel model(test::modelEnv());
+    {
+        shell::Tray tray(model, {});
+        ASSERT_TRUE(test::spinUntil([&] { return trayIconPlace().has_value(); }, 10000));
+    }
+    EXPECT_FALSE(trayIconPlace());
 }
 
 // The middle of the tray icon's window on the screen, once the tray holds it,

@@ -12,6 +12,7 @@
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
+#include "ui/ShowMainWindow.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -54,6 +55,8 @@ TEST_F(TrayTest, WithoutATrayTheAppRunsOnAndSaysSoInItsLog) {
     EXPECT_FALSE(tray.icon().icon().isNull());
     EXPECT_EQ(tray.menuBarButton(), nullptr);
     EXPECT_TRUE(shell::Tray::menuBarIconHidden());
+    // Nowhere for a closing window to fly into.
+    EXPECT_FALSE(trayIconPlace());
 }
 
 TEST_F(TrayTest, TheToolTipAndTheMenuFollowThePill) {

@@ -101,14 +101,14 @@ TEST(CardTexts, SendInterruptedText) {
                "Didn't send. It may have gone already. Check Sent, then press Send again to send it anyway."},
           Case{
               ann, false, true,
-              "Didn't send to Ann. It may have gone from a Mac already. Check Sent, then press Send again to "
+              "Didn't send to Ann. It may have gone from another computer already. Check Sent, then press Send again to "
               "send it anyway."},
           Case{ann, true, false,
                "Didn't send to Ann. It may have been posted already. Check Slack, then press Send again to "
                "post "
                "it anyway."},
           Case{nameless, true, true,
-               "Didn't send. It may have been posted from a Mac already. Check Slack, then press Send again "
+               "Didn't send. It may have been posted from another computer already. Check Slack, then press Send again "
                "to "
                "post it anyway."}})
         EXPECT_EQ(sending::mayHaveGoneMessage(c.card, c.toSlack, c.fromAMac), q(c.text));

@@ -19,6 +19,7 @@
 #include "tests/support/FakeMailbox.h"
 #include "tests/support/GooglePaths.h"
 #include "tests/support/ServedModel.h"
+#include "tests/support/StoredRenewal.h"
 #include "triage/NeverFrom.h"
 
 #include <QJsonArray>
@@ -55,7 +56,7 @@ struct MailWorld : test::ServedModelWithSecrets {
         });
         model->sources().setSecrets({{QString(Keychain::openaiApiKey), QStringLiteral("sk-own")},
                                      {QString(Keychain::brenvixSession), QStringLiteral("sess")},
-                                     {QString(Keychain::brenvixRenewal), QStringLiteral("renew")}});
+                                     {QString(Keychain::brenvixRenewal), test::storedRenewalText()}});
         test::serveDecisions(server, QStringLiteral("/openai/v1/decisions"));
         model->core().exactNow = Timestamp::fromUnixSeconds(double(kNowUnix));
         auth = google::makeGoogleAuth(*model);

@@ -19,6 +19,7 @@
 #include "tests/support/Moments.h"
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
+#include "tests/support/StoredRenewal.h"
 
 #include <gtest/gtest.h>
 
@@ -226,7 +227,7 @@ TEST(QuietWaits, AskedAfterTwoWeeksAndLetGoAWeekLater) {
     });
     // The list is shared, and another computer holds the lease of `kOther`.
     model.sources().setSecrets({{QString(Keychain::brenvixSession), QStringLiteral("s")},
-                                {QString(Keychain::brenvixRenewal), QStringLiteral("r")}});
+                                {QString(Keychain::brenvixRenewal), test::storedRenewalText()}});
     model.sync().setSourceLeases(
         {{QStringLiteral("google:") + kOther, BrenvixServer::SourceLease{false, QStringLiteral("Mac"), now + 30 * kDay, false}}});
     for (std::size_t i = 0; i < waits.size(); ++i) {

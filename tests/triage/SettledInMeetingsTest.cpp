@@ -21,6 +21,7 @@
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/Undone.h"
+#include "tests/support/StoredRenewal.h"
 
 #include <QJsonArray>
 #include <gtest/gtest.h>
@@ -104,7 +105,7 @@ struct SettledWorld : test::DecisionsMailWorld {
         consentVersion(9);
         model->sources().setSecrets({{QString(Keychain::openaiApiKey), QStringLiteral("sk-test")},
                                      {QString(Keychain::brenvixSession), QStringLiteral("s")},
-                                     {QString(Keychain::brenvixRenewal), QStringLiteral("r")}});
+                                     {QString(Keychain::brenvixRenewal), test::storedRenewalText()}});
         model->sync().setSourceLeases(
             {{QStringLiteral("google:") + kMe, SourceLease{false, QStringLiteral("server"), kEnd + 86400, true}}});
     }

@@ -3,6 +3,7 @@
 #include "model/ListState.h"
 #include "shell/Tray.h"
 #include "tests/support/ModelEnv.h"
+#include "ui/ShowMainWindow.h"
 #include "windows/OnboardingFlow.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +65,22 @@ TEST_F(OnboardingHomePage, SpeaksOfTheTrayOnlyWhenTheDesktopHasOne) {
     setTrayIconHiddenCheck({});
     EXPECT_TRUE(flow.iconHidden());
     EXPECT_EQ(view.title(), QStringLiteral("A window, and a shortcut."));
+}
+
+// "Show me" only where the tray tells where its icon is (an XEmbed tray),
+// the icon shows, and motion is not reduced.
+TEST_F(OnboardingHomePage, OffersShowMeOnlyWhereTheTrayTellsTheIconsPlace) {
+    OnboardingHomeView view;
+    view.setFlow(&flow);
+    flow.setIconHidden(false);
+    EXPECT_FALSE(view.showMeShown()) << "a StatusNotifierItem host tells no place";
+    setTrayIconPlaceSource([] { return std::optional<QRect>(QRect()); });
+    EXPECT_FALSE(view.showMeShown());
+    setTrayIconPlaceSource([] { return std::optional<QRect>(QRect(1800, 4, 22, 22)); });
+    EXPECT_TRUE(view.showMeShown());
+    flow.setIconHidden(true);
+    EXPECT_FALSE(view.showMeShown());
+    setTrayIconPlaceSource({});
 }
 
 TEST_F(OnboardingHomePage, LightsTheKeysOnceTheShortcutWasTried) {

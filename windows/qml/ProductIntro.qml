@@ -53,11 +53,8 @@ BesidePage {
                 width: parent.width
                 height: childrenRect.height
             }
-            PrimaryButton {
-                // Still missing: the notebook's ink pill style; the kit's
-                // filled button stands for it.
+            InkPill {
                 text: root.button
-                tint: Paper.sea
                 onClicked: root.action()
             }
         }
