@@ -11,7 +11,6 @@
 #include "model/LoopProperties.h"
 #include "ui/Notifier.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace brx::agents {
@@ -95,9 +94,10 @@ QCoro::Task<std::optional<QByteArray>> askAgentQuestions(AppModel& model, HookIn
     relayWhenAwayStep(model, id);
     agents::offerAskToPhone(model, id, input.transcriptPath);
 
-    // 9. The wait; only the answers let the tool call go ahead.
-    const double hold = double(std::max<qint64>(0, model.core().prefs().agentHoldSeconds));
-    const std::optional<AgentDecision> decision = co_await waitForReview(model, id, hold);
+    // 9. The wait; only the answers let the tool call go ahead. Unanswered
+    // within the hold, the questions go back to the terminal: the card
+    // closes and says the agent asks there now.
+    const std::optional<AgentDecision> decision = co_await waitForDecision(model, id, /*closesOnExpiry=*/true);
     const AgentDecision::Answers* answers = decision ? decision->as<AgentDecision::Answers>() : nullptr;
     if (!answers)
         co_return std::nullopt;

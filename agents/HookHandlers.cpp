@@ -189,20 +189,24 @@ bool waitsForInput(const std::optional<QString>& type) {
            type == QStringLiteral("elicitation_dialog");
 }
 
-// Still missing: the agent's work at the session noted as it goes on.
 // The turn ended: a prompt queued for the session goes at once; else the stop
 // is held for the user's next prompt when it may be, and answered with it;
-// else the session's card follows when the agent stays idle.
+// else the session's card follows when the agent stays idle. The session
+// stays at work while its background tasks run and from the moment a next
+// prompt goes back to it.
 QCoro::Task<std::optional<QByteArray>> finishTurn(QPointer<AppModel> model, HookInput input, LoopSource agent) {
     const QString session = input.sessionId;
+    const QString project = agents::hookProject(input.cwd.value_or(QString()));
     keepLastMessage(*model, session, input.lastAssistantMessage);
     settleSession(*model, session);
     // A stop that our own block caused keeps the count.
     if (input.stopHookActive != true && model->agents().promptsInARow().contains(session))
         model->agents().mutatePromptsInARow([&](auto& sent) { sent.erase(session); });
     // Background work still runs: the agent is not idle.
-    if (input.backgroundTasks && !input.backgroundTasks->empty())
+    if (input.backgroundTasks && !input.backgroundTasks->empty()) {
+        agents::noteAgentWork(*model, session, agent, project);
         co_return std::nullopt;
+    }
     agents::forgetAgentWork(*model, session);
     if (agent != LoopSource::cursor) {
         if (const auto queued = model->agents().goAheadsQueued().find(session);
@@ -210,10 +214,10 @@ QCoro::Task<std::optional<QByteArray>> finishTurn(QPointer<AppModel> model, Hook
             const QString prompt = queued->second;
             model->agents().mutateGoAheadsQueued([&](auto& q) { q.erase(session); });
             countPromptSent(*model, session);
+            agents::noteAgentWork(*model, session, agent, project);
             co_return ClaudeHooks::nextPromptReply(prompt);
         }
     }
-    const QString project = agents::hookProject(input.cwd.value_or(QString()));
     const bool holds = agent != LoopSource::cursor && !agents::quietAtTerminalNow(*model) &&
                        agents::mayHoldForNextPrompt(*model, session, agent) &&
                        agents::roomForWaitingAsk(*model, session);
@@ -232,6 +236,7 @@ QCoro::Task<std::optional<QByteArray>> finishTurn(QPointer<AppModel> model, Hook
     std::optional<QByteArray> answer;
     if (const AgentDecision::Next* next = decision ? decision->as<AgentDecision::Next>() : nullptr) {
         countPromptSent(*model, session);
+        agents::noteAgentWork(*model, session, agent, project);
         answer = ClaudeHooks::nextPromptReply(next->prompt);
     }
     agents::forgetHeldPrompt(*model, id);

@@ -117,7 +117,7 @@ Loop galleryCard(const char* kind) {
             agent.questions = brx::AgentQuestionList{q};
         } else {
             l.kind = Loop::Kind::approval;
-            l.title = QStringLiteral("Run a command");
+            l.title = QStringLiteral("Wants to run a command");
             agent.tool = QStringLiteral("Bash");
             agent.detail = k == u"approval" ? QStringLiteral("npm test -- --watch=false")
                                             : QStringLiteral("sudo systemctl restart nginx");
@@ -128,7 +128,7 @@ Loop galleryCard(const char* kind) {
         l.source = Loop::Source::claudeCode;
         l.kind = Loop::Kind::approval;
         l.counterpart = QStringLiteral("Claude Code");
-        l.title = QStringLiteral("Run a command");
+        l.title = QStringLiteral("Wants to run a command");
         brx::AgentRef agent;
         agent.sessionId = QStringLiteral("s1");
         agent.cwd = QDir::tempPath() + QStringLiteral("/rocket");

@@ -42,7 +42,7 @@ Loop rowsAgentCard(const char* state) {
     agent.cwd = QDir::tempPath() + QStringLiteral("/code/rocket");
     if (s == u"approval") {
         l.kind = Loop::Kind::approval;
-        l.title = QStringLiteral("Run a command");
+        l.title = QStringLiteral("Wants to run a command");
         agent.tool = QStringLiteral("Bash");
         agent.detail = QStringLiteral("git push origin main");
         agent.always = rowsRule("Bash", "git push:*");

@@ -2,11 +2,13 @@
 // already over, the one coming up with the people it involves, time held
 // for a card, a busy block and free stretches, in the default look, the
 // game-plan look (a meeting open, preparation lines) and the classic look
-// (headline, counts by source, whom the user waits on, tomorrow); and the
-// day section under the list while the day runs and once it is over (in the
+// (headline, counts by source, whom the user waits on, tomorrow), the
+// default look at dusk and at night under its darkening sky; and the day
+// section under the list while the day runs and once it is over (in the
 // glass look with "Done for today…" and the offer of the day book).
 
 #include "app/GalleryDay.h"
+#include "app/GallerySkyMoment.h"
 #include "app/KitGallery.h"
 
 #include "day/DayColumn.h"
@@ -15,6 +17,9 @@
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "state/Preferences.h"
+#include "ui/SkyPhase.h"
+
+#include <optional>
 
 namespace daycolumngallery {
 
@@ -29,10 +34,14 @@ Loop columnCard(const char* id, LoopKind kind, LoopSource source, const char* ti
     return l;
 }
 
-ComponentCase columnCase(const char* state, bool classic, bool gamePlan) {
+// The column late in the morning, or at a moment of that day in `phase`:
+// its band of sky, its haze and the ink of the words on it follow the hour.
+ComponentCase columnCase(const char* state, bool classic, bool gamePlan,
+                         std::optional<brx::SkyPhase> phase = std::nullopt) {
     return {QStringLiteral("DayColumn"), QString::fromLatin1(state), {},
-            [classic, gamePlan](QObject& owner) {
-                brx::AppModel* model = galleryDayModel(owner, galleryDayAt(11, 10));
+            [classic, gamePlan, phase](QObject& owner) {
+                brx::AppModel* model =
+                    galleryDayModel(owner, phase ? galleryMomentIn(*phase) : galleryDayAt(11, 10));
                 model->core().mutatePrefs([&](brx::Preferences& p) {
                     p.classicLook = classic;
                     p.gamePlan = gamePlan;
@@ -122,7 +131,10 @@ ComponentCase sectionCase(const char* state, bool closed, bool glass = false) {
 }
 
 const GalleryCases dayColumnCases{[] {
-    return std::vector<ComponentCase>{columnCase("default", false, false), columnCase("game-plan", false, true),
+    return std::vector<ComponentCase>{columnCase("default", false, false),
+                                      columnCase("dusk", false, false, brx::SkyPhase::dusk),
+                                      columnCase("night", false, false, brx::SkyPhase::night),
+                                      columnCase("game-plan", false, true),
                                       columnCase("classic", true, false), sectionCase("running", false),
                                       sectionCase("closed", true), sectionCase("closed-glass", true, true)};
 }};

@@ -13,9 +13,11 @@
 //
 //   brenvix-gallery <folder>
 
+#include "app/GallerySkyMoment.h"
 #include "app/GalleryWhy.h"
 #include "app/KitGallery.h"
 #include "foundation/Keychain.h"
+#include "foundation/LinuxWording.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -24,6 +26,7 @@
 #include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "model/records/GoogleAccount.h"
+#include "model/records/ProductHome.h"
 #include "state/Preferences.h"
 #include "ui/LocalOnlyNetwork.h"
 #include "shell/WindowRegistry.h"
@@ -32,6 +35,7 @@
 #include "ui/Paper.h"
 #include "ui/PaperColors.h"
 #include "ui/ReadingContrast.h"
+#include "ui/WindowWatch.h"
 #include "ui/SkyColors.h"
 #include "ui/TextOverlap.h"
 #include "windows/OnboardingHome.h"
@@ -147,6 +151,41 @@ void paperFocused(brx::AppModel& model) {
     withItems(model);
     model.core().mutatePrefs([](brx::Preferences& p) { p.glassSea = false; });
     model.core().setFocusedLoopID(QStringLiteral("gmail:1"));
+}
+
+// The gallery's day at a moment in `phase`: the window's sky, and the ink of
+// the words on it, follow the hour.
+void atGalleryPhase(brx::AppModel& model, brx::SkyPhase phase) {
+    const brx::Timestamp at = galleryMomentIn(phase, QDate(2024, 6, 20));
+    model.core().exactNow = at;
+    model.core().setShownNow(at);
+}
+
+// The sample day with its first item open, or items in the paper look with
+// the first open, at a moment in `phase`.
+std::function<void(brx::AppModel&)> demoFocusedIn(brx::SkyPhase phase) {
+    return [phase](brx::AppModel& model) {
+        atGalleryPhase(model, phase);
+        model.loadDemoData();
+        const std::vector<brx::Loop> shown = model.listLoops();
+        if (!shown.empty())
+            model.core().setFocusedLoopID(shown.front().id);
+    };
+}
+// The Meeting notes home over the sample day at a moment in `phase`: its
+// heading and rows lie on the window's sky.
+std::function<void(brx::AppModel&)> meetingsIn(brx::SkyPhase phase) {
+    return [phase](brx::AppModel& model) {
+        atGalleryPhase(model, phase);
+        model.loadDemoData();
+        model.list().setProductHome(brx::ProductHome::meetings);
+    };
+}
+std::function<void(brx::AppModel&)> paperFocusedIn(brx::SkyPhase phase) {
+    return [phase](brx::AppModel& model) {
+        paperFocused(model);
+        atGalleryPhase(model, phase);
+    };
 }
 
 // The welcome window resumed on `page` (its stored number) over the sample
@@ -317,6 +356,11 @@ bool waitAndSave(QQuickWindow* window, const QString& name, const QDir& out, con
     waited.start();
     while (!window->isExposed() && waited.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    // What a window leaves out of its first frame (the layers that round
+    // panes' corners) comes once that frame is on screen.
+    while (brx::WindowWatch::of(window) && !brx::WindowWatch::of(window)->firstFrameShown() &&
+           waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     // Lists and bindings follow their models on the next turn of the loop;
     // views that measure their text settle over a few turns.
     for (int turn = 0; turn < 3; ++turn)
@@ -346,9 +390,17 @@ bool waitAndSave(QQuickWindow* window, const QString& name, const QDir& out, con
         problems << name + QStringLiteral(": one flat colour: the view drew nothing");
         return false;
     }
+    // Every text a person reads here is in Linux words.
+    bool linuxWords = true;
+    for (const QString& text : brx::shownTexts(*window))
+        if (brx::namesAnotherSystem(text)) {
+            problems << QStringLiteral("%1: \"%2\" names another system's place or key")
+                            .arg(name, text.simplified().left(60));
+            linuxWords = false;
+        }
     if (!faintBecause.isEmpty()) {
         std::printf("  contrast not measured: %s\n", qPrintable(faintBecause));
-        return overlapsRead(*window, image, name);
+        return overlapsRead(*window, image, name) && linuxWords;
     }
     for (const brx::ContrastShortfall& s : shortfalls)
         problems << QStringLiteral("%1: \"%2\" in %3 on %4 reads %5:1, below %6:1")
@@ -358,7 +410,7 @@ bool waitAndSave(QQuickWindow* window, const QString& name, const QDir& out, con
     const QStringList stubs = brx::stubTexts(*window);
     for (const QString& stub : stubs)
         problems << QStringLiteral("%1: \"%2\" is cut too short to read").arg(name, stub.simplified().left(60));
-    return shortfalls.empty() && stubs.isEmpty() && overlapsRead(*window, image, name);
+    return shortfalls.empty() && stubs.isEmpty() && overlapsRead(*window, image, name) && linuxWords;
 }
 
 // A file name with dashes where the view or state has white space.
@@ -587,10 +639,19 @@ int main(int argc, char** argv) {
         {QStringLiteral("Main"), QStringLiteral("demo-compact-900"), QStringLiteral("main"), demo, 900},
         {QStringLiteral("Main"), QStringLiteral("demo-wide-1240"), QStringLiteral("main"), demo, 1240},
         {QStringLiteral("Main"), QStringLiteral("demo-open-1240"), QStringLiteral("main"), demoFocused, 1240},
+        // The item pane's header lies on the sky: its words turn pale with it.
+        {QStringLiteral("Main"), QStringLiteral("demo-open-1240-dusk"), QStringLiteral("main"),
+         demoFocusedIn(brx::SkyPhase::dusk), 1240},
+        {QStringLiteral("Main"), QStringLiteral("demo-open-1240-night"), QStringLiteral("main"),
+         demoFocusedIn(brx::SkyPhase::night), 1240},
+        {QStringLiteral("Main"), QStringLiteral("meetings-1240-night"), QStringLiteral("main"),
+         meetingsIn(brx::SkyPhase::night), 1240},
         {QStringLiteral("Main"), QStringLiteral("one-list-1240"), QStringLiteral("main"), oneListDemo, 1240},
         {QStringLiteral("Main"), QStringLiteral("one-list-900"), QStringLiteral("main"), oneListDemo, 900},
         {QStringLiteral("Main"), QStringLiteral("paper-daycolumn-860"), QStringLiteral("main"), paperFocused, 860},
         {QStringLiteral("Main"), QStringLiteral("paper-open-1240"), QStringLiteral("main"), paperFocused, 1240},
+        {QStringLiteral("Main"), QStringLiteral("paper-open-1240-night"), QStringLiteral("main"),
+         paperFocusedIn(brx::SkyPhase::night), 1240},
         {QStringLiteral("Welcome"), QStringLiteral("welcome"), QStringLiteral("welcome"), welcomeAt(0)},
         {QStringLiteral("Welcome"), QStringLiteral("welcome-plain"), QStringLiteral("welcome"), welcomeAt(0, plainLook)},
         {QStringLiteral("Welcome"), QStringLiteral("welcome-back"), QStringLiteral("welcome"),

@@ -12,13 +12,13 @@
 #include <QTime>
 #include <vector>
 
-// A moment of 10 June 2026 in `phase` at the place the sky is drawn for:
-// the middle of the hours that fall in it.
-inline brx::Timestamp galleryMomentIn(brx::SkyPhase phase) {
+// A moment of `day` in `phase` at the place the sky is drawn for: the
+// middle of the quarter hours that fall in it (10 June 2026 unless given).
+inline brx::Timestamp galleryMomentIn(brx::SkyPhase phase, QDate day = QDate(2026, 6, 10)) {
     const brx::Sky::Place place = brx::Sky::place();
     std::vector<brx::Timestamp> hours;
-    for (int h = 0; h < 24; ++h) {
-        const QDateTime local(QDate(2026, 6, 10), QTime(h, 0));
+    for (int q = 0; q < 96; ++q) {
+        const QDateTime local(day, QTime(q / 4, 15 * (q % 4)));
         const brx::Timestamp at = brx::Timestamp::fromUnixSeconds(double(local.toSecsSinceEpoch()));
         if (brx::skyPhaseAt(at, place.latitude, place.longitude) == phase)
             hours.push_back(at);

@@ -62,7 +62,7 @@ Loop pageCard(const QString& kind) {
         l.kind = Loop::Kind::approval;
         l.receivedAt = kPageNow - 120;
         l.counterpart = QStringLiteral("Claude Code");
-        l.title = QStringLiteral("Run a command");
+        l.title = QStringLiteral("Wants to run a command");
         brx::AgentRef agent;
         agent.sessionId = QStringLiteral("s1");
         agent.cwd = QDir::tempPath() + QStringLiteral("/rocket");

@@ -3,14 +3,19 @@
 // reply being edited with an amount to look at, on its way with Undo,
 // handed to a colleague with a note, an invitation that clashes with the
 // calendar and one whose clash with the user's own entry can move, a
-// promise from a meeting, a coding agent's question, and a reply already
-// sent (every button off).
+// promise from a meeting, a coding agent's approval, its questions (one to
+// answer at a tap, two gathered with picks and words of the user's own),
+// its turn held for the next prompt (ready-made prompts, and one typed), and
+// a reply already sent (every button off).
 
 #include "app/GalleryMailReply.h"
 #include "app/GalleryStillClock.h"
 #include "app/KitGallery.h"
 
+#include "agents/AgentQuestionsModel.h"
+#include "agents/NextPromptComposer.h"
 #include "itempanel/ItemPanel.h"
+#include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -40,6 +45,8 @@ struct Setup {
     std::function<void(brx::AppModel&, Loop&)> change;
     bool glass = false;
     bool editing = false;
+    // What the user did in the panel before the picture.
+    std::function<void(brx::ItemPanelModel&)> then = {};
 };
 
 brx::ItemPanelModel* panel(QObject& owner, const Setup& setup) {
@@ -63,6 +70,8 @@ brx::ItemPanelModel* panel(QObject& owner, const Setup& setup) {
     made->setLoopId(card.id);
     if (setup.editing)
         made->body().setEditing(true);
+    if (setup.then)
+        setup.then(*made);
     return made;
 }
 
@@ -78,6 +87,52 @@ brx::DateInterval budgetInvitation(Loop& l, const QString& id) {
     l.message = QStringLiteral("Dana Whitfield invited you to Budget review.");
     l.invitedFor = brx::DateInterval{still().now() + 2 * 86400, 3600};
     return *l.invitedFor;
+}
+
+// Claude Code's card in session "s1" of the project rocket, as `kind`.
+void claudeCard(Loop& l, const QString& id, Loop::Kind kind, const QString& title) {
+    l.id = id;
+    l.source = Loop::Source::claudeCode;
+    l.kind = kind;
+    l.counterpart = QStringLiteral("Claude Code");
+    l.counterpartEmail.reset();
+    l.title = title;
+    l.why = QStringLiteral("rocket");
+    l.gmail.reset();
+    l.draft.reset();
+    l.message.reset();
+    l.preview.reset();
+    brx::AgentRef agent;
+    agent.sessionId = QStringLiteral("s1");
+    agent.cwd = QStringLiteral("/home/sam/code/rocket");
+    l.agent = agent;
+}
+
+brx::AgentQuestion question(const char* text, const char* header, std::vector<std::pair<const char*, const char*>> options,
+                            bool multiSelect = false) {
+    brx::AgentQuestion q;
+    q.question = QString::fromUtf8(text);
+    q.header = QString::fromUtf8(header);
+    q.multiSelect = multiSelect;
+    for (const auto& [label, description] : options) {
+        brx::AgentQuestion::Option option;
+        option.label = QString::fromUtf8(label);
+        if (description)
+            option.description = QString::fromUtf8(description);
+        q.options.push_back(option);
+    }
+    return q;
+}
+
+const QString kHeld = QStringLiteral("agent-wait:s1");
+
+// Claude Code's turn ended with a question, and its stop waits for the
+// user's next prompt.
+void heldTurn(brx::AppModel& m, Loop& l) {
+    claudeCard(l, kHeld, Loop::Kind::waiting, QStringLiteral("Want me to run the full test suite before I push?"));
+    l.agent->detail = QStringLiteral("I moved the session check into its own module and the unit tests pass. "
+                                     "Want me to run the full test suite before I push?");
+    m.agents().setHeldForPrompt({kHeld});
 }
 
 ComponentCase panelCase(const char* state, Setup setup, QSize size = QSize(720, 760)) {
@@ -184,6 +239,47 @@ const GalleryCases itemPanelCases{[] {
                                                 agent.detail = QStringLiteral("git push origin release");
                                                 l.agent = agent;
                                             }}));
+    cases.push_back(panelCase("agent-question", {[](brx::AppModel&, Loop& l) {
+                                                     claudeCard(l, QStringLiteral("agent:s1:question"),
+                                                                Loop::Kind::question,
+                                                                QStringLiteral("Which port should the dev server use?"));
+                                                     l.agent->tool = QStringLiteral("AskUserQuestion");
+                                                     l.agent->questions = brx::AgentQuestionList{question(
+                                                         "Which port should the dev server use?", "Port",
+                                                         {{"3000", "The port in the README"},
+                                                          {"8080", "Free on this computer"},
+                                                          {"5173", "Vite's own"}})};
+                                                 }}));
+    cases.push_back(panelCase("agent-questions-gathered",
+                              {[](brx::AppModel&, Loop& l) {
+                                   claudeCard(l, QStringLiteral("agent:s1:questions"), Loop::Kind::question,
+                                              QStringLiteral("2 questions for you"));
+                                   l.agent->tool = QStringLiteral("AskUserQuestion");
+                                   l.agent->questions = brx::AgentQuestionList{
+                                       question("Which checks should run before the push?", "Checks",
+                                                {{"Unit tests", nullptr}, {"Lint", nullptr}, {"Type check", nullptr}},
+                                                true),
+                                       question("Where should the branch go?", "Branch",
+                                                {{"A new branch", "auth-session"}, {"main", nullptr}})};
+                               },
+                               false, false,
+                               [](brx::ItemPanelModel& p) {
+                                   p.questions()->choose(0, 0);
+                                   p.questions()->choose(0, 2);
+                                   p.questions()->openOther(1);
+                                   p.questions()->setOther(1, QStringLiteral("Push to release/2.4"));
+                               }}));
+    cases.push_back(panelCase("next-prompt", {[](brx::AppModel& m, Loop& l) {
+                                                  heldTurn(m, l);
+                                                  m.agents().setNextPromptSuggestions(
+                                                      {{kHeld,
+                                                        {QStringLiteral("Yes, run it all"), QStringLiteral("Not yet"),
+                                                         QStringLiteral("Open a pull request")}}});
+                                              }}));
+    cases.push_back(panelCase("next-prompt-typed", {heldTurn, true, false, [](brx::ItemPanelModel& p) {
+                                                        p.promptComposer()->setText(QStringLiteral(
+                                                            "Run the full suite, then push to a new branch"));
+                                                    }}));
     cases.push_back(panelCase("not-open", {[](brx::AppModel&, Loop& l) {
                                                l.status = Loop::Status::done;
                                            }}));

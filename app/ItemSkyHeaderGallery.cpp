@@ -1,7 +1,7 @@
 // The gallery's pictures of the band over the item panel: Dana's mail over
 // the sky in the morning, at dusk and at night (the ink turns pale), the
-// glass-sea
-// header, where the name leads to Dana's page, and a sender known only by a
+// glass-sea header on the glass sky by day, at dusk and at night, where the
+// name leads to Dana's page, and a sender known only by a
 // long address in a narrow pane, cut in its middle with the pill shrunk to
 // its symbol.
 
@@ -53,8 +53,8 @@ brx::ItemSkyHeaderView* header(QObject& owner, const Setup& setup) {
 }
 
 ComponentCase headerCase(const char* state, Setup setup, int width = 640) {
-    // The glass-sea header lies over the sea's wash; the plain one over the
-    // band of sky of its moment, as the pane beside the list paints it.
+    // The plain header lies over the band of sky of its moment, as the pane
+    // beside the list paints it off the window's sky.
     const char* plain = R"(Item {
     id: root
     width: %1
@@ -63,12 +63,14 @@ ComponentCase headerCase(const char* state, Setup setup, int width = 640) {
     ColumnSky { anchors.fill: parent; moment: root.view.skyMoment }
     ItemSkyHeader { anchors.fill: parent; view: root.view }
 })";
+    // The glass one lies on the top of the window's glass sky and its haze.
     const char* glass = R"(Item {
     id: root
     width: %1
     height: 108
+    clip: true
     property var view
-    ColumnSky { anchors.fill: parent }
+    GlassSeaScene { width: parent.width; height: 640; seaShown: false; now: root.view.skyMoment }
     ItemSkyHeader { anchors.fill: parent; view: root.view }
 })";
     const QString source =
@@ -86,6 +88,8 @@ const GalleryCases itemSkyHeaderCases{[] {
     cases.push_back(headerCase("dusk", {SkyPhase::dusk, false, {}}));
     cases.push_back(headerCase("night", {SkyPhase::night, false, {}}));
     cases.push_back(headerCase("glass", {SkyPhase::afternoon, true, {}}));
+    cases.push_back(headerCase("glass-dusk", {SkyPhase::dusk, true, {}}));
+    cases.push_back(headerCase("glass-night", {SkyPhase::night, true, {}}));
     cases.push_back(headerCase("long-address", {SkyPhase::morning, false,
                                                 [](Loop& l) {
                                                     l.counterpart =

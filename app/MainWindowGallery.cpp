@@ -2,6 +2,7 @@
 // things it can show. The main window itself is pictured at three widths
 // from the window table of the gallery.
 
+#include "app/GallerySkyMoment.h"
 #include "app/KitGallery.h"
 
 #include "model/AppModel.h"
@@ -10,32 +11,39 @@
 #include "model/records/Person.h"
 #include "shell/MainWindowState.h"
 #include "state/Preferences.h"
+#include "ui/SkyPhase.h"
+
+#include <optional>
 
 namespace mainwindowgallery {
 
 // The pictures are taken at noon on a summer day: the card's sky, and so the
-// ink on it, follows the hour.
+// ink on it, follows the hour. The open item is pictured at dusk and at
+// night too, when its header's words turn pale on the sky.
 constexpr brx::Timestamp kPaneNow{1718884800};
 
 // An open Gmail reply (the record's first source, kind and status).
-brx::Loop reply(const QString& id, const QString& title, const QString& counterpart, const QString& email) {
+brx::Loop reply(const QString& id, const QString& title, const QString& counterpart, const QString& email,
+                brx::Timestamp received) {
     brx::Loop l;
     l.id = id;
     l.title = title;
     l.counterpart = counterpart;
     l.counterpartEmail = email;
     l.rank = 0.8;
-    l.receivedAt = kPaneNow - 60;
+    l.receivedAt = received;
     return l;
 }
 
 // A wide window's state over a model that `setUp` prepares; both belong to
 // the picture's owner.
-std::function<QVariantMap(QObject&)> pane(bool glass, std::function<void(brx::AppModel&)> setUp) {
-    return [glass, setUp = std::move(setUp)](QObject& owner) {
+std::function<QVariantMap(QObject&)> pane(bool glass, std::function<void(brx::AppModel&)> setUp,
+                                          std::optional<brx::SkyPhase> phase = std::nullopt) {
+    return [glass, setUp = std::move(setUp), phase](QObject& owner) {
         auto* model = new brx::AppModel(&owner);
-        model->core().exactNow = kPaneNow;
-        model->core().setShownNow(kPaneNow);
+        const brx::Timestamp now = phase ? galleryMomentIn(*phase, QDate(2024, 6, 20)) : kPaneNow;
+        model->core().exactNow = now;
+        model->core().setShownNow(now);
         model->core().mutatePrefs([glass](brx::Preferences& p) {
             p.demoMode = false;
             p.glassSea = glass;
@@ -47,11 +55,13 @@ std::function<QVariantMap(QObject&)> pane(bool glass, std::function<void(brx::Ap
     };
 }
 
+// Two replies that came a minute before the picture's moment.
 void items(brx::AppModel& model) {
+    const brx::Timestamp received = model.core().exactNow - 60;
     model.addLoop(reply(QStringLiteral("gmail:1"), QStringLiteral("Lunch on Friday?"), QStringLiteral("Ana Lima"),
-                        QStringLiteral("ana@example.com")));
+                        QStringLiteral("ana@example.com"), received));
     model.addLoop(reply(QStringLiteral("gmail:2"), QStringLiteral("Contract draft for the Zürich office"),
-                        QStringLiteral("Jonas"), QStringLiteral("jonas@example.com")));
+                        QStringLiteral("Jonas"), QStringLiteral("jonas@example.com"), received));
 }
 
 // The items of a user with a connection (a coding agent's hooks): the beach
@@ -79,7 +89,14 @@ void previousView(brx::AppModel& model) {
 }
 
 std::vector<ComponentCase> mainWindowCases() {
-    const QString paper = galleryQml("SidePanel { width: 520; height: 560 }");
+    // The pane lies over the window's sky, as the window draws it behind.
+    const QString paper = galleryQml(R"(Item {
+    id: root
+    required property MainWindowState view
+    width: 520; height: 560
+    WindowSky { anchors.fill: parent; view: root.view.windowSky }
+    SidePanel { anchors.fill: parent; view: root.view }
+})");
     // In the glass look the pane lies over the window's sea and sky, as the
     // window draws them behind it.
     const QString glass = galleryQml(R"(Item {
@@ -98,17 +115,22 @@ std::vector<ComponentCase> mainWindowCases() {
     }
     SidePanel { anchors.fill: parent; view: root.view }
 })");
-    const auto c = [&](const char* state, bool inGlass, std::function<void(brx::AppModel&)> setUp) {
+    const auto c = [&](const char* state, bool inGlass, std::function<void(brx::AppModel&)> setUp,
+                       std::optional<brx::SkyPhase> phase = std::nullopt) {
         return ComponentCase{QStringLiteral("SidePanel"), QString::fromLatin1(state), QString(),
-                             pane(inGlass, std::move(setUp)), QSize(), inGlass ? glass : paper};
+                             pane(inGlass, std::move(setUp), phase), QSize(), inGlass ? glass : paper};
     };
     return {
         c("paper-nothing-open", false, [](brx::AppModel&) {}),
         c("paper-pick-one", false, items),
         c("paper-item", false, focused),
+        c("paper-item-dusk", false, focused, brx::SkyPhase::dusk),
+        c("paper-item-night", false, focused, brx::SkyPhase::night),
         c("paper-card", false, previousView),
         c("glass-beach", true, itemsConnected),
         c("glass-item", true, focused),
+        c("glass-item-dusk", true, focused, brx::SkyPhase::dusk),
+        c("glass-item-night", true, focused, brx::SkyPhase::night),
         c("glass-from-person", true, fromPersonPage),
         c("glass-history", true, [](brx::AppModel& m) { m.list().setHistoryOpen(true); }),
     };

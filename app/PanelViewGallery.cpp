@@ -97,8 +97,8 @@ const GalleryCases panelViewCases{[] {
     return std::vector<ComponentCase>{
         panelCase("tray-list", {}, QSize(392, 560)),
         panelCase("window-column", {.inWindow = true, .glass = true}, QSize(480, 560)),
-        panelCase("end-of-day", {.items = false, .windDown = true, .hour = 17}, QSize(392, 300)),
-        panelCase("calm", {.items = false}, QSize(392, 300)),
+        panelCase("end-of-day", {.items = false, .windDown = true, .hour = 17}, QSize(392, 360)),
+        panelCase("calm", {.items = false}, QSize(392, 360)),
         panelCase("setup", {.items = false, .demo = false}, QSize(392, 340)),
         panelCase("reading", {.items = false, .demo = false, .reading = true}, QSize(392, 360)),
     };

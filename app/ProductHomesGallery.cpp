@@ -2,9 +2,11 @@
 // compact: counts on Today and Email, today's meetings on Meeting notes,
 // "new" on Voice typing and Heads-up, and Email chosen. Then the pages'
 // shared blocks: a sheet in both looks, an introduction, a pointer to
-// Settings, and groups of rows.
+// Settings, and groups of rows. The Meeting notes page lies on the glass
+// sky, by day, at dusk and at night.
 
 #include "app/GalleryDefaults.h"
+#include "app/GallerySkyMoment.h"
 #include "app/KitGallery.h"
 
 #include "model/AppModel.h"
@@ -21,6 +23,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QThread>
+#include <optional>
 
 namespace producthomesgallery {
 
@@ -40,11 +43,11 @@ brx::Loop card(const char* id, brx::Loop::Source source) {
     return l;
 }
 
-brx::Meeting meeting(const char* id, double fromNow) {
+brx::Meeting meeting(const char* id, double fromNow, brx::Timestamp now = homesNow()) {
     brx::Meeting m;
     m.id = QString::fromLatin1(id);
     m.title = QStringLiteral("Design review");
-    m.start = homesNow() + fromNow;
+    m.start = now + fromNow;
     m.end = m.start + 1800;
     brx::Meeting::Attendee a;
     a.email = QStringLiteral("ana@example.com");
@@ -279,8 +282,12 @@ class StoreHolder final : public QObject {
 
 enum class PageState { empty, comingUp, recording, writing, recordOpen };
 
-std::function<QVariantMap(QObject&)> meetingsPage(PageState state) {
-    return [state](QObject& owner) {
+// The page at the gallery's morning, or at a moment of that day in `phase`
+// (the sky behind it, and the ink of what lies on the sky, follow it).
+std::function<QVariantMap(QObject&)> meetingsPage(PageState state,
+                                                  std::optional<brx::SkyPhase> phase = std::nullopt) {
+    return [state, phase](QObject& owner) {
+        const brx::Timestamp now = phase ? galleryMomentIn(*phase) : homesNow();
         // The notes preview is on, and so are notes.
         auto* defaults = new GalleryDefaults(&owner);
         defaults->defaults.set(QString::fromLatin1(brx::windows::kMeetingNotesPreviewKey), true);
@@ -288,11 +295,11 @@ std::function<QVariantMap(QObject&)> meetingsPage(PageState state) {
         env.defaults = &defaults->defaults;
         auto* model = new brx::AppModel(env, &owner);
         model->core().mutatePrefs([](brx::Preferences& p) { p.meetingNotes = true; });
-        model->core().exactNow = homesNow();
-        model->core().setShownNow(homesNow());
+        model->core().exactNow = now;
+        model->core().setShownNow(now);
         model->core().mutatePrefs([](brx::Preferences& p) { p.demoMode = false; });
         if (state != PageState::empty)
-            model->core().setMeetings({meeting("m1", 1200), meeting("m2", 5400)});
+            model->core().setMeetings({meeting("m1", 1200, now), meeting("m2", 5400, now)});
         auto* holder = new StoreHolder(&owner);
         holder->store = std::make_unique<brx::meetings::MeetingStore>(
             std::make_unique<GalleryRecords>(state == PageState::recordOpen || state == PageState::recording ||
@@ -300,7 +307,7 @@ std::function<QVariantMap(QObject&)> meetingsPage(PageState state) {
         auto* recorder = new brx::windows::MeetingRecorder(&owner);
         using C = brx::windows::MeetingRecorder::State::Case;
         if (state == PageState::writing)
-            recorder->setState({C::writing, QStringLiteral("Design review"), homesNow() - 1800, QStringLiteral("w1"), 0.42, false});
+            recorder->setState({C::writing, QStringLiteral("Design review"), now - 1800, QStringLiteral("w1"), 0.42, false});
         auto* look = new brx::windows::PageLookView(*model, &owner);
         // No microphone yet: the introduction asks for the speech setup.
         auto* dictation = new brx::windows::Dictation(&owner);
@@ -314,16 +321,26 @@ std::function<QVariantMap(QObject&)> meetingsPage(PageState state) {
         }
         // A recording that starts while the page shows opens its live row.
         if (state == PageState::recording)
-            recorder->setState({C::recording, QStringLiteral("Design review"), homesNow() - 754});
-        return QVariantMap{{QStringLiteral("page"), QVariant::fromValue(page)}};
+            recorder->setState({C::recording, QStringLiteral("Design review"), now - 754});
+        return QVariantMap{{QStringLiteral("page"), QVariant::fromValue(page)},
+                           {QStringLiteral("now"), QDateTime::fromSecsSinceEpoch(qint64(now.unixSeconds()))}};
     };
 }
 
+// In the glass look the page lies on the window's sky, as the main window
+// draws it behind the homes' pages.
 const char* kMeetingsPageQml = R"(Item {
     id: root
     property var page
+    property date now
     width: 760
     height: 560
+    GlassSeaScene {
+        anchors.fill: parent
+        visible: root.page.look.glass
+        seaShown: false
+        now: root.now
+    }
     MeetingsPage { anchors.fill: parent; page: root.page }
 })";
 
@@ -349,6 +366,12 @@ const GalleryCases kCases{[] {
          galleryQml(kMeetingsPageQml)},
         {QStringLiteral("MeetingsPage"), QStringLiteral("coming-up"), {}, meetingsPage(PageState::comingUp),
          QSize(792, 592), galleryQml(kMeetingsPageQml)},
+        {QStringLiteral("MeetingsPage"), QStringLiteral("coming-up-dusk"), {},
+         meetingsPage(PageState::comingUp, brx::SkyPhase::dusk), QSize(792, 592), galleryQml(kMeetingsPageQml)},
+        {QStringLiteral("MeetingsPage"), QStringLiteral("coming-up-night"), {},
+         meetingsPage(PageState::comingUp, brx::SkyPhase::night), QSize(792, 592), galleryQml(kMeetingsPageQml)},
+        {QStringLiteral("MeetingsPage"), QStringLiteral("record-open-night"), {},
+         meetingsPage(PageState::recordOpen, brx::SkyPhase::night), QSize(792, 592), galleryQml(kMeetingsPageQml)},
         {QStringLiteral("MeetingsPage"), QStringLiteral("recording"), {}, meetingsPage(PageState::recording),
          QSize(792, 592), galleryQml(kMeetingsPageQml)},
         {QStringLiteral("MeetingsPage"), QStringLiteral("writing"), {}, meetingsPage(PageState::writing),

@@ -1,8 +1,9 @@
 // What the user waits on when the program starts, and what it costs once it
-// stands still: the time from exec to the first window mapped on an X server,
-// for the program and for a bare Qt Quick app (BareQuickApp.cpp) started in
-// the same rounds, and the processor time of each, second by second, over
-// the first seconds after its window maps.
+// stands still: the time from exec to the first frame on screen (the first
+// X damage of the window, which a mapped but still blank window has not
+// had), and to the map, for the program and for a bare Qt Quick app
+// (BareQuickApp.cpp) started in the same rounds, and the processor time of
+// each, second by second, over the first seconds after its first frame.
 //
 // The program starts in three homes: a fresh one (the welcome window), one
 // past the first run in demo mode (the main window with the sample day), and
@@ -52,7 +53,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+#include <sys/uio.h>
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 
 extern char** environ;
 
@@ -152,6 +155,13 @@ struct XServer {
     std::string display;
     xcb_connection_t* connection = nullptr;
     xcb_atom_t pidAtom = XCB_NONE;
+    // The DAMAGE extension: its request code and its first event's.
+    uint8_t damageRequest = 0;
+    uint8_t damageEvent = 0;
+    // The top-level windows seen since the last drain: when each mapped and
+    // when it was first drawn into.
+    std::map<xcb_window_t, Steady::time_point> mappedAt;
+    std::map<xcb_window_t, Steady::time_point> drawnAt;
 
     ~XServer() {
         if (connection)
@@ -192,8 +202,59 @@ struct XServer {
         if (atom)
             pidAtom = atom->atom;
         std::free(atom);
+        if (!openDamage())
+            return false;
         xcb_flush(connection);
         return true;
+    }
+
+    // Asks for the DAMAGE extension (version 1.1), whose first report on a
+    // window is its first frame.
+    bool openDamage() {
+        const char name[] = "DAMAGE";
+        xcb_query_extension_reply_t* ext = xcb_query_extension_reply(
+            connection, xcb_query_extension(connection, sizeof name - 1, name), nullptr);
+        const bool present = ext && ext->present;
+        if (present) {
+            damageRequest = ext->major_opcode;
+            damageEvent = ext->first_event;
+        }
+        std::free(ext);
+        if (!present)
+            return false;
+        // QueryVersion: the server then knows what this client reads.
+        struct {
+            uint8_t major, minor;
+            uint16_t length;
+            uint32_t majorVersion, minorVersion;
+        } query{damageRequest, 0, 0, 1, 1};
+        iovec parts[3];
+        parts[2] = {&query, sizeof query};
+        const xcb_protocol_request_t request{1, nullptr, damageRequest, 0};
+        const unsigned sequence = xcb_send_request(connection, XCB_REQUEST_CHECKED, parts + 2, &request);
+        xcb_generic_error_t* error = nullptr;
+        void* reply = xcb_wait_for_reply(connection, sequence, &error);
+        const bool answered = reply && !error;
+        std::free(reply);
+        std::free(error);
+        return answered;
+    }
+
+    // One report when the window is first drawn into (until subtracted,
+    // which this never does).
+    void watchDrawing(xcb_window_t window) {
+        struct {
+            uint8_t major, minor;
+            uint16_t length;
+            uint32_t damage, drawable;
+            uint8_t level, pad1;
+            uint16_t pad2;
+        } create{damageRequest, 1, 0, xcb_generate_id(connection), window, 3 /* NonEmpty */, 0, 0};
+        iovec parts[3];
+        parts[2] = {&create, sizeof create};
+        const xcb_protocol_request_t request{1, nullptr, damageRequest, 1};
+        xcb_send_request(connection, 0, parts + 2, &request);
+        xcb_flush(connection);
     }
 
     std::optional<uint32_t> windowPid(xcb_window_t window) {
@@ -206,18 +267,47 @@ struct XServer {
         return pid;
     }
 
-    // Waits until a window of `pid` maps, for `seconds` at most; when it did.
-    std::optional<Steady::time_point> waitForMap(pid_t pid, double seconds) {
-        const Steady::time_point until = Steady::now() + std::chrono::milliseconds(qint64(seconds * 1000));
-        while (Steady::now() < until) {
-            while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
-                const Steady::time_point at = Steady::now();
-                const bool mapped = (event->response_type & 0x7f) == XCB_MAP_NOTIFY;
-                const xcb_window_t window = mapped ? reinterpret_cast<xcb_map_notify_event_t*>(event)->window : 0;
-                std::free(event);
-                if (mapped && windowPid(window) == uint32_t(pid))
-                    return at;
+    // Reads the events that came: a window created is watched for its
+    // first drawing, maps and first drawings are noted with their time.
+    void pump() {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+            const Steady::time_point at = Steady::now();
+            const uint8_t type = event->response_type & 0x7f;
+            if (type == XCB_CREATE_NOTIFY) {
+                watchDrawing(reinterpret_cast<xcb_create_notify_event_t*>(event)->window);
+            } else if (type == XCB_MAP_NOTIFY) {
+                mappedAt.try_emplace(reinterpret_cast<xcb_map_notify_event_t*>(event)->window, at);
+            } else if (type == damageEvent) {
+                // DamageNotify: type, level, sequence, then the drawable.
+                uint32_t drawable = 0;
+                std::memcpy(&drawable, reinterpret_cast<const char*>(event) + 4, sizeof drawable);
+                drawnAt.try_emplace(drawable, at);
             }
+            std::free(event);
+        }
+    }
+
+    struct Shown {
+        Steady::time_point mapped;
+        Steady::time_point drawn;
+    };
+
+    // Waits until a window of `pid` maps and is first drawn into, for
+    // `seconds` at most; when each came.
+    std::optional<Shown> waitForFirstFrame(pid_t pid, double seconds) {
+        const Steady::time_point until = Steady::now() + std::chrono::milliseconds(qint64(seconds * 1000));
+        std::optional<xcb_window_t> ours;
+        while (Steady::now() < until) {
+            pump();
+            if (!ours)
+                for (const auto& [window, at] : mappedAt)
+                    if (windowPid(window) == uint32_t(pid)) {
+                        ours = window;
+                        break;
+                    }
+            if (ours)
+                if (const auto drawn = drawnAt.find(*ours); drawn != drawnAt.end())
+                    return Shown{mappedAt[*ours], drawn->second};
             if (xcb_connection_has_error(connection))
                 return std::nullopt;
             pollfd ready{xcb_get_file_descriptor(connection), POLLIN, 0};
@@ -231,8 +321,9 @@ struct XServer {
 
     // Drops the events of windows that came and went.
     void drain() {
-        while (xcb_generic_event_t* event = xcb_poll_for_event(connection))
-            std::free(event);
+        pump();
+        mappedAt.clear();
+        drawnAt.clear();
     }
 };
 
@@ -334,8 +425,10 @@ std::vector<std::string> childEnvironment(const XServer& x, const Options& optio
 
 struct Started {
     Child child;
-    std::optional<double> ms; // exec to the first window mapped
-    double cpuMs = 0;         // the processor time it took meanwhile
+    std::optional<double> mapMs;   // exec to the first window mapped
+    std::optional<double> frameMs; // exec to that window's first frame
+    double cpuMs = 0;              // the processor time it took to the frame
+    Steady::time_point drawnAt{};
 };
 
 Started launch(XServer& x, const Options& options, const Start& what, const QString& scratch, int round) {
@@ -349,9 +442,11 @@ Started launch(XServer& x, const Options& options, const Start& what, const QStr
     Started started;
     const Steady::time_point exec = Steady::now();
     started.child = start(what.program, {}, env);
-    if (const std::optional<Steady::time_point> mapped = x.waitForMap(started.child.pid, 30)) {
-        started.ms = msSince(exec, *mapped);
+    if (const std::optional<XServer::Shown> shown = x.waitForFirstFrame(started.child.pid, 30)) {
         started.cpuMs = threadsProcessorMs(started.child.pid);
+        started.mapMs = msSince(exec, shown->mapped);
+        started.frameMs = msSince(exec, shown->drawn);
+        started.drawnAt = shown->drawn;
     }
     return started;
 }
@@ -365,7 +460,7 @@ bool settle(XServer& x, const Options& options, const Start& what) {
     x.drain();
     Started started;
     started.child = start(what.program, {}, env);
-    if (!x.waitForMap(started.child.pid, 30))
+    if (!x.waitForFirstFrame(started.child.pid, 30))
         return false;
     std::this_thread::sleep_for(std::chrono::seconds(3));
     ::kill(started.child.pid, SIGTERM);
@@ -380,13 +475,13 @@ bool settle(XServer& x, const Options& options, const Start& what) {
     return false; // still running: ended when `started` goes
 }
 
-// Samples the child's processor time once a second after its map.
-std::vector<double> idleShares(pid_t pid, double seconds, Steady::time_point mappedAt) {
+// Samples the child's processor time once a second after its first frame.
+std::vector<double> idleShares(pid_t pid, double seconds, Steady::time_point drawnAt) {
     std::vector<double> shares;
     std::optional<double> before = processorSeconds(pid);
-    Steady::time_point last = mappedAt;
+    Steady::time_point last = drawnAt;
     for (int s = 1; s <= int(seconds); ++s) {
-        const Steady::time_point next = mappedAt + std::chrono::seconds(s);
+        const Steady::time_point next = drawnAt + std::chrono::seconds(s);
         std::this_thread::sleep_until(next);
         const std::optional<double> now = processorSeconds(pid);
         const Steady::time_point at = Steady::now();
@@ -495,42 +590,50 @@ int main(int argc, char** argv) {
 
     // Start-up: every start once a round, in turn, so that they share the
     // machine's load.
-    std::map<std::string, std::vector<double>> times;
+    std::map<std::string, std::vector<double>> frames;
+    std::map<std::string, std::vector<double>> maps;
     std::map<std::string, std::vector<double>> cpu;
     for (int round = 0; round < options.rounds; ++round) {
         for (const Start& s : starts) {
             Started started = launch(x, options, s, scratch.path(), round);
-            if (!started.ms) {
-                std::fprintf(stderr, "%s: no window within 30 s\n", s.label.c_str());
+            if (!started.frameMs) {
+                std::fprintf(stderr, "%s: no window drawn within 30 s\n", s.label.c_str());
                 return 1;
             }
-            times[s.name].push_back(*started.ms);
+            frames[s.name].push_back(*started.frameMs);
+            maps[s.name].push_back(*started.mapMs);
             cpu[s.name].push_back(started.cpuMs);
         }
     }
     // The processor time beside the wall time: on a loaded machine the wall
     // time grows with the work done, as the process waits for a core.
-    const double bare = bench::median(times["bare"]);
-    const double bareCpu = bench::median(cpu["bare"]);
-    std::printf("\nexec to the first window mapped, %d rounds (median, min-max; processor time meanwhile):\n",
-                options.rounds);
-    for (const Start& s : starts) {
-        const std::vector<double>& t = times[s.name];
-        std::printf("  %-37s %7.1f ms (%.1f-%.1f)  %.2fx the bare app; processor %6.1f ms, %.2fx\n",
-                    s.label.c_str(), bench::median(t), *std::min_element(t.begin(), t.end()),
-                    *std::max_element(t.begin(), t.end()), bench::median(t) / bare, bench::median(cpu[s.name]),
-                    bench::median(cpu[s.name]) / bareCpu);
-    }
+    const auto report = [&](const char* what, std::map<std::string, std::vector<double>>& times, bool withCpu) {
+        const double bare = bench::median(times["bare"]);
+        const double bareCpu = bench::median(cpu["bare"]);
+        std::printf("\nexec to %s, %d rounds (median, min-max%s):\n", what, options.rounds,
+                    withCpu ? "; processor time meanwhile" : "");
+        for (const Start& s : starts) {
+            const std::vector<double>& t = times[s.name];
+            std::printf("  %-37s %7.1f ms (%.1f-%.1f)  %.2fx the bare app", s.label.c_str(), bench::median(t),
+                        *std::min_element(t.begin(), t.end()), *std::max_element(t.begin(), t.end()),
+                        bench::median(t) / bare);
+            if (withCpu)
+                std::printf("; processor %6.1f ms, %.2fx", bench::median(cpu[s.name]),
+                            bench::median(cpu[s.name]) / bareCpu);
+            std::printf("\n");
+        }
+    };
+    report("the first frame on screen (the window's first X damage)", frames, true);
+    report("the first window mapped", maps, false);
 
     // At rest: each start once more, its processor time second by second.
     if (options.idle >= 1) {
-        std::printf("\nprocessor time after the map (%% of one core, second by second):\n");
+        std::printf("\nprocessor time after the first frame (%% of one core, second by second):\n");
         for (const Start& s : starts) {
             Started started = launch(x, options, s, scratch.path(), options.rounds);
-            if (!started.ms)
+            if (!started.frameMs)
                 return 1;
-            const brx::Steady::time_point mappedAt = brx::Steady::now();
-            const std::vector<double> shares = brx::idleShares(started.child.pid, options.idle, mappedAt);
+            const std::vector<double> shares = brx::idleShares(started.child.pid, options.idle, started.drawnAt);
             std::printf("  %-37s", s.label.c_str());
             for (double share : shares)
                 std::printf(" %.0f", share);

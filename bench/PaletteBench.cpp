@@ -1,5 +1,6 @@
 // The palette's rows per keystroke with 1,000 cards, 500 recorded meetings
-// and 20,000 history entries, which should stay under 30 ms: the query
+// of half an hour and 20,000 history entries (a year's: a third of them
+// replies with their words), which should stay under 30 ms: the query
 // grows and shrinks by one letter at a time, and each keystroke builds the
 // rows once on the main thread (the recorded meetings are searched on the
 // meeting store's worker). The same over the saved states of 5,000 cards
@@ -51,21 +52,57 @@ std::vector<Loop> cards() {
     return out;
 }
 
+// What a year of use leaves, from a pool of everyday lines: one entry in
+// forty and one meeting in twenty-five speak of the annual plan, the rest of
+// other things, so that a line typed to the end matches few and the search
+// reads them all.
+const QString kSubjects[] = {
+    QStringLiteral("Quarterly numbers for the board"), QStringLiteral("Offsite venue and dates"),
+    QStringLiteral("Hiring loop for the platform team"), QStringLiteral("Customer escalation from Northwind"),
+    QStringLiteral("Budget review, second pass"), QStringLiteral("Launch checklist and owners"),
+    QStringLiteral("Contract renewal terms"), QStringLiteral("Design review notes"),
+};
+const QString kReplies[] = {
+    QStringLiteral("Thanks for sending this over. I read through the draft and left a few comments on the "
+                   "second section; the numbers in the summary table do not match the appendix yet, so could "
+                   "you check them before Thursday? Happy to walk through it on a call if that is easier."),
+    QStringLiteral("Sounds good to me. Let's keep the current owners and move the review to next week, once "
+                   "legal has had a look at the terms. I will send the updated deck to everyone by Friday."),
+    QStringLiteral("I can't make the Tuesday slot, but Wednesday morning works. Could we also invite the "
+                   "finance lead? They had questions about the forecast and the hiring plan for the autumn."),
+};
+const QString kTurns[] = {
+    QStringLiteral("Let's start with the open items from last week and then go through the launch dates"),
+    QStringLiteral("The vendor came back with a revised quote, it's about ten percent lower than before"),
+    QStringLiteral("I think we should hold the release until the migration is done and tested properly"),
+    QStringLiteral("Can you share the dashboard after the call so the team can look at the numbers"),
+    QStringLiteral("We still need someone to own the customer follow ups, maybe we rotate it weekly"),
+    QStringLiteral("Okay, I'll write that up and send a summary to the group this afternoon"),
+};
+
 std::vector<Activity> history() {
     std::vector<Activity> out;
     out.reserve(kEntries);
     for (int i = 0; i < kEntries; ++i) {
         Activity a;
         a.id = QStringLiteral("a%1").arg(i);
-        a.at = kNow - 300.0 * i;
+        a.at = kNow - 1500.0 * i;
         a.kind = Activity::Kind(i % 5);
+        a.source = i % 3 ? Loop::Source::gmail : Loop::Source::slack;
         a.counterpart = QStringLiteral("Person%1 Lee").arg(i % kPeople);
-        a.title = QStringLiteral("Re: the annual numbers, part %1").arg(i);
+        a.title = i % 40 == 0 ? QStringLiteral("Re: the annual plan, part %1").arg(i)
+                              : kSubjects[i % std::size(kSubjects)] + QStringLiteral(" (%1)").arg(i);
+        // What was sent: the reply's words, and where it went.
+        if (a.kind == Activity::Kind::replied || a.kind == Activity::Kind::nudged) {
+            a.text = kReplies[i % std::size(kReplies)];
+            a.place = i % 3 ? QStringLiteral("Inbox") : QStringLiteral("#team-%1").arg(i % 12);
+        }
         out.push_back(std::move(a));
     }
     return out;
 }
 
+// A year of recorded meetings: half an hour each, about 300 turns.
 class Recordings : public meetings::MeetingRecordSource {
   public:
     std::vector<MeetingRecord> readAll() override {
@@ -78,9 +115,11 @@ class Recordings : public meetings::MeetingRecordSource {
             r.end = r.start + 1800;
             r.attendees = {MeetingPerson{QStringLiteral("Person%1 Lee").arg(i % kPeople),
                                          QStringLiteral("person%1@company.test").arg(i % kPeople), {}, {}}};
-            for (int t = 0; t < 40; ++t)
-                r.turns.push_back(MeetingTurn{MeetingSpeaker(t % 2), double(t), double(t + 1),
-                                              QStringLiteral("We talked about the annual plan and the deck")});
+            for (int t = 0; t < 300; ++t)
+                r.turns.push_back(MeetingTurn{MeetingSpeaker(t % 2), 6.0 * t, 6.0 * t + 5,
+                                              i % 25 == 0 && t == 150
+                                                  ? QStringLiteral("We talked about the annual plan and the deck")
+                                                  : kTurns[(i + t) % std::size(kTurns)]});
             out.push_back(std::move(r));
         }
         return out;

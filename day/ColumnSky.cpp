@@ -10,7 +10,9 @@
 #include "ui/SkyLife.h"
 
 #include <QPainter>
+#include <QTimeZone>
 #include <algorithm>
+#include <cmath>
 
 namespace brx::day {
 
@@ -23,21 +25,19 @@ ColumnSkyState columnSkyState(const ColumnSkyInputs& in) {
     out.whiteInk = in.dark || sky == SkyPhase::dusk || sky == SkyPhase::night;
     if (!in.clear) {
         out.sky = skyColors(in.now, in.dark, in.latitude, in.longitude);
-        // The words lie on the band's lower half: the ink with the better
-        // worst contrast there, the look's own while it reads.
-        const auto worst = [&](const Paper::RGBA& ink, double opacity) {
-            double least = 21;
-            for (std::size_t i = out.sky.size() / 2; i < out.sky.size(); ++i) {
-                Paper::RGBA faded = ink;
-                faded.alpha *= opacity;
-                least = std::min(least, Paper::contrastRatio(Paper::over(faded, out.sky[i]), out.sky[i]));
-            }
-            return least;
-        };
-        const Paper::RGBA other = Paper::seaGradient(!in.dark, in.increaseContrast, sky).strong;
-        if (worst(out.ink, 1) < L::readable && worst(other, 1) > worst(out.ink, 1))
-            out.ink = other;
-        if (worst(out.ink, L::softInk) < L::readable)
+        out.haze = horizonHaze(in.now, in.dark, out.whiteInk, in.increaseContrast, {in.latitude, in.longitude});
+        // The words lie on the band's lower half, under the haze: the second
+        // line fades only where it still reads there.
+        Paper::RGBA wash = out.haze.color;
+        wash.alpha = out.haze.opacity;
+        double least = 21;
+        for (std::size_t i = out.sky.size() / 2; i < out.sky.size(); ++i) {
+            const Paper::RGBA under = Paper::over(wash, out.sky[i]);
+            Paper::RGBA faded = out.ink;
+            faded.alpha *= L::softInk;
+            least = std::min(least, Paper::contrastRatio(Paper::over(faded, under), under));
+        }
+        if (least < L::readable)
             out.softInkOpacity = 1;
         if (phase == DayPhase::night) {
             out.stars = L::starCount;
@@ -114,6 +114,10 @@ void ColumnSkyView::setIncreaseContrast(bool increase) {
     emit changed();
 }
 
+QDateTime ColumnSkyView::now() const {
+    return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(now_.unixSeconds() * 1000)), QTimeZone::utc());
+}
+
 void ColumnSkyView::refresh() {
     const Sky::Place place = Sky::place();
     day::ColumnSkyInputs in;
@@ -126,9 +130,12 @@ void ColumnSkyView::refresh() {
     in.listClear = list::listIsClearNow(model_, false);
     in.clearedAt = model_.day().clearedAt();
     day::ColumnSkyState next = day::columnSkyState(in);
-    if (next == state_)
+    // The haze follows the moment within its sky phase too.
+    const Timestamp moment = in.now.flooredToMinute();
+    if (next == state_ && moment == now_)
         return;
     state_ = std::move(next);
+    now_ = moment;
     emit changed();
 }
 

@@ -1,14 +1,17 @@
 #pragma once
 
 // The sky band at the top of a day column: the sky of the moment at the
-// user's place with the ink that reads on it, the stars of the night, and
-// the sky-and-shore scene hanging below the band while the list is clear.
+// user's place with the haze that keeps the words at its bottom readable and
+// the ink of words on that sky, the stars of the night, and the
+// sky-and-shore scene hanging below the band while the list is clear.
 // QML: ColumnSky (shell/qml) with a ColumnSkyView; StarField draws the stars.
 
 #include "foundation/Timestamp.h"
 #include "ui/Paper.h"
+#include "ui/SkyHaze.h"
 
 #include <QColor>
+#include <QDateTime>
 #include <QObject>
 #include <QQuickPaintedItem>
 #include <QVariantList>
@@ -50,15 +53,18 @@ struct ColumnSkyInputs {
 };
 
 struct ColumnSkyState {
-    // The words' ink: the sea gradient's strong ink, or the other look's
-    // where only that one reads on the lower half of the sky.
+    // The words' ink: the sea gradient's strong ink of the sky's phase.
     Paper::RGBA ink;
-    // The second line's opacity: softInk, or 1 where that would not read.
+    // The second line's opacity: softInk, or 1 where that would not read on
+    // the lower half of the sky under the haze.
     double softInkOpacity = ColumnSkyLayout::softInk;
     // The sky's colours, top first; none when the band is clear.
     std::vector<Paper::RGBA> sky;
     // The text over the haze is light.
     bool whiteInk = false;
+    // The horizon haze that rises behind the words (black under light
+    // words); none when the bare sky reads, or when the band is clear.
+    SkyWash haze;
     // Stars: how many and how strong; none by day.
     int stars = 0;
     double starOpacity = 0;
@@ -89,6 +95,8 @@ class ColumnSkyView : public QObject {
     Q_PROPERTY(double softInkOpacity READ softInkOpacity NOTIFY changed)
     Q_PROPERTY(QVariantList sky READ sky NOTIFY changed)
     Q_PROPERTY(bool whiteInk READ whiteInk NOTIFY changed)
+    // The moment drawn (the model's clock), for the haze under the words.
+    Q_PROPERTY(QDateTime now READ now NOTIFY changed)
     Q_PROPERTY(int stars READ stars NOTIFY changed)
     Q_PROPERTY(double starOpacity READ starOpacity NOTIFY changed)
     Q_PROPERTY(bool scene READ scene NOTIFY changed)
@@ -107,6 +115,7 @@ class ColumnSkyView : public QObject {
     QColor ink() const;
     QVariantList sky() const;
     bool whiteInk() const { return state_.whiteInk; }
+    QDateTime now() const;
     double softInkOpacity() const { return state_.softInkOpacity; }
     int stars() const { return state_.stars; }
     double starOpacity() const { return state_.starOpacity; }
@@ -133,6 +142,7 @@ class ColumnSkyView : public QObject {
     bool clear_ = false;
     bool dark_ = false;
     bool increaseContrast_ = false;
+    Timestamp now_;
     day::ColumnSkyState state_;
 };
 

@@ -6,6 +6,7 @@
 #include "model/ModelLoopChanges.h"
 #include "list/PanelDispatch.h"
 #include "model/PanelTouch.h"
+#include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
@@ -61,6 +62,14 @@ bool showsComposer(const Loop& loop) {
     if (loop.recap && loop.recap->emailSent)
         return !*loop.recap->emailSent;
     return true;
+}
+
+AgentAnswerSlot agentAnswerSlot(const AppModel& model, const Loop& loop) {
+    if (loop.kind == Loop::Kind::question)
+        return AgentAnswerSlot::questions;
+    if (loop.kind == Loop::Kind::waiting && model.agents().heldForPrompt().contains(loop.id))
+        return AgentAnswerSlot::promptComposer;
+    return AgentAnswerSlot::none;
 }
 
 std::vector<LaterMenuEntry> laterMenuEntries(const AppModel& model, const Loop& loop) {

@@ -49,6 +49,12 @@ QString storedDraft(const Loop& loop);
 // not blank, unless it is a recap whose e-mail went out.
 bool showsComposer(const Loop& loop);
 
+// What the item's agent answer slot holds: the agent's questions for a
+// question item, the next-prompt composer for a waiting item whose agent is
+// held for the user's next prompt, else nothing.
+enum class AgentAnswerSlot { none, questions, promptComposer };
+AgentAnswerSlot agentAnswerSlot(const AppModel& model, const Loop& loop);
+
 // The marks of the reply being typed: the places the look-first check
 // lights up that the user has not looked at yet, the recipient text it
 // points at and its note.

@@ -3,6 +3,9 @@
 #include "sending/HandOffNoteView.h"
 #include "sending/HandOffPicker.h"
 
+#include "agents/AgentQuestionsModel.h"
+#include "agents/NextPromptComposer.h"
+#include "card/AgentAnswerRow.h"
 #include "day/CalendarPreview.h"
 #include "itempanel/HandOffRows.h"
 #include "itempanel/ItemContextSections.h"
@@ -18,6 +21,7 @@
 #include "itempanel/ThenTray.h"
 #include "meetings/MeetingNotesFetch.h"
 #include "model/PanelTouch.h"
+#include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -28,6 +32,7 @@
 #include "itempanel/ItemBody.h"
 
 #include <tuple>
+#include <utility>
 
 namespace brx {
 
@@ -38,6 +43,7 @@ ItemPanelSlots itemPanelSlots(const windows::ItemBody& body, const Loop& card, c
     const DayState& day = model.day();
     const bool note = day.handOffNotes().contains(card.id);
     ItemPanelSlots shown;
+    shown.agentAnswer = windows::agentAnswerSlot(model, card);
     if (day.handingOff() && *day.handingOff() == card.id)
         shown.reply = ReplySlot::handOffPicker;
     else if (note)
@@ -128,6 +134,8 @@ ItemPanelModel::ItemPanelModel(AppModel& model, QObject* parent)
     connect(&day, &DayState::moveOfferChanged, this, &ItemPanelModel::refresh);
     connect(&day, &DayState::inviteClashesChanged, this, &ItemPanelModel::refresh);
     connect(&model_.list(), &ListState::draftingLoopIDsChanged, this, &ItemPanelModel::refresh);
+    // A waiting item shows its composer only while its agent is held.
+    connect(&model_.agents(), &AgentsState::heldForPromptChanged, this, &ItemPanelModel::refresh);
     refresh();
 }
 
@@ -176,6 +184,39 @@ bool ItemPanelModel::onPage() const {
 
 bool ItemPanelModel::windowActive() const {
     return body_->windowActive();
+}
+
+QString ItemPanelModel::agentAnswer() const {
+    switch (shown_.agentAnswer) {
+    case windows::AgentAnswerSlot::questions: return QStringLiteral("questions");
+    case windows::AgentAnswerSlot::promptComposer: return QStringLiteral("promptComposer");
+    case windows::AgentAnswerSlot::none: break;
+    }
+    return {};
+}
+
+void ItemPanelModel::remakeAgentParts() {
+    const Loop* card = body_->loop();
+    partsFor_ = card ? card->id : QString();
+    QObject* oldQuestions = std::exchange(questions_, nullptr);
+    QObject* oldComposer = std::exchange(promptComposer_, nullptr);
+    if (card) {
+        const QString id = card->id;
+        AppModel* model = &model_;
+        if (card->kind == Loop::Kind::question)
+            questions_ = new AgentQuestionsModel(
+                card->agent && card->agent->questions ? *card->agent->questions : AgentQuestionList(),
+                /*titled=*/true,
+                [model, id](const TextMap<QString>& answers) { list::answerAgentQuestions(*model, id, answers); },
+                this);
+        if (card->kind == Loop::Kind::waiting)
+            promptComposer_ = new NextPromptComposerModel(model_, id, this);
+    }
+    emit partsChanged();
+    // The old ones go once the view has let go of them.
+    for (QObject* old : {oldQuestions, oldComposer})
+        if (old)
+            old->deleteLater();
 }
 
 QString ItemPanelModel::replySlot() const {
@@ -303,6 +344,8 @@ void ItemPanelModel::refresh() {
     actionRow_->notice()->setClash(clash);
     if (card)
         runErrands(*card);
+    if (partsFor_ != (card ? card->id : QString()))
+        remakeAgentParts();
     if (card && body_->laterOpen() && !picker_)
         remakePicker();
     const list::LaterPickerPlace place =

@@ -2,15 +2,14 @@
 
 // The item panel: one item in full, as the body of a pane or window. Top to
 // bottom a scrolling column of slots (headline, message, key facts, the
-// reply or hand-off, recipients, the action row and the work row), the
+// agent's questions or the next-prompt composer, the reply or hand-off,
+// recipients, the action row and the work row), the
 // closing buttons floating at the top or standing on the page, and the Later
 // picker next to its button. Each slot shows only under its condition and
 // otherwise takes no room; what each slot draws comes from its own view.
-// QML: ItemPanel (list/qml), one ItemPanelModel per host.
-//
-// Still missing, each drawn as nothing until it is built: the agent's
-// questions and the next-prompt composer.
+// QML: ItemPanel (itempanel/qml), one ItemPanelModel per host.
 
+#include "itempanel/ItemBody.h"
 #include "ui/GlassActions.h"
 
 #include <QObject>
@@ -24,6 +23,8 @@
 
 namespace brx {
 
+class AgentQuestionsModel;
+Q_MOC_INCLUDE("agents/AgentQuestionsModel.h")
 class AppModel;
 class CalendarPreviewView;
 Q_MOC_INCLUDE("day/CalendarPreview.h")
@@ -43,6 +44,8 @@ Q_MOC_INCLUDE("itempanel/PanelActionRow.h")
 Q_MOC_INCLUDE("itempanel/KeyFacts.h")
 class LaterPickerModel;
 Q_MOC_INCLUDE("itempanel/LaterPicker.h")
+class NextPromptComposerModel;
+Q_MOC_INCLUDE("agents/NextPromptComposer.h")
 class PanelHeadlineView;
 Q_MOC_INCLUDE("itempanel/PanelHeadline.h")
 class PanelMessageView;
@@ -91,6 +94,7 @@ enum class ReplySlot { handOffPicker, handOffNote, writing, composer, none };
 enum class ActionSlot { sending, handOff, main };
 
 struct ItemPanelSlots {
+    windows::AgentAnswerSlot agentAnswer = windows::AgentAnswerSlot::none;
     ReplySlot reply = ReplySlot::none;
     ActionSlot action = ActionSlot::main;
     bool recipients = false;
@@ -139,6 +143,12 @@ class ItemPanelModel : public QObject {
     Q_PROPERTY(bool onPage READ onPage NOTIFY changed)
     Q_PROPERTY(bool windowActive READ windowActive WRITE setWindowActive NOTIFY changed)
 
+    // The agent answer slot: "questions", "promptComposer" or "", with the
+    // item's questions view and next-prompt composer (none for an item
+    // that has no such slot).
+    Q_PROPERTY(QString agentAnswer READ agentAnswer NOTIFY changed)
+    Q_PROPERTY(brx::AgentQuestionsModel* questions READ questions NOTIFY partsChanged)
+    Q_PROPERTY(brx::NextPromptComposerModel* promptComposer READ promptComposer NOTIFY partsChanged)
     // "handOffPicker", "handOffNote", "writing", "composer" or "".
     Q_PROPERTY(QString replySlot READ replySlot NOTIFY changed)
     Q_PROPERTY(QString writingText READ writingText CONSTANT)
@@ -215,6 +225,9 @@ class ItemPanelModel : public QObject {
     bool onPage() const;
     bool windowActive() const;
 
+    QString agentAnswer() const;
+    AgentQuestionsModel* questions() const { return questions_; }
+    NextPromptComposerModel* promptComposer() const { return promptComposer_; }
     QString replySlot() const;
     static QString writingText() { return QStringLiteral("Writing a draft\u2026"); }
     QString actionSlot() const;
@@ -275,6 +288,7 @@ class ItemPanelModel : public QObject {
   signals:
     void changed();
     void pickerChanged();
+    void partsChanged();
     // The next layout change moves with the panel motion.
     void motionAsked();
     // Give the keyboard focus back to the host's list.
@@ -284,6 +298,9 @@ class ItemPanelModel : public QObject {
 
   private:
     void refresh();
+    // The questions view and the composer of the item now shown, made anew
+    // for each item so that nothing picked or typed passes to the next.
+    void remakeAgentParts();
     void remakePicker();
     void dropPicker();
     // The panel's two errands for the item it shows: its meeting's notes,
@@ -294,6 +311,9 @@ class ItemPanelModel : public QObject {
     AppModel& model_;
     windows::ItemBody* body_;
     LaterPickerModel* picker_ = nullptr;
+    AgentQuestionsModel* questions_ = nullptr;
+    NextPromptComposerModel* promptComposer_ = nullptr;
+    QString partsFor_;
     PanelHeadlineView* headline_;
     PanelMessageView* message_;
     KeyFactsView* keyFacts_;

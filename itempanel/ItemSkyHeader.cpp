@@ -15,7 +15,7 @@
 #include "ui/Appearance.h"
 #include "ui/PaperColors.h"
 #include "ui/PaperSky.h"
-#include "ui/Sky.h"
+#include "ui/SkyInk.h"
 #include "ui/SourceLogos.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
@@ -71,15 +71,15 @@ TextWidth systemTextWidth() {
     };
 }
 
-SkyHeaderColors skyHeaderColors(bool glassSea, const Paper::Look& look, SkyPhase phase) {
-    if (glassSea)
-        return {Paper::resolve(Paper::Role::ink, look), Paper::resolve(Paper::Role::seaWash, look)};
-    // The pale ink of dusk reads too faintly on the light dusk sky washed
-    // lighter still: there the pill is washed darker.
-    const Paper::RGBA pill = !look.dark && !look.highContrast && phase == SkyPhase::dusk
-                                 ? Paper::RGBA{0, 0, 0, 0.16}
-                                 : Paper::waterline(look.dark, look.highContrast, phase);
-    return {Paper::seaGradient(look.dark, look.highContrast, phase).strong, pill};
+SkyHeaderColors skyHeaderColors(const Paper::Look& look, SkyPhase phase) {
+    // Pale ink on a sky still light (dusk in the light look, the day in the
+    // dark one) reads too faintly on it washed lighter still: there the pill
+    // is washed darker.
+    const bool daySky = phase == SkyPhase::morning || phase == SkyPhase::afternoon;
+    const bool paleOnLight = look.dark ? daySky : phase == SkyPhase::dusk;
+    const Paper::RGBA pill = !look.highContrast && paleOnLight ? Paper::RGBA{0, 0, 0, 0.16}
+                                                               : Paper::waterline(look.dark, look.highContrast, phase);
+    return {inkOnSky(look, phase).strong, pill};
 }
 
 QString skyHeaderName(const Loop& loop, const TextMap<QString>& namesByAddress) {
@@ -270,9 +270,7 @@ void ItemSkyHeaderView::refresh() {
     Values next;
     AppModel& model = body_.model();
     const Timestamp now = model.core().exactNow;
-    const Sky::Place place = Sky::place();
-    const list::SkyHeaderColors colors =
-        list::skyHeaderColors(body_.glassSea(), appearanceLook(), skyPhaseAt(now, place.latitude, place.longitude));
+    const list::SkyHeaderColors colors = list::skyHeaderColors(appearanceLook(), shownSkyPhase(model));
     next.skyMoment = QDateTime::fromMSecsSinceEpoch(qint64(now.unixSeconds() * 1000), QTimeZone::utc());
     next.ink = toQColor(colors.ink);
     next.pill = toQColor(colors.pill);

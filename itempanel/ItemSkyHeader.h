@@ -4,8 +4,8 @@
 // from: the person's round face, their name with a short second word (their
 // company, or the folder a coding agent works in), when the item came, a
 // link that opens it where it came from and a way to everything the user
-// has with that person. It is drawn over the sky: unless the glass look is
-// on, its ink follows the sky phase of the day. Two styles: the plain one
+// has with that person. It is drawn over the sky: its ink follows the sky
+// phase of the day. Two styles: the plain one
 // (a source pill and a separate "Everything with" pill) and the glass-sea
 // header (the name itself leads to everything with the person, the source
 // is a plain link). The host paints the sky and gives the header its size.
@@ -40,16 +40,18 @@ using TextWidth = std::function<double(const QString& text, double size, int wei
 // The widths the views draw with (QFontMetricsF).
 TextWidth systemTextWidth();
 
-// The header's ink and the fill of its pills: in the glass look the
-// palette's ink and sea wash; else the strong ink and the waterline of the
-// sky phase, but for black at 16% at dusk in the light appearance (without
-// more contrast), where the waterline's white would fade the pale ink.
+// The header's ink and the fill of its pills, in every look: the words lie
+// on the sky, so the ink is that of words on the sky in its phase
+// (inkOnSky, ui/SkyInk.h) and the pills take the waterline of the phase,
+// but for black at 16% where pale ink lies on a sky still light (dusk in the
+// light appearance, the day in the dark one, without more contrast), where
+// the waterline's white would fade it.
 struct SkyHeaderColors {
     Paper::RGBA ink;
     Paper::RGBA pill;
     friend bool operator==(const SkyHeaderColors&, const SkyHeaderColors&) = default;
 };
-SkyHeaderColors skyHeaderColors(bool glassSea, const Paper::Look& look, SkyPhase phase);
+SkyHeaderColors skyHeaderColors(const Paper::Look& look, SkyPhase phase);
 
 // The name the header shows: "You" for a promise made for the user, else
 // the person's display name, else the counterpart as stored.

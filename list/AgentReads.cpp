@@ -7,6 +7,7 @@
 #include "foundation/SystemZone.h"
 #include "foundation/Text.h"
 #include "foundation/ZonedDateText.h"
+#include "list/SharedWork.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayTextFormat.h"
@@ -95,8 +96,8 @@ QString list::agentCardLine(const AppModel& model, const Loop& card) {
         if (left == 1) items << QStringLiteral("1 step left");
         if (left > 1) items << QString::number(left) + QStringLiteral(" steps left");
     }
-    // Still missing: the state of the agents' work on the card ("Claude Code
-    // is working on it"); until the card's work is read it is left out.
+    // What a coding agent is doing on the card, as its shared work says.
+    if (const std::optional<QString> work = work::runLine(work::sharedWork(model, card), now)) items << *work;
     if (card.snoozedUntil && *card.snoozedUntil > now)
         items << QStringLiteral("back ") + weekdayAndTimeText(*card.snoozedUntil);
     items << reference(card.id);

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <mutex>
 #include <optional>
+#include <utility>
+#include <vector>
 #include <qcoro/qcorofuture.h>
 
 namespace brx::meetings {
@@ -52,9 +54,47 @@ struct MeetingStore::Worker {
     std::unique_ptr<MeetingRecordSource> source;
     std::optional<std::vector<MeetingRecord>> index;
     std::vector<QString> searchTexts; // one per record of the index
+    // The places of the records matching the last pieces asked, newest
+    // asked last, until the index is made again: a palette asks once per
+    // keystroke, and a line typed on (or taken back to one asked before)
+    // narrows down what an earlier answer found instead of reading every
+    // transcript again.
+    std::vector<std::pair<QStringList, std::vector<std::size_t>>> matches;
     std::mutex changedLock;
     bool changed = false;
     quint64 generation = 0; // of the source, when the index was made
+
+    // The places of the records whose search text holds every piece, in
+    // the index's order.
+    std::vector<std::size_t> placesMatching(const QStringList& pieces) {
+        const std::vector<MeetingRecord>& all = records();
+        for (const auto& [asked, places] : matches)
+            if (asked == pieces) return places;
+        // Every record holding the pieces held each piece of an earlier
+        // question whose pieces lie within these ones.
+        const std::vector<std::size_t>* within = nullptr;
+        for (const auto& [asked, places] : matches) {
+            const bool narrows = std::ranges::all_of(asked, [&](const QString& earlier) {
+                return std::ranges::any_of(pieces, [&](const QString& piece) { return piece.contains(earlier); });
+            });
+            if (narrows && (!within || places.size() < within->size())) within = &places;
+        }
+        const auto holds = [&](std::size_t i) {
+            return std::ranges::all_of(pieces, [&](const QString& piece) { return searchTexts[i].contains(piece); });
+        };
+        std::vector<std::size_t> found;
+        if (within) {
+            for (std::size_t i : *within)
+                if (holds(i)) found.push_back(i);
+        } else {
+            for (std::size_t i = 0; i < all.size(); ++i)
+                if (holds(i)) found.push_back(i);
+        }
+        constexpr std::size_t kKept = 32;
+        if (matches.size() == kKept) matches.erase(matches.begin());
+        matches.emplace_back(pieces, found);
+        return found;
+    }
 
     const std::vector<MeetingRecord>& records() {
         {
@@ -71,6 +111,7 @@ struct MeetingStore::Worker {
             index->reserve(all.size());
             searchTexts.clear();
             searchTexts.reserve(all.size());
+            matches.clear();
             for (const MeetingRecord& record : all) {
                 index->push_back(indexed(record));
                 searchTexts.push_back(MeetingRecord::searchText(record));
@@ -106,13 +147,15 @@ QCoro::Task<std::vector<MeetingRecord>> MeetingStore::recordsWith(Person person,
 
 QCoro::Task<std::vector<MeetingRecord>> MeetingStore::recordsMatching(QStringList pieces, qsizetype limit) {
     return ask([pieces = std::move(pieces), limit](Worker& worker) {
-        const std::vector<MeetingRecord>& records = worker.records();
+        // The places of the matches first: only those kept are copied.
+        std::vector<std::size_t> places = worker.placesMatching(pieces);
+        const std::vector<MeetingRecord>& records = *worker.index;
+        std::ranges::stable_sort(places, [&](std::size_t a, std::size_t b) { return records[a].start > records[b].start; });
+        if (limit >= 0 && qsizetype(places.size()) > limit) places.resize(size_t(limit));
         std::vector<MeetingRecord> found;
-        for (std::size_t i = 0; i < records.size(); ++i)
-            if (std::ranges::all_of(pieces, [&](const QString& piece) { return worker.searchTexts[i].contains(piece); }))
-                found.push_back(records[i]);
-        std::ranges::stable_sort(found, [](const MeetingRecord& a, const MeetingRecord& b) { return a.start > b.start; });
-        if (limit >= 0 && qsizetype(found.size()) > limit) found.resize(size_t(limit));
+        found.reserve(places.size());
+        for (std::size_t i : places)
+            found.push_back(records[i]);
         return found;
     });
 }

@@ -1,7 +1,12 @@
 #pragma once
 
 // The user's answer to a coding agent that waits on them: what the agent's
-// held hook request is resumed with.
+// held hook request is resumed with. Every answer path (the card, the
+// notification, the panel and list keys, the next-prompt composer, Slack,
+// the phone) gives it to agents::answerAgentAsk, which hands it to the
+// waiting request, closes the ask's card and logs it; the waiting ask builds
+// the hook's reply from it (agents::approvalReply for a permission request,
+// the answers for the agent's questions, the next prompt for a held stop).
 
 #include "foundation/Codec.h"
 
@@ -9,8 +14,6 @@
 
 namespace brx {
 
-// Still missing: answering an agent's ask (handing the decision to the waiting
-// request, closing its card, logging it) and the hook's reply built from it.
 class AgentDecision {
   public:
     enum class Case { answers, next, allow, allowAlways, deny };

@@ -13,6 +13,7 @@
 #include "day/UndoLast.h"
 #include "ui/SectionLabel.h"
 
+#include <QTimeZone>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -184,10 +185,12 @@ ListBottom listBottom(bool twoPanes, bool glassSea) {
     return bottom;
 }
 
-ListBackground listBackground(bool twoPanes, bool showsGlassTools) {
+ListBackground listBackground(bool twoPanes, bool showsGlassTools, bool inWindow) {
     if (twoPanes)
         return ListBackground::paper;
-    return showsGlassTools ? ListBackground::glanceSky : ListBackground::skyGlow;
+    if (showsGlassTools)
+        return ListBackground::glanceSky;
+    return inWindow ? ListBackground::none : ListBackground::skyGlow;
 }
 
 } // namespace list
@@ -200,6 +203,7 @@ PanelListAreaModel::PanelListAreaModel(AppModel& model, PanelViewState& state, Q
     for (auto signal : {&CoreState::toastChanged, &CoreState::shownNowChanged, &CoreState::meetingsChanged,
                         &CoreState::prefsChanged})
         connect(&core, signal, this, &PanelListAreaModel::refresh);
+    connect(&core, &CoreState::shownNowChanged, this, &PanelListAreaModel::nowChanged);
     connect(&core, &CoreState::focusedLoopIDChanged, this, &PanelListAreaModel::refreshFocus);
     connect(&core, &CoreState::loopsChanged, this, &PanelListAreaModel::refreshFocus);
     connect(&state, &PanelViewState::changed, this, &PanelListAreaModel::refresh);
@@ -258,7 +262,7 @@ void PanelListAreaModel::refresh() {
     const bool toastShown = list::toastOnList(state_.twoPanes, state_.glassSea, toast, model_.core().exactNow);
     const list::ListBottom bottom = list::listBottom(state_.twoPanes, state_.glassSea);
     const list::ListBackground background =
-        list::listBackground(state_.twoPanes, list::compactList(model_, state_) && state_.glassSea);
+        list::listBackground(state_.twoPanes, list::compactList(model_, state_) && state_.glassSea, state_.inWindow);
     daySection_->setPinnedId(pinned ? pinned->id : QString());
     daySection_->setColumnHeight(state_.columnHeight);
     dayCard_->setPinned(pinned);
@@ -420,9 +424,15 @@ QString PanelListAreaModel::backgroundName() const {
     switch (background_) {
     case list::ListBackground::paper: return QStringLiteral("paper");
     case list::ListBackground::glanceSky: return QStringLiteral("glanceSky");
+    case list::ListBackground::none: return QStringLiteral("none");
     case list::ListBackground::skyGlow: break;
     }
     return QStringLiteral("skyGlow");
+}
+
+QDateTime PanelListAreaModel::now() const {
+    return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(model_.core().exactNow.unixSeconds() * 1000)),
+                                          QTimeZone::utc());
 }
 
 QString PanelListAreaModel::toastText() const {

@@ -13,6 +13,7 @@
 #include "model/Toast.h"
 #include "model/records/Meeting.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QRectF>
 #include <QSet>
@@ -167,10 +168,12 @@ struct ListBottom {
 ListBottom listBottom(bool twoPanes, bool glassSea);
 
 // What lies behind the list: the list's paper in two panes; the glance sky
-// behind the glass tools of a compact list; else, in one pane, the sky's
-// glow.
-enum class ListBackground : std::uint8_t { paper, glanceSky, skyGlow };
-ListBackground listBackground(bool twoPanes, bool showsGlassTools);
+// behind the glass tools of a compact list; else, in the tray's one pane,
+// the sky's glow. In the main window's single pane nothing is drawn behind
+// the list: its cards are see-through and their quieter words would not read
+// on the glow.
+enum class ListBackground : std::uint8_t { paper, glanceSky, skyGlow, none };
+ListBackground listBackground(bool twoPanes, bool showsGlassTools, bool inWindow);
 
 } // namespace list
 
@@ -228,8 +231,10 @@ class PanelListAreaModel : public QObject {
     Q_PROPERTY(QString separator READ separatorName NOTIFY changed)
     Q_PROPERTY(double separatorHeight READ separatorHeight NOTIFY changed)
     Q_PROPERTY(double separatorOpacity READ separatorOpacity NOTIFY changed)
-    // Behind the list: "paper", "glanceSky" or "skyGlow".
+    // Behind the list: "paper", "glanceSky", "skyGlow" or "none", and the moment
+    // whose sky the glance sky and the glow show (the model's clock).
     Q_PROPERTY(QString background READ backgroundName NOTIFY changed)
+    Q_PROPERTY(QDateTime now READ now NOTIFY nowChanged)
 
   public:
     PanelListAreaModel(AppModel& model, PanelViewState& state, QObject* parent = nullptr);
@@ -273,6 +278,7 @@ class PanelListAreaModel : public QObject {
     double separatorOpacity() const { return bottom_.separatorOpacity; }
     list::ListBackground background() const { return background_; }
     QString backgroundName() const;
+    QDateTime now() const;
 
     // The scrolled content's laid-out height (sections and padding).
     Q_INVOKABLE void setContentHeight(double height);
@@ -291,6 +297,7 @@ class PanelListAreaModel : public QObject {
 
   signals:
     void changed();
+    void nowChanged();
     // The scroll view moves its content to `offset`, with the panel's motion
     // when `animated`.
     void scrollRequested(double offset, bool animated);

@@ -9,7 +9,7 @@ namespace brx {
 
 double skyPillFillOpacity(bool pressed, bool hovered) { return pressed ? 0.7 : hovered ? 0.9 : 1; }
 
-double skyPillOpacity(bool enabled) { return enabled ? 1 : 0.45; }
+double skyPillOpacity(bool enabled) { return enabled ? 1 : 0.6; }
 
 QColor flatRowFill(const QColor& inkSoft, bool selected, bool hovering) {
     QColor fill = inkSoft;

@@ -17,7 +17,8 @@ namespace brx {
 
 // The fill's opacity of a sky pill: 0.7 pressed, 0.9 hovered, else 1.
 double skyPillFillOpacity(bool pressed, bool hovered);
-// The whole pill's opacity: 1 enabled, 0.45 disabled.
+// The whole pill's opacity: 1 enabled, 0.6 disabled (an off pill still
+// reads at 3:1, as every off control does).
 double skyPillOpacity(bool enabled);
 // The fill behind a flat row: the soft ink at 0.12 when selected, 0.06 when
 // hovered, else clear.

@@ -207,7 +207,25 @@ void collectStubs(const QQuickItem* item, QStringList& out) {
         collectStubs(child, out);
 }
 
+void collectShown(const QQuickItem* item, QStringList& out) {
+    if (!item->isVisible() || item->opacity() <= 0)
+        return;
+    if (item->inherits("QQuickText") || item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit")) {
+        const QString text = item->property("text").toString();
+        if (!text.isEmpty())
+            out << text;
+    }
+    for (const QQuickItem* child : item->childItems())
+        collectShown(child, out);
+}
+
 } // namespace
+
+QStringList shownTexts(QQuickWindow& window) {
+    QStringList out;
+    collectShown(window.contentItem(), out);
+    return out;
+}
 
 QStringList stubTexts(QQuickWindow& window) {
     QStringList out;

@@ -40,4 +40,8 @@ std::vector<ContrastShortfall> contrastShortfalls(QQuickWindow& window, const QI
 // as the word they start. A text given no room at all is left out.
 QStringList stubTexts(QQuickWindow& window);
 
+// Every text the window shows: the texts of its visible labels, fields and
+// editors, whatever their contrast or place.
+QStringList shownTexts(QQuickWindow& window);
+
 } // namespace brx

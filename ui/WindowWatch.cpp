@@ -2,6 +2,7 @@
 
 #include <QQuickWindow>
 #include <QTimer>
+#include <utility>
 #include <vector>
 
 namespace brx {
@@ -69,10 +70,13 @@ void WindowWatch::follow(QQuickWindow* window) {
         window_->removeEventFilter(this);
     }
     window_ = window;
+    firstFrameShown_ = false;
     if (window_) {
         connect(window_, &QWindow::activeChanged, this, &WindowWatch::report);
         connect(window_, &QWindow::visibilityChanged, this, &WindowWatch::report);
         window_->installEventFilter(this);
+        // Swapped on the render thread; told here once the frame is up.
+        frames_ = connect(window_, &QQuickWindow::frameSwapped, this, &WindowWatch::frameShown, Qt::QueuedConnection);
     }
     // The first answer in a new window goes out on the next turn of the loop,
     // once the window has settled.
@@ -85,6 +89,14 @@ bool WindowWatch::eventFilter(QObject* watched, QEvent* event) {
     if (watched == window_ && event->type() == QEvent::Expose)
         QTimer::singleShot(0, this, &WindowWatch::report);
     return QQuickItem::eventFilter(watched, event);
+}
+
+void WindowWatch::frameShown() {
+    disconnect(frames_);
+    if (std::exchange(firstFrameShown_, true))
+        return;
+    emit firstFrameShownChanged();
+    Watches::all().changed();
 }
 
 void WindowWatch::report() {
@@ -104,12 +116,18 @@ WindowWatchAttached::WindowWatchAttached(QObject* object) : QObject(object), ite
 }
 
 void WindowWatchAttached::refresh() {
-    const WindowWatch* watch = item_ ? WindowWatch::of(item_->window()) : nullptr;
+    const QQuickWindow* window = item_ ? item_->window() : nullptr;
+    const WindowWatch* watch = WindowWatch::of(window);
     const bool inUse = watch && watch->inUse();
-    if (inUse == inUse_)
-        return;
-    inUse_ = inUse;
-    emit inUseChanged();
+    const bool shown = window && (!watch || watch->firstFrameShown());
+    if (inUse != inUse_) {
+        inUse_ = inUse;
+        emit inUseChanged();
+    }
+    if (shown != firstFrameShown_) {
+        firstFrameShown_ = shown;
+        emit firstFrameShownChanged();
+    }
 }
 
 } // namespace brx

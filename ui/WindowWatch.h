@@ -5,6 +5,10 @@
 // A window opts in by holding a WindowWatch item; any item inside reads the
 // answer as WindowWatch.inUse, which is false in a window without a watch.
 //   Window { WindowWatch {} ... WorkingPulse { } }
+// The watch also tells when the window's first frame is on screen
+// (WindowWatch.firstFrameShown), so that what costs the first frame much and
+// shows little (an effect's layer that rounds a pane's corners) comes with
+// the frame after it. In a window without a watch it is true at once.
 
 #include <QPointer>
 #include <QQuickItem>
@@ -27,12 +31,15 @@ class WindowWatch : public QQuickItem {
     QML_ELEMENT
     QML_ATTACHED(WindowWatchAttached)
     Q_PROPERTY(bool inUse READ inUse NOTIFY inUseChanged)
+    Q_PROPERTY(bool firstFrameShown READ firstFrameShown NOTIFY firstFrameShownChanged)
 
   public:
     explicit WindowWatch(QQuickItem* parent = nullptr);
     ~WindowWatch() override;
 
     bool inUse() const { return told_.value_or(false); }
+    // The window has swapped its first frame since the watch joined it.
+    bool firstFrameShown() const { return firstFrameShown_; }
 
     // The watch of `window`, if it has one.
     static WindowWatch* of(const QWindow* window);
@@ -45,6 +52,7 @@ class WindowWatch : public QQuickItem {
 
   signals:
     void inUseChanged();
+    void firstFrameShownChanged();
 
   protected:
     void itemChange(ItemChange change, const ItemChangeData& data) override;
@@ -52,31 +60,40 @@ class WindowWatch : public QQuickItem {
 
   private:
     void follow(QQuickWindow* window);
+    void frameShown();
 
     QPointer<QQuickWindow> window_;
     std::optional<bool> told_;
+    bool firstFrameShown_ = false;
+    QMetaObject::Connection frames_;
 };
 
 // WindowWatch.inUse of any item: the answer of the watch of the item's
-// window, false when the window has none.
+// window, false when the window has none. WindowWatch.firstFrameShown: the
+// watch's answer, true in a window without a watch, false for an item in no
+// window.
 class WindowWatchAttached : public QObject {
     Q_OBJECT
     QML_ANONYMOUS
     Q_PROPERTY(bool inUse READ inUse NOTIFY inUseChanged)
+    Q_PROPERTY(bool firstFrameShown READ firstFrameShown NOTIFY firstFrameShownChanged)
 
   public:
     explicit WindowWatchAttached(QObject* object);
     bool inUse() const { return inUse_; }
+    bool firstFrameShown() const { return firstFrameShown_; }
 
-    // Reads the answer of the item's window again.
+    // Reads the answers of the item's window again.
     void refresh();
 
   signals:
     void inUseChanged();
+    void firstFrameShownChanged();
 
   private:
     QPointer<QQuickItem> item_;
     bool inUse_ = false;
+    bool firstFrameShown_ = false;
 };
 
 } // namespace brx

@@ -27,10 +27,9 @@ std::optional<Loop> simplePaneItem(const std::optional<Loop>& held, const std::o
 SimpleCardSections simpleCardSections(const AppModel& model, const Loop& loop) {
     SimpleCardSections sections;
     sections.title = shortenAsk(askText(loop), loop.counterpart);
-    if (loop.kind == Loop::Kind::question)
-        sections.questions = true;
-    else if (loop.kind == Loop::Kind::waiting)
-        sections.promptComposer = model.agents().heldForPrompt().contains(loop.id);
+    const AgentAnswerSlot agent = agentAnswerSlot(model, loop);
+    sections.questions = agent == AgentAnswerSlot::questions;
+    sections.promptComposer = agent == AgentAnswerSlot::promptComposer;
     if (model.list().draftingLoopIDs().contains(loop.id))
         sections.reply = ReplySection::drafting;
     else if (showsComposer(loop))

@@ -154,6 +154,9 @@ Column {
                     color: Theme.primary
                     font.pointSize: root.view.fieldFontSize * Theme.pointScale
                     focus: block.modelData.focused
+                    // The field just opened takes the keys wherever the view
+                    // stands (inside a loader's focus scope too).
+                    Component.onCompleted: if (block.modelData.focused) forceActiveFocus()
                     leftPadding: root.view.fieldPaddingX
                     rightPadding: root.view.fieldPaddingX
                     topPadding: root.view.fieldPaddingY

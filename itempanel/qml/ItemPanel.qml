@@ -107,7 +107,22 @@ Item {
                         width: column.width
                         view: root.panel.keyFacts
                     }
-                    // 3: the steps a coding agent handed over.
+                    // 3: the agent's questions, or the composer of its next
+                    // prompt; made for each item, so nothing picked or typed
+                    // passes to the next one.
+                    Loader {
+                        width: column.width
+                        active: root.panel.agentAnswer === "questions" && root.panel.questions !== null
+                        visible: active
+                        sourceComponent: AgentQuestionsView { view: root.panel.questions }
+                    }
+                    Loader {
+                        width: column.width
+                        active: root.panel.agentAnswer === "promptComposer" && root.panel.promptComposer !== null
+                        visible: active
+                        sourceComponent: NextPromptComposer { composer: root.panel.promptComposer }
+                    }
+                    // The steps a coding agent handed over.
                     Kept {
                         wanted: root.panel.handOffRows.showsSteps
                         width: column.width

@@ -54,16 +54,30 @@ Item {
         }
     }
 
-    // Behind the list: the list's paper in two panes. Still missing: the
-    // glance sky behind a compact glass list and the sky's glow of one
-    // pane (the glass scenes); until they come the panel's own surface
-    // shows through.
+    // Behind the list: the list's paper in two panes, the glance's sky
+    // behind a compact glass list, else the sky's soft glow at the top of
+    // the list in one pane.
     Rectangle {
         y: fades.y
         width: parent.width
         height: fades.height
         visible: root.area.background === "paper"
         color: Paper.listSurface
+    }
+    Loader {
+        y: fades.y
+        width: parent.width
+        height: fades.height
+        active: root.area.background === "glanceSky"
+        sourceComponent: GlassGlanceSky { now: root.area.now }
+    }
+    Loader {
+        y: fades.y
+        width: parent.width
+        height: Math.min(item ? item.implicitHeight : 0, fades.height)
+        clip: true
+        active: root.area.background === "skyGlow"
+        sourceComponent: SkyGlow { now: root.area.now }
     }
 
     ScrollEdgeFades {

@@ -46,8 +46,9 @@ Item {
         height: root.height - look.topPadding - look.bottomPadding
         clip: look.drawn
         // Cut at the glass shape's round corners where the scene graph has
-        // shaders; the software renderer cuts it at the square edge.
-        layer.enabled: look.drawn && GraphicsInfo.api !== GraphicsInfo.Software
+        // shaders; the software renderer cuts it at the square edge, and so
+        // does the window's first frame (the layer comes with the next).
+        layer.enabled: look.drawn && GraphicsInfo.api !== GraphicsInfo.Software && body.WindowWatch.firstFrameShown
         layer.effect: OpacityMask {
             maskSource: Rectangle {
                 width: body.width

@@ -5,12 +5,12 @@ import Brenvix
 // bottom, unless clear (then nothing is drawn and the content still lies
 // over the band); the caller's content (its children) sits over it, padded
 // 22 at the sides and 12 at the bottom, and draws its text in `ink`, the
-// colour that reads well on that sky. Without a moment the band is the
-// sea's wash and the ink the paper's. Given a day column's `view`, the band
-// follows the model's clock instead: its sky and ink, the stars at night
-// and, while the list is clear, the sky-and-shore scene hanging below the
-// band (with the room for it).
-// Still missing: the horizon haze (the glass look's haze band).
+// colour that reads well on that sky, over the horizon haze that rises
+// behind the words (the smallest wash that keeps them readable). Without a
+// moment the band is the sea's wash and the ink the paper's. Given a day
+// column's `view`, the band follows the model's clock instead: its sky, haze
+// and ink, the stars at night and, while the list is clear, the
+// sky-and-shore scene hanging below the band (with the room for it).
 Item {
     id: root
 
@@ -61,6 +61,12 @@ Item {
                 GradientStop { position: 0.5; color: root.following && root.view.sky.length >= 3 ? root.view.sky[1] : "transparent" }
                 GradientStop { position: 1; color: root.following && root.view.sky.length >= 3 ? root.view.sky[2] : "transparent" }
             }
+        }
+        HorizonHaze {
+            anchors.fill: parent
+            visible: !root.clear && (root.timed || root.following)
+            now: root.following ? root.view.now : root.timed ? root.moment : new Date(0)
+            whiteInk: root.following ? root.view.whiteInk : sky.whiteInk
         }
         StarField {
             anchors.fill: parent

@@ -12,12 +12,12 @@ Column {
     Item {
         width: parent.width
         height: 108
-        // The header's ink follows the time of day, and so does the
-        // band under it.
-        // Still missing: the window's own sky, which does not follow
-        // the time of day yet; until it does the band is painted.
+        // The header lies on the window's own sky (its horizon band, with
+        // the haze behind these words), whose ink follows the time of day;
+        // off the sky the band is painted at the same moment.
         ColumnSky {
             anchors.fill: parent
+            clear: root.overSky
             moment: root.view.skyHeader.skyMoment
         }
         ItemSkyHeader {

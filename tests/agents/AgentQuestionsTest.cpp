@@ -287,9 +287,27 @@ TEST_F(Asking, TheCardAndItsOneTapNotification) {
         buttons.push_back(a.identifier + QLatin1Char(' ') + a.title);
     EXPECT_EQ(buttons, (std::vector<QString>{"choose-0 8080", "choose-1 " + kLong.left(40) + QChar(0x2026)}));
 
-    // Unanswered within the hold, the agent gets no reply from here.
-    world.clock.advance(300);
+    // Unanswered within the hold, the agent gets no reply from here: the
+    // card closes, a card says the agent asks in the terminal now, and the
+    // same questions asked there are not raised again.
+    const QString id = c->id;
+    world.clock.advance(299);
+    EXPECT_TRUE(agents::isAsking(model, id));
+    world.clock.advance(1);
     EXPECT_EQ(test::finish(std::move(ask)), std::nullopt);
+    EXPECT_FALSE(agents::isAsking(model, id));
+    const Loop* asked = model.findLoop(id);
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->status, Loop::Status::done);
+    EXPECT_EQ(asked->resolution, u"Left for the terminal");
+    const Loop* terminal = model.findLoop(QStringLiteral("agent-wait:s1"));
+    ASSERT_TRUE(terminal);
+    EXPECT_EQ(terminal->status, Loop::Status::open);
+    EXPECT_EQ(terminal->title, u"Asked you in the terminal");
+    EXPECT_EQ(terminal->agent->tool, u"terminal");
+    EXPECT_EQ(terminal->agent->detail, u"Which port?");
+    EXPECT_TRUE(model.agents().askingInTerminal.contains(
+        agents::terminalAskKey(QStringLiteral("s1"), ClaudeHooks::questions(toolInput()))));
 }
 
 TEST_F(Asking, TheAnswerGoesBackInTheReply) {

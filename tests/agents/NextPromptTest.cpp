@@ -137,6 +137,9 @@ TEST(NextPrompt, AHeldStopIsAnsweredWithThePromptSentFromTheCard) {
     EXPECT_TRUE(answer.startsWith("HTTP/1.1 200")) << answer.toStdString();
     EXPECT_EQ(w.model.agents().promptsInARow().at(QStringLiteral("s-1")), 1);
     EXPECT_FALSE(w.model.agents().heldForPrompt().contains(kWait));
+    // The agent works on the prompt from the card, in its project.
+    ASSERT_TRUE(w.model.core().agentsWorking().contains(QStringLiteral("s-1")));
+    EXPECT_EQ(w.model.core().agentsWorking().at(QStringLiteral("s-1")).project, u"shop");
     EXPECT_EQ(w.card()->status, LoopStatus::done);
 }
 
@@ -186,21 +189,22 @@ TEST(NextPrompt, WhatAStopGetsBack) {
         bool queued;
         bool held;
         std::optional<QByteArray> answer; // at once
+        bool working;                     // the session is at work after it
     };
     const QByteArray goAhead = R"({"decision":"block","reason":"The user's next prompt, sent from Brenvix: Run it"})";
     const Row rows[] = {
-        {"a set-up agent's stop", LoopSource::claudeCode, true, 0, "", false, true, std::nullopt},
-        {"an agent whose hooks are not set up", LoopSource::claudeCode, false, 0, "", false, false, std::nullopt},
+        {"a set-up agent's stop", LoopSource::claudeCode, true, 0, "", false, true, std::nullopt, false},
+        {"an agent whose hooks are not set up", LoopSource::claudeCode, false, 0, "", false, false, std::nullopt, false},
         {"seven prompts in a row, after a block", LoopSource::claudeCode, true, 7, R"(,"stop_hook_active":true)", false,
-         true, std::nullopt},
+         true, std::nullopt, false},
         {"eight prompts in a row, after a block", LoopSource::claudeCode, true, 8, R"(,"stop_hook_active":true)", false,
-         false, std::nullopt},
-        {"eight in a row, but the user typed since", LoopSource::claudeCode, true, 8, "", false, true, std::nullopt},
-        {"Cursor", LoopSource::cursor, true, 0, "", false, false, std::nullopt},
+         false, std::nullopt, false},
+        {"eight in a row, but the user typed since", LoopSource::claudeCode, true, 8, "", false, true, std::nullopt, false},
+        {"Cursor", LoopSource::cursor, true, 0, "", false, false, std::nullopt, false},
         {"background work still runs", LoopSource::claudeCode, true, 0, R"(,"background_tasks":[{"id":"b"}])", false,
-         false, std::nullopt},
-        {"a prompt queued for the session", LoopSource::claudeCode, true, 0, "", true, false, goAhead},
-        {"Cursor with a prompt queued", LoopSource::cursor, true, 0, "", true, false, std::nullopt},
+         false, std::nullopt, true},
+        {"a prompt queued for the session", LoopSource::claudeCode, true, 0, "", true, false, goAhead, true},
+        {"Cursor with a prompt queued", LoopSource::cursor, true, 0, "", true, false, std::nullopt, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -213,6 +217,7 @@ TEST(NextPrompt, WhatAStopGetsBack) {
         EXPECT_EQ(agents::isAsking(w.model, kWait), row.held);
         EXPECT_EQ(reply->ended, !row.held);
         EXPECT_EQ(reply->bytes, row.answer);
+        EXPECT_EQ(w.model.core().agentsWorking().contains(QStringLiteral("s-1")), row.working);
         if (row.held) {
             // Nobody answers: the stop goes back to the terminal, the card stays.
             w.advance(300);

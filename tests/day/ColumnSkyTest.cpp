@@ -42,48 +42,60 @@ TEST(ColumnSkyBand, StarsByPhaseAndAppearance) {
         EXPECT_EQ(s.stars, c.stars) << c.what;
         EXPECT_DOUBLE_EQ(s.starOpacity, c.opacity) << c.what;
         EXPECT_EQ(s.sky.size(), 3u) << c.what;
-        // The dark look's light ink would not read on its bright midday sky:
-        // the light look's ink stands in.
-        const bool otherInk = c.at == day && c.dark;
-        EXPECT_EQ(s.ink, Paper::seaGradient(c.dark != otherInk, false, skyPhaseAt(c.at, 51.5, -0.13)).strong)
-            << c.what;
+        EXPECT_EQ(s.ink, Paper::seaGradient(c.dark, false, skyPhaseAt(c.at, 51.5, -0.13)).strong) << c.what;
         EXPECT_FALSE(s.scene) << c.what;
         EXPECT_EQ(s.spaceBelow, 0) << c.what;
     }
 }
 
-// Every hour of a winter and a summer day in both looks: the look's own ink
-// where it reads on the band's lower half, else the ink that reads better;
-// the second line faded only where it still reads.
-TEST(ColumnSkyBand, WordsReadOnTheSky) {
+// Every hour of a winter and a summer day in both looks, with and without
+// more contrast: the ink of words on the sky in its phase reads at full
+// strength on the band's lower half under the haze (black under light
+// words, white under dark ones); the second line is faded only where it
+// still reads there.
+TEST(ColumnSkyBand, WordsReadOnTheSkyUnderTheHaze) {
     test::ScopedTimeZone zone("Europe/London");
     const auto worst = [](const day::ColumnSkyState& s, double opacity) {
+        Paper::RGBA wash = s.haze.color;
+        wash.alpha = s.haze.opacity;
         double least = 21;
         for (std::size_t i = s.sky.size() / 2; i < s.sky.size(); ++i) {
+            const Paper::RGBA under = Paper::over(wash, s.sky[i]);
             Paper::RGBA ink = s.ink;
             ink.alpha *= opacity;
-            least = std::min(least, Paper::contrastRatio(Paper::over(ink, s.sky[i]), s.sky[i]));
+            least = std::min(least, Paper::contrastRatio(Paper::over(ink, under), under));
         }
         return least;
     };
+    int hazed = 0;
     for (const int month : {1, 6, 12})
         for (int hour = 0; hour < 24; ++hour)
-            for (const bool dark : {false, true}) {
-                day::ColumnSkyInputs in;
-                in.now = test::inZone(QTimeZone("Europe/London"), 2024, month, 20, hour);
-                in.latitude = 51.5;
-                in.longitude = -0.13;
-                in.dark = dark;
-                const day::ColumnSkyState s = day::columnSkyState(in);
-                const Paper::RGBA own = Paper::seaGradient(dark, false, skyPhaseAt(in.now, 51.5, -0.13)).strong;
-                day::ColumnSkyState kept = s;
-                kept.ink = own;
-                if (worst(kept, 1) >= 4.5)
-                    EXPECT_EQ(s.ink, own) << month << " " << hour << " " << dark;
-                else
-                    EXPECT_GE(worst(s, 1), worst(kept, 1)) << month << " " << hour << " " << dark;
-                EXPECT_EQ(s.softInkOpacity, worst(s, 0.78) >= 4.5 ? 0.78 : 1.0) << month << " " << hour;
-            }
+            for (const bool dark : {false, true})
+                for (const bool contrast : {false, true}) {
+                    day::ColumnSkyInputs in;
+                    in.now = test::inZone(QTimeZone("Europe/London"), 2024, month, 20, hour);
+                    in.latitude = 51.5;
+                    in.longitude = -0.13;
+                    in.dark = dark;
+                    in.increaseContrast = contrast;
+                    const day::ColumnSkyState s = day::columnSkyState(in);
+                    const SkyPhase phase = skyPhaseAt(in.now, 51.5, -0.13);
+                    const auto at = [&] {
+                        return QStringLiteral("%1 %2 %3 %4").arg(month).arg(hour).arg(dark).arg(contrast).toStdString();
+                    };
+                    EXPECT_EQ(s.ink, Paper::seaGradient(dark, contrast, phase).strong) << at();
+                    EXPECT_EQ(s.haze, horizonHaze(in.now, dark, s.whiteInk, contrast, {51.5, -0.13})) << at();
+                    if (s.haze.opacity > 0) {
+                        ++hazed;
+                        EXPECT_EQ(s.haze.color, s.whiteInk ? (Paper::RGBA{0, 0, 0, 1}) : (Paper::RGBA{1, 1, 1, 1}))
+                            << at();
+                    }
+                    EXPECT_GE(worst(s, 1), contrast ? 7.0 : 4.5) << at();
+                    EXPECT_EQ(s.softInkOpacity, worst(s, 0.78) >= 4.5 ? 0.78 : 1.0) << at();
+                }
+    // Some hours need a wash, others read on the bare sky.
+    EXPECT_GT(hazed, 0);
+    EXPECT_LT(hazed, 3 * 24 * 2 * 2);
 }
 
 TEST(ColumnSkyBand, ClearBandAndTheSceneBelow) {

@@ -8,12 +8,18 @@
 #include "model/Loop.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/LoopFixtures.h"
+#include "tests/support/ScopedTimeZone.h"
 #include "tests/support/Text.h"
+#include "ui/PaperColors.h"
+#include "ui/Sky.h"
+#include "ui/SkyInk.h"
 #include "ui/SourceLogos.h"
+#include "ui/Theme.h"
 #include "itempanel/ItemBody.h"
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <functional>
 
 namespace brx {
@@ -44,20 +50,54 @@ TEST(ItemSkyHeader, InkAndPillFollowTheSkyPhase) {
         {"dusk, light", false, false, SkyPhase::dusk, pale, {0, 0, 0, 0.16}},
         {"dusk, dark", true, false, SkyPhase::dusk, pale, {1, 1, 1, 0.16}},
         {"night, light", false, false, SkyPhase::night, RGBA::bytes(232, 237, 248), {1, 1, 1, 0.16}},
-        {"morning, dark", true, false, SkyPhase::morning, pale, {1, 1, 1, 0.16}},
+        // The dark look's day sky is still light: its pale ink reads on a
+        // darker pill.
+        {"morning, dark", true, false, SkyPhase::morning, pale, {0, 0, 0, 0.16}},
+        {"night, dark", true, false, SkyPhase::night, pale, {1, 1, 1, 0.16}},
         {"morning, light, more contrast", false, true, SkyPhase::morning, RGBA::bytes(5, 10, 16), {1, 1, 1, 0.85}},
         {"night, more contrast", false, true, SkyPhase::night, RGBA::bytes(255, 255, 255), {0, 0, 0, 0.32}},
     };
     for (const Case& c : cases) {
-        const list::SkyHeaderColors colors = list::skyHeaderColors(false, {c.dark, false, c.contrast}, c.phase);
+        const list::SkyHeaderColors colors = list::skyHeaderColors({c.dark, false, c.contrast}, c.phase);
         EXPECT_EQ(colors.ink, c.ink) << c.name;
         EXPECT_EQ(colors.pill, c.pill) << c.name;
     }
-    // The glass look keeps the palette's ink and sea wash whatever the sky.
-    const Paper::Look night{false, false, false};
-    EXPECT_EQ(list::skyHeaderColors(true, night, SkyPhase::night),
-              (list::SkyHeaderColors{Paper::resolve(Paper::Role::ink, night),
-                                     Paper::resolve(Paper::Role::seaWash, night)}));
+}
+
+// A moment of 10 June 2026 in `phase` at the place the sky is drawn for.
+Timestamp momentIn(SkyPhase phase) {
+    const Sky::Place place = Sky::place();
+    for (int h = 0; h < 24; ++h) {
+        const QDateTime local(QDate(2026, 6, 10), QTime(h, 30), QTimeZone::utc());
+        const Timestamp at = Timestamp::fromUnixSeconds(double(local.toSecsSinceEpoch()));
+        if (skyPhaseAt(at, place.latitude, place.longitude) == phase)
+            return at;
+    }
+    ADD_FAILURE() << "no hour in that phase";
+    return {};
+}
+
+// The header lies on the sky in the glass look too: as the shown time
+// moves into the night its words turn pale in both looks, as the headings
+// on the sky do.
+TEST(ItemSkyHeader, TheInkFollowsTheShownTimeIntoTheNightInEveryLook) {
+    test::ScopedTimeZone zone{"UTC"};
+    for (const bool glass : {false, true}) {
+        test::ActingModel w;
+        Loop card = test::gmailReply(q("gmail:1"));
+        w.model->core().setLoops({card});
+        windows::ItemBody body(*w.model);
+        body.setGlassSea(glass);
+        ItemSkyHeaderView view(body, nullptr, tenEach);
+        w.model->core().setShownNow(momentIn(SkyPhase::afternoon));
+        body.setLoopId(card.id);
+        const QColor day = view.ink();
+        EXPECT_EQ(day, toQColor(inkOnSky(appearanceLook(), SkyPhase::afternoon).strong)) << glass;
+        EXPECT_LT(day.lightnessF(), 0.5) << glass;
+        w.model->core().setShownNow(momentIn(SkyPhase::night));
+        EXPECT_EQ(view.ink(), toQColor(inkOnSky(appearanceLook(), SkyPhase::night).strong)) << glass;
+        EXPECT_GT(view.ink().lightnessF(), 0.5) << glass;
+    }
 }
 
 TEST(ItemSkyHeader, NamesTheItemsPersonAndTheirSecondWord) {
@@ -302,14 +342,15 @@ TEST(ItemSkyHeader, TheViewFollowsTheItemsChangesButNotThePanelsMeasures) {
     body.setClusterWidth(180);
     EXPECT_EQ(measured, 0);
 
-    // The item's own change, and the glass look, are followed.
+    // The item's own change is followed; the glass look keeps the ink of
+    // words on the sky.
     card.counterpart = q("Bea Lin");
     card.counterpartEmail = q("bea@lin.org");
     w.model->core().setLoops({card});
     EXPECT_EQ(view.name(), q("Bea Lin"));
     EXPECT_EQ(view.nameTip(), q("bea@lin.org"));
     body.setGlassSea(true);
-    EXPECT_NE(view.ink(), plainInk);
+    EXPECT_EQ(view.ink(), plainInk);
 }
 
 } // namespace

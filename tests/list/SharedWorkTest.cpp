@@ -4,6 +4,7 @@
 // agent is doing.
 #include "list/SharedWork.h"
 
+#include "list/AgentReads.h"
 #include "list/NextSteps.h"
 #include "list/PromiseWork.h"
 #include "model/AppModel.h"
@@ -267,6 +268,26 @@ TEST(SharedWorkLineTest, TheLineSaysWhatTheAgentIsDoing) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(work::runLine(c.work, now), c.line) << c.line.value_or(q("none")).toStdString();
+}
+
+TEST_F(SharedWorkTest, TheAgentsReadOfACardSaysWhatTheAgentOnItIsDoing) {
+    const Loop promise = promiseInSession();
+    const struct {
+        std::optional<double> heardAgo;
+        const char* ending;
+    } cases[] = {
+        {60, " \u00b7 Claude Code at work in api, 10 min \u00b7 [[card:promise]]"},
+        {std::nullopt, " \u00b7 started in Claude Code in api \u00b7 [[card:promise]]"},
+    };
+    for (const auto& c : cases) {
+        stand(promise, {}, c.heardAgo);
+        const QString line = list::agentCardLine(model, promise);
+        EXPECT_TRUE(line.endsWith(QString::fromUtf8(c.ending))) << line.toStdString();
+    }
+    // A card no agent works on says nothing of agents.
+    const Loop plain = test::loop(q("m1"));
+    stand(plain, {}, std::nullopt);
+    EXPECT_FALSE(list::agentCardLine(model, plain).contains(q("Claude Code"))) << list::agentCardLine(model, plain).toStdString();
 }
 
 } // namespace sharedwork_test

@@ -210,5 +210,36 @@ TEST_F(MeetingFilesTest, TheStoreOverTheFilesSeesTheirChanges) {
     EXPECT_TRUE(test::finish(store->allRecords()).empty());
 }
 
+// A palette asks once per keystroke: a line typed on narrows down an earlier
+// answer, one taken back is answered in full again, and a saved record shows
+// up in the next answer.
+TEST_F(MeetingFilesTest, TheStoreFindsRecordsForALineTypedOnAndTakenBack) {
+    auto shared = std::make_shared<MeetingFiles>(folder_);
+    auto store = meetings::MeetingStore::overFiles(shared);
+    ASSERT_TRUE(shared->save(record(kA, "Annual plan review")));
+    ASSERT_TRUE(shared->save(record(kB, "Annual budget")));
+    ASSERT_TRUE(shared->save(record(kC, "Annua ledger")));
+    const auto found = [&](QStringList pieces) { return titles(test::finish(store->recordsMatching(pieces, -1))); };
+    const struct {
+        QStringList pieces;
+        QStringList titles;
+    } asked[] = {
+        {{q("annual")}, {q("Annual budget"), q("Annual plan review")}},
+        {{q("annual"), q("p")}, {q("Annual plan review")}},
+        {{q("annual"), q("pl")}, {q("Annual plan review")}},
+        {{q("annual"), q("plan")}, {q("Annual plan review")}},
+        {{q("annual"), q("p")}, {q("Annual plan review")}},
+        {{q("annua")}, {q("Annua ledger"), q("Annual budget"), q("Annual plan review")}},
+        {{q("budget")}, {q("Annual budget")}},
+        {{q("budgets")}, {}},
+        {{q("annual"), q("plan")}, {q("Annual plan review")}},
+    };
+    for (const auto& a : asked)
+        EXPECT_EQ(found(a.pieces), a.titles) << a.pieces.join(u' ').toStdString();
+    ASSERT_TRUE(shared->save(record(q("5d2e8c1b-3f4a-4c6d-8e9f-0a1b2c3d4e44"), "Annual plan, second pass")));
+    EXPECT_EQ(found({q("annual"), q("plan")}), (QStringList{q("Annual plan review"), q("Annual plan, second pass")}));
+    EXPECT_EQ(titles(test::finish(store->recordsMatching({q("annual")}, 1))).size(), 1);
+}
+
 } // namespace
 } // namespace brx::meetingFilesTest

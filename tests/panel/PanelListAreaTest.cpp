@@ -370,9 +370,11 @@ TEST(PanelListAreaTest, TheBottomAndTheBackgroundFollowThePanesAndTheLook) {
     EXPECT_EQ(list::listBottom(true, false), (list::ListBottom{true, BottomSeparator::bar, 1, 1}));
     EXPECT_EQ(list::listBottom(true, true), (list::ListBottom{false, BottomSeparator::none, 0, 1}));
 
-    EXPECT_EQ(list::listBackground(true, false), list::ListBackground::paper);
-    EXPECT_EQ(list::listBackground(false, true), list::ListBackground::glanceSky);
-    EXPECT_EQ(list::listBackground(false, false), list::ListBackground::skyGlow);
+    EXPECT_EQ(list::listBackground(true, false, true), list::ListBackground::paper);
+    EXPECT_EQ(list::listBackground(false, true, false), list::ListBackground::glanceSky);
+    EXPECT_EQ(list::listBackground(false, false, false), list::ListBackground::skyGlow);
+    // The window's single pane: its see-through cards lie on nothing more.
+    EXPECT_EQ(list::listBackground(false, false, true), list::ListBackground::none);
 }
 
 struct NoteWorld : AreaWorld {

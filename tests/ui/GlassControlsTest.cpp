@@ -15,7 +15,7 @@ TEST(GlassControls, PillFadesAndRowFills) {
     for (const auto& p : pills)
         EXPECT_EQ(skyPillFillOpacity(p.pressed, p.hovered), p.fill) << p.pressed << p.hovered;
     EXPECT_EQ(skyPillOpacity(true), 1);
-    EXPECT_EQ(skyPillOpacity(false), 0.45);
+    EXPECT_EQ(skyPillOpacity(false), 0.6);
 
     const QColor ink(40, 50, 60);
     const struct {

@@ -12,7 +12,7 @@ namespace {
 
 // Each row: a QML body in a window of 240 by 120, and what the check finds:
 // "A > B" for a text A running into B, "A | right" for A cut by the edge.
-struct Case {
+struct OverlapCase {
     const char* name;
     const char* body;
     std::vector<QString> found;
@@ -41,7 +41,7 @@ std::vector<QString> overlaps(const char* body) {
 }
 
 TEST(TextOverlap, FindsTextsThatRunIntoEachOtherOrPastTheWindow) {
-    const std::vector<Case> cases{
+    const std::vector<OverlapCase> cases{
         {"two texts side by side stand clear",
          R"(Item { Text { text: "Left"; font.pixelSize: 14 } Text { x: 80; text: "Right"; font.pixelSize: 14 } })", {}},
         {"a label neither elided nor wrapped runs into the next",
@@ -73,7 +73,7 @@ TEST(TextOverlap, FindsTextsThatRunIntoEachOtherOrPastTheWindow) {
         {"a page parked outside the window is not drawn",
          R"(Text { x: 400; text: "Parked"; font.pixelSize: 14 })", {}},
     };
-    for (const Case& c : cases)
+    for (const OverlapCase& c : cases)
         EXPECT_EQ(overlaps(c.body), c.found) << c.name;
 }
 

@@ -30,8 +30,9 @@ Item {
         anchors.fill: parent
         clip: true
         // Rounded corners where the scene graph has shaders; else the
-        // content is cut at the square edge.
-        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
+        // content is cut at the square edge. The window's first frame cuts
+        // it there too: the layer's offscreen drawing comes with the next.
+        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software && body.WindowWatch.firstFrameShown
         layer.effect: OpacityMask {
             maskSource: Rectangle {
                 width: body.width

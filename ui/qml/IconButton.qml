@@ -11,6 +11,9 @@ T.AbstractButton {
     property string help
     property bool isActive: false
     property bool glassSea: false
+    // The symbol's colour where it lies on something of its own (the sky);
+    // the look's otherwise.
+    property var ink
 
     hoverEnabled: true
     implicitWidth: 26
@@ -46,7 +49,7 @@ T.AbstractButton {
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
-        color: look.ink
+        color: root.ink !== undefined ? root.ink : look.ink
         font.pointSize: 13 * Theme.pointScale
         font.weight: look.weight
         Behavior on color {

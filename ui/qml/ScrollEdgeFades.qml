@@ -7,7 +7,8 @@ import Brenvix
 // the content; `flickable` names it:
 //   ScrollEdgeFades { flickable: list; ListView { id: list; anchors.fill: parent } }
 // Where the scene graph has no shaders (the software renderer) the edges are
-// faded into `backdrop`, the colour behind the view, instead.
+// faded into `backdrop`, the colour behind the view, instead. The window's
+// first frame shows the edges unfaded: the masking layer comes with the next.
 Item {
     id: root
 
@@ -36,6 +37,7 @@ Item {
         id: body
         anchors.fill: parent
         layer.enabled: root.made && root.masked && (root.topFade > 0 || root.bottomFade > 0)
+                       && body.WindowWatch.firstFrameShown
         layer.effect: OpacityMask { maskSource: mask }
     }
 

@@ -13,7 +13,12 @@
 #include "ui/PaperColors.h"
 #include "ui/PaperSky.h"
 #include "ui/Sky.h"
+#include "ui/DayLight.h"
+#include "ui/SkyHaze.h"
+#include "ui/SkyInk.h"
 #include "windows/pages/ProductHomes.h"
+
+#include <algorithm>
 
 namespace brx::windows {
 
@@ -21,6 +26,10 @@ namespace {
 
 // The back pill's wash: the soft ink at this opacity.
 constexpr double kBackPillOpacity = 0.14;
+// The step down the sky at which the wash under a column samples it, which
+// is also the step of the wash's strength, and the strongest wash.
+constexpr double kWashStep = 0.02;
+constexpr double kMostWash = 0.7;
 
 } // namespace
 
@@ -38,10 +47,8 @@ PageLook pageLook(bool glassSea, bool oneListSetting) {
 PageLook pageLook(const AppModel& model) {
     PageLook look = pageLook(list::usesGlassSea(model), model.core().prefs().oneList);
     look.glass = list::usesGlassSea(model);
-    if (look.glass) {
-        const Sky::Place place = Sky::place();
-        look.phase = skyPhaseAt(model.core().shownNow().flooredToMinute(), place.latitude, place.longitude);
-    }
+    if (look.glass)
+        look.phase = shownSkyPhase(model);
     return look;
 }
 
@@ -62,7 +69,23 @@ QColor PageLookView::headerInk() const {
         return toQColor(Paper::resolve(Paper::Role::ink, {.dark = s.dark,
                                                           .reduceTransparency = s.reduceTransparency,
                                                           .highContrast = s.highContrast}));
-    return toQColor(Paper::seaGradient(s.dark, s.highContrast, look_.phase).strong);
+    return toQColor(inkOnSky({.dark = s.dark, .highContrast = s.highContrast}, look_.phase).strong);
+}
+
+QColor PageLookView::headerInkSoft() const {
+    const AppearanceSettings& s = Appearance::shared().settings();
+    if (!look_.glass)
+        return toQColor(Paper::resolve(Paper::Role::inkSoft, {.dark = s.dark,
+                                                              .reduceTransparency = s.reduceTransparency,
+                                                              .highContrast = s.highContrast}));
+    return toQColor(inkOnSky({.dark = s.dark, .highContrast = s.highContrast}, look_.phase).soft);
+}
+
+QColor PageLookView::recordingRed() const {
+    if (!look_.glass)
+        return QColor::fromRgbF(0.90f, 0.28f, 0.30f);
+    return headerInk().lightnessF() > 0.5 ? QColor::fromRgbF(1.0f, 0.45f, 0.47f)
+                                          : QColor::fromRgbF(0.78f, 0.18f, 0.21f);
 }
 
 QColor PageLookView::pill() const {
@@ -84,11 +107,28 @@ void PageLookView::recompute() {
     const QColor ink = toQColor(Paper::resolve(Paper::Role::ink, paper));
     QColor pill = toQColor(Paper::resolve(Paper::Role::inkSoft, paper));
     pill.setAlphaF(float(kBackPillOpacity));
-    if (look == look_ && pill == backPill_ && ink == backInk_)
+    QColor wash = Qt::transparent;
+    if (look.glass) {
+        // The column reaches down the whole sky: all of it is sampled,
+        // finely enough to meet its lightest stretch between the stops.
+        const Sky::Place place = Sky::place();
+        const Timestamp now = model_.core().shownNow().flooredToMinute();
+        const std::vector<Paper::RGBA> stops = Paper::skyGradient(now, paper.dark, place.latitude, place.longitude);
+        double o = skyVeil(sampleSky(stops, 0, 1, kWashStep), look.phase, paper.dark, paper.highContrast);
+        // One step more than the least, for the rounding of the drawn sky.
+        if (o > 0)
+            o = std::min(kMostWash, o + kWashStep);
+        if (!stops.empty() && o > 0) {
+            const bool black = paper.dark || look.phase == SkyPhase::dusk || look.phase == SkyPhase::night;
+            wash = black ? QColor::fromRgbF(0, 0, 0, float(o)) : QColor::fromRgbF(1, 1, 1, float(o));
+        }
+    }
+    if (look == look_ && pill == backPill_ && ink == backInk_ && wash == skyWash_)
         return;
     look_ = look;
     backPill_ = pill;
     backInk_ = ink;
+    skyWash_ = wash;
     emit changed();
 }
 

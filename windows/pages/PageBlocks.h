@@ -132,7 +132,16 @@ class PageLookView : public QObject {
     // the glass look).
     Q_PROPERTY(bool glass READ glass NOTIFY changed)
     Q_PROPERTY(QColor headerInk READ headerInk NOTIFY changed)
+    Q_PROPERTY(QColor headerInkSoft READ headerInkSoft NOTIFY changed)
     Q_PROPERTY(QColor pill READ pill NOTIFY changed)
+    // Under words that lie on the sky all down a page's column (a list that
+    // scrolls over it): the smallest wash that keeps the soft ink readable
+    // on the whole sky of the moment; clear off the glass look and where the
+    // bare sky reads.
+    Q_PROPERTY(QColor skyWash READ skyWash NOTIFY changed)
+    // The red of the recording mark: a lighter red under the sky's pale
+    // ink, a deeper one under its dark ink, the usual red off the sky.
+    Q_PROPERTY(QColor recordingRed READ recordingRed NOTIFY changed)
 
   public:
     explicit PageLookView(AppModel& model, QObject* parent = nullptr);
@@ -147,7 +156,10 @@ class PageLookView : public QObject {
     bool titleWraps() const { return look_.titleWraps; }
     bool glass() const { return look_.glass; }
     QColor headerInk() const;
+    QColor headerInkSoft() const;
     QColor pill() const;
+    QColor skyWash() const { return skyWash_; }
+    QColor recordingRed() const;
 
     static double titleSize() { return 28; }
     static double headerSpacing() { return 10; }
@@ -216,6 +228,7 @@ class PageLookView : public QObject {
     PageLook look_;
     QColor backPill_;
     QColor backInk_;
+    QColor skyWash_ = Qt::transparent;
     std::shared_ptr<ChangeHandler> tracking_;
     SoonOnce recomputeSoon_{this, [this] { recompute(); }};
 };

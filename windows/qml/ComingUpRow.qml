@@ -9,6 +9,10 @@ Item {
     required property ComingUpRowView row
     // The colour of the row's pill buttons.
     property color pill: Paper.sea
+    // Its words' strong and soft ink: the paper's, or the sky's where the
+    // row lies on the sky.
+    property color ink: Paper.ink
+    property color inkSoft: Paper.inkSoft
 
     MeetingRowLook { id: look }
 
@@ -53,14 +57,14 @@ Item {
             height: faces.size
             width: Math.max(faces.size, more.implicitWidth + (more.text.length >= 3 ? 8 : 0))
             radius: height / 2
-            color: Qt.rgba(Paper.inkSoft.r, Paper.inkSoft.g, Paper.inkSoft.b, look.moreWashOpacity)
+            color: Qt.rgba(root.inkSoft.r, root.inkSoft.g, root.inkSoft.b, look.moreWashOpacity)
             Accessible.ignored: true
             Text {
                 id: more
                 anchors.centerIn: parent
                 text: root.row.moreFaces
                 textFormat: Text.PlainText
-                color: Paper.inkSoft
+                color: root.ink
                 font.pointSize: look.moreSize * Theme.pointScale
                 font.weight: Font.DemiBold
             }
@@ -85,7 +89,7 @@ Item {
             text: root.row.startText
             textFormat: Text.PlainText
             elide: Text.ElideRight
-            color: Paper.inkSoft
+            color: root.inkSoft
             font.pointSize: look.smallSize * Theme.pointScale
         }
         Text {
@@ -95,7 +99,7 @@ Item {
             textFormat: Text.PlainText
             elide: Text.ElideRight
             maximumLineCount: 1
-            color: Paper.ink
+            color: root.ink
             font.pointSize: look.titleSize * Theme.pointScale
         }
         Faces {
@@ -119,7 +123,7 @@ Item {
             wrapMode: Text.Wrap
             maximumLineCount: 2
             elide: Text.ElideRight
-            color: Paper.ink
+            color: root.ink
             font.pointSize: look.titleSize * Theme.pointScale
             font.weight: Font.DemiBold
         }
@@ -140,7 +144,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.row.timeLine
                 textFormat: Text.PlainText
-                color: Paper.inkSoft
+                color: root.inkSoft
                 font.pointSize: look.smallSize * Theme.pointScale
             }
             Faces {
@@ -173,7 +177,7 @@ Item {
             wrapMode: Text.Wrap
             maximumLineCount: 2
             elide: Text.ElideRight
-            color: root.row.waitingTheirs ? Paper.ink : Paper.inkSoft
+            color: root.row.waitingTheirs ? root.ink : root.inkSoft
             font.pointSize: look.smallSize * Theme.pointScale
         }
         Item {
@@ -200,7 +204,7 @@ Item {
                     Text {
                         text: look.takingNotesWords + " " + root.row.takingNotesText
                         textFormat: Text.PlainText
-                        color: Paper.inkSoft
+                        color: root.inkSoft
                         font.pointSize: look.smallSize * Theme.pointScale
                         font.weight: Font.Medium
                     }

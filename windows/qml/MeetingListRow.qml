@@ -11,6 +11,10 @@ Item {
     property bool recording: false
     property string secondLine
     property string trailing
+    // Its words' strong and soft ink: the paper's, or the sky's where the
+    // row lies on the sky.
+    property color ink: Paper.ink
+    property color inkSoft: Paper.inkSoft
     signal action()
 
     MeetingRowLook { id: look }
@@ -64,7 +68,7 @@ Item {
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
-                color: Paper.ink
+                color: root.ink
                 font.pointSize: look.titleSize * Theme.pointScale
                 font.weight: Font.DemiBold
             }
@@ -74,7 +78,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.trailing
                 textFormat: Text.PlainText
-                color: Paper.inkSoft
+                color: root.inkSoft
                 font.pointSize: look.smallSize * Theme.pointScale
             }
         }
@@ -85,7 +89,7 @@ Item {
             textFormat: Text.PlainText
             elide: Text.ElideRight
             maximumLineCount: 1
-            color: Paper.inkSoft
+            color: root.inkSoft
             font.pointSize: look.smallSize * Theme.pointScale
         }
     }

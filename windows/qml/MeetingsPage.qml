@@ -14,6 +14,39 @@ Item {
         id: rowLook
     }
 
+    // A notes control: on the sky in the glass look (the sky's ink on its
+    // waterline), else the sea's filled button.
+    component NotesButton: Item {
+        id: notesButton
+        property string text
+        property string help
+        property bool on: true
+        signal clicked()
+        implicitWidth: root.page.look.glass ? skyPill.implicitWidth : kitButton.implicitWidth
+        implicitHeight: root.page.look.glass ? skyPill.implicitHeight : kitButton.implicitHeight
+        anchors.verticalCenter: parent.verticalCenter
+        SkyPill {
+            id: skyPill
+            visible: root.page.look.glass
+            enabled: notesButton.on
+            text: notesButton.text
+            help: notesButton.help
+            pill: root.page.look.pill
+            ink: root.page.look.headerInk
+            onClicked: notesButton.clicked()
+        }
+        KitButton {
+            id: kitButton
+            visible: !root.page.look.glass
+            enabled: notesButton.on
+            kitStyle: KitLook.Primary
+            tint: Paper.sea
+            text: notesButton.text
+            help: notesButton.help
+            onClicked: notesButton.clicked()
+        }
+    }
+
     RowKeys {
         id: keys
         order: root.page.order
@@ -35,6 +68,15 @@ Item {
                 keys: keys
                 width: parent.width
                 height: parent.height - rule.height - hint.height
+
+                // In the glass look the list lies on the sky and scrolls
+                // over it: a wash keeps its words, in the sky's ink,
+                // readable all down the column.
+                Rectangle {
+                    anchors.fill: parent
+                    visible: root.page.look.glass
+                    color: root.page.look.skyWash
+                }
 
                 ListView {
                     id: scroller
@@ -83,7 +125,7 @@ Item {
                                         anchors.verticalCenter: parent.verticalCenter
                                         text: Kit.glyph("circle.fill")
                                         textFormat: Text.PlainText
-                                        color: rowLook.recordingRed
+                                        color: root.page.look.recordingRed
                                         font.pointSize: 9 * Theme.pointScale
                                     }
                                     Text {
@@ -92,7 +134,7 @@ Item {
                                         text: root.page.notesLine
                                         textFormat: Text.PlainText
                                         elide: Text.ElideRight
-                                        color: Paper.sea
+                                        color: root.page.look.glass ? root.page.look.headerInkSoft : Paper.sea
                                         font.pointSize: 12 * Theme.pointScale
                                         font.weight: Font.Medium
                                     }
@@ -104,31 +146,25 @@ Item {
                                     text: root.page.notesLine
                                     textFormat: Text.PlainText
                                     elide: Text.ElideRight
-                                    color: Paper.sea
+                                    color: root.page.look.glass ? root.page.look.headerInkSoft : Paper.sea
                                     font.pointSize: 12 * Theme.pointScale
                                     font.weight: Font.Medium
                                 }
-                                KitButton {
+                                NotesButton {
                                     id: stopButton
                                     visible: root.page.notesControl === "recording"
-                                    kitStyle: KitLook.Primary
-                                    tint: Paper.sea
                                     text: root.page.stopWord
                                     onClicked: root.page.stopNotes()
                                 }
-                                KitButton {
+                                NotesButton {
                                     visible: root.page.notesControl === "start"
-                                    kitStyle: KitLook.Primary
-                                    tint: Paper.sea
-                                    enabled: root.page.startNotesEnabled
+                                    on: root.page.startNotesEnabled
                                     text: root.page.startNotesWord
                                     help: root.page.startNotesHelp
                                     onClicked: root.page.startNotes()
                                 }
-                                KitButton {
+                                NotesButton {
                                     visible: root.page.notesControl === "turnOn"
-                                    kitStyle: KitLook.Primary
-                                    tint: Paper.sea
                                     text: root.page.turnOnNotesWord
                                     onClicked: root.page.turnOnNotes()
                                 }
@@ -190,7 +226,7 @@ Item {
                                 text: root.page.comingUpHeader
                                 textFormat: Text.PlainText
                                 elide: Text.ElideRight
-                                color: Paper.ink
+                                color: root.page.look.headerInk
                                 font.pointSize: 15 * Theme.pointScale
                                 font.weight: Font.DemiBold
                             }
@@ -199,6 +235,7 @@ Item {
                                 anchors.right: later.left
                                 anchors.verticalCenter: header.verticalCenter
                                 symbol: "chevron.left"
+                                ink: root.page.look.glass ? root.page.look.headerInkSoft : undefined
                                 help: root.page.earlierDayLabel
                                 enabled: root.page.canStepEarlier
                                 onClicked: root.page.stepEarlier()
@@ -208,6 +245,7 @@ Item {
                                 anchors.right: parent.right
                                 anchors.verticalCenter: header.verticalCenter
                                 symbol: "chevron.right"
+                                ink: root.page.look.glass ? root.page.look.headerInkSoft : undefined
                                 help: root.page.laterDayLabel
                                 enabled: root.page.canStepLater
                                 onClicked: root.page.stepLater()
@@ -221,6 +259,8 @@ Item {
                                 width: list.width
                                 row: modelData
                                 pill: Paper.sea
+                                ink: root.page.look.headerInk
+                                inkSoft: root.page.look.headerInkSoft
                             }
                         }
                     }
@@ -248,7 +288,7 @@ Item {
                                 bottomPadding: 4
                                 text: entry.heading
                                 textFormat: Text.PlainText
-                                color: Paper.sea
+                                color: root.page.look.glass ? root.page.look.headerInkSoft : Paper.sea
                                 font.pointSize: 12 * Theme.pointScale
                                 font.weight: Font.DemiBold
                                 Accessible.role: Accessible.Heading
@@ -257,6 +297,8 @@ Item {
                         Component {
                             id: meetingLine
                             MeetingListRow {
+                                ink: root.page.look.headerInk
+                                inkSoft: root.page.look.headerInkSoft
                                 title: entry.title
                                 trailing: entry.trailing
                                 secondLine: entry.secondLine

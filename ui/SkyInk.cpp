@@ -1,0 +1,22 @@
+#include "ui/SkyInk.h"
+
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "ui/Sky.h"
+
+namespace brx {
+
+SkyPhase shownSkyPhase(const AppModel& model) {
+    const Sky::Place place = Sky::place();
+    return skyPhaseAt(model.core().shownNow().flooredToMinute(), place.latitude, place.longitude);
+}
+
+Paper::HeaderInk inkOnSky(const Paper::Look& look, SkyPhase phase) {
+    return Paper::seaGradient(look.dark, look.highContrast, phase);
+}
+
+Paper::HeaderInk inkOnSky(const AppModel& model, const Paper::Look& look) {
+    return inkOnSky(look, shownSkyPhase(model));
+}
+
+} // namespace brx
