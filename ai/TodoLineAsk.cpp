@@ -4,7 +4,6 @@
 #include "model/AIFeature.h"
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "ai/AboutYou.h"
 #include "model/records/SlackMessageEvent.h"

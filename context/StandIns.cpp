@@ -12,7 +12,6 @@
 #include "foundation/Clock.h"
 #include "model/AgentsState.h"
 #include "meetings/MeetingFiles.h"
-#include "model/AppModel.h"
 #include "model/AppWiring.h"
 
 #include <QFuture>

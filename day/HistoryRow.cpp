@@ -3,7 +3,6 @@
 #include "data/HistoryUndo.h"
 #include "foundation/Text.h"
 #include "foundation/ZonedDateText.h"
-#include "model/AppModel.h"
 #include "model/LoopProperties.h"
 #include "model/records/FirstName.h"
 

@@ -1,7 +1,6 @@
 #include "day/DayTexts.h"
 
 #include "model/records/NeedsYou.h"
-#include "model/AppModel.h"
 #include "model/records/TeamInbox.h"
 
 #include <algorithm>

@@ -1,7 +1,5 @@
 #include "google/UnfilledPlaceholder.h"
 
-#include "model/AppModel.h"
-
 #include "model/BracketedPhrase.h"
 
 namespace brx {

@@ -1,6 +1,5 @@
 #include "panel/PanelEmptyState.h"
 
-#include "model/AppModel.h"
 #include "model/ListState.h"
 #include "day/BookPageBeside.h"
 #include "day/ClearCelebration.h"

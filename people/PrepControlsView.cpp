@@ -1,7 +1,6 @@
 #include "people/PrepControlsView.h"
 
 #include "foundation/Observation.h"
-#include "model/AppModel.h"
 #include "people/Prep.h"
 #include "people/PrepStart.h"
 #include "people/PrepStepsEditorView.h"

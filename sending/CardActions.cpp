@@ -5,7 +5,6 @@
 #include "model/LoopChanges.h"
 #include "model/ModelLoopChanges.h"
 #include "model/records/Moment.h"
-#include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/TickGate.h"

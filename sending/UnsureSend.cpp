@@ -1,6 +1,5 @@
 #include "sending/UnsureSend.h"
 
-#include "model/AppModel.h"
 #include "sending/SentCheck.h"
 
 namespace brx {

@@ -1,7 +1,6 @@
 #include "shell/Closing.h"
 
 #include "agents/NextAgent.h"
-#include "model/AppModel.h"
 #include "windows/Overlays.h"
 
 #include "capture/AskAnywhere.h"

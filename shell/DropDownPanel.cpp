@@ -1,7 +1,6 @@
 #include "shell/DropDownPanel.h"
 
 #include "panel/PanelView.h"
-#include "model/AppModel.h"
 #include "model/records/LastLooked.h"
 #include "ui/LocalOnlyNetwork.h"
 #include "shell/PanelKeys.h"

@@ -1,7 +1,6 @@
 #include "slack/SlackColleagues.h"
 #include "model/OwnAddresses.h"
 
-#include "model/AppModel.h"
 #include "model/EmailAddress.h"
 
 #include <QSet>

@@ -3,7 +3,6 @@
 
 #include "connectors/MCPClient.h"
 #include "foundation/Keychain.h"
-#include "model/AppModel.h"
 #include "model/FieldIds.h"
 #include "connectors/GranolaNotes.h"
 

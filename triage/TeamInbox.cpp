@@ -1,6 +1,5 @@
 #include "model/records/TeamInbox.h"
 
-#include "model/AppModel.h"
 #include "triage/SharedAddressNames.h"
 
 #include "foundation/Text.h"

@@ -1,4 +1,3 @@
-#include "model/AppModel.h"
 #include "model/BracketedPhrase.h"
 #include "model/LookBackScan.h"
 #include "model/SlackMentions.h"

@@ -1,7 +1,6 @@
 // What a Gmail read asks for: where the inbox read starts and the query.
 
 #include "google/MailReads.h"
-#include "model/AppModel.h"
 #include "model/MailScan.h"
 
 #include <cmath>
