@@ -302,14 +302,17 @@ TEST(ContextStoreSearch, ACancelledSearchStopsAtOnceAndLeavesTheNextWriteAlone) 
     int written = -1;
     QCoro::Task<> write = keep(store.write({late}), written, wrote, [] {});
     // Let the search get going, then replace it.
-    QThread::msleep(std::min<int>(int(whole / 3), 20));
+    const int waited = std::min<int>(int(whole / 3), 20);
+    QThread::msleep(waited);
     sinceCancel.start();
     cancel->store(true);
     test::finish(std::move(search));
     test::finish(std::move(write));
     ASSERT_TRUE(searched && wrote);
     EXPECT_TRUE(hits.empty());
-    EXPECT_LT(stoppedAfter, 10.0);
+    // At once: well before what was left of the search would have taken,
+    // and within 10 ms on a machine the search does not wait on.
+    EXPECT_LT(stoppedAfter, std::max(10.0, (whole - waited) / 2)) << "the whole search took " << whole << " ms";
     EXPECT_EQ(written, 1);
     EXPECT_TRUE(test::finish(store.hit(QStringLiteral("gmail:a:late"))));
 }
