@@ -13,6 +13,7 @@
 #include "model/records/FirstName.h"
 #include "model/records/Person.h"
 #include "ui/Appearance.h"
+#include "ui/DayLight.h"
 #include "ui/PaperColors.h"
 #include "ui/PaperSky.h"
 #include "ui/SkyInk.h"
@@ -80,6 +81,51 @@ SkyHeaderColors skyHeaderColors(const Paper::Look& look, SkyPhase phase) {
     const Paper::RGBA pill = !look.highContrast && paleOnLight ? Paper::RGBA{0, 0, 0, 0.16}
                                                                : Paper::waterline(look.dark, look.highContrast, phase);
     return {inkOnSky(look, phase).strong, pill};
+}
+
+SkyWash skyHeaderHaze(const Paper::Look& look, Timestamp now, const Sky::Place& place, double cover) {
+    const SkyPhase phase = skyPhaseAt(now, place.latitude, place.longitude);
+    Paper::RGBA ink = inkOnSky(look, phase).strong;
+    const bool paleInk = Paper::relativeLuminance(ink.red, ink.green, ink.blue) > 0.5;
+    ink.alpha *= SkyHeaderLayout::secondOpacity;
+    // The window's sky where the header lies (the glass sky's own haze left
+    // out, as the paper look has none).
+    const double c = cover > 0 && cover < 1 ? cover : 1.0;
+    // Its colours run straight from stop to stop: the stops above the
+    // header's bottom and the colour at its bottom hold its lightest and
+    // darkest.
+    const std::vector<Paper::RGBA> stops = Paper::skyGradient(now, look.dark, place.latitude, place.longitude);
+    std::vector<Paper::RGBA> under;
+    for (std::size_t i = 0; i < stops.size() && double(i) <= c * double(stops.size() - 1); ++i)
+        under.push_back(stops[i]);
+    if (const SkyComponents bottom = gradientSample(stops, c); bottom.size() >= 3)
+        under.push_back({bottom[0], bottom[1], bottom[2], 1});
+    // The sun walks the band the header lies on: its disc, and its glow at
+    // its strongest over each sky colour.
+    const DayPhase day = dayPhase(now, place.latitude, place.longitude);
+    if (day != DayPhase::night) {
+        const SunColors sun = sunColors(look.dark, day);
+        const std::size_t skies = under.size();
+        for (std::size_t i = 0; i < skies; ++i) {
+            Paper::RGBA glow = sun.glow;
+            glow.alpha = 0.85;
+            under.push_back(Paper::over(glow, under[i]));
+        }
+        under.push_back(sun.core);
+    }
+    const Paper::RGBA toward = paleInk ? Paper::RGBA{0, 0, 0, 1} : Paper::RGBA{1, 1, 1, 1};
+    const double needed = look.highContrast ? 7.0 : 4.5;
+    for (int step = 0; step <= 35; ++step) {
+        Paper::RGBA wash = toward;
+        wash.alpha = 0.02 * step;
+        const bool reads = std::all_of(under.begin(), under.end(), [&](const Paper::RGBA& sky) {
+            const Paper::RGBA washed = Paper::over(wash, sky);
+            return Paper::contrastRatio(Paper::over(ink, washed), washed) >= needed;
+        });
+        if (reads)
+            return step == 0 ? SkyWash{} : SkyWash{toward, wash.alpha};
+    }
+    return {toward, 0.7};
 }
 
 QString skyHeaderName(const Loop& loop, const TextMap<QString>& namesByAddress) {
@@ -258,6 +304,14 @@ void ItemSkyHeaderView::setWidth(double width) {
     emit changed();
 }
 
+void ItemSkyHeaderView::setSkyCover(double cover) {
+    if (!(cover > 0) || cover == skyCover_)
+        return;
+    skyCover_ = cover;
+    stale_ = true;
+    refresh();
+}
+
 void ItemSkyHeaderView::refresh() {
     // The header reads the item, the model's loops, settings and clock and
     // the appearance; the body's other changes (the sizes the panel
@@ -274,6 +328,9 @@ void ItemSkyHeaderView::refresh() {
     next.skyMoment = QDateTime::fromMSecsSinceEpoch(qint64(now.unixSeconds() * 1000), QTimeZone::utc());
     next.ink = toQColor(colors.ink);
     next.pill = toQColor(colors.pill);
+    const SkyWash haze = list::skyHeaderHaze(appearanceLook(), now, Sky::place(), skyCover_);
+    next.haze = QColor::fromRgbF(float(haze.color.red), float(haze.color.green), float(haze.color.blue),
+                                 float(haze.opacity));
     if (const Loop* loop = body_.loop()) {
         const TextMap<QString> names = model.namesByAddress();
         next.shown = true;

@@ -12,7 +12,10 @@
 // QML: ItemSkyHeader (list/qml), one view per host.
 
 #include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
 #include "ui/Paper.h"
+#include "ui/Sky.h"
+#include "ui/SkyHaze.h"
 #include "ui/SkyPhase.h"
 
 #include <QColor>
@@ -52,6 +55,15 @@ struct SkyHeaderColors {
     friend bool operator==(const SkyHeaderColors&, const SkyHeaderColors&) = default;
 };
 SkyHeaderColors skyHeaderColors(const Paper::Look& look, SkyPhase phase);
+
+// The haze that lies behind the header's words, rising from its bottom: the
+// smallest wash (black under pale ink, else white) that gives the second
+// words, the faintest, 4.5:1 (7:1 with more contrast) over the brightest sky
+// the header can have at `now`: the window's sky (its 13 stops, top to
+// bottom) over the share `cover` of its height the header lies on, from the
+// top, and, while the sun is up, its disc and its glow over that sky. None
+// when the bare sky reads.
+SkyWash skyHeaderHaze(const Paper::Look& look, Timestamp now, const Sky::Place& place, double cover);
 
 // The name the header shows: "You" for a promise made for the user, else
 // the person's display name, else the counterpart as stored.
@@ -115,6 +127,10 @@ struct SkyHeaderLayout {
     static constexpr double sourceGlyphSpacing = 5;
     static constexpr double sourcePadX = 10;
     static constexpr double sourcePadY = 3;
+    // The second words' opacity, and how far the haze behind the words
+    // rises over them before it fades out.
+    static constexpr double secondOpacity = 0.8;
+    static constexpr double hazeRise = 24;
     static constexpr double everythingSpacing = 6;
     static constexpr double everythingPadX = 14;
     static constexpr double everythingPadY = 6;
@@ -165,6 +181,12 @@ class ItemSkyHeaderView : public QObject {
     Q_PROPERTY(QDateTime skyMoment READ skyMoment NOTIFY changed)
     Q_PROPERTY(QColor ink READ ink NOTIFY changed)
     Q_PROPERTY(QColor pillColor READ pillColor NOTIFY changed)
+    // The haze behind the words at its opacity; clear when none is drawn.
+    Q_PROPERTY(QColor haze READ haze NOTIFY changed)
+    Q_PROPERTY(double hazeRise READ hazeRise CONSTANT)
+    // The share of the window's sky, from its top, that the header lies on
+    // (the whole sky until the view says).
+    Q_PROPERTY(double skyCover READ skyCover WRITE setSkyCover NOTIFY changed)
 
     Q_PROPERTY(bool faceLogo READ faceLogo NOTIFY changed)
     Q_PROPERTY(QString faceAsset READ faceAsset NOTIFY changed)
@@ -242,6 +264,10 @@ class ItemSkyHeaderView : public QObject {
     QDateTime skyMoment() const { return values_.skyMoment; }
     QColor ink() const { return values_.ink; }
     QColor pillColor() const { return values_.pill; }
+    QColor haze() const { return values_.haze; }
+    static double hazeRise() { return list::SkyHeaderLayout::hazeRise; }
+    double skyCover() const { return skyCover_; }
+    void setSkyCover(double cover);
     bool faceLogo() const { return values_.face.logo; }
     QString faceAsset() const { return values_.face.asset; }
     bool faceInk() const { return values_.face.ink; }
@@ -307,6 +333,7 @@ class ItemSkyHeaderView : public QObject {
         QDateTime skyMoment;
         QColor ink;
         QColor pill;
+        QColor haze;
         list::SkyHeaderFace face;
         list::SkyHeaderTexts texts;
         QString nameTip;
@@ -323,6 +350,7 @@ class ItemSkyHeaderView : public QObject {
     list::TextWidth measure_;
     bool glassSeaHeader_ = false;
     double width_ = 0;
+    double skyCover_ = 1;
     Values values_;
     list::SkyHeaderFit fit_;
     // The item and look the values were worked out for, and whether the

@@ -21,6 +21,12 @@ Item {
         property: "width"
         value: root.width
     }
+    // The window's sky runs down the whole window; the header lies on its top.
+    Binding {
+        target: root.view
+        property: "skyCover"
+        value: root.Window.height > 0 ? Math.min(1, (root.mapToItem(null, 0, 0).y + root.height) / root.Window.height) : 1
+    }
 
     component Words: Text {
         textFormat: Text.PlainText
@@ -34,6 +40,22 @@ Item {
         font.pointSize: root.view.arrowSize * Theme.pointScale
         font.weight: Font.DemiBold
         Accessible.ignored: true
+    }
+
+    // The haze behind the words, rising from the bottom and fading out
+    // over them; none where the bare sky reads.
+    Rectangle {
+        id: haze
+        visible: root.view.haze.a > 0
+        y: Math.max(0, row.y - root.view.hazeRise)
+        width: parent.width
+        height: parent.height - y
+        Accessible.ignored: true
+        gradient: Gradient {
+            GradientStop { position: 0; color: Qt.rgba(root.view.haze.r, root.view.haze.g, root.view.haze.b, 0) }
+            GradientStop { position: Math.min(1, root.view.hazeRise / Math.max(1, haze.height)); color: root.view.haze }
+            GradientStop { position: 1; color: root.view.haze }
+        }
     }
 
     Row {

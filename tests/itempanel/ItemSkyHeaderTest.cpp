@@ -8,10 +8,14 @@
 #include "model/Loop.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/LoopFixtures.h"
+#include "tests/support/Moments.h"
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/Text.h"
 #include "ui/PaperColors.h"
+#include "ui/DayLight.h"
+#include "ui/PaperSky.h"
 #include "ui/Sky.h"
+#include "ui/SkyHaze.h"
 #include "ui/SkyInk.h"
 #include "ui/SourceLogos.h"
 #include "ui/Theme.h"
@@ -20,7 +24,9 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <algorithm>
 #include <functional>
+#include <string>
 
 namespace brx {
 namespace {
@@ -98,6 +104,57 @@ TEST(ItemSkyHeader, TheInkFollowsTheShownTimeIntoTheNightInEveryLook) {
         EXPECT_EQ(view.ink(), toQColor(inkOnSky(appearanceLook(), SkyPhase::night).strong)) << glass;
         EXPECT_GT(view.ink().lightnessF(), 0.5) << glass;
     }
+}
+
+// The second words, the header's faintest, read at every hour in every look
+// over the haze: on the sky of either look and on the sun's disc and glow,
+// which walk the band the header lies on.
+TEST(ItemSkyHeader, SecondWordsReadOverTheSunAndTheSkyUnderTheHaze) {
+    test::ScopedTimeZone zone{"Europe/London"};
+    const Sky::Place place{51.5, -0.13};
+    int hazed = 0;
+    for (const int month : {1, 6, 12})
+        for (int hour = 0; hour < 24; ++hour)
+            for (const bool dark : {false, true})
+                for (const bool contrast : {false, true}) {
+                    const Timestamp now = test::inZone(QTimeZone("Europe/London"), 2024, month, 20, hour);
+                    const Paper::Look look{dark, false, contrast};
+                    const SkyPhase phase = skyPhaseAt(now, place.latitude, place.longitude);
+                    // The header over the top of the shortest main window.
+                    const SkyWash haze = list::skyHeaderHaze(look, now, place, 108.0 / 460);
+                    const std::vector<RGBA> gradient = Paper::skyGradient(now, dark, place.latitude, place.longitude);
+                    // The window's sky down to the header's bottom, 0.82 of
+                    // the way from its third stop to its fourth.
+                    std::vector<RGBA> skies(gradient.begin(), gradient.begin() + 3);
+                    const RGBA& from = gradient.at(2);
+                    const RGBA& to = gradient.at(3);
+                    skies.push_back({from.red + (to.red - from.red) * 0.8, from.green + (to.green - from.green) * 0.8,
+                                     from.blue + (to.blue - from.blue) * 0.8, 1});
+                    if (const DayPhase day = dayPhase(now, place.latitude, place.longitude); day != DayPhase::night)
+                        skies.push_back(sunColors(dark, day).core);
+                    RGBA ink = inkOnSky(look, phase).strong;
+                    ink.alpha = 0.8;
+                    RGBA wash = haze.color;
+                    wash.alpha = haze.opacity;
+                    double least = 21;
+                    for (const RGBA& sky : skies) {
+                        const RGBA under = Paper::over(wash, sky);
+                        const double r = Paper::contrastRatio(Paper::over(ink, under), under);
+                        least = std::min(least, r);
+                    }
+                    const std::string at = std::to_string(month) + " " + std::to_string(hour) + (dark ? " dark" : "") +
+                                           (contrast ? " contrast" : "") + " haze " + std::to_string(haze.opacity);
+                    EXPECT_GE(least, contrast ? 7.0 : 4.5) << at;
+                    if (haze.opacity > 0) {
+                        ++hazed;
+                        EXPECT_LE(haze.opacity, 0.7) << at;
+                        const bool pale = Paper::relativeLuminance(ink.red, ink.green, ink.blue) > 0.5;
+                        EXPECT_EQ(haze.color, pale ? (RGBA{0, 0, 0, 1}) : (RGBA{1, 1, 1, 1})) << at;
+                    }
+                }
+    // Some hours need a wash, others read on the bare sky.
+    EXPECT_GT(hazed, 0);
+    EXPECT_LT(hazed, 3 * 24 * 4);
 }
 
 TEST(ItemSkyHeader, NamesTheItemsPersonAndTheirSecondWord) {
