@@ -16,6 +16,19 @@
 
 namespace brx::day {
 
+double weakestUnderHaze(const ColumnSkyState& state, double inkOpacity) {
+    Paper::RGBA wash = state.haze.color;
+    wash.alpha = state.haze.opacity;
+    double least = 21;
+    for (std::size_t i = state.sky.size() / 2; i < state.sky.size(); ++i) {
+        const Paper::RGBA under = Paper::over(wash, state.sky[i]);
+        Paper::RGBA ink = state.ink;
+        ink.alpha *= inkOpacity;
+        least = std::min(least, Paper::contrastRatio(Paper::over(ink, under), under));
+    }
+    return least;
+}
+
 ColumnSkyState columnSkyState(const ColumnSkyInputs& in) {
     using L = ColumnSkyLayout;
     ColumnSkyState out;
@@ -28,16 +41,7 @@ ColumnSkyState columnSkyState(const ColumnSkyInputs& in) {
         out.haze = horizonHaze(in.now, in.dark, out.whiteInk, in.increaseContrast, {in.latitude, in.longitude});
         // The words lie on the band's lower half, under the haze: the second
         // line fades only where it still reads there.
-        Paper::RGBA wash = out.haze.color;
-        wash.alpha = out.haze.opacity;
-        double least = 21;
-        for (std::size_t i = out.sky.size() / 2; i < out.sky.size(); ++i) {
-            const Paper::RGBA under = Paper::over(wash, out.sky[i]);
-            Paper::RGBA faded = out.ink;
-            faded.alpha *= L::softInk;
-            least = std::min(least, Paper::contrastRatio(Paper::over(faded, under), under));
-        }
-        if (least < L::readable)
+        if (weakestUnderHaze(out, L::softInk) < L::readable)
             out.softInkOpacity = 1;
         if (phase == DayPhase::night) {
             out.stars = L::starCount;

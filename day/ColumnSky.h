@@ -80,6 +80,10 @@ struct ColumnSkyState {
 
 ColumnSkyState columnSkyState(const ColumnSkyInputs& in);
 
+// The weakest contrast of the band's ink at `inkOpacity` over the lower half
+// of its sky under its haze, where the words lie.
+double weakestUnderHaze(const ColumnSkyState& state, double inkOpacity);
+
 } // namespace brx::day
 
 namespace brx {

@@ -55,18 +55,7 @@ TEST(ColumnSkyBand, StarsByPhaseAndAppearance) {
 // still reads there.
 TEST(ColumnSkyBand, WordsReadOnTheSkyUnderTheHaze) {
     test::ScopedTimeZone zone("Europe/London");
-    const auto worst = [](const day::ColumnSkyState& s, double opacity) {
-        Paper::RGBA wash = s.haze.color;
-        wash.alpha = s.haze.opacity;
-        double least = 21;
-        for (std::size_t i = s.sky.size() / 2; i < s.sky.size(); ++i) {
-            const Paper::RGBA under = Paper::over(wash, s.sky[i]);
-            Paper::RGBA ink = s.ink;
-            ink.alpha *= opacity;
-            least = std::min(least, Paper::contrastRatio(Paper::over(ink, under), under));
-        }
-        return least;
-    };
+    const auto worst = [](const day::ColumnSkyState& s, double opacity) { return day::weakestUnderHaze(s, opacity); };
     int hazed = 0;
     for (const int month : {1, 6, 12})
         for (int hour = 0; hour < 24; ++hour)
