@@ -41,6 +41,7 @@ QString inLinuxWords(QString text) {
 }
 
 bool namesAnotherSystem(QStringView text) {
+    // The words the check looks for: never shown, only matched.
     static const QRegularExpression words(QStringLiteral(
         "(?<![A-Za-z])(Mac|Macs|macOS|MacBook|Keychain|Finder|Dock|iCloud)(?![A-Za-z])|\u2318"));
     return words.match(text).hasMatch();

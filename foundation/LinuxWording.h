@@ -12,9 +12,9 @@ namespace brx {
 // the other system ("Mac") only when it is the whole text.
 QString inLinuxWords(QString text);
 
-// True when `text` names a place or key of the other system ("Mac",
-// "Keychain", "Finder", "Dock", "\u2318" ...) as a word of its own: no text
-// a person reads here may.
+// True when `text` names a place or key of the other system (its computers,
+// its secret store, its file browser, its task bar, its command key) as a
+// word of its own: no text a person reads here may.
 bool namesAnotherSystem(QStringView text);
 
 } // namespace brx
