@@ -95,6 +95,20 @@ QVariantMap clearFixture(QObject& owner) {
     const Timestamp now = galleryDayAt(18, 10);
     brx::AppModel* model = galleryDayModel(owner, now);
     model->list().setActivity(threeDays(now, true));
+    // The two items today's entries sent and marked done, closed.
+    const auto closed = [&](const char* id, brx::LoopKind kind, const char* title, const char* who,
+                            Timestamp at, const char* resolution) {
+        brx::Loop loop = galleryDayCard(QString::fromLatin1(id), kind, brx::LoopSource::gmail, title, who, at - kDay);
+        loop.status = brx::Loop::Status::done;
+        loop.closedAt = at;
+        loop.resolution = QString::fromLatin1(resolution);
+        return loop;
+    };
+    model->core().setLoops({
+        closed("gallery:bookview:c1", brx::LoopKind::reply, "Budget review for Q3", "Priya Raman", now - 1800, "Sent"),
+        closed("gallery:bookview:c2", brx::LoopKind::promise, "Logo files for the launch page", "Lea Vogel",
+               now - 5400, "Marked done"),
+    });
     const brx::Calendar calendar = brx::Calendar::current();
     model->day().setBrenvixDays({calendar.dayNumber(now - kDay), calendar.dayNumber(now - 2 * kDay),
                                  calendar.dayNumber(now - 5 * kDay)});
