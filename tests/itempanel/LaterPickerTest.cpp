@@ -381,7 +381,7 @@ class LaterPickerViewTest : public ::testing::Test {
         ASSERT_TRUE(window.window) << window.error;
         picker = std::make_unique<LaterPickerModel>(world.model, loopId, calls.callbacks());
         window.window->setProperty("picker", QVariant::fromValue(picker.get()));
-        QCoreApplication::processEvents();
+        window.layOut();
         view = window.item("view");
         ASSERT_TRUE(view);
         ASSERT_TRUE(view->hasActiveFocus());

@@ -328,7 +328,7 @@ Window {
     ASSERT_TRUE(w.window) << w.error;
     view.setPanelRoot(w.item("root"));
     w.window->setProperty("view", QVariant::fromValue(&view));
-    QCoreApplication::processEvents();
+    w.layOut();
     ASSERT_TRUE(body.laterAnchor());
     const QRectF frame = *body.laterAnchor();
     EXPECT_GT(frame.x(), 20 + 10) << "after the primary and the lead";

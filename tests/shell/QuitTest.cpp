@@ -299,7 +299,12 @@ TEST_F(Quitting, AnAgentIgnoringTheStopIsKilledAndItsTurnIsSavedWhicheverWayTheA
             QCoreApplication::exit(0);
         };
         QTimer::singleShot(0, way.quit);
-        QTimer::singleShot(20000, [] { QCoreApplication::exit(1); });
+        // The guard ends with this way: one left running would end the event
+        // loops of the tests after this one.
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        guard.start(20000);
         EXPECT_EQ(QCoreApplication::exec(), 0);
         EXPECT_TRUE(groupGone);
         EXPECT_TRUE(turnSaved);

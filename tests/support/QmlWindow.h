@@ -59,6 +59,11 @@ struct QmlWindow {
         window = shown;
     }
 
+    // Lays the window out now, as before its next frame: positioners and
+    // layouts place their items in that pass, which one turn of the event
+    // loop may not reach.
+    void layOut() const { window->grabWindow(); }
+
     // The item held by the window's property `name`.
     QQuickItem* item(const char* name) const { return qvariant_cast<QQuickItem*>(window->property(name)); }
     int number(const char* name) const { return window->property(name).toInt(); }

@@ -11,11 +11,12 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
-namespace brx {
-namespace {
+// The suite's fixture takes the class's name: the tests name the class in full.
+namespace brx::sounds_test {
 
-// A sound server of the test's own with one null sink: the sounds really
-// play, and nobody hears them.
+// A sound server of the tests' own with one null sink: the sounds really
+// play, and nobody hears them. The audio library keeps the first server it
+// reached for the rest of the process, so one server serves every test here.
 class NullSinkServer {
   public:
     NullSinkServer() {
@@ -36,6 +37,7 @@ class NullSinkServer {
             return;
         test::spinUntil([&] { return QFile::exists(socket); });
         if (QFile::exists(socket)) {
+            saved_ = qgetenv("PULSE_SERVER");
             qputenv("PULSE_SERVER", ("unix:" + socket).toUtf8());
             running_ = true;
         }
@@ -43,20 +45,42 @@ class NullSinkServer {
     ~NullSinkServer() {
         server_.terminate();
         server_.waitForFinished(3000);
+        if (!running_)
+            return;
+        if (saved_.isNull())
+            qunsetenv("PULSE_SERVER");
+        else
+            qputenv("PULSE_SERVER", saved_);
     }
     bool running() const { return running_; }
 
   private:
     QTemporaryDir dir_;
     QProcess server_;
+    QByteArray saved_;
     bool running_ = false;
 };
 
-TEST(DesktopSounds, EveryCueIsAWaveFileThatPlaysIntoTheNullSink) {
-    NullSinkServer server;
-    if (!server.running())
-        GTEST_SKIP() << "no pulseaudio (scripts/install-deps installs it)";
-    DesktopSounds sounds(soundWave);
+class DesktopSounds : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { server = new NullSinkServer; }
+    static void TearDownTestSuite() {
+        delete server;
+        server = nullptr;
+    }
+    void needServer() const {
+        if (!server->running())
+            GTEST_SKIP() << "no pulseaudio (scripts/install-deps installs it)";
+    }
+    static NullSinkServer* server;
+};
+NullSinkServer* DesktopSounds::server = nullptr;
+
+TEST_F(DesktopSounds, EveryCueIsAWaveFileThatPlaysIntoTheNullSink) {
+    needServer();
+    if (IsSkipped())
+        return;
+    brx::DesktopSounds sounds(soundWave);
     QStringList names{QStringLiteral("send"), QStringLiteral("brenvix")};
     for (int step = 0; step <= 9; ++step)
         names.append(QStringLiteral("tok-%1").arg(step));
@@ -74,13 +98,13 @@ TEST(DesktopSounds, EveryCueIsAWaveFileThatPlaysIntoTheNullSink) {
     }
 }
 
-TEST(DesktopSounds, EventSoundsOffSilencesEveryCue) {
-    NullSinkServer server;
-    if (!server.running())
-        GTEST_SKIP() << "no pulseaudio (scripts/install-deps installs it)";
+TEST_F(DesktopSounds, EventSoundsOffSilencesEveryCue) {
+    needServer();
+    if (IsSkipped())
+        return;
     bool eventSounds = false;
-    auto owned = std::make_unique<DesktopSounds>(soundWave, [&] { return eventSounds; });
-    DesktopSounds* sounds = owned.get();
+    auto owned = std::make_unique<brx::DesktopSounds>(soundWave, [&] { return eventSounds; });
+    brx::DesktopSounds* sounds = owned.get();
     Sounds::shared().setSink(std::move(owned));
     const auto ready = [&](const QString& name) {
         QSoundEffect* effect = sounds->effect(name);
@@ -111,7 +135,7 @@ TEST(DesktopSounds, EventSoundsOffSilencesEveryCue) {
     Sounds::shared().setSink(nullptr);
 }
 
-TEST(DesktopSounds, WaveFilesAreMono16BitPcm) {
+TEST_F(DesktopSounds, WaveFilesAreMono16BitPcm) {
     const QByteArray wave = waveFile({0.0f, 1.0f, -2.0f}, 8000);
     ASSERT_EQ(wave.size(), 44 + 6);
     EXPECT_TRUE(wave.startsWith("RIFF"));
@@ -122,5 +146,4 @@ TEST(DesktopSounds, WaveFilesAreMono16BitPcm) {
     EXPECT_EQ(qFromLittleEndian<qint16>(wave.constData() + 48), -32767); // clipped
 }
 
-} // namespace
-} // namespace brx
+} // namespace brx::sounds_test
