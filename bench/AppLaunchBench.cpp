@@ -437,7 +437,8 @@ struct Started {
     Child child;
     std::optional<double> mapMs;   // exec to the first window mapped
     std::optional<double> frameMs; // exec to that window's first frame
-    double cpuMs = 0;              // the processor time it took to the frame, all its threads'
+    double cpuMs = 0;              // the processor time its live threads took to the frame
+    double allCpuMs = 0;           // with those that ended, to the kernel's tick
     std::map<std::string, double> threadMs; // that time by its threads' names
     Steady::time_point drawnAt{};
 };
@@ -461,9 +462,8 @@ Started launch(XServer& x, const Options& options, const Start& what, const QStr
         // Threads that have ended (loading ahead) count only in the
         // process's own total, which is to the kernel's tick.
         if (all) {
-            const double ended = std::max(0.0, *all * 1000 - started.cpuMs);
-            started.threadMs["(ended threads, to 10 ms)"] = ended;
-            started.cpuMs += ended;
+            started.allCpuMs = std::max(started.cpuMs, *all * 1000);
+            started.threadMs["(ended threads, to 10 ms)"] = started.allCpuMs - started.cpuMs;
         }
         started.mapMs = msSince(exec, shown->mapped);
         started.frameMs = msSince(exec, shown->drawn);
@@ -623,6 +623,7 @@ int main(int argc, char** argv) {
     std::map<std::string, std::vector<double>> frames;
     std::map<std::string, std::vector<double>> maps;
     std::map<std::string, std::vector<double>> cpu;
+    std::map<std::string, std::vector<double>> allCpu;
     std::map<std::string, std::map<std::string, std::vector<double>>> threads;
     for (int round = 0; round < options.rounds; ++round) {
         for (const Start& s : starts) {
@@ -634,6 +635,7 @@ int main(int argc, char** argv) {
             frames[s.name].push_back(*started.frameMs);
             maps[s.name].push_back(*started.mapMs);
             cpu[s.name].push_back(started.cpuMs);
+            allCpu[s.name].push_back(started.allCpuMs);
             for (const auto& [name, ms] : started.threadMs)
                 threads[s.name][name].push_back(ms);
         }
@@ -643,16 +645,18 @@ int main(int argc, char** argv) {
     const auto report = [&](const char* what, std::map<std::string, std::vector<double>>& times, bool withCpu) {
         const double bare = bench::median(times["bare"]);
         const double bareCpu = bench::median(cpu["bare"]);
+        const double bareAllCpu = bench::median(allCpu["bare"]);
         std::printf("\nexec to %s, %d rounds (median, min-max%s):\n", what, options.rounds,
-                    withCpu ? "; processor time meanwhile" : "");
+                    withCpu ? "; processor time meanwhile: the live threads', and the whole process's" : "");
         for (const Start& s : starts) {
             const std::vector<double>& t = times[s.name];
             std::printf("  %-37s %7.1f ms (%.1f-%.1f)  %.2fx the bare app", s.label.c_str(), bench::median(t),
                         *std::min_element(t.begin(), t.end()), *std::max_element(t.begin(), t.end()),
                         bench::median(t) / bare);
             if (withCpu)
-                std::printf("; processor %6.1f ms, %.2fx", bench::median(cpu[s.name]),
-                            bench::median(cpu[s.name]) / bareCpu);
+                std::printf("; processor %6.1f ms, %.2fx; with ended threads %4.0f ms, %.2fx",
+                            bench::median(cpu[s.name]), bench::median(cpu[s.name]) / bareCpu,
+                            bench::median(allCpu[s.name]), bench::median(allCpu[s.name]) / bareAllCpu);
             std::printf("\n");
         }
     };
