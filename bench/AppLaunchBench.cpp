@@ -10,7 +10,11 @@
 // one holding a year of mail (5,000 cards, one in twenty open, saved through
 // the model and the sealed state file; with --settled also started once, so
 // that it holds the history such a list leaves). Every start gets a copy of
-// its home.
+// its home. With --warm every home, the bare app's too, is started once
+// before the rounds, so that each start finds the caches a second start
+// has (Mesa's compiled shaders, Qt's pipeline and QML caches): a user past
+// the first run always starts that way; only the very first start compiles
+// every shader its first frame draws.
 // The benchmark runs an X server of its own (Xvfb, without a GPU) and draws
 // with Mesa's software OpenGL (what Qt Quick uses on a computer without a
 // GPU), or with Qt Quick's software renderer (--renderer software).
@@ -20,6 +24,7 @@
 //       [--rounds 7] [--idle 32] [--renderer gl|software] [--only welcome,sample,cards]
 //       [--before PROGRAM]   (another build of the program, started beside it)
 //       [--settled]          (the year of mail started once before the rounds)
+//       [--warm]             (every home started once before the rounds)
 //       [--homes FOLDER]     (the homes made there and kept, or taken from
 //                            there when a run before made them: to start
 //                            the program by hand in one, e.g. under a profiler)
@@ -43,6 +48,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <map>
 #include <optional>
 #include <poll.h>
@@ -135,17 +141,19 @@ std::optional<double> processorSeconds(pid_t pid) {
     return double(fields[11].toLongLong() + fields[12].toLongLong()) / ticks;
 }
 
-// The processor time of the live threads of a process, in milliseconds, to
-// the nanosecond (the scheduler's own count).
-double threadsProcessorMs(pid_t pid) {
-    double ns = 0;
+// The processor time of each live thread of a process, in milliseconds, to
+// the nanosecond (the scheduler's own count), summed by the threads' names.
+std::map<std::string, double> threadsProcessorMs(pid_t pid) {
+    std::map<std::string, double> ms;
     QDirIterator it(QStringLiteral("/proc/%1/task").arg(pid), QDir::Dirs | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
-        QFile stat(it.next() + QStringLiteral("/schedstat"));
-        if (stat.open(QIODevice::ReadOnly))
-            ns += stat.readAll().split(' ').value(0).toDouble();
+        const QString task = it.next();
+        QFile stat(task + QStringLiteral("/schedstat"));
+        QFile comm(task + QStringLiteral("/comm"));
+        if (stat.open(QIODevice::ReadOnly) && comm.open(QIODevice::ReadOnly))
+            ms[comm.readAll().trimmed().toStdString()] += stat.readAll().split(' ').value(0).toDouble() / 1e6;
     }
-    return ns / 1e6;
+    return ms;
 }
 
 // ---- The X server
@@ -391,6 +399,8 @@ struct Options {
     // The year of mail started once before the rounds (a home past its
     // first start, with the history its closed cards leave).
     bool settled = false;
+    // Every home started once before the rounds: the caches of a second start.
+    bool warm = false;
     // Where the homes are made and kept; empty: a temporary folder.
     QString homes;
 };
@@ -427,7 +437,9 @@ struct Started {
     Child child;
     std::optional<double> mapMs;   // exec to the first window mapped
     std::optional<double> frameMs; // exec to that window's first frame
-    double cpuMs = 0;              // the processor time it took to the frame
+    double cpuMs = 0;              // the processor time its live threads took to the frame
+    double allCpuMs = 0;           // with those that ended, to the kernel's tick
+    std::map<std::string, double> threadMs; // that time by its threads' names
     Steady::time_point drawnAt{};
 };
 
@@ -443,7 +455,16 @@ Started launch(XServer& x, const Options& options, const Start& what, const QStr
     const Steady::time_point exec = Steady::now();
     started.child = start(what.program, {}, env);
     if (const std::optional<XServer::Shown> shown = x.waitForFirstFrame(started.child.pid, 30)) {
-        started.cpuMs = threadsProcessorMs(started.child.pid);
+        started.threadMs = threadsProcessorMs(started.child.pid);
+        const std::optional<double> all = processorSeconds(started.child.pid);
+        for (const auto& [name, ms] : started.threadMs)
+            started.cpuMs += ms;
+        // Threads that have ended (loading ahead) count only in the
+        // process's own total, which is to the kernel's tick.
+        if (all) {
+            started.allCpuMs = std::max(started.cpuMs, *all * 1000);
+            started.threadMs["(ended threads, to 10 ms)"] = started.allCpuMs - started.cpuMs;
+        }
         started.mapMs = msSince(exec, shown->mapped);
         started.frameMs = msSince(exec, shown->drawn);
         started.drawnAt = shown->drawn;
@@ -454,7 +475,9 @@ Started launch(XServer& x, const Options& options, const Start& what, const QStr
 // Starts the program once in the home `what` itself and quits it the way a
 // user's logout does (SIGTERM, the ordered quit) once its window has shown
 // and its first writes are done: the home is then one past its first start,
-// with the history a year of closed cards leaves.
+// with the history a year of closed cards leaves and the caches its first
+// frame wrote. Whether it ended cleanly; the bare app has no ordered quit,
+// so of it only its first frame is asked.
 bool settle(XServer& x, const Options& options, const Start& what) {
     const std::vector<std::string> env = childEnvironment(x, options, what.home);
     x.drain();
@@ -468,7 +491,7 @@ bool settle(XServer& x, const Options& options, const Start& what) {
         int status = 0;
         if (::waitpid(started.child.pid, &status, WNOHANG) == started.child.pid) {
             started.child.pid = -1;
-            return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            return what.name == "bare" || (WIFEXITED(status) && WEXITSTATUS(status) == 0);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
@@ -522,13 +545,15 @@ int main(int argc, char** argv) {
             ++i;
         } else if (a == QLatin1String("--settled")) {
             options.settled = true;
+        } else if (a == QLatin1String("--warm")) {
+            options.warm = true;
         } else if (a == QLatin1String("--only")) {
             options.only = next.split(u',');
             ++i;
         } else {
             std::fprintf(stderr,
                          "usage: bench_AppLaunchBench [--rounds N] [--idle SECONDS] [--renderer gl|software] "
-                         "[--only welcome,sample,cards] [--before PROGRAM] [--settled] [--homes FOLDER]\n");
+                         "[--only welcome,sample,cards] [--before PROGRAM] [--settled] [--warm] [--homes FOLDER]\n");
             return 2;
         }
     }
@@ -581,18 +606,25 @@ int main(int argc, char** argv) {
     // With --settled, the year of mail is a home started before: its first
     // start records the closed cards in the history, which every later
     // start reads.
+    // With --warm, every start is made once in its home: a build started
+    // beside (--before) in the same home finds its own caches too.
     for (const Start& s : starts) {
-        if (options.settled && s.name == "cards" && !settle(x, options, s)) {
+        const bool once = options.settled && s.name == "cards";
+        if ((once || options.warm) && !settle(x, options, s)) {
             std::fprintf(stderr, "the first start in the home of %s did not end cleanly\n", s.label.c_str());
             return 1;
         }
     }
+    if (options.warm)
+        std::printf("every home started once before: the caches of a second start\n");
 
     // Start-up: every start once a round, in turn, so that they share the
     // machine's load.
     std::map<std::string, std::vector<double>> frames;
     std::map<std::string, std::vector<double>> maps;
     std::map<std::string, std::vector<double>> cpu;
+    std::map<std::string, std::vector<double>> allCpu;
+    std::map<std::string, std::map<std::string, std::vector<double>>> threads;
     for (int round = 0; round < options.rounds; ++round) {
         for (const Start& s : starts) {
             Started started = launch(x, options, s, scratch.path(), round);
@@ -603,6 +635,9 @@ int main(int argc, char** argv) {
             frames[s.name].push_back(*started.frameMs);
             maps[s.name].push_back(*started.mapMs);
             cpu[s.name].push_back(started.cpuMs);
+            allCpu[s.name].push_back(started.allCpuMs);
+            for (const auto& [name, ms] : started.threadMs)
+                threads[s.name][name].push_back(ms);
         }
     }
     // The processor time beside the wall time: on a loaded machine the wall
@@ -610,21 +645,38 @@ int main(int argc, char** argv) {
     const auto report = [&](const char* what, std::map<std::string, std::vector<double>>& times, bool withCpu) {
         const double bare = bench::median(times["bare"]);
         const double bareCpu = bench::median(cpu["bare"]);
+        const double bareAllCpu = bench::median(allCpu["bare"]);
         std::printf("\nexec to %s, %d rounds (median, min-max%s):\n", what, options.rounds,
-                    withCpu ? "; processor time meanwhile" : "");
+                    withCpu ? "; processor time meanwhile: the live threads', and the whole process's" : "");
         for (const Start& s : starts) {
             const std::vector<double>& t = times[s.name];
             std::printf("  %-37s %7.1f ms (%.1f-%.1f)  %.2fx the bare app", s.label.c_str(), bench::median(t),
                         *std::min_element(t.begin(), t.end()), *std::max_element(t.begin(), t.end()),
                         bench::median(t) / bare);
             if (withCpu)
-                std::printf("; processor %6.1f ms, %.2fx", bench::median(cpu[s.name]),
-                            bench::median(cpu[s.name]) / bareCpu);
+                std::printf("; processor %6.1f ms, %.2fx; with ended threads %4.0f ms, %.2fx",
+                            bench::median(cpu[s.name]), bench::median(cpu[s.name]) / bareCpu,
+                            bench::median(allCpu[s.name]), bench::median(allCpu[s.name]) / bareAllCpu);
             std::printf("\n");
         }
     };
     report("the first frame on screen (the window's first X damage)", frames, true);
     report("the first window mapped", maps, false);
+    std::printf("\nthe processor time to the first frame by thread (median ms; 5 ms and more):\n");
+    for (const Start& s : starts) {
+        std::vector<std::pair<double, std::string>> named;
+        for (auto& [name, ms] : threads[s.name]) {
+            // A thread missing from a round counts 0 there.
+            ms.resize(std::size_t(options.rounds), 0.0);
+            if (const double m = bench::median(ms); m >= 5)
+                named.emplace_back(m, name);
+        }
+        std::ranges::sort(named, std::greater{});
+        std::printf("  %-37s", s.label.c_str());
+        for (const auto& [ms, name] : named)
+            std::printf(" %s %.0f;", name.c_str(), ms);
+        std::printf("\n");
+    }
 
     // At rest: each start once more, its processor time second by second.
     if (options.idle >= 1) {

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 import Brenvix
 
 // The sky and sea behind the glass look: the sky of the hour, the sea at
@@ -182,29 +181,9 @@ Item {
                     light.sunTapped()
             }
         }
-        Shape {
+        SunHalo {
             anchors.fill: parent
-            ShapePath {
-                strokeWidth: -1
-                fillGradient: RadialGradient {
-                    centerX: light.haloSize / 2
-                    centerY: light.haloSize / 2
-                    centerRadius: light.haloSize / 2
-                    focalX: centerX
-                    focalY: centerY
-                    focalRadius: 4
-                    GradientStop { position: 0; color: Qt.rgba(light.glow.r, light.glow.g, light.glow.b, 0.85) }
-                    GradientStop { position: 1; color: Qt.rgba(light.glow.r, light.glow.g, light.glow.b, 0) }
-                }
-                PathAngleArc {
-                    centerX: light.haloSize / 2
-                    centerY: light.haloSize / 2
-                    radiusX: light.haloSize / 2
-                    radiusY: light.haloSize / 2
-                    startAngle: 0
-                    sweepAngle: 360
-                }
-            }
+            glow: light.glow
         }
         Rectangle {
             anchors.centerIn: parent

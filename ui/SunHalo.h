@@ -1,0 +1,45 @@
+#pragma once
+
+// The sun's halo over the sky: a disc filling the item's square, the
+// `glow` colour at 0.85 of its strength within `core` points of the centre,
+// fading to clear at the rim. Painted once into the item's own texture, so
+// that it draws as the sky's other painted layers do, with no gradient shape
+// of its own to set up (which costs a window's first frame a shader under a
+// software renderer).
+
+#include <QColor>
+#include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
+
+class QPainter;
+class QRectF;
+
+namespace brx {
+
+// Paints the halo of `glow` into the square `box` (its side the smaller of
+// the two), full within `core` of the centre.
+void paintSunHalo(QPainter& painter, const QRectF& box, const QColor& glow, double core);
+
+class SunHalo : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QColor glow READ glow WRITE setGlow NOTIFY changed)
+    Q_PROPERTY(double core READ core WRITE setCore NOTIFY changed)
+
+  public:
+    explicit SunHalo(QQuickItem* parent = nullptr);
+    QColor glow() const { return glow_; }
+    void setGlow(const QColor& glow);
+    double core() const { return core_; }
+    void setCore(double core);
+    void paint(QPainter* painter) override;
+
+  signals:
+    void changed();
+
+  private:
+    QColor glow_;
+    double core_ = 4;
+};
+
+} // namespace brx
