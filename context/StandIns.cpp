@@ -12,9 +12,11 @@
 #include "foundation/Clock.h"
 #include "model/AgentsState.h"
 #include "meetings/MeetingFiles.h"
+#include "model/AppModel.h"
 #include "model/AppWiring.h"
 
 #include <QFuture>
+#include <QPointer>
 #include <QPromise>
 #include <QThreadPool>
 #include <qcoro/qcorofuture.h>
@@ -26,7 +28,9 @@ namespace brx {
 // made, so from the process's app folder and clock, not the model's), saved
 // as "context-index" in the app folder, or only kept in memory without one.
 static std::shared_ptr<ContextStore> sharedContextStore(AppModel& model) {
-    static const AppModel* owner = nullptr;
+    // Followed, not only compared: a model made where an ended one stood is
+    // another model, though the ended one's store may still be held.
+    static QPointer<AppModel> owner;
     static std::weak_ptr<ContextStore> shared;
     if (std::shared_ptr<ContextStore> store = shared.lock(); store && owner == &model)
         return store;

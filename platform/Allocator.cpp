@@ -46,35 +46,31 @@ HeapRoom::HeapRoom(std::size_t bytes) {
     if (heap.fordblks >= bytes / 2)
         return;
     // The top chunk of the main heap (what grows with brk) is used up with
-    // small blocks, so that the next request grows the heap by the whole
-    // pad at once.
-    std::size_t top = heap.keepcost;
-    if (top > kLargestTopUsedUp)
+    // small blocks, the pad raised first, so that the request that finds
+    // it used up grows the heap by the whole pad at once.
+    if (heap.keepcost > kLargestTopUsedUp)
         return;
+    // Blocks come from free ones elsewhere that fit before the top: all of
+    // them together are at most what is free.
+    const std::size_t most = heap.fordblks / kFiller + 2;
     std::vector<void*> fillers;
-    fillers.reserve(top / kFiller + 16);
-    // Blocks come from the top unless free ones elsewhere fit; a few passes
-    // use it up.
-    for (int pass = 0; pass < 4 && top >= kFiller; ++pass) {
-        for (std::size_t n = top / kFiller; n > 0; --n)
-            if (void* block = std::malloc(kFiller))
-                fillers.push_back(block);
-        const std::size_t now = mallinfo2().keepcost;
-        if (now >= top)
-            break; // the heap grew already
-        top = now;
-    }
-    const char* before = static_cast<const char*>(::sbrk(0));
+    fillers.reserve(most);
     mallopt(M_TOP_PAD, int(std::min<std::size_t>(bytes, std::size_t(INT32_MAX) & ~(kHugePage - 1))));
-    void* grow = std::malloc(kFiller);
-    const char* after = static_cast<const char*>(::sbrk(0));
-    if (grow && after > before + bytes / 2) {
+    const char* before = static_cast<const char*>(::sbrk(0));
+    const char* after = before;
+    while (after == before && fillers.size() < most) {
+        void* block = std::malloc(kFiller);
+        if (!block)
+            break;
+        fillers.push_back(block);
+        after = static_cast<const char*>(::sbrk(0));
+    }
+    if (after > before + bytes / 2) {
         const auto from = (reinterpret_cast<std::uintptr_t>(before) + kFiller + kHugePage) & ~(kHugePage - 1);
         const auto to = reinterpret_cast<std::uintptr_t>(after) & ~(kHugePage - 1);
         if (to > from)
             made_ = ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE) == 0;
     }
-    std::free(grow);
     for (void* block : fillers)
         std::free(block);
     if (!made_)

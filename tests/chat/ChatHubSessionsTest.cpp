@@ -71,6 +71,9 @@ class HubSessions : public ::testing::Test {
         e.clock = &clock;
         return e;
     }
+    // A turn stopped as the test ends winds down at the next turn of the
+    // event loop, still on this clock: it does so before the clock goes.
+    void TearDown() override { settle(); }
     void settle() {
         for (int i = 0; i < 20; ++i) {
             QCoreApplication::processEvents();

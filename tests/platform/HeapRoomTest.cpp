@@ -36,6 +36,24 @@ TEST(HeapRoom, SmallBlocksFitInTheRoomAndTheRestIsHandedBack) {
     EXPECT_LT(heapEnd() - start, std::ptrdiff_t(72) << 20);
 }
 
+// A few free blocks elsewhere in the heap (what earlier work left), far
+// from the room asked, do not keep the room from being made: the blocks
+// that use up the top take them first.
+TEST(HeapRoom, AFewFreeBlocksElsewhereStillGetTheRoom) {
+    std::vector<void*> blocks;
+    for (int i = 0; i < 256; ++i)
+        blocks.push_back(std::malloc(64 * 1024));
+    // Every other one freed: 8 MiB free in holes that cannot merge.
+    for (std::size_t i = 0; i < blocks.size(); i += 2)
+        std::free(std::exchange(blocks[i], nullptr));
+    {
+        HeapRoom made(std::size_t(96) << 20);
+        EXPECT_TRUE(made.made());
+    }
+    for (void* block : blocks)
+        std::free(block);
+}
+
 // Free blocks the heap already holds (a load after a load) are used as
 // they are: no room is made beside them.
 TEST(HeapRoom, AHeapHoldingFreeRoomIsLeftAlone) {

@@ -192,13 +192,25 @@ TEST_F(CopySocket, ASocketClosedForWantOfDescriptorsListensAgain) {
     address.sun_family = AF_UNIX;
     const QByteArray path = QFile::encodeName(copy.socketPath());
     std::strncpy(address.sun_path, path.constData(), sizeof address.sun_path - 1);
+    // What the tests before left queued runs first: a sound server of
+    // theirs that went lets the audio library close its descriptors, which
+    // the server would then accept with.
+    QCoreApplication::processEvents();
     {
         const test::ScopedOpenFilesLimit low(512);
         std::vector<int> taken;
-        for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) taken.push_back(fd);
+        // Every descriptor left is taken, also one other work in the process
+        // gives back meanwhile.
+        const auto takeAll = [&taken] {
+            for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) taken.push_back(fd);
+        };
+        takeAll();
         ASSERT_EQ(::connect(start, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
         // The server cannot accept it, and closes.
-        EXPECT_TRUE(test::spinUntil([&] { return !QFile::exists(copy.socketPath()); }));
+        EXPECT_TRUE(test::spinUntil([&] {
+            takeAll();
+            return !QFile::exists(copy.socketPath());
+        }));
         for (const int fd : taken) ::close(fd);
     }
     ::close(start);

@@ -16,7 +16,8 @@ namespace brx::sounds_test {
 
 // A sound server of the tests' own with one null sink: the sounds really
 // play, and nobody hears them. The audio library keeps the first server it
-// reached for the rest of the process, so one server serves every test here.
+// reached for the rest of the process, so one server serves every test here
+// until the test program ends (also when the tests run again).
 class NullSinkServer {
   public:
     NullSinkServer() {
@@ -62,11 +63,10 @@ class NullSinkServer {
 };
 
 class DesktopSounds : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() { server = new NullSinkServer; }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
+  public:
+    static void SetUpTestSuite() {
+        if (!server)
+            server = new NullSinkServer;
     }
     void needServer() const {
         if (!server->running())
@@ -75,6 +75,16 @@ class DesktopSounds : public ::testing::Test {
     static NullSinkServer* server;
 };
 NullSinkServer* DesktopSounds::server = nullptr;
+
+// Ends the server with the test program, while the application still runs.
+struct NullSinkServerEnd : ::testing::Environment {
+    void TearDown() override {
+        delete DesktopSounds::server;
+        DesktopSounds::server = nullptr;
+    }
+};
+[[maybe_unused]] const ::testing::Environment* const nullSinkServerEnd =
+    ::testing::AddGlobalTestEnvironment(new NullSinkServerEnd);
 
 TEST_F(DesktopSounds, EveryCueIsAWaveFileThatPlaysIntoTheNullSink) {
     needServer();
