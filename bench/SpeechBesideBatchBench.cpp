@@ -2,26 +2,31 @@
 // in one run on the same audio and the same model (the package's English
 // acoustic model, language model and dictionary): each in a child process
 // of its own, the peak resident memory of each (getrusage of the child), its
-// time, and its word error rate over 40 sentences said by espeak-ng. Each
-// peak is also given less what that program holds before any speech (the
-// command-line decoder printing its options, this program's child doing
-// nothing): this program's libraries alone hold some 50 MB.
+// processor and wall time, and its word error rate over 40 sentences said by
+// espeak-ng. Each peak is also given less what that program holds before any
+// speech (the command-line decoder printing its options, the engine's
+// program doing nothing).
 //
-// The engine's child does what dictation does: it warms the engine, then for
-// each sentence streams it in 20 ms chunks as the microphone gives them and,
-// where the stream's words are doubtful, transcribes the whole recording; it
-// also transcribes every sentence whole. Goal: the engine's peak at most 1.3
-// times the command-line decoder's, with no worse a word error rate.
-// (espeak-ng's voice is far from the model's speakers: both rates are high.)
+// The engine runs in two programs, on the same code
+// (bench/speech/SpeechEngineChild.cpp): "engine" is this program, which
+// loads the whole core library as the app does (Qt Quick, the views, every
+// area), and "alone" is bench_SpeechEngineAlone, the speech area and the
+// areas before it only, which is how the command-line decoder is measured:
+// its decoder and what it needs. The engine's child does what dictation
+// does: it warms the engine, then for each sentence streams it in 20 ms
+// chunks as the microphone gives them and, where the stream's words are
+// doubtful, transcribes the whole recording; it also transcribes every
+// sentence whole. Goal: the engine's peak at most 1.3 times the command-line
+// decoder's, with no worse a word error rate. (espeak-ng's voice is far from
+// the model's speakers: both rates are high.)
 //
 // Pin it to one core (taskset -c N); the children inherit the pinning.
 
-#include "speech/Parakeet.h"
 #include "speech/SpeechModel.h"
 #include "speech/SpeechPieces.h"
-#include "speech/SpeechStream.h"
 
 #include "bench/Median.h"
+#include "bench/speech/SpeechEngineChild.h"
 #include "platform/FreedMemory.h"
 #include "tests/speech/SpeechAudio.h"
 
@@ -31,16 +36,17 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTextStream>
 #include <benchmark/benchmark.h>
-#include <qcoro/qcorotask.h>
 
 #include <algorithm>
 #include <fcntl.h>
 #include <map>
+#include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace brx::speech {
 namespace {
@@ -137,10 +143,11 @@ struct ChildRun {
     bool ok = false;
     double peakMb = 0;
     double seconds = 0;
+    double cpuSeconds = 0; // user and system
 };
 
 // Runs `program` with `arguments`, its standard output into `output`; its
-// peak resident memory as the kernel counted it.
+// peak resident memory and processor time as the kernel counted them.
 ChildRun runChild(const QString& program, const QStringList& arguments, const QString& output) {
     std::vector<QByteArray> owned{QFile::encodeName(program)};
     for (const QString& a : arguments)
@@ -163,8 +170,9 @@ ChildRun runChild(const QString& program, const QStringList& arguments, const QS
     int status = 0;
     rusage usage{};
     if (wait4(child, &status, 0, &usage) != child) return {};
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
     return {WIFEXITED(status) && WEXITSTATUS(status) == 0, double(usage.ru_maxrss) / 1024.0,
-            double(timer.nsecsElapsed()) / 1e9};
+            double(timer.nsecsElapsed()) / 1e9, seconds(usage.ru_utime) + seconds(usage.ru_stime)};
 }
 
 // The sentences as 16-bit raw files "sNN.raw" in `dir`, with a control file
@@ -183,17 +191,6 @@ bool writeSentences(const QString& dir) {
         control.write(sentenceName(i).toUtf8() + '\n');
     }
     return true;
-}
-
-std::vector<float> readSentence(const QString& dir, int i) {
-    QFile raw(dir + u'/' + sentenceName(i) + QStringLiteral(".raw"));
-    if (!raw.open(QIODevice::ReadOnly)) return {};
-    const QByteArray bytes = raw.readAll();
-    std::vector<float> samples(std::size_t(bytes.size()) / sizeof(short));
-    const auto* pcm = reinterpret_cast<const short*>(bytes.constData());
-    for (std::size_t k = 0; k < samples.size(); ++k)
-        samples[k] = float(pcm[k]) / 32767.0f;
-    return samples;
 }
 
 // The command-line decoder's hypotheses: "words (sNN score)" lines.
@@ -231,29 +228,21 @@ int countLines(const QString& path, const QString& which) {
     return n;
 }
 
-// The engine's child: what dictation does with each sentence, and each
-// sentence whole. 0 when every call answered.
-int engineChild(const QString& dir) {
-    Parakeet engine(Clock::system(), [] { return std::optional(packageModel()); });
-    if (!engine.warm(true, Parakeet::Holder::dictation)) return 2;
-    QTextStream out(stdout);
-    for (int i = 0; i < kSentenceCount; ++i) {
-        const std::vector<float> samples = readSentence(dir, i);
-        if (samples.empty()) return 3;
-        SpeechStream stream;
-        engine.begin(stream);
-        for (std::size_t at = 0; at < samples.size(); at += 320)
-            stream.feed(std::vector<float>(samples.begin() + long(at),
-                                           samples.begin() + long(std::min(samples.size(), at + 320))));
-        const SpeechStreamResult streamed = QCoro::waitFor(stream.finish(samples));
-        std::expected<QString, Parakeet::Problem> whole = engine.transcribe(samples);
-        if (!whole) return 4;
-        if (!streamed) out << "fallback " << sentenceName(i) << '\n';
-        out << "dictation " << sentenceName(i) << ' ' << (streamed ? *streamed : *whole) << '\n';
-        out << "whole " << sentenceName(i) << ' ' << *whole << '\n';
-    }
-    return 0;
-}
+// One of the programs measured: how it is run, and what it gave.
+struct SpeechBenchSide {
+    SpeechBenchSide(std::string name, QString program, QStringList arguments, QStringList bareArguments = {})
+        : name(std::move(name)), program(std::move(program)), arguments(std::move(arguments)),
+          bareArguments(std::move(bareArguments)) {}
+    std::string name;
+    QString program;
+    QStringList arguments;
+    QStringList bareArguments;
+    std::vector<double> peaks, seconds, cpuSeconds;
+    double bareMb = 0;
+    // Word error rates by path ("batch", or the engine's "whole" and "dictation").
+    std::map<QString, double> wer;
+    int fallbacks = 0;
+};
 
 void BM_EngineBesideBatchDecoder(benchmark::State& state) {
     if (std::optional<QString> missing = test::speechAudioMissing()) {
@@ -272,60 +261,62 @@ void BM_EngineBesideBatchDecoder(benchmark::State& state) {
     }
     const SpeechModelFiles model = packageModel();
     const QString batchOut = dir.filePath(QStringLiteral("batch.hyp"));
-    const QString engineOut = dir.filePath(QStringLiteral("engine.out"));
+    const QString output = dir.filePath(QStringLiteral("child.out"));
     const QStringList batchArguments{
         QStringLiteral("-adcin"), QStringLiteral("yes"), QStringLiteral("-cepdir"), dir.path(),
         QStringLiteral("-cepext"), QStringLiteral(".raw"), QStringLiteral("-ctl"),
         dir.filePath(QStringLiteral("sentences.ctl")), QStringLiteral("-hyp"), batchOut, QStringLiteral("-hmm"),
         model.acoustic, QStringLiteral("-lm"), model.languageModel, QStringLiteral("-dict"), model.dictionary,
         QStringLiteral("-samprate"), QStringLiteral("16000"), QStringLiteral("-logfn"), QStringLiteral("/dev/null")};
-    // What each program holds before any speech: the command-line decoder
-    // printing its options, and this program's child doing nothing (the
-    // program's own libraries).
-    const ChildRun batchBare = runChild(batch, {}, dir.filePath(QStringLiteral("bare.log")));
-    const ChildRun engineBare = runChild(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kBareChild)},
-                                         dir.filePath(QStringLiteral("bare.out")));
-    if (!engineBare.ok) return state.SkipWithError("the bare child failed");
-    std::vector<double> batchPeak, enginePeak, batchSeconds, engineSeconds;
-    double batchWer = 0, wholeWer = 0, dictationWer = 0;
-    int fallbacks = 0;
+    // Before any speech: the command-line decoder printing its options, and
+    // each engine program doing nothing (the libraries it loads).
+    std::vector<SpeechBenchSide> sides;
+    sides.emplace_back("batch", batch, batchArguments);
+    sides.emplace_back("engine", QCoreApplication::applicationFilePath(),
+                       QStringList{QString::fromLatin1(kEngineChild), dir.path()},
+                       QStringList{QString::fromLatin1(kBareChild)});
+    sides.emplace_back("alone", QStringLiteral(BRENVIX_SPEECH_ENGINE_ALONE), QStringList{dir.path()},
+                       QStringList{QStringLiteral("--bare")});
+    for (SpeechBenchSide& side : sides) {
+        const ChildRun bare = runChild(side.program, side.bareArguments, dir.filePath(QStringLiteral("bare.out")));
+        if (!bare.ok && side.name != "batch") return state.SkipWithError(("the bare " + side.name + " failed").c_str());
+        side.bareMb = bare.peakMb;
+    }
     for (auto _ : state) {
-        // Each round runs both, one after the other, in alternating order.
-        for (int turn = 0; turn < 2; ++turn) {
-            if ((turn == 0) == (state.iterations() % 2 == 0)) {
-                const ChildRun run = runChild(batch, batchArguments, dir.filePath(QStringLiteral("batch.log")));
-                if (!run.ok) return state.SkipWithError("pocketsphinx_batch failed");
-                batchPeak.push_back(run.peakMb);
-                batchSeconds.push_back(run.seconds);
-                batchWer = wordErrorRate(batchHypotheses(batchOut));
-            } else {
-                const ChildRun run = runChild(QCoreApplication::applicationFilePath(),
-                                              {QString::fromLatin1(kEngineChild), dir.path()}, engineOut);
-                if (!run.ok) return state.SkipWithError("the engine's child failed");
-                enginePeak.push_back(run.peakMb);
-                engineSeconds.push_back(run.seconds);
-                wholeWer = wordErrorRate(engineHypotheses(engineOut, QStringLiteral("whole")));
-                dictationWer = wordErrorRate(engineHypotheses(engineOut, QStringLiteral("dictation")));
-                fallbacks = countLines(engineOut, QStringLiteral("fallback "));
+        // Each round runs every side once, starting with the next one each time.
+        for (std::size_t turn = 0; turn < sides.size(); ++turn) {
+            SpeechBenchSide& side = sides[(turn + std::size_t(state.iterations())) % sides.size()];
+            const ChildRun run = runChild(side.program, side.arguments, output);
+            if (!run.ok) return state.SkipWithError((side.name + " failed").c_str());
+            side.peaks.push_back(run.peakMb);
+            side.seconds.push_back(run.seconds);
+            side.cpuSeconds.push_back(run.cpuSeconds);
+            if (side.name == "batch") {
+                side.wer[QStringLiteral("batch")] = wordErrorRate(batchHypotheses(batchOut));
+                continue;
             }
+            for (const QString& path : {QStringLiteral("whole"), QStringLiteral("dictation")})
+                side.wer[path] = wordErrorRate(engineHypotheses(output, path));
+            side.fallbacks = countLines(output, QStringLiteral("fallback "));
         }
     }
-    const double batchMb = bench::median(batchPeak);
-    const double engineMb = bench::median(enginePeak);
-    state.counters["batch_peak_MB"] = batchMb;
-    state.counters["engine_peak_MB"] = engineMb;
-    state.counters["peak_ratio"] = batchMb > 0 ? engineMb / batchMb : 0;
-    // Less what each held before any speech.
-    state.counters["batch_bare_MB"] = batchBare.peakMb;
-    state.counters["engine_bare_MB"] = engineBare.peakMb;
-    state.counters["speech_peak_ratio"] =
-        batchMb > batchBare.peakMb ? (engineMb - engineBare.peakMb) / (batchMb - batchBare.peakMb) : 0;
-    state.counters["batch_s"] = bench::median(batchSeconds);
-    state.counters["engine_s"] = bench::median(engineSeconds);
-    state.counters["batch_WER_pct"] = batchWer;
-    state.counters["engine_whole_WER_pct"] = wholeWer;
-    state.counters["engine_dictation_WER_pct"] = dictationWer;
-    state.counters["stream_fallbacks"] = fallbacks;
+    const SpeechBenchSide& batchSide = sides[0];
+    const double batchMb = bench::median(batchSide.peaks);
+    for (const SpeechBenchSide& side : sides) {
+        const double mb = bench::median(side.peaks);
+        state.counters[side.name + "_peak_MB"] = mb;
+        state.counters[side.name + "_bare_MB"] = side.bareMb;
+        state.counters[side.name + "_cpu_s"] = bench::median(side.cpuSeconds);
+        state.counters[side.name + "_wall_s"] = bench::median(side.seconds);
+        for (const auto& [path, rate] : side.wer)
+            state.counters[side.name + (side.name == "batch" ? "" : "_" + path.toStdString()) + "_WER_pct"] = rate;
+        if (side.name == "batch") continue;
+        state.counters[side.name + "_stream_fallbacks"] = side.fallbacks;
+        state.counters[side.name + "_peak_ratio"] = batchMb > 0 ? mb / batchMb : 0;
+        // Less what each held before any speech.
+        state.counters[side.name + "_speech_peak_ratio"] =
+            batchMb > batchSide.bareMb ? (mb - side.bareMb) / (batchMb - batchSide.bareMb) : 0;
+    }
 }
 BENCHMARK(BM_EngineBesideBatchDecoder)->Iterations(5)->Unit(benchmark::kSecond);
 
@@ -338,7 +329,7 @@ int main(int argc, char** argv) {
     if (argc == 2 && std::string_view(argv[1]) == brx::speech::kBareChild)
         return 0;
     if (argc == 3 && std::string_view(argv[1]) == brx::speech::kEngineChild)
-        return brx::speech::engineChild(QString::fromLocal8Bit(argv[2]));
+        return brx::speech::runSpeechEngineChild(QString::fromLocal8Bit(argv[2]));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
