@@ -111,11 +111,13 @@ void GraphMemory::forget() {
     weakOwners.clear();
     entities.clear();
     withoutWeakKeys.clear();
+    companies.clear();
     links.clear();
 }
 
 std::size_t GraphMemory::size() const {
-    return std::size_t(owners.size() + weakOwners.size() + entities.size() + withoutWeakKeys.size() + links.size());
+    return std::size_t(owners.size() + weakOwners.size() + entities.size() + withoutWeakKeys.size() + companies.size() +
+                       links.size());
 }
 
 const std::optional<StoredGraph::Entity>& StoredGraph::entity(std::int64_t id) {
@@ -207,7 +209,11 @@ std::int64_t StoredGraph::mergeEntities(const std::vector<std::int64_t>& ids, st
 }
 
 std::optional<std::int64_t> StoredGraph::companyEntity(const QString& domain, const QString& name) {
-    return companyOf(domain, name, {});
+    if (const auto known = memory_.companies.constFind(domain); known != memory_.companies.cend()) return *known;
+    const std::optional<std::int64_t> id = companyOf(domain, name, {});
+    // A company holding the domain's key is the one found for it next time.
+    if (id && memory_.owners.value(domainIdentityKey(domain)) == id) memory_.companies.insert(domain, *id);
+    return id;
 }
 
 std::optional<std::int64_t> StoredGraph::companyOf(const std::optional<QString>& domain,

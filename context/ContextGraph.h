@@ -76,6 +76,8 @@ class GraphMemory {
     QHash<std::int64_t, std::optional<Entity>> entities;
     // Entities known to hold no "name:" key.
     QSet<std::int64_t> withoutWeakKeys;
+    // A mail domain as participants gave it → the company holding its key.
+    QHash<QString, std::int64_t> companies;
     QSet<Link> links;
 };
 
