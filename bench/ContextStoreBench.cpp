@@ -31,6 +31,7 @@
 #include <array>
 #include <random>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 namespace brx {
 namespace {
@@ -326,13 +327,23 @@ std::vector<std::array<QString, 4>> rawRows(const std::vector<ContextItem>& item
 
 RawFts* rawSearchTable = nullptr;
 
+// The processor time of the whole process so far (every thread, user and
+// system), in seconds.
+double processSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 // Each round indexes the 100,000 items afresh on both sides, one after the
-// other in alternating order; the medians of the rates.
+// other in alternating order; the medians of the rates, by processor time
+// (the machine may be shared) and by the clock.
 void BM_IndexHundredThousandBesideRawFts(benchmark::State& state) {
     const std::vector<ContextItem> items = corpus(kSearchItems);
     const std::vector<std::array<QString, 4>> rows = rawRows(items);
     const std::size_t slice = context::kSliceSize;
-    std::vector<double> ours, raw;
+    std::vector<double> ours, raw, oursCpu, rawCpu;
     for (auto _ : state) {
         for (int turn = 0; turn < 2; ++turn) {
             if ((turn == 0) == (state.iterations() % 2 == 0)) {
@@ -340,6 +351,7 @@ void BM_IndexHundredThousandBesideRawFts(benchmark::State& state) {
                 test::finish(store.hasContent()); // the worker runs
                 QElapsedTimer timer;
                 timer.start();
+                const double cpu = processSeconds();
                 for (std::size_t from = 0; from < items.size(); from += slice) {
                     std::vector<ContextItem> part(items.begin() + qsizetype(from),
                                                   items.begin() + qsizetype(std::min(items.size(), from + slice)));
@@ -347,14 +359,17 @@ void BM_IndexHundredThousandBesideRawFts(benchmark::State& state) {
                         return state.SkipWithError("a slice was not written");
                 }
                 ours.push_back(double(items.size()) / (double(timer.nsecsElapsed()) / 1e9));
+                oursCpu.push_back(double(items.size()) / (processSeconds() - cpu));
             } else {
                 auto table = std::make_unique<RawFts>();
                 QElapsedTimer timer;
                 timer.start();
+                const double cpu = processSeconds();
                 for (std::size_t from = 0; from < rows.size(); from += slice)
                     table->write(std::vector<std::array<QString, 4>>(
                         rows.begin() + qsizetype(from), rows.begin() + qsizetype(std::min(rows.size(), from + slice))));
                 raw.push_back(double(rows.size()) / (double(timer.nsecsElapsed()) / 1e9));
+                rawCpu.push_back(double(rows.size()) / (processSeconds() - cpu));
                 if (table->count() != qint64(rows.size())) return state.SkipWithError("the raw table is short");
                 delete rawSearchTable;
                 rawSearchTable = table.release();
@@ -364,6 +379,9 @@ void BM_IndexHundredThousandBesideRawFts(benchmark::State& state) {
     state.counters["ours_items_per_s"] = bench::median(ours);
     state.counters["raw_fts_items_per_s"] = bench::median(raw);
     state.counters["raw_over_ours"] = bench::median(raw) / bench::median(ours);
+    state.counters["ours_cpu_items_per_s"] = bench::median(oursCpu);
+    state.counters["raw_fts_cpu_items_per_s"] = bench::median(rawCpu);
+    state.counters["raw_over_ours_cpu"] = bench::median(rawCpu) / bench::median(oursCpu);
 }
 BENCHMARK(BM_IndexHundredThousandBesideRawFts)->Unit(benchmark::kSecond)->Iterations(3);
 

@@ -34,10 +34,15 @@ std::int64_t create(ContextDatabase& db, ContextEntity::Kind kind, const QString
     return sqlite3_last_insert_rowid(db.handle());
 }
 
-void dropWeak(ContextDatabase& db, std::int64_t id) {
-    db.run("DELETE FROM identity WHERE entity = ?1 AND key >= 'name:' AND key < 'name;'\n"
-           "AND EXISTS (SELECT 1 FROM identity WHERE entity = ?1 AND NOT (key >= 'name:' AND key < 'name;'))",
-           {qint64(id)});
+// Drops the entity's "name:" keys when it holds any other key; gives the
+// keys dropped.
+std::vector<QString> dropWeak(ContextDatabase& db, std::int64_t id) {
+    std::vector<QString> dropped;
+    db.rows("DELETE FROM identity WHERE entity = ?1 AND key >= 'name:' AND key < 'name;'\n"
+            "AND EXISTS (SELECT 1 FROM identity WHERE entity = ?1 AND NOT (key >= 'name:' AND key < 'name;'))\n"
+            "RETURNING key",
+            {qint64(id)}, [&](sqlite3_stmt* s) { dropped.push_back(ContextDatabase::text(s, 0)); });
+    return dropped;
 }
 
 } // namespace
@@ -101,17 +106,31 @@ std::optional<std::int64_t> companyEntity(ContextDatabase& db, const std::option
     return graph.companyOf(domain, name, identities);
 }
 
+void GraphMemory::forget() {
+    owners.clear();
+    weakOwners.clear();
+    entities.clear();
+    withoutWeakKeys.clear();
+    companies.clear();
+    links.clear();
+}
+
+std::size_t GraphMemory::size() const {
+    return std::size_t(owners.size() + weakOwners.size() + entities.size() + withoutWeakKeys.size() + companies.size() +
+                       links.size());
+}
+
 const std::optional<StoredGraph::Entity>& StoredGraph::entity(std::int64_t id) {
-    if (const auto known = entities_.constFind(id); known != entities_.cend()) return *known;
+    if (const auto known = memory_.entities.constFind(id); known != memory_.entities.cend()) return *known;
     std::optional<Entity> row;
     db_.rows(kEntity, {qint64(id)}, [&](sqlite3_stmt* s) {
         if (!row) row = Entity{entityKindFromRaw(ContextDatabase::integer(s, 0)), ContextDatabase::text(s, 1)};
     });
-    return *entities_.insert(id, std::move(row));
+    return *memory_.entities.insert(id, std::move(row));
 }
 
 QHash<QString, std::optional<std::int64_t>>& StoredGraph::ownersOf(const QString& key) {
-    return key.startsWith(u"name:") ? weakOwners_ : owners_;
+    return key.startsWith(u"name:") ? memory_.weakOwners : memory_.owners;
 }
 
 std::optional<std::int64_t> StoredGraph::identityOwner(const QString& key) {
@@ -122,7 +141,7 @@ std::optional<std::int64_t> StoredGraph::identityOwner(const QString& key) {
         if (owner) return;
         owner = ContextDatabase::integer(s, 0);
         // The entity's row comes along: its kind and name are read next.
-        entities_.insert(*owner, sqlite3_column_type(s, 1) == SQLITE_NULL
+        memory_.entities.insert(*owner, sqlite3_column_type(s, 1) == SQLITE_NULL
                                      ? std::optional<Entity>()
                                      : std::optional(Entity{entityKindFromRaw(ContextDatabase::integer(s, 1)),
                                                             ContextDatabase::text(s, 2)}));
@@ -146,7 +165,8 @@ std::vector<std::int64_t> StoredGraph::peopleNamed(const QString& name) {
 
 std::int64_t StoredGraph::create(ContextEntity::Kind kind, const QString& name) {
     const std::int64_t id = context::create(db_, kind, name);
-    entities_.insert(id, Entity{kind, name});
+    memory_.entities.insert(id, Entity{kind, name});
+    memory_.withoutWeakKeys.insert(id);
     return id;
 }
 
@@ -158,11 +178,16 @@ void StoredGraph::attachKey(const QString& key, std::int64_t id) {
     QHash<QString, std::optional<std::int64_t>>& owners = ownersOf(key);
     const auto known = owners.find(key);
     if (known != owners.end() && !*known) *known = id;
+    if (&owners == &memory_.weakOwners) memory_.withoutWeakKeys.remove(id);
 }
 
 void StoredGraph::dropWeakKeys(std::int64_t id) {
-    dropWeak(db_, id);
-    weakOwners_.clear();
+    if (memory_.withoutWeakKeys.contains(id)) return;
+    const std::vector<QString> dropped = dropWeak(db_, id);
+    for (const QString& key : dropped)
+        memory_.weakOwners.insert(key, std::nullopt);
+    // Nothing dropped: it held none, or no other key to keep them.
+    if (!dropped.empty()) memory_.withoutWeakKeys.insert(id);
 }
 
 QString StoredGraph::storedName(std::int64_t id) {
@@ -172,19 +197,23 @@ QString StoredGraph::storedName(std::int64_t id) {
 
 void StoredGraph::rename(std::int64_t id, const QString& name) {
     db_.run("UPDATE entity SET name = ?2 WHERE id = ?1", {qint64(id), name});
-    if (const auto known = entities_.find(id); known != entities_.end() && *known) (*known)->name = name;
+    if (const auto known = memory_.entities.find(id); known != memory_.entities.end() && *known)
+        (*known)->name = name;
 }
 
 std::int64_t StoredGraph::mergeEntities(const std::vector<std::int64_t>& ids, std::optional<std::int64_t> keeper) {
-    // Keys, names and whole entities move: what was read no longer holds.
-    owners_.clear();
-    weakOwners_.clear();
-    entities_.clear();
+    // Keys, names, links and whole entities move: what was read no longer
+    // holds.
+    memory_.forget();
     return context::mergeEntities(db_, ids, keeper);
 }
 
 std::optional<std::int64_t> StoredGraph::companyEntity(const QString& domain, const QString& name) {
-    return companyOf(domain, name, {});
+    if (const auto known = memory_.companies.constFind(domain); known != memory_.companies.cend()) return *known;
+    const std::optional<std::int64_t> id = companyOf(domain, name, {});
+    // A company holding the domain's key is the one found for it next time.
+    if (id && memory_.owners.value(domainIdentityKey(domain)) == id) memory_.companies.insert(domain, *id);
+    return id;
 }
 
 std::optional<std::int64_t> StoredGraph::companyOf(const std::optional<QString>& domain,
@@ -231,7 +260,10 @@ std::optional<std::int64_t> StoredGraph::companyOf(const std::optional<QString>&
 }
 
 void StoredGraph::addLink(std::int64_t src, std::int64_t dst, ContextLinkKind kind) {
+    const GraphMemory::Link link{src, dst, int(kind)};
+    if (memory_.links.contains(link)) return;
     db_.run(kLink, {qint64(src), qint64(dst), qint64(kind)});
+    memory_.links.insert(link);
 }
 
 } // namespace brx::context

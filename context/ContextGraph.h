@@ -11,6 +11,7 @@
 #include "context/ContextParticipants.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -43,14 +44,55 @@ std::int64_t mergeEntities(ContextDatabase& db, const std::vector<std::int64_t>&
 std::optional<std::int64_t> companyEntity(ContextDatabase& db, const std::optional<QString>& domain,
                                           const std::optional<QString>& name, const std::vector<QString>& identities);
 
+// What a participant graph read or wrote of the tables: which entity each
+// identity key names (or that none does), each entity's kind and name, and
+// the links it added. It is true of the tables only while everything that
+// changes them goes through the graph that holds it: a rollback, or a write
+// by anything else, leaves it wrong, and whoever keeps it past its graph's
+// transaction must forget it then.
+class GraphMemory {
+  public:
+    // An entity's stored kind and name; none when there is no such row.
+    struct Entity {
+        std::optional<ContextEntity::Kind> kind;
+        QString name;
+    };
+    struct Link {
+        std::int64_t src = 0;
+        std::int64_t dst = 0;
+        int kind = 0;
+        friend bool operator==(const Link&, const Link&) = default;
+        friend size_t qHash(const Link& l, size_t seed = 0) { return qHashMulti(seed, l.src, l.dst, l.kind); }
+    };
+
+    void forget();
+    // How many keys, entities and links it holds.
+    std::size_t size() const;
+
+    // Identity key → its entity (none: no entity holds it). "name:" keys
+    // apart, since dropping an entity's weak keys forgets them all.
+    QHash<QString, std::optional<std::int64_t>> owners;
+    QHash<QString, std::optional<std::int64_t>> weakOwners;
+    QHash<std::int64_t, std::optional<Entity>> entities;
+    // Entities known to hold no "name:" key.
+    QSet<std::int64_t> withoutWeakKeys;
+    // A mail domain as participants gave it → the company holding its key.
+    QHash<QString, std::int64_t> companies;
+    QSet<Link> links;
+};
+
 // The participant graph over the tables of `db`. It remembers the keys and
 // entities it read or wrote, so that a graph kept for a whole write
 // transaction reads each once: everything that changes keys or entities in
-// that transaction must go through it (a merge forgets all it knew), and it
-// must not outlive the transaction (a rollback would leave it wrong).
+// that transaction must go through it (a merge forgets all it knew). Its
+// own memory goes with it; one handed to it may have been filled by earlier
+// graphs over the same tables, when nothing changed them meanwhile.
 class StoredGraph : public ParticipantGraph {
   public:
-    explicit StoredGraph(ContextDatabase& db) : db_(db) {}
+    explicit StoredGraph(ContextDatabase& db) : db_(db), memory_(ownMemory_) {}
+    StoredGraph(ContextDatabase& db, GraphMemory& memory) : db_(db), memory_(memory) {}
+    StoredGraph(const StoredGraph&) = delete;
+    StoredGraph& operator=(const StoredGraph&) = delete;
 
     std::optional<std::int64_t> identityOwner(const QString& key) override;
     std::optional<ContextEntity::Kind> entityKind(std::int64_t id) override;
@@ -68,21 +110,14 @@ class StoredGraph : public ParticipantGraph {
                                           const std::vector<QString>& identities);
 
   private:
-    // An entity's stored kind and name; none when there is no such row.
-    struct Entity {
-        std::optional<ContextEntity::Kind> kind;
-        QString name;
-    };
+    using Entity = GraphMemory::Entity;
     const std::optional<Entity>& entity(std::int64_t id);
     QHash<QString, std::optional<std::int64_t>>& ownersOf(const QString& key);
     std::int64_t create(ContextEntity::Kind kind, const QString& name);
 
     ContextDatabase& db_;
-    // Identity key → its entity (none: no entity holds it). "name:" keys
-    // apart, since dropping an entity's weak keys forgets them all.
-    QHash<QString, std::optional<std::int64_t>> owners_;
-    QHash<QString, std::optional<std::int64_t>> weakOwners_;
-    QHash<std::int64_t, std::optional<Entity>> entities_;
+    GraphMemory ownMemory_;
+    GraphMemory& memory_;
 };
 
 } // namespace brx::context

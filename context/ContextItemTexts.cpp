@@ -3,9 +3,14 @@
 #include "foundation/Text.h"
 #include "foundation/TextCharacters.h"
 
+#include <algorithm>
+
 namespace brx::context {
 
 QString oneLineText(QStringView text, qsizetype limit) {
+    // A text of one line needs no joining.
+    if (std::none_of(text.begin(), text.end(), [](QChar c) { return isLineBreak(c.unicode()); }))
+        return firstCharacters(trimSpacesAndTabs(text), limit);
     QString joined;
     for (const QStringView line : nonEmptyLines(text)) {
         if (!joined.isEmpty())

@@ -96,7 +96,9 @@ void takePending(ContextDatabase& db, const QString& key, qint64 id) {
 
 } // namespace
 
-ItemWrites::ItemWrites(ContextDatabase& db) : db_(db), graph_(db) {
+ItemWrites::ItemWrites(ContextDatabase& db) : ItemWrites(db, ownMemory_) {}
+
+ItemWrites::ItemWrites(ContextDatabase& db, GraphMemory& memory) : db_(db), graph_(db, memory) {
     anyPending_ = db_.scalar("SELECT EXISTS (SELECT 1 FROM pending)").value_or(1) != 0;
     sqlite3_db_config(db_.handle(), SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
 }
@@ -137,19 +139,21 @@ bool upsertItem(ContextDatabase& db, const ContextItem& item, const std::set<QSt
     for (const ResolvedParticipant& p : people)
         names.push_back(p.name);
     const QString newPeople = mergedPeople(u"", names);
-    // 5, 6. The stored row; an empty series is none.
-    const std::optional<Stored> stored = storedRow(db, key);
+    // 5, 6, 7. An empty series is none. The row is inserted unless one is
+    // stored under the key already.
     const std::optional<QString> series =
         item.series && !item.series->isEmpty() ? item.series : std::optional<QString>();
     const qint64 source = storedNumber(item.source);
     const std::optional<double> end = item.end ? std::optional(item.end->unixSeconds()) : std::nullopt;
+    db.run("INSERT INTO item(key, source, ref, at, until, title, gist, keywords, people, ours, series)\n"
+           "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11) ON CONFLICT(key) DO NOTHING",
+           {key, source, item.ref, item.at.unixSeconds(), optionalValue(end), texts.title, texts.gist, texts.keywords,
+            newPeople, qint64(texts.ours), optionalValue(series)});
+    const bool inserted = sqlite3_changes64(db.handle()) > 0;
+    const std::optional<Stored> stored = inserted ? std::nullopt : storedRow(db, key);
+    if (!inserted && !stored) throw ContextDatabase::Failure(SQLITE_ERROR, QStringLiteral("an item's key lost its row"));
     qint64 id = 0;
-    if (!stored) {
-        // 7. Insert.
-        db.run("INSERT INTO item(key, source, ref, at, until, title, gist, keywords, people, ours, series)\n"
-               "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)",
-               {key, source, item.ref, item.at.unixSeconds(), optionalValue(end), texts.title, texts.gist,
-                texts.keywords, newPeople, qint64(texts.ours), optionalValue(series)});
+    if (inserted) {
         id = sqlite3_last_insert_rowid(db.handle());
         db.run(kFullTextInsert, {id, texts.title, texts.gist, texts.keywords, newPeople});
     } else {

@@ -31,11 +31,14 @@ bool upsertItem(ContextDatabase& db, const ContextItem& item, const std::set<QSt
 // segment of its own in the full-text index (the statement of each insert
 // opens a savepoint, at which the index writes out what it holds), which
 // then spends most of the time merging them. The triggers stay in the
-// schema for every other writer.
+// schema for every other writer. The graph may start from the memory of
+// earlier writes (see GraphMemory): its keeper forgets it unless these
+// writes commit.
 class ItemWrites {
   public:
     // Turns the connection's triggers off.
     explicit ItemWrites(ContextDatabase& db);
+    ItemWrites(ContextDatabase& db, GraphMemory& memory);
     // Turns them on again (as `finish` does).
     ~ItemWrites();
     ItemWrites(const ItemWrites&) = delete;
@@ -50,6 +53,7 @@ class ItemWrites {
 
   private:
     ContextDatabase& db_;
+    GraphMemory ownMemory_;
     StoredGraph graph_;
     bool anyPending_ = true;
     bool finished_ = false;

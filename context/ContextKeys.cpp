@@ -8,47 +8,33 @@ namespace brx::context {
 
 namespace {
 
-bool isWhiteSpace(char32_t c) { return u_hasBinaryProperty(UChar32(c), UCHAR_WHITE_SPACE); }
-
-bool holdsWhiteSpace(QStringView s) {
-    for (const char32_t c : s.toUcs4())
-        if (isWhiteSpace(c))
-            return true;
-    return false;
+bool isWhiteSpace(char32_t c) {
+    // In ASCII: tab to carriage return, and space.
+    if (c < 0x80)
+        return c == U' ' || (c >= U'\t' && c <= U'\r');
+    return u_hasBinaryProperty(UChar32(c), UCHAR_WHITE_SPACE);
 }
 
-// The text without any of the characters `strip` takes at both ends.
-template <class Pred> QStringView trimmedBy(QStringView s, Pred strip) {
-    qsizetype b = 0;
-    qsizetype e = s.size();
-    while (b < e) {
-        const qsizetype n = s[b].isHighSurrogate() && b + 1 < e ? 2 : 1;
-        if (!strip(QStringView(s).mid(b, n).toUcs4().value(0)))
-            break;
-        b += n;
-    }
-    while (e > b) {
-        const qsizetype n = s[e - 1].isLowSurrogate() && e - 2 >= b ? 2 : 1;
-        if (!strip(QStringView(s).mid(e - n, n).toUcs4().value(0)))
-            break;
-        e -= n;
-    }
-    return s.mid(b, e - b);
+bool holdsWhiteSpace(QStringView s) {
+    for (qsizetype i = 0, width = 1; i < s.size(); i += width)
+        if (isWhiteSpace(codePointAt(s, i, &width)))
+            return true;
+    return false;
 }
 
 } // namespace
 
 std::optional<QString> normalizedEmail(QStringView raw) {
-    QString text = keyFold(trimmedText(raw));
+    QString text = keyFold(trimmedWhere(raw, isWhiteSpace));
     QStringView s(text);
     if (s.startsWith(u"mailto:"))
         s = s.mid(7);
     if (s.size() >= 2 && s.startsWith(u'<') && s.endsWith(u'>'))
         s = s.mid(1, s.size() - 2);
-    const QList<QStringView> parts = s.split(u'@');
-    if (parts.size() != 2 || parts[0].isEmpty())
+    const qsizetype at = s.indexOf(u'@');
+    if (at <= 0 || s.indexOf(u'@', at + 1) >= 0)
         return std::nullopt;
-    const QStringView domain = parts[1];
+    const QStringView domain = s.sliced(at + 1);
     if (!domain.contains(u'.') || domain.startsWith(u'.') || domain.endsWith(u'.'))
         return std::nullopt;
     if (holdsWhiteSpace(s))
@@ -75,22 +61,26 @@ std::vector<QString> emailIdentityKeys(QStringView raw) {
     const std::optional<QString> address = normalizedEmail(raw);
     if (!address)
         return {};
-    const QString canonical = canonicalGmailAddress(*address);
-    if (canonical == *address)
-        return {QStringLiteral("email:") + *address};
-    return {QStringLiteral("email:") + canonical, QStringLiteral("email:") + *address};
+    return addressIdentityKeys(*address);
+}
+
+std::vector<QString> addressIdentityKeys(const QString& address) {
+    const QString canonical = canonicalGmailAddress(address);
+    if (canonical == address)
+        return {QStringLiteral("email:") + address};
+    return {QStringLiteral("email:") + canonical, QStringLiteral("email:") + address};
 }
 
 QString domainIdentityKey(QStringView raw) {
-    const QString folded = keyFold(trimmedText(raw));
-    return QStringLiteral("domain:") + trimmedBy(folded, [](char32_t c) { return c == U'@' || c == U'.'; }).toString();
+    const QString folded = keyFold(trimmedWhere(raw, isWhiteSpace));
+    return QStringLiteral("domain:") + trimmedWhere(folded, [](char32_t c) { return c == U'@' || c == U'.'; }).toString();
 }
 
 std::optional<QString> normalizedPersonName(const std::optional<QString>& raw) {
     if (!raw)
         return std::nullopt;
     const QStringView trimmed =
-        trimmedBy(QStringView(*raw), [](char32_t c) { return isWhiteSpace(c) || c == U'"' || c == U'\''; });
+        trimmedWhere(QStringView(*raw), [](char32_t c) { return isWhiteSpace(c) || c == U'"' || c == U'\''; });
     QString joined;
     qsizetype start = -1;
     const auto flush = [&](qsizetype end) {
@@ -102,8 +92,10 @@ std::optional<QString> normalizedPersonName(const std::optional<QString>& raw) {
         start = -1;
     };
     for (qsizetype i = 0; i < trimmed.size();) {
+        // A high surrogate takes the next unit along, paired or not.
         const qsizetype n = trimmed[i].isHighSurrogate() && i + 1 < trimmed.size() ? 2 : 1;
-        if (isWhiteSpace(trimmed.mid(i, n).toUcs4().value(0)))
+        qsizetype width = 1;
+        if (isWhiteSpace(codePointAt(trimmed, i, &width)))
             flush(i);
         else if (start < 0)
             start = i;

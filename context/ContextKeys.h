@@ -28,6 +28,8 @@ QString canonicalGmailAddress(QStringView address);
 // The "email:" keys of an address: none when it does not normalise; the
 // canonical form's key first, then the address as written when it differs.
 std::vector<QString> emailIdentityKeys(QStringView raw);
+// The same of an address normalizedEmail gave.
+std::vector<QString> addressIdentityKeys(const QString& address);
 // "domain:" and the domain trimmed, lower-cased, without "@" and "." at its
 // ends. A blank text gives the bare "domain:".
 QString domainIdentityKey(QStringView raw);

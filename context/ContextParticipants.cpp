@@ -42,9 +42,10 @@ std::optional<ResolvedParticipant> resolveParticipant(const ContextParticipant& 
                                                       const std::set<QString>& ownKeys, ParticipantGraph& graph) {
     // 1. The name and the keys; a "name:" key only names the participant.
     std::optional<QString> name = normalizedPersonName(participant.name);
+    const std::optional<QString> address = participant.email ? normalizedEmail(*participant.email) : std::nullopt;
     std::vector<QString> keys;
-    if (participant.email)
-        keys = emailIdentityKeys(*participant.email);
+    if (address)
+        keys = addressIdentityKeys(*address);
     for (const QString& identity : participant.identities)
         for (QString& key : identityKeys(identity))
             keys.push_back(std::move(key));
@@ -69,7 +70,6 @@ std::optional<ResolvedParticipant> resolveParticipant(const ContextParticipant& 
     // 3. A name and nothing else.
     if (unique.empty())
         return byNameAlone();
-    const std::optional<QString> address = participant.email ? normalizedEmail(*participant.email) : std::nullopt;
     // 4. What the keys name already; a key of a company or deal stays there.
     std::vector<QString> missing;
     std::vector<std::int64_t> found;

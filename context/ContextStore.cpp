@@ -31,6 +31,10 @@ const QString kLabel = QStringLiteral("context index");
 // A year, the default age past which pruning removes an item.
 constexpr double kPruneAge = 31'536'000;
 
+// The most keys, entities and links the participant graph's memory keeps
+// from one write of items to the next (some 10 MB); past it, it starts over.
+constexpr std::size_t kGraphMemoryLimit = 100'000;
+
 // How many SQLite steps a search runs between two looks at its cancel
 // flag: a few microseconds' work.
 constexpr int kCancelCheckSteps = 1000;
@@ -86,6 +90,11 @@ struct ContextStore::Worker : std::enable_shared_from_this<Worker> {
     std::set<QString> ownKeys;
     // The code of the last failure logged (0: none since it was cleared).
     int lastFailure = 0;
+    // What the participant graph knew at the end of the last write of
+    // items, and the connection's count of changed rows then: true of the
+    // tables while that count stays the same.
+    context::GraphMemory graphMemory;
+    sqlite3_int64 graphMemoryChanges = -1;
 
     void unreadable(const QString& path, const QString& description) {
         qCCritical(lcContext).noquote() << QStringLiteral("context index unreadable, starting over: %1").arg(description);
@@ -115,10 +124,30 @@ struct ContextStore::Worker : std::enable_shared_from_this<Worker> {
         return db;
     }
 
+    void forgetGraph() {
+        graphMemory.forget();
+        graphMemoryChanges = -1;
+    }
+    // The graph's memory for a write of items, forgotten when anything
+    // else changed a row since the last one (or it grew past its bound).
+    context::GraphMemory& rememberedGraph(ContextDatabase& db) {
+        if (sqlite3_total_changes64(db.handle()) != graphMemoryChanges || graphMemory.size() > kGraphMemoryLimit)
+            forgetGraph();
+        return graphMemory;
+    }
+    // After a write of items: what the graph learnt holds once it committed.
+    void keepGraph(bool committed) {
+        if (committed && database)
+            graphMemoryChanges = sqlite3_total_changes64(database->handle());
+        else
+            forgetGraph();
+    }
+
     // The database, opened on first use: the saved image, else a fresh one.
     // Throws the failure to make a fresh one.
     ContextDatabase& openDatabase() {
         if (database) return *database;
+        forgetGraph();
         const bool existed = path && QFileInfo::exists(*path);
         if (path) {
             database = load();
@@ -139,6 +168,7 @@ struct ContextStore::Worker : std::enable_shared_from_this<Worker> {
     }
 
     void replaceDatabase() {
+        forgetGraph();
         database.reset();
         try {
             database = freshDatabase();
@@ -253,26 +283,27 @@ struct ContextStore::Worker : std::enable_shared_from_this<Worker> {
     // for one that is not SQLite's).
     int writeSlice(const std::vector<ContextItem>& items) {
         lastFailure = 0;
-        if (transaction([&](ContextDatabase& db) {
-                context::ItemWrites writes(db);
-                for (const ContextItem& item : items)
-                    context::upsertItem(db, item, ownKeys, writes);
-                writes.finish();
-            }))
-            return 0;
+        const bool committed = transaction([&](ContextDatabase& db) {
+            context::ItemWrites writes(db, rememberedGraph(db));
+            for (const ContextItem& item : items)
+                context::upsertItem(db, item, ownKeys, writes);
+            writes.finish();
+        });
+        keepGraph(committed);
+        if (committed) return 0;
         return lastFailure == 0 ? -1 : lastFailure;
     }
 
     int write(const std::vector<ContextItem>& items) {
         int written = 0;
-        if (!transaction([&](ContextDatabase& db) {
-                context::ItemWrites writes(db);
-                for (const ContextItem& item : items)
-                    if (context::upsertItem(db, item, ownKeys, writes)) ++written;
-                writes.finish();
-            }))
-            return 0;
-        return written;
+        const bool committed = transaction([&](ContextDatabase& db) {
+            context::ItemWrites writes(db, rememberedGraph(db));
+            for (const ContextItem& item : items)
+                if (context::upsertItem(db, item, ownKeys, writes)) ++written;
+            writes.finish();
+        });
+        keepGraph(committed);
+        return committed ? written : 0;
     }
 
     std::vector<std::optional<std::int64_t>> participantEntities(const std::vector<ContextParticipant>& participants) {

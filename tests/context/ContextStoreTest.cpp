@@ -1,3 +1,4 @@
+#include "context/ContextGraph.h"
 #include "context/ContextIndexState.h"
 #include "context/ContextItemUpsert.h"
 #include "context/ContextLayer.h"
@@ -555,6 +556,69 @@ TEST_F(ContextStoreTest, ABatchOfParticipantsGetsItsPersonsInOneTransaction) {
         store.reset();
         QFile::remove(path_);
     }
+}
+
+TEST_F(ContextStoreTest, WritesOfItemsKnowPersonsAgainAfterAnotherWriterOrARollback) {
+    // Writes of items carry what they learnt of persons and keys over to the
+    // next; a change by any other writer, or a write rolled back, must not
+    // leave a participant linked to a person that no longer holds its key.
+    auto store = makeStore();
+    const auto mail = [](int i, const char* name, const char* email) {
+        ContextItem item = row(QStringLiteral("gmail:a@x.com:%1").arg(i), ContextItem::Source::gmail,
+                               QStringLiteral("Harbour plans %1").arg(i));
+        item.participants = {participant(QString::fromUtf8(name), QString::fromUtf8(email))};
+        return item;
+    };
+    // The name of the person the item's participant link names, when that
+    // person holds the key; empty otherwise.
+    const auto holder = [&](int i, const char* key) {
+        const QString item = QStringLiteral("gmail:a@x.com:%1").arg(i);
+        const QString identity = QString::fromUtf8(key);
+        return finish(store->read<QString>({}, [item, identity](ContextDatabase& db) {
+            QString name;
+            db.rows("SELECT e.name FROM item i JOIN link l ON l.dst = i.id AND l.kind = 1\n"
+                    "JOIN entity e ON e.id = l.src JOIN identity k ON k.entity = e.id AND k.key = ?2 WHERE i.key = ?1",
+                    {item, identity}, [&](sqlite3_stmt* s) { name = ContextDatabase::text(s, 0); });
+            return name;
+        }));
+    };
+    const auto run = [&](const char* sql) {
+        return finish(store->transaction<bool>(false, [sql](ContextDatabase& db) {
+            db.execute(sql);
+            return true;
+        }));
+    };
+
+    ASSERT_EQ(finish(store->writeSlice({mail(1, "Ann Lee", "ann@acme.com"), mail(2, "Bo Park", "bo@acme.com")})), 0);
+    // Another writer folds Ann into Bo.
+    ASSERT_TRUE(finish(store->transaction<bool>(false, [](ContextDatabase& db) {
+        const auto owner = [&](const char* key) {
+            return db.scalar("SELECT entity FROM identity WHERE key = ?1", {QString::fromUtf8(key)}).value_or(0);
+        };
+        const std::int64_t bo = owner("email:bo@acme.com");
+        return context::mergeEntities(db, {owner("email:ann@acme.com"), bo}, bo) == bo;
+    })));
+    ASSERT_EQ(finish(store->writeSlice({mail(3, "Ann Lee", "ann@acme.com")})), 0);
+    EXPECT_EQ(holder(3, "email:ann@acme.com"), QStringLiteral("Bo Park"));
+
+    // A write that fails after making Cara: the person it made is gone, and
+    // the next person made takes its row.
+    ASSERT_TRUE(run("CREATE UNIQUE INDEX entity_once ON entity(name)"));
+    EXPECT_NE(finish(store->writeSlice({mail(4, "Cara Diaz", "cara@acme.com"), mail(5, "Cara Diaz", "cara@diaz.org")})),
+              0);
+    ASSERT_TRUE(run("DROP INDEX entity_once"));
+    ASSERT_EQ(finish(store->writeSlice({mail(6, "Dan Moss", "dan@acme.com")})), 0);
+    ASSERT_EQ(finish(store->writeSlice({mail(7, "Cara Diaz", "cara@acme.com")})), 0);
+    EXPECT_EQ(holder(7, "email:cara@acme.com"), QStringLiteral("Cara Diaz"));
+    EXPECT_EQ(holder(6, "email:dan@acme.com"), QStringLiteral("Dan Moss"));
+
+    // After an erase, the persons are made again.
+    finish(store->erase());
+    ASSERT_EQ(finish(store->write({mail(8, "Ann Lee", "ann@acme.com")})), 1);
+    EXPECT_EQ(holder(8, "email:ann@acme.com"), QStringLiteral("Ann Lee"));
+    EXPECT_EQ(number(*store, "SELECT count(*) FROM link l LEFT JOIN entity e ON e.id = l.src"
+                             " WHERE l.kind IN (1, 2) AND e.id IS NULL"),
+              0);
 }
 
 TEST_F(ContextStoreTest, AModelsLayerAndIndexShareOneStore) {
