@@ -182,8 +182,11 @@ Item {
                     light.sunTapped()
             }
         }
+        // The halo's gradient is a kind of draw of its own: it comes with
+        // the frame after the window's first.
         Shape {
             anchors.fill: parent
+            visible: root.WindowWatch.firstFrameShown
             ShapePath {
                 strokeWidth: -1
                 fillGradient: RadialGradient {
