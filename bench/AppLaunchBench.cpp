@@ -28,6 +28,11 @@
 //       [--homes FOLDER]     (the homes made there and kept, or taken from
 //                            there when a run before made them: to start
 //                            the program by hand in one, e.g. under a profiler)
+// The year of mail is sealed with a key the keyring of that run holds: a kept
+// home serves only within the same keyring session (run the benchmark and
+// the program started by hand under one run-with-keyring.sh); started under
+// another, the program finds the state damaged, sets it aside and shows an
+// empty list.
 
 #include "bench/Median.h"
 #include "bench/UserSizedState.h"
