@@ -118,7 +118,8 @@ Column {
                     color: Paper.kelp
                     font.pointSize: root.size.checkSize * Theme.pointScale
                     font.bold: true
-                    anchors.baseline: line.baseline
+                    // On the first line's baseline (the line sits in the column).
+                    y: lines.y + line.y + line.baselineOffset - baselineOffset
                 }
                 Column {
                     id: lines
@@ -148,7 +149,7 @@ Column {
                 Text {
                     id: time
                     anchors.right: parent.right
-                    anchors.baseline: line.baseline
+                    y: lines.y + line.y + line.baselineOffset - baselineOffset
                     text: closed.modelData.time
                     textFormat: Text.PlainText
                     color: Paper.inkSoft
