@@ -189,6 +189,20 @@ AgentAnswerRowView::AgentAnswerRowView(AppModel& model, QString loopId, QObject*
     refresh();
 }
 
+ItemAgentParts makeItemAgentParts(AppModel& model, const Loop& item, QObject* parent) {
+    ItemAgentParts parts;
+    const QString id = item.id;
+    AppModel* answering = &model;
+    if (item.kind == Loop::Kind::question)
+        parts.questions = new AgentQuestionsModel(
+            item.agent && item.agent->questions ? *item.agent->questions : AgentQuestionList(), /*titled=*/true,
+            [answering, id](const TextMap<QString>& answers) { list::answerAgentQuestions(*answering, id, answers); },
+            parent);
+    if (item.kind == Loop::Kind::waiting)
+        parts.promptComposer = new NextPromptComposerModel(model, id, parent);
+    return parts;
+}
+
 void AgentAnswerRowView::refresh() {
     const Loop* loop = model_.findLoop(loopId_);
     list::AgentAnswerRow row = loop ? list::agentAnswerRow(*loop, model_) : list::AgentAnswerRow{};

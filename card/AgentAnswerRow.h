@@ -87,6 +87,16 @@ void answerAgentQuestions(AppModel& model, const QString& id, const TextMap<QStr
 
 } // namespace list
 
+// The agent's parts of an item's page (the panel's, the simple look's):
+// the questions view of a question item, answered through
+// list::answerAgentQuestions, and the next prompt's composer of a waiting
+// one; null where the item has neither. Both are made with `parent`.
+struct ItemAgentParts {
+    AgentQuestionsModel* questions = nullptr;
+    NextPromptComposerModel* promptComposer = nullptr;
+};
+ItemAgentParts makeItemAgentParts(AppModel& model, const Loop& item, QObject* parent);
+
 // The rows as the card view draws them, for one card.
 class AgentAnswerRowView : public QObject {
     Q_OBJECT

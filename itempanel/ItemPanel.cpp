@@ -201,16 +201,9 @@ void ItemPanelModel::remakeAgentParts() {
     QObject* oldQuestions = std::exchange(questions_, nullptr);
     QObject* oldComposer = std::exchange(promptComposer_, nullptr);
     if (card) {
-        const QString id = card->id;
-        AppModel* model = &model_;
-        if (card->kind == Loop::Kind::question)
-            questions_ = new AgentQuestionsModel(
-                card->agent && card->agent->questions ? *card->agent->questions : AgentQuestionList(),
-                /*titled=*/true,
-                [model, id](const TextMap<QString>& answers) { list::answerAgentQuestions(*model, id, answers); },
-                this);
-        if (card->kind == Loop::Kind::waiting)
-            promptComposer_ = new NextPromptComposerModel(model_, id, this);
+        const ItemAgentParts parts = makeItemAgentParts(model_, *card, this);
+        questions_ = parts.questions;
+        promptComposer_ = parts.promptComposer;
     }
     emit partsChanged();
     // The old ones go once the view has let go of them.

@@ -235,13 +235,9 @@ void SimpleItemCardModel::remakeParts() {
     if (item) {
         const QString id = item->id;
         AppModel* model = &model_;
-        if (item->kind == Loop::Kind::question)
-            questions_ = new AgentQuestionsModel(
-                item->agent && item->agent->questions ? *item->agent->questions : AgentQuestionList(),
-                /*titled=*/true, [model, id](const TextMap<QString>& answers) { list::answerAgentQuestions(*model, id, answers); },
-                this);
-        if (item->kind == Loop::Kind::waiting)
-            promptComposer_ = new NextPromptComposerModel(model_, id, this);
+        const ItemAgentParts parts = makeItemAgentParts(model_, *item, this);
+        questions_ = parts.questions;
+        promptComposer_ = parts.promptComposer;
         brief_ = new ThreadBriefViewModel(model_, id, /*plain=*/true, 15, this);
         stance_ = new DraftStanceView(model_, id, this);
         const auto line = [model, id]() -> std::optional<QString> {

@@ -8,6 +8,7 @@
 #include "model/Loop.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/LoopFixtures.h"
+#include "tests/support/SkyMoments.h"
 #include "tests/support/Moments.h"
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/Text.h"
@@ -23,7 +24,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDateTime>
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -70,19 +70,6 @@ TEST(ItemSkyHeader, InkAndPillFollowTheSkyPhase) {
     }
 }
 
-// A moment of 10 June 2026 in `phase` at the place the sky is drawn for.
-Timestamp momentIn(SkyPhase phase) {
-    const Sky::Place place = Sky::place();
-    for (int h = 0; h < 24; ++h) {
-        const QDateTime local(QDate(2026, 6, 10), QTime(h, 30), QTimeZone::utc());
-        const Timestamp at = Timestamp::fromUnixSeconds(double(local.toSecsSinceEpoch()));
-        if (skyPhaseAt(at, place.latitude, place.longitude) == phase)
-            return at;
-    }
-    ADD_FAILURE() << "no hour in that phase";
-    return {};
-}
-
 // The header lies on the sky in the glass look too: as the shown time
 // moves into the night its words turn pale in both looks, as the headings
 // on the sky do.
@@ -95,12 +82,12 @@ TEST(ItemSkyHeader, TheInkFollowsTheShownTimeIntoTheNightInEveryLook) {
         windows::ItemBody body(*w.model);
         body.setGlassSea(glass);
         ItemSkyHeaderView view(body, nullptr, tenEach);
-        w.model->core().setShownNow(momentIn(SkyPhase::afternoon));
+        w.model->core().setShownNow(test::momentInSkyPhase(SkyPhase::afternoon));
         body.setLoopId(card.id);
         const QColor day = view.ink();
         EXPECT_EQ(day, toQColor(inkOnSky(appearanceLook(), SkyPhase::afternoon).strong)) << glass;
         EXPECT_LT(day.lightnessF(), 0.5) << glass;
-        w.model->core().setShownNow(momentIn(SkyPhase::night));
+        w.model->core().setShownNow(test::momentInSkyPhase(SkyPhase::night));
         EXPECT_EQ(view.ink(), toQColor(inkOnSky(appearanceLook(), SkyPhase::night).strong)) << glass;
         EXPECT_GT(view.ink().lightnessF(), 0.5) << glass;
     }

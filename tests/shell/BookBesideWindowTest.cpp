@@ -15,13 +15,12 @@
 #include "shell/MainWindowState.h"
 #include "tests/shell/OpenMainWindow.h"
 #include "tests/support/LoopFixtures.h"
+#include "tests/support/SkyMoments.h"
 #include "ui/PaperColors.h"
-#include "ui/Sky.h"
 #include "ui/SkyInk.h"
 #include "ui/Theme.h"
 
 #include <QColor>
-#include <QDateTime>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -84,19 +83,6 @@ TEST_F(BookBesideWindow, TheIndexInThePanelTurnsThePageBesideTheList) {
     EXPECT_EQ(state->listPanel()->pages()->page(), "list");
 }
 
-// A moment of 10 June 2026 in `phase` at the place the sky is drawn for.
-Timestamp momentIn(SkyPhase phase) {
-    const Sky::Place place = Sky::place();
-    for (int h = 0; h < 24; ++h) {
-        const QDateTime at(QDate(2026, 6, 10), QTime(h, 30), QTimeZone::utc());
-        const Timestamp moment = Timestamp::fromUnixSeconds(double(at.toSecsSinceEpoch()));
-        if (skyPhaseAt(moment, place.latitude, place.longitude) == phase)
-            return moment;
-    }
-    ADD_FAILURE() << "no hour in that phase";
-    return {};
-}
-
 // The page's header lies on the window's sky: its title takes the ink of
 // the sky's phase (navy by day, pale at night), and the page's pane stands
 // on a pane of its own, never straight on the sky and the sea.
@@ -105,7 +91,7 @@ TEST_F(BookBesideWindow, ThePageBesideTheListTakesTheSkysInkOverItsOwnPane) {
     test::settleWindow();
     ASSERT_EQ(state->paneShows(), "book");
     for (const SkyPhase phase : {SkyPhase::afternoon, SkyPhase::night}) {
-        model.core().setShownNow(momentIn(phase));
+        model.core().setShownNow(test::momentInSkyPhase(phase));
         test::settleWindow();
         QQuickItem* title = named("bookPageTitle");
         QQuickItem* pane = named("bookPagePane");

@@ -31,6 +31,17 @@ constexpr double kBackPillOpacity = 0.14;
 constexpr double kWashStep = 0.02;
 constexpr double kMostWash = 0.7;
 
+// The header's ink in `look`: the paper's `role` off the sky, the sky's own
+// ink (its soft one or its strong one) on it.
+QColor headerInkOf(const PageLook& look, Paper::Role role, bool soft) {
+    const AppearanceSettings& s = Appearance::shared().settings();
+    if (!look.glass)
+        return toQColor(Paper::resolve(
+            role, {.dark = s.dark, .reduceTransparency = s.reduceTransparency, .highContrast = s.highContrast}));
+    const Paper::HeaderInk ink = inkOnSky({.dark = s.dark, .highContrast = s.highContrast}, look.phase);
+    return toQColor(soft ? ink.soft : ink.strong);
+}
+
 } // namespace
 
 PageLook pageLook(bool glassSea, bool oneListSetting) {
@@ -63,23 +74,9 @@ PageLookView::PageLookView(AppModel& model, QObject* parent) : QObject(parent), 
     recompute();
 }
 
-QColor PageLookView::headerInk() const {
-    const AppearanceSettings& s = Appearance::shared().settings();
-    if (!look_.glass)
-        return toQColor(Paper::resolve(Paper::Role::ink, {.dark = s.dark,
-                                                          .reduceTransparency = s.reduceTransparency,
-                                                          .highContrast = s.highContrast}));
-    return toQColor(inkOnSky({.dark = s.dark, .highContrast = s.highContrast}, look_.phase).strong);
-}
+QColor PageLookView::headerInk() const { return headerInkOf(look_, Paper::Role::ink, false); }
 
-QColor PageLookView::headerInkSoft() const {
-    const AppearanceSettings& s = Appearance::shared().settings();
-    if (!look_.glass)
-        return toQColor(Paper::resolve(Paper::Role::inkSoft, {.dark = s.dark,
-                                                              .reduceTransparency = s.reduceTransparency,
-                                                              .highContrast = s.highContrast}));
-    return toQColor(inkOnSky({.dark = s.dark, .highContrast = s.highContrast}, look_.phase).soft);
-}
+QColor PageLookView::headerInkSoft() const { return headerInkOf(look_, Paper::Role::inkSoft, true); }
 
 QColor PageLookView::recordingRed() const {
     if (!look_.glass)
